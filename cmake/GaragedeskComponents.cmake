@@ -1,0 +1,49 @@
+# Component libraries: shared libraries that serve classes by class identifier.
+include_guard(GLOBAL)
+
+# Where `cmake --install` puts the program folder (program, component libraries, classes.d/).
+if(NOT DEFINED GARAGEDESK_INSTALL_PROGRAM_DIR)
+  set(GARAGEDESK_INSTALL_PROGRAM_DIR bin)
+endif()
+
+# garagedesk_add_component(<target> PROGID_PREFIX <prefix> CLASSES <class>...
+#                          SOURCES ... [LIBS ...] [PROGRAM_FOLDER <dir>] [NO_INSTALL])
+#
+# Builds <target> as a shared library into the program folder (GARAGEDESK_BIN_DIR unless
+# PROGRAM_FOLDER names another) and writes its registrations, "<prefix>.<class>" for every class,
+# into classes.d/<target>.reg beside it. Each library owns its own fragment, so parallel builds
+# never write the same file; the class registry reads the fragments together with classes.reg.
+# The library must export the entry point (GARAGEDESK_REGISTER_CLASSES in ClassRegistrar.h) that
+# registers the same identifiers.
+function(garagedesk_add_component name)
+  cmake_parse_arguments(ARG "NO_INSTALL" "PROGID_PREFIX;PROGRAM_FOLDER" "CLASSES;SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_PROGID_PREFIX)
+    message(FATAL_ERROR "garagedesk_add_component(${name}): PROGID_PREFIX is required")
+  endif()
+  if(NOT ARG_CLASSES)
+    message(FATAL_ERROR "garagedesk_add_component(${name}): CLASSES is required")
+  endif()
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "garagedesk_add_component(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_PROGRAM_FOLDER)
+    set(ARG_PROGRAM_FOLDER ${GARAGEDESK_BIN_DIR})
+  endif()
+
+  garagedesk_add_library(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_PROGRAM_FOLDER})
+
+  set(content "REGEDIT4\n\n")
+  foreach(class IN LISTS ARG_CLASSES)
+    string(APPEND content
+      "[HKEY_CLASSES_ROOT\\${ARG_PROGID_PREFIX}.${class}]\n"
+      "\"Library\"=\"$<TARGET_FILE_NAME:${name}>\"\n\n")
+  endforeach()
+  set(fragment ${ARG_PROGRAM_FOLDER}/classes.d/${name}.reg)
+  file(GENERATE OUTPUT ${fragment} CONTENT "${content}")
+
+  if(NOT ARG_NO_INSTALL)
+    install(TARGETS ${name} LIBRARY DESTINATION ${GARAGEDESK_INSTALL_PROGRAM_DIR})
+    install(FILES ${fragment} DESTINATION ${GARAGEDESK_INSTALL_PROGRAM_DIR}/classes.d)
+  endif()
+endfunction()

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QWidget>
+
+class Panel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Panel(QWidget* parent = nullptr);
+};
