@@ -1,0 +1,199 @@
+#include "DialogService.h"
+
+#include "DialogScript.h"
+#include "ModalSession.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString g_applicationTitle;
+
+QMessageBox::StandardButton standardButtonOf(int result)
+{
+    switch (result) {
+    case DialogService::OK: return QMessageBox::Ok;
+    case DialogService::Cancel: return QMessageBox::Cancel;
+    case DialogService::Abort: return QMessageBox::Abort;
+    case DialogService::Retry: return QMessageBox::Retry;
+    case DialogService::Ignore: return QMessageBox::Ignore;
+    case DialogService::Yes: return QMessageBox::Yes;
+    case DialogService::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+int resultOf(QAbstractButton* clicked, QMessageBox& box, int fallback)
+{
+    const QMessageBox::StandardButton button = box.standardButton(clicked);
+    for (int result = DialogService::OK; result <= DialogService::No; ++result) {
+        if (standardButtonOf(result) == button)
+            return result;
+    }
+    return fallback;
+}
+
+QMessageBox::Icon messageIconOf(int icon)
+{
+    switch (icon) {
+    case DialogService::Critical: return QMessageBox::Critical;
+    case DialogService::Question: return QMessageBox::Question;
+    case DialogService::Exclamation: return QMessageBox::Warning;
+    case DialogService::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The result a box gives when the user closes it without a button: Cancel where the box has it,
+// the only button of an OK box; 0 when neither applies.
+int escapeResultOf(int buttons)
+{
+    const QList<int> results = DialogService::resultsOf(buttons);
+    if (results.contains(DialogService::Cancel))
+        return DialogService::Cancel;
+    if (results.size() == 1)
+        return results.first();
+    return 0;
+}
+
+int runMessageBox(const ShownDialog& shown)
+{
+    QString text = shown.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(messageIconOf(shown.icon), shown.title, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    // Messages often carry a database's or another component's error text: shown as it stands,
+    // never interpreted as markup.
+    box.setTextFormat(Qt::PlainText);
+    const QList<int> results = DialogService::resultsOf(shown.buttons);
+    for (int result : results)
+        box.addButton(standardButtonOf(result));
+    const int defaultResult = DialogService::defaultResultOf(shown.buttons | shown.defaultButton);
+    box.setDefaultButton(standardButtonOf(defaultResult));
+    const int escapeResult = escapeResultOf(shown.buttons);
+    if (escapeResult)
+        box.setEscapeButton(standardButtonOf(escapeResult));
+    box.exec();
+    return resultOf(box.clickedButton(), box, escapeResult ? escapeResult : defaultResult);
+}
+
+QString titleOrDefault(const QString& title)
+{
+    return title.isEmpty() ? DialogService::applicationTitle() : title;
+}
+
+} // namespace
+
+int DialogService::MsgBox(const QString& text, int buttonsAndIcon, const QString& title)
+{
+    ShownDialog shown;
+    shown.kind = ShownDialog::MessageBox;
+    shown.text = text;
+    shown.title = titleOrDefault(title);
+    shown.icon = iconOf(buttonsAndIcon);
+    shown.buttons = buttonsOf(buttonsAndIcon);
+    if (shown.buttons > RetryCancel)
+        shown.buttons = OKOnly;
+    shown.defaultButton = defaultButtonOf(buttonsAndIcon);
+
+    DialogScript& scripted = script();
+    shown.result = scripted.isEnabled() ? scripted.takeMessageAnswer(shown) : runMessageBox(shown);
+    scripted.record(shown);
+    return shown.result;
+}
+
+QString DialogService::InputBox(const QString& prompt, const QString& title,
+                                const QString& defaultText, bool* ok)
+{
+    ShownDialog shown;
+    shown.kind = ShownDialog::InputBox;
+    shown.text = prompt;
+    shown.title = titleOrDefault(title);
+    shown.buttons = OKCancel;
+
+    DialogScript& scripted = script();
+    if (scripted.isEnabled()) {
+        const DialogScript::InputAnswer answer = scripted.takeInputAnswer(defaultText);
+        shown.input = answer.text;
+        shown.accepted = answer.accepted;
+    } else {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(shown.title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        shown.accepted = dialog.exec() == QDialog::Accepted;
+        shown.input = shown.accepted ? dialog.textValue() : QString();
+    }
+    shown.result = shown.accepted ? OK : Cancel;
+    scripted.record(shown);
+    if (ok)
+        *ok = shown.accepted;
+    return shown.input;
+}
+
+int DialogService::showModal(QWidget* window, QWidget* owner)
+{
+    if (!window)
+        return 0;
+    ShownDialog shown;
+    shown.kind = ShownDialog::ModalWindow;
+    shown.title = window->windowTitle();
+    shown.windowName = window->objectName().isEmpty()
+        ? QString::fromLatin1(window->metaObject()->className())
+        : window->objectName();
+
+    DialogScript& scripted = script();
+    ModalSession session(window, owner);
+    if (session.start()) {
+        if (scripted.isEnabled()) {
+            if (DialogScript::ModalHandler handler = scripted.takeModalHandler())
+                handler(window);
+            session.closeIfOpen();
+        } else {
+            session.wait();
+        }
+    }
+    session.finish();
+    shown.result = session.result();
+    scripted.record(shown);
+    return shown.result;
+}
+
+void DialogService::setApplicationTitle(const QString& title)
+{
+    g_applicationTitle = title;
+}
+
+QString DialogService::applicationTitle()
+{
+    return g_applicationTitle.isEmpty() ? QGuiApplication::applicationDisplayName()
+                                        : g_applicationTitle;
+}
+
+QList<int> DialogService::resultsOf(int buttons)
+{
+    switch (buttons) {
+    case OKCancel: return {OK, Cancel};
+    case AbortRetryIgnore: return {Abort, Retry, Ignore};
+    case YesNoCancel: return {Yes, No, Cancel};
+    case YesNo: return {Yes, No};
+    case RetryCancel: return {Retry, Cancel};
+    }
+    return {OK};
+}
+
+int DialogService::defaultResultOf(int buttonsAndIcon)
+{
+    const QList<int> results = resultsOf(buttonsOf(buttonsAndIcon));
+    const int index = defaultButtonOf(buttonsAndIcon) >> 8;
+    return index < results.size() ? results.at(index) : results.first();
+}
+
+DialogScript& DialogService::script()
+{
+    static DialogScript instance;
+    return instance;
+}
