@@ -1,0 +1,96 @@
+#include "ConnectionConfigFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+namespace {
+
+QString attr(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.attribute(name).value()).trimmed();
+}
+
+// A path of the file: %app.path% is the program folder, "\" separators of files written on
+// Windows become "/", and a relative path is taken from the configuration file's folder.
+QString resolvePath(QString path, const QString& configFolder)
+{
+    path.replace(QLatin1String("%app.path%"), QCoreApplication::applicationDirPath(), Qt::CaseInsensitive);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(path))
+        path = QDir(configFolder).filePath(path);
+    return QDir::cleanPath(path);
+}
+
+} // namespace
+
+bool ConnectionConfigFile::read(const QString& configFile, ConnectionSettings* settings, QString* error)
+{
+    QFile file(configFile);
+    if (configFile.isEmpty() || !QFileInfo(configFile).isFile()) {
+        *error = QStringLiteral("configuration file not found: %1").arg(configFile);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read configuration file %1: %2").arg(configFile, file.errorString());
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(content.constData(), size_t(content.size()));
+    if (!parsed) {
+        *error = QStringLiteral("configuration file %1 is not valid XML: %2 at byte %3")
+                     .arg(configFile, QString::fromUtf8(parsed.description()))
+                     .arg(qint64(parsed.offset));
+        return false;
+    }
+    const pugi::xml_node node = doc.select_node("/configuration/system/database").node();
+    if (!node) {
+        *error = QStringLiteral("configuration file %1 has no /configuration/system/database element").arg(configFile);
+        return false;
+    }
+
+    ConnectionSettings s;
+    const QString folder = QFileInfo(configFile).absolutePath();
+    s.driver = attr(node, "driver").toLower();
+    if (s.isSqlite()) {
+        const QString path = attr(node, "file");
+        if (path.isEmpty()) {
+            *error = QStringLiteral("configuration file %1: the database element names no file").arg(configFile);
+            return false;
+        }
+        s.file = resolvePath(path, folder);
+    } else if (s.isPgsql()) {
+        if (node.attribute("password")) {
+            *error = QStringLiteral("configuration file %1: a database password is not kept in the configuration file; "
+                                    "name a pgpass file with the attribute passfile or set PGPASSWORD")
+                         .arg(configFile);
+            return false;
+        }
+        s.host = attr(node, "host");
+        s.user = attr(node, "user");
+        s.database = attr(node, "name");
+        s.options = attr(node, "options");
+        const QString port = attr(node, "port");
+        if (!port.isEmpty()) {
+            bool ok = false;
+            s.port = port.toInt(&ok);
+            if (!ok || s.port <= 0 || s.port > 65535) {
+                *error = QStringLiteral("configuration file %1: invalid database port \"%2\"").arg(configFile, port);
+                return false;
+            }
+        }
+        const QString passfile = attr(node, "passfile");
+        if (!passfile.isEmpty())
+            s.passfile = resolvePath(passfile, folder);
+    } else {
+        *error = QStringLiteral("configuration file %1: unknown database driver \"%2\" (expected sqlite or pgsql)")
+                     .arg(configFile, attr(node, "driver"));
+        return false;
+    }
+    *settings = s;
+    return true;
+}

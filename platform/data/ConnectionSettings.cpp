@@ -1,0 +1,77 @@
+#include "ConnectionSettings.h"
+
+#include <QStringList>
+
+namespace {
+
+// libpq's key=value text: values may be single-quoted, with backslash escapes inside.
+QList<QPair<QString, QString>> parseKeyValues(const QString& text)
+{
+    QList<QPair<QString, QString>> pairs;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        const int keyStart = i;
+        while (i < n && text.at(i) != QLatin1Char('=') && !text.at(i).isSpace())
+            ++i;
+        const QString key = text.mid(keyStart, i - keyStart);
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        if (i >= n || text.at(i) != QLatin1Char('='))
+            break;
+        ++i;
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        QString value;
+        if (i < n && text.at(i) == QLatin1Char('\'')) {
+            ++i;
+            while (i < n && text.at(i) != QLatin1Char('\'')) {
+                if (text.at(i) == QLatin1Char('\\') && i + 1 < n)
+                    ++i;
+                value.append(text.at(i++));
+            }
+            ++i;
+        } else {
+            while (i < n && !text.at(i).isSpace()) {
+                if (text.at(i) == QLatin1Char('\\') && i + 1 < n)
+                    ++i;
+                value.append(text.at(i++));
+            }
+        }
+        pairs.append({key, value});
+    }
+    return pairs;
+}
+
+} // namespace
+
+ConnectionSettings ConnectionSettings::fromPgEnv(const QString& keyValues, const QString& database)
+{
+    ConnectionSettings s;
+    s.driver = QStringLiteral("pgsql");
+    QStringList rest;
+    for (const auto& [key, value] : parseKeyValues(keyValues)) {
+        if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
+            s.host = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            s.user = value;
+        else if (key == QLatin1String("password"))
+            s.password = value;
+        else if (key == QLatin1String("dbname"))
+            s.database = value;
+        else if (key == QLatin1String("passfile"))
+            s.passfile = value;
+        else
+            rest << key + QLatin1Char('=') + value;
+    }
+    s.options = rest.join(QLatin1Char(';'));
+    if (!database.isEmpty())
+        s.database = database;
+    return s;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Where a Database connects. The password is never read from the configuration file: libpq
+// finds it in PGPASSWORD, the user's pgpass file or the file named by `passfile`.
+struct ConnectionSettings
+{
+    QString driver;     // "sqlite" or "pgsql"
+    QString file;       // sqlite: database file path
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;   // only for code that was handed one; never stored or logged
+    QString database;
+    QString options;    // pgsql: extra libpq connect options ("sslmode=require;…")
+    QString passfile;   // pgsql: a pgpass-format file holding the password
+    bool createIfMissing = false;  // sqlite: create a missing file (new account sets, tests); otherwise a missing file is an error
+    int busyTimeoutMs = 5000;      // sqlite: how long a statement waits for another writer before "database is locked"
+
+    bool isSqlite() const { return driver == QLatin1String("sqlite"); }
+    bool isPgsql() const { return driver == QLatin1String("pgsql"); }
+
+    // "host=… port=… user=… dbname=… password=… passfile=…" (libpq key=value text) with the database
+    // replaced by `database` when it is not empty.
+    static ConnectionSettings fromPgEnv(const QString& keyValues, const QString& database);
+};

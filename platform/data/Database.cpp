@@ -1,0 +1,666 @@
+#include "Database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <ctime>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTimeZone>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include "ConnectionConfigFile.h"
+#include "PgsqlDialect.h"
+#include "SqliteDialect.h"
+
+namespace {
+
+QString uniqueConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("garagedesk-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// The metatype keeps the name of the struct behind a typedef ("pg_conn*" for PGconn*).
+template <typename T>
+T* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> typeNames)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid())
+        return nullptr;
+    for (const char* name : typeNames) {
+        if (qstrcmp(handle.typeName(), name) == 0)
+            return *static_cast<T* const*>(handle.constData());
+    }
+    return nullptr;
+}
+
+PGconn* pgHandle(const QSqlDatabase& db)
+{
+    return driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    return driverHandle<sqlite3>(db, {"sqlite3*"});
+}
+
+// libpq's quoting for one connection option value.
+QString pgQuoted(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+// The file database keeps dates as "yyyy-MM-dd HH:mm:ss" text and both backends take that text
+// for a timestamp; flags are integers; a null QString is still a text (QtSql would bind NULL).
+QVariant bindable(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+    }
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))) : QVariant();
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+    default:
+        return value;
+    }
+}
+
+// With TZ unset the C library looks at /etc/localtime again for every local-time conversion, which
+// makes loading date columns several times slower. Naming that same file in TZ keeps the zone and
+// lets the library read it once.
+void pinLocalTimeZone()
+{
+    static const bool pinned = [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+        return true;
+    }();
+    Q_UNUSED(pinned);
+}
+
+} // namespace
+
+Database::Database(QObject* parent)
+    : QObject(parent), m_connectionName(uniqueConnectionName()), m_dialect(std::make_unique<SqliteDialect>())
+{
+    pinLocalTimeZone();
+}
+
+Database::~Database()
+{
+    Close();
+}
+
+void Database::setSettings(const ConnectionSettings& settings)
+{
+    m_settings = settings;
+    m_configured = true;
+    if (settings.isPgsql())
+        m_dialect = std::make_unique<PgsqlDialect>();
+    else
+        m_dialect = std::make_unique<SqliteDialect>();
+}
+
+bool Database::Open(const QString& configFile, bool readOnly)
+{
+    Q_UNUSED(readOnly)
+    ConnectionSettings settings;
+    QString error;
+    if (!ConnectionConfigFile::read(configFile, &settings, &error)) {
+        fail(error);
+        return false;
+    }
+    Close();
+    m_configFile = configFile;
+    setSettings(settings);
+    m_error.clear();
+    return true;
+}
+
+bool Database::Connect()
+{
+    if (isOpen() && !connectionLost()) {
+        m_error.clear();
+        return true;
+    }
+    return connectNow();
+}
+
+bool Database::openWith(const ConnectionSettings& settings)
+{
+    Close();
+    setSettings(settings);
+    return connectNow();
+}
+
+bool Database::OpenDatabase(const QString& name)
+{
+    if (!m_configured) {
+        fail(QStringLiteral("no database connection is configured"));
+        return false;
+    }
+    if (m_depth > 0) {
+        fail(QStringLiteral("cannot switch to database %1 while a transaction is open").arg(name));
+        return false;
+    }
+    ConnectionSettings next = m_settings;
+    if (isSqlite()) {
+        // The name comes from a row of sysdatabase: only a plain file name beside the system database.
+        static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+        QString plain = name.trimmed().section(separators, -1);
+        if (plain.isEmpty() || plain == QLatin1String(".") || plain == QLatin1String("..")) {
+            fail(QStringLiteral("invalid database name: %1").arg(name));
+            return false;
+        }
+        if (QFileInfo(plain).suffix().isEmpty())
+            plain += QLatin1String(".db");
+        next.file = QFileInfo(m_settings.file).absoluteDir().filePath(plain);
+        next.createIfMissing = false;
+    } else {
+        if (name.trimmed().isEmpty()) {
+            fail(QStringLiteral("invalid database name: %1").arg(name));
+            return false;
+        }
+        next.database = name.trimmed();
+    }
+    // The current connection stays usable until the new one is open.
+    const QString nextName = uniqueConnectionName();
+    if (!openConnection(next, nextName))
+        return false;
+    dropConnection();
+    m_connectionName = nextName;
+    setSettings(next);
+    m_wantConnected = true;
+    m_depth = 0;
+    m_error.clear();
+    return true;
+}
+
+void Database::Close()
+{
+    dropConnection();
+    m_wantConnected = false;
+}
+
+void Database::dropConnection()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_depth = 0;
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+bool Database::connectNow()
+{
+    if (!m_configured) {
+        fail(QStringLiteral("no database connection is configured"));
+        return false;
+    }
+    dropConnection();
+    if (!openConnection(m_settings, m_connectionName))
+        return false;
+    m_wantConnected = true;
+    m_error.clear();
+    return true;
+}
+
+bool Database::openConnection(const ConnectionSettings& s, const QString& connectionName)
+{
+    QString failure;
+    QSqlError openError;
+    {
+        QSqlDatabase db;
+        if (s.isSqlite()) {
+            const QFileInfo info(s.file);
+            if (s.file.isEmpty())
+                failure = QStringLiteral("no database file is configured");
+            else if (!info.exists() && !s.createIfMissing)
+                failure = QStringLiteral("database file not found: %1").arg(s.file);
+            else if (info.exists() && !info.isFile())
+                failure = QStringLiteral("not a database file: %1").arg(s.file);
+            if (failure.isEmpty()) {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+                db.setDatabaseName(s.file);
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s.busyTimeoutMs));
+            }
+        } else if (s.isPgsql()) {
+            QStringList options;
+            if (!s.options.isEmpty())
+                options << s.options;
+            if (!s.passfile.isEmpty()) {
+                // QtSql turns ';' into the separator of libpq options, so such a path can't be passed on.
+                if (s.passfile.contains(QLatin1Char(';')))
+                    failure = QStringLiteral("the passfile path must not contain ';': %1").arg(s.passfile);
+                options << QLatin1String("passfile=") + pgQuoted(s.passfile);
+            }
+            if (failure.isEmpty()) {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+                db.setHostName(s.host);
+                if (s.port > 0)
+                    db.setPort(s.port);
+                db.setUserName(s.user);
+                if (!s.password.isEmpty())
+                    db.setPassword(s.password);
+                db.setDatabaseName(s.database);
+                db.setConnectOptions(options.join(QLatin1Char(';')));
+            }
+        } else {
+            failure = QStringLiteral("unknown database driver \"%1\" (expected sqlite or pgsql)").arg(s.driver);
+        }
+        if (failure.isEmpty() && !db.isValid())
+            failure = QStringLiteral("the QtSql driver for %1 is not installed").arg(s.driver);
+        if (failure.isEmpty()) {
+            db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            if (!db.open()) {
+                openError = db.lastError();
+                failure = QStringLiteral("cannot open database %1").arg(s.isSqlite() ? s.file : s.database);
+            }
+        }
+        if (failure.isEmpty() && s.isPgsql()) {
+            // Timestamps are kept without a zone: the session speaks this workstation's local time so
+            // that the server's "now" and the dates the program binds mean the same clock. A zone the
+            // server doesn't know leaves the server's own setting.
+            const QByteArray zone = QTimeZone::systemTimeZoneId();
+            if (!zone.isEmpty()) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"));
+                q.addBindValue(QString::fromLatin1(zone));
+                q.exec();
+            }
+        }
+        if (failure.isEmpty() && s.isSqlite()) {
+            // WAL lets readers work beside the one writer; FULL keeps a posted save across a power cut.
+            QSqlQuery q(db);
+            for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+                if (!q.exec(QLatin1String(pragma))) {
+                    openError = q.lastError();
+                    failure = QStringLiteral("cannot open database %1").arg(s.file);
+                    break;
+                }
+            }
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    if (QSqlDatabase::contains(connectionName))
+        QSqlDatabase::removeDatabase(connectionName);
+    if (openError.isValid()) {
+        const QString detail = openError.databaseText().trimmed().isEmpty() ? openError.driverText().trimmed()
+                                                                           : openError.databaseText().trimmed();
+        fail(failure + QLatin1String(": ") + detail, QString(), openError.nativeErrorCode());
+    } else {
+        fail(failure);
+    }
+    return false;
+}
+
+QString Database::driver() const
+{
+    return m_configured ? m_settings.driver : QString();
+}
+
+QVariant Database::Properties(const QString& name) const
+{
+    const QString key = name.trimmed().toLower();
+    if (key == QLatin1String("driver"))
+        return driver();
+    if (key == QLatin1String("database"))
+        return isSqlite() ? m_settings.file : m_settings.database;
+    if (key == QLatin1String("file"))
+        return m_settings.file;
+    if (key == QLatin1String("host"))
+        return m_settings.host;
+    if (key == QLatin1String("port"))
+        return m_settings.port;
+    if (key == QLatin1String("user"))
+        return m_settings.user;
+    return QVariant();
+}
+
+const Dialect& Database::dialect() const
+{
+    return *m_dialect;
+}
+
+SqlCommand Database::Command(const QString& sql, int kind)
+{
+    return SqlCommand(this, sql, kind);
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+ConnectionSettings Database::settings() const
+{
+    return m_settings;
+}
+
+DatabaseError& Database::Errors()
+{
+    return m_error;
+}
+
+const DatabaseError& Database::Errors() const
+{
+    return m_error;
+}
+
+void Database::fail(const QString& description, const QString& sql, const QString& nativeText)
+{
+    m_error.set(description, sql, nativeText);
+    emit errorRaised(description);
+}
+
+void Database::failFrom(const QSqlError& error, const QString& sql)
+{
+    const QString server = error.databaseText().trimmed();
+    const QString client = error.driverText().trimmed();
+    QString description = server.isEmpty() ? client : (client.isEmpty() ? server : server + QLatin1String(" (") + client + QLatin1Char(')'));
+    if (description.isEmpty())
+        description = QStringLiteral("the statement failed");
+    if (connectionLost())
+        description += m_depth > 0 ? QStringLiteral(" [the connection to the server was lost; the transaction is gone]")
+                                   : QStringLiteral(" [the connection to the server was lost; the next statement reconnects]");
+    fail(description, sql, error.nativeErrorCode());
+}
+
+bool Database::connectionLost() const
+{
+    if (!m_wantConnected)
+        return false;
+    if (!isOpen())
+        return true;
+    if (!isPgsql())
+        return false;
+    PGconn* conn = pgHandle(connection());
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+bool Database::serverInTransaction() const
+{
+    const QSqlDatabase db = connection();
+    if (isSqlite()) {
+        sqlite3* handle = sqliteHandle(db);
+        return handle && sqlite3_get_autocommit(handle) == 0;
+    }
+    PGconn* conn = pgHandle(db);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD)
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+bool Database::serverTransactionFailed() const
+{
+    if (!isPgsql())
+        return false;
+    PGconn* conn = pgHandle(connection());
+    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
+}
+
+bool Database::ensureConnected()
+{
+    if (!m_configured) {
+        fail(QStringLiteral("no database connection is configured"));
+        return false;
+    }
+    if (!m_wantConnected) {
+        fail(QStringLiteral("not connected to the database"));
+        return false;
+    }
+    if (!connectionLost())
+        return true;
+    if (m_depth > 0) {
+        fail(QStringLiteral("the connection to the database server was lost during a transaction; roll it back"));
+        return false;
+    }
+    return connectNow();
+}
+
+QSqlError Database::execRaw(const QString& sqlText)
+{
+    QSqlQuery q(connection());
+    if (q.exec(sqlText))
+        return QSqlError();
+    return q.lastError();
+}
+
+bool Database::runPlain(const QString& sqlText)
+{
+    const QSqlError error = execRaw(sqlText);
+    if (error.type() != QSqlError::NoError) {
+        failFrom(error, sqlText);
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+bool Database::run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&)>& consume)
+{
+    QString text = sqlText;
+    if (command.kind() == StoredProcedure) {
+        QString problem;
+        text = command.statementText(&problem);
+        if (!problem.isEmpty()) {
+            fail(problem, command.sql());
+            return false;
+        }
+    }
+    if (!ensureConnected())
+        return false;
+
+    // A failed statement aborts a PostgreSQL transaction; the savepoint undoes just that statement,
+    // so the transaction stays usable as on SQLite and nothing of the statement remains.
+    const bool guarded = isPgsql() && m_depth > 0;
+    if (guarded) {
+        const QSqlError error = execRaw(QStringLiteral("SAVEPOINT gd_stmt"));
+        if (error.type() != QSqlError::NoError) {
+            failFrom(error, text);
+            return false;
+        }
+    }
+
+    bool ok = false;
+    QSqlError error;
+    {
+        QSqlQuery q(connection());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (isSqlite()) {
+            sqlite3* handle = sqliteHandle(connection());
+            m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
+        }
+        if (command.m_named.isEmpty() && command.m_positional.isEmpty()) {
+            ok = q.exec(text);
+        } else {
+            ok = q.prepare(text);
+            if (ok) {
+                for (const auto& [name, value] : command.m_named)
+                    q.bindValue(name, bindable(value));
+                for (const QVariant& value : command.m_positional)
+                    q.addBindValue(bindable(value));
+                ok = q.exec();
+            }
+        }
+        if (ok)
+            ok = consume(q);
+        if (!ok)
+            error = q.lastError();
+    }
+
+    if (!ok) {
+        failFrom(error, text);
+        if (guarded) {
+            execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT gd_stmt"));
+            execRaw(QStringLiteral("RELEASE SAVEPOINT gd_stmt"));
+        }
+        // Some SQLite errors (a full disk, an interrupted write) end the whole transaction. A lost
+        // server connection keeps the level open: every statement fails until the caller rolls back,
+        // so nothing runs outside the transaction it was written for.
+        if (m_depth > 0 && !connectionLost() && !serverInTransaction()) {
+            m_depth = 0;
+            m_error.set(m_error.Description() + QStringLiteral(" [the transaction was rolled back]"), m_error.sql(),
+                        m_error.nativeText());
+        }
+        return false;
+    }
+    if (guarded) {
+        const QSqlError releaseError = execRaw(QStringLiteral("RELEASE SAVEPOINT gd_stmt"));
+        if (releaseError.type() != QSqlError::NoError) {
+            failFrom(releaseError, text);
+            return false;
+        }
+    }
+    m_error.clear();
+    return true;
+}
+
+qint64 Database::rowsAffected(QSqlQuery& query) const
+{
+    // Both backends count the rows of a statement that returns rows (SELECT, INSERT … RETURNING).
+    if (query.isSelect()) {
+        qint64 rows = 0;
+        while (query.next())
+            ++rows;
+        return rows;
+    }
+    if (isSqlite()) {
+        // sqlite3_changes still holds the count of an earlier write after DDL or a no-op statement.
+        sqlite3* handle = sqliteHandle(connection());
+        if (handle && sqlite3_total_changes64(handle) == m_changesBefore)
+            return 0;
+    }
+    return qMax(0, query.numRowsAffected());
+}
+
+bool Database::BeginTrans()
+{
+    if (!ensureConnected())
+        return false;
+    QString sql;
+    if (m_depth > 0)
+        sql = QStringLiteral("SAVEPOINT gd_sp%1").arg(m_depth);
+    else
+        // IMMEDIATE takes the write lock at once, so a busy file waits for the busy timeout here
+        // instead of failing later when a read would have to turn into a write.
+        sql = isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    if (!runPlain(sql))
+        return false;
+    ++m_depth;
+    return true;
+}
+
+bool Database::CommitTrans()
+{
+    if (m_depth == 0) {
+        fail(QStringLiteral("no transaction is open"));
+        return false;
+    }
+    if (connectionLost()) {
+        fail(QStringLiteral("the connection to the database server was lost; the transaction was not committed"));
+        return false;
+    }
+    if (m_depth > 1) {
+        if (!runPlain(QStringLiteral("RELEASE SAVEPOINT gd_sp%1").arg(m_depth - 1)))
+            return false;
+        --m_depth;
+        return true;
+    }
+    // PostgreSQL answers COMMIT of an aborted transaction with a silent rollback.
+    if (serverTransactionFailed()) {
+        fail(QStringLiteral("the transaction failed earlier and cannot be committed; roll it back"));
+        return false;
+    }
+    if (runPlain(QStringLiteral("COMMIT"))) {
+        m_depth = 0;
+        return true;
+    }
+    // A busy SQLite commit leaves the transaction open for a retry or a rollback.
+    if (!serverInTransaction())
+        m_depth = 0;
+    return false;
+}
+
+bool Database::RollbackTrans()
+{
+    // A successful rollback keeps the error that led to it readable in Errors().
+    if (m_depth == 0) {
+        fail(QStringLiteral("no transaction is open"));
+        return false;
+    }
+    if (connectionLost()) {
+        // The server discarded the transaction with the connection: nothing of it was applied.
+        m_depth = 0;
+        return true;
+    }
+    auto exec = [this](const QString& sql) {
+        const QSqlError error = execRaw(sql);
+        if (error.type() == QSqlError::NoError)
+            return true;
+        failFrom(error, sql);
+        return false;
+    };
+    if (m_depth > 1) {
+        const QString name = QStringLiteral("gd_sp%1").arg(m_depth - 1);
+        if (!exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name) || !exec(QStringLiteral("RELEASE SAVEPOINT ") + name))
+            return false;
+        --m_depth;
+        return true;
+    }
+    const bool ok = exec(QStringLiteral("ROLLBACK"));
+    if (ok || !serverInTransaction())
+        m_depth = 0;
+    return ok;
+}
+
+bool Database::InTransaction() const
+{
+    return m_depth > 0;
+}
+
+void Database::ReleaseConnection()
+{
+    // Statements never stay open past their call; what is left is a connection the server dropped,
+    // which is let go here so that the next unit of work starts on a fresh one.
+    if (m_depth == 0 && connectionLost())
+        dropConnection();
+}
+
+QDateTime Database::ServerTime()
+{
+    const QVariant v = Command(QStringLiteral("SELECT ") + dialect().serverNow()).Scalar();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.isNull())
+        return QDateTime();
+    return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

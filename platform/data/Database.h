@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+#include "ConnectionSettings.h"
+#include "DatabaseError.h"
+#include "Dialect.h"
+#include "SqlCommand.h"
+
+class QSqlQuery;
+
+// One connection to the file database (SQLite) or the server (PostgreSQL), with the members the
+// forms use (Command, transactions, Errors) and a typed API beside them. Each Database owns its
+// own uniquely named QtSql connection.
+class Database : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString driver READ driver)
+
+public:
+    enum CommandKind { CommandText = 1, StoredProcedure = 4 };
+
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    // Reads /configuration/system/database of the configuration file; does not connect yet.
+    // The file is only ever read; readOnly is accepted for the callers that pass it.
+    bool Open(const QString& configFile, bool readOnly = true);
+    bool Connect();                                  // true when already connected
+    bool openWith(const ConnectionSettings& settings);
+    bool OpenDatabase(const QString& name);          // another account set on the same server / in the same folder
+    void Close();
+    bool isOpen() const;
+
+    QString driver() const;                          // "sqlite" | "pgsql" (empty before Open)
+    QVariant Properties(const QString& name) const;  // "driver", "database", "host", "port", "user", "file"
+    const Dialect& dialect() const;
+
+    SqlCommand Command(const QString& sql, int kind = CommandText);
+
+    bool BeginTrans();                               // nested calls take savepoints
+    bool CommitTrans();
+    bool RollbackTrans();                            // leaves the error that led to it in Errors()
+    bool InTransaction() const;
+    int transactionDepth() const { return m_depth; }
+
+    DatabaseError& Errors();
+    const DatabaseError& Errors() const;
+
+    void ReleaseConnection();
+    QDateTime ServerTime();                          // invalid QDateTime on failure
+    QSqlDatabase connection() const;
+    ConnectionSettings settings() const;
+    QString configFile() const { return m_configFile; }
+
+signals:
+    void errorRaised(const QString& description);
+
+private:
+    friend class SqlCommand;
+    // Runs one statement with its values bound; `consume` reads the results before the statement's
+    // savepoint is released. Sets Errors() on failure and clears it on success.
+    bool run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&)>& consume);
+    qint64 rowsAffected(QSqlQuery& query) const;
+    bool runPlain(const QString& sqlText);           // statements written in this class; sets or clears Errors()
+    QSqlError execRaw(const QString& sqlText);       // leaves Errors() alone
+    bool openConnection(const ConnectionSettings& settings, const QString& connectionName);
+    bool connectNow();
+    void dropConnection();
+    bool ensureConnected();
+    bool connectionLost() const;                     // PostgreSQL: the server side is gone
+    bool serverInTransaction() const;                // what the backend itself says
+    bool serverTransactionFailed() const;            // PostgreSQL: a statement failed and the transaction is aborted
+    void setSettings(const ConnectionSettings& settings);
+    void fail(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
+    void failFrom(const QSqlError& error, const QString& sql);
+    bool isSqlite() const { return m_settings.isSqlite(); }
+    bool isPgsql() const { return m_settings.isPgsql(); }
+
+    ConnectionSettings m_settings;
+    QString m_configFile;
+    QString m_connectionName;
+    std::unique_ptr<Dialect> m_dialect;
+    DatabaseError m_error;
+    qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement
+    int m_depth = 0;
+    bool m_configured = false;
+    bool m_wantConnected = false;                    // Connect succeeded and Close was not called
+};

@@ -1,0 +1,81 @@
+#include "Dialect.h"
+
+Dialect::~Dialect() = default;
+
+QString Dialect::noLock() const
+{
+    return QString();
+}
+
+QString Dialect::coalesce(const QString& a, const QString& b) const
+{
+    return QStringLiteral("COALESCE(%1, %2)").arg(a, b);
+}
+
+QString Dialect::iif(const QString& cond, const QString& a, const QString& b) const
+{
+    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(cond, a, b);
+}
+
+QString Dialect::concat(const QStringList& parts) const
+{
+    return QLatin1Char('(') + parts.join(QLatin1String(" || ")) + QLatin1Char(')');
+}
+
+QString Dialect::substr(const QString& expr, int start, int len) const
+{
+    return QStringLiteral("SUBSTR(%1, %2, %3)").arg(expr).arg(start).arg(len);
+}
+
+QString Dialect::likeEscape() const
+{
+    return QStringLiteral(" ESCAPE '\\'");
+}
+
+QString Dialect::escapeLike(const QString& typed)
+{
+    QString out;
+    out.reserve(typed.size() + 4);
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out.append(QLatin1Char('\\'));
+        out.append(c);
+    }
+    return out;
+}
+
+QString Dialect::toText(const QString& expr) const
+{
+    return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+}
+
+QString Dialect::toInteger(const QString& expr) const
+{
+    return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+}
+
+QString Dialect::integerType() const
+{
+    return QStringLiteral("INTEGER");
+}
+
+QString Dialect::bigintType() const
+{
+    return QStringLiteral("BIGINT");
+}
+
+QString Dialect::textType(int length) const
+{
+    return length > 0 ? QStringLiteral("VARCHAR(%1)").arg(length) : QStringLiteral("TEXT");
+}
+
+QString Dialect::upsertTail(const QStringList& keyColumns, const QStringList& updateColumns) const
+{
+    QString tail = QStringLiteral(" ON CONFLICT (%1) DO ").arg(keyColumns.join(QLatin1String(", ")));
+    if (updateColumns.isEmpty())
+        return tail + QLatin1String("NOTHING");
+    QStringList sets;
+    for (const QString& c : updateColumns)
+        sets << QStringLiteral("%1 = excluded.%1").arg(c);
+    return tail + QLatin1String("UPDATE SET ") + sets.join(QLatin1String(", "));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Every construct that differs between the file database (SQLite) and the server (PostgreSQL).
+// Statements take the pieces they need from here instead of spelling one backend's syntax.
+class Dialect
+{
+public:
+    virtual ~Dialect();
+
+    virtual QString name() const = 0;                          // "sqlite" / "pgsql"
+    virtual QString limit(int n) const = 0;                    // " LIMIT n", appended at the end of a SELECT
+    virtual QString noLock() const;                            // empty on both backends
+    virtual QString dateLiteral(const QDateTime& value) const = 0;  // prefer binding; for dates written in code
+    virtual QString coalesce(const QString& a, const QString& b) const;
+    virtual QString iif(const QString& cond, const QString& a, const QString& b) const;
+    virtual QString addDays(const QString& dateExpr, const QString& daysExpr) const = 0;
+    virtual QString serverNow() const = 0;                     // the server's local date and time, seconds precision
+    virtual QString concat(const QStringList& parts) const;
+    virtual QString substr(const QString& expr, int start, int len) const;  // 1-based start
+    virtual QString dateOnly(const QString& expr) const = 0;   // midnight of the day, still a timestamp
+    virtual QString likeEscape() const;                        // " ESCAPE '\\'"
+    static QString escapeLike(const QString& typed);           // escapes %, _ and the escape character
+
+    // Date parts and differences.
+    virtual QString year(const QString& dateExpr) const = 0;
+    virtual QString month(const QString& dateExpr) const = 0;
+    virtual QString day(const QString& dateExpr) const = 0;
+    virtual QString daysBetween(const QString& fromExpr, const QString& toExpr) const = 0;  // whole days to - from
+    virtual QString dateText(const QString& dateExpr) const = 0;   // 'yyyy-MM-dd' text of a date
+
+    // Casts.
+    virtual QString toText(const QString& expr) const;
+    virtual QString toInteger(const QString& expr) const;
+    virtual QString toNumeric(const QString& expr) const = 0;
+    virtual QString toTimestamp(const QString& expr) const = 0;
+
+    // Text search that ignores ASCII case on both backends: LIKE on SQLite, ILIKE on PostgreSQL.
+    virtual QString caseInsensitiveLike() const = 0;
+
+    // Column types for DDL.
+    virtual QString autoIdColumn() const = 0;                  // "<type> PRIMARY KEY" generating ids
+    virtual QString integerType() const;
+    virtual QString bigintType() const;
+    virtual QString numericType() const = 0;                   // amounts
+    virtual QString textType(int length = 0) const;            // 0: unbounded
+    virtual QString timestampType() const = 0;
+    virtual QString blobType() const = 0;
+
+    // " ON CONFLICT (keys) DO UPDATE SET c = excluded.c, …" (both backends speak it);
+    // with no update columns: " ON CONFLICT (keys) DO NOTHING".
+    virtual QString upsertTail(const QStringList& keyColumns, const QStringList& updateColumns) const;
+};

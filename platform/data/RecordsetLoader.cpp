@@ -1,0 +1,109 @@
+#include "RecordsetLoader.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include "IsoDateText.h"
+
+namespace {
+
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+} // namespace
+
+RecordsetLoader::RecordsetLoader(const QSqlQuery& query, int columns, bool sqlite)
+    : m_kinds(columns, Kind::Plain)
+{
+    sqlite3_stmt* stmt = sqlite ? sqliteStatement(query) : nullptr;
+    if (!stmt)
+        return;
+    for (int i = 0; i < columns && i < sqlite3_column_count(stmt); ++i) {
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        if (!declared)
+            continue;
+        const QByteArray type = QByteArray(declared).toUpper();
+        if (type.contains("DATE") || type.contains("TIME"))
+            m_kinds[i] = Kind::TextTimestamp;
+        else if (type.startsWith("NUMERIC") || type.startsWith("DECIMAL") || type.startsWith("MONEY"))
+            m_kinds[i] = Kind::Numeric;
+        m_plain = m_plain && m_kinds[i] == Kind::Plain;
+    }
+}
+
+QVariant RecordsetLoader::convert(QVariant raw, int column)
+{
+    if (m_plain || raw.isNull())
+        return raw;
+    switch (m_kinds[column]) {
+    case Kind::TextTimestamp:
+        return raw.metaType().id() == QMetaType::QString ? timestamp(raw) : raw;
+    case Kind::Numeric: {
+        const int type = raw.metaType().id();
+        return (type == QMetaType::LongLong || type == QMetaType::Int) ? QVariant(raw.toDouble()) : raw;
+    }
+    case Kind::Plain:
+        break;
+    }
+    return raw;
+}
+
+QVariant RecordsetLoader::timestamp(const QVariant& raw)
+{
+    IsoDateText::Parts p;
+    if (!IsoDateText::split(*static_cast<const QString*>(raw.constData()), &p))
+        return raw;
+    const qint64 key = ((((((qint64(p.year) * 13 + p.month) * 32 + p.day) * 24 + p.hour) * 60 + p.minute) * 60 + p.second) * 1000) + p.msec;
+    CachedTime& slot = m_times[size_t(key ^ (key >> 17)) % m_times.size()];
+    if (slot.key != key) {
+        const QDate date(p.year, p.month, p.day);
+        const QTime time(p.hour, p.minute, p.second, p.msec);
+        if (!date.isValid() || !time.isValid())
+            return raw;
+        slot.key = key;
+        slot.value = QDateTime(date, time);
+    }
+    return slot.value;
+}
+
+::Recordset RecordsetLoader::load(QSqlQuery& query, bool sqlite)
+{
+    auto data = QSharedPointer<Recordset::Data>::create();
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    for (int i = 0; i < columns; ++i) {
+        data->names << record.fieldName(i);
+        data->lowerNames << record.fieldName(i).toLower();
+    }
+    data->columns.resize(size_t(columns));
+    RecordsetLoader loader(query, columns, sqlite);
+    int rows = 0;
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            data->columns[size_t(i)].append(loader.convert(query.value(i), i));
+        ++rows;
+    }
+    data->rows = rows;
+    ::Recordset rs;
+    rs.d = data;
+    return rs;
+}
+
+QVariant RecordsetLoader::firstValue(QSqlQuery& query, bool sqlite)
+{
+    if (!query.next() || query.record().count() == 0)
+        return QVariant();
+    RecordsetLoader loader(query, 1, sqlite);
+    return loader.convert(query.value(0), 0);
+}

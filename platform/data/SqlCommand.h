@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include "Recordset.h"
+
+class Database;
+
+// One statement of a Database. Values are bound by name (":name") or by position ("?"); the
+// statement runs when Execute, Scalar, Recordset or ExecuteInsert is called, and may run again.
+class SqlCommand
+{
+public:
+    SqlCommand(Database* db, const QString& sql, int kind);
+
+    SqlCommand& bind(const QString& name, const QVariant& value);
+    SqlCommand& addValue(const QVariant& value);
+    bool bindFile(const QString& name, const QString& path);  // false (and an error) when the file can't be read
+
+    qint64 Execute();                // rows affected; -1 on failure
+    QVariant Scalar();               // first column of the first row; null when none or on failure
+    ::Recordset Recordset();         // invalid Recordset on failure
+    ::Recordset Recordset(const QVariant& parameterText);
+    QVariant ExecuteInsert(const QString& idColumn);  // INSERT … RETURNING idColumn; null on failure
+
+    QString sql() const { return m_sql; }
+    int kind() const { return m_kind; }
+
+private:
+    friend class Database;
+    // The text to run: the statement itself, or the call of a stored procedure with one "?" per
+    // positional value. Empty with *error set when it can't run on this backend.
+    QString statementText(QString* error) const;
+
+    QPointer<Database> m_db;
+    QString m_sql;
+    int m_kind = 1;
+    QVector<QPair<QString, QVariant>> m_named;
+    QVector<QVariant> m_positional;
+};

@@ -1,0 +1,49 @@
+#include "SqliteDialect.h"
+
+QString SqliteDialect::name() const { return QStringLiteral("sqlite"); }
+
+QString SqliteDialect::limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
+
+QString SqliteDialect::dateLiteral(const QDateTime& value) const
+{
+    return QLatin1Char('\'') + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+}
+
+// The modifier "N days" takes an optional sign, so negative counts need no special case.
+QString SqliteDialect::addDays(const QString& dateExpr, const QString& daysExpr) const
+{
+    return QStringLiteral("datetime(%1, (%2) || ' days')").arg(dateExpr, daysExpr);
+}
+
+QString SqliteDialect::serverNow() const { return QStringLiteral("datetime('now', 'localtime')"); }
+
+// Kept in the stored "yyyy-MM-dd HH:mm:ss" form so that it compares equal with stored dates.
+QString SqliteDialect::dateOnly(const QString& expr) const { return QStringLiteral("datetime(date(%1))").arg(expr); }
+
+QString SqliteDialect::year(const QString& e) const { return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(e); }
+
+QString SqliteDialect::month(const QString& e) const { return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e); }
+
+QString SqliteDialect::day(const QString& e) const { return QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(e); }
+
+QString SqliteDialect::daysBetween(const QString& fromExpr, const QString& toExpr) const
+{
+    return QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(fromExpr, toExpr);
+}
+
+QString SqliteDialect::dateText(const QString& e) const { return QStringLiteral("date(%1)").arg(e); }
+
+QString SqliteDialect::toNumeric(const QString& e) const { return QStringLiteral("CAST(%1 AS REAL)").arg(e); }
+
+QString SqliteDialect::toTimestamp(const QString& e) const { return QStringLiteral("datetime(%1)").arg(e); }
+
+QString SqliteDialect::caseInsensitiveLike() const { return QStringLiteral("LIKE"); }
+
+QString SqliteDialect::autoIdColumn() const { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
+
+QString SqliteDialect::numericType() const { return QStringLiteral("NUMERIC"); }
+
+// The declared type is what tells the reader to hand these columns back as QDateTime.
+QString SqliteDialect::timestampType() const { return QStringLiteral("TIMESTAMP"); }
+
+QString SqliteDialect::blobType() const { return QStringLiteral("BLOB"); }

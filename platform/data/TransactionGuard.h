@@ -1,0 +1,25 @@
+#pragma once
+
+class Database;
+
+// Begins a transaction (or a savepoint inside one) and rolls it back on destruction unless
+// commit() succeeded, so an early return or an exception never leaves half of a save behind.
+class TransactionGuard
+{
+public:
+    explicit TransactionGuard(Database& db);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    bool commit();
+    void rollback();
+    bool active() const { return m_active; }
+
+private:
+    void rollbackOwnLevel();
+
+    Database& m_db;
+    int m_level = 0;  // the transaction depth this guard opened
+    bool m_active = false;
+};

@@ -1,0 +1,167 @@
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include "Database.h"
+#include "TempProgramFolder.h"
+#include "TestDatabase.h"
+
+namespace {
+
+struct BadConfig
+{
+    const char* name;
+    QByteArray content;  // empty: no file at all
+    const char* expected;
+};
+
+class BadConfigTest : public ::testing::TestWithParam<BadConfig> {};
+
+TEST_P(BadConfigTest, OpenFailsWithAClearError)
+{
+    TempProgramFolder folder;
+    if (GetParam().content.isEmpty())
+        QFile::remove(folder.configFile());
+    else
+        ASSERT_TRUE(folder.writeConfigText(GetParam().content));
+    Database db;
+    EXPECT_FALSE(db.Open(folder.configFile(), true));
+    EXPECT_TRUE(db.Errors().Description().contains(QString::fromUtf8(GetParam().expected)))
+        << db.Errors().Description().toStdString();
+    EXPECT_FALSE(db.Connect());
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Execute(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadConfigTest, ::testing::Values(
+    BadConfig{"missing", QByteArray(), "not found"},
+    BadConfig{"malformed", "<configuration><system><database driver='sqlite'", "not valid XML"},
+    BadConfig{"noElement", "<configuration><system><settings/></system></configuration>", "/configuration/system/database"},
+    BadConfig{"unknownDriver", "<configuration><system><database driver='jet' file='a.mdb'/></system></configuration>", "unknown database driver"},
+    BadConfig{"noFile", "<configuration><system><database driver='sqlite'/></system></configuration>", "names no file"},
+    BadConfig{"password", "<configuration><system><database driver='pgsql' name='x' password='secret'/></system></configuration>", "passfile"},
+    BadConfig{"badPort", "<configuration><system><database driver='pgsql' port='54x'/></system></configuration>", "invalid database port"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Connection, ConfiguredFileOpensAndAccountSetsStayInItsFolder)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.writeConfigText("<configuration><system><database driver='sqlite' file='data\\system.db'/>"
+                                       "</system></configuration>"));
+    QDir(folder.path()).mkpath(QStringLiteral("data"));
+    Database db;
+    ASSERT_TRUE(db.Open(folder.configFile()));
+    EXPECT_FALSE(db.Connect()) << "a missing database file is not created behind the user's back";
+    EXPECT_TRUE(db.Errors().Description().contains(QStringLiteral("not found")));
+
+    for (const char* name : {"data/system.db", "data/zt001.db"}) {
+        ConnectionSettings create;
+        create.driver = QStringLiteral("sqlite");
+        create.file = folder.filePath(QString::fromUtf8(name));
+        create.createIfMissing = true;
+        Database maker;
+        ASSERT_TRUE(maker.openWith(create)) << maker.Errors().Description().toStdString();
+        maker.Command(QStringLiteral("CREATE TABLE marker (name TEXT)")).Execute();
+        maker.Command(QStringLiteral("INSERT INTO marker VALUES (?)")).addValue(QString::fromUtf8(name)).Execute();
+    }
+    ASSERT_TRUE(db.Connect()) << db.Errors().Description().toStdString();
+    EXPECT_EQ(db.Command(QStringLiteral("PRAGMA journal_mode")).Scalar().toString(), QStringLiteral("wal"));
+    EXPECT_EQ(db.Command(QStringLiteral("PRAGMA foreign_keys")).Scalar().toInt(), 1);
+    EXPECT_EQ(db.Command(QStringLiteral("PRAGMA synchronous")).Scalar().toInt(), 2);
+
+    // A set that can't be opened keeps the current connection.
+    for (const char* name : {"nosuchset", "..", "data/"}) {
+        EXPECT_FALSE(db.OpenDatabase(QString::fromUtf8(name))) << name;
+        EXPECT_EQ(db.Command(QStringLiteral("SELECT name FROM marker")).Scalar().toString(), QStringLiteral("data/system.db"));
+    }
+    // Only the plain file name of a set counts: it is always looked for beside the system database.
+    ASSERT_TRUE(db.OpenDatabase(QStringLiteral("../../elsewhere\\zt001"))) << db.Errors().Description().toStdString();
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT name FROM marker")).Scalar().toString(), QStringLiteral("data/zt001.db"));
+}
+
+TEST(Connection, LockedFileFailsAfterTheBusyTimeout)
+{
+    TestDatabase test(QStringLiteral("sqlite"));
+    ASSERT_TRUE(test.isReady());
+    ASSERT_TRUE(test.exec(QStringLiteral("CREATE TABLE t (x INTEGER)")));
+    ConnectionSettings quick = test.settings();
+    quick.busyTimeoutMs = 100;
+    Database writer;
+    Database waiter;
+    ASSERT_TRUE(writer.openWith(test.settings()));
+    ASSERT_TRUE(waiter.openWith(quick));
+    ASSERT_TRUE(writer.BeginTrans());
+    ASSERT_EQ(writer.Command(QStringLiteral("INSERT INTO t VALUES (1)")).Execute(), 1);
+
+    EXPECT_EQ(waiter.Command(QStringLiteral("INSERT INTO t VALUES (2)")).Execute(), -1);
+    EXPECT_TRUE(waiter.Errors().Description().contains(QStringLiteral("database is locked")))
+        << waiter.Errors().Description().toStdString();
+    EXPECT_FALSE(waiter.BeginTrans());
+    EXPECT_FALSE(waiter.InTransaction());
+    EXPECT_EQ(waiter.Command(QStringLiteral("SELECT COUNT(*) FROM t")).Scalar().toInt(), 0) << "readers are not blocked";
+
+    ASSERT_TRUE(writer.CommitTrans());
+    EXPECT_EQ(waiter.Command(QStringLiteral("INSERT INTO t VALUES (2)")).Execute(), 1);
+}
+
+TEST(Connection, DroppedServerConnectionFailsClearlyThenReconnects)
+{
+    if (TestDatabase::pgKeyValues().isEmpty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: GARAGEDESK_PG not set";
+    TestDatabase test(QStringLiteral("pgsql"));
+    ASSERT_TRUE(test.isReady()) << test.error().toStdString();
+    Database& db = test.db();
+    auto admin = test.openAnother();
+    // pg_terminate_backend only signals the backend: wait until it has gone.
+    auto kill = [&] {
+        const QVariant pid = db.Command(QStringLiteral("SELECT pg_backend_pid()")).Scalar();
+        if (!admin->Command(QStringLiteral("SELECT pg_terminate_backend(:pid)")).bind(QStringLiteral("pid"), pid).Scalar().toBool())
+            return false;
+        for (int i = 0; i < 200; ++i) {
+            if (admin->Command(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?")).addValue(pid).Scalar().toInt() == 0)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(kill());
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Execute(), -1);
+    EXPECT_FALSE(db.Errors().Description().isEmpty());
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Scalar().toInt(), 1) << db.Errors().Description().toStdString();
+    EXPECT_TRUE(db.Errors().Description().isEmpty());
+
+    // Inside a transaction the work is gone with the connection: no silent reconnect, no commit.
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(kill());
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Execute(), -1);
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Execute(), -1);
+    EXPECT_FALSE(db.CommitTrans());
+    EXPECT_TRUE(db.InTransaction()) << "left for the caller to roll back";
+    EXPECT_TRUE(db.RollbackTrans());
+    db.ReleaseConnection();
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT 2")).Scalar().toInt(), 2) << db.Errors().Description().toStdString();
+}
+
+TEST(Connection, ServerAccountSetsAreOtherDatabasesOfTheSameServer)
+{
+    if (TestDatabase::pgKeyValues().isEmpty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: GARAGEDESK_PG not set";
+    TestDatabase system(QStringLiteral("pgsql"));
+    TestDatabase zt(QStringLiteral("pgsql"));
+    ASSERT_TRUE(system.isReady() && zt.isReady());
+    ASSERT_TRUE(zt.exec(QStringLiteral("CREATE TABLE marker (x INTEGER)")));
+
+    TempProgramFolder folder(system.settings());
+    Database db;
+    ASSERT_TRUE(db.Open(folder.configFile()));
+    ASSERT_TRUE(db.Connect()) << db.Errors().Description().toStdString();
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT COUNT(*) FROM marker")).Execute(), -1);
+    EXPECT_FALSE(db.OpenDatabase(QStringLiteral("gd_no_such_database")));
+    EXPECT_TRUE(db.Errors().Description().contains(QStringLiteral("gd_no_such_database")));
+    ASSERT_TRUE(db.OpenDatabase(zt.settings().database)) << db.Errors().Description().toStdString();
+    EXPECT_EQ(db.Command(QStringLiteral("SELECT COUNT(*) FROM marker")).Scalar().toInt(), 0);
+    EXPECT_TRUE(db.Errors().Description().isEmpty());
+}
+
+} // namespace

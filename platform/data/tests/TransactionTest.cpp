@@ -1,0 +1,141 @@
+#include "Database.h"
+#include "TestDatabase.h"
+#include "TransactionGuard.h"
+
+namespace {
+
+class TransactionTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        exec(QStringLiteral("CREATE TABLE stock (code VARCHAR(20) PRIMARY KEY, qty INTEGER NOT NULL)"));
+    }
+    bool insert(const QString& code, int qty)
+    {
+        return db().Command(QStringLiteral("INSERT INTO stock (code, qty) VALUES (?, ?)")).addValue(code).addValue(qty).Execute() == 1;
+    }
+    QStringList codes()
+    {
+        // A second connection sees only what was committed.
+        auto other = testDb().openAnother();
+        Recordset rs = other->Command(QStringLiteral("SELECT code FROM stock ORDER BY code")).Recordset();
+        QStringList list;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            list << rs.Fields(0).toString();
+        return list;
+    }
+};
+
+TEST_P(TransactionTest, CommitKeepsAndRollbackDiscards)
+{
+    ASSERT_TRUE(db().BeginTrans());
+    EXPECT_TRUE(db().InTransaction());
+    ASSERT_TRUE(insert(QStringLiteral("A"), 1));
+    ASSERT_TRUE(db().CommitTrans());
+    EXPECT_FALSE(db().InTransaction());
+
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert(QStringLiteral("B"), 1));
+    ASSERT_TRUE(db().RollbackTrans());
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("A")});
+
+    EXPECT_FALSE(db().CommitTrans()) << "no transaction is open";
+    EXPECT_FALSE(db().Errors().Description().isEmpty());
+    EXPECT_FALSE(db().RollbackTrans());
+}
+
+TEST_P(TransactionTest, NestedLevelsRollBackOnTheirOwn)
+{
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert(QStringLiteral("outer"), 1));
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert(QStringLiteral("inner-dropped"), 1));
+    ASSERT_TRUE(db().RollbackTrans());
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert(QStringLiteral("inner-kept"), 1));
+    ASSERT_TRUE(db().CommitTrans());
+    EXPECT_TRUE(db().InTransaction()) << "the outer level is still open";
+    EXPECT_TRUE(codes().isEmpty()) << "nothing is visible before the outer commit";
+    ASSERT_TRUE(db().CommitTrans());
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("inner-kept"), QStringLiteral("outer")}));
+}
+
+TEST_P(TransactionTest, GuardRollsBackUnlessCommitted)
+{
+    {
+        TransactionGuard guard(db());
+        ASSERT_TRUE(guard.active());
+        ASSERT_TRUE(insert(QStringLiteral("lost"), 1));
+        {
+            TransactionGuard inner(db());
+            ASSERT_TRUE(insert(QStringLiteral("lost-too"), 1));
+            EXPECT_TRUE(inner.commit());
+        }
+    }
+    EXPECT_FALSE(db().InTransaction());
+    {
+        TransactionGuard guard(db());
+        ASSERT_TRUE(insert(QStringLiteral("kept"), 1));
+        ASSERT_TRUE(guard.commit());
+        EXPECT_FALSE(guard.active());
+    }
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("kept")});
+}
+
+// A save that fails half-way: the failed statement leaves nothing behind and the transaction is
+// still usable, so the caller can roll back (nothing lands) or go on and commit the rest.
+TEST_P(TransactionTest, FailedStatementInsideTransactionLeavesNothingHalfDone)
+{
+    ASSERT_TRUE(insert(QStringLiteral("dup"), 5));
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert(QStringLiteral("first"), 1));
+    // A multi-row statement failing on its second row must not keep its first row.
+    EXPECT_EQ(db().Command(QStringLiteral("INSERT INTO stock (code, qty) VALUES ('half', 1), ('dup', 2)")).Execute(), -1);
+    EXPECT_FALSE(db().Errors().Description().isEmpty());
+    EXPECT_TRUE(db().InTransaction());
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM stock WHERE code = 'half'")).Scalar().toInt(), 0)
+        << db().Errors().Description().toStdString();
+    ASSERT_TRUE(insert(QStringLiteral("second"), 1)) << db().Errors().Description().toStdString();
+    const QString failure = QStringLiteral("kept for the message");
+    db().Errors().set(failure);
+    ASSERT_TRUE(db().RollbackTrans());
+    EXPECT_EQ(db().Errors().Description(), failure) << "a rollback keeps the error that led to it";
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("dup")});
+
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert(QStringLiteral("third"), 1));
+    EXPECT_EQ(db().Command(QStringLiteral("UPDATE stock SET qty = NULL WHERE code = 'dup'")).Execute(), -1);
+    ASSERT_TRUE(db().CommitTrans()) << db().Errors().Description().toStdString();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("dup"), QStringLiteral("third")}));
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT qty FROM stock WHERE code = 'dup'")).Scalar().toInt(), 5);
+}
+
+TEST_P(TransactionTest, ErrorsClearOnSuccessAndRowsAffectedAreCounted)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(insert(QStringLiteral("c%1").arg(i), i));
+
+    struct Case { const char* sql; qint64 rows; };
+    const Case cases[] = {
+        {"UPDATE stock SET qty = qty + 1 WHERE qty >= 2", 2},
+        {"UPDATE stock SET qty = 0 WHERE code = 'none'", 0},
+        {"CREATE TABLE other (x INTEGER)", 0},
+        {"SELECT code FROM stock", 4},
+        {"DELETE FROM stock WHERE code IN ('c0', 'c1', 'c2')", 3},
+        {"UPDATE missing_table SET x = 1", -1},
+    };
+    for (const Case& c : cases) {
+        db().Errors().set(QStringLiteral("stale"));
+        EXPECT_EQ(db().Command(QString::fromUtf8(c.sql)).Execute(), c.rows) << c.sql;
+        EXPECT_EQ(db().Errors().Description().isEmpty(), c.rows >= 0) << c.sql;
+    }
+    EXPECT_TRUE(db().Command(QStringLiteral("SELECT * FROM missing_table")).Scalar().isNull());
+    EXPECT_FALSE(db().Command(QStringLiteral("SELECT * FROM missing_table")).Recordset().isValid());
+    EXPECT_FALSE(db().Errors().sql().isEmpty());
+}
+
+GD_INSTANTIATE_DB_TEST(TransactionTest);
+
+} // namespace

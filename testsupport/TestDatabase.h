@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "ConnectionSettings.h"
+#include "Database.h"
+
+// Readable QString values in gtest messages and test names (the one printer of the test suite).
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A fresh, empty database for one test on one backend: "sqlite" (a file in a temporary folder,
+// removed afterwards) or "pgsql" (a uniquely named database on the server that GARAGEDESK_PG
+// names, dropped afterwards with FORCE).
+class TestDatabase
+{
+public:
+    explicit TestDatabase(const QString& backend);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    bool isReady() const { return m_ready; }
+    QString error() const { return m_error; }
+    QString backend() const { return m_backend; }
+
+    Database& db() { return *m_db; }
+    ConnectionSettings settings() const { return m_settings; }  // for a second connection to the same database
+    std::unique_ptr<Database> openAnother() const;
+    QString folder() const;                                     // sqlite: the folder of the database file
+
+    // Runs statements written in the test (DDL, fixtures); fails the current test on error.
+    bool exec(const QString& sql);
+
+    // {"sqlite"} plus "pgsql" when GARAGEDESK_PG is set (says once when it is not).
+    static QStringList backends();
+    static QString pgKeyValues();                               // the text of GARAGEDESK_PG
+    static std::string paramName(const ::testing::TestParamInfo<QString>& info);
+
+private:
+    bool createPg();
+    void dropPg();
+
+    QString m_backend;
+    QString m_error;
+    bool m_ready = false;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pgName;
+    ConnectionSettings m_settings;
+    std::unique_ptr<Database> m_db;
+};
+
+// A database test written once and run on every backend:
+//   class MyTest : public DbTest {};  TEST_P(MyTest, Works) { db().Command(...) }  GD_INSTANTIATE_DB_TEST(MyTest);
+class DbTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    Database& db() { return m_testDb->db(); }
+    TestDatabase& testDb() { return *m_testDb; }
+    bool isPg() const { return GetParam() == QLatin1String("pgsql"); }
+    bool exec(const QString& sql) { return m_testDb->exec(sql); }
+
+    std::unique_ptr<TestDatabase> m_testDb;
+};
+
+#define GD_INSTANTIATE_DB_TEST(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(TestDatabase::backends()), &TestDatabase::paramName)
