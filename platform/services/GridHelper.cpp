@@ -1,0 +1,227 @@
+#include "GridHelper.h"
+
+#include "DialogService.h"
+#include "FilterField.h"
+#include "Recordset.h"
+#include "UiHelper.h"
+#include "VSFlexGrid.h"
+
+namespace {
+struct Colours
+{
+    quint32 back, fore, backSel, foreSel, grid, backFixed, foreFixed;
+};
+
+// Colour numbers: red in the lowest byte; a set high bit names a system colour.
+const Colours kStyles[] = {
+    {0x80000005, 0x80000008, 0x8000000D, 0x8000000E, 0xC0C0C0, 0x8000000F, 0x80000012},  // StandardStyle
+    {0xFFFFFF, 0x000000, 0xF0D9C6, 0x000000, 0xE0E0E0, 0xF8F0EB, 0x000000},              // LedgerStyle
+};
+
+FilterField::Type fieldType(int dataType)
+{
+    switch (dataType) {
+    case 2: case 3: case 4: case 5: case 6: case 14: case 20:
+        return FilterField::Number;
+    case 7:
+        return FilterField::Date;
+    default:
+        return FilterField::Text;
+    }
+}
+
+QString columnCaption(const VSFlexGrid* grid, int col)
+{
+    const QString title = grid->FixedRows() > 0 ? grid->TextMatrix(0, col).trimmed() : QString();
+    return title.isEmpty() ? QStringLiteral("第%1列").arg(col) : title;
+}
+
+bool rowMeets(const VSFlexGrid* grid, int row, const FilterCriterion& criterion, const QList<int>& anyColumn)
+{
+    if (criterion.fieldIndex >= 0)
+        return criterion.matches(grid->TextMatrix(row, criterion.fieldIndex));
+    for (int col : anyColumn) {
+        if (criterion.matches(grid->TextMatrix(row, col)))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void GridHelper::PrepareGrid(VSFlexGrid* grid) const
+{
+    if (!grid)
+        return;
+    grid->setSelectionMode(VSFlexGrid::SelectionByRow);
+    grid->setAllowUserResizing(VSFlexGrid::ResizeColumns);
+    grid->setExplorerBar(VSFlexGrid::ExplorerSortShow);
+    grid->setRowHeightMin(300);
+    ApplyStyle(grid, m_defaultStyle, true);
+}
+
+bool GridHelper::ApplyStyle(VSFlexGrid* grid, int style, bool includeFixed, bool* ok) const
+{
+    const bool known = grid && style >= 0 && style < int(std::size(kStyles));
+    if (ok)
+        *ok = known;
+    if (!known)
+        return false;
+    const Colours& c = kStyles[style];
+    grid->setBackColor(c.back);
+    grid->setForeColor(c.fore);
+    grid->setBackColorSel(c.backSel);
+    grid->setForeColorSel(c.foreSel);
+    grid->setGridColor(c.grid);
+    if (includeFixed) {
+        grid->setBackColorFixed(c.backFixed);
+        grid->setForeColorFixed(c.foreFixed);
+    }
+    return true;
+}
+
+int GridHelper::LoadRows(VSFlexGrid* grid, const Recordset& rows) const
+{
+    if (!grid || !rows.isValid())
+        return 0;
+    Recordset all = rows;  // a copy keeps the caller's current row
+    all.MoveFirst();
+    grid->LoadArray(all);
+    return all.RecordCount();
+}
+
+bool GridHelper::ShowRow(VSFlexGrid* grid, int row) const
+{
+    if (!grid || row < grid->FixedRows() || row >= grid->Rows())
+        return false;
+    grid->setRow(row);
+    const int col = qMax(grid->Col(), grid->FixedCols());
+    if (col < grid->Cols())
+        grid->ShowCell(row, col);
+    return true;
+}
+
+QList<int> GridHelper::searchColumns(const VSFlexGrid* grid, int column)
+{
+    if (column >= 0 && column < grid->Cols())
+        return {column};
+    QList<int> cols;
+    for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
+        if (!grid->ColHidden(col))
+            cols.append(col);
+    }
+    return cols;
+}
+
+bool GridHelper::search(VSFlexGrid* grid, int column, const QString& text, int& position) const
+{
+    const QList<int> cols = searchColumns(grid, column);
+    for (int row = grid->FixedRows() + qMax(1, position) - 1; row < grid->Rows(); ++row) {
+        if (grid->RowHidden(row))
+            continue;
+        for (int col : cols) {
+            if (grid->TextMatrix(row, col).contains(text, Qt::CaseInsensitive)) {
+                ShowRow(grid, row);
+                grid->ShowCell(row, col);
+                position = row - grid->FixedRows() + 2;
+                return true;
+            }
+        }
+    }
+    DialogService::MsgBox(QStringLiteral("没有找到“%1”。").arg(text), DialogService::Information,
+                          QStringLiteral("查找"));
+    return false;
+}
+
+bool GridHelper::Find(VSFlexGrid* grid, int column, int mode, QString& text, int& position)
+{
+    if (!grid)
+        return false;
+    if (mode == AskForText) {
+        QString typed = text;
+        if (!UiHelper::ShowFindDialog(grid, typed))
+            return false;
+        text = typed;
+    }
+    if (text.isEmpty())
+        return false;
+    return search(grid, column, text, position);
+}
+
+bool GridHelper::FindNext(VSFlexGrid* grid, int column, QString& text, int& position)
+{
+    if (!grid)
+        return false;
+    if (column >= grid->Cols())
+        column = -1;
+    if (text.isEmpty())
+        return Find(grid, column, AskForText, text, position);
+    return search(grid, column, text, position);
+}
+
+bool GridHelper::Filter(VSFlexGrid* grid, int column)
+{
+    if (!grid)
+        return false;
+    // The dialog's first field stands for every visible column.
+    QList<FilterField> fields{{QStringLiteral("(所有列)"), QString(), FilterField::Text}};
+    QList<int> columns{-1};
+    for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
+        if (grid->ColHidden(col) && col != column)
+            continue;
+        fields.append({columnCaption(grid, col), QString(), fieldType(grid->ColDataType(col))});
+        columns.append(col);
+    }
+
+    QList<FilterCriterion> criteria;
+    const QList<FilterCriterion> previous = m_filterGrid == grid ? m_filter : QList<FilterCriterion>();
+    for (FilterCriterion c : previous) {
+        c.fieldIndex = int(columns.indexOf(c.fieldIndex));
+        if (c.fieldIndex >= 0)
+            criteria.append(c);
+    }
+    if (criteria.isEmpty()) {
+        FilterCriterion first;
+        first.fieldIndex = qMax(0, int(columns.indexOf(column)));
+        criteria.append(first);
+    }
+
+    if (!UiHelper::ShowFilterDialog(grid, fields, criteria))
+        return false;
+    for (FilterCriterion& c : criteria)
+        c.fieldIndex = columns.value(c.fieldIndex, -1);
+    m_filterGrid = grid;
+    m_filter = criteria;
+    applyFilter(grid, criteria);
+    return true;
+}
+
+void GridHelper::applyFilter(VSFlexGrid* grid, const QList<FilterCriterion>& criteria)
+{
+    if (!grid)
+        return;
+    const int redraw = grid->Redraw();
+    grid->setRedraw(VSFlexGrid::RedrawNone);
+    const QList<int> anyColumn = searchColumns(grid, -1);
+    int first = -1;
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+        if (grid->IsSubtotal(row))
+            continue;
+        bool meets = true;
+        for (const FilterCriterion& c : criteria) {
+            if (c.hasValue() && !rowMeets(grid, row, c, anyColumn)) {
+                meets = false;
+                break;
+            }
+        }
+        grid->setRowHidden(row, !meets);
+        if (meets && first < 0)
+            first = row;
+    }
+    if (first >= 0) {
+        grid->setRow(first);
+        const int col = qMax(grid->Col(), grid->FixedCols());
+        if (col < grid->Cols())
+            grid->ShowCell(first, col);
+    }
+    grid->setRedraw(redraw);
+}

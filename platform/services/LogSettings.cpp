@@ -1,0 +1,10 @@
+#include "LogSettings.h"
+
+#include <QCoreApplication>
+
+LogSettings::LogSettings(QObject* parent)
+    : QObject(parent), m_fileBaseName(QCoreApplication::applicationName())
+{
+    if (m_fileBaseName.isEmpty())
+        m_fileBaseName = QStringLiteral("garagedesk");
+}

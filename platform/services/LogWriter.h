@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "LogRecord.h"
+#include "LogSettings.h"
+
+// Writes log records, one line each, to <program folder>/log/<name>.log and rotates the file by
+// size. Several writers of one process (the program's and the auditor libraries') may share the
+// file; writes are serialised.
+class LogWriter
+{
+public:
+    LogWriter() = default;
+
+    // Reads the log settings of the configuration file; a file or element that is missing leaves
+    // the defaults. False when the file cannot be read.
+    bool Open(const QString& configFile);
+    // Puts the settings read by Open into `settings`, writes below programFolder/log and keeps
+    // reading `settings` from then on. False when the log folder cannot be made.
+    bool Init(const QString& programFolder, LogSettings& settings);
+
+    // False when the record's level is switched off or the line could not be written.
+    bool Write(const LogRecord& record);
+
+    QString fileName() const;  // the file being written; empty before Init
+
+private:
+    void rotate(const LogSettings& s) const;
+
+    QPointer<LogSettings> m_settings;
+    int m_levels = LogSettings::allLevels;
+    qint64 m_maxFileSize = LogSettings::defaultMaxFileSize;
+    int m_maxFiles = LogSettings::defaultMaxFiles;
+};

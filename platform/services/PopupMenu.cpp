@@ -1,0 +1,366 @@
+#include "PopupMenu.h"
+
+#include "MenuExec.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+constexpr double kTwipsPerPixel = 15.0;
+const QString kSeparator = QStringLiteral("-");
+
+// A flat, light look with a pale highlight.
+const char* const kOfficeXPSheet =
+    "QMenu { background: #fcfcf9; border: 1px solid #8a867a; }"
+    "QMenu::item { padding: 3px 24px 3px 28px; }"
+    "QMenu::item:selected { background: #c1d2ee; color: black; }"
+    "QMenu::item:disabled { color: #a0a0a0; }"
+    "QMenu::separator { height: 1px; background: #c5c2b8; margin: 2px 4px 2px 28px; }";
+}  // namespace
+
+PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_root(std::make_unique<QMenu>())
+{
+    m_root->setObjectName(QStringLiteral("PopupMenu"));
+}
+
+PopupMenu::~PopupMenu() { Clear(); }
+
+void PopupMenu::setOfficeXPStyle(bool on)
+{
+    m_officeXP = on;
+    m_root->setStyleSheet(on ? QString::fromLatin1(kOfficeXPSheet) : QString());
+}
+
+void PopupMenu::setHideInfrequentlyUsed(bool on)
+{
+    m_hideInfrequent = on;
+    for (const Item& item : m_items)
+        syncAction(item);
+}
+
+void PopupMenu::setImageList(const QList<QIcon>& icons)
+{
+    m_images = icons;
+    for (const Item& item : m_items)
+        syncAction(item);
+}
+
+int PopupMenu::AddItem(const QString& caption, const QString& tag, int itemData, int parent, int icon, bool checked,
+                       bool enabled, const QString& key, const QString& info1, const QString& info2,
+                       const QString& info3, bool visible, int infrequent)
+{
+    Item item;
+    if (parent != 0) {
+        if (const Item* p = itemAt(parent))
+            item.parentId = p->id;
+        else
+            qWarning("PopupMenu.AddItem: no item %d to add \"%s\" under; added at the top level", parent,
+                     qPrintable(caption));
+    }
+    item.caption = caption;
+    item.tag = tag;
+    item.itemData = itemData;
+    item.icon = icon;
+    item.checked = checked;
+    item.enabled = enabled;
+    item.key = key;
+    item.info1 = info1;
+    item.info2 = info2;
+    item.info3 = info3;
+    item.visible = visible;
+    item.infrequent = infrequent;
+    return insertItem(Count(), std::move(item));
+}
+
+int PopupMenu::InsertItem(const QString& caption, const QString& beforeKey, const QString& tag, int itemData,
+                          int icon, bool checked, bool enabled, const QString& key, const QString& info1,
+                          const QString& info2, const QString& info3, bool visible, int infrequent)
+{
+    const int before = IndexForKey(beforeKey);
+    if (before == 0)
+        return AddItem(caption, tag, itemData, 0, icon, checked, enabled, key, info1, info2, info3, visible,
+                       infrequent);
+    Item item;
+    item.parentId = m_items[before - 1].parentId;
+    item.caption = caption;
+    item.tag = tag;
+    item.itemData = itemData;
+    item.icon = icon;
+    item.checked = checked;
+    item.enabled = enabled;
+    item.key = key;
+    item.info1 = info1;
+    item.info2 = info2;
+    item.info3 = info3;
+    item.visible = visible;
+    item.infrequent = infrequent;
+    return insertItem(before - 1, std::move(item));
+}
+
+int PopupMenu::addItem(const QString& caption, const QString& key, int parent)
+{
+    return AddItem(caption, QString(), 0, parent, -1, false, true, key);
+}
+
+int PopupMenu::insertItem(int position, Item item)
+{
+    item.id = m_nextId++;
+    item.action = new QAction(m_root.get());
+    item.action->setData(item.id);
+    QAction* action = item.action;
+    connect(action, &QAction::triggered, this, [this, action] { onTriggered(action); });
+
+    // The action goes in front of the next sibling in item order, so that the menu shows the
+    // items in their index order.
+    QAction* nextSibling = nullptr;
+    for (int i = position; i < Count(); ++i) {
+        if (m_items[i].parentId == item.parentId) {
+            nextSibling = m_items[i].action;
+            break;
+        }
+    }
+    menuFor(item.parentId)->insertAction(nextSibling, action);
+
+    m_items.insert(position, std::move(item));
+    m_positionsStale = true;
+    syncAction(m_items[position]);
+    return position + 1;
+}
+
+QMenu* PopupMenu::menuFor(quint64 parentId)
+{
+    if (parentId == 0)
+        return m_root.get();
+    Item& parent = m_items[indexOfId(parentId)];
+    if (!parent.subMenu) {
+        parent.subMenu = new QMenu(m_root.get());
+        parent.subMenu->setObjectName(parent.key);
+        parent.action->setMenu(parent.subMenu);
+        syncAction(parent);
+    }
+    return parent.subMenu;
+}
+
+void PopupMenu::syncAction(const Item& item)
+{
+    QAction* action = item.action;
+    const bool separator = item.caption == kSeparator;
+    action->setSeparator(separator);
+    action->setText(separator ? QString() : item.caption);
+    action->setObjectName(item.key);
+    action->setEnabled(item.enabled);
+    action->setVisible(item.visible && !(m_hideInfrequent && item.infrequent != 0));
+    // Checkable only while checked, so that unchecked items draw no empty box.
+    action->setCheckable(item.checked);
+    action->setChecked(item.checked);
+    action->setIcon(item.icon >= 0 && item.icon < m_images.size() ? m_images[item.icon] : QIcon());
+    if (item.subMenu)
+        item.subMenu->setTitle(action->text());
+}
+
+void PopupMenu::Clear()
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        delete m_items[i].subMenu;
+        delete m_items[i].action;
+    }
+    m_items.clear();
+    m_positions.clear();
+    m_positionsStale = false;
+    m_root->clear();
+}
+
+int PopupMenu::IndexForKey(const QString& key) const
+{
+    if (key.isEmpty())
+        return 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (m_items[i].key.compare(key, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+int PopupMenu::IndexOf(const QString& keyOrIndex) const
+{
+    // Only the plain decimal form counts as an index: menu codes such as "0101" are keys.
+    bool isNumber = false;
+    const QString text = keyOrIndex.trimmed();
+    const int index = text.toInt(&isNumber);
+    if (isNumber && index >= 1 && index <= Count() && QString::number(index) == text)
+        return index;
+    return IndexForKey(keyOrIndex);
+}
+
+int PopupMenu::ChildCount(int index) const
+{
+    quint64 id = 0;
+    if (index != 0) {
+        const Item* item = itemAt(index);
+        if (!item)
+            return 0;
+        id = item->id;
+    }
+    int count = 0;
+    for (const Item& item : m_items)
+        count += item.parentId == id ? 1 : 0;
+    return count;
+}
+
+int PopupMenu::ItemParent(int index) const
+{
+    const Item* item = itemAt(index);
+    return item && item->parentId ? indexOfId(item->parentId) + 1 : 0;
+}
+
+QString PopupMenu::ItemCaption(int index) const
+{
+    const Item* item = itemAt(index);
+    return item ? item->caption : QString();
+}
+
+void PopupMenu::setItemCaption(int index, const QString& caption)
+{
+    if (Item* item = itemAt(index, "ItemCaption")) {
+        item->caption = caption;
+        syncAction(*item);
+    }
+}
+
+QString PopupMenu::ItemKey(int index) const
+{
+    const Item* item = itemAt(index);
+    return item ? item->key : QString();
+}
+
+QString PopupMenu::ItemTag(int index) const
+{
+    const Item* item = itemAt(index);
+    return item ? item->tag : QString();
+}
+
+int PopupMenu::ItemData(int index) const
+{
+    const Item* item = itemAt(index);
+    return item ? item->itemData : 0;
+}
+
+int PopupMenu::ItemIcon(int index) const
+{
+    const Item* item = itemAt(index);
+    return item ? item->icon : -1;
+}
+
+QString PopupMenu::ItemInfo1(int index) const
+{
+    const Item* item = itemAt(index);
+    return item ? item->info1 : QString();
+}
+
+QString PopupMenu::ItemInfo2(int index) const
+{
+    const Item* item = itemAt(index);
+    return item ? item->info2 : QString();
+}
+
+QString PopupMenu::ItemInfo3(int index) const
+{
+    const Item* item = itemAt(index);
+    return item ? item->info3 : QString();
+}
+
+bool PopupMenu::ItemVisible(int index) const
+{
+    const Item* item = itemAt(index);
+    return item && item->visible;
+}
+
+void PopupMenu::setItemVisible(int index, bool visible)
+{
+    if (Item* item = itemAt(index, "ItemVisible")) {
+        item->visible = visible;
+        syncAction(*item);
+    }
+}
+
+bool PopupMenu::ItemChecked(int index) const
+{
+    const Item* item = itemAt(index);
+    return item && item->checked;
+}
+
+void PopupMenu::setItemChecked(int index, bool checked)
+{
+    if (Item* item = itemAt(index, "ItemChecked")) {
+        item->checked = checked;
+        syncAction(*item);
+    }
+}
+
+bool PopupMenu::Enabled(int index) const
+{
+    const Item* item = itemAt(index);
+    return item && item->enabled;
+}
+
+void PopupMenu::setEnabled(int index, bool enabled)
+{
+    if (Item* item = itemAt(index, "Enabled")) {
+        item->enabled = enabled;
+        syncAction(*item);
+    }
+}
+
+int PopupMenu::ShowAt(int x, int y)
+{
+    const QPoint pixels(qRound(x / kTwipsPerPixel), qRound(y / kTwipsPerPixel));
+    const QPoint global = m_owner ? m_owner->mapToGlobal(pixels) : pixels;
+    // The triggered signal of the chosen action fires inside exec; Click is raised once, below.
+    m_showing = true;
+    QAction* chosen = MenuExec::exec(*m_root, global);
+    m_showing = false;
+    if (!chosen)
+        return 0;
+    const int index = indexOfId(chosen->data().toULongLong()) + 1;
+    if (index == 0)
+        return 0;
+    syncAction(m_items[index - 1]);  // a checkable action toggles itself; the item says what it shows
+    emit Click(index);
+    return index;
+}
+
+void PopupMenu::onTriggered(QAction* action)
+{
+    if (m_showing)
+        return;
+    const int index = indexOfId(action->data().toULongLong()) + 1;
+    if (index == 0)
+        return;
+    syncAction(m_items[index - 1]);
+    emit Click(index);
+}
+
+const PopupMenu::Item* PopupMenu::itemAt(int index) const
+{
+    return index >= 1 && index <= Count() ? &m_items[index - 1] : nullptr;
+}
+
+PopupMenu::Item* PopupMenu::itemAt(int index, const char* member)
+{
+    if (index >= 1 && index <= Count())
+        return &m_items[index - 1];
+    qWarning("PopupMenu.%s: no item %d (the menu holds %d)", member, index, Count());
+    return nullptr;
+}
+
+int PopupMenu::indexOfId(quint64 id) const
+{
+    if (m_positionsStale || m_positions.size() != m_items.size()) {
+        m_positions.clear();
+        for (int i = 0; i < Count(); ++i)
+            m_positions.insert(m_items[i].id, i);
+        m_positionsStale = false;
+    }
+    return m_positions.value(id, -1);
+}

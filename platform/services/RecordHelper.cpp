@@ -1,0 +1,262 @@
+#include "RecordHelper.h"
+
+#include "Database.h"
+#include "TransactionGuard.h"
+#include "ValueConverter.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Table and column names are written into the statements, so only plain names pass (letters of
+// any script, digits, "_", one optional qualifier).
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression rx(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*(\\.[\\p{L}_][\\p{L}\\p{N}_]*)?$"));
+    return rx.match(name).hasMatch();
+}
+
+// Rows of a table, a view or a query, as one derived table whose columns the conditions name.
+QString rowsOf(const QString& source)
+{
+    const QString s = source.trimmed();
+    const QString select = isIdentifier(s) ? QStringLiteral("SELECT * FROM ") + s : s;
+    return QStringLiteral("(") + select + QStringLiteral(") gd_rows");
+}
+
+QString whereOf(const QString& condition, const QString& more = QString())
+{
+    QString where = condition.trimmed().isEmpty() ? QStringLiteral("1=1") : QStringLiteral("(") + condition + QStringLiteral(")");
+    if (!more.trimmed().isEmpty())
+        where += QStringLiteral(" AND (") + more + QStringLiteral(")");
+    return where;
+}
+
+// Binds the values whose placeholders the statement holds; a value bound without its placeholder
+// would make the statement fail.
+void bindPresent(SqlCommand& command, const QString& sql, const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key().mid(1) : it.key();
+        const QRegularExpression rx(QStringLiteral(":") + QRegularExpression::escape(name) + QStringLiteral("(?![\\p{L}\\p{N}_])"));
+        if (sql.contains(rx))
+            command.bind(name, it.value());
+    }
+}
+
+qint64 wholeNumber(const QVariant& value)
+{
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? n : qint64(ValueConverter::ToDouble(value));
+}
+
+}  // namespace
+
+QVariant RecordHelper::failure(const QString& text)
+{
+    m_error = text.isEmpty() ? QStringLiteral("数据库操作失败") : text;
+    return m_error;
+}
+
+bool RecordHelper::ensureCounterTable()
+{
+    const Dialect& d = m_db->dialect();
+    const QString create = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tablename %2 NOT NULL, keycolumn %2 NOT NULL, "
+                                          "lastid %3 NOT NULL, PRIMARY KEY (tablename, keycolumn))")
+                               .arg(counterTable(), d.textType(128), d.bigintType());
+    if (m_db->Command(create).Execute() >= 0)
+        return true;
+    // Two first writers may race to create it on the server; the loser finds it made.
+    const QString createError = m_db->Errors().Description();
+    if (m_db->Command(QStringLiteral("SELECT COUNT(*) FROM ") + counterTable()).Scalar().isValid())
+        return true;
+    m_error = createError;
+    return false;
+}
+
+QVariant RecordHelper::bumpCounter(const QString& table, const QString& keyColumn)
+{
+    const QString sql = QStringLiteral("UPDATE %1 SET lastid = lastid + 1 WHERE tablename = :t AND keycolumn = :k RETURNING lastid")
+                            .arg(counterTable());
+    return m_db->Command(sql).bind(QStringLiteral("t"), table.toLower()).bind(QStringLiteral("k"), keyColumn.toLower()).Scalar();
+}
+
+QString RecordHelper::NewID(const QString& table, const QString& keyColumn, qint64& id)
+{
+    id = 0;
+    if (!m_db)
+        return failure(QStringLiteral("没有数据库连接")).toString();
+    if (!isIdentifier(table) || !isIdentifier(keyColumn))
+        return failure(QStringLiteral("无效的表名或字段名：%1.%2").arg(table, keyColumn)).toString();
+
+    TransactionGuard transaction(*m_db);
+    if (!transaction.active())
+        return failure(m_db->Errors().Description()).toString();
+    QVariant next = bumpCounter(table, keyColumn);
+    if (next.isNull() && !m_db->Errors().isEmpty()) {
+        // A database that the schema did not make lacks the counter table: make it and try again.
+        if (!ensureCounterTable())
+            return failure(m_error).toString();
+        next = bumpCounter(table, keyColumn);
+    }
+    if (next.isNull()) {
+        if (!m_db->Errors().isEmpty())
+            return failure(m_db->Errors().Description()).toString();
+        // The first id of this table follows the ids it already holds.
+        const QVariant largest = m_db->Command(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table)).Scalar();
+        if (!m_db->Errors().isEmpty())
+            return failure(m_db->Errors().Description()).toString();
+        const QString start = QStringLiteral("INSERT INTO %1 (tablename, keycolumn, lastid) VALUES (:t, :k, :n)").arg(counterTable())
+                              + m_db->dialect().upsertTail({QStringLiteral("tablename"), QStringLiteral("keycolumn")}, {});
+        if (m_db->Command(start)
+                .bind(QStringLiteral("t"), table.toLower())
+                .bind(QStringLiteral("k"), keyColumn.toLower())
+                .bind(QStringLiteral("n"), largest.isNull() ? qint64(0) : wholeNumber(largest))
+                .Execute() < 0)
+            return failure(m_db->Errors().Description()).toString();
+        next = bumpCounter(table, keyColumn);
+        if (next.isNull())
+            return failure(m_db->Errors().Description()).toString();
+    }
+    if (!transaction.commit())
+        return failure(m_db->Errors().Description()).toString();
+    id = wholeNumber(next);
+    m_error.clear();
+    return QString();
+}
+
+qint64 RecordHelper::NewID(const QString& table, const QString& keyColumn)
+{
+    qint64 id = 0;
+    NewID(table, keyColumn, id);
+    return id;
+}
+
+QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& from, const QString& where,
+                              const QVariant& key, const QString& keyColumn, bool withPosition)
+{
+    rs = m_db->Command(QStringLiteral("SELECT * FROM %1 WHERE %2 = :gd_key").arg(from, keyColumn))
+             .bind(QStringLiteral("gd_key"), key)
+             .Recordset();
+    if (!rs.isValid())
+        return failure(m_db->Errors().Description());
+    if (rs.IsEmpty()) {  // deleted by someone else in between
+        rs = Recordset();
+        return QVariant();
+    }
+    if (withPosition) {
+        const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
+                                     .arg(keyColumn, from, where);
+        const Recordset counts = m_db->Command(countSql).bind(QStringLiteral("gd_key"), key).Recordset();
+        if (!counts.isValid())
+            return failure(m_db->Errors().Description());
+        position = QStringLiteral("%1/%2").arg(wholeNumber(counts.value(0, 1))).arg(wholeNumber(counts.value(0, 0)));
+    }
+    m_error.clear();
+    return QStringLiteral("");
+}
+
+QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                                  int direction, qint64 currentId, const QString& keyColumn, int withPosition)
+{
+    position.clear();
+    rs = Recordset();
+    if (!m_db)
+        return failure(QStringLiteral("没有数据库连接"));
+    if (!isIdentifier(keyColumn))
+        return failure(QStringLiteral("无效的字段名：%1").arg(keyColumn));
+    const QString from = rowsOf(source);
+    const QString where = whereOf(condition);
+    auto keyWhere = [&](const char* aggregate, const QString& beyond) {
+        SqlCommand command = m_db->Command(QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
+                                               .arg(QLatin1String(aggregate), keyColumn, from, whereOf(condition, beyond)));
+        if (!beyond.isEmpty())
+            command.bind(QStringLiteral("gd_current"), currentId);
+        return command.Scalar();
+    };
+
+    QVariant key;
+    switch (direction) {
+    case First: key = keyWhere("MIN", QString()); break;
+    case Last: key = keyWhere("MAX", QString()); break;
+    case Next: key = keyWhere("MIN", keyColumn + QStringLiteral(" > :gd_current")); break;
+    case Previous: key = keyWhere("MAX", keyColumn + QStringLiteral(" < :gd_current")); break;
+    default: return failure(QStringLiteral("无效的记录移动方向：%1").arg(direction));
+    }
+    if (!m_db->Errors().isEmpty())
+        return failure(m_db->Errors().Description());
+    if (key.isNull() && direction == Next)
+        key = keyWhere("MAX", QString());  // past the last row: stay on the last
+    else if (key.isNull() && direction == Previous)
+        key = keyWhere("MIN", QString());  // before the first row: stay on the first
+    if (!m_db->Errors().isEmpty())
+        return failure(m_db->Errors().Description());
+    if (key.isNull()) {
+        m_error.clear();
+        return QVariant();
+    }
+    return locate(position, rs, from, where, key, keyColumn, withPosition != 0);
+}
+
+QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                                  const QString& findCondition, const QString& keyColumn)
+{
+    return FindRecord(position, rs, source, condition, findCondition, QVariantMap(), keyColumn);
+}
+
+QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                                  const QString& findCondition, const QVariantMap& findValues, const QString& keyColumn)
+{
+    position.clear();
+    rs = Recordset();
+    if (!m_db)
+        return failure(QStringLiteral("没有数据库连接"));
+    if (!isIdentifier(keyColumn))
+        return failure(QStringLiteral("无效的字段名：%1").arg(keyColumn));
+    const QString from = rowsOf(source);
+    const QString sql = QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3").arg(keyColumn, from, whereOf(condition, findCondition));
+    SqlCommand command = m_db->Command(sql);
+    bindPresent(command, sql, findValues);
+    const QVariant key = command.Scalar();
+    if (!m_db->Errors().isEmpty())
+        return failure(m_db->Errors().Description());
+    if (key.isNull()) {
+        m_error.clear();
+        return QVariant();
+    }
+    return locate(position, rs, from, whereOf(condition), key, keyColumn, true);
+}
+
+QString RecordHelper::DateText(const QVariant& date)
+{
+    const QDateTime dt = ValueConverter::toDateTime(date);
+    if (!dt.isValid() || dt.date() <= QDate(1900, 1, 1))
+        return QString();
+    return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+int RecordHelper::accountingPeriod(const QDate& day, int closingDay)
+{
+    int year = day.year();
+    int month = day.month();
+    if (day.day() > closingDay && ++month == 13) {
+        month = 1;
+        ++year;
+    }
+    return year * 100 + month;
+}
+
+QString RecordHelper::CheckPeriod(const QVariant& date, int period, int closingDay)
+{
+    const QDateTime dt = ValueConverter::toDateTime(date);
+    if (!dt.isValid())
+        return QStringLiteral("单据日期无效：%1").arg(ValueConverter::ToText(date));
+    const int actual = accountingPeriod(dt.date(), closingDay);
+    if (actual == period)
+        return QString();
+    return QStringLiteral("单据日期%1属于会计期间%2，不属于会计期间%3！")
+        .arg(dt.date().toString(QStringLiteral("yyyy-MM-dd")))
+        .arg(actual)
+        .arg(period);
+}

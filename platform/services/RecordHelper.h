@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "Recordset.h"
+
+class Database;
+
+// New row ids, record navigation of the cards and document forms, and the date checks they share.
+//
+// New ids come from the counter table xt_ids (one row per table and key column, holding the last
+// id given out), created when missing and started from the largest id the table already holds.
+// Each id is taken by one UPDATE … RETURNING inside the caller's transaction or a short one of its
+// own, so concurrent writers on the server or the file database never receive the same id.
+class RecordHelper
+{
+public:
+    enum Direction { First = 0, Previous = 1, Next = 2, Last = 3 };
+
+    RecordHelper() = default;
+    explicit RecordHelper(Database* db) : m_db(db) {}
+
+    void Init(Database* db) { m_db = db; }
+    Database* database() const { return m_db; }
+
+    // An empty text and the new id in `id`, or the reason it failed (and `id` 0).
+    QString NewID(const QString& table, const QString& keyColumn, qint64& id);
+    // The new id, or 0 with the reason in lastError().
+    qint64 NewID(const QString& table, const QString& keyColumn);
+
+    // Moves from `currentId` among the rows of `source` (a table, a view or a SELECT, which may
+    // have its own WHERE) that meet `condition`, ordered by `keyColumn`: first, previous, next or
+    // last. Conditions name the columns that `source` gives, without table aliases. Previous from the first
+    // row stays on the first, next from the last stays on the last; next from an id that is not
+    // there (0 for a cleared form) finds the first row above it.
+    // Result: Null when no row meets the condition; an empty text when a row was found (`rs` holds
+    // it, and `position` is "n/m" when withPosition is not 0); otherwise the error text.
+    QVariant MoveRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                        int direction, qint64 currentId, const QString& keyColumn, int withPosition = 1);
+
+    // The first row, by key, that meets both `condition` and `findCondition`; results as MoveRecord,
+    // the position counted among the rows of `condition`. A find condition built from typed text
+    // names its values as placeholders (":name") and passes them in `findValues`.
+    QVariant FindRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                        const QString& findCondition, const QString& keyColumn);
+    QVariant FindRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                        const QString& findCondition, const QVariantMap& findValues, const QString& keyColumn);
+
+    // The text a date box shows for a stored date: "yyyy-MM-dd", empty for no date (1900-01-01 or
+    // earlier, an empty or unreadable text).
+    static QString DateText(const QVariant& date);
+    static QString PeriodOfDate(const QVariant& date) { return DateText(date); }
+
+    // The accounting period YYYYMM of a day: a day after the closing day belongs to the next month.
+    static int accountingPeriod(const QDate& day, int closingDay);
+    // Empty when the date falls into `period` under the closing day; otherwise why it does not.
+    static QString CheckPeriod(const QVariant& date, int period, int closingDay);
+
+    QString lastError() const { return m_error; }
+
+    static QString counterTable() { return QStringLiteral("xt_ids"); }
+
+private:
+    bool ensureCounterTable();
+    QVariant bumpCounter(const QString& table, const QString& keyColumn);
+    QVariant locate(QString& position, Recordset& rs, const QString& from, const QString& condition,
+                    const QVariant& key, const QString& keyColumn, bool withPosition);
+    QVariant failure(const QString& text);
+
+    QPointer<Database> m_db;
+    QString m_error;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// Null-safe conversions of field and cell values (Null gives an empty text, 0 or false), the
+// formatted text of dates and numbers, and the few SQL literals that code still writes itself.
+// Values from outside the code reach SQL as bound parameters; sqlLiteral is for the rest.
+class ValueConverter
+{
+public:
+    // Dates give "yyyy-MM-dd", or "yyyy-MM-dd HH:mm:ss" when the time is not midnight.
+    static QString ToText(const QVariant& value);
+    // Numbers round half to even; texts take their leading number ("12abc" is 12, "abc" is 0);
+    // the result is clamped to the 32-bit range.
+    static qint32 ToLong(const QVariant& value);
+    static int ToInteger(const QVariant& value);
+    static double ToDouble(const QVariant& value);
+    // Numbers: not 0. Texts: "true", "yes", "on" or a number other than 0.
+    static bool ToBoolean(const QVariant& value);
+
+    // Date formats as the forms write them ("yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss": m is the month
+    // unless it follows an hour, n the minute) and number formats made of 0, #, "," and ".".
+    // A value that does not fit the format comes back as its text.
+    static QString FormatValue(const QVariant& value, const QString& format);
+
+    // Plain decimal text of a number, as short as it can be and still read back the same.
+    static QString NumberText(double value);
+    // The leading number of a text: blanks skipped, then sign, digits, fraction and exponent.
+    static double leadingNumber(const QString& text);
+    // The moment a value stands for: dates, date-times and texts such as "2024-03-01 08:30:00",
+    // "2024-03-01" or "2024/3/1"; invalid when it stands for none.
+    static QDateTime toDateTime(const QVariant& value);
+
+    // A literal for SQL text: 'text' with quotes doubled, numbers in plain decimal, NULL for Null.
+    static QString sqlLiteral(const QVariant& value);
+};

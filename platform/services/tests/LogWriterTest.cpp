@@ -1,0 +1,122 @@
+#include "LogWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settings.setFileBaseName(QStringLiteral("garagedesk"));
+    }
+
+    void writeConfig(const char* logElement)
+    {
+        QFile f(configFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<configuration><system>") + logElement + "</system></configuration>");
+    }
+
+    QString configFile() const { return dir.filePath(QStringLiteral("garagedesk.exe.Config")); }
+
+    QStringList lines(const QString& file) const
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    LogSettings settings;
+    LogWriter writer;
+};
+
+TEST_F(LogWriterTest, WritesOnlyTheLevelsSwitchedOn)
+{
+    writeConfig(R"(<log levels="12"/>)");  // warnings and errors
+    ASSERT_TRUE(writer.Open(configFile()));
+    ASSERT_TRUE(writer.Init(dir.path(), settings));
+    EXPECT_EQ(writer.fileName(), dir.filePath(QStringLiteral("log/garagedesk.log")));
+
+    struct Row
+    {
+        int level;
+        bool written;
+    } const rows[] = {{LogInformation, false}, {LogNotice, false}, {LogWarning, true}, {LogError, true}, {LogAction, false}};
+    for (const Row& r : rows) {
+        LogRecord rec;
+        rec.Source = QStringLiteral("登录检查");
+        rec.Level = r.level;
+        rec.Message = QStringLiteral("level %1").arg(r.level);
+        EXPECT_EQ(writer.Write(rec), r.written) << r.level;
+    }
+    const QStringList written = lines(writer.fileName());
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_TRUE(written.at(0).contains(QStringLiteral("\tWARNING\t")));
+    EXPECT_TRUE(written.at(1).endsWith(QStringLiteral("\t登录检查\tlevel 8")));
+
+    // The settings object stays live: switching actions on later takes effect at once.
+    settings.setLevels(LogSettings::allLevels);
+    settings.setApplication(QStringLiteral("汽修管理"));
+    LogRecord action;
+    action.Source = QStringLiteral("Veltrasoft");
+    action.Level = LogAction;
+    action.Message = QStringLiteral("<log><progid>0</progid>\n<user>system</user></log>");
+    action.ErrorSource = QStringLiteral("DataAccess");
+    ASSERT_TRUE(writer.Write(action));
+    const QString last = lines(writer.fileName()).last();
+    EXPECT_TRUE(last.contains(QStringLiteral("\tACTION\t汽修管理\tVeltrasoft\t<log><progid>0</progid>\\n<user>")))
+        << qPrintable(last);
+    EXPECT_TRUE(last.endsWith(QStringLiteral("\tDataAccess")));
+}
+
+TEST_F(LogWriterTest, RotatesBySizeAndKeepsTheNewestFiles)
+{
+    writeConfig(R"(<log maxsize="200" files="3"/>)");
+    ASSERT_TRUE(writer.Open(configFile()));
+    ASSERT_TRUE(writer.Init(dir.path(), settings));
+    EXPECT_EQ(settings.maxFiles(), 3);
+    EXPECT_EQ(settings.maxFileSize(), 200);
+
+    for (int i = 1; i <= 20; ++i) {
+        LogRecord rec;
+        rec.Source = QStringLiteral("rotation");
+        rec.Message = QStringLiteral("record %1 %2").arg(i, 2, 10, QLatin1Char('0')).arg(QString(20, QLatin1Char('x')));
+        ASSERT_TRUE(writer.Write(rec));
+    }
+    const QDir logDir(dir.filePath(QStringLiteral("log")));
+    EXPECT_EQ(logDir.entryList(QDir::Files, QDir::Name), (QStringList{"garagedesk.1.log", "garagedesk.2.log", "garagedesk.log"}));
+    for (const QString& name : logDir.entryList(QDir::Files))
+        EXPECT_LE(QFileInfo(logDir.filePath(name)).size(), 200) << qPrintable(name);
+
+    // Nothing lost between the files that are kept: the newest records run on without a gap.
+    QStringList all = lines(logDir.filePath(QStringLiteral("garagedesk.2.log")));
+    all += lines(logDir.filePath(QStringLiteral("garagedesk.1.log")));
+    all += lines(logDir.filePath(QStringLiteral("garagedesk.log")));
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_TRUE(all.last().contains(QStringLiteral("record 20")));
+    const int first = all.first().section(QStringLiteral("record "), 1).left(2).toInt();
+    for (int i = 0; i < all.size(); ++i)
+        EXPECT_TRUE(all.at(i).contains(QStringLiteral("record %1").arg(first + i, 2, 10, QLatin1Char('0')))) << i;
+}
+
+TEST_F(LogWriterTest, MissingConfigurationKeepsDefaults)
+{
+    EXPECT_FALSE(writer.Open(dir.filePath(QStringLiteral("missing.Config"))));
+    LogRecord rec;
+    EXPECT_FALSE(writer.Write(rec)) << "nothing is written before Init";
+    ASSERT_TRUE(writer.Init(dir.path(), settings));
+    EXPECT_EQ(settings.levels(), LogSettings::allLevels);
+    EXPECT_EQ(settings.maxFiles(), LogSettings::defaultMaxFiles);
+    EXPECT_TRUE(writer.Write(rec));
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "PopupMenu.h"
+
+#include "MenuTestSupport.h"
+
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = QStringList;
+
+// The grid menu of the list forms: caption and key, separators, one item disabled.
+void fillGridMenu(PopupMenu& menu)
+{
+    menu.addItem(QStringLiteral("复制单元格"), QStringLiteral("mnu1"));
+    menu.addItem(QStringLiteral("选择显示列"), QStringLiteral("mnu2"));
+    menu.addItem(QStringLiteral("-"), QStringLiteral("mnu3"));
+    menu.addItem(QStringLiteral("另存为Excel文件"), QStringLiteral("mnu4"));
+    menu.addItem(QStringLiteral("-"), QStringLiteral("mnu5"));
+    menu.addItem(QStringLiteral("表格着色器设置"), QStringLiteral("mnu6"));
+    menu.setEnabled(menu.KeyIndex(QStringLiteral("mnu4")), false);
+}
+
+TEST(PopupMenu, ShowAtAnswersTheChosenPositionAndRaisesClickOnce)
+{
+    struct Case {
+        const char* choice;
+        int index;
+    };
+    const Case cases[] = {
+        {"表格着色器设置", 6},
+        {"复制单元格", 1},
+        {"另存为Excel文件", 0},  // disabled: cannot be chosen
+        {"", 0},                 // dismissed
+    };
+    for (const Case& c : cases) {
+        PopupMenu menu;
+        fillGridMenu(menu);
+        QSignalSpy clicks(&menu, &PopupMenu::Click);
+        ScriptedMenu script(QString::fromUtf8(c.choice));
+
+        EXPECT_EQ(menu.ShowAt(0, 0), c.index) << c.choice;
+        EXPECT_EQ(script.shown, (Lines{"复制单元格", "选择显示列", "-", "另存为Excel文件 (off)", "-", "表格着色器设置"}));
+        ASSERT_EQ(clicks.size(), c.index ? 1 : 0) << c.choice;
+        if (c.index) {
+            EXPECT_EQ(clicks.at(0).at(0).toInt(), c.index);
+        }
+    }
+}
+
+TEST(PopupMenu, ShowAtTakesTwipsInTheOwnersCoordinates)
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 300, 200);
+    PopupMenu menu;
+    menu.setOwnerWindow(&owner);
+    menu.addItem(QStringLiteral("今天"), QStringLiteral("today"));
+    ScriptedMenu script;
+
+    menu.ShowAt(150, 300);
+    EXPECT_EQ(script.position, owner.mapToGlobal(QPoint(10, 20)));
+}
+
+// The menu-bar build: database rows under their parents, a row inserted before a key, fields read
+// back by index after the insert moved the later items.
+TEST(PopupMenu, ItemsKeepTheirFieldsAndParentsWhenAnInsertMovesThem)
+{
+    PopupMenu menu;
+    const int top = menu.AddItem(QStringLiteral("维修"), QStringLiteral("tag"), 0, 0, -1, false, true,
+                                 QStringLiteral("01"), QStringLiteral("text"), QStringLiteral("QX"), QStringLiteral("菜单|0|0"));
+    const int order = menu.AddItem(QStringLiteral("维修单"), QStringLiteral("help"), 100, top, 3, false, true,
+                                   QStringLiteral("0101"), QStringLiteral("500005"), QStringLiteral("QX"),
+                                   QStringLiteral("单据|1|1"));
+    menu.AddItem(QStringLiteral("结算单"), QString(), 100, top, -1, false, true, QStringLiteral("0102"));
+    const int help = menu.AddItem(QStringLiteral("帮助(&H)"), QString(), 0, 0, -1, false, true, QStringLiteral("mnuHelp"));
+    EXPECT_EQ(help, 4);
+
+    const int quote = menu.InsertItem(QStringLiteral("报价单"), QStringLiteral("0102"), QString(), 100, -1, false, true,
+                                      QStringLiteral("0103"));
+    EXPECT_EQ(quote, 3);
+    EXPECT_EQ(menu.Count(), 5);
+    EXPECT_EQ(menu.IndexForKey(QStringLiteral("mnuhelp")), 5);  // keys ignore case
+    EXPECT_EQ(menu.ItemParent(quote), top);
+    EXPECT_EQ(menu.ItemParent(menu.IndexForKey(QStringLiteral("0102"))), top);
+    EXPECT_EQ(menu.ChildCount(top), 3);
+    EXPECT_EQ(menu.ChildCount(QStringLiteral("01")), 3);
+    EXPECT_EQ(menu.ChildCount(0), 2);
+
+    EXPECT_EQ(menu.ItemCaption(order), QStringLiteral("维修单"));
+    EXPECT_EQ(menu.ItemTag(order), QStringLiteral("help"));
+    EXPECT_EQ(menu.ItemData(order), 100);
+    EXPECT_EQ(menu.ItemIcon(order), 3);
+    EXPECT_EQ(menu.ItemKey(order), QStringLiteral("0101"));
+    EXPECT_EQ(menu.ItemInfo(order), QStringLiteral("500005"));
+    EXPECT_EQ(menu.ItemInfo2(order), QStringLiteral("QX"));
+    EXPECT_EQ(menu.ItemInfo3(order), QStringLiteral("单据|1|1"));
+
+    // An index written as text answers itself; other texts are keys.
+    EXPECT_EQ(menu.IndexOf(QStringLiteral("3")), 3);
+    EXPECT_EQ(menu.IndexOf(QStringLiteral("0101")), order);
+    EXPECT_EQ(menu.IndexOf(QStringLiteral("99")), 0);
+
+    // A missing key to insert before, or a parent that is no item: the top level.
+    EXPECT_EQ(menu.InsertItem(QStringLiteral("孤"), QStringLiteral("nope")), 6);
+    EXPECT_EQ(menu.ItemParent(6), 0);
+    EXPECT_EQ(menu.AddItem(QStringLiteral("浮"), QString(), 0, 42), 7);
+    EXPECT_EQ(menu.ItemParent(7), 0);
+
+    ScriptedMenu script(QStringLiteral("报价单"));
+    EXPECT_EQ(menu.ShowAt(0, 0), quote);
+    EXPECT_EQ(script.shown, (Lines{"维修", "  维修单", "  报价单", "  结算单", "帮助(&H)", "孤", "浮"}));
+
+    menu.Clear();
+    EXPECT_EQ(menu.Count(), 0);
+    EXPECT_EQ(menu.IndexForKey(QStringLiteral("01")), 0);
+}
+
+TEST(PopupMenu, CheckMarksVisibilityAndInfrequentItemsShowAsSet)
+{
+    PopupMenu menu;
+    const int window = menu.addItem(QStringLiteral("窗口(&W)"), QStringLiteral("mnuWindow"));
+    const int toolbar = menu.AddItem(QStringLiteral("工具栏"), QString(), 80, window, -1, true, true,
+                                     QStringLiteral("mnuWindowsToolbar"));
+    const int sms = menu.AddItem(QStringLiteral("短信服务管理..."), QString(), 80, window, -1, false, true,
+                                 QStringLiteral("mnuWindowsSmsManager"), QString(), QString(), QString(), false);
+    menu.AddItem(QStringLiteral("插件管理..."), QString(), 80, window, -1, false, true,
+                 QStringLiteral("mnuWindowsPluginManager"), QString(), QString(), QString(), true, 1);
+    ScriptedMenu script;
+
+    menu.ShowAt(0, 0);
+    EXPECT_EQ(script.shown, (Lines{"窗口(&W)", "  [x] 工具栏", "  插件管理..."}));
+
+    menu.setItemChecked(toolbar, false);
+    menu.setItemVisible(sms, true);
+    menu.setHideInfrequentlyUsed(true);
+    menu.ShowAt(0, 0);
+    EXPECT_EQ(script.shown, (Lines{"窗口(&W)", "  工具栏", "  短信服务管理..."}));
+    EXPECT_FALSE(menu.ItemChecked(toolbar));
+    EXPECT_TRUE(menu.ItemVisible(sms));
+}
+
+// A menu bar presents the live menu; its clicks arrive as Click, and a checkable entry does not
+// change its mark on its own (the handler decides).
+TEST(PopupMenu, TheLiveMenuRaisesClickAndKeepsTheItemsCheckMark)
+{
+    PopupMenu menu;
+    const int window = menu.addItem(QStringLiteral("窗口(&W)"), QStringLiteral("mnuWindow"));
+    const int status = menu.AddItem(QStringLiteral("状态栏"), QString(), 80, window, -1, true, true,
+                                    QStringLiteral("mnuWindowsStatus"));
+    QSignalSpy clicks(&menu, &PopupMenu::Click);
+
+    QAction* top = menu.menu()->actions().value(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->objectName(), QStringLiteral("mnuWindow"));
+    ASSERT_NE(top->menu(), nullptr);
+    QAction* entry = top->menu()->actions().value(0);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), status);
+    EXPECT_TRUE(entry->isChecked());
+
+    menu.setItemCaption(status, QStringLiteral("状态条"));
+    menu.setEnabled(status, false);
+    EXPECT_EQ(entry->text(), QStringLiteral("状态条"));
+    EXPECT_FALSE(entry->isEnabled());
+}
+
+}  // namespace

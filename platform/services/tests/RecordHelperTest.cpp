@@ -1,0 +1,260 @@
+#include "RecordHelper.h"
+
+#include "Database.h"
+#include "TestDatabase.h"
+#include "TransactionGuard.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+class RecordHelperDb : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE pdmwldw (往来ID integer PRIMARY KEY, 公司名称 varchar(60))")));
+        ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE pdmcar (ID integer PRIMARY KEY, 车牌号 varchar(20), 往来ID integer)")));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmwldw (往来ID, 公司名称) VALUES (1, '顺达'), (2, '通衢')")));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (10, '京A10', 1), (20, 'O''B20', 1), "
+                                        "(30, '京B30', 1), (40, '京A40', 1), (50, '京B50', 2)")));
+        helper.Init(&db());
+    }
+
+    RecordHelper helper;
+};
+
+// The card's select: a join whose columns the conditions name.
+const QString carSelect = QStringLiteral(" SELECT A.*,B.公司名称 FROM pdmcar A left join pdmwldw B on A.往来ID=B.往来ID");
+
+TEST_P(RecordHelperDb, NewIdFollowsExistingRowsPerTable)
+{
+    qint64 id = -1;
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID"), id), QString());
+    EXPECT_EQ(id, 51);
+    EXPECT_EQ(helper.NewID(QStringLiteral("PDMCAR"), QStringLiteral("id")), 52) << "names count without case";
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 3);
+
+    ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE qxhf (回访ID integer)")));
+    EXPECT_EQ(helper.NewID(QStringLiteral("qxhf"), QStringLiteral("回访ID")), 1) << "an empty table starts at 1";
+
+    // Another connection continues the same counter.
+    const std::unique_ptr<Database> second = testDb().openAnother();
+    RecordHelper other(second.get());
+    EXPECT_EQ(other.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 53);
+
+    EXPECT_FALSE(helper.NewID(QStringLiteral("nosuchtable"), QStringLiteral("ID"), id).isEmpty());
+    EXPECT_EQ(id, 0);
+    EXPECT_FALSE(helper.NewID(QStringLiteral("pdmcar; DROP TABLE pdmcar"), QStringLiteral("ID"), id).isEmpty());
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 54);
+}
+
+TEST_P(RecordHelperDb, NewIdJoinsTheCallersTransaction)
+{
+    {
+        TransactionGuard save(db());
+        const qint64 id = helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID"));
+        ASSERT_EQ(id, 51);
+        // A failing id request must not spoil the save around it.
+        EXPECT_EQ(helper.NewID(QStringLiteral("nosuchtable"), QStringLiteral("ID")), 0);
+        EXPECT_FALSE(helper.lastError().isEmpty());
+        ASSERT_GE(db().Command(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (:id, '新', 1)"))
+                      .bind(QStringLiteral("id"), id)
+                      .Execute(),
+                  0)
+            << db().Errors().Description().toStdString();
+        ASSERT_TRUE(save.commit()) << db().Errors().Description().toStdString();
+    }
+    {
+        TransactionGuard abandoned(db());
+        EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 52);
+    }  // rolled back: the id goes back with the save that never happened
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 52);
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar WHERE ID = 51")).Scalar().toInt(), 1);
+}
+
+TEST_P(RecordHelperDb, ConcurrentWritersNeverShareAnId)
+{
+    constexpr int perThread = 100;
+    const ConnectionSettings settings = testDb().settings();
+    auto take = [&](QVector<qint64>* ids, QString* problem) {
+        Database own;  // a connection belongs to the thread that made it
+        if (!own.openWith(settings)) {
+            *problem = own.Errors().Description();
+            return;
+        }
+        RecordHelper h(&own);
+        for (int i = 0; i < perThread; ++i) {
+            qint64 id = 0;
+            const QString error = h.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID"), id);
+            if (!error.isEmpty()) {
+                *problem = error;
+                return;
+            }
+            ids->append(id);
+        }
+    };
+    QVector<qint64> a, b;
+    QString problemA, problemB;
+    std::thread ta(take, &a, &problemA);
+    std::thread tb(take, &b, &problemB);
+    ta.join();
+    tb.join();
+    ASSERT_TRUE(problemA.isEmpty()) << problemA.toStdString();
+    ASSERT_TRUE(problemB.isEmpty()) << problemB.toStdString();
+
+    QVector<qint64> all = a + b;
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), 2 * perThread);
+    EXPECT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end()) << "an id was given out twice";
+    EXPECT_EQ(all.first(), 51);
+    EXPECT_EQ(all.last(), 50 + 2 * perThread);
+}
+
+struct MoveCase
+{
+    const char* name;
+    int direction;
+    qint64 current;
+    const char* condition;
+    int expectedId;  // 0: Null (nothing to show); -1: an error text
+    const char* position;
+};
+
+TEST_P(RecordHelperDb, MoveRecordTable)
+{
+    const MoveCase rows[] = {
+        {"first", RecordHelper::First, 0, "往来ID = 1", 10, "1/4"},
+        {"last", RecordHelper::Last, 0, "往来ID = 1", 40, "4/4"},
+        {"next", RecordHelper::Next, 20, "往来ID = 1", 30, "3/4"},
+        {"previous", RecordHelper::Previous, 20, "往来ID = 1", 10, "1/4"},
+        {"next from the last stays", RecordHelper::Next, 40, "往来ID = 1", 40, "4/4"},
+        {"previous from the first stays", RecordHelper::Previous, 10, "往来ID = 1", 10, "1/4"},
+        {"next from a cleared form", RecordHelper::Next, 0, "往来ID = 1", 10, "1/4"},
+        {"next from a deleted id", RecordHelper::Next, 25, "往来ID = 1", 30, "3/4"},
+        {"bound to one vehicle", RecordHelper::Last, 0, "1=1 AND  ID=30", 30, "1/1"},
+        {"empty condition is every row", RecordHelper::Last, 0, "", 50, "5/5"},
+        {"joined column in the condition", RecordHelper::First, 0, "公司名称 = '通衢'", 50, "1/1"},
+        {"nothing meets the condition", RecordHelper::First, 0, "往来ID = 9", 0, ""},
+        {"unknown direction", 7, 0, "1=1", -1, ""},
+        {"broken condition", RecordHelper::First, 0, "往来ID = = 1", -1, ""},
+    };
+    for (const MoveCase& c : rows) {
+        SCOPED_TRACE(c.name);
+        QString position = QStringLiteral("stale");
+        Recordset rs;
+        const QVariant result = helper.MoveRecord(position, rs, carSelect, QString::fromUtf8(c.condition), c.direction,
+                                                  c.current, QStringLiteral("ID"));
+        if (c.expectedId == 0) {
+            EXPECT_TRUE(result.isNull()) << result.toString().toStdString();
+            EXPECT_TRUE(rs.IsEmpty());
+        } else if (c.expectedId < 0) {
+            EXPECT_FALSE(result.isNull());
+            EXPECT_FALSE(result.toString().isEmpty());
+        } else {
+            ASSERT_FALSE(result.isNull());
+            EXPECT_EQ(result.toString(), QString()) << result.toString().toStdString();
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs.Fields(QStringLiteral("id")).toInt(), c.expectedId);
+            EXPECT_FALSE(rs.Fields(QStringLiteral("公司名称")).toString().isEmpty());
+        }
+        EXPECT_EQ(position, QString::fromUtf8(c.position));
+    }
+}
+
+TEST_P(RecordHelperDb, SourcesMayBeViewsOrQueriesWithTheirOwnFilter)
+{
+    ASSERT_TRUE(exec(QStringLiteral("CREATE VIEW vtpdmcar AS SELECT ID, 车牌号, 往来ID FROM pdmcar")));
+    QString position;
+    Recordset rs;
+    EXPECT_EQ(helper.MoveRecord(position, rs, QStringLiteral("vtpdmcar"), QStringLiteral("往来ID = 2"), RecordHelper::First, 0,
+                                QStringLiteral("ID"))
+                  .toString(),
+              QString());
+    EXPECT_EQ(rs.Fields(QStringLiteral("车牌号")).toString(), QStringLiteral("京B50"));
+
+    const QString filtered = QStringLiteral("select * from pdmcar where 往来ID=1 and 车牌号 like '京%'");
+    EXPECT_EQ(helper.MoveRecord(position, rs, filtered, QStringLiteral("ID > 10"), RecordHelper::Last, 0, QStringLiteral("ID"), 0)
+                  .toString(),
+              QString());
+    EXPECT_EQ(rs.Fields(QStringLiteral("ID")).toInt(), 40);
+    EXPECT_TRUE(position.isEmpty()) << "no position asked for";
+}
+
+TEST_P(RecordHelperDb, FindRecordWithinTheConditionWithBoundValues)
+{
+    QString position;
+    Recordset rs;
+    QVariantMap typed{{QStringLiteral("plate"), QStringLiteral("%O'B%")}};
+    EXPECT_EQ(helper.FindRecord(position, rs, carSelect, QStringLiteral("往来ID = 1"), QStringLiteral("车牌号 like :plate"), typed,
+                                QStringLiteral("ID"))
+                  .toString(),
+              QString());
+    EXPECT_EQ(rs.Fields(QStringLiteral("ID")).toInt(), 20);
+    EXPECT_EQ(position, QStringLiteral("2/4"));
+
+    // Find next: the same search past the row shown.
+    typed[QStringLiteral("plate")] = QStringLiteral("京B%");
+    typed[QStringLiteral("unused")] = 1;  // values without a placeholder are left out
+    EXPECT_EQ(helper.FindRecord(position, rs, carSelect, QStringLiteral("往来ID = 1"),
+                                QStringLiteral("车牌号 like :plate AND ID > 20"), typed, QStringLiteral("ID"))
+                  .toString(),
+              QString());
+    EXPECT_EQ(rs.Fields(QStringLiteral("ID")).toInt(), 30);
+    EXPECT_EQ(position, QStringLiteral("3/4"));
+
+    // 京B50 meets the search but lies outside the condition.
+    EXPECT_TRUE(helper.FindRecord(position, rs, carSelect, QStringLiteral("往来ID = 1"),
+                                  QStringLiteral("车牌号 like :plate AND ID > 30"), typed, QStringLiteral("ID"))
+                    .isNull());
+    EXPECT_TRUE(helper.FindRecord(position, rs, carSelect, QStringLiteral("1=1"), QStringLiteral(" ID=50"), QStringLiteral("ID"))
+                    .toString()
+                    .isEmpty());
+    EXPECT_EQ(position, QStringLiteral("5/5"));
+    EXPECT_FALSE(helper.FindRecord(position, rs, carSelect, QStringLiteral("1=1"), QStringLiteral("nosuchcolumn = 1"),
+                                   QStringLiteral("ID"))
+                     .toString()
+                     .isEmpty());
+}
+
+GD_INSTANTIATE_DB_TEST(RecordHelperDb);
+
+TEST(RecordHelper, DatesAndPeriods)
+{
+    struct DateRow
+    {
+        QVariant stored;
+        const char* shown;
+    } const dates[] = {
+        {QDateTime(QDate(2024, 3, 1), QTime(8, 30)), "2024-03-01"},
+        {QStringLiteral("2024-03-01 00:00:00"), "2024-03-01"},
+        {QStringLiteral("1900-01-01"), ""},
+        {QVariant(QDate(1899, 12, 30)), ""},
+        {QVariant(), ""},
+        {QStringLiteral("not a date"), ""},
+    };
+    for (const auto& d : dates)
+        EXPECT_EQ(RecordHelper::DateText(d.stored), QString::fromUtf8(d.shown)) << d.shown;
+
+    struct PeriodRow
+    {
+        QDate day;
+        int closingDay;
+        int period;
+    } const periods[] = {{{2024, 12, 26}, 25, 202501}, {{2024, 12, 25}, 25, 202412}, {{2024, 3, 31}, 31, 202403},
+                         {{2024, 3, 1}, 0, 202404}};
+    for (const auto& p : periods) {
+        EXPECT_EQ(RecordHelper::accountingPeriod(p.day, p.closingDay), p.period) << qPrintable(p.day.toString());
+        EXPECT_TRUE(RecordHelper::CheckPeriod(p.day, p.period, p.closingDay).isEmpty());
+        EXPECT_FALSE(RecordHelper::CheckPeriod(p.day, p.period + 1, p.closingDay).isEmpty());
+    }
+    EXPECT_FALSE(RecordHelper::CheckPeriod(QStringLiteral("?"), 202401, 25).isEmpty());
+}
+
+}  // namespace

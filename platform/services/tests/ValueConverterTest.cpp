@@ -1,0 +1,106 @@
+#include "ValueConverter.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NumberCase
+{
+    QVariant value;
+    qint32 asLong;
+    double asDouble;
+    bool asBoolean;
+};
+
+TEST(ValueConverter, NullSafeConversions)
+{
+    const NumberCase rows[] = {
+        {QVariant(), 0, 0.0, false},
+        {QVariant(QMetaType::fromType<int>()), 0, 0.0, false},  // a SQL NULL read as int
+        {QString(), 0, 0.0, false},
+        {QStringLiteral("  42"), 42, 42.0, true},
+        {QStringLiteral("12abc"), 12, 12.0, true},
+        {QStringLiteral("abc"), 0, 0.0, false},
+        {QStringLiteral("-3.75"), -4, -3.75, true},
+        {QStringLiteral("2.5"), 2, 2.5, true},   // halves go to the even number
+        {QStringLiteral("3.5"), 4, 3.5, true},
+        {QStringLiteral("1e3"), 1000, 1000.0, true},
+        {QStringLiteral("true"), 0, 0.0, true},
+        {QStringLiteral("0"), 0, 0.0, false},
+        {QVariant(7.5), 8, 7.5, true},
+        {QVariant(qint64(5000000000LL)), 2147483647, 5e9, true},  // clamped, not wrapped
+        {QVariant(true), 1, 1.0, true},
+        {QVariant(-1), -1, -1.0, true},          // a flag read as -1 counts as set
+    };
+    for (const NumberCase& r : rows) {
+        const QString label = r.value.toString();
+        EXPECT_EQ(ValueConverter::ToLong(r.value), r.asLong) << qPrintable(label);
+        EXPECT_DOUBLE_EQ(ValueConverter::ToDouble(r.value), r.asDouble) << qPrintable(label);
+        EXPECT_EQ(ValueConverter::ToBoolean(r.value), r.asBoolean) << qPrintable(label);
+    }
+}
+
+TEST(ValueConverter, TextsOfValues)
+{
+    struct Row
+    {
+        QVariant value;
+        const char* text;
+    } const rows[] = {
+        {QVariant(), ""},
+        {QStringLiteral("京A12345"), "京A12345"},
+        {QVariant(0.1 + 0.2), "0.30000000000000004"},
+        {QVariant(12.5), "12.5"},
+        {QVariant(3.0), "3"},
+        {QVariant(1e21), "1000000000000000000000"},  // never an exponent
+        {QVariant(QDate(2024, 3, 1)), "2024-03-01"},
+        {QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9))), "2024-03-01 08:05:09"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ValueConverter::ToText(r.value), QString::fromUtf8(r.text)) << r.text;
+}
+
+TEST(ValueConverter, FormatValue)
+{
+    const QDateTime at(QDate(2024, 12, 26), QTime(14, 7, 3));
+    struct Row
+    {
+        QVariant value;
+        const char* format;
+        const char* expected;
+    } const rows[] = {
+        {at, "yyyy-mm-dd", "2024-12-26"},
+        {at, "yyyy-mm-dd hh:nn:ss", "2024-12-26 14:07:03"},
+        {at, "hh:mm", "14:07"},                       // m after an hour is the minute
+        {at, "yy/m/d", "24/12/26"},
+        {QStringLiteral("2024-03-01 08:30:00"), "yyyy-mm-dd", "2024-03-01"},
+        {QStringLiteral("2024/3/1"), "yyyy-mm-dd", "2024-03-01"},
+        {QStringLiteral("1900-01-01"), "yyyy-mm-dd", "1900-01-01"},
+        {QStringLiteral("not a date"), "yyyy-mm-dd", "not a date"},
+        {QVariant(), "yyyy-mm-dd", ""},
+        {QVariant(1234.5), "##0.00", "1234.50"},
+        {QVariant(1234.5), "#,##0.00", "1,234.50"},
+        {QVariant(0.5), "#.##", ".5"},
+        {QVariant(-0.004), "0.00", "0.00"},
+        {QVariant(-12.3456), "0.0#", "-12.35"},
+        {QStringLiteral("7"), "0.00", "7.00"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ValueConverter::FormatValue(r.value, QString::fromUtf8(r.format)), QString::fromUtf8(r.expected))
+            << r.format << " " << qPrintable(r.value.toString());
+}
+
+TEST(ValueConverter, SqlLiterals)
+{
+    EXPECT_EQ(ValueConverter::sqlLiteral(QStringLiteral("O'Brien's")), QStringLiteral("'O''Brien''s'"));
+    EXPECT_EQ(ValueConverter::sqlLiteral(QStringLiteral("a\\b")), QStringLiteral("'a\\b'"));
+    EXPECT_EQ(ValueConverter::sqlLiteral(QString(QStringLiteral("x")) + QChar(0) + QStringLiteral("y")), QStringLiteral("'xy'"));
+    EXPECT_EQ(ValueConverter::sqlLiteral(QVariant()), QStringLiteral("NULL"));
+    EXPECT_EQ(ValueConverter::sqlLiteral(QVariant(qint64(9007199254740993LL))), QStringLiteral("9007199254740993"));
+    EXPECT_EQ(ValueConverter::sqlLiteral(QVariant(-2.5)), QStringLiteral("-2.5"));
+    EXPECT_EQ(ValueConverter::sqlLiteral(QVariant(true)), QStringLiteral("1"));
+}
+
+}  // namespace
