@@ -1,0 +1,50 @@
+#include "AccountSet.h"
+
+#include "Database.h"
+
+AccountSet::AccountSet(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool AccountSet::Load(const QString& key, bool* ok)
+{
+    auto finish = [&](bool result) {
+        if (ok)
+            *ok = result;
+        return result;
+    };
+    if (!m_db) {
+        m_error = QStringLiteral("帐套对象没有数据库连接");
+        return finish(false);
+    }
+    const Dialect& d = m_db->dialect();
+    const QString sql = QStringLiteral("SELECT zt_code, zt_name, zt_database, zt_company, zt_address, zt_phone"
+                                       " FROM sysdatabase WHERE (zt_code = :code OR zt_name = :name) AND %1 = :attrib"
+                                       " ORDER BY %2, zt_code")
+                            .arg(d.coalesce(QStringLiteral("zt_attrib"), QStringLiteral("''")),
+                                 d.iif(QStringLiteral("zt_code = :first"), QStringLiteral("0"), QStringLiteral("1")));
+    ::Recordset rs = m_db->Command(sql)
+                         .bind(QStringLiteral(":code"), key)
+                         .bind(QStringLiteral(":name"), key)
+                         .bind(QStringLiteral(":first"), key)
+                         .bind(QStringLiteral(":attrib"), m_attribute)
+                         .Recordset();
+    if (!rs.isValid()) {
+        m_error = m_db->Errors().Description();
+        return finish(false);
+    }
+    if (rs.Eof()) {
+        m_error = QStringLiteral("找不到帐套[%1]").arg(key);
+        return finish(false);
+    }
+    m_code = rs.Fields(QStringLiteral("zt_code")).toString();
+    m_name = rs.Fields(QStringLiteral("zt_name")).toString();
+    m_databaseName = rs.Fields(QStringLiteral("zt_database")).toString().trimmed();
+    m_companyName = rs.Fields(QStringLiteral("zt_company")).toString();
+    m_address = rs.Fields(QStringLiteral("zt_address")).toString();
+    m_phone = rs.Fields(QStringLiteral("zt_phone")).toString();
+    m_loaded = true;
+    m_error.clear();
+    return finish(true);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Database;
+
+// The account set of the run, one row of sysdatabase in the system database (the database the
+// configuration file names). Code takes the chosen key and Name gives back exactly that key;
+// Load finds the row by that key, which may be the set's code or its name, among the sets of the
+// configured attribute. DatabaseName is the set's own database; empty means the set lives in the
+// system database itself.
+class AccountSet : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Attribute READ Attribute WRITE setAttribute)
+    Q_PROPERTY(QString Code READ Name WRITE setCode)
+    Q_PROPERTY(QString Name READ Name)
+    Q_PROPERTY(QString DatabaseName READ DatabaseName)
+    Q_PROPERTY(QString CompanyName READ CompanyName)
+    Q_PROPERTY(QString Address READ Address)
+    Q_PROPERTY(QString Phone READ Phone)
+
+public:
+    explicit AccountSet(QObject* parent = nullptr);
+
+    void setDatabase(Database* db) { m_db = db; }
+
+    QString Attribute() const { return m_attribute; }
+    void setAttribute(const QString& value) { m_attribute = value; }
+    void setCode(const QString& key) { m_key = key; }
+    QString Name() const { return m_key; }
+
+    // False (and nothing changed) when no set of the attribute has that code or name; a key that
+    // is both one set's code and another's name finds the set with that code.
+    Q_INVOKABLE bool Load(const QString& key, bool* ok = nullptr);
+    bool isLoaded() const { return m_loaded; }
+    QString lastError() const { return m_error; }
+
+    QString SetCode() const { return m_code; }    // zt_code of the loaded set
+    QString SetName() const { return m_name; }    // zt_name of the loaded set
+    QString DatabaseName() const { return m_databaseName; }
+    QString CompanyName() const { return m_companyName; }
+    QString Address() const { return m_address; }
+    QString Phone() const { return m_phone; }
+
+private:
+    Database* m_db = nullptr;
+    QString m_attribute;
+    QString m_key;
+    bool m_loaded = false;
+    QString m_error;
+    QString m_code;
+    QString m_name;
+    QString m_databaseName;
+    QString m_companyName;
+    QString m_address;
+    QString m_phone;
+};

@@ -1,0 +1,136 @@
+#include "PickerService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ClassRegistry.h"
+#include "DialogService.h"
+#include "FormEvents.h"
+#include "IPickerUI.h"
+#include "SystemObject.h"
+
+PickerService::PickerService(SystemObject* system, const QString& name, const QString& classId, QObject* parent)
+    : QObject(parent), m_system(system), m_name(name), m_classId(classId.trimmed())
+{
+}
+
+PickerService::~PickerService()
+{
+    Clear();
+}
+
+void PickerService::Clear()
+{
+    if (m_picker)
+        m_picker->Clear();
+    m_picker = nullptr;
+    m_selection = nullptr;
+    delete m_object.data();
+    m_object = nullptr;
+    m_progId = 0;
+}
+
+bool PickerService::Prepare(int progId)
+{
+    m_error.clear();
+    if (m_classId.isEmpty()) {
+        m_error = QStringLiteral("[%1]没有对应的选择窗口").arg(m_name);
+        return false;
+    }
+    // A picker keeps the program it was initialised for (its layout file is named after it).
+    if (m_picker && m_progId != progId)
+        Clear();
+    if (m_picker)
+        return true;
+
+    QString error;
+    QObject* object = ClassRegistry::instance().create(m_classId, nullptr, &error);
+    IPickerUI* picker = object ? qobject_cast<IPickerUI*>(object) : nullptr;
+    if (!picker) {
+        m_error = object ? QStringLiteral("[%1]不是选择窗口").arg(m_classId) : error;
+        delete object;
+        return false;
+    }
+    m_object = object;
+    m_picker = picker;
+    m_progId = progId;
+    const QMetaMethod editForm = findFormEvent(object->metaObject(), FormEvents::EditForm);
+    if (editForm.isValid()) {
+        const int slot = metaObject()->indexOfSlot("relayEditForm(int,QVariant,ParameterCollection*,int)");
+        QObject::connect(object, editForm, this, metaObject()->method(slot), Qt::DirectConnection);
+    }
+    if (!m_picker->Init(m_system, progId, m_name)) {
+        m_error = QStringLiteral("[%1]初始化失败").arg(m_classId);
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+PickerParameters* PickerService::Parameters() const
+{
+    return m_picker ? m_picker->Parameters() : nullptr;
+}
+
+bool PickerService::Show(const QVariant& a, const QVariant& b, QString& text, QVariant& value, int mode,
+                         const QString& extra)
+{
+    Q_UNUSED(a)
+    Q_UNUSED(b)
+    Q_UNUSED(mode)
+    Q_UNUSED(extra)
+    auto* widget = qobject_cast<QWidget*>(m_object.data());
+    if (!m_picker || !widget) {
+        m_error = m_picker ? QStringLiteral("[%1]不是窗口控件").arg(m_classId) : QStringLiteral("选择窗口没有准备好");
+        return false;
+    }
+    m_picker->Refresh();
+    if (!text.isEmpty())
+        m_picker->setText(text);
+
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("PickerDialog"));
+    dialog.setWindowTitle(widget->windowTitle());
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget);
+    widget->show();
+    const auto accepted = QObject::connect(m_object, SIGNAL(DoSelect()), &dialog, SLOT(accept()));
+    const auto rejected = QObject::connect(m_object, SIGNAL(DoCancel()), &dialog, SLOT(reject()));
+    const int result = DialogService::showModal(&dialog, dialog.parentWidget());
+    QObject::disconnect(accepted);
+    QObject::disconnect(rejected);
+    // The picker outlives the window: its data stays loaded for the next lookup.
+    if (m_object) {
+        layout->removeWidget(widget);
+        widget->hide();
+        widget->setParent(nullptr);
+    }
+    if (result != QDialog::Accepted || !m_picker) {
+        m_selection = nullptr;
+        return false;
+    }
+    text = m_picker->Text();
+    value = m_picker->Value();
+    m_selection = m_picker->Objects();
+    return true;
+}
+
+bool PickerService::ValidateText(const QString& text, const QString& text2, const QString& text3,
+                                 const QString& current, QString& code, QString& name)
+{
+    if (!m_picker) {
+        m_error = QStringLiteral("选择窗口没有准备好");
+        return false;
+    }
+    const bool result = m_picker->Validate(text, text2, text3, current, code, name);
+    m_selection = m_picker->Objects();
+    return result;
+}
+
+void PickerService::relayEditForm(int progId, const QVariant& innerId, ParameterCollection* parameters, int type)
+{
+    emit EditForm(progId, innerId, parameters, type);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class IPickerUI;
+class ParameterCollection;
+class PickerParameters;
+class QWidget;
+class SystemObject;
+
+// The lookup service behind SystemObject::Picker(name): it creates the picker class that the
+// name is registered for (xt_pickers, by class identifier), shows it modally through the dialog
+// service and hands the choice back to the form that asked. A name without a picker answers
+// Prepare with false, which the forms take as "no lookup here".
+class PickerService : public QObject
+{
+    Q_OBJECT
+
+public:
+    PickerService(SystemObject* system, const QString& name, const QString& classId, QObject* parent = nullptr);
+    ~PickerService() override;
+
+    QString name() const { return m_name; }
+    QString classId() const { return m_classId; }
+
+    // Makes the picker ready for the program that asks; false when the name has no picker or
+    // the picker cannot be created (lastError() says why).
+    Q_INVOKABLE bool Prepare(int progId);
+    // The picker's parameters of the next lookup; null before a successful Prepare.
+    PickerParameters* Parameters() const;
+    // Shows the picker. On a choice text and value receive the chosen record's display text and
+    // key and the result is true; on a cancel they are left as they were.
+    bool Show(const QVariant& a, const QVariant& b, QString& text, QVariant& value, int mode = 0,
+              const QString& extra = QString());
+    // Looks typed text up without showing the picker; code and name receive what was found
+    // (empty texts, or "0" and an empty name, when nothing was). The result is the picker's.
+    bool ValidateText(const QString& text, const QString& text2, const QString& text3, const QString& current,
+                      QString& code, QString& name);
+    // The record object (or collection) of the last choice or look-up; null after a cancel.
+    QObject* Selection() const { return m_selection; }
+
+    IPickerUI* picker() const { return m_picker; }
+    QString lastError() const { return m_error; }
+    // Discards the picker (Clear, then deleted); the next Prepare creates a new one.
+    void Clear();
+
+signals:
+    // A picker's request to open a record of a program (relayed from the picker's EditForm).
+    void EditForm(int ProgID, const QVariant& innerID, ParameterCollection* pcParameter, int plType);
+
+private slots:
+    void relayEditForm(int progId, const QVariant& innerId, ParameterCollection* parameters, int type);
+
+private:
+    SystemObject* m_system = nullptr;
+    QString m_name;
+    QString m_classId;
+    QPointer<QObject> m_object;
+    IPickerUI* m_picker = nullptr;
+    int m_progId = 0;
+    QPointer<QObject> m_selection;
+    QString m_error;
+};

@@ -1,0 +1,276 @@
+#include "SchemaBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <memory>
+
+#include "Database.h"
+#include "SqlScript.h"
+#include "TransactionGuard.h"
+#include "UserAccounts.h"
+
+namespace {
+
+const QString Root = QStringLiteral(":/schema");
+
+QStringList sqlFiles(const QString& folder)
+{
+    return QDir(Root + QLatin1Char('/') + folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+}
+
+int previousPeriod(int period)
+{
+    return period % 100 == 1 ? period - 89 : period - 1;
+}
+
+} // namespace
+
+SchemaBuilder::SchemaBuilder(Database& db)
+    : m_db(db)
+{
+}
+
+bool SchemaBuilder::fail(const QString& description)
+{
+    m_error = description;
+    return false;
+}
+
+QList<SchemaBuilder::Step> SchemaBuilder::steps() const
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+)_(.+)\\.sql$"));
+    QMap<int, Step> byNumber;
+    for (const QString& folder : {m_db.driver(), QStringLiteral("rows")}) {
+        for (const QString& file : sqlFiles(folder)) {
+            const QRegularExpressionMatch m = pattern.match(file);
+            if (!m.hasMatch())
+                continue;
+            Step& step = byNumber[m.captured(1).toInt()];
+            step.number = m.captured(1).toInt();
+            if (step.version.isEmpty()) {
+                step.version = m.captured(1);
+                step.name = m.captured(2);
+            }
+            step.files << Root + QLatin1Char('/') + folder + QLatin1Char('/') + file;
+        }
+    }
+    return byNumber.values();
+}
+
+bool SchemaBuilder::hasSchema() const
+{
+    const QStringList tables = m_db.connection().tables();
+    return tables.contains(QStringLiteral("xt_upgrade"), Qt::CaseInsensitive);
+}
+
+QSet<QString> SchemaBuilder::appliedVersions()
+{
+    QSet<QString> versions;
+    if (!hasSchema())
+        return versions;
+    ::Recordset rs = m_db.Command(QStringLiteral("SELECT version FROM xt_upgrade")).Recordset();
+    for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext())
+        versions.insert(rs.Fields(0).toString().trimmed());
+    return versions;
+}
+
+bool SchemaBuilder::runFile(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("无法读取数据库脚本 %1").arg(resource));
+    const QStringList statements = SqlScript::split(QString::fromUtf8(file.readAll()));
+    for (const QString& statement : statements) {
+        if (m_db.Command(statement).Execute() < 0)
+            return fail(QStringLiteral("%1: %2").arg(QFileInfo(resource).fileName(), m_db.Errors().Description()));
+    }
+    return true;
+}
+
+bool SchemaBuilder::applyPending()
+{
+    const QList<Step> all = steps();
+    if (all.isEmpty())
+        return fail(QStringLiteral("没有适用于 %1 的数据库脚本").arg(m_db.driver()));
+    const QSet<QString> applied = appliedVersions();
+    for (const Step& step : all) {
+        if (applied.contains(step.version))
+            continue;
+        for (const QString& file : step.files) {
+            if (!runFile(file))
+                return false;
+        }
+        if (m_db.Command(QStringLiteral("INSERT INTO xt_upgrade (version, upgradename, upgradedate)"
+                                        " VALUES (:version, :name, %1)")
+                             .arg(m_db.dialect().serverNow()))
+                .bind(QStringLiteral(":version"), step.version)
+                .bind(QStringLiteral(":name"), step.name)
+                .Execute()
+            < 0)
+            return fail(m_db.Errors().Description());
+    }
+    QString error;
+    if (!UserAccounts::grantAdministrators(m_db, &error))
+        return fail(error);
+    return true;
+}
+
+bool SchemaBuilder::upgrade()
+{
+    m_error.clear();
+    TransactionGuard transaction(m_db);
+    if (!transaction.active())
+        return fail(m_db.Errors().Description());
+    if (!applyPending())
+        return false;
+    if (!transaction.commit())
+        return fail(m_db.Errors().Description());
+    return true;
+}
+
+bool SchemaBuilder::applyDemo()
+{
+    for (const QString& file : sqlFiles(QStringLiteral("demo"))) {
+        if (!runFile(Root + QStringLiteral("/demo/") + file))
+            return false;
+    }
+    return true;
+}
+
+bool SchemaBuilder::registerSet(const AccountSetOptions& options)
+{
+    // Two sets in one database would share every table.
+    if (options.databaseName.isEmpty()
+        && m_db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE %1 = ''")
+                            .arg(m_db.dialect().coalesce(QStringLiteral("zt_database"), QStringLiteral("''"))))
+                   .Scalar()
+                   .toInt()
+               > 0)
+        return fail(QStringLiteral("系统数据库中已经有一个帐套，新帐套须使用自己的数据库"));
+    if (m_db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE zt_code = :code"))
+            .bind(QStringLiteral(":code"), options.code)
+            .Scalar()
+            .toInt()
+        > 0)
+        return fail(QStringLiteral("帐套编号[%1]已经存在").arg(options.code));
+    if (m_db.Command(QStringLiteral("INSERT INTO sysdatabase (zt_code, zt_name, zt_attrib, zt_database, zt_company,"
+                                    " zt_address, zt_phone, zt_createdate)"
+                                    " VALUES (:code, :name, :attrib, :database, :company, :address, :phone, %1)")
+                         .arg(m_db.dialect().serverNow()))
+            .bind(QStringLiteral(":code"), options.code)
+            .bind(QStringLiteral(":name"), options.name)
+            .bind(QStringLiteral(":attrib"), options.attribute)
+            .bind(QStringLiteral(":database"), options.databaseName)
+            .bind(QStringLiteral(":company"), options.companyName)
+            .bind(QStringLiteral(":address"), options.address)
+            .bind(QStringLiteral(":phone"), options.phone)
+            .Execute()
+        < 0)
+        return fail(m_db.Errors().Description());
+    return true;
+}
+
+// The tables, rows, period and administrator of a set in this database, in one transaction.
+bool SchemaBuilder::fillAccountSet(const AccountSetOptions& options, bool registerHere)
+{
+    TransactionGuard transaction(m_db);
+    if (!transaction.active())
+        return fail(m_db.Errors().Description());
+    if (!applyPending())
+        return false;
+    if (registerHere && !registerSet(options))
+        return false;
+
+    const QDate start = options.startDate.isValid() ? options.startDate : QDate::currentDate();
+    const int period = start.year() * 100 + start.month();
+    const QList<QPair<QString, int>> periods{{QStringLiteral("period"), period},
+                                             {QStringLiteral("jzperiod"), previousPeriod(period)}};
+    for (const auto& [key, value] : periods) {
+        if (m_db.Command(QStringLiteral("UPDATE xt_accinformation SET item_value = :value"
+                                        " WHERE system_code = 'system' AND item_code = :key"))
+                .bind(QStringLiteral(":value"), QString::number(value))
+                .bind(QStringLiteral(":key"), key)
+                .Execute()
+            < 0)
+            return fail(m_db.Errors().Description());
+    }
+
+    QString error;
+    const int admin = UserAccounts::createUser(m_db, options.adminName, options.adminPassword, true,
+                                               options.adminFullName, &error);
+    if (admin <= 0 || !UserAccounts::grantAllPrograms(m_db, admin, &error))
+        return fail(error);
+    if (options.demo && !applyDemo())
+        return false;
+    if (!transaction.commit())
+        return fail(m_db.Errors().Description());
+    return true;
+}
+
+bool SchemaBuilder::createSeparate(const AccountSetOptions& options)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[a-z][a-z0-9_]{0,62}$"));
+    if (!plainName.match(options.databaseName).hasMatch())
+        return fail(QStringLiteral("帐套数据库名[%1]只能由小写字母、数字和下划线组成，并以字母开头")
+                        .arg(options.databaseName));
+
+    // The system database lists the sets; it is given the schema when it has none yet.
+    if (!upgrade())
+        return false;
+    if (m_db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE zt_code = :code"))
+            .bind(QStringLiteral(":code"), options.code)
+            .Scalar()
+            .toInt()
+        > 0)
+        return fail(QStringLiteral("帐套编号[%1]已经存在").arg(options.code));
+
+    ConnectionSettings target = m_db.settings();
+    if (target.isSqlite()) {
+        target.file = QFileInfo(target.file).absoluteDir().filePath(options.databaseName + QStringLiteral(".db"));
+        if (QFileInfo::exists(target.file))
+            return fail(QStringLiteral("帐套数据库[%1]已经存在").arg(target.file));
+        target.createIfMissing = true;
+    } else {
+        // The name passed the check above, so it is a plain identifier.
+        if (m_db.Command(QStringLiteral("CREATE DATABASE ") + options.databaseName).Execute() < 0)
+            return fail(m_db.Errors().Description());
+        target.database = options.databaseName;
+    }
+    auto setDb = std::make_unique<Database>();
+    if (!setDb->openWith(target))
+        return fail(setDb->Errors().Description());
+    SchemaBuilder setBuilder(*setDb);
+    if (!setBuilder.fillAccountSet(options, false))
+        return fail(setBuilder.lastError());
+    setDb->Close();
+    return registerSet(options);
+}
+
+bool SchemaBuilder::create(const AccountSetOptions& options)
+{
+    m_error.clear();
+    if (options.code.trimmed().isEmpty())
+        return fail(QStringLiteral("帐套编号不能为空"));
+    if (options.adminName.trimmed().isEmpty())
+        return fail(QStringLiteral("管理员用户名不能为空"));
+    if (options.adminPassword.isEmpty())
+        return fail(QStringLiteral("管理员密码不能为空"));
+    if (!m_db.isOpen())
+        return fail(QStringLiteral("数据库没有连接"));
+    if (!options.databaseName.isEmpty())
+        return createSeparate(options);
+    return fillAccountSet(options, true);
+}
+
+bool SchemaBuilder::createAccountSet(Database& db, const AccountSetOptions& options, QString* error)
+{
+    SchemaBuilder builder(db);
+    const bool ok = builder.create(options);
+    if (error)
+        *error = builder.lastError();
+    return ok;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "AccountSetOptions.h"
+
+class Database;
+
+// Builds and upgrades the database of an account set from the schema files built into the
+// library (resources under :/schema): per step NNN the tables of the backend's dialect
+// (<dialect>/NNN_name.sql) and the standard rows (rows/NNN_name.sql, portable SQL), applied in
+// the order of NNN; xt_upgrade records each step applied. Demonstration data (demo/*.sql) is
+// applied only on request. All of a build runs in one transaction.
+class SchemaBuilder
+{
+public:
+    struct Step
+    {
+        int number = 0;
+        QString version;     // "001"
+        QString name;        // "system"
+        QStringList files;   // resource paths, tables before rows
+    };
+
+    explicit SchemaBuilder(Database& db);
+
+    // Creates a new account set with its first administrator (see AccountSetOptions). The
+    // configured connection of `db` is the system database that lists the sets.
+    static bool createAccountSet(Database& db, const AccountSetOptions& options, QString* error = nullptr);
+
+    bool create(const AccountSetOptions& options);
+    // Applies the steps not yet recorded in xt_upgrade (all of them on an empty database) and
+    // gives administrators their rights on programs that came with them.
+    bool upgrade();
+    bool applyDemo();
+
+    QList<Step> steps() const;
+    QSet<QString> appliedVersions();
+    bool hasSchema() const;
+    QString lastError() const { return m_error; }
+
+private:
+    bool applyPending();
+    bool runFile(const QString& resource);
+    bool fillAccountSet(const AccountSetOptions& options, bool registerHere);
+    bool registerSet(const AccountSetOptions& options);
+    bool createSeparate(const AccountSetOptions& options);
+    bool fail(const QString& description);
+
+    Database& m_db;
+    QString m_error;
+};

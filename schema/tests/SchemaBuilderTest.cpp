@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include "AccountSet.h"
+#include "Database.h"
+#include "PasswordHash.h"
+#include "SchemaBuilder.h"
+#include "TestDatabase.h"
+#include "UserAccounts.h"
+#include "UserRights.h"
+
+class SchemaBuilderTest : public DbTest
+{
+protected:
+    static AccountSetOptions options()
+    {
+        AccountSetOptions o;
+        o.code = QStringLiteral("01");
+        o.name = QStringLiteral("总店");
+        o.companyName = QStringLiteral("测试汽修厂");
+        o.adminName = QStringLiteral("boss");
+        o.adminPassword = QStringLiteral("s3cret-boss");
+        o.startDate = QDate(2024, 1, 15);
+        return o;
+    }
+    QString scalar(const QString& sql) { return db().Command(sql).Scalar().toString(); }
+    int count(const QString& sql) { return db().Command(sql).Scalar().toInt(); }
+};
+
+TEST_P(SchemaBuilderTest, CreatesTheAccountSetWithItsAdministrator)
+{
+    QString error;
+    ASSERT_TRUE(SchemaBuilder::createAccountSet(db(), options(), &error)) << error.toStdString();
+
+    SchemaBuilder builder(db());
+    QSet<QString> versions;
+    for (const SchemaBuilder::Step& step : builder.steps())
+        versions.insert(step.version);
+    ASSERT_FALSE(versions.isEmpty());
+    EXPECT_EQ(builder.appliedVersions(), versions);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT version FROM xt_upgrade ORDER BY upgradeid DESC") + db().dialect().limit(1)),
+              builder.steps().last().version);
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT zt_name FROM sysdatabase WHERE zt_code = '01'")), QStringLiteral("总店"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT zt_company FROM sysdatabase WHERE zt_code = '01'")),
+              QStringLiteral("测试汽修厂"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT item_value FROM xt_accinformation WHERE item_code = 'period'")),
+              QStringLiteral("202401"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT item_value FROM xt_accinformation WHERE item_code = 'jzperiod'")),
+              QStringLiteral("202312"));
+
+    const int boss = UserAccounts::userId(db(), QStringLiteral("boss"));
+    ASSERT_GT(boss, 0);
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("s3cret-boss"),
+                                     scalar(QStringLiteral("SELECT passwordhash FROM su_user WHERE id = %1").arg(boss))));
+    const int programs = count(QStringLiteral("SELECT COUNT(*) FROM xt_objects"));
+    ASSERT_GT(programs, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM su_rights WHERE id = %1").arg(boss)), programs);
+    EXPECT_EQ(UserAccounts::rights(db(), boss, 100027), UserRights::all());
+
+    // Upgrading a current set changes nothing; a program that arrives later reaches the administrators.
+    const int steps = count(QStringLiteral("SELECT COUNT(*) FROM xt_upgrade"));
+    exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName) VALUES (700001, 100, '新程序')"));
+    ASSERT_TRUE(builder.upgrade()) << builder.lastError().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM xt_upgrade")), steps);
+    EXPECT_EQ(UserAccounts::rights(db(), boss, 700001), UserRights::all());
+
+    // One set per database.
+    AccountSetOptions second = options();
+    second.code = QStringLiteral("02");
+    EXPECT_FALSE(SchemaBuilder::createAccountSet(db(), second, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_P(SchemaBuilderTest, RefusesIncompleteOptionsBeforeTouchingTheDatabase)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(AccountSetOptions&);
+    };
+    const Case cases[] = {
+        {"no administrator", [](AccountSetOptions& o) { o.adminName = QStringLiteral("  "); }},
+        {"no password", [](AccountSetOptions& o) { o.adminPassword.clear(); }},
+        {"no code", [](AccountSetOptions& o) { o.code.clear(); }},
+        {"database name with a path", [](AccountSetOptions& o) { o.databaseName = QStringLiteral("../other"); }},
+        {"database name with a quote", [](AccountSetOptions& o) { o.databaseName = QStringLiteral("x\"; DROP"); }},
+    };
+    for (const Case& c : cases) {
+        AccountSetOptions o = options();
+        c.change(o);
+        QString error;
+        EXPECT_FALSE(SchemaBuilder::createAccountSet(db(), o, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_FALSE(db().connection().tables().contains(QStringLiteral("su_user"), Qt::CaseInsensitive)) << c.what;
+    }
+}
+
+TEST_P(SchemaBuilderTest, AFailedBuildLeavesNothingBehind)
+{
+    // A table in the way of the schema makes the build fail halfway.
+    exec(QStringLiteral("CREATE TABLE su_rights (x integer)"));
+    QString error;
+    EXPECT_FALSE(SchemaBuilder::createAccountSet(db(), options(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    const QStringList tables = db().connection().tables();
+    EXPECT_FALSE(tables.contains(QStringLiteral("xt_upgrade"), Qt::CaseInsensitive));
+    EXPECT_FALSE(tables.contains(QStringLiteral("sysdatabase"), Qt::CaseInsensitive));
+}
+
+TEST_P(SchemaBuilderTest, ASetInItsOwnDatabaseIsListedInTheSystemDatabase)
+{
+    AccountSetOptions o = options();
+    o.databaseName = QStringLiteral("gdset_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    QString error;
+    const bool created = SchemaBuilder::createAccountSet(db(), o, &error);
+    auto dropSet = qScopeGuard([&] {
+        if (isPg())
+            db().Command(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.databaseName)).Execute();
+    });
+    ASSERT_TRUE(created) << error.toStdString();
+
+    AccountSet set;
+    set.setDatabase(&db());
+    ASSERT_TRUE(set.Load(QStringLiteral("01"))) << set.lastError().toStdString();
+    EXPECT_EQ(set.DatabaseName(), o.databaseName);
+    // The system database lists the set but holds none of its users.
+    EXPECT_EQ(UserAccounts::userId(db(), QStringLiteral("boss")), 0);
+
+    Database setDb;
+    ASSERT_TRUE(setDb.openWith(testDb().settings()));
+    ASSERT_TRUE(setDb.OpenDatabase(set.DatabaseName())) << setDb.Errors().Description().toStdString();
+    EXPECT_GT(UserAccounts::userId(setDb, QStringLiteral("boss")), 0);
+    setDb.Close();
+
+    // The same name again is refused.
+    o.code = QStringLiteral("02");
+    EXPECT_FALSE(SchemaBuilder::createAccountSet(db(), o, &error));
+}
+
+GD_INSTANTIATE_DB_TEST(SchemaBuilderTest);
