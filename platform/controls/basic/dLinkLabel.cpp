@@ -1,0 +1,101 @@
+#include "dLinkLabel.h"
+
+#include "EditTextRules.h"
+#include "Shell.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+dLinkLabel::dLinkLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    applyLook();
+}
+
+void dLinkLabel::setCaption(const QString& caption)
+{
+    setText(caption);
+    adjustSize();
+}
+
+int dLinkLabel::Index() const
+{
+    return EditTextRules::controlIndex(objectName());
+}
+
+void dLinkLabel::activate()
+{
+    if (!isEnabled())
+        return;
+    // The Click handler may close the window that holds the label.
+    QPointer<dLinkLabel> self(this);
+    const QString url = m_url.trimmed();
+    emit Click(Index());
+    if (self && !url.isEmpty())
+        Shell::open(url);
+}
+
+void dLinkLabel::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void dLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        activate();
+}
+
+void dLinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activate();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void dLinkLabel::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    applyLook();
+    QLabel::enterEvent(event);
+}
+
+void dLinkLabel::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    applyLook();
+    QLabel::leaveEvent(event);
+}
+
+void dLinkLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        applyLook();
+}
+
+void dLinkLabel::applyLook()
+{
+    QFont f = font();
+    if (f.underline() != (m_hovered && isEnabled())) {
+        f.setUnderline(m_hovered && isEnabled());
+        setFont(f);
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, isEnabled() ? QPalette().color(QPalette::Link) : QPalette().color(QPalette::Disabled, QPalette::WindowText));
+    setPalette(p);
+}

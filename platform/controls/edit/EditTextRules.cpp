@@ -1,0 +1,239 @@
+#include "EditTextRules.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace EditTextRules {
+
+bool isNumberType(int dataType)
+{
+    switch (dataType) {
+    case TypeInteger:
+    case TypeLong:
+    case TypeSingle:
+    case TypeDouble:
+    case TypeCurrency:
+    case TypeDecimal:
+    case TypeByte:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWholeNumberType(int dataType)
+{
+    return dataType == TypeInteger || dataType == TypeLong || dataType == TypeByte;
+}
+
+QString toHalfWidth(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+        else if (u == 0x3002)  // the ideographic full stop is typed for a decimal point
+            c = QLatin1Char('.');
+    }
+    return out;
+}
+
+double parseNumber(const QString& text, bool* ok)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    QString t = toHalfWidth(text).trimmed();
+    t.remove(QLatin1Char(','));
+    const bool valid = number.match(t).hasMatch();
+    if (ok)
+        *ok = valid;
+    return valid ? QLocale::c().toDouble(t) : 0.0;
+}
+
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = lead.match(toHalfWidth(text).trimmed());
+    return m.hasMatch() ? QLocale::c().toDouble(m.captured(0)) : 0.0;
+}
+
+QDateTime parseDate(const QString& text, bool withTime)
+{
+    static const QRegularExpression datePart(
+        QStringLiteral("^(\\d{4})(?:[-/.年](\\d{1,2})[-/.月](\\d{1,2})日?|(\\d{2})(\\d{2}))$"));
+    static const QRegularExpression timePart(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+
+    const QStringList parts =
+        toHalfWidth(text).trimmed().split(QRegularExpression(QStringLiteral("[\\sT]+")), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 2)
+        return {};
+    const QRegularExpressionMatch d = datePart.match(parts.at(0));
+    if (!d.hasMatch())
+        return {};
+    const bool dashed = !d.captured(2).isEmpty();
+    const QDate date(d.captured(1).toInt(), (dashed ? d.captured(2) : d.captured(4)).toInt(),
+                     (dashed ? d.captured(3) : d.captured(5)).toInt());
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (parts.size() == 2) {
+        const QRegularExpressionMatch t = timePart.match(parts.at(1));
+        if (!t.hasMatch())
+            return {};
+        time = QTime(t.captured(1).toInt(), t.captured(2).toInt(), t.captured(3).toInt());
+        if (!time.isValid())
+            return {};
+        if (!withTime)
+            time = QTime(0, 0);
+    }
+    return QDateTime(date, time);
+}
+
+QString dateText(const QDateTime& value, bool withTime)
+{
+    return value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+}
+
+QString plainNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    QString s = QString::number(value, 'f', 10);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString formatNumber(double value, const QString& format)
+{
+    if (format.trimmed().isEmpty())
+        return plainNumber(value);
+
+    static const QString core = QStringLiteral("#0.,");
+    qsizetype first = 0;
+    while (first < format.size() && !core.contains(format.at(first)))
+        ++first;
+    qsizetype last = format.size();
+    while (last > first && !core.contains(format.at(last - 1)))
+        --last;
+    const QString prefix = format.left(first);
+    const QString suffix = format.mid(last);
+    const QString pattern = format.mid(first, last - first);
+
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString intPart = point < 0 ? pattern : pattern.left(point);
+    const QString decPart = point < 0 ? QString() : pattern.mid(point + 1);
+    const int minDec = int(decPart.count(QLatin1Char('0')));
+    const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
+    const int minInt = qMax(1, int(intPart.count(QLatin1Char('0'))));
+    const bool grouping = intPart.contains(QLatin1Char(','));
+
+    // Half away from zero, as the forms' own rounding does; the nudge keeps 2.675 from becoming
+    // 2.67 through its binary representation.
+    const double scale = std::pow(10.0, maxDec);
+    double scaled = std::fabs(value) * scale;
+    scaled = std::round(scaled * (1.0 + 4 * std::numeric_limits<double>::epsilon()));
+    const bool negative = value < 0 && scaled != 0;
+
+    QString digits = QString::number(scaled / scale, 'f', maxDec);
+    QString whole = digits;
+    QString frac;
+    if (maxDec > 0) {
+        whole = digits.section(QLatin1Char('.'), 0, 0);
+        frac = digits.section(QLatin1Char('.'), 1, 1);
+        while (frac.size() > minDec && frac.endsWith(QLatin1Char('0')))
+            frac.chop(1);
+    }
+    while (whole.size() < minInt)
+        whole.prepend(QLatin1Char('0'));
+    if (grouping) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char(','));
+    }
+    QString out = whole;
+    if (!frac.isEmpty())
+        out += QLatin1Char('.') + frac;
+    if (negative)
+        out.prepend(QLatin1Char('-'));
+    return prefix + out + suffix;
+}
+
+QString formatDate(const QDateTime& value, const QString& format)
+{
+    QString qt;
+    QChar lastField;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run).toLower() == c.toLower())
+            ++run;
+        const QChar lower = c.toLower();
+        QString field;
+        if (lower == QLatin1Char('y'))
+            field = QString(run, QLatin1Char('y'));
+        else if (lower == QLatin1Char('d'))
+            field = QString(run, QLatin1Char('d'));
+        else if (lower == QLatin1Char('h'))
+            field = QString(run, QLatin1Char('H'));
+        else if (lower == QLatin1Char('n'))
+            field = QString(run, QLatin1Char('m'));
+        else if (lower == QLatin1Char('s'))
+            field = QString(run, QLatin1Char('s'));
+        else if (lower == QLatin1Char('m'))  // minutes right after an hour, otherwise the month
+            field = QString(run, lastField == QLatin1Char('h') ? QLatin1Char('m') : QLatin1Char('M'));
+
+        if (!field.isEmpty()) {
+            qt += field;
+            lastField = lower;
+        } else if (c.isLetter() && c.unicode() < 128) {
+            qt += QLatin1Char('\'') + format.mid(i, run) + QLatin1Char('\'');
+        } else {
+            qt += format.mid(i, run);
+        }
+        i += run;
+    }
+    return value.toString(qt);
+}
+
+QList<ListItem> parseList(const QString& listText)
+{
+    QList<ListItem> items;
+    const QStringList entries = listText.split(QLatin1Char('|'));
+    for (const QString& entry : entries) {
+        if (entry.trimmed().isEmpty())
+            continue;
+        const qsizetype semi = entry.indexOf(QLatin1Char(';'));
+        if (semi < 0)
+            items.append({entry.trimmed(), entry.trimmed()});
+        else
+            items.append({entry.left(semi).trimmed(), entry.mid(semi + 1).trimmed()});
+    }
+    return items;
+}
+
+QColor oleColor(qint64 value)
+{
+    if (value < 0 || value > 0xFFFFFF)
+        return {};
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+int controlIndex(const QString& objectName)
+{
+    static const QRegularExpression element(QStringLiteral("\\((\\d+)\\)$"));
+    const QRegularExpressionMatch m = element.match(objectName);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace EditTextRules

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// How the edit controls read, check and show typed text. Data types are the variant type codes
+// that the forms set on a box or a column (5 a double, 7 a date, 11 a Boolean ...).
+namespace EditTextRules {
+
+enum DataType {
+    TypeEmpty = 0,
+    TypeInteger = 2,
+    TypeLong = 3,
+    TypeSingle = 4,
+    TypeDouble = 5,
+    TypeCurrency = 6,
+    TypeDate = 7,
+    TypeString = 8,
+    TypeBoolean = 11,
+    TypeDecimal = 14,
+    TypeByte = 17,
+};
+
+bool isNumberType(int dataType);
+bool isWholeNumberType(int dataType);
+
+// Chinese input methods often give full-width digits and signs; they count as the plain ones.
+QString toHalfWidth(const QString& text);
+
+// Strict reading of a typed number: the whole trimmed text must be one number (thousands
+// separators allowed). *ok tells whether it was.
+double parseNumber(const QString& text, bool* ok);
+
+// Lenient reading: the number at the start of the text, 0 when it starts with none.
+double leadingNumber(const QString& text);
+
+// A typed date (and time when withTime) in the usual spellings: 2024-3-5, 2024/03/05, 2024.3.5,
+// 20240305, optionally followed by a time. Invalid when it is no real date.
+QDateTime parseDate(const QString& text, bool withTime);
+
+// The stored form of a date: yyyy-MM-dd, or yyyy-MM-dd HH:mm:ss with the time.
+QString dateText(const QDateTime& value, bool withTime);
+
+// A number in plain decimal text: no exponent, no trailing zeros.
+QString plainNumber(double value);
+
+// Shows a number through a display format of the forms ("###", "###.##", "##0.00", "#,##0.00"):
+// '0' digits always show, '#' digits only when needed. The integer part keeps at least one digit
+// so that zero and fractions stay readable. An empty format gives the plain decimal text.
+QString formatNumber(double value, const QString& format);
+
+// Shows a date through a format written the forms' way ("yyyy-mm-dd", "yyyy-mm-dd hh:nn").
+QString formatDate(const QDateTime& value, const QString& format);
+
+// One choice of a list box.
+struct ListItem
+{
+    QString caption;
+    QString value;
+};
+// "永久;0|3个月;3": pairs of caption and value separated by "|"; an item without ";" is its own
+// value. Empty items are skipped.
+QList<ListItem> parseList(const QString& listText);
+
+// A colour as the forms give it: a Windows colour value (red in the low byte, blue in the high
+// byte). Negative values and system colours give an invalid QColor: the control keeps its own.
+QColor oleColor(qint64 value);
+
+// "name(3)" gives 3; a name that is no element of a control array gives -1.
+int controlIndex(const QString& objectName);
+
+}  // namespace EditTextRules

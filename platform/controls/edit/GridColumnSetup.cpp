@@ -1,0 +1,28 @@
+#include "GridColumnSetup.h"
+
+GridColumnSetup::GridColumnSetup(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void GridColumnSetup::Reset()
+{
+    {
+        // One announcement for the whole reset: a column is redrawn once, not per switch.
+        const QSignalBlocker quiet(this);
+        setEditable(true);
+        setVisible(true);
+        setAlignment(AlignLeft);
+        setDataType(0);
+        setLookup(false);
+        setMustMatch(false);
+        setErrorMessage({});
+        setShowTotal(false);
+        setForeColor(-1);
+        setBackColor(-1);
+        setFormat({});
+        setHelpKey({});
+        setHelpQuery({});
+    }
+    emit changed();
+}

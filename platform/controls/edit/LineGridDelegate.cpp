@@ -1,0 +1,78 @@
+#include "LineGridDelegate.h"
+
+#include "GridColumnSetup.h"
+#include "LineGridModel.h"
+#include "jqGrid.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QIcon lookupIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("…"));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+LineGridDelegate::LineGridDelegate(jqGrid* grid, const LineGridModel* model, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_grid(grid)
+    , m_model(model)
+{
+}
+
+QWidget* LineGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("cellEditor"));
+    editor->setFrame(false);
+    editor->setAlignment(Qt::Alignment(m_model->data(index, Qt::TextAlignmentRole).toInt()));
+    const GridColumnSetup* setup = m_model->column(index.column());
+    if (setup && setup->Lookup()) {
+        QAction* help = editor->addAction(lookupIcon(), QLineEdit::TrailingPosition);
+        help->setObjectName(QStringLiteral("cellHelp"));
+        connect(help, &QAction::triggered, m_grid, [grid = m_grid] { grid->helpFromEditor(); });
+    }
+    m_editor = editor;
+    m_index = index;
+    return editor;
+}
+
+void LineGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(m_model->data(index, Qt::EditRole).toString());
+}
+
+void LineGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    // Nothing reaches the cells unjudged: the grid checks the type, raises CellValidateText and
+    // stores what it accepts.
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        m_grid->commitTyped(index.row() + 1, index.column(), line->text());
+}
+
+bool LineGridDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_grid->commitEditor(true);
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            m_grid->helpFromEditor();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}

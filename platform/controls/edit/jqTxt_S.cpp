@@ -1,0 +1,402 @@
+#include "jqTxt_S.h"
+
+#include "DialogService.h"
+#include "EditTextRules.h"
+#include "TextBoxSetup.h"
+
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScopedValueRollback>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace EditTextRules;
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+}
+
+jqTxt_S::jqTxt_S(QWidget* parent)
+    : QWidget(parent)
+    , m_caption(new QLabel(this))
+    , m_edit(new QLineEdit(this))
+    , m_button(new QToolButton(this))
+    , m_setup(new TextBoxSetup(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_button);
+
+    m_caption->setObjectName(QStringLiteral("caption"));
+    m_caption->hide();
+    m_edit->setObjectName(QStringLiteral("text"));
+    m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_edit->installEventFilter(this);
+    m_button->setObjectName(QStringLiteral("helpButton"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->hide();
+    setFocusProxy(m_edit);
+    setFocusPolicy(m_edit->focusPolicy());
+
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { emit TextChanged(Index()); });
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    connect(m_edit, &QLineEdit::customContextMenuRequested, this, [this] {
+        emit PopupRequest(Index(), m_value, m_setup->HelpKey(), m_setup->HelpQuery(), m_edit->text());
+    });
+    connect(m_button, &QToolButton::clicked, this, [this] {
+        if (!m_locked)
+            openHelp();
+    });
+    connect(m_setup, &TextBoxSetup::changed, this, &jqTxt_S::applySetup);
+    applySetup();
+}
+
+jqTxt_S::~jqTxt_S() = default;
+
+QString jqTxt_S::Text() const
+{
+    return m_edit->text();
+}
+
+void jqTxt_S::setText(const QString& text)
+{
+    ++m_setCount;
+    m_edit->setText(text);
+    m_judgedText = text;
+    m_typed = false;
+    m_invalid = false;
+}
+
+void jqTxt_S::setValue(const QVariant& value)
+{
+    ++m_setCount;
+    m_value = value;
+}
+
+QString jqTxt_S::Caption() const
+{
+    return m_caption->text();
+}
+
+void jqTxt_S::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+    applySetup();
+}
+
+void jqTxt_S::setLocked(bool locked)
+{
+    m_locked = locked;
+    m_edit->setReadOnly(locked);
+    m_button->setEnabled(!locked);
+}
+
+void jqTxt_S::setAlignment(int alignment)
+{
+    m_alignment = alignment;
+    m_edit->setAlignment(alignment == 1   ? Qt::AlignRight | Qt::AlignVCenter
+                         : alignment == 2 ? Qt::AlignHCenter | Qt::AlignVCenter
+                                          : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void jqTxt_S::setForeColor(qint64 color)
+{
+    m_foreColor = color;
+    applyColors();
+}
+
+void jqTxt_S::setBackColor(qint64 color)
+{
+    m_backColor = color;
+    applyColors();
+}
+
+void jqTxt_S::applyColors()
+{
+    QPalette palette = this->palette();
+    const QColor fore = oleColor(m_foreColor);
+    const QColor back = oleColor(m_backColor);
+    if (fore.isValid())
+        palette.setColor(QPalette::Text, fore);
+    if (back.isValid())
+        palette.setColor(QPalette::Base, back);
+    m_edit->setPalette(palette);
+}
+
+bool jqTxt_S::IsActive() const
+{
+    return isEnabled() && !m_locked;
+}
+
+bool jqTxt_S::IsValid()
+{
+    if (m_typed && !judgeTyped())
+        return false;  // the judgement has shown its message already
+    if (m_invalid) {
+        showError(errorText());
+        return false;
+    }
+    if (m_setup->Required() && m_edit->text().trimmed().isEmpty()) {
+        showError(m_setup->ErrorMessage().isEmpty()
+                      ? m_caption->text().trimmed() + QStringLiteral("不能为空，请修改后重试！")
+                      : m_setup->ErrorMessage());
+        return false;
+    }
+    return true;
+}
+
+int jqTxt_S::Index() const
+{
+    return controlIndex(objectName());
+}
+
+void jqTxt_S::applySetup()
+{
+    const TextBoxSetup& s = *m_setup;
+    m_edit->setMaxLength(s.MaxLength() > 0 ? s.MaxLength() : 32767);
+    m_button->setVisible(s.HelpFlag());
+    m_button->setText(s.HelpType() == TextBoxSetup::DateHelp || s.HelpType() == TextBoxSetup::ListHelp
+                          ? QStringLiteral("▼")
+                          : QStringLiteral("…"));
+    m_caption->setVisible(!m_caption->text().isEmpty() || s.CaptionWidth() > 0);
+    if (s.CaptionWidth() > 0) {
+        m_caption->setFixedWidth(s.CaptionWidth() / TwipsPerPixel);
+    } else {
+        m_caption->setMinimumWidth(0);
+        m_caption->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+QString jqTxt_S::errorText() const
+{
+    return m_setup->ErrorMessage().isEmpty() ? m_caption->text().trimmed() + QStringLiteral("输入有误，请重新输入！")
+                                             : m_setup->ErrorMessage();
+}
+
+void jqTxt_S::showError(const QString& message)
+{
+    DialogService::MsgBox(message, DialogService::OKOnly + DialogService::Exclamation);
+    if (isVisible()) {
+        m_edit->setFocus(Qt::OtherFocusReason);
+        m_edit->selectAll();
+    }
+}
+
+bool jqTxt_S::refuse(const QString& message)
+{
+    // A refused text is never kept: the box shows the last accepted text again.
+    ++m_setCount;
+    m_edit->setText(m_judgedText);
+    m_typed = false;
+    showError(message);
+    return false;
+}
+
+bool jqTxt_S::judgeTyped()
+{
+    if (m_judging)
+        return !m_invalid;
+    QScopedValueRollback<bool> guard(m_judging, true);
+    m_typed = false;
+
+    const QString typed = m_edit->text();
+    if (typed == m_judgedText && !m_invalid)
+        return true;
+    if (typed.trimmed().isEmpty()) {
+        // Emptying a box clears what it stood for; there is nothing to look up.
+        m_judgedText = typed;
+        m_value = QVariant();
+        m_invalid = false;
+        return true;
+    }
+
+    const TextBoxSetup& s = *m_setup;
+    QString text = typed;
+    QVariant listValue;
+    const bool listBox = s.HelpType() == TextBoxSetup::ListHelp;
+    if (s.DataType() == TypeDate || s.HelpType() == TextBoxSetup::DateHelp) {
+        const QDateTime date = parseDate(typed, s.ShowTime());
+        if (!date.isValid())
+            return refuse(errorText());
+        text = s.Format().isEmpty() ? dateText(date, s.ShowTime()) : formatDate(date, s.Format());
+    } else if (isNumberType(s.DataType())) {
+        bool ok = false;
+        const double number = parseNumber(typed, &ok);
+        if (!ok || (isWholeNumberType(s.DataType()) && number != std::floor(number)))
+            return refuse(errorText());
+        text = s.Format().isEmpty() ? toHalfWidth(typed).trimmed().remove(QLatin1Char(','))
+                                    : formatNumber(number, s.Format());
+    } else if (listBox) {
+        const QString wanted = typed.trimmed();
+        const QList<ListItem> items = parseList(s.ListText());
+        auto found = std::find_if(items.begin(), items.end(), [&](const ListItem& i) { return i.caption == wanted; });
+        if (found == items.end())
+            found = std::find_if(items.begin(), items.end(), [&](const ListItem& i) { return i.value == wanted; });
+        if (found == items.end())
+            return refuse(errorText());
+        text = found->caption;
+        listValue = found->value;
+    }
+    if (text != typed)
+        m_edit->setText(text);
+
+    QVariant value = listValue;
+    QString display = listBox ? text : QString();
+    const int setsBefore = m_setCount;
+    emit ValidateText(Index(), text, s.HelpKey(), s.HelpQuery(), &value, &display);
+
+    if (!display.isEmpty()) {
+        setText(display);
+        setValue(value);
+        return true;
+    }
+    if (m_setCount != setsBefore) {
+        // The handler filled the box itself.
+        m_typed = false;
+        m_invalid = false;
+        m_judgedText = m_edit->text();
+        return true;
+    }
+    m_judgedText = text;
+    if (s.JudgeType() == TextBoxSetup::JudgeByEvent && !listBox) {
+        m_value = QVariant();
+        m_invalid = true;
+        showError(errorText());
+        return false;
+    }
+    m_value = listBox ? listValue : QVariant(text);
+    m_invalid = false;
+    return true;
+}
+
+void jqTxt_S::openHelp()
+{
+    switch (m_setup->HelpType()) {
+    case TextBoxSetup::DateHelp:
+        showCalendar();
+        break;
+    case TextBoxSetup::ListHelp:
+        showList();
+        break;
+    default:
+        raiseHelpRequest();
+        break;
+    }
+}
+
+void jqTxt_S::raiseHelpRequest()
+{
+    QString text = m_edit->text();
+    QVariant value = m_value;
+    const QString textBefore = text;
+    const QVariant valueBefore = value;
+    emit HelpRequest(Index(), m_setup->HelpKey(), m_setup->HelpQuery(), &text, &value);
+    if (text != textBefore || value != valueBefore) {
+        setText(text);
+        setValue(value);
+    }
+}
+
+void jqTxt_S::showCalendar()
+{
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setObjectName(QStringLiteral("datePicker"));
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    const QDateTime current = parseDate(m_edit->text(), m_setup->ShowTime());
+    calendar->setSelectedDate(current.isValid() ? current.date() : QDate::currentDate());
+    connect(calendar, &QCalendarWidget::activated, this, [this, calendar, current](QDate date) {
+        calendar->close();
+        const QDateTime chosen(date, current.isValid() ? current.time() : QTime(0, 0));
+        const QString format = m_setup->Format();
+        takeChoice(format.isEmpty() ? dateText(chosen, m_setup->ShowTime()) : formatDate(chosen, format));
+    });
+    connect(calendar, &QCalendarWidget::clicked, calendar, &QCalendarWidget::activated);
+    calendar->move(m_edit->mapToGlobal(QPoint(0, m_edit->height())));
+    calendar->show();
+}
+
+void jqTxt_S::showList()
+{
+    auto* list = new QListWidget(this);
+    list->setObjectName(QStringLiteral("listPicker"));
+    list->setWindowFlags(Qt::Popup);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    for (const ListItem& item : parseList(m_setup->ListText())) {
+        list->addItem(item.caption);
+        if (item.caption == m_edit->text().trimmed())
+            list->setCurrentRow(list->count() - 1);
+    }
+    connect(list, &QListWidget::itemActivated, this, [this, list](QListWidgetItem* item) {
+        const QString caption = item->text();
+        list->close();
+        takeChoice(caption);
+    });
+    connect(list, &QListWidget::itemClicked, list, &QListWidget::itemActivated);
+    list->setMinimumWidth(m_edit->width());
+    list->move(m_edit->mapToGlobal(QPoint(0, m_edit->height())));
+    list->show();
+}
+
+void jqTxt_S::takeChoice(const QString& text)
+{
+    m_edit->setText(text);
+    m_typed = true;
+    judgeTyped();
+}
+
+void jqTxt_S::moveFocusOn()
+{
+    for (QWidget* w = m_edit->nextInFocusChain(); w && w != m_edit; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) || w->window() != window())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool jqTxt_S::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit)
+        return QWidget::eventFilter(watched, event);
+
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if ((!m_typed && !m_invalid) || judgeTyped())
+                moveFocusOn();
+            return true;
+        }
+        if (key->key() == Qt::Key_F3) {
+            if (!m_locked && m_setup->HelpMenuFlag())
+                openHelp();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Focus taken by the box's own popup or by a message box of its judgement is no leaving.
+        if (m_judging || static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return QWidget::eventFilter(watched, event);
+        if (m_typed)
+            judgeTyped();
+        emit LostFocus(Index());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void jqTxt_S::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        m_button->setEnabled(isEnabled() && !m_locked);
+    QWidget::changeEvent(event);
+}

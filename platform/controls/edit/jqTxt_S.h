@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TextBoxSetup;
+
+// The forms' text box: a caption, the text and a lookup button. Besides the shown Text a box
+// holds a Value, the id behind a looked-up name. What the box takes is set through Setup().
+//
+// Typed text is judged when the box is left, on Enter and when the form asks IsValid: a number
+// or date box refuses text that is no number or date (the previous text comes back and the
+// error text is shown), a list box text that is none of its choices; then ValidateText lets the
+// form look the text up. A box judged by that event (JudgeType 2) whose handler finds nothing
+// keeps the typed text with an empty Value, shows its error text and is not valid.
+//
+// Events carry the box's index in its control array first (-1 outside an array), taken from an
+// objectName "name(i)". By-reference arguments are pointers: connect directly.
+class jqTxt_S : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(QVariant Value READ Value WRITE setValue)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(qint64 ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(qint64 BackColor READ BackColor WRITE setBackColor)
+
+public:
+    explicit jqTxt_S(QWidget* parent = nullptr);
+    ~jqTxt_S() override;
+
+    QString Text() const;
+    void setText(const QString& text);
+    QVariant Value() const { return m_value; }
+    void setValue(const QVariant& value);
+    QString Caption() const;
+    void setCaption(const QString& caption);
+    // A locked box takes no typing and opens no lookup.
+    bool Locked() const { return m_locked; }
+    void setLocked(bool locked);
+    // 0 left, 1 right, 2 centred.
+    int Alignment() const { return m_alignment; }
+    void setAlignment(int alignment);
+    qint64 ForeColor() const { return m_foreColor; }
+    void setForeColor(qint64 color);
+    qint64 BackColor() const { return m_backColor; }
+    void setBackColor(qint64 color);
+
+    TextBoxSetup* Setup() const { return m_setup; }
+
+    // Active: the box takes input (enabled and not locked).
+    Q_INVOKABLE bool IsActive() const;
+    // Judges text still waiting to be judged; false (after showing the box's own message and
+    // taking the focus) while the box holds text that was not accepted, or nothing while required.
+    Q_INVOKABLE bool IsValid();
+
+    Q_INVOKABLE int Index() const;
+    Q_INVOKABLE QString typeName() const { return QStringLiteral("jqTxt_S"); }
+
+    QLineEdit* editor() const { return m_edit; }
+
+signals:
+    // a: the help key, b: the help query of the setup. text and value start as the box's and are
+    // taken by the box when the handler changes them.
+    void HelpRequest(int Index, QVariant a, QVariant b, QString* text, QVariant* value);
+    // text: the typed text; text2, text3: the help key and query. A handler that finds the text
+    // fills value and display; the box then shows display and holds value.
+    void ValidateText(int Index, QString text, QString text2, QString text3, QVariant* value, QString* display);
+    // On the context-menu gesture. v: the box's Value; a, b: help key and query; c: its Text.
+    void PopupRequest(int Index, QVariant v, QVariant a, QVariant b, QVariant c);
+    void TextChanged(int Index);
+    void LostFocus(int Index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applySetup();
+    void applyColors();
+    bool judgeTyped();
+    bool refuse(const QString& message);
+    void showError(const QString& message);
+    QString errorText() const;
+    void openHelp();
+    void raiseHelpRequest();
+    void showCalendar();
+    void showList();
+    void takeChoice(const QString& text);
+    void moveFocusOn();
+
+    QLabel* m_caption = nullptr;
+    QLineEdit* m_edit = nullptr;
+    QToolButton* m_button = nullptr;
+    TextBoxSetup* m_setup = nullptr;
+
+    QVariant m_value;
+    QString m_judgedText;    // the text last taken; a refused text brings it back
+    bool m_typed = false;    // typed text waits to be judged
+    bool m_invalid = false;  // the text shown was not found by the lookup
+    bool m_judging = false;
+    int m_setCount = 0;      // counts Text and Value writes, to see a handler fill the box itself
+    bool m_locked = false;
+    int m_alignment = 0;
+    qint64 m_foreColor = -1;
+    qint64 m_backColor = -1;
+};

@@ -1,0 +1,369 @@
+#include "EditTestSupport.h"
+#include "GridColumnSetup.h"
+#include "jqGrid.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum Column { RowNo, Code, Name, Qty, Date, Service, LineId };
+
+// A line grid set up the way the document forms do it.
+struct Lines
+{
+    QWidget window;
+    jqGrid* grid = new jqGrid(&window);
+
+    Lines()
+    {
+        (new QVBoxLayout(&window))->addWidget(grid);
+        grid->setObjectName(QStringLiteral("jqGrid(2)"));
+        grid->setRedraw(false);
+        grid->setFormatString(QStringLiteral("行号|编码    |名称          |数量   |日期      |保养|单据明细ID"));
+        for (int col = 0; col < grid->Cols(); ++col)
+            grid->ColumnSetupOf(col)->Reset();
+        grid->ColumnSetupOf(RowNo)->setEditable(false);
+        GridColumnSetup* code = grid->ColumnSetupOf(Code);
+        code->setLookup(true);
+        code->setMustMatch(true);
+        code->setErrorMessage(QStringLiteral("输入的编码有误，请重试?"));
+        code->setHelpKey(QStringLiteral("hp_cp"));
+        grid->ColumnSetupOf(Name)->setEditable(false);
+        GridColumnSetup* qty = grid->ColumnSetupOf(Qty);
+        qty->setDataType(5);
+        qty->setShowTotal(true);
+        qty->setErrorMessage(QStringLiteral("数量有误"));
+        grid->setColFormat(Qty, QStringLiteral("###.##"));
+        grid->ColumnSetupOf(Date)->setDataType(7);
+        grid->ColumnSetupOf(Service)->setDataType(11);
+        grid->setColHidden(LineId, true);
+        grid->setRedraw(true);
+        grid->setRows(3);
+        showActive(&window);
+        grid->setFocus();
+    }
+
+    // The open cell editor; closed ones linger hidden until they are deleted.
+    QLineEdit* editor() const
+    {
+        for (QLineEdit* line : grid->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+            if (!line->isHidden())
+                return line;
+        return nullptr;
+    }
+
+    // Opens the editor of a cell and types into it (without finishing the edit).
+    QLineEdit* typeInCell(int row, int col, const QString& text)
+    {
+        grid->setRow(row);
+        grid->setCol(col);
+        grid->Grid()->edit(grid->Grid()->currentIndex());
+        QLineEdit* line = editor();
+        if (line)
+            typeInto(line, text);
+        return line;
+    }
+
+    void enter(QWidget* target = nullptr) { QTest::keyClick(target ? target : grid->Grid(), Qt::Key_Return); }
+    QPair<int, int> current() const { return {grid->Row(), grid->Col()}; }
+};
+
+TEST(jqGrid, FormatStringGivesColumnsTitlesAndWidths)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    EXPECT_EQ(grid->Cols(), 7);
+    EXPECT_EQ(grid->FirstDataRow(), 1);
+    EXPECT_EQ(grid->CellValue(0, Code).toString(), QStringLiteral("编码"));
+    EXPECT_EQ(grid->Grid()->model()->headerData(Name, Qt::Horizontal).toString(), QStringLiteral("名称"));
+    EXPECT_GT(grid->ColWidth(Name), grid->ColWidth(Code)) << "more blanks, a wider column";
+    EXPECT_EQ(grid->CellValue(2, RowNo).toString(), QStringLiteral("2")) << "lines are numbered";
+    EXPECT_TRUE(grid->ColHidden(LineId));
+    EXPECT_TRUE(grid->Grid()->isColumnHidden(LineId));
+
+    grid->setColWidth(Date, 0);
+    EXPECT_TRUE(grid->Grid()->isColumnHidden(Date)) << "width 0 collapses a column";
+    grid->setColWidth(Date, 1500);
+    EXPECT_FALSE(grid->Grid()->isColumnHidden(Date));
+    EXPECT_EQ(grid->Grid()->columnWidth(Date), 100);
+    EXPECT_EQ(grid->typeName(), QStringLiteral("jqGrid"));
+    EXPECT_EQ(grid->Index(), 2);
+}
+
+TEST(jqGrid, TypedTextMustFitTheColumnType)
+{
+    const struct {
+        int col;
+        QString typed;
+        bool refused;
+        QString stored;
+        QString message;
+    } rows[] = {
+        {Qty, "3.5", false, "3.5", {}},
+        {Qty, "１２", false, "12", {}},
+        {Qty, "3斤", true, "1", "数量有误"},
+        {Date, "2024-2-3", false, "2024-02-03", {}},
+        {Date, "2024-02-30", true, "2024-01-01", "日期输入的日期有误，请重新输入！"},
+        {Date, "", false, "", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed.toStdString());
+        ScriptedBoxes boxes;
+        Lines lines;
+        lines.grid->SetCell(1, Qty, QStringLiteral("1"));
+        lines.grid->SetCell(1, Date, QStringLiteral("2024-01-01"));
+        int edited = 0;
+        QObject::connect(lines.grid, &jqGrid::CellEdited, [&] { ++edited; });
+
+        QLineEdit* editor = lines.typeInCell(1, row.col, row.typed);
+        ASSERT_NE(editor, nullptr);
+        lines.enter(editor);
+
+        EXPECT_EQ(lines.grid->CellValue(1, row.col).toString(), row.stored);
+        EXPECT_EQ(edited, row.refused ? 0 : 1);
+        EXPECT_EQ(boxes.texts(), row.message.isEmpty() ? QStringList() : QStringList{row.message});
+        EXPECT_EQ(lines.editor() != nullptr, row.refused) << "a refused text stays in its editor";
+    }
+}
+
+TEST(jqGrid, LookupCellTakesWhatTheHandlerFinds)
+{
+    ScriptedBoxes boxes;
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    grid->SetCell(1, Code, QStringLiteral("旧"), 5);
+    QVariantList seen;
+    QObject::connect(grid, &jqGrid::CellValidateText,
+                     [&](int index, QString text, QString text2, QString, QString text4, QVariant* value, QString* display) {
+                         seen = {index, text, text2, text4, grid->Row(), grid->Col()};
+                         if (text == QLatin1String("A1")) {
+                             *value = 11;
+                             *display = QStringLiteral("机油");
+                         }
+                     });
+
+    lines.enter(lines.typeInCell(1, Code, QStringLiteral("A1")));
+    EXPECT_EQ(seen, (QVariantList{2, "A1", "hp_cp", "旧", 1, int(Code)}));
+    EXPECT_EQ(grid->CellValue(1, Code).toString(), QStringLiteral("机油"));
+    EXPECT_EQ(grid->CellValue(1, Code, false), QVariant(11));
+    EXPECT_EQ(lines.current(), qMakePair(1, int(Qty))) << "Enter moved on past the read-only name";
+
+    // Leaving the cell by a click elsewhere: the handler still sees the edited cell as current.
+    lines.typeInCell(2, Code, QStringLiteral("A1"));
+    grid->Grid()->setCurrentIndex(grid->Grid()->model()->index(0, Qty));
+    EXPECT_EQ(seen.at(4), QVariant(2));
+    EXPECT_EQ(grid->CellValue(2, Code, false), QVariant(11));
+
+    lines.enter(lines.typeInCell(1, Code, QStringLiteral("无此件")));
+    EXPECT_EQ(grid->CellValue(1, Code).toString(), QStringLiteral("无此件"));
+    EXPECT_FALSE(grid->CellValue(1, Code, false).isValid());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("输入的编码有误，请重试?")});
+    EXPECT_TRUE(grid->IsActive());
+    grid->setRow(2);
+    EXPECT_FALSE(grid->IsValid());
+    EXPECT_EQ(lines.current(), qMakePair(1, int(Code))) << "IsValid shows the cell to correct";
+    EXPECT_EQ(boxes.texts().size(), 2);
+
+    lines.enter(lines.typeInCell(1, Code, QStringLiteral("A1")));
+    EXPECT_TRUE(grid->IsValid());
+}
+
+TEST(jqGrid, EnterMovesToTheNextEditableCellAndAddsLinesWhenAllowed)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    QList<int> asked;
+    bool allowAdding = true;
+    QObject::connect(grid, &jqGrid::RowQuery, [&](int, int row, bool* answer) {
+        asked << row;
+        EXPECT_TRUE(*answer);
+    });
+    QObject::connect(grid, &jqGrid::RowAdding, [&](int, int, bool* allow) { *allow = allowAdding; });
+
+    grid->setRow(2);
+    grid->setCol(Code);
+    const QList<QPair<int, int>> path = {{2, Qty}, {2, Date}, {2, Service}, {3, Code}};
+    for (const auto& expected : path) {
+        lines.enter();
+        EXPECT_EQ(lines.current(), expected);
+    }
+    EXPECT_EQ(grid->Rows(), 4) << "Enter at the end of the last line added one";
+    EXPECT_EQ(asked, QList<int>{2});
+
+    allowAdding = false;
+    grid->setCol(Service);
+    lines.enter();
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(lines.current(), qMakePair(3, int(Service)));
+
+    grid->setEditable(false);
+    grid->setRow(1);
+    grid->Grid()->edit(grid->Grid()->currentIndex());
+    EXPECT_EQ(lines.editor(), nullptr) << "a grid that is not editable opens no editor";
+}
+
+TEST(jqGrid, CellEditingMayCancelOrCloseTheCell)
+{
+    Lines lines;
+    bool cancel = true;
+    QObject::connect(lines.grid, &jqGrid::CellEditing, [&](int, int row, int col, bool* c) {
+        EXPECT_EQ(row, 1);
+        if (col == Date)
+            lines.grid->ColumnSetupOf(Date)->setEditable(false);
+        *c = cancel && col == Qty;
+    });
+    EXPECT_EQ(lines.typeInCell(1, Qty, QStringLiteral("1")), nullptr);
+    EXPECT_EQ(lines.typeInCell(1, Date, QStringLiteral("2024-1-1")), nullptr);
+    cancel = false;
+    EXPECT_NE(lines.typeInCell(1, Qty, QStringLiteral("1")), nullptr);
+}
+
+TEST(jqGrid, HelpKeyRaisesCellHelpRequestInLookupColumnsOnly)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    grid->SetCell(1, Code, QStringLiteral("A"), 1);
+    QList<int> edited;
+    int requests = 0;
+    QObject::connect(grid, &jqGrid::CellEdited, [&](int, int row, int col) { edited << row << col; });
+    QObject::connect(grid, &jqGrid::CellHelpRequest, [&](int, QVariant a, QVariant, QString* text, QVariant* value) {
+        ++requests;
+        EXPECT_EQ(a.toString(), QStringLiteral("hp_cp"));
+        EXPECT_EQ(grid->EditText(), grid->CellValue(grid->Row(), Code).toString());
+        // The picker gives its result through the grid's lookup result, as the forms pass it on.
+        grid->setEditText(*text + QStringLiteral("机滤"));
+        grid->setEditValue(21);
+        *text = grid->EditText();
+        *value = grid->EditValue();
+    });
+
+    grid->setRow(1);
+    grid->setCol(Qty);
+    QTest::keyClick(grid->Grid(), Qt::Key_F3);
+    EXPECT_EQ(requests, 0);
+
+    grid->setCol(Code);
+    QTest::keyClick(grid->Grid(), Qt::Key_F3);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(grid->CellValue(1, Code).toString(), QStringLiteral("A机滤"));
+    EXPECT_EQ(grid->CellValue(1, Code, false), QVariant(21));
+    EXPECT_EQ(edited, (QList<int>{1, Code}));
+
+    // F3 while typing starts the lookup from the typed text.
+    QTest::keyClick(lines.typeInCell(1, Code, QStringLiteral("B")), Qt::Key_F3);
+    EXPECT_EQ(grid->CellValue(1, Code).toString(), QStringLiteral("B机滤"));
+    EXPECT_EQ(lines.editor(), nullptr);
+}
+
+TEST(jqGrid, DeleteRemovesALineOnlyWhenAllowed)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    grid->setRows(4);
+    for (int row = 1; row < 4; ++row) {
+        grid->SetCell(row, Qty, QString::number(row));
+        grid->SetCell(row, LineId, QString::number(row * 10));
+    }
+    QStringList deletedIds;
+    QList<int> deleted;
+    QObject::connect(grid, &jqGrid::RowDeleted, [&](int, int row) { deleted << row; });
+
+    grid->setRow(2);
+    QTest::keyClick(grid->Grid(), Qt::Key_Delete);
+    EXPECT_EQ(grid->Rows(), 4) << "nobody allowed it";
+
+    QObject::connect(grid, &jqGrid::RowDeleting, [&](int, int row, bool* allow) {
+        EXPECT_FALSE(*allow);
+        deletedIds << grid->CellValue(row, LineId).toString();
+        *allow = true;
+    });
+    QTest::keyClick(grid->Grid(), Qt::Key_Delete);
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(deletedIds, QStringList{"20"});
+    EXPECT_EQ(deleted, QList<int>{2});
+    EXPECT_EQ(grid->CellValue(2, LineId).toString(), QStringLiteral("30"));
+    EXPECT_EQ(grid->CellValue(2, RowNo).toString(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(grid->Sum(Qty), 4);
+}
+
+TEST(jqGrid, TotalsRowSumsMarkedColumnsThroughTheirFormat)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    grid->setRows(4);
+    grid->SetCell(1, Qty, QStringLiteral("2"));
+    grid->SetCell(2, Qty, QStringLiteral("3.456"));
+    grid->SetCell(3, Qty, QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(grid->Sum(Qty), 5.456);
+    EXPECT_EQ(grid->TotalText(Qty), QStringLiteral("5.46"));
+    EXPECT_EQ(grid->TotalText(RowNo), QStringLiteral("合计"));
+    EXPECT_EQ(grid->TotalText(Date), QString());
+    auto* totals = grid->findChild<QTableView*>(QStringLiteral("totals"));
+    ASSERT_NE(totals, nullptr);
+    EXPECT_FALSE(totals->isHidden());
+    EXPECT_EQ(totals->model()->index(0, Qty).data().toString(), QStringLiteral("5.46"));
+    EXPECT_EQ(grid->Rows(), 4) << "the totals row is no line";
+
+    EXPECT_EQ(grid->Grid()->model()->index(1, Qty).data().toString(), QStringLiteral("3.46"));
+    EXPECT_EQ(grid->CellValue(2, Qty).toString(), QStringLiteral("3.456")) << "the format only shows";
+
+    grid->ColumnSetupOf(Qty)->setShowTotal(false);
+    EXPECT_TRUE(totals->isHidden());
+}
+
+TEST(jqGrid, CellsKeepTextAndBoundValue)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    grid->SetCell(1, Code, QStringLiteral("P01"), 101);
+    grid->SetCell(1, Code, QStringLiteral("P01 机油"));
+    EXPECT_EQ(grid->CellValue(1, Code, false), QVariant(101)) << "three arguments keep the value";
+    grid->SetCell(1, Code, QStringLiteral("P02"), QStringLiteral("1;2"));
+    EXPECT_EQ(grid->CellValue(1, Code, false), QVariant(QStringLiteral("1;2")));
+    grid->SetCell(9, Code, QStringLiteral("outside"), 1);  // no such row: nothing happens
+    EXPECT_EQ(grid->Rows(), 3);
+
+    grid->setRows(5);
+    EXPECT_EQ(grid->CellValue(1, Code).toString(), QStringLiteral("P02"));
+    grid->Clear();
+    EXPECT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->CellValue(0, Code).toString(), QStringLiteral("编码"));
+    EXPECT_DOUBLE_EQ(grid->Sum(Qty), 0);
+    EXPECT_EQ(grid->TotalText(Qty), QStringLiteral("0"));
+}
+
+TEST(jqGrid, SpaceTicksABooleanCell)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    QList<int> edited;
+    QObject::connect(grid, &jqGrid::CellEdited, [&](int, int row, int col) { edited << row << col; });
+    grid->setRow(1);
+    grid->setCol(Service);
+    QTest::keyClick(grid->Grid(), Qt::Key_Space);
+    EXPECT_EQ(grid->CellValue(1, Service).toString(), QStringLiteral("1"));
+    QTest::keyClick(grid->Grid(), Qt::Key_Space);
+    EXPECT_EQ(grid->CellValue(1, Service).toString(), QStringLiteral("0"));
+    EXPECT_EQ(edited, (QList<int>{1, Service, 1, Service}));
+
+    grid->setEditable(false);
+    QTest::keyClick(grid->Grid(), Qt::Key_Space);
+    EXPECT_EQ(grid->CellValue(1, Service).toString(), QStringLiteral("0"));
+}
+
+TEST(jqGrid, EmptyEditableGridOffersItsFirstLine)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    grid->Clear();
+    lines.window.setFocus();
+    grid->setFocus();
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(lines.current(), qMakePair(1, int(Code)));
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include "EditTestSupport.h"
+#include "TextBoxSetup.h"
+#include "jqTxt_S.h"
+
+#include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Form
+{
+    QWidget window;
+    jqTxt_S* box = new jqTxt_S(&window);
+    jqTxt_S* next = new jqTxt_S(&window);
+
+    Form()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        box->setObjectName(QStringLiteral("jqTxt(3)"));
+        box->setCaption(QStringLiteral("数量:"));
+        showActive(&window);
+        box->setFocus();
+    }
+
+    void typeAndEnter(const QString& text)
+    {
+        typeInto(box->editor(), text);
+        QTest::keyClick(box->editor(), Qt::Key_Return);
+    }
+};
+
+void numberBox(TextBoxSetup* s) { s->setDataType(5); }
+void wholeNumberBox(TextBoxSetup* s) { s->setDataType(3); }
+void formattedNumberBox(TextBoxSetup* s)
+{
+    s->setDataType(5);
+    s->setFormat(QStringLiteral("##0.00"));
+}
+void dateBox(TextBoxSetup* s)
+{
+    s->setHelpFlag(true);
+    s->setHelpMenuFlag(true);
+    s->setHelpType(TextBoxSetup::DateHelp);
+    s->setJudgeType(TextBoxSetup::JudgeByType);
+    s->setDataType(7);
+}
+void dateTimeBox(TextBoxSetup* s)
+{
+    dateBox(s);
+    s->setShowTime(true);
+}
+void listBox(TextBoxSetup* s)
+{
+    s->setHelpType(TextBoxSetup::ListHelp);
+    s->setListText(QStringLiteral("永久;0|3个月;3|6个月;6"));
+}
+
+TEST(jqTxtS, TypedTextIsJudgedByTheKindOfBox)
+{
+    const struct {
+        const char* name;
+        std::function<void(TextBoxSetup*)> setup;
+        QString before;
+        QString typed;
+        bool refused;
+        QString text;  // what the box shows afterwards (when refused: the text before)
+        QVariant value;
+    } rows[] = {
+        {"number", numberBox, "7", "12.5", false, "12.5", "12.5"},
+        {"full-width number", numberBox, "7", "１２．５", false, "12.5", "12.5"},
+        {"not a number", numberBox, "7", "12a", true, "7", {}},
+        {"fraction in whole box", wholeNumberBox, "7", "1.5", true, "7", {}},
+        {"number through format", formattedNumberBox, "7", "3", false, "3.00", "3.00"},
+        {"date", dateBox, "2024-01-01", "2024-3-5", false, "2024-03-05", "2024-03-05"},
+        {"date without dashes", dateBox, "2024-01-01", "20240305", false, "2024-03-05", "2024-03-05"},
+        {"no such day", dateBox, "2024-01-01", "2024-02-30", true, "2024-01-01", {}},
+        {"no date at all", dateBox, "2024-01-01", "明天", true, "2024-01-01", {}},
+        {"date and time", dateTimeBox, "", "2024-3-5 8:30", false, "2024-03-05 08:30:00", "2024-03-05 08:30:00"},
+        {"list caption", listBox, "永久", "3个月", false, "3个月", "3"},
+        {"list value", listBox, "永久", "6", false, "6个月", "6"},
+        {"not in the list", listBox, "永久", "5个月", true, "永久", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedBoxes boxes;
+        Form form;
+        row.setup(form.box->Setup());
+        form.box->Setup()->setErrorMessage(QStringLiteral("输入有误"));
+        form.box->setText(row.before);
+        int validations = 0;
+        QObject::connect(form.box, &jqTxt_S::ValidateText, [&] { ++validations; });
+
+        form.typeAndEnter(row.typed);
+
+        EXPECT_EQ(form.box->Text(), row.text);
+        if (row.refused) {
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("输入有误")});
+            EXPECT_EQ(validations, 0) << "a refused text reaches no handler";
+            EXPECT_EQ(QApplication::focusWidget(), form.box->editor()) << "the focus stays to correct it";
+        } else {
+            EXPECT_TRUE(boxes.texts().isEmpty());
+            EXPECT_EQ(form.box->Value(), row.value);
+            EXPECT_EQ(validations, 1);
+            EXPECT_EQ(QApplication::focusWidget(), form.next->editor()) << "Enter moves on";
+        }
+        EXPECT_TRUE(form.box->IsValid());
+    }
+}
+
+TEST(jqTxtS, LookupBoxTakesWhatItsHandlerFindsAndIsInvalidOtherwise)
+{
+    ScriptedBoxes boxes;
+    Form form;
+    TextBoxSetup* s = form.box->Setup();
+    s->setHelpFlag(true);
+    s->setHelpMenuFlag(true);
+    s->setHelpType(TextBoxSetup::LookupHelp);
+    s->setJudgeType(TextBoxSetup::JudgeByEvent);
+    s->setErrorMessage(QStringLiteral("车牌号码:输入有误，请重新输入！"));
+    s->setHelpKey(QStringLiteral("hp_car"));
+    s->setHelpQuery(QStringLiteral("select 车牌号,ID from pdmcar where 车牌号='@'"));
+
+    QStringList seen;
+    QObject::connect(form.box, &jqTxt_S::ValidateText,
+                     [&](int index, QString text, QString text2, QString text3, QVariant* value, QString* display) {
+                         seen << QString::number(index) << text << text2 << text3;
+                         if (text == QStringLiteral("京A1")) {
+                             *value = 42;
+                             *display = QStringLiteral("京A00001");
+                         } else if (text == QStringLiteral("自填")) {
+                             form.box->setValue(7);  // a handler may fill the box itself
+                             form.box->setText(QStringLiteral("自填车"));
+                         }
+                     });
+
+    form.typeAndEnter(QStringLiteral("京A1"));
+    EXPECT_EQ(seen, (QStringList{"3", "京A1", "hp_car", s->HelpQuery()}));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("京A00001"));
+    EXPECT_EQ(form.box->Value(), QVariant(42));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+
+    form.box->setFocus();
+    form.typeAndEnter(QStringLiteral("自填"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("自填车"));
+    EXPECT_EQ(form.box->Value(), QVariant(7));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+
+    form.box->setFocus();
+    form.typeAndEnter(QStringLiteral("无此车"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("无此车")) << "the typed text stays to be corrected";
+    EXPECT_FALSE(form.box->Value().isValid());
+    EXPECT_EQ(boxes.texts(), QStringList{s->ErrorMessage()});
+    EXPECT_TRUE(form.box->IsActive());
+    EXPECT_FALSE(form.box->IsValid());
+    EXPECT_EQ(boxes.texts().size(), 2) << "IsValid shows the box's own message";
+
+    form.box->setLocked(true);
+    EXPECT_FALSE(form.box->IsActive());
+    form.box->setLocked(false);
+
+    // Emptying the box clears what it stood for without a lookup.
+    seen.clear();
+    form.box->setFocus();
+    form.typeAndEnter(QString());
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(form.box->Value().isValid());
+    EXPECT_TRUE(form.box->IsValid());
+}
+
+TEST(jqTxtS, IsValidJudgesTextStillBeingTyped)
+{
+    ScriptedBoxes boxes;
+    Form form;
+    numberBox(form.box->Setup());
+    form.box->setText(QStringLiteral("5"));
+    typeInto(form.box->editor(), QStringLiteral("五"));  // no Enter, the focus never left
+
+    EXPECT_FALSE(form.box->IsValid());
+    EXPECT_EQ(form.box->Text(), QStringLiteral("5"));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("数量:输入有误，请重新输入！")});
+    EXPECT_TRUE(form.box->IsValid());
+
+    form.box->Setup()->setRequired(true);
+    form.box->setText(QString());
+    EXPECT_FALSE(form.box->IsValid());
+}
+
+TEST(jqTxtS, HelpKeyAndButtonRaiseHelpRequestUnlessLocked)
+{
+    ScriptedBoxes boxes;
+    Form form;
+    TextBoxSetup* s = form.box->Setup();
+    s->setHelpType(TextBoxSetup::LookupHelp);
+    s->setHelpKey(QStringLiteral("hp_gy"));
+    form.box->setText(QStringLiteral("张"));
+    form.box->setValue(0);
+
+    int requests = 0;
+    QObject::connect(form.box, &jqTxt_S::HelpRequest,
+                     [&](int index, QVariant a, QVariant, QString* text, QVariant* value) {
+                         ++requests;
+                         EXPECT_EQ(index, 3);
+                         EXPECT_EQ(a.toString(), QStringLiteral("hp_gy"));
+                         EXPECT_EQ(*text, QStringLiteral("张"));
+                         *text = QStringLiteral("张三");
+                         *value = 12;
+                     });
+    auto* button = form.box->findChild<QToolButton*>(QStringLiteral("helpButton"));
+    ASSERT_NE(button, nullptr);
+
+    QTest::keyClick(form.box->editor(), Qt::Key_F3);
+    EXPECT_EQ(requests, 0) << "F3 needs HelpMenuFlag";
+    EXPECT_TRUE(button->isHidden()) << "the button needs HelpFlag";
+
+    s->setHelpMenuFlag(true);
+    s->setHelpButton(true);  // the same switch under its other name
+    EXPECT_FALSE(button->isHidden());
+    QTest::keyClick(form.box->editor(), Qt::Key_F3);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(form.box->Text(), QStringLiteral("张三"));
+    EXPECT_EQ(form.box->Value(), QVariant(12));
+
+    form.box->setText(QStringLiteral("张"));
+    button->click();
+    EXPECT_EQ(requests, 2);
+
+    form.box->setLocked(true);
+    QTest::keyClick(form.box->editor(), Qt::Key_F3);
+    button->click();
+    EXPECT_EQ(requests, 2);
+}
+
+TEST(jqTxtS, ListAndDateBoxesOfferTheirOwnChoices)
+{
+    ScriptedBoxes boxes;
+    Form form;
+    listBox(form.box->Setup());
+    form.box->Setup()->setHelpMenuFlag(true);
+    QStringList validated;
+    QObject::connect(form.box, &jqTxt_S::ValidateText,
+                     [&](int, QString text, QString, QString, QVariant*, QString*) { validated << text; });
+
+    QTest::keyClick(form.box->editor(), Qt::Key_F3);
+    auto* list = form.box->findChild<QListWidget*>(QStringLiteral("listPicker"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("永久"));
+    emit list->itemActivated(list->item(1));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("3个月"));
+    EXPECT_EQ(form.box->Value(), QVariant(QStringLiteral("3")));
+    EXPECT_EQ(validated, QStringList{QStringLiteral("3个月")});
+    delete list;
+
+    dateBox(form.box->Setup());
+    form.box->setText(QStringLiteral("2024-01-31"));
+    QTest::keyClick(form.box->editor(), Qt::Key_F3);
+    auto* calendar = form.box->findChild<QCalendarWidget*>(QStringLiteral("datePicker"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 1, 31));
+    emit calendar->activated(QDate(2024, 5, 6));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("2024-05-06"));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+TEST(jqTxtS, RaisesPopupTextChangedAndLostFocusWithItsIndex)
+{
+    Form form;
+    form.box->setValue(9);
+    form.box->setText(QStringLiteral("甲"));
+    QList<QVariantList> popups;
+    QList<int> changes;
+    QList<int> lost;
+    QObject::connect(form.box, &jqTxt_S::PopupRequest, [&](int index, QVariant v, QVariant, QVariant, QVariant c) {
+        popups << QVariantList{index, v, c};
+    });
+    QObject::connect(form.box, &jqTxt_S::TextChanged, [&](int index) { changes << index; });
+    QObject::connect(form.box, &jqTxt_S::LostFocus, [&](int index) { lost << index; });
+
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2), form.box->editor()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(form.box->editor(), &menu);
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_EQ(popups.at(0), (QVariantList{3, 9, QStringLiteral("甲")}));
+
+    typeInto(form.box->editor(), QStringLiteral("乙"));
+    form.box->setText(QStringLiteral("丙"));
+    EXPECT_EQ(changes, (QList<int>{3, 3}));
+
+    form.next->setFocus();
+    EXPECT_EQ(lost, QList<int>{3});
+    EXPECT_EQ(form.box->typeName(), QStringLiteral("jqTxt_S"));
+    EXPECT_EQ(form.next->Index(), -1);
+}
+
+}  // namespace
