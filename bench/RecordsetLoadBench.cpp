@@ -23,6 +23,22 @@ const QString selectAll = QStringLiteral("SELECT id, name, amount, posted FROM b
 // application object goes.
 std::map<QString, std::unique_ptr<TestDatabase>> databases;
 
+// Every row of the table through a forward-only QSqlQuery, each handed to readRow; answers how
+// many rows came.
+template <typename ReadRow>
+int plainRows(Database& db, ReadRow readRow)
+{
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    q.exec(selectAll);
+    int rows = 0;
+    while (q.next()) {
+        readRow(q);
+        ++rows;
+    }
+    return rows;
+}
+
 TestDatabase* filled(const QString& backend)
 {
     auto& slot = databases[backend];
@@ -47,15 +63,13 @@ TestDatabase* filled(const QString& backend)
         return nullptr;
     }
     // One read first: PostgreSQL marks fresh rows on their first read, which no benchmark should pay.
-    QSqlQuery warm(db.connection());
-    warm.setForwardOnly(true);
-    warm.exec(selectAll);
-    while (warm.next()) {
-    }
+    plainRows(db, [](const QSqlQuery&) {});
     return slot.get();
 }
 
-void recordsetLoad(benchmark::State& state, const QString& backend)
+// Runs one pass over the table per iteration; a pass answers how many rows it got.
+template <typename Pass>
+void measure(benchmark::State& state, const QString& backend, Pass pass)
 {
     TestDatabase* test = filled(backend);
     if (!test) {
@@ -63,82 +77,53 @@ void recordsetLoad(benchmark::State& state, const QString& backend)
         return;
     }
     for (auto _ : state) {
-        Recordset rs = test->db().Command(selectAll).Recordset();
+        if (pass(test->db()) != rowCount)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+void recordsetLoad(benchmark::State& state, const QString& backend)
+{
+    measure(state, backend, [](Database& db) {
+        Recordset rs = db.Command(selectAll).Recordset();
         const int columns = rs.FieldCount();
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             for (int c = 0; c < columns; ++c)
                 benchmark::DoNotOptimize(rs.Fields(c));
         }
-        if (rs.RecordCount() != rowCount)
-            state.SkipWithError("wrong row count");
-    }
-    state.SetItemsProcessed(state.iterations() * rowCount);
+        return rs.RecordCount();
+    });
 }
 
 // The snapshot alone, read by nobody.
 void recordsetSnapshot(benchmark::State& state, const QString& backend)
 {
-    TestDatabase* test = filled(backend);
-    if (!test) {
-        state.SkipWithError("database not available");
-        return;
-    }
-    for (auto _ : state) {
-        Recordset rs = test->db().Command(selectAll).Recordset();
-        if (rs.RecordCount() != rowCount)
-            state.SkipWithError("wrong row count");
-    }
-    state.SetItemsProcessed(state.iterations() * rowCount);
+    measure(state, backend, [](Database& db) { return db.Command(selectAll).Recordset().RecordCount(); });
 }
 
 // The driver's values as they come: on SQLite the timestamp stays ISO text.
 void plainQueryLoop(benchmark::State& state, const QString& backend)
 {
-    TestDatabase* test = filled(backend);
-    if (!test) {
-        state.SkipWithError("database not available");
-        return;
-    }
-    for (auto _ : state) {
-        QSqlQuery q(test->db().connection());
-        q.setForwardOnly(true);
-        q.exec(selectAll);
-        int rows = 0;
-        while (q.next()) {
+    measure(state, backend, [](Database& db) {
+        return plainRows(db, [](const QSqlQuery& q) {
             for (int c = 0; c < 4; ++c)
                 benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
-        if (rows != rowCount)
-            state.SkipWithError("wrong row count");
-    }
-    state.SetItemsProcessed(state.iterations() * rowCount);
+        });
+    });
 }
 
 // What a caller of QSqlQuery must add on SQLite to get the same values as the Recordset gives:
 // the timestamp as a date and time.
 void plainQueryLoopTyped(benchmark::State& state, const QString& backend)
 {
-    TestDatabase* test = filled(backend);
-    if (!test) {
-        state.SkipWithError("database not available");
-        return;
-    }
-    for (auto _ : state) {
-        QSqlQuery q(test->db().connection());
-        q.setForwardOnly(true);
-        q.exec(selectAll);
-        int rows = 0;
-        while (q.next()) {
+    measure(state, backend, [](Database& db) {
+        return plainRows(db, [](const QSqlQuery& q) {
             for (int c = 0; c < 3; ++c)
                 benchmark::DoNotOptimize(q.value(c));
             benchmark::DoNotOptimize(QVariant(IsoDateText::parse(q.value(3).toString())));
-            ++rows;
-        }
-        if (rows != rowCount)
-            state.SkipWithError("wrong row count");
-    }
-    state.SetItemsProcessed(state.iterations() * rowCount);
+        });
+    });
 }
 
 } // namespace

@@ -50,7 +50,7 @@ int PopupMenu::AddItem(const QString& caption, const QString& tag, int itemData,
                        bool enabled, const QString& key, const QString& info1, const QString& info2,
                        const QString& info3, bool visible, int infrequent)
 {
-    Item item;
+    Item item = makeItem(caption, tag, itemData, icon, checked, enabled, key, info1, info2, info3, visible, infrequent);
     if (parent != 0) {
         if (const Item* p = itemAt(parent))
             item.parentId = p->id;
@@ -58,18 +58,6 @@ int PopupMenu::AddItem(const QString& caption, const QString& tag, int itemData,
             qWarning("PopupMenu.AddItem: no item %d to add \"%s\" under; added at the top level", parent,
                      qPrintable(caption));
     }
-    item.caption = caption;
-    item.tag = tag;
-    item.itemData = itemData;
-    item.icon = icon;
-    item.checked = checked;
-    item.enabled = enabled;
-    item.key = key;
-    item.info1 = info1;
-    item.info2 = info2;
-    item.info3 = info3;
-    item.visible = visible;
-    item.infrequent = infrequent;
     return insertItem(Count(), std::move(item));
 }
 
@@ -77,25 +65,30 @@ int PopupMenu::InsertItem(const QString& caption, const QString& beforeKey, cons
                           int icon, bool checked, bool enabled, const QString& key, const QString& info1,
                           const QString& info2, const QString& info3, bool visible, int infrequent)
 {
+    Item item = makeItem(caption, tag, itemData, icon, checked, enabled, key, info1, info2, info3, visible, infrequent);
     const int before = IndexForKey(beforeKey);
     if (before == 0)
-        return AddItem(caption, tag, itemData, 0, icon, checked, enabled, key, info1, info2, info3, visible,
-                       infrequent);
-    Item item;
+        return insertItem(Count(), std::move(item));
     item.parentId = m_items[before - 1].parentId;
-    item.caption = caption;
-    item.tag = tag;
-    item.itemData = itemData;
-    item.icon = icon;
-    item.checked = checked;
-    item.enabled = enabled;
-    item.key = key;
-    item.info1 = info1;
-    item.info2 = info2;
-    item.info3 = info3;
-    item.visible = visible;
-    item.infrequent = infrequent;
     return insertItem(before - 1, std::move(item));
+}
+
+PopupMenu::Item PopupMenu::makeItem(const QString& caption, const QString& tag, int itemData, int icon, bool checked,
+                                    bool enabled, const QString& key, const QString& info1, const QString& info2,
+                                    const QString& info3, bool visible, int infrequent)
+{
+    return Item{.caption = caption,
+                .tag = tag,
+                .itemData = itemData,
+                .icon = icon,
+                .checked = checked,
+                .enabled = enabled,
+                .key = key,
+                .info1 = info1,
+                .info2 = info2,
+                .info3 = info3,
+                .visible = visible,
+                .infrequent = infrequent};
 }
 
 int PopupMenu::addItem(const QString& caption, const QString& key, int parent)
@@ -214,102 +207,95 @@ int PopupMenu::ItemParent(int index) const
     return item && item->parentId ? indexOfId(item->parentId) + 1 : 0;
 }
 
-QString PopupMenu::ItemCaption(int index) const
+template <typename T>
+T PopupMenu::field(int index, T Item::*member, const T& none) const
 {
     const Item* item = itemAt(index);
-    return item ? item->caption : QString();
+    return item ? item->*member : none;
+}
+
+template <typename T>
+void PopupMenu::setField(int index, T Item::*member, const T& value, const char* name)
+{
+    if (Item* item = itemAt(index, name)) {
+        item->*member = value;
+        syncAction(*item);
+    }
+}
+
+QString PopupMenu::ItemCaption(int index) const
+{
+    return field(index, &Item::caption, QString());
 }
 
 void PopupMenu::setItemCaption(int index, const QString& caption)
 {
-    if (Item* item = itemAt(index, "ItemCaption")) {
-        item->caption = caption;
-        syncAction(*item);
-    }
+    setField(index, &Item::caption, caption, "ItemCaption");
 }
 
 QString PopupMenu::ItemKey(int index) const
 {
-    const Item* item = itemAt(index);
-    return item ? item->key : QString();
+    return field(index, &Item::key, QString());
 }
 
 QString PopupMenu::ItemTag(int index) const
 {
-    const Item* item = itemAt(index);
-    return item ? item->tag : QString();
+    return field(index, &Item::tag, QString());
 }
 
 int PopupMenu::ItemData(int index) const
 {
-    const Item* item = itemAt(index);
-    return item ? item->itemData : 0;
+    return field(index, &Item::itemData, 0);
 }
 
 int PopupMenu::ItemIcon(int index) const
 {
-    const Item* item = itemAt(index);
-    return item ? item->icon : -1;
+    return field(index, &Item::icon, -1);
 }
 
 QString PopupMenu::ItemInfo1(int index) const
 {
-    const Item* item = itemAt(index);
-    return item ? item->info1 : QString();
+    return field(index, &Item::info1, QString());
 }
 
 QString PopupMenu::ItemInfo2(int index) const
 {
-    const Item* item = itemAt(index);
-    return item ? item->info2 : QString();
+    return field(index, &Item::info2, QString());
 }
 
 QString PopupMenu::ItemInfo3(int index) const
 {
-    const Item* item = itemAt(index);
-    return item ? item->info3 : QString();
+    return field(index, &Item::info3, QString());
 }
 
 bool PopupMenu::ItemVisible(int index) const
 {
-    const Item* item = itemAt(index);
-    return item && item->visible;
+    return field(index, &Item::visible, false);
 }
 
 void PopupMenu::setItemVisible(int index, bool visible)
 {
-    if (Item* item = itemAt(index, "ItemVisible")) {
-        item->visible = visible;
-        syncAction(*item);
-    }
+    setField(index, &Item::visible, visible, "ItemVisible");
 }
 
 bool PopupMenu::ItemChecked(int index) const
 {
-    const Item* item = itemAt(index);
-    return item && item->checked;
+    return field(index, &Item::checked, false);
 }
 
 void PopupMenu::setItemChecked(int index, bool checked)
 {
-    if (Item* item = itemAt(index, "ItemChecked")) {
-        item->checked = checked;
-        syncAction(*item);
-    }
+    setField(index, &Item::checked, checked, "ItemChecked");
 }
 
 bool PopupMenu::Enabled(int index) const
 {
-    const Item* item = itemAt(index);
-    return item && item->enabled;
+    return field(index, &Item::enabled, false);
 }
 
 void PopupMenu::setEnabled(int index, bool enabled)
 {
-    if (Item* item = itemAt(index, "Enabled")) {
-        item->enabled = enabled;
-        syncAction(*item);
-    }
+    setField(index, &Item::enabled, enabled, "Enabled");
 }
 
 int PopupMenu::ShowAt(int x, int y)
@@ -320,25 +306,23 @@ int PopupMenu::ShowAt(int x, int y)
     m_showing = true;
     QAction* chosen = MenuExec::exec(*m_root, global);
     m_showing = false;
-    if (!chosen)
-        return 0;
-    const int index = indexOfId(chosen->data().toULongLong()) + 1;
+    return chosen ? raiseClick(chosen) : 0;
+}
+
+void PopupMenu::onTriggered(QAction* action)
+{
+    if (!m_showing)
+        raiseClick(action);
+}
+
+int PopupMenu::raiseClick(QAction* action)
+{
+    const int index = indexOfId(action->data().toULongLong()) + 1;
     if (index == 0)
         return 0;
     syncAction(m_items[index - 1]);  // a checkable action toggles itself; the item says what it shows
     emit Click(index);
     return index;
-}
-
-void PopupMenu::onTriggered(QAction* action)
-{
-    if (m_showing)
-        return;
-    const int index = indexOfId(action->data().toULongLong()) + 1;
-    if (index == 0)
-        return;
-    syncAction(m_items[index - 1]);
-    emit Click(index);
 }
 
 const PopupMenu::Item* PopupMenu::itemAt(int index) const

@@ -125,8 +125,16 @@ private:
         QMenu* subMenu = nullptr;
     };
 
+    static Item makeItem(const QString& caption, const QString& tag, int itemData, int icon, bool checked,
+                         bool enabled, const QString& key, const QString& info1, const QString& info2,
+                         const QString& info3, bool visible, int infrequent);
     const Item* itemAt(int index) const;
     Item* itemAt(int index, const char* member);
+    template <typename T>
+    T field(int index, T Item::*member, const T& none) const;
+    template <typename T>
+    void setField(int index, T Item::*member, const T& value, const char* name);
+    int raiseClick(QAction* action);
     int indexOfId(quint64 id) const;
     int insertItem(int position, Item item);
     QMenu* menuFor(quint64 parentId);

@@ -157,15 +157,22 @@ QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& f
     return QStringLiteral("");
 }
 
-QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
-                                  int direction, qint64 currentId, const QString& keyColumn, int withPosition)
+QString RecordHelper::startLocating(QString& position, Recordset& rs, const QString& keyColumn) const
 {
     position.clear();
     rs = Recordset();
     if (!m_db)
-        return failure(QStringLiteral("没有数据库连接"));
+        return QStringLiteral("没有数据库连接");
     if (!isIdentifier(keyColumn))
-        return failure(QStringLiteral("无效的字段名：%1").arg(keyColumn));
+        return QStringLiteral("无效的字段名：%1").arg(keyColumn);
+    return QString();
+}
+
+QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                                  int direction, qint64 currentId, const QString& keyColumn, int withPosition)
+{
+    if (const QString refusal = startLocating(position, rs, keyColumn); !refusal.isEmpty())
+        return failure(refusal);
     const QString from = rowsOf(source);
     const QString where = whereOf(condition);
     auto keyWhere = [&](const char* aggregate, const QString& beyond) {
@@ -208,12 +215,8 @@ QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QStrin
 QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
                                   const QString& findCondition, const QVariantMap& findValues, const QString& keyColumn)
 {
-    position.clear();
-    rs = Recordset();
-    if (!m_db)
-        return failure(QStringLiteral("没有数据库连接"));
-    if (!isIdentifier(keyColumn))
-        return failure(QStringLiteral("无效的字段名：%1").arg(keyColumn));
+    if (const QString refusal = startLocating(position, rs, keyColumn); !refusal.isEmpty())
+        return failure(refusal);
     const QString from = rowsOf(source);
     const QString sql = QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3").arg(keyColumn, from, whereOf(condition, findCondition));
     SqlCommand command = m_db->Command(sql);

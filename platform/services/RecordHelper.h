@@ -69,6 +69,8 @@ private:
     QVariant bumpCounter(const QString& table, const QString& keyColumn);
     QVariant locate(QString& position, Recordset& rs, const QString& from, const QString& condition,
                     const QVariant& key, const QString& keyColumn, bool withPosition);
+    // Clears the outputs of a move or find; empty when it can go on, otherwise why not.
+    QString startLocating(QString& position, Recordset& rs, const QString& keyColumn) const;
     QVariant failure(const QString& text);
 
     QPointer<Database> m_db;

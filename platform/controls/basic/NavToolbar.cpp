@@ -1,5 +1,6 @@
 #include "NavToolbar.h"
 
+#include "KeyedItems.h"
 #include "NavToolbarButton.h"
 
 #include <QEvent>
@@ -44,13 +45,7 @@ NavToolbarButton* NavToolbar::add(const QString& caption, const QString& key, in
 
 NavToolbarButton* NavToolbar::Button(const QString& key) const
 {
-    if (key.isEmpty())
-        return nullptr;
-    for (NavToolbarButton* b : m_buttons) {
-        if (b->Key().compare(key, Qt::CaseInsensitive) == 0)
-            return b;
-    }
-    return nullptr;
+    return KeyedItems::find(m_buttons, key);
 }
 
 NavToolbarButton* NavToolbar::Button(int position) const

@@ -1,5 +1,6 @@
 #include "jqVSTabCtl.h"
 
+#include "KeyedItems.h"
 #include "VsTab.h"
 #include "VsTabCollection.h"
 
@@ -55,13 +56,7 @@ void jqVSTabCtl::Refresh()
 
 VsTab* jqVSTabCtl::findTab(const QString& key) const
 {
-    if (key.isEmpty())
-        return nullptr;
-    for (VsTab* tab : m_tabs) {
-        if (tab->Key().compare(key, Qt::CaseInsensitive) == 0)
-            return tab;
-    }
-    return nullptr;
+    return KeyedItems::find(m_tabs, key);
 }
 
 VsTab* jqVSTabCtl::addTab(const QString& caption, const QString& key, bool select)

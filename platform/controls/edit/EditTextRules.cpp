@@ -1,5 +1,7 @@
 #include "EditTextRules.h"
 
+#include "ControlCodes.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -226,7 +228,7 @@ QColor oleColor(qint64 value)
 {
     if (value < 0 || value > 0xFFFFFF)
         return {};
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return ControlCodes::rgbColor(quint32(value));
 }
 
 int controlIndex(const QString& objectName)

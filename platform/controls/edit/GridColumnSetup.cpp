@@ -1,7 +1,7 @@
 #include "GridColumnSetup.h"
 
 GridColumnSetup::GridColumnSetup(QObject* parent)
-    : QObject(parent)
+    : ChangeNotifier(parent)
 {
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QObject>
+#include "ChangeNotifier.h"
+
 #include <QString>
 
 // The settings of one column of a jqGrid (jqGrid::ColumnSetupOf). A form resets a column and then
 // switches on what the column needs; every change is announced through changed().
-class GridColumnSetup : public QObject
+class GridColumnSetup : public ChangeNotifier
 {
     Q_OBJECT
     Q_PROPERTY(bool Editable READ Editable WRITE setEditable)
@@ -66,19 +67,7 @@ public:
     QString HelpQuery() const { return m_helpQuery; }
     void setHelpQuery(const QString& query) { assign(m_helpQuery, query); }
 
-signals:
-    void changed();
-
 private:
-    template <typename T>
-    void assign(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        emit changed();
-    }
-
     bool m_editable = true;
     bool m_visible = true;
     int m_alignment = AlignLeft;

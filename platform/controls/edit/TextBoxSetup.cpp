@@ -1,6 +1,6 @@
 #include "TextBoxSetup.h"
 
 TextBoxSetup::TextBoxSetup(QObject* parent)
-    : QObject(parent)
+    : ChangeNotifier(parent)
 {
 }

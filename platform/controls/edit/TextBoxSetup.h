@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "ChangeNotifier.h"
+
 #include <QString>
 
 // The switches of one jqTxt_S box (its Setup). The forms were written in three generations that
@@ -12,7 +13,7 @@
 //   JudgeType    = HelpKind                     how typed text is judged (enum Judge below)
 //   DataType     = CheckKind                    the type of the value (5 a number, 7 a date ...)
 // Every change is announced through changed(), so a form may set the switches one by one.
-class TextBoxSetup : public QObject
+class TextBoxSetup : public ChangeNotifier
 {
     Q_OBJECT
     Q_PROPERTY(bool HelpFlag READ HelpFlag WRITE setHelpFlag)
@@ -130,19 +131,7 @@ public:
     QString DisplayField() const { return m_displayField; }
     void setDisplayField(const QString& field) { assign(m_displayField, field); }
 
-signals:
-    void changed();
-
 private:
-    template <typename T>
-    void assign(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        emit changed();
-    }
-
     bool m_helpFlag = false;
     bool m_helpMenuFlag = false;
     int m_helpType = NoHelp;

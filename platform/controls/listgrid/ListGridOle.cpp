@@ -1,11 +1,13 @@
 #include "ListGridOle.h"
 
+#include "ControlCodes.h"
+
 #include <QPalette>
 
 QColor ListGridOle::toColor(quint32 value, const QPalette& palette)
 {
-    if (!(value & 0x80000000u))
-        return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    if (!ControlCodes::isSystemColor(value))
+        return ControlCodes::rgbColor(value);
     switch (value & 0xFF) {
     case 1: return palette.color(QPalette::Window);
     case 2: case 13: return palette.color(QPalette::Highlight);
@@ -61,28 +63,4 @@ int ListGridOle::keyCode(int qtKey)
     case Qt::Key_Delete: return 46;
     default: return 0;
     }
-}
-
-int ListGridOle::shiftState(Qt::KeyboardModifiers modifiers)
-{
-    int state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= 1;
-    if (modifiers & Qt::ControlModifier)
-        state |= 2;
-    if (modifiers & Qt::AltModifier)
-        state |= 4;
-    return state;
-}
-
-int ListGridOle::buttonCode(Qt::MouseButtons buttons)
-{
-    int code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
 }

@@ -6,8 +6,8 @@
 class QPalette;
 
 // The classic conventions of the grid's members: colour numbers (red in the lowest byte, a set
-// high bit naming a system colour), key codes and shift states of key and mouse events, and
-// twips (15 to a pixel).
+// high bit naming a system colour), key codes of key events, and twips (15 to a pixel). Shift
+// states and mouse buttons are read as every control reads them (ControlCodes).
 class ListGridOle
 {
 public:
@@ -18,10 +18,6 @@ public:
 
     // The key code of a key, 0 for a key that has none.
     static int keyCode(int qtKey);
-    // 1 Shift, 2 Ctrl, 4 Alt, added together.
-    static int shiftState(Qt::KeyboardModifiers modifiers);
-    // 1 left, 2 right, 4 middle.
-    static int buttonCode(Qt::MouseButtons buttons);
 
     static int pixelsFromTwips(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
     static int twipsFromPixels(int pixels) { return pixels * TwipsPerPixel; }

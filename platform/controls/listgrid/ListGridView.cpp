@@ -1,5 +1,6 @@
 #include "ListGridView.h"
 
+#include "ControlCodes.h"
 #include "EditTextRules.h"
 #include "ListGridCursor.h"
 #include "ListGridModel.h"
@@ -498,8 +499,8 @@ void ListGridView::emitMouse(int kind, QMouseEvent* event)
     const QPoint at = viewport()->mapTo(m_grid, event->position().toPoint());
     const float x = float(ListGridOle::twipsFromPixels(at.x()));
     const float y = float(ListGridOle::twipsFromPixels(at.y()));
-    const int shift = ListGridOle::shiftState(event->modifiers());
-    const int button = ListGridOle::buttonCode(kind == Move ? event->buttons() : Qt::MouseButtons(event->button()));
+    const int shift = ControlCodes::shiftState(event->modifiers());
+    const int button = ControlCodes::buttonCode(kind == Move ? event->buttons() : Qt::MouseButtons(event->button()));
     if (kind == Down)
         emit m_grid->MouseDown(button, shift, x, y);
     else if (kind == Move)
@@ -543,7 +544,7 @@ void ListGridView::mousePressEvent(QMouseEvent* event)
     trackMouse(pos);
     const QPoint at = viewport()->mapTo(m_grid, pos);
     bool cancel = false;
-    emit m_grid->BeforeMouseDown(ListGridOle::buttonCode(event->button()), ListGridOle::shiftState(event->modifiers()),
+    emit m_grid->BeforeMouseDown(ControlCodes::buttonCode(event->button()), ControlCodes::shiftState(event->modifiers()),
                                  float(ListGridOle::twipsFromPixels(at.x())),
                                  float(ListGridOle::twipsFromPixels(at.y())), &cancel);
     setFocus(Qt::MouseFocusReason);
@@ -688,7 +689,7 @@ void ListGridView::keyPressEvent(QKeyEvent* event)
 {
     const int original = ListGridOle::keyCode(event->key());
     int code = original;
-    emit m_grid->KeyDown(&code, ListGridOle::shiftState(event->modifiers()));
+    emit m_grid->KeyDown(&code, ControlCodes::shiftState(event->modifiers()));
     if (original != 0 && code == 0) {
         event->accept();
         return;
@@ -712,6 +713,6 @@ void ListGridView::keyPressEvent(QKeyEvent* event)
 void ListGridView::keyReleaseEvent(QKeyEvent* event)
 {
     int code = ListGridOle::keyCode(event->key());
-    emit m_grid->KeyUp(&code, ListGridOle::shiftState(event->modifiers()));
+    emit m_grid->KeyUp(&code, ControlCodes::shiftState(event->modifiers()));
     event->accept();
 }

@@ -1,7 +1,9 @@
 #include "MainWinControl.h"
 
+#include "ControlCodes.h"
+#include "EditTextRules.h"
+
 #include <QPalette>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -20,7 +22,7 @@ int MainWinControl::toPixels(double twips)
 QColor MainWinControl::colorFromNumber(qint64 color, const QPalette& palette)
 {
     const quint32 value = quint32(color & 0xFFFFFFFF);
-    if (value & 0x80000000u) {
+    if (ControlCodes::isSystemColor(value)) {
         switch (value & 0xFF) {
         case 5: return palette.color(QPalette::Base);
         case 8: case 9: case 18: case 19: return palette.color(QPalette::WindowText);
@@ -36,29 +38,17 @@ QColor MainWinControl::colorFromNumber(qint64 color, const QPalette& palette)
         default: return palette.color(QPalette::Window);
         }
     }
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return ControlCodes::rgbColor(value);
 }
 
 int MainWinControl::shiftState(Qt::KeyboardModifiers modifiers)
 {
-    int state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= 1;
-    if (modifiers & Qt::ControlModifier)
-        state |= 2;
-    if (modifiers & Qt::AltModifier)
-        state |= 4;
-    return state;
+    return ControlCodes::shiftState(modifiers);
 }
 
 int MainWinControl::buttonCode(Qt::MouseButton button)
 {
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
+    return ControlCodes::buttonCode(button);
 }
 
 void MainWinControl::setLeft(double twips)
@@ -100,7 +90,5 @@ void MainWinControl::ZOrder(int Position)
 
 int MainWinControl::Index() const
 {
-    static const QRegularExpression pattern(QStringLiteral("\\((\\d+)\\)$"));
-    const auto match = pattern.match(objectName());
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    return EditTextRules::controlIndex(objectName());
 }

@@ -1,5 +1,6 @@
 #include "NavGroups.h"
 
+#include "KeyedItems.h"
 #include "NavGroup.h"
 
 NavGroups::NavGroups(QObject* parent)
@@ -36,13 +37,7 @@ NavGroup* NavGroups::Item(int Index) const
 
 NavGroup* NavGroups::Item(const QString& Key) const
 {
-    if (Key.isEmpty())
-        return nullptr;
-    for (NavGroup* group : m_groups) {
-        if (group->Key().compare(Key, Qt::CaseInsensitive) == 0)
-            return group;
-    }
-    return nullptr;
+    return KeyedItems::find(m_groups, Key);
 }
 
 bool NavGroups::Remove(const QVariant& IndexOrKey)

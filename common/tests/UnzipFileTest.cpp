@@ -1,0 +1,170 @@
+#include "UnzipFile.h"
+
+#include "ScriptedDialogs.h"
+#include "DialogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QUtf8StringView>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Members = std::vector<std::pair<QByteArray, QByteArray>>;  // name, contents
+
+// Builds an archive the way another program would, member names taken as they are.
+bool makeZip(const QString& path, const Members& members, const char* password = nullptr)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z)
+        return false;
+    for (const auto& [name, contents] : members) {
+        // Names that are not UTF-8 are stored as the bytes they are, without the UTF-8 flag.
+        const zip_flags_t encoding = QUtf8StringView(name).isValidUtf8() ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437;
+        zip_source_t* src = zip_source_buffer(z, contents.constData(), zip_uint64_t(contents.size()), 0);
+        const zip_int64_t index =
+            name.endsWith('/') ? zip_dir_add(z, name.constData(), ZIP_FL_ENC_UTF_8)
+                               : zip_file_add(z, name.constData(), src, encoding | ZIP_FL_OVERWRITE);
+        if (name.endsWith('/'))
+            zip_source_free(src);
+        if (index < 0)
+            return zip_discard(z), false;
+        if (password)
+            zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256, password);
+    }
+    return zip_close(z) == 0;
+}
+
+QByteArray gb18030(const QString& text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder(text);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class UnzipFileTest : public ::testing::Test
+{
+protected:
+    QString zipPath() const { return work.filePath(QStringLiteral("in.zip")); }
+    QString target(const QString& name) const { return work.filePath(QStringLiteral("out/") + name); }
+    QString outDir() const { return work.filePath(QStringLiteral("out")); }
+
+    QTemporaryDir work;
+    ScriptedDialogs dialogs;
+};
+
+}  // namespace
+
+TEST_F(UnzipFileTest, ExtractsWithAndWithoutFolderNames)
+{
+    ASSERT_TRUE(makeZip(zipPath(), {{"page.htm", "<html/>"}, {"img/", ""}, {"img/icon.bmp", "BM"},
+                                    {"菜单.txt", "中文"}, {gb18030(QStringLiteral("页面.htm")), "gb"}}));
+    EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true), 0);
+    EXPECT_EQ(readAll(target(QStringLiteral("page.htm"))), "<html/>");
+    EXPECT_EQ(readAll(target(QStringLiteral("img/icon.bmp"))), "BM");
+    EXPECT_EQ(readAll(target(QStringLiteral("菜单.txt"))), "中文");
+    EXPECT_EQ(readAll(target(QStringLiteral("页面.htm"))), "gb");
+
+    QTemporaryDir flat;
+    EXPECT_EQ(UnzipFile(zipPath(), flat.path(), QString(), true, false), 0);
+    EXPECT_EQ(readAll(flat.filePath(QStringLiteral("icon.bmp"))), "BM");
+    EXPECT_FALSE(QFileInfo::exists(flat.filePath(QStringLiteral("img"))));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(UnzipFileTest, HostileMemberNamesAreRefused)
+{
+    ASSERT_TRUE(makeZip(zipPath(), {{"../escape.txt", "x"}, {"a/../../up.txt", "x"}, {"/abs.txt", "x"},
+                                    {"sub\\back.txt", "x"}, {"C:drive.txt", "x"}, {"good.txt", "ok"}}));
+    EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true), 1);
+    EXPECT_EQ(readAll(target(QStringLiteral("good.txt"))), "ok");
+    QDir out(outDir());
+    EXPECT_EQ(out.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"good.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("escape.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("../up.txt"))));
+    EXPECT_TRUE(dialogs.shown().isEmpty());  // refusals are logged, not shown
+}
+
+TEST_F(UnzipFileTest, OverwriteQuestions)
+{
+    ASSERT_TRUE(makeZip(zipPath(), {{"a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "new c"}, {"d.txt", "new d"}}));
+    QDir().mkpath(outDir());
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        writeAll(target(QString::fromLatin1(name)), "old");
+
+    // Yes replaces, No keeps, Cancel keeps this and every further existing file.
+    dialogs.answer(DialogService::Yes).answer(DialogService::No).answer(DialogService::Cancel);
+    UnzipFile(zipPath(), outDir(), QString(), false, true);
+    EXPECT_EQ(readAll(target(QStringLiteral("a.txt"))), "new a");
+    EXPECT_EQ(readAll(target(QStringLiteral("b.txt"))), "old");
+    EXPECT_EQ(readAll(target(QStringLiteral("c.txt"))), "old");
+    EXPECT_EQ(readAll(target(QStringLiteral("d.txt"))), "old");
+    ASSERT_EQ(dialogs.shown().size(), 3);
+    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Overwrite \"a.txt\" ?"));
+
+    // With overwrite nothing is asked.
+    EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true), 0);
+    EXPECT_EQ(readAll(target(QStringLiteral("d.txt"))), "new d");
+    EXPECT_EQ(dialogs.shown().size(), 3);
+}
+
+TEST_F(UnzipFileTest, FailuresAndTheirMessages)
+{
+    struct Row {
+        const char* name;
+        QString archive;
+        QString folder;
+        int result;
+        bool shown;
+    };
+    ASSERT_TRUE(makeZip(zipPath(), {{"a.txt", "a"}}));
+    const QString secret = work.filePath(QStringLiteral("secret.zip"));
+    ASSERT_TRUE(makeZip(secret, {{"s.txt", "secret"}}, "pw"));
+    const QString junk = work.filePath(QStringLiteral("junk.zip"));
+    writeAll(junk, "this is no archive");
+    QFile blocker(work.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const Row rows[] = {
+        {"no archive", work.filePath(QStringLiteral("none.zip")), outDir(), 9, false},
+        {"not an archive", junk, outDir(), 3, false},
+        {"empty folder only lists", zipPath(), QString(), 0, false},
+        {"folder cannot be made", zipPath(), work.filePath(QStringLiteral("blocked/out")), 50, true},
+        {"no password for an encrypted member", secret, outDir(), 82, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = dialogs.shown().size();
+        EXPECT_EQ(UnzipFile(row.archive, row.folder, QString(), true, true), row.result);
+        EXPECT_EQ(dialogs.shown().size() - before, row.shown ? 1 : 0);
+        if (row.shown) {
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("UnZip DLL call returned error code #%1").arg(row.result));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("s.txt"))));
+
+    EXPECT_EQ(UnzipFile(secret, outDir(), QStringLiteral("pw"), true, true), 0);
+    EXPECT_EQ(readAll(target(QStringLiteral("s.txt"))), "secret");
+}

@@ -1,0 +1,6 @@
+#include "ChangeNotifier.h"
+
+ChangeNotifier::ChangeNotifier(QObject* parent)
+    : QObject(parent)
+{
+}
