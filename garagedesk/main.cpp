@@ -1,0 +1,15 @@
+#include "bMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("garagedesk"));
+    if (!Main(QApplication::arguments()))
+        return 1;
+    const int code = QApplication::exec();
+    // The main window shuts the run down when it unloads; this covers a run that ends otherwise.
+    ShutDown();
+    return code;
+}

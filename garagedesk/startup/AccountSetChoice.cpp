@@ -1,0 +1,89 @@
+#include "AccountSetChoice.h"
+
+#include "AccountSet.h"
+#include "AppInfo.h"
+#include "AppSettings.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "Logging.h"
+#include "UserSettings.h"
+#include "SystemObject.h"
+#include "bMain.h"
+#include "frmZT.h"
+
+namespace {
+
+QString attributeFilter(Database& db)
+{
+    return QStringLiteral(" FROM sysdatabase WHERE ") + db.dialect().coalesce(QStringLiteral("zt_attrib"), QStringLiteral("''"))
+           + QStringLiteral(" = :attrib");
+}
+
+QString emptySetText()
+{
+    return gSystem->GetText(QStringLiteral("/main/emptyzt"),
+                            QStringLiteral("当前帐套为空，请先在服务器上创建帐套后再试"));
+}
+
+} // namespace
+
+int CountAccountSets(Database& db, const QString& attribute)
+{
+    const QVariant count = db.Command(QStringLiteral("SELECT COUNT(*)") + attributeFilter(db))
+                               .bind(QStringLiteral(":attrib"), attribute)
+                               .Scalar();
+    const QString error = db.Errors().Description();
+    if (!error.isEmpty()) {
+        Log(error, 8);
+        return 0;
+    }
+    return count.toInt();
+}
+
+QString FirstAccountSetCode(Database& db, const QString& attribute)
+{
+    const QVariant code = db.Command(QStringLiteral("SELECT zt_code") + attributeFilter(db)
+                                     + QStringLiteral(" ORDER BY zt_code") + db.dialect().limit(1))
+                              .bind(QStringLiteral(":attrib"), attribute)
+                              .Scalar();
+    return code.isNull() ? QString() : code.toString();
+}
+
+bool ChooseAccountSet(QString* shown)
+{
+    AccountSet* set = gSystem->AccountSet();
+    Database& db = *gSystem->Database();
+    const QVariant attribute = gSystem->AppSettings()->Item(QStringLiteral("attrib"));
+    set->setAttribute(attribute.isNull() ? QString() : attribute.toString());
+
+    const int count = CountAccountSets(db, set->Attribute());
+    if (count == 0) {
+        set->setCode(QString());
+        Log(emptySetText(), 4, gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
+    } else if (count == 1) {
+        set->setCode(FirstAccountSetCode(db, set->Attribute()));
+    } else {
+        set->setCode(UserSettings::GetSetting(UserSettings::applicationName(gSystem), QStringLiteral("main"), QStringLiteral("ZT")));
+        frmZT chooser;
+        DialogService::showModal(&chooser);
+        if (set->Name().isEmpty()) {
+            const QString cancelled = QStringLiteral("已经取消选择帐套，退出程序");
+            Log(cancelled, 1);
+            if (shown)
+                *shown = cancelled;
+            return false;
+        }
+    }
+
+    if (set->Name().isEmpty()) {
+        const QVariant caption = gSystem->AppSettings()->Item(QStringLiteral("application.caption"));
+        Log(emptySetText(), 4, gSystem->GetText(QStringLiteral("/main/prompt"), caption.toString()));
+        if (shown)
+            *shown = emptySetText();
+        return false;
+    }
+    UserSettings::SaveSetting(UserSettings::applicationName(gSystem), QStringLiteral("main"), QStringLiteral("ZT"),
+                              set->Name());
+    set->Load(set->Name());
+    return true;
+}

@@ -1,0 +1,182 @@
+#include "AccountSetFixture.h"
+#include "DialogService.h"
+#include "ScriptedDialogs.h"
+#include "SecurityObject.h"
+#include "StartupHarness.h"
+#include "UserSettings.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool anyLineHas(const QStringList& lines, const QString& part)
+{
+    for (const QString& line : lines) {
+        if (line.contains(part))
+            return true;
+    }
+    return false;
+}
+
+const QString appName = QStringLiteral("汽修测试");
+
+QString rememberedSet()
+{
+    return UserSettings::GetSetting(appName, QStringLiteral("main"), QStringLiteral("ZT"));
+}
+
+} // namespace
+
+// Main against a program folder whose configuration names a fresh account set ("001", admin).
+class StartupRunTest : public AccountSetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(programFolder().writeConfig(testDb().settings(), {{QStringLiteral("application.appname"), appName}}));
+    }
+    QString folder() { return programFolder().path(); }
+    QStringList log() { return StartupHarness::logLines(folder()); }
+    StartupHarness harness;
+};
+
+TEST_P(StartupRunTest, FullRunReachesTheMainWindowWithPluginsAndRecords)
+{
+    const QString plugin = StartupHarness::installPlugin(folder(), QStringLiteral(GD_TEST_STARTPROBE));
+    const QString config = programFolder().configFile();
+    ASSERT_TRUE(StartupHarness::addConfiguredPlugin(config, QStringLiteral("true"), 100, QStringLiteral("StartProbe"),
+                                                    QStringLiteral("\\plugin\\") + QFileInfo(plugin).fileName()));
+    ASSERT_TRUE(StartupHarness::addConfiguredPlugin(config, QStringLiteral("true"), 101,
+                                                    QStringLiteral("startprobe.LoadedProbe"), plugin));
+    // Not run: letter case of active counts, and the style must match the run point.
+    ASSERT_TRUE(StartupHarness::addConfiguredPlugin(config, QStringLiteral("True"), 100, QStringLiteral("StartProbe"),
+                                                    plugin));
+    ASSERT_TRUE(StartupHarness::addConfiguredPlugin(config, QStringLiteral("true"), 102, QStringLiteral("StartProbe"),
+                                                    plugin));
+    // Configured, but there is no such file: logged, and the others still run.
+    ASSERT_TRUE(StartupHarness::addConfiguredPlugin(config, QStringLiteral("true"), 101, QStringLiteral("Gone"),
+                                                    QStringLiteral("plugin/gone.so")));
+    harness.signInAs(adminName(), adminPassword());
+    QWidget* opened = nullptr;
+    startupWindows().openMainWindow = [&opened] {
+        opened = new QWidget;
+        opened->setObjectName(QStringLiteral("frmMain"));
+        return opened;
+    };
+
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(harness.run(folder()));
+    std::unique_ptr<QWidget> mainWindow(opened);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(gSecurity->LoggedIn());
+    EXPECT_EQ(rememberedSet(), QStringLiteral("001"));
+    EXPECT_EQ(harness.splashShown, 1);
+    EXPECT_EQ(harness.splashClosed, QList<int>{0});
+
+    const QStringList runs = harness.pluginRuns();
+    ASSERT_EQ(runs.size(), 2) << runs.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(runs[0], QStringLiteral("StartProbe|nosystem|configfileanme=%1;apppath=%2").arg(config, folder()));
+    EXPECT_TRUE(runs[1].startsWith(QStringLiteral("LoadedProbe|system|configfileanme=%1;apppath=%2;systemperiod=")
+                                       .arg(config, folder())));
+    EXPECT_TRUE(runs[1].endsWith(QStringLiteral(";ztname=001")));
+
+    const QStringList lines = log();
+    for (const QString& part : {QStringLiteral("系统正常启动,登录操作"), QStringLiteral("操作员admin成功登录001"),
+                                QStringLiteral("<user>admin</user><message>成功登录[001]！"),
+                                QStringLiteral("<message>运行插件[StartProbe]</message>"),
+                                QStringLiteral("<message>运行插件[LoadedProbe]</message>"),
+                                QStringLiteral("插件[Gone]不能创建"), QStringLiteral("加载主工作窗体中...")})
+        EXPECT_TRUE(anyLineHas(lines, part)) << part.toStdString();
+
+    ShutDown();
+    EXPECT_TRUE(anyLineHas(log(), QStringLiteral("<user>admin</user><message>正在注销用户并退出系统！")));
+    EXPECT_EQ(gSystem, nullptr);
+}
+
+TEST_P(StartupRunTest, WithoutAMainWindowTheRunEndsThroughTheCatchAll)
+{
+    harness.signInAs(adminName(), adminPassword());
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(harness.run(folder()));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("主程序执行过程中发生错误\r\n\r\n正在加载主程序(main)...;错误原因:")));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("错误:"));
+    EXPECT_EQ(harness.splashClosed, QList<int>{-1});
+    EXPECT_EQ(gSystem, nullptr);
+    EXPECT_EQ(gConfig, nullptr);
+    EXPECT_TRUE(anyLineHas(log(), QStringLiteral("正在注销用户并退出系统！")));
+}
+
+TEST_P(StartupRunTest, SignInThatDoesNotSucceedEndsTheRun)
+{
+    struct Row
+    {
+        const char* name;
+        QString password;
+        const char* vetoing;  // the 302 plug-in that refuses, or nullptr
+        const char* throwing; // the 302 plug-in that faults, or nullptr
+        QString veto;         // part of the veto text
+    };
+    const Row rows[] = {
+        {"cancelled", QString(), nullptr, nullptr, QString()},
+        {"wrong password", QStringLiteral("nope"), nullptr, nullptr, QString()},
+        {"302 refuses", adminPassword(), "LoginCheckProbe", nullptr, QStringLiteral("LoginCheckProbe不允许")},
+        {"302 faults", adminPassword(), nullptr, "LoginCheckProbe", QStringLiteral("probe fault")},
+    };
+    StartupHarness::installPlugin(folder(), QStringLiteral(GD_TEST_LOGINPROBE));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartupHarness attempt;
+        if (row.vetoing)
+            qputenv("GDTEST_PLUGIN_FAIL", row.vetoing);
+        if (row.throwing)
+            qputenv("GDTEST_PLUGIN_THROW", row.throwing);
+        if (!row.password.isEmpty())
+            attempt.signInAs(adminName(), row.password);
+        ScriptedDialogs dialogs;
+        EXPECT_FALSE(attempt.run(folder()));
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        EXPECT_TRUE(attempt.vetoText.contains(row.veto)) << attempt.vetoText.toStdString();
+        EXPECT_EQ(attempt.vetoText.isEmpty(), row.veto.isEmpty());
+        EXPECT_TRUE(anyLineHas(log(), QStringLiteral("登录失败")));
+        EXPECT_EQ(gSecurity, nullptr);
+        // The 301 plug-in is created at 302 but does not run there.
+        EXPECT_FALSE(anyLineHas(attempt.pluginRuns(), QStringLiteral("LoginOpenProbe")));
+        qunsetenv("GDTEST_PLUGIN_FAIL");
+        qunsetenv("GDTEST_PLUGIN_THROW");
+    }
+}
+
+TEST_P(StartupRunTest, NoAccountSetOfTheAttributeEndsTheRunWithItsMessage)
+{
+    ASSERT_TRUE(programFolder().writeConfig(testDb().settings(), {{QStringLiteral("attrib"), QStringLiteral("X'Y")},
+                                                                 {QStringLiteral("application.appname"), appName}}));
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(harness.run(folder()));
+    const QString empty = QStringLiteral("当前帐套为空，请先在服务器上创建帐套后再试");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, empty);
+    EXPECT_EQ(log().filter(empty).size(), 2);
+    EXPECT_TRUE(rememberedSet().isEmpty());
+}
+
+TEST_P(StartupRunTest, AccountSetDatabaseThatCannotBeOpenedEndsTheRun)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE sysdatabase SET zt_database = 'nosuchdb' WHERE zt_code = '001'")));
+    harness.signInAs(adminName(), adminPassword());
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(harness.run(folder()));
+    const QString text = QStringLiteral("不能打开数据库[nosuchdb]连接，程序不能继续!");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, text);
+    EXPECT_TRUE(anyLineHas(log(), text));
+    // The choice is remembered before the set's database is opened.
+    EXPECT_EQ(rememberedSet(), QStringLiteral("001"));
+}
+
+GD_INSTANTIATE_DB_TEST(StartupRunTest);

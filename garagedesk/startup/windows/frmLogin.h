@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Scrambler.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+class ASpinnerBox;
+class Button2;
+class CheckBox_XP;
+class QLabel;
+class QLineEdit;
+class SecurityObject;
+class SystemObject;
+class XPCombo;
+
+// The sign-in window: operator, password and work date. The start-up shows it modally once the
+// account set is open and afterwards asks the SecurityObject whether somebody signed in. Leaving
+// the window any way but through an accepted sign-in signs the user out.
+class frmLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    frmLogin(SystemObject* system, SecurityObject* security, QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    Q_INVOKABLE void CheckLogin();
+    Q_INVOKABLE void CancelLogin();
+
+    // The remembered users after `user` signed in: moved to the front, the others kept in order,
+    // at most `count` names.
+    static QStringList RememberedUsers(const QStringList& stored, const QString& user, int count);
+    // Leading and trailing space characters only: tabs and line breaks stay.
+    static QString trimSpaces(const QString& text);
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void loadSteps();
+    void Form_Activate();
+    void Spinner_Change(int index, int value);
+    void fillUserBox(int style);
+    QString appName() const;
+    QString systemSetting(const QString& key, const QString& section) const;
+    QString text(const QString& key, const QString& defaultText) const;
+    QStringList storedUsers(int count) const;
+
+    SystemObject* m_system = nullptr;
+    SecurityObject* m_security = nullptr;
+    Scrambler m_scrambler;
+
+    QLabel* Image1 = nullptr;
+    QList<QLabel*> lblProductName_B;
+    QList<QWidget*> fra;
+    XPCombo* CobUser = nullptr;
+    QLineEdit* m_password = nullptr;  // Txt(2)
+    QList<ASpinnerBox*> Spinner;
+    CheckBox_XP* chkRemberme = nullptr;
+    Button2* XPCmdOk = nullptr;
+    Button2* XPCmdCancel = nullptr;
+    QLabel* lblMess = nullptr;
+};

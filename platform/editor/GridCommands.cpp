@@ -1,0 +1,129 @@
+#include "GridCommands.h"
+
+#include "DialogService.h"
+#include "VSFlexGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QList>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <xlsxwriter.h>
+
+bool GridCommands::run(const QString& name, QObject* object)
+{
+    m_error.clear();
+    auto* grid = qobject_cast<VSFlexGrid*>(object);
+    if (!grid)
+        return false;
+    if (name == QLatin1String("copycell"))
+        return copyCell(*grid);
+    if (name == QLatin1String("showvslist"))
+        return chooseColumns(*grid);
+    if (name == QLatin1String("saveasxls"))
+        return saveAs(*grid);
+    return false;
+}
+
+bool GridCommands::copyCell(VSFlexGrid& grid)
+{
+    if (grid.Row() < 0 || grid.Col() < 0)
+        return false;
+    QApplication::clipboard()->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+    return true;
+}
+
+bool GridCommands::chooseColumns(VSFlexGrid& grid)
+{
+    QDialog dialog(m_owner);
+    dialog.setObjectName(QStringLiteral("frmShowColumns"));
+    dialog.setWindowTitle(QStringLiteral("选择显示列"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* area = new QScrollArea(&dialog);
+    auto* list = new QWidget(area);
+    auto* listLayout = new QVBoxLayout(list);
+    QList<QPair<int, QCheckBox*>> boxes;
+    const int titleRow = grid.FixedRows() > 0 ? grid.FixedRows() - 1 : 0;
+    for (int col = grid.FixedCols(); col < grid.Cols(); ++col) {
+        auto* box = new QCheckBox(grid.TextMatrix(titleRow, col), list);
+        box->setObjectName(QStringLiteral("chkCol(%1)").arg(col));
+        box->setChecked(!grid.ColHidden(col));
+        listLayout->addWidget(box);
+        boxes.append({col, box});
+    }
+    area->setWidget(list);
+    area->setWidgetResizable(true);
+    layout->addWidget(area);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (DialogService::showModal(&dialog, m_owner) != QDialog::Accepted)
+        return false;
+    for (const auto& [col, box] : boxes)
+        grid.setColHidden(col, !box->isChecked());
+    return true;
+}
+
+bool GridCommands::saveAs(VSFlexGrid& grid)
+{
+    // The grid menu greys the item out without the print right; checked again where it acts.
+    if (!m_rights.CanPrint()) {
+        m_error = QStringLiteral("没有打印和导出的权限！");
+        return false;
+    }
+    QFileDialog dialog(m_owner, QStringLiteral("另存为Excel文件"));
+    dialog.setObjectName(QStringLiteral("dlgSaveXls"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Excel 文件 (*.xlsx)"));
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (DialogService::showModal(&dialog, m_owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    QString error;
+    if (!saveAsXlsx(grid, dialog.selectedFiles().constFirst(), &error)) {
+        m_error = QStringLiteral("保存文件失败：") + error;
+        return false;
+    }
+    return true;
+}
+
+bool GridCommands::saveAsXlsx(const VSFlexGrid& grid, const QString& path, QString* error)
+{
+    const QByteArray fileName = path.toLocal8Bit();
+    lxw_workbook* workbook = workbook_new(fileName.constData());
+    if (!workbook) {
+        if (error)
+            *error = path;
+        return false;
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_row_t outRow = 0;
+    for (int row = 0; row < grid.Rows(); ++row, ++outRow) {
+        lxw_col_t outCol = 0;
+        for (int col = grid.FixedCols(); col < grid.Cols(); ++col) {
+            if (grid.ColHidden(col))
+                continue;
+            const QByteArray text = grid.TextMatrix(row, col).toUtf8();
+            bool isNumber = false;
+            const double number = grid.TextMatrix(row, col).toDouble(&isNumber);
+            if (row >= grid.FixedRows() && isNumber)
+                worksheet_write_number(sheet, outRow, outCol, number, nullptr);
+            else
+                worksheet_write_string(sheet, outRow, outCol, text.constData(), nullptr);
+            ++outCol;
+        }
+    }
+    const lxw_error result = workbook_close(workbook);
+    if (result != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(result));
+        return false;
+    }
+    return true;
+}

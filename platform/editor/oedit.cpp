@@ -1,0 +1,474 @@
+#include "oedit.h"
+
+#include "AppSettings.h"
+#include "AuditRun.h"
+#include "CheckAction.h"
+#include "CheckParameters.h"
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "GridCommands.h"
+#include "IDesignUI.h"
+#include "IFormToolUI.h"
+#include "IFormUI.h"
+#include "IPropUI.h"
+#include "OpenMode.h"
+#include "PanelParameter.h"
+#include "PanelParameters.h"
+#include "ParameterCollection.h"
+#include "ProgramTools.h"
+#include "SystemObject.h"
+#include "ToolMenu.h"
+#include "ValueConverter.h"
+#include "LogLevel.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+
+struct CommandInfo
+{
+    const char* key;
+    const char* caption;
+};
+
+// The toolbar, in the order a user reads it.
+const CommandInfo commands[] = {
+    {"new", "新建"},     {"edit", "修改"},       {"save", "保存"},     {"cancel", "取消"},
+    {"delete", "删除"},  {"first", "首张"},      {"previous", "上张"}, {"next", "下张"},
+    {"last", "末张"},    {"check", "审核"},      {"uncheck", "弃审"},  {"find", "查找"},
+    {"filter", "过滤"},  {"refresh", "刷新"},    {"print", "打印"},    {"preview", "预览"},
+    {"tools", "工具"},   {"close", "关闭"},
+};
+
+// Commands that only make sense on an entry form; a list offers its own buttons for them.
+bool entryOnly(const QString& key)
+{
+    // A list's audit button raises Command with its entry program, which the editor answers there.
+    static const QStringList keys{"new",  "edit", "save", "cancel", "delete",
+                                  "first", "previous", "next", "last", "check", "uncheck"};
+    return keys.contains(key);
+}
+
+} // namespace
+
+oedit::oedit(QWidget* parent) : EditorBase(parent) {}
+
+oedit::~oedit()
+{
+    release();
+}
+
+bool oedit::Ux_Init(SystemObject* pcSystem, int ProgID, const QVariant& ID, int OpenMode,
+                    ParameterCollection* cParameters)
+{
+    if (form())
+        Clear();
+    if (!beginStart(pcSystem, ProgID))
+        return false;
+
+    QString error;
+    QWidget* widget = createWidget(program().ClassName(), &error);
+    if (!widget) {
+        release();
+        return fail(QStringLiteral("创建窗体[%1]失败：%2").arg(program().ClassName(), error));
+    }
+    m_formUi = qobject_cast<IFormUI*>(widget);
+    if (!m_formUi) {
+        delete widget;
+        release();
+        return fail(QStringLiteral("窗体[%1]不是单据窗体").arg(program().ClassName()));
+    }
+
+    buildToolBar();
+    attachForm(widget);
+    if (auto* design = qobject_cast<IDesignUI*>(widget))
+        design->setDesignParameters(cParameters);
+    if (!m_formUi->Init(pcSystem, ProgID, ValueConverter::ToLong(ID))) {
+        Clear();
+        return fail(QStringLiteral("窗体[%1]初始化失败").arg(program().ClassName()));
+    }
+    if (!startPanel()) {
+        Clear();
+        return false;
+    }
+
+    // A list's first Refresh only arms it; DoGetFormStatus then restores its filters and loads.
+    // An entry form loads its document in that first Refresh.
+    if (OpenMode == OpenModeNew && !isList()) {
+        runCommand(QStringLiteral("new"));
+    } else {
+        m_formUi->Refresh();
+        if (OpenMode == OpenModeEdit && !isList())
+            runCommand(QStringLiteral("edit"));
+    }
+    if (formStatusEnabled()) {
+        m_formUi->DoGetFormStatus();
+        m_statusRestored = true;
+    }
+    if (!isList())
+        showPanelFor(m_formUi->GetID());
+    updateActions();
+    return true;
+}
+
+void oedit::Clear()
+{
+    release();
+    EditorBase::Clear();
+}
+
+void oedit::release()
+{
+    if (m_formUi && m_statusRestored)
+        m_formUi->DoSaveFormStatus();
+    m_statusRestored = false;
+    if (m_panelUi)
+        m_panelUi->Clear();
+    m_panelUi = nullptr;
+    if (m_panel)
+        m_panel->deleteLater();
+    m_panel = nullptr;
+    m_panelId = 0;
+    m_formUi = nullptr;
+    m_editing = false;
+    if (m_toolBar) {
+        m_toolBar->deleteLater();
+        m_toolBar = nullptr;
+    }
+    m_actions.clear();
+}
+
+bool oedit::formStatusEnabled() const
+{
+    // The options window stores "0" to switch the saved layouts off; anything else keeps them.
+    if (!system() || !system()->AppSettings())
+        return true;
+    return system()->AppSettings()->Item(QStringLiteral("settings.unformstatus")).toString().trimmed()
+           != QStringLiteral("0");
+}
+
+void oedit::buildToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("tbEdit"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const CommandInfo& command : commands) {
+        const QString key = QString::fromLatin1(command.key);
+        if (isList() && entryOnly(key))
+            continue;
+        QAction* action = m_toolBar->addAction(QString::fromUtf8(command.caption));
+        action->setObjectName(key);
+        connect(action, &QAction::triggered, this, [this, key] { runCommand(key); });
+        m_actions.insert(key, action);
+    }
+    mainLayout()->insertWidget(0, m_toolBar);
+}
+
+QString oedit::refusal(const QString& key, int progId) const
+{
+    const UserRights granted = progId == this->progId() || !system() ? rights() : system()->Rights(progId);
+    if (key == QLatin1String("new") && !granted.CanAdd())
+        return QStringLiteral("没有新建单据的权限！");
+    if (key == QLatin1String("edit") && !granted.CanEdit())
+        return QStringLiteral("没有修改单据的权限！");
+    if (key == QLatin1String("delete") && !granted.CanDelete())
+        return QStringLiteral("没有删除单据的权限！");
+    if (key == QLatin1String("check") && !granted.CanCheck())
+        return QStringLiteral("没有审核单据的权限！");
+    if (key == QLatin1String("uncheck") && !granted.CanUnCheck())
+        return QStringLiteral("没有取消审核的权限！");
+    if ((key == QLatin1String("print") || key == QLatin1String("preview")) && !granted.CanPrint())
+        return QStringLiteral("没有打印单据的权限！");
+    return QString();
+}
+
+bool oedit::refuse(const QString& reason)
+{
+    DialogService::MsgBox(reason, DialogService::Information, QStringLiteral("提示："));
+    emit message(reason);
+    return false;
+}
+
+void oedit::updateActions()
+{
+    if (!m_formUi)
+        return;
+    const bool shown = m_formUi->GetID() > 0;
+    const bool audited = shown && !isList() && m_formUi->CheckStatus(QStringLiteral("check"));
+    const bool idle = !m_editing;
+    auto set = [this](const char* key, bool stateAllows) {
+        QAction* action = m_actions.value(QLatin1String(key));
+        if (!action)
+            return;
+        const QString reason = refusal(QLatin1String(key), progId());
+        action->setEnabled(stateAllows && reason.isEmpty());
+        action->setToolTip(reason.isEmpty() ? action->text() : reason);
+    };
+    set("new", idle);
+    set("edit", idle && shown && !audited);
+    set("save", m_editing);
+    set("cancel", m_editing);
+    set("delete", idle && shown && !audited);
+    for (const char* key : {"first", "previous", "next", "last"})
+        set(key, idle);
+    set("check", idle && shown && !audited);
+    set("uncheck", idle && shown && audited);
+    set("find", idle && m_formUi->Attributes(QStringLiteral("97")) != QLatin1String("nofind"));
+    set("filter", idle);
+    set("refresh", idle);
+    set("print", idle && shown);
+    set("preview", idle && shown);
+    set("tools", idle);
+    set("close", true);
+}
+
+bool oedit::runCommand(const QString& key)
+{
+    if (!m_formUi)
+        return false;
+    const QString reason = refusal(key, progId());
+    if (!reason.isEmpty())
+        return refuse(reason);
+
+    bool done = false;
+    if (key == QLatin1String("new")) {
+        done = m_formUi->FileNew();
+        m_editing = m_editing || done;
+    } else if (key == QLatin1String("edit")) {
+        done = m_formUi->FileEdit();
+        m_editing = m_editing || done;
+    } else if (key == QLatin1String("save")) {
+        // A failed save leaves the form editing with what the user typed.
+        done = m_formUi->FileSave();
+        m_editing = m_editing && !done;
+    } else if (key == QLatin1String("cancel")) {
+        done = m_formUi->FileCancel();
+        m_editing = false;
+    } else if (key == QLatin1String("delete")) {
+        done = m_formUi->FileDelete();
+    } else if (key == QLatin1String("first")) {
+        done = m_formUi->RecordTop();
+    } else if (key == QLatin1String("previous")) {
+        done = m_formUi->RecordPrevious();
+    } else if (key == QLatin1String("next")) {
+        done = m_formUi->RecordNext();
+    } else if (key == QLatin1String("last")) {
+        done = m_formUi->RecordBottom();
+    } else if (key == QLatin1String("check") || key == QLatin1String("uncheck")) {
+        done = audit(key == QLatin1String("uncheck"), progId(), false);
+    } else if (key == QLatin1String("find")) {
+        done = m_formUi->Find(QVariant());
+    } else if (key == QLatin1String("filter")) {
+        done = m_formUi->Filter(QVariant());
+    } else if (key == QLatin1String("refresh")) {
+        done = m_formUi->Refresh();
+    } else if (key == QLatin1String("print") || key == QLatin1String("preview")) {
+        done = print(key == QLatin1String("preview"));
+    } else if (key == QLatin1String("tools")) {
+        QWidget* button = m_toolBar ? m_toolBar->widgetForAction(m_actions.value(key)) : nullptr;
+        const QPoint at = button ? button->mapTo(form(), QPoint(0, button->height())) : QPoint();
+        done = popupTools(at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+    } else if (key == QLatin1String("close")) {
+        return closeForm();
+    }
+    if (!m_formUi)
+        return done;
+    if (!isList())
+        showPanelFor(m_formUi->GetID());
+    updateActions();
+    return done;
+}
+
+bool oedit::audit(bool cancelAudit, int docProgId, bool fromList)
+{
+    const int documentId = m_formUi->GetID();
+    if (documentId <= 0)
+        return refuse(QStringLiteral("没有选择要审核的单据！"));
+    // The form has the last word on whether its document may change state (void, already audited).
+    CheckParameters parameters;
+    const bool allowed = cancelAudit ? m_formUi->UnCheck(&parameters) : m_formUi->Check(&parameters);
+    if (!allowed)
+        return false;
+
+    AuditRun run(system());
+    if (!run.run(docProgId, documentId, cancelAudit ? CheckActionCancel : CheckActionAudit)) {
+        emit errmessage(run.lastError(), LogLevelError, QStringLiteral("错误："));
+        return false;
+    }
+    // The captured id matters: an entry form moves on to the next document in DoSetStatus.
+    m_formUi->DoSetStatus(fromList ? QStringLiteral("change")
+                                   : (cancelAudit ? QStringLiteral("uncheck") : QStringLiteral("check")),
+                          !cancelAudit);
+    emit sendmessage(docProgId, FormMessageDocument, QString::number(documentId),
+                     cancelAudit ? DocumentActionAuditCancelled : DocumentActionAudited);
+    return true;
+}
+
+bool oedit::print(bool preview)
+{
+    if (m_formUi->GetID() <= 0 && !isList())
+        return refuse(QStringLiteral("没有可以打印的单据！"));
+    m_formUi->DoPrint(!preview);
+    const QString path = m_formUi->ReturnPrintName();
+    if (path.isEmpty())
+        return false;
+    return presentPrintFile(path, preview);
+}
+
+bool oedit::popupTools(int x, int y)
+{
+    if (!m_formUi)
+        return false;
+    std::unique_ptr<ToolMenu> menu;
+    auto* formTools = qobject_cast<IFormToolUI*>(form());
+    if (formTools)
+        menu.reset(formTools->Tools());
+    if (!menu)
+        menu = std::make_unique<ToolMenu>();
+    ProgramTools tools(system(), progId());
+    if (!tools.load())
+        return fail(tools.lastError());
+    tools.addTo(*menu);
+    if (menu->Count() == 0)
+        return refuse(QStringLiteral("当前程序没有可用的工具！"));
+
+    const QString key = menu->ShowAt(x, y, form());
+    if (key.isEmpty())
+        return false;
+    const QString menuCode = ProgramTools::menuCodeOfKey(key);
+    if (!menuCode.isEmpty())
+        return runTool(menuCode);
+    return formTools && formTools->Action(key);
+}
+
+bool oedit::runTool(const QString& menuCode)
+{
+    if (!m_formUi)
+        return false;
+    ProgramTools tools(system(), progId());
+    connect(&tools, &ProgramTools::toolMessage, this, &oedit::sendmessage, Qt::DirectConnection);
+    const bool done = tools.run(menuCode, m_formUi->GetID());
+    if (!done)
+        emit errmessage(tools.lastError(), LogLevelError, QStringLiteral("错误："));
+    if (m_formUi)
+        updateActions();
+    return done;
+}
+
+bool oedit::closeForm()
+{
+    if (m_formUi && m_formUi->IsDirty()) {
+        const int answer = DialogService::MsgBox(QStringLiteral("单据已经修改，是否保存？"),
+                                                 DialogService::YesNoCancel | DialogService::Question,
+                                                 QStringLiteral("提示："));
+        if (answer == DialogService::Cancel)
+            return false;
+        if (answer == DialogService::Yes) {
+            if (!m_formUi->FileSave())
+                return false;
+            m_editing = false;
+        }
+    }
+    emit unload(true);
+    return true;
+}
+
+void oedit::onFormUnLoad(bool* pbReturn)
+{
+    // The form learns whether it is really going: the user may choose to stay.
+    if (pbReturn && *pbReturn)
+        *pbReturn = closeForm();
+}
+
+void oedit::onFormCommand(const QString& commandName, const QVariant& commandParam, int cmdProgId, bool* cancel)
+{
+    Q_UNUSED(cancel);
+    if (!m_formUi)
+        return;
+    const QString name = commandName.toLower();
+    if (name == QLatin1String("check") || name == QLatin1String("uncheck")) {
+        const QString reason = refusal(name, cmdProgId);
+        if (!reason.isEmpty()) {
+            refuse(reason);
+            return;
+        }
+        audit(name == QLatin1String("uncheck"), cmdProgId, true);
+    } else if (name == QLatin1String("find") || name == QLatin1String("filter") || name == QLatin1String("preview")
+               || name == QLatin1String("print")) {
+        runCommand(name);
+    } else if (name == QLatin1String("tool")) {
+        static const QRegularExpression pattern(QStringLiteral("x\\s*=\\s*(-?\\d+)\\s*,\\s*y\\s*=\\s*(-?\\d+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = pattern.match(commandParam.toString());
+        popupTools(match.hasMatch() ? match.captured(1).toInt() : 0, match.hasMatch() ? match.captured(2).toInt() : 0);
+    } else if (name == QLatin1String("onpopuptool")) {
+        runTool(commandParam.toString());
+    } else if (name == QLatin1String("copycell") || name == QLatin1String("showvslist")
+               || name == QLatin1String("saveasxls") || name == QLatin1String("render")) {
+        GridCommands grid(this, rights());
+        if (!grid.run(name, commandParam.value<QObject*>()))
+            if (!grid.lastError().isEmpty())
+                refuse(grid.lastError());
+    }
+}
+
+void oedit::onFormProperty(const QString& name, const QVariant& value, bool autoUpdate)
+{
+    Q_UNUSED(name);
+    Q_UNUSED(autoUpdate);
+    // A list names its current document through Property; the panel follows it.
+    if (isList())
+        showPanelFor(ValueConverter::ToLong(value));
+}
+
+bool oedit::startPanel()
+{
+    const QString classId = programOption(QStringLiteral("prop")).trimmed();
+    if (classId.isEmpty())
+        return true;
+    QString error;
+    QWidget* panel = createWidget(classId, &error);
+    auto* panelUi = qobject_cast<IPropUI*>(panel);
+    if (!panelUi) {
+        delete panel;
+        return fail(QStringLiteral("创建属性面板[%1]失败：%2").arg(classId, error));
+    }
+    if (!panelUi->Init(system(), progId(), program().CommandLine())) {
+        panelUi->Clear();
+        delete panel;
+        return fail(QStringLiteral("属性面板[%1]初始化失败").arg(classId));
+    }
+    m_panel = panel;
+    m_panelUi = panelUi;
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splPanel"));
+    mainLayout()->replaceWidget(form(), m_splitter);
+    m_splitter->addWidget(form());
+    m_splitter->addWidget(panel);
+    m_splitter->setStretchFactor(0, 1);
+    mainLayout()->setStretchFactor(m_splitter, 1);
+    return true;
+}
+
+void oedit::showPanelFor(int documentId)
+{
+    if (!m_panelUi || documentId == m_panelId)
+        return;
+    m_panelId = documentId;
+    PanelParameters* parameters = m_panelUi->Parameters();
+    if (!parameters)
+        return;
+    if (PanelParameter* item = parameters->Item(QStringLiteral("QXID")))
+        item->setValue(documentId);
+    else
+        parameters->Add(progId(), QStringLiteral("QXID"), QStringLiteral("QXID"), QString(), documentId, 0, 0);
+    m_panelUi->Refresh();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "EditorBase.h"
+
+#include <QHash>
+
+class IReportUI;
+class QAction;
+class QToolBar;
+
+// What the report editors share: they host a report form (IReportUI) named by the program's class
+// identifier, start it in the order reports rely on (design parameters, Init, the parameters that
+// opened it, the saved form state, the first Refresh), answer the toolbar, and relay the report's
+// events to the host. A report's Detaile names another program: when that is a report it reaches
+// the host as detailerpt, otherwise as detaile.
+class ReportEditor : public EditorBase
+{
+    Q_OBJECT
+
+public:
+    explicit ReportEditor(QWidget* parent = nullptr);
+    ~ReportEditor() override;
+
+    // Saves the report's state and releases it. Safe to call twice.
+    Q_INVOKABLE void Clear() override;
+
+    // Runs a toolbar command by key: "refresh", "find", "preview", "print", "printsetup", "close".
+    // A command the user may not run is refused with a message; false then and when the report
+    // did nothing.
+    Q_INVOKABLE bool runCommand(const QString& key);
+
+    IReportUI* report() const { return m_report; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QAction* action(const QString& key) const { return m_actions.value(key); }
+    QString caption() const { return m_caption; }
+    // The report's form-status file: <program folder>/selfbb/rpt<program number>.txt.
+    QString formStatusFile() const;
+
+protected:
+    // The shared start of the Ux_Init variants. True when the report is running; a failure is
+    // reported as errmessage and leaves nothing behind.
+    bool startReport(SystemObject* system, int progId, const QString& caption, ParameterCollection* parameters);
+
+    void onFormDetaile(int progId, int recordId, ParameterCollection* parameters) override;
+
+private:
+    void buildToolBar();
+    bool refuse(const QString& reason);
+    bool print(bool preview);
+    bool formStatusEnabled() const;
+    void release(bool saveState);
+
+    IReportUI* m_report = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QHash<QString, QAction*> m_actions;
+    QString m_caption;
+};

@@ -1,0 +1,430 @@
+#include "TestForms.h"
+
+#include "AccountSetFixture.h"
+#include "ClassRegistry.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "EditorClasses.h"
+#include "MenuExec.h"
+#include "OpenMode.h"
+#include "ParameterCollection.h"
+#include "PickerService.h"
+#include "RecordingHost.h"
+#include "ScriptedDialogs.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "UserAccounts.h"
+#include "VSFlexGrid.h"
+#include "oedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr int EntryProgram = 990001;
+constexpr int ListProgram = 990002;
+
+class OeditTest : public AccountSetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        registerEditorClasses(ClassRegistry::instance());
+        registerTestClasses();
+        addProgram(EntryProgram, 100, QStringLiteral("prop=edtest.Panel"));
+        addProgram(ListProgram, 105, QString());
+        QString error;
+        ASSERT_TRUE(UserAccounts::grantAllPrograms(db(), adminId(), &error)) << error.toStdString();
+        ASSERT_TRUE(signIn(adminName(), adminPassword()));
+        TestJournal::calls().clear();
+        TestForm::script() = {};
+    }
+
+    void TearDown() override
+    {
+        MenuExec::setHook({});
+        editor.reset();
+        AccountSetFixture::TearDown();
+    }
+
+    void addProgram(int progId, int type, const QString& options)
+    {
+        ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progCommandLine,"
+                                              " progClsID) VALUES (:id, :type, :name, :options, 'edtest.Form')"))
+                      .bind(QStringLiteral(":id"), progId)
+                      .bind(QStringLiteral(":type"), type)
+                      .bind(QStringLiteral(":name"), QStringLiteral("测试%1").arg(progId))
+                      .bind(QStringLiteral(":options"), options)
+                      .Execute(),
+                  1)
+            << db().Errors().Description().toStdString();
+    }
+
+    void addAuditor(int progId, int order, const QString& classId, const QString& mode)
+    {
+        ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_objectsWorkCzID (progid, sModeNumber, lNumber, progclsid)"
+                                              " VALUES (:prog, :mode, :order, :cls)"))
+                      .bind(QStringLiteral(":prog"), progId)
+                      .bind(QStringLiteral(":mode"), mode)
+                      .bind(QStringLiteral(":order"), order)
+                      .bind(QStringLiteral(":cls"), classId)
+                      .Execute(),
+                  1)
+            << db().Errors().Description().toStdString();
+    }
+
+    QString mark(int progId)
+    {
+        return db().Command(QStringLiteral("SELECT crc32 FROM xt_objects WHERE ProgID = :id"))
+            .bind(QStringLiteral(":id"), progId)
+            .Scalar()
+            .toString();
+    }
+
+    // Created by class identifier and started by name, as a host does.
+    bool open(int progId, int id, int mode)
+    {
+        QString error;
+        editor.reset(qobject_cast<oedit*>(ClassRegistry::instance().create(QStringLiteral("vqEdit.oedit"), nullptr, &error)));
+        EXPECT_TRUE(editor) << error.toStdString();
+        if (!editor)
+            return false;
+        host.watch(editor.get());
+        bool started = false;
+        const bool invoked = QMetaObject::invokeMethod(editor.get(), "Ux_Init", Q_RETURN_ARG(bool, started), Q_ARG(SystemObject*, &system()),
+                                  Q_ARG(int, progId), Q_ARG(QVariant, QVariant(id)), Q_ARG(int, mode),
+                                  Q_ARG(ParameterCollection*, &parameters));
+        EXPECT_TRUE(invoked);
+        if (!started && !host.last("errmessage").isEmpty())
+            std::cerr << "start failed: " << host.last("errmessage").value(0).toString().toStdString() << '\n';
+        return started;
+    }
+
+    TestForm* form() const { return qobject_cast<TestForm*>(editor->extendcontrol()); }
+
+    void grantOnly(int progId, const QSet<int>& rights)
+    {
+        QString error;
+        ASSERT_TRUE(UserAccounts::setRights(db(), clerkId(), progId, rights, &error)) << error.toStdString();
+        ASSERT_TRUE(signIn(clerkName(), clerkPassword()));
+    }
+
+    ScriptedDialogs dialogs;
+    RecordingHost host;
+    ParameterCollection parameters;
+    std::unique_ptr<oedit> editor;
+};
+
+TEST_P(OeditTest, OpensTheFormOfTheProgramInTheOrderFormsExpect)
+{
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    ASSERT_TRUE(form());
+    EXPECT_EQ(TestJournal::calls(),
+              (QStringList{"setDesignParameters", QStringLiteral("Init:%1:5").arg(EntryProgram),
+                           QStringLiteral("Panel.Init:%1").arg(EntryProgram), "Refresh", "DoGetFormStatus",
+                           "Panel.Refresh:5"}));
+
+    TestJournal::calls().clear();
+    editor->Clear();
+    EXPECT_EQ(TestJournal::calls(), (QStringList{"DoSaveFormStatus", "Clear"}));
+    EXPECT_EQ(editor->extendcontrol(), nullptr);
+}
+
+TEST_P(OeditTest, ListOpensWithoutEntryCommandsAndNewModeStartsADocument)
+{
+    ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
+    EXPECT_EQ(editor->action("new"), nullptr);
+    EXPECT_NE(editor->action("refresh"), nullptr);
+
+    TestJournal::calls().clear();
+    ASSERT_TRUE(open(EntryProgram, 0, OpenModeNew));
+    EXPECT_TRUE(TestJournal::calls().contains("FileNew"));
+    EXPECT_FALSE(TestJournal::calls().contains("Refresh"));
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_TRUE(editor->action("save")->isEnabled());
+    EXPECT_FALSE(editor->action("new")->isEnabled());
+}
+
+TEST_P(OeditTest, UnknownProgramOrClassFailsWithAReason)
+{
+    EXPECT_FALSE(open(123456, 0, OpenModePlain));
+    EXPECT_EQ(host.count("errmessage"), 1);
+    EXPECT_EQ(editor->extendcontrol(), nullptr);
+}
+
+TEST_P(OeditTest, RelaysFormEventsByNameAndPosition)
+{
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    TestForm* f = form();
+    ParameterCollection extra;
+    struct Case
+    {
+        std::function<void()> raise;
+        QByteArray name;
+        QVariantList args;
+    };
+    const QList<Case> cases = {
+        {[&] { emit f->Message("正在修改单据中..."); }, "message", {QStringLiteral("正在修改单据中...")}},
+        {[&] { emit f->ErrMessage("坏了", 8, "错误："); }, "errmessage", {QStringLiteral("坏了"), 8, QStringLiteral("错误：")}},
+        {[&] { emit f->Detaile(700, 9, &extra); }, "detaile", {700, 9, QVariant::fromValue(&extra)}},
+        {[&] { emit f->filenew(701, &extra); }, "filenew", {701, QVariant::fromValue(&extra)}},
+        {[&] { emit f->fileedit(702, 11, &extra); }, "fileedit", {702, 11, QVariant::fromValue(&extra)}},
+        {[&] { emit f->EditForm(703, 12, &extra, OpenModeEdit); }, "editform",
+         {703, 12, QVariant::fromValue(&extra), int(OpenModeEdit)}},
+        {[&] { emit f->SendMessage(EntryProgram, 1025, "5", 2); }, "sendmessage", {EntryProgram, 1025, QStringLiteral("5"), 2}},
+    };
+    for (const Case& c : cases) {
+        host.clear();
+        c.raise();
+        ASSERT_EQ(host.names(), QList<QByteArray>{c.name});
+        const QVariantList got = host.last(c.name);
+        ASSERT_EQ(got.size(), c.args.size()) << c.name.constData();
+        for (int i = 0; i < got.size(); ++i) {
+            if (c.args[i].metaType() == QMetaType::fromType<ParameterCollection*>())
+                EXPECT_EQ(got[i].value<QObject*>(), c.args[i].value<QObject*>()) << c.name.constData() << i;
+            else
+                EXPECT_EQ(got[i].toString(), c.args[i].toString()) << c.name.constData() << i;
+        }
+    }
+
+    int result = -1;
+    QMetaObject::invokeMethod(editor.get(), "IMessageUI_PostMessage", Q_RETURN_ARG(int, result), Q_ARG(int, 1),
+                              Q_ARG(int, 1025), Q_ARG(QString, "8"), Q_ARG(QVariant, 6));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(TestJournal::calls().last(), "PostMessage:1:1025:8:6");
+}
+
+TEST_P(OeditTest, CommandsWithoutTheRightAreRefusedWithTheReason)
+{
+    grantOnly(EntryProgram, {UserRights::Open});
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    const struct {
+        const char* key;
+        const char* reason;
+        const char* call;
+    } cases[] = {
+        {"new", "没有新建单据的权限！", "FileNew"},
+        {"edit", "没有修改单据的权限！", "FileEdit"},
+        {"delete", "没有删除单据的权限！", "FileDelete"},
+        {"check", "没有审核单据的权限！", "Check"},
+        {"print", "没有打印单据的权限！", "DoPrint"},
+    };
+    for (const auto& c : cases) {
+        TestJournal::calls().clear();
+        EXPECT_FALSE(editor->runCommand(QString::fromLatin1(c.key))) << c.key;
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.reason)) << c.key;
+        EXPECT_FALSE(TestJournal::calls().contains(c.call)) << c.key;
+        EXPECT_FALSE(editor->action(c.key)->isEnabled()) << c.key;
+        EXPECT_EQ(editor->action(c.key)->toolTip(), QString::fromUtf8(c.reason)) << c.key;
+    }
+    // The list's own audit button reaches the editor as a Command and meets the same test.
+    TestJournal::calls().clear();
+    bool cancel = false;
+    emit form()->Command("check", 1, EntryProgram, &cancel);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("没有审核单据的权限！"));
+    EXPECT_FALSE(TestJournal::calls().contains("Check"));
+}
+
+TEST_P(OeditTest, AuditRunsInOrderAndReportsTheNewState)
+{
+    addAuditor(EntryProgram, 2, "edtest.AuditPass", "7");
+    addAuditor(EntryProgram, 1, "edtest.AuditWrite", "3");
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    TestJournal::calls().clear();
+    host.clear();
+
+    ASSERT_TRUE(editor->runCommand("check"));
+    EXPECT_EQ(TestJournal::calls(),
+              (QStringList{"Check", QStringLiteral("写入审核:%1:5:0:3").arg(EntryProgram),
+                           QStringLiteral("通过审核:%1:5:0:7").arg(EntryProgram), "DoSetStatus:check:true"}));
+    EXPECT_EQ(mark(EntryProgram), QStringLiteral("写入审核"));
+    EXPECT_EQ(host.last("sendmessage"), (QVariantList{EntryProgram, 1025, QStringLiteral("5"), 14}));
+    EXPECT_TRUE(editor->action("uncheck")->isEnabled());
+
+    host.clear();
+    ASSERT_TRUE(editor->runCommand("uncheck"));
+    EXPECT_EQ(host.last("sendmessage"), (QVariantList{EntryProgram, 1025, QStringLiteral("5"), 15}));
+}
+
+TEST_P(OeditTest, FailingAuditorStopsTheRunAndLeavesNothingBehind)
+{
+    addAuditor(EntryProgram, 1, "edtest.AuditWrite", "1");
+    addAuditor(EntryProgram, 2, "edtest.AuditFail", "2");
+    addAuditor(EntryProgram, 3, "edtest.AuditPass", "3");
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    TestJournal::calls().clear();
+    host.clear();
+
+    EXPECT_FALSE(editor->runCommand("check"));
+    EXPECT_EQ(TestJournal::calls(),
+              (QStringList{"Check", QStringLiteral("写入审核:%1:5:0:1").arg(EntryProgram),
+                           QStringLiteral("拒绝审核:%1:5:0:2").arg(EntryProgram)}));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据拒绝审核ver:2.1失败"));
+    EXPECT_EQ(mark(EntryProgram), QString());
+    EXPECT_FALSE(db().InTransaction());
+    EXPECT_EQ(host.count("sendmessage"), 0);
+}
+
+TEST_P(OeditTest, ListCommandAuditsTheEntryProgramAndAsksTheListToRefreshTheRow)
+{
+    addAuditor(EntryProgram, 1, "edtest.AuditPass", "0");
+    ASSERT_TRUE(open(ListProgram, 4, OpenModePlain));
+    TestJournal::calls().clear();
+    bool cancel = false;
+    emit form()->Command("check", 1, EntryProgram, &cancel);
+    EXPECT_EQ(TestJournal::calls().last(), "DoSetStatus:change:true");
+    EXPECT_EQ(host.last("sendmessage"), (QVariantList{EntryProgram, 1025, QStringLiteral("4"), 14}));
+}
+
+TEST_P(OeditTest, ToolChosenFromTheMenuRunsOnTheCurrentDocument)
+{
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_objectstool (progid, progClsID, menuCode, menuName, toolorder)"
+                                          " VALUES (:prog, 'edtest.Tool', 'T01', '作废', 1)"))
+                  .bind(QStringLiteral(":prog"), ListProgram)
+                  .Execute(),
+              1);
+    ASSERT_TRUE(open(ListProgram, 4, OpenModePlain));
+
+    QStringList offered;
+    QString choose = QStringLiteral("xt_objectstool:T01");
+    MenuExec::setHook([&](QMenu& menu, const QPoint&) -> QAction* {
+        offered.clear();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator())
+                offered << action->text();
+            if (action->objectName() == choose)
+                chosen = action;
+        }
+        return chosen;
+    });
+
+    bool cancel = true;
+    emit form()->Command("tool", "x=150,y=300", ListProgram, &cancel);
+    EXPECT_EQ(offered, (QStringList{"显示全部记录", "作废"}));
+    EXPECT_TRUE(TestJournal::calls().contains(QStringLiteral("Tool.Init:%1:4").arg(ListProgram)));
+    EXPECT_EQ(host.last("sendmessage"), (QVariantList{ListProgram, 1025, QStringLiteral("4"), 6}));
+
+    choose = QStringLiteral("displayall");
+    emit form()->Command("tool", "x=150,y=300", ListProgram, &cancel);
+    EXPECT_EQ(TestJournal::calls().last(), "Action:displayall");
+
+    TestJournal::calls().clear();
+    emit form()->Command("onpopuptool", "T01", ListProgram, &cancel);
+    EXPECT_EQ(TestJournal::calls(), (QStringList{QStringLiteral("Tool.Init:%1:4").arg(ListProgram)}));
+}
+
+TEST_P(OeditTest, ClosingWithUnsavedChangesAsksFirst)
+{
+    const struct {
+        int answer;
+        bool saveSucceeds;
+        bool closes;
+        bool saves;
+    } cases[] = {
+        {DialogService::Cancel, true, false, false},
+        {DialogService::No, true, true, false},
+        {DialogService::Yes, true, true, true},
+        {DialogService::Yes, false, false, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(open(EntryProgram, 5, OpenModeEdit));
+        TestForm::script().dirty = true;
+        TestForm::script().saveSucceeds = c.saveSucceeds;
+        TestJournal::calls().clear();
+        host.clear();
+        dialogs.answer(c.answer);
+        bool close = true;
+        emit form()->UnLoad(&close);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("单据已经修改，是否保存？"));
+        EXPECT_EQ(host.count("unload"), c.closes ? 1 : 0) << c.answer << c.saveSucceeds;
+        EXPECT_EQ(TestJournal::calls().contains("FileSave"), c.saves) << c.answer;
+        if (!c.closes) {
+            EXPECT_NE(editor->extendcontrol(), nullptr);
+        }
+    }
+}
+
+TEST_P(OeditTest, SaveFailureKeepsTheFormEditing)
+{
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModeEdit));
+    ASSERT_TRUE(editor->isEditing());
+    TestForm::script().saveSucceeds = false;
+    EXPECT_FALSE(editor->runCommand("save"));
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_TRUE(editor->action("save")->isEnabled());
+    TestForm::script().saveSucceeds = true;
+    EXPECT_TRUE(editor->runCommand("save"));
+    EXPECT_FALSE(editor->isEditing());
+}
+
+TEST_P(OeditTest, GridMenuCommandsActOnTheGridTheListHandsOver)
+{
+    grantOnly(ListProgram, {UserRights::Open});
+    ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
+    VSFlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    grid.setTextMatrix(0, 1, QStringLiteral("车牌号"));
+    grid.setTextMatrix(0, 2, QStringLiteral("车主"));
+    grid.setTextMatrix(2, 2, QStringLiteral("张三"));
+    grid.setRow(2);
+    grid.setCol(2);
+    const QVariant handed = QVariant::fromValue<QObject*>(&grid);
+    bool cancel = false;
+
+    emit form()->Command("copycell", handed, ListProgram, &cancel);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("张三"));
+
+    QStringList offered;
+    dialogs.onModal([&](QWidget* window) {
+        for (QCheckBox* box : window->findChildren<QCheckBox*>())
+            offered << box->text();
+        window->findChild<QCheckBox*>(QStringLiteral("chkCol(1)"))->setChecked(false);
+        qobject_cast<QDialog*>(window)->accept();
+    });
+    emit form()->Command("showvslist", handed, ListProgram, &cancel);
+    EXPECT_EQ(offered, (QStringList{"车牌号", "车主"}));
+    EXPECT_TRUE(grid.ColHidden(1));
+    EXPECT_FALSE(grid.ColHidden(2));
+
+    // Saving the grid as a file is an export: without the print right it is refused before any
+    // file dialog shows.
+    emit form()->Command("saveasxls", handed, ListProgram, &cancel);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("没有打印和导出的权限！"));
+}
+
+TEST_P(OeditTest, PickerRequestToOpenACardGoesOutFromTheEditorInUse)
+{
+    PickerService* picker = system().Picker(QStringLiteral("客户"));
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    ParameterCollection extra;
+    emit picker->EditForm(703, 12, &extra, OpenModeNew);
+    EXPECT_EQ(host.last("editform"), (QVariantList{703, 12, QVariant::fromValue(&extra), int(OpenModeNew)}));
+
+    // Another editor started since is the one in use: the first stays silent.
+    oedit second;
+    ASSERT_TRUE(second.Ux_Init(&system(), ListProgram, 0, OpenModePlain, nullptr));
+    host.clear();
+    emit picker->EditForm(703, 13, &extra, OpenModeEdit);
+    EXPECT_EQ(host.count("editform"), 0);
+    second.Clear();
+}
+
+GD_INSTANTIATE_DB_TEST(OeditTest);
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "TestForms.h"
+
+#include "ClassRegistry.h"
+#include "Database.h"
+#include "PanelParameter.h"
+#include "PanelParameters.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ToolMenu.h"
+
+QStringList& TestJournal::calls()
+{
+    static QStringList journal;
+    return journal;
+}
+
+TestForm::Script& TestForm::script()
+{
+    static Script current;
+    return current;
+}
+
+bool TestForm::log(const QString& call)
+{
+    TestJournal::calls().append(call);
+    return true;
+}
+
+bool TestForm::Init(SystemObject*, int plCzID, int plID)
+{
+    m_progId = plCzID;
+    m_toLoad = plID;
+    return log(QStringLiteral("Init:%1:%2").arg(plCzID).arg(plID));
+}
+
+bool TestForm::Refresh()
+{
+    m_shownId = m_toLoad;
+    return log("Refresh");
+}
+
+bool TestForm::FileSave()
+{
+    log("FileSave");
+    return script().saveSucceeds;
+}
+
+bool TestForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
+{
+    m_audited = pbStatus;
+    return log(QStringLiteral("DoSetStatus:%1:%2").arg(psStatusName, pbStatus ? "true" : "false"));
+}
+
+int TestForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)
+{
+    log(QStringLiteral("PostMessage:%1:%2:%3:%4").arg(hWnd).arg(wMsg).arg(wParam, lParam.toString()));
+    return 0;
+}
+
+ToolMenu* TestForm::Tools()
+{
+    auto* menu = new ToolMenu;
+    menu->AddItem(QStringLiteral("显示全部记录"), QStringLiteral("displayall"));
+    return menu;
+}
+
+bool TestAuditor::Init(SystemObject* poSystem, CheckParameters*, bool)
+{
+    m_system = poSystem;
+    return true;
+}
+
+bool TestAuditor::Check(int plProgID, int plID, int pemCheckAction)
+{
+    TestJournal::calls().append(QStringLiteral("%1:%2:%3:%4:%5")
+                                    .arg(m_name)
+                                    .arg(plProgID)
+                                    .arg(plID)
+                                    .arg(pemCheckAction)
+                                    .arg(m_parameters ? m_parameters->ModeNumber() : -1));
+    if (m_writes) {
+        m_system->Database()
+            ->Command(QStringLiteral("UPDATE xt_objects SET crc32 = :mark WHERE ProgID = :prog"))
+            .bind(QStringLiteral(":mark"), m_name)
+            .bind(QStringLiteral(":prog"), plProgID)
+            .Execute();
+    }
+    return m_passes;
+}
+
+bool TestTool::Init(SystemObject*, int plCzID, int plAutoID)
+{
+    m_progId = plCzID;
+    m_id = plAutoID;
+    TestJournal::calls().append(QStringLiteral("Tool.Init:%1:%2").arg(plCzID).arg(plAutoID));
+    return true;
+}
+
+bool TestTool::Action(const QString&)
+{
+    emit SendMessage(m_progId, 1025, QString::number(m_id), 6);
+    return true;
+}
+
+TestPanel::TestPanel(QWidget* parent) : QWidget(parent), m_parameters(new PanelParameters(this))
+{
+    m_parameters->Add(0, QStringLiteral("QXID"), QStringLiteral("QXID"), QString(), 0, 0, 0);
+}
+
+bool TestPanel::Init(SystemObject*, int plProgID, const QString&)
+{
+    TestJournal::calls().append(QStringLiteral("Panel.Init:%1").arg(plProgID));
+    return true;
+}
+
+void TestPanel::Refresh()
+{
+    TestJournal::calls().append(
+        QStringLiteral("Panel.Refresh:%1").arg(m_parameters->Item(QStringLiteral("QXID"))->Value().toInt()));
+}
+
+void registerTestClasses()
+{
+    ClassRegistry& registry = ClassRegistry::instance();
+    registry.add<TestForm>(QStringLiteral("edtest.Form"));
+    registry.add<TestTool>(QStringLiteral("edtest.Tool"));
+    registry.add<TestPanel>(QStringLiteral("edtest.Panel"));
+    const struct {
+        const char* id;
+        const char* name;
+        bool passes;
+        bool writes;
+    } auditors[] = {
+        {"edtest.AuditWrite", "写入审核", true, true},
+        {"edtest.AuditPass", "通过审核", true, false},
+        {"edtest.AuditFail", "拒绝审核", false, false},
+    };
+    for (const auto& a : auditors) {
+        const QString name = QString::fromUtf8(a.name);
+        const bool passes = a.passes;
+        const bool writes = a.writes;
+        registry.add(QString::fromLatin1(a.id),
+                     [name, passes, writes](QObject* parent) -> QObject* { return new TestAuditor(name, passes, writes, parent); });
+    }
+}

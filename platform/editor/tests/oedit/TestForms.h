@@ -1,0 +1,182 @@
+#pragma once
+
+#include "CheckParameters.h"
+#include "ICheckUI.h"
+#include "IDesignUI.h"
+#include "IFormToolUI.h"
+#include "IFormUI.h"
+#include "IMessageUI.h"
+#include "IPropUI.h"
+#include "IToolUI.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class ParameterCollection;
+class PanelParameters;
+class ToolMenu;
+
+// Small forms, auditors, a tool and a panel that stand where the business libraries' classes stand,
+// registered under "edtest.*" identifiers. Every call they receive goes into one shared journal.
+struct TestJournal
+{
+    static QStringList& calls();
+};
+
+void registerTestClasses();
+
+class TestForm : public QWidget, public IFormUI, public IDesignUI, public IMessageUI, public IFormToolUI
+{
+    Q_OBJECT
+    Q_INTERFACES(IFormUI IDesignUI IMessageUI IFormToolUI)
+
+public:
+    explicit TestForm(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    // What the next test form answers; set before the editor creates it.
+    struct Script
+    {
+        bool dirty = false;
+        bool saveSucceeds = true;
+    };
+    static Script& script();
+
+    bool Init(SystemObject*, int plCzID, int plID) override;
+    bool Clear() override { return log("Clear"); }
+    bool FileNew() override { return log("FileNew"); }
+    bool FileNewNext() override { return false; }
+    bool FileEdit() override { return log("FileEdit"); }
+    bool FileDelete() override { return log("FileDelete"); }
+    bool FileSave() override;
+    bool FileCancel() override { return log("FileCancel"); }
+    bool Find(const QVariant&) override { return log("Find"); }
+    bool FindNext() override { return false; }
+    bool Filter(const QVariant&) override { return log("Filter"); }
+    bool Refresh() override;
+    bool RecordTop() override { return log("RecordTop"); }
+    bool RecordPrevious() override { return log("RecordPrevious"); }
+    bool RecordNext() override { return log("RecordNext"); }
+    bool RecordBottom() override { return log("RecordBottom"); }
+    bool Check(CheckParameters*) override { return log("Check"); }
+    bool UnCheck(CheckParameters*) override { return log("UnCheck"); }
+    bool DoPrint(bool) override { return false; }
+    bool PrintSetup() override { return false; }
+    bool Help() override { return false; }
+    bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
+    int GetID() override { return m_shownId; }
+    bool CheckStatus(const QString&) override { return m_audited; }
+    QString ReturnPrintName() override { return QString(); }
+    bool IsDirty() override { return script().dirty; }
+    void DoGetFormStatus() override { log("DoGetFormStatus"); }
+    void DoSaveFormStatus() override { log("DoSaveFormStatus"); }
+    QString Attributes(const QString& psName) override { return psName == "98" ? QStringLiteral("check") : QString(); }
+
+    QWidgetList Controls() override { return {}; }
+    ParameterCollection* DesignParameters() override { return nullptr; }
+    void setDesignParameters(ParameterCollection*) override { log("setDesignParameters"); }
+
+    ParameterCollection* MessageParameters() override { return nullptr; }
+    void setMessageParameters(ParameterCollection*) override {}
+    int PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam) override;
+
+    ToolMenu* Tools() override;
+    bool Action(const QString& psKey) override { return log("Action:" + psKey); }
+
+    int progId() const { return m_progId; }
+
+signals:
+    void Message(const QString& psMsg);
+    void ErrMessage(const QString& psMsg, int plLevel, const QString& psTitle);
+    void FormRefreshed(ParameterCollection* cParameters);
+    void Property(const QString& psName, const QVariant& psValue, bool pbAutoUpdate);
+    void SendMessage(int hWnd, int msg, const QString& wParam, const QVariant& lParam);
+    void filenew(int plCzID, ParameterCollection* cParameters);
+    void fileedit(int plCzID, int plID, ParameterCollection* cParameters);
+    void Detaile(int plCzID, int plID, ParameterCollection* cParameters);
+    void UnLoad(bool* pbReturn);
+    void Command(const QString& commandName, const QVariant& commandParam, int ProgID, bool* Cancel);
+    void EditForm(int ProgID, const QVariant& innerID, ParameterCollection* pcParameter, int plType);
+
+private:
+    bool log(const QString& call);
+
+    int m_progId = 0;
+    int m_toLoad = 0;
+    int m_shownId = 0;
+    bool m_audited = false;
+};
+
+// Auditors: each journals its run; edtest.AuditWrite also writes a mark the test can read back.
+class TestAuditor : public QObject, public ICheckUI
+{
+    Q_OBJECT
+    Q_INTERFACES(ICheckUI)
+
+public:
+    TestAuditor(const QString& name, bool passes, bool writes, QObject* parent = nullptr)
+        : QObject(parent), m_name(name), m_passes(passes), m_writes(writes) {}
+
+    bool Init(SystemObject* poSystem, CheckParameters*, bool) override;
+    bool Clear() override { return true; }
+    bool IsCanCheck(int, int, int) override { return true; }
+    bool Check(int plProgID, int plID, int pemCheckAction) override;
+    CheckParameters* cParameter() override { return m_parameters; }
+    void setCParameter(CheckParameters* RHS) override { m_parameters = RHS; }
+    QString Author() override { return {}; }
+    QString Version() override { return QStringLiteral("2.1"); }
+    QString FriendlyName() override { return m_name; }
+    QString Description() override { return m_name; }
+    IError* Error() override { return nullptr; }
+
+private:
+    QString m_name;
+    bool m_passes;
+    bool m_writes;
+    SystemObject* m_system = nullptr;
+    CheckParameters* m_parameters = nullptr;
+};
+
+class TestTool : public QObject, public IToolUI
+{
+    Q_OBJECT
+    Q_INTERFACES(IToolUI)
+
+public:
+    explicit TestTool(QObject* parent = nullptr) : QObject(parent) {}
+
+    ToolParameters* Parameters() override { return nullptr; }
+    void setParameters(ToolParameters*) override {}
+    bool Init(SystemObject*, int plCzID, int plAutoID) override;
+    bool Clear() override { return true; }
+    QString Author() override { return {}; }
+    QString Version() override { return {}; }
+    QString FriendlyName() override { return {}; }
+    QString Description() override { return {}; }
+    bool Action(const QString&) override;
+    IError* Error() override { return nullptr; }
+
+signals:
+    void SendMessage(int hWnd, int msg, const QString& wParam, const QVariant& lParam);
+
+private:
+    int m_progId = 0;
+    int m_id = 0;
+};
+
+class TestPanel : public QWidget, public IPropUI
+{
+    Q_OBJECT
+    Q_INTERFACES(IPropUI)
+
+public:
+    explicit TestPanel(QWidget* parent = nullptr);
+
+    PanelParameters* Parameters() override { return m_parameters; }
+    void setParameters(PanelParameters* RHS) override { m_parameters = RHS; }
+    void Refresh() override;
+    bool Init(SystemObject*, int plProgID, const QString&) override;
+    bool Clear() override { return false; }
+
+private:
+    PanelParameters* m_parameters = nullptr;
+};
