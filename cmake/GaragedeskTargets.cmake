@@ -41,3 +41,41 @@ function(garagedesk_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}"
     TEST_PREFIX "${name}.")
 endfunction()
+
+# garagedesk_add_folder_library(<name> [STATIC] [TEST_LIBS ...] [SKIP_TESTS ...] LIBS ...)
+# A library made of every source below the current folder but tests/; the folder and its direct
+# subfolders are its include directories. Each tests/<family>/ folder (except those named in
+# SKIP_TESTS) becomes the test program <name>_<family>_tests, linked with the library, testsupport
+# and TEST_LIBS.
+function(garagedesk_add_folder_library name)
+  cmake_parse_arguments(ARG "STATIC" "" "LIBS;TEST_LIBS;SKIP_TESTS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  if(NOT sources)
+    return()
+  endif()
+  set(kind)
+  if(ARG_STATIC)
+    set(kind STATIC)
+  endif()
+  garagedesk_add_library(${name} ${kind} SOURCES ${sources} LIBS ${ARG_LIBS})
+  file(GLOB subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(d IN LISTS subdirs)
+    if(IS_DIRECTORY ${d} AND NOT d MATCHES "/tests$")
+      target_include_directories(${name} PUBLIC ${d})
+    endif()
+  endforeach()
+
+  if(GARAGEDESK_BUILD_TESTS)
+    file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/tests/*)
+    foreach(d IN LISTS test_dirs)
+      get_filename_component(family ${d} NAME)
+      file(GLOB test_sources CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h)
+      if(IS_DIRECTORY ${d} AND test_sources AND NOT family IN_LIST ARG_SKIP_TESTS)
+        garagedesk_add_test(${name}_${family}_tests SOURCES ${test_sources}
+          LIBS ${name} testsupport Qt6::Test ${ARG_TEST_LIBS})
+      endif()
+    endforeach()
+  endif()
+endfunction()
