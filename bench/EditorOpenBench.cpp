@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "WidgetBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -238,20 +240,7 @@ BENCHMARK(BM_FormInEditor)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.contains(QLatin1String("propagateSizeHints")))
-            qt_message_output(type, context, message);
-    });
-    QApplication app(argc, argv);
-    environment(); // the account set is made once, outside every timing
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { environment(); });
 }
 
 #include "EditorOpenBench.moc"

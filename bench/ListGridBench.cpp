@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QTableView>
 
+#include "WidgetBenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -173,19 +175,5 @@ BENCHMARK(BM_ListGrid)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform says so each time a window is shown; it would bury the results.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.contains(QLatin1String("propagateSizeHints")))
-            qt_message_output(type, context, message);
-    });
-    QApplication app(argc, argv);
-    documents();  // built once, outside every timing
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { documents(); });
 }
