@@ -31,6 +31,28 @@ function(garagedesk_add_component name)
   endif()
 
   garagedesk_add_library(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  set(install_flag)
+  if(ARG_NO_INSTALL)
+    set(install_flag NO_INSTALL)
+  endif()
+  garagedesk_register_component(${name} PROGID_PREFIX ${ARG_PROGID_PREFIX} CLASSES ${ARG_CLASSES}
+    PROGRAM_FOLDER ${ARG_PROGRAM_FOLDER} ${install_flag})
+endfunction()
+
+# garagedesk_register_component(<target> PROGID_PREFIX <prefix> CLASSES <class>...
+#                               [PROGRAM_FOLDER <dir>] [NO_INSTALL])
+#
+# Turns an existing shared library target into a component: it is built into the program folder
+# and its registrations, "<prefix>.<class>" for every class, are written to classes.d/<target>.reg.
+# For libraries made with garagedesk_add_folder_library.
+function(garagedesk_register_component name)
+  cmake_parse_arguments(ARG "NO_INSTALL" "PROGID_PREFIX;PROGRAM_FOLDER" "CLASSES" ${ARGN})
+  if(NOT ARG_PROGID_PREFIX OR NOT ARG_CLASSES)
+    message(FATAL_ERROR "garagedesk_register_component(${name}): PROGID_PREFIX and CLASSES are required")
+  endif()
+  if(NOT ARG_PROGRAM_FOLDER)
+    set(ARG_PROGRAM_FOLDER ${GARAGEDESK_BIN_DIR})
+  endif()
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_PROGRAM_FOLDER})
 
   set(content "REGEDIT4\n\n")
