@@ -16,9 +16,11 @@
 #include "PanelParameters.h"
 #include "ParameterCollection.h"
 #include "ProgramTools.h"
+#include "RenderDesigner.h"
 #include "SystemObject.h"
 #include "ToolMenu.h"
 #include "ValueConverter.h"
+#include "VSFlexGrid.h"
 #include "LogLevel.h"
 
 #include <QAction>
@@ -411,13 +413,28 @@ void oedit::onFormCommand(const QString& commandName, const QVariant& commandPar
         popupTools(match.hasMatch() ? match.captured(1).toInt() : 0, match.hasMatch() ? match.captured(2).toInt() : 0);
     } else if (name == QLatin1String("onpopuptool")) {
         runTool(commandParam.toString());
+    } else if (name == QLatin1String("render")) {
+        designColorScheme(cmdProgId > 0 ? cmdProgId : progId(), commandParam.value<QObject*>());
     } else if (name == QLatin1String("copycell") || name == QLatin1String("showvslist")
-               || name == QLatin1String("saveasxls") || name == QLatin1String("render")) {
+               || name == QLatin1String("saveasxls")) {
         GridCommands grid(this, rights());
         if (!grid.run(name, commandParam.value<QObject*>()))
             if (!grid.lastError().isEmpty())
                 refuse(grid.lastError());
     }
+}
+
+bool oedit::designColorScheme(int listProgId, QObject* grid)
+{
+    RenderDesigner designer(system(), listProgId, qobject_cast<VSFlexGrid*>(grid), this);
+    if (!designer.load())
+        return false;
+    if (DialogService::showModal(&designer, this) != QDialog::Accepted)
+        return false;
+    // The list colours its rows as it loads them; a reload shows the new scheme at once.
+    if (m_formUi)
+        m_formUi->Refresh();
+    return true;
 }
 
 void oedit::onFormProperty(const QString& name, const QVariant& value, bool autoUpdate)

@@ -65,6 +65,8 @@ private:
     bool refuse(const QString& reason);
     bool audit(bool cancelAudit, int progId, bool fromList);
     bool print(bool preview);
+    // Lets the user edit the colour scheme of a list program ("Render" from the list's grid menu).
+    bool designColorScheme(int listProgId, QObject* grid);
     bool startPanel();
     void showPanelFor(int documentId);
     bool formStatusEnabled() const;

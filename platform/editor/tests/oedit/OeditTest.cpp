@@ -15,11 +15,18 @@
 #include "SystemObject.h"
 #include "UserAccounts.h"
 #include "VSFlexGrid.h"
+#include "RenderDesigner.h"
+#include "RenderScheme.h"
 #include "oedit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QClipboard>
 #include <QDialog>
 #include <QMenu>
@@ -27,10 +34,33 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include <iostream>
 #include <memory>
 
 namespace {
+
+// The text of one member of a zip archive; empty when it is not there.
+QString zipMember(const QString& archive, const char* member)
+{
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return QString();
+    QByteArray data;
+    zip_stat_t stat;
+    if (zip_stat(zip, member, 0, &stat) == 0) {
+        if (zip_file_t* file = zip_fopen(zip, member, 0)) {
+            data.resize(qsizetype(stat.size));
+            if (zip_fread(file, data.data(), stat.size) != zip_int64_t(stat.size))
+                data.clear();
+            zip_fclose(file);
+        }
+    }
+    zip_close(zip);
+    return QString::fromUtf8(data);
+}
 
 constexpr int EntryProgram = 990001;
 constexpr int ListProgram = 990002;
@@ -406,6 +436,91 @@ TEST_P(OeditTest, GridMenuCommandsActOnTheGridTheListHandsOver)
     // file dialog shows.
     emit form()->Command("saveasxls", handed, ListProgram, &cancel);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("没有打印和导出的权限！"));
+}
+
+TEST_P(OeditTest, SavedSpreadsheetHoldsTheVisibleColumnsWithTheirTexts)
+{
+    ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
+    VSFlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(4);
+    const QStringList titles{"行号", "车牌号", "金额", "单据ID"};
+    for (int col = 0; col < 4; ++col)
+        grid.setTextMatrix(0, col, titles[col]);
+    grid.setTextMatrix(1, 1, QStringLiteral("粤B12345"));
+    grid.setTextMatrix(1, 2, QStringLiteral("128.5"));
+    grid.setTextMatrix(2, 1, QStringLiteral("京A·0001"));
+    grid.setColHidden(3, true);
+
+    const QString path = programFolder().path() + QStringLiteral("/车辆清单.xlsx");
+    dialogs.onModal([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // as the save button does, with the dialog's own checks
+    });
+    bool cancel = false;
+    emit form()->Command("saveasxls", QVariant::fromValue<QObject*>(&grid), ListProgram, &cancel);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == QByteArray("PK\x03\x04", 4));
+    file.close();
+    const QString strings = zipMember(path, "xl/sharedStrings.xml");
+    for (const char* text : {"车牌号", "金额", "粤B12345", "京A·0001"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+    // The row-number column and the hidden id column stay out; amounts are numbers, not text.
+    EXPECT_FALSE(strings.contains(QStringLiteral("单据ID")));
+    EXPECT_FALSE(strings.contains(QStringLiteral("行号")));
+    const QString sheet = zipMember(path, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B2\" s=\"0\"><v>128.5</v></c>"))
+                || sheet.contains(QStringLiteral("<c r=\"B2\"><v>128.5</v></c>")))
+        << sheet.toStdString();
+}
+
+TEST_P(OeditTest, RenderCommandOpensTheColourSchemeOfTheListAndReloadsIt)
+{
+    ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
+    VSFlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    grid.setTextMatrix(0, 1, QStringLiteral("车牌号"));
+    grid.setTextMatrix(0, 2, QStringLiteral("单据状态"));
+    grid.setTextMatrix(1, 2, QStringLiteral("已审核"));
+
+    QString shown;
+    dialogs.onModal([&](QWidget* window) {
+        shown = window->objectName();
+        auto* designer = qobject_cast<RenderDesigner*>(window);
+        ASSERT_NE(designer, nullptr);
+        EXPECT_EQ(designer->progId(), ListProgram);
+        designer->addGroup();
+        designer->findChild<QComboBox*>("cboTitle")->setCurrentText(QStringLiteral("单据状态"));
+        designer->findChild<QComboBox*>("cboCompare")->setCurrentText(QStringLiteral("已审核"));
+        designer->findChild<QLineEdit*>("txtBack")->setText(QStringLiteral("0,255,0"));
+        designer->findChild<QPushButton*>("btnSave")->click();
+    });
+    TestJournal::calls().clear();
+    bool cancel = false;
+    emit form()->Command("Render", QVariant::fromValue<QObject*>(&grid), ListProgram, &cancel);
+    EXPECT_EQ(shown, QStringLiteral("frmRender"));
+    EXPECT_EQ(TestJournal::calls(), QStringList{"Refresh"});
+    const QString stored = db().Command(QStringLiteral("SELECT data_source FROM xt_billattribute"
+                                                       " WHERE ProgID = :prog AND attribute = 'render'"))
+                               .bind(QStringLiteral(":prog"), ListProgram)
+                               .Scalar()
+                               .toString();
+    RenderScheme scheme;
+    ASSERT_TRUE(RenderScheme::fromXml(stored, &scheme));
+    ASSERT_EQ(scheme.groups.size(), 1);
+    EXPECT_EQ(scheme.groups[0].title, QStringLiteral("单据状态"));
+    ASSERT_EQ(scheme.groups[0].rules.size(), 1);
+    EXPECT_EQ(scheme.groups[0].rules[0].value, QStringLiteral("0,255,0"));
+
+    // Cancelled: nothing is reloaded.
+    TestJournal::calls().clear();
+    emit form()->Command("Render", QVariant::fromValue<QObject*>(&grid), ListProgram, &cancel);
+    EXPECT_TRUE(TestJournal::calls().isEmpty());
 }
 
 TEST_P(OeditTest, PickerRequestToOpenACardGoesOutFromTheEditorInUse)
