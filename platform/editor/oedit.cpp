@@ -39,15 +39,16 @@ struct CommandInfo
 {
     const char* key;
     const char* caption;
+    int group;  // commands of one group stand together between separators
 };
 
 // The toolbar, in the order a user reads it.
 const CommandInfo commands[] = {
-    {"new", "新建"},     {"edit", "修改"},       {"save", "保存"},     {"cancel", "取消"},
-    {"delete", "删除"},  {"first", "首张"},      {"previous", "上张"}, {"next", "下张"},
-    {"last", "末张"},    {"check", "审核"},      {"uncheck", "弃审"},  {"find", "查找"},
-    {"filter", "过滤"},  {"refresh", "刷新"},    {"print", "打印"},    {"preview", "预览"},
-    {"tools", "工具"},   {"close", "关闭"},
+    {"new", "新建", 0},      {"edit", "修改", 0},     {"save", "保存", 0},    {"cancel", "取消", 0},
+    {"delete", "删除", 0},   {"first", "首张", 1},    {"previous", "上张", 1}, {"next", "下张", 1},
+    {"last", "末张", 1},     {"check", "审核", 2},    {"uncheck", "弃审", 2},  {"find", "查找", 3},
+    {"filter", "过滤", 3},   {"refresh", "刷新", 3},  {"print", "打印", 4},   {"preview", "预览", 4},
+    {"tools", "工具", 5},    {"close", "关闭", 6},
 };
 
 // Commands that only make sense on an entry form; a list offers its own buttons for them.
@@ -162,10 +163,14 @@ void oedit::buildToolBar()
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbEdit"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    int group = -1;
     for (const CommandInfo& command : commands) {
         const QString key = QString::fromLatin1(command.key);
         if (isList() && entryOnly(key))
             continue;
+        if (group >= 0 && command.group != group)
+            m_toolBar->addSeparator();
+        group = command.group;
         QAction* action = m_toolBar->addAction(QString::fromUtf8(command.caption));
         action->setObjectName(key);
         connect(action, &QAction::triggered, this, [this, key] { runCommand(key); });

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -47,15 +49,26 @@ quint32 fromQColor(const QColor& color)
     return quint32(color.red()) | quint32(color.green()) << 8 | quint32(color.blue()) << 16;
 }
 
-QTableWidgetItem* colorItem(const QString& text)
+// A small filled square, as the lists draw a rule in their legend; it stays visible on a
+// selected row, where a cell background would not.
+QIcon swatch(const QString& text)
 {
-    auto* item = new QTableWidgetItem(text);
     quint32 color = 0;
-    if (RenderScheme::parseColor(text, &color)) {
-        item->setBackground(toQColor(color));
-        item->setForeground(toQColor(color).lightness() < 128 ? Qt::white : Qt::black);
-    }
-    return item;
+    if (!RenderScheme::parseColor(text, &color))
+        return QIcon();
+    QPixmap square(14, 14);
+    square.fill(toQColor(color));
+    QPainter painter(&square);
+    painter.setPen(Qt::gray);
+    painter.drawRect(0, 0, 13, 13);
+    return QIcon(square);
+}
+
+QTableWidgetItem* item(const QString& text, const QIcon& icon = QIcon())
+{
+    auto* cell = new QTableWidgetItem(icon, text);
+    cell->setToolTip(text);
+    return cell;
 }
 
 } // namespace
@@ -109,7 +122,9 @@ void RenderDesigner::buildUi()
     m_rules->setSelectionMode(QAbstractItemView::SingleSelection);
     m_rules->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rules->verticalHeader()->setVisible(false);
-    m_rules->horizontalHeader()->setStretchLastSection(true);
+    for (int col = 0; col < RuleColumns; ++col)
+        m_rules->horizontalHeader()->setSectionResizeMode(
+            col, col == ColCompare || col == ColLegend ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     ruleLayout->addWidget(m_rules, 1);
     auto* ruleButtons = new QHBoxLayout;
     QPushButton* addRuleButton = button(QStringLiteral("btnAddRule"), QStringLiteral("添加规则"), ruleBox);
@@ -160,7 +175,7 @@ void RenderDesigner::buildUi()
     m_caption->setPlaceholderText(QStringLiteral("空：列标题、条件和比较值"));
     editor->addRow(QStringLiteral("图例文字："), m_caption);
     ruleLayout->addLayout(editor);
-    body->addWidget(ruleBox, 3);
+    body->addWidget(ruleBox, 4);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -226,7 +241,7 @@ void RenderDesigner::buildUi()
     connect(m_caption, &QLineEdit::textChanged, this,
             [edited](const QString& text) { edited([&](RenderRule& r) { r.caption = text; }); });
 
-    resize(820, 480);
+    resize(920, 500);
 }
 
 bool RenderDesigner::load()
@@ -463,12 +478,13 @@ void RenderDesigner::showRuleRow(int row)
     if (!g || row < 0 || row >= g->rules.size())
         return;
     const RenderRule& r = g->rules[row];
-    m_rules->setItem(row, ColLogic, new QTableWidgetItem(r.differs() ? QStringLiteral("不等于") : QStringLiteral("等于")));
-    m_rules->setItem(row, ColCompare, new QTableWidgetItem(r.compare));
-    m_rules->setItem(row, ColBack, colorItem(r.value));
-    m_rules->setItem(row, ColFore, colorItem(r.forevalue));
-    m_rules->setItem(row, ColMode, new QTableWidgetItem(r.coloursCellOnly() ? QStringLiteral("单元格") : QStringLiteral("整行")));
-    m_rules->setItem(row, ColLegend, new QTableWidgetItem(RenderScheme::legendText(g->title, r)));
+    m_rules->setItem(row, ColLogic, item(r.differs() ? QStringLiteral("不等于") : QStringLiteral("等于")));
+    m_rules->setItem(row, ColCompare, item(r.compare));
+    m_rules->setItem(row, ColBack, item(r.value, swatch(r.value)));
+    m_rules->setItem(row, ColFore, item(r.forevalue, swatch(r.forevalue)));
+    m_rules->setItem(row, ColMode, item(r.coloursCellOnly() ? QStringLiteral("单元格") : QStringLiteral("整行")));
+    // The legend square takes the back colour, or the text colour when the rule sets no back colour.
+    m_rules->setItem(row, ColLegend, item(RenderScheme::legendText(g->title, r), swatch(r.value.isEmpty() ? r.forevalue : r.value)));
 }
 
 void RenderDesigner::showRuleEditor()

@@ -25,6 +25,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QClipboard>
@@ -60,6 +62,17 @@ QString zipMember(const QString& archive, const char* member)
     }
     zip_close(zip);
     return QString::fromUtf8(data);
+}
+
+// Under a display (xvfb-run -a) with GARAGEDESK_SCREENSHOTS naming a folder, the window is kept
+// there as a PNG for a person to look at.
+void keepPicture(QWidget* window, const char* name)
+{
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
 }
 
 constexpr int EntryProgram = 990001;
@@ -521,6 +534,31 @@ TEST_P(OeditTest, RenderCommandOpensTheColourSchemeOfTheListAndReloadsIt)
     TestJournal::calls().clear();
     emit form()->Command("Render", QVariant::fromValue<QObject*>(&grid), ListProgram, &cancel);
     EXPECT_TRUE(TestJournal::calls().isEmpty());
+}
+
+TEST_P(OeditTest, EditorShowsEveryToolbarCommandWithItsPanel)
+{
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    // What an entry form puts on screen: captioned boxes in Chinese.
+    auto* fields = new QFormLayout(form());
+    for (const char* caption : {"车牌号：", "车主名称：", "送修日期：", "维修类别："})
+        fields->addRow(QString::fromUtf8(caption), new QLineEdit(QStringLiteral("粤B12345"), form()));
+    editor->resize(1000, 480);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+
+    QToolBar* toolBar = editor->toolBar();
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        QWidget* button = toolBar->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+        EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+        EXPECT_TRUE(toolBar->rect().contains(button->geometry())) << action->objectName().toStdString();
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(action->text()));
+    }
+    EXPECT_TRUE(editor->propertyPanel()->isVisible());
+    keepPicture(editor.get(), "oedit-entry");
 }
 
 TEST_P(OeditTest, PickerRequestToOpenACardGoesOutFromTheEditorInUse)

@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,43 @@ TEST_P(RenderDesignerTest, UnreadableStoredTextIsReportedAndReplaced)
     ASSERT_EQ(stored(listProgram).size(), 1);
     EXPECT_EQ(readAsTheListsDo(stored(listProgram)[0]),
               (QList<ReadRule>{{"单据状态", "", "=", "0,255", "", "", ""}}));
+}
+
+TEST_P(RenderDesignerTest, ShowsTheRulesWithTheirColoursAndLegend)
+{
+    store(listProgram, QStringLiteral(
+        "<map><report><render><colorscheme title=\"单据状态\">"
+        "<color compare=\"已审核\" logic=\"&lt;&gt;\" value=\"255,200,200\" caption=\"\"/>"
+        "<color compare=\"作废\" logic=\"=\" value=\"\" forevalue=\"128,128,128\" mode=\"cell\" caption=\"已作废单据\"/>"
+        "</colorscheme><colorscheme title=\"金额欠款\"><color compare=\"0\" logic=\"&lt;&gt;\" value=\"255,255,0\"/>"
+        "</colorscheme></render></report></map>"));
+    RenderDesigner designer(&system(), listProgram, &grid);
+    ASSERT_TRUE(designer.load());
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+
+    auto* table = widget<QTableWidget>(designer, "vsRule");
+    ASSERT_EQ(table->rowCount(), 2);
+    auto swatchColor = [&](int row, int col) {
+        return table->item(row, col)->icon().pixmap(14, 14).toImage().pixelColor(7, 7);
+    };
+    EXPECT_EQ(swatchColor(0, 2), QColor(255, 200, 200));
+    EXPECT_EQ(swatchColor(1, 3), QColor(128, 128, 128));
+    EXPECT_TRUE(table->item(1, 2)->icon().isNull());
+    // The legend's square as the lists fill it: the back colour, else the text colour.
+    EXPECT_EQ(swatchColor(0, 5), QColor(255, 200, 200));
+    EXPECT_EQ(swatchColor(1, 5), QColor(128, 128, 128));
+    EXPECT_EQ(table->item(1, 4)->text(), QStringLiteral("单元格"));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("单据状态不等于已审核"));
+    // Every caption fits its button, and the rules fit the table without scrolling sideways.
+    for (QPushButton* b : designer.findChildren<QPushButton*>())
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->objectName().toStdString();
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(designer.grab().save(folder + QStringLiteral("/render-designer.png")));
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(RenderDesignerTest);
