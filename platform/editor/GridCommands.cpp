@@ -10,10 +10,23 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QList>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <xlsxwriter.h>
+
+namespace {
+
+// Only plain decimals go into the sheet as numbers. Codes with leading zeros ("000123"), long
+// digit strings (card numbers) and texts such as "1e5" or "nan" would lose what the user sees.
+bool isPlainNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+} // namespace
 
 bool GridCommands::run(const QString& name, QObject* object)
 {
@@ -109,11 +122,10 @@ bool GridCommands::saveAsXlsx(const VSFlexGrid& grid, const QString& path, QStri
         for (int col = grid.FixedCols(); col < grid.Cols(); ++col) {
             if (grid.ColHidden(col))
                 continue;
-            const QByteArray text = grid.TextMatrix(row, col).toUtf8();
-            bool isNumber = false;
-            const double number = grid.TextMatrix(row, col).toDouble(&isNumber);
-            if (row >= grid.FixedRows() && isNumber)
-                worksheet_write_number(sheet, outRow, outCol, number, nullptr);
+            const QString cell = grid.TextMatrix(row, col);
+            const QByteArray text = cell.toUtf8();
+            if (row >= grid.FixedRows() && isPlainNumber(cell))
+                worksheet_write_number(sheet, outRow, outCol, cell.toDouble(), nullptr);
             else
                 worksheet_write_string(sheet, outRow, outCol, text.constData(), nullptr);
             ++outCol;

@@ -463,6 +463,7 @@ TEST_P(OeditTest, SavedSpreadsheetHoldsTheVisibleColumnsWithTheirTexts)
     grid.setTextMatrix(1, 1, QStringLiteral("粤B12345"));
     grid.setTextMatrix(1, 2, QStringLiteral("128.5"));
     grid.setTextMatrix(2, 1, QStringLiteral("京A·0001"));
+    grid.setTextMatrix(2, 2, QStringLiteral("000123"));  // a code: its zeros must survive
     grid.setColHidden(3, true);
 
     const QString path = programFolder().path() + QStringLiteral("/车辆清单.xlsx");
@@ -480,7 +481,7 @@ TEST_P(OeditTest, SavedSpreadsheetHoldsTheVisibleColumnsWithTheirTexts)
     EXPECT_TRUE(file.read(4) == QByteArray("PK\x03\x04", 4));
     file.close();
     const QString strings = zipMember(path, "xl/sharedStrings.xml");
-    for (const char* text : {"车牌号", "金额", "粤B12345", "京A·0001"})
+    for (const char* text : {"车牌号", "金额", "粤B12345", "京A·0001", "000123"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
     // The row-number column and the hidden id column stay out; amounts are numbers, not text.
     EXPECT_FALSE(strings.contains(QStringLiteral("单据ID")));
