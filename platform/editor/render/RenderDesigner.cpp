@@ -58,9 +58,11 @@ QIcon swatch(const QString& text)
         return QIcon();
     QPixmap square(14, 14);
     square.fill(toQColor(color));
-    QPainter painter(&square);
-    painter.setPen(Qt::gray);
-    painter.drawRect(0, 0, 13, 13);
+    {
+        QPainter painter(&square);
+        painter.setPen(Qt::gray);
+        painter.drawRect(0, 0, 13, 13);
+    }
     return QIcon(square);
 }
 
@@ -465,10 +467,11 @@ void RenderDesigner::showRules()
     if (g) {
         for (int row = 0; row < g->rules.size(); ++row)
             showRuleRow(row);
-        if (!g->rules.isEmpty() && currentRule() < 0)
-            selectRule(0);
     }
     fillCompareValues();
+    // Another column's rules start at their first; callers that keep a place select it afterwards.
+    m_rules->clearSelection();
+    selectRule(g && !g->rules.isEmpty() ? 0 : -1);
     showRuleEditor();
 }
 
