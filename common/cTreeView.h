@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-class QTreeWidget;
+#include <QTreeWidget>
 class QTreeWidgetItem;
 class cVBALImageList;
 
