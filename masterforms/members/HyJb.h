@@ -7,7 +7,9 @@
 
 #include "IDesignUI.h"
 #include "IFormUI.h"
+#include "Database.h"
 #include "RecordHelper.h"
+#include "SystemObject.h"
 
 class QFrame;
 class QLabel;

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "Database.h"
 #include "Recordset.h"
 
 class Database;

@@ -10,7 +10,9 @@
 #include "IDesignUI.h"
 #include "IFormUI.h"
 #include "Recordset.h"
+#include "Database.h"
 #include "RecordHelper.h"
+#include "SystemObject.h"
 
 class QLabel;
 class ParameterCollection;
