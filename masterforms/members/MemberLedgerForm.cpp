@@ -616,7 +616,7 @@ bool MemberLedgerForm::UnCheck(CheckParameters*)
 bool MemberLedgerForm::audit(bool undo)
 {
     Database* db = database();
-    if (!db)
+    if (!db || m_currentId == 0)
         return false;
     if (!MemberData::memberUsable(*db, m_memberId)) {
         DialogService::MsgBox(undo ? QStringLiteral("当前会员已失效，不能反审核操作！")

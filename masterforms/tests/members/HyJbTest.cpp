@@ -194,6 +194,19 @@ TEST_P(HyJbTest, DeleteAsksAndRemovesTheLevelAndItsNode)
     EXPECT_EQ(form->GetID(), ValueConverter::ToLong(scalar(QStringLiteral("select 会员级别ID from PDMHyjb"))));
 }
 
+TEST_P(HyJbTest, FindAsksForANodeNameWhateverTheEditorsCriteria)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(addLevel(QStringLiteral("01"), QStringLiteral("普通会员")));
+    ASSERT_TRUE(addLevel(QStringLiteral("02"), QStringLiteral("银卡会员")));
+    select(QStringLiteral("会员级别"));
+    dialogs.answerInput(QStringLiteral("银卡"));
+    EXPECT_TRUE(form->Find(QVariantList{QVariantList{}, QVariantList{QVariantList{QStringLiteral("01"), QStringLiteral("级别编号=")}}}));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("输入要查找的节点名称:"));
+    EXPECT_EQ(form->box(HyJb::NameBox)->Text(), QStringLiteral("银卡会员"));
+    EXPECT_EQ(form->tree()->currentItem()->text(0), QStringLiteral("02 银卡会员"));
+}
+
 GD_INSTANTIATE_DB_TEST(HyJbTest);
 
 } // namespace

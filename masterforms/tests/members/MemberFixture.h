@@ -10,6 +10,15 @@
 #include <QLineEdit>
 #include <QTest>
 
+// Types into a box as a user would, so that the box judges the text when it is left.
+inline void typeInto(jqTxt_S* box, const QString& text)
+{
+    box->editor()->selectAll();
+    box->editor()->del();
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, box->editor(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 // An account set with a signed-in administrator, three partners and their member cards:
 // 88000001 (partner 1, usable), 88000002 (partner 2, usable) and 88000009 (partner 3, cancelled).
 class MemberFixture : public AccountSetFixture
@@ -36,14 +45,7 @@ protected:
 
     int period() { return system().ModuleInfo(QStringLiteral("system")).CurrentPeriod(); }
 
-    // Types into a box as a user would, so that the box judges the text when it is left.
-    static void type(jqTxt_S* box, const QString& text)
-    {
-        box->editor()->selectAll();
-        box->editor()->del();
-        for (const QChar ch : text)
-            QTest::sendKeyEvent(QTest::Click, box->editor(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
+    static void type(jqTxt_S* box, const QString& text) { typeInto(box, text); }
 
     QVariant scalar(const QString& sql)
     {

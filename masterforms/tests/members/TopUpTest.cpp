@@ -1,5 +1,6 @@
 #include "MemberFixture.h"
 
+#include "CodeRoutines.h"
 #include "Hy_Cz.h"
 #include "ParameterCollection.h"
 #include "ValueConverter.h"
@@ -231,6 +232,35 @@ TEST_P(TopUpTest, FilterAndFindBindWhatWasTyped)
     form->Find(criteria(QStringLiteral("1"), QStringLiteral("1=1 or i_id>")));
     EXPECT_EQ(form->GetID(), shown);
     EXPECT_FALSE(errors->isEmpty());
+}
+
+TEST_P(TopUpTest, NavigationKeepsToThePeriodWindowButARequestedTopUpIsShownFirst)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));
+    const int old = form->GetID();
+    ASSERT_TRUE(topUp(QStringLiteral("88000002"), QStringLiteral("200")));
+    const int recent = form->GetID();
+    // Four months back lies outside the window of the setting befmonth (3).
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE gl_accvouch SET iperiod = %1 WHERE ino_id = 1").arg(PeriodBack(period(), 4))));
+
+    ASSERT_TRUE(form->RecordTop());
+    EXPECT_EQ(form->GetID(), recent);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
+
+    // New, then cancelled: the top-up shown before comes back.
+    ASSERT_TRUE(form->FileNew());
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("新建记录..."));
+    ASSERT_TRUE(form->FileCancel());
+    EXPECT_EQ(form->GetID(), recent);
+
+    Hy_Cz opened;
+    ASSERT_TRUE(opened.Init(&system(), TopUpProgram, old));
+    ASSERT_TRUE(opened.Refresh());
+    EXPECT_EQ(opened.GetID(), old);
+    EXPECT_EQ(opened.box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000001"));
+    ASSERT_TRUE(opened.RecordTop());
+    EXPECT_EQ(opened.GetID(), recent);
 }
 
 TEST_P(TopUpTest, AHandedInPartnerStartsTheNewTopUpOnItsCard)
