@@ -7,6 +7,7 @@
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
+#include "MemberData.h"
 #include "ParameterCollection.h"
 #include "ShadowLabel.h"
 #include "Splitter.h"
@@ -541,13 +542,7 @@ QWidgetList HyJb::Controls()
 
 void HyJb::setDesignParameters(ParameterCollection* RHS)
 {
-    if (!RHS || !RHS->Exists(QStringLiteral("backcolor")))
-        return;
-    const qint64 bgr = ValueConverter::ToLong(RHS->value(QStringLiteral("backcolor")));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
-    setPalette(p);
-    setAutoFillBackground(true);
+    MemberData::applyBackColor(this, RHS);
 }
 
 void HyJb::resizeEvent(QResizeEvent* event)

@@ -1,8 +1,12 @@
 #include "MemberData.h"
 
 #include "CommandLine.h"
+#include "ControlCodes.h"
 #include "Database.h"
+#include "ParameterCollection.h"
 #include "ValueConverter.h"
+
+#include <QWidget>
 
 namespace MemberData {
 
@@ -66,6 +70,19 @@ QString numericProgramOption(Database& db, int progId, const QString& option, QS
     if (!options.Exists(option))
         return QString();
     return ValueConverter::NumberText(ValueConverter::leadingNumber(options.Item(option).Value()));
+}
+
+void applyBackColor(QWidget* form, const ParameterCollection* parameters)
+{
+    if (!parameters || !parameters->Exists(QStringLiteral("backcolor")))
+        return;
+    const quint32 colour = quint32(ValueConverter::ToDouble(parameters->value(QStringLiteral("backcolor"))));
+    if (ControlCodes::isSystemColor(colour))
+        return;
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, ControlCodes::rgbColor(colour));
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
 }
 
 } // namespace MemberData

@@ -4,7 +4,8 @@
 #include <QVariant>
 
 class Database;
-class SystemObject;
+class ParameterCollection;
+class QWidget;
 
 // What the member forms share about members and the library.
 namespace MemberData {
@@ -33,5 +34,8 @@ bool memberUsable(Database& db, qint64 memberId);
 // The numeric value of an option of the program's xt_objects row, written back as text (an
 // option with an empty or non-numeric value gives "0"); empty when the program has no such option.
 QString numericProgramOption(Database& db, int progId, const QString& option, QString* error = nullptr);
+
+// The form's back colour from the start parameter "backcolor" (a colour number), when given.
+void applyBackColor(QWidget* form, const ParameterCollection* parameters);
 
 } // namespace MemberData

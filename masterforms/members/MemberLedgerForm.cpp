@@ -702,13 +702,7 @@ void MemberLedgerForm::setDesignParameters(ParameterCollection* RHS)
 {
     if (!RHS)
         return;
-    if (RHS->Exists(QStringLiteral("backcolor"))) {
-        QPalette p = palette();
-        const qint64 bgr = ValueConverter::ToLong(RHS->value(QStringLiteral("backcolor")));
-        p.setColor(QPalette::Window, QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
+    MemberData::applyBackColor(this, RHS);
     takeParameter(RHS);
 }
 
