@@ -61,13 +61,17 @@ void Hy_Cz::showAmounts(const Recordset& rs)
     Database* db = database();
     if (!db)
         return;
-    // The cash line is the one of the same voucher number on the cash account.
+    // The cash line is the one of the same voucher number on the cash account. Two workstations
+    // saving at the same moment may take the same number, so the member must match as well:
+    // another top-up's cash line must never be shown, changed or deleted with this one.
     const Recordset cash = db->Command(QStringLiteral("select i_id,md from gl_accvouch where progid=:prog and ccode=:cash"
                                                       " and ino_id in(select ino_id from gl_accvouch where i_id=:id)"
-                                                      " order by i_id"))
+                                                      " and iperson_id=:member and icus_id=:partner order by i_id"))
                                .bind(QStringLiteral("prog"), progId())
                                .bind(QStringLiteral("cash"), m_codes.i现金())
                                .bind(QStringLiteral("id"), currentId())
+                               .bind(QStringLiteral("member"), ValueConverter::ToLong(rs.Fields(QStringLiteral("iperson_id"))))
+                               .bind(QStringLiteral("partner"), ValueConverter::ToLong(rs.Fields(QStringLiteral("icus_id"))))
                                .Recordset();
     if (!cash.isValid() || cash.IsEmpty())
         return;

@@ -263,6 +263,26 @@ TEST_P(TopUpTest, NavigationKeepsToThePeriodWindowButARequestedTopUpIsShownFirst
     EXPECT_EQ(opened.GetID(), recent);
 }
 
+// Two workstations saving at the same moment can take the same voucher number.
+TEST_P(TopUpTest, TopUpsSharingANumberKeepTheirOwnCashLines)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100"), QStringLiteral("10")));
+    const int first = form->GetID();
+    ASSERT_TRUE(topUp(QStringLiteral("88000002"), QStringLiteral("200"), QStringLiteral("20")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE gl_accvouch SET ino_id = 1")));
+
+    ASSERT_TRUE(form->RecordBottom());
+    EXPECT_EQ(form->box(Hy_Cz::AmountBox)->Text(), QStringLiteral("200"));
+    EXPECT_EQ(form->box(Hy_Cz::BonusBox)->Text(), QStringLiteral("20"));
+    dialogs.answer(DialogService::Yes);
+    ASSERT_TRUE(form->FileDelete());
+    EXPECT_EQ(form->GetID(), first);
+    EXPECT_EQ(form->box(Hy_Cz::AmountBox)->Text(), QStringLiteral("100"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where icus_id=1")), 2);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 2);
+}
+
 TEST_P(TopUpTest, AHandedInPartnerStartsTheNewTopUpOnItsCard)
 {
     ParameterCollection parameters;
