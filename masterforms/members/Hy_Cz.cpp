@@ -1,0 +1,184 @@
+#include "Hy_Cz.h"
+
+#include "AppInfo.h"
+#include "Database.h"
+#include "MasterFormsClasses.h"
+#include "ParameterCollection.h"
+#include "SystemObject.h"
+#include "ValueConverter.h"
+#include "Voucher.h"
+#include "jqTxt_S.h"
+
+MASTERFORMS_CLASS(Hy_Cz);
+
+namespace {
+
+double amountOf(const jqTxt_S* box)
+{
+    return ValueConverter::leadingNumber(box->Text());
+}
+
+} // namespace
+
+Hy_Cz::Hy_Cz(QWidget* parent)
+    : MemberLedgerForm(QStringLiteral("Hy_Cz"), QStringLiteral("会员充值"), QStringLiteral("glcode_je"),
+                       {{CardBox, QStringLiteral("会员卡号"), 0, 0},
+                        {NameBox, QStringLiteral("会员姓名"), 0, 1},
+                        {DateBox, QStringLiteral("操作日期"), 1, 0},
+                        {AmountBox, QStringLiteral("充值金额"), 2, 0, true},
+                        {BonusBox, QStringLiteral("赠送金额"), 2, 1, true},
+                        {DigestBox, QStringLiteral("摘要"), 3, 0},
+                        {MakerBox, QStringLiteral("填单人"), 4, 0},
+                        {AuditorBox, QStringLiteral("审核人"), 4, 1}},
+                       parent)
+{
+    setObjectName(QStringLiteral("Hy_Cz"));
+}
+
+bool Hy_Cz::initAccounts()
+{
+    return m_codes.ux_Init(progId(), system());
+}
+
+void Hy_Cz::takeParameter(ParameterCollection* parameters)
+{
+    if (parameters->Exists(QStringLiteral("lHyID")))
+        m_handedPartner = ValueConverter::ToLong(parameters->value(QStringLiteral("lHyID")));
+}
+
+qint64 Hy_Cz::takeHandedPartner()
+{
+    const qint64 partner = m_handedPartner;
+    m_handedPartner = 0;
+    return partner;
+}
+
+void Hy_Cz::showAmounts(const Recordset& rs)
+{
+    const double total = ValueConverter::ToDouble(rs.Fields(QStringLiteral("md")));
+    box(AmountBox)->setText(ValueConverter::NumberText(total));
+    box(BonusBox)->setText(QString());
+    Database* db = database();
+    if (!db)
+        return;
+    // The cash line is the one of the same voucher number on the cash account. Two workstations
+    // saving at the same moment may take the same number, so the member must match as well:
+    // another top-up's cash line must never be shown, changed or deleted with this one.
+    const Recordset cash = db->Command(QStringLiteral("select i_id,md from gl_accvouch where progid=:prog and ccode=:cash"
+                                                      " and ino_id in(select ino_id from gl_accvouch where i_id=:id)"
+                                                      " and iperson_id=:member and icus_id=:partner order by i_id"))
+                               .bind(QStringLiteral("prog"), progId())
+                               .bind(QStringLiteral("cash"), m_codes.i现金())
+                               .bind(QStringLiteral("id"), currentId())
+                               .bind(QStringLiteral("member"), ValueConverter::ToLong(rs.Fields(QStringLiteral("iperson_id"))))
+                               .bind(QStringLiteral("partner"), ValueConverter::ToLong(rs.Fields(QStringLiteral("icus_id"))))
+                               .Recordset();
+    if (!cash.isValid() || cash.IsEmpty())
+        return;
+    m_cashLineId = ValueConverter::ToLong(cash.Fields(QStringLiteral("i_id")));
+    const double topUp = ValueConverter::ToDouble(cash.Fields(QStringLiteral("md")));
+    box(BonusBox)->setText(ValueConverter::NumberText(total - topUp));
+    box(AmountBox)->setText(ValueConverter::NumberText(topUp));
+}
+
+bool Hy_Cz::canSaveAmounts()
+{
+    jqTxt_S* amount = box(AmountBox);
+    const double topUp = amountOf(amount);
+    if (topUp == 0) {
+        refuse(amount->Caption().trimmed() + QStringLiteral("为零，不能保存"), amount);
+        return false;
+    }
+    // A negative top-up would take money off the card as a "top-up"; a negative bonus likewise.
+    if (topUp < 0) {
+        refuse(amount->Caption().trimmed() + QStringLiteral("必须大于零，不能保存"), amount);
+        return false;
+    }
+    jqTxt_S* bonus = box(BonusBox);
+    if (amountOf(bonus) < 0) {
+        refuse(bonus->Caption().trimmed() + QStringLiteral("不能小于零，不能保存"), bonus);
+        return false;
+    }
+    return true;
+}
+
+bool Hy_Cz::writeLines(QString* error)
+{
+    Database* db = database();
+    qint64 number = 0;
+    if (currentId() != 0) {
+        number = ValueConverter::ToLong(db->Command(QStringLiteral("select ino_id from gl_accvouch where i_id=:id"))
+                                            .bind(QStringLiteral("id"), currentId())
+                                            .Scalar());
+    } else {
+        number = ValueConverter::ToLong(db->Command(QStringLiteral("select max(ino_id) from gl_accvouch where progid=:prog"))
+                                            .bind(QStringLiteral("prog"), progId())
+                                            .Scalar())
+                 + 1;
+    }
+    if (!db->Errors().isEmpty()) {
+        *error = db->Errors().Description();
+        return false;
+    }
+
+    const double topUp = amountOf(box(AmountBox));
+    const double bonus = amountOf(box(BonusBox));
+    Voucher voucher;
+    voucher.VoucherDate = ValueConverter::toDateTime(box(DateBox)->Text()).date();
+    voucher.Period = currentPeriod();
+    voucher.Maker = box(MakerBox)->Text();
+    voucher.Fields().setItem(QStringLiteral("progID"), progId());
+    voucher.ino_id = number;
+
+    auto post = [&](const QString& code, int direction, double amount, qint64& id) {
+        VoucherLine& line = voucher.Lines().Item(1);
+        line.ccode = code;
+        line.direction = direction;
+        line.iperson_id = qint32(memberId());
+        line.icus_id = qint32(partnerId());
+        line.md = amount;
+        line.cdigest = box(DigestBox)->Text().trimmed();
+        line.i_id = id;
+        const bool done = id != 0 ? voucher.Update(system()) : voucher.Add(system());
+        if (!done) {
+            *error = voucher.lastError();
+            return false;
+        }
+        id = voucher.Lines().Item(1).i_id;
+        return true;
+    };
+    qint64 memberLine = currentId();
+    if (!post(account(), 1, topUp + bonus, memberLine))
+        return false;
+    setCurrentId(memberLine);
+    return post(m_codes.i现金(), 2, topUp, m_cashLineId);
+}
+
+bool Hy_Cz::deleteLines(QString* error)
+{
+    Voucher voucher;
+    if (!voucher.Delete(system(), currentId())) {
+        *error = voucher.lastError();
+        return false;
+    }
+    if (m_cashLineId > 0 && !voucher.Delete(system(), m_cashLineId)) {
+        *error = voucher.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool Hy_Cz::checkLines(bool undo, QString* error)
+{
+    Voucher voucher;
+    for (qint64 id : {currentId(), m_cashLineId}) {
+        if (id <= 0)
+            continue;
+        const bool done = undo ? voucher.UnCheck(system(), id) : voucher.Check(system(), id);
+        if (!done) {
+            *error = voucher.lastError();
+            return false;
+        }
+    }
+    return true;
+}

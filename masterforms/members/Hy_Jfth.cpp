@@ -1,0 +1,152 @@
+#include "Hy_Jfth.h"
+
+#include "AppInfo.h"
+#include "Database.h"
+#include "SystemObject.h"
+#include "MasterFormsClasses.h"
+#include "ValueConverter.h"
+#include "Voucher.h"
+#include "jqTxt_S.h"
+
+MASTERFORMS_CLASS(Hy_Jfth);
+
+namespace {
+
+double numberOf(const jqTxt_S* box)
+{
+    return ValueConverter::leadingNumber(box->Text());
+}
+
+} // namespace
+
+Hy_Jfth::Hy_Jfth(QWidget* parent)
+    : MemberLedgerForm(QStringLiteral("Hy_Jfth"), QStringLiteral("会员积分兑换"), QStringLiteral("glcode_jf"),
+                       {{CardBox, QStringLiteral("会员卡号"), 0, 0},
+                        {NameBox, QStringLiteral("会员姓名"), 0, 1},
+                        {DateBox, QStringLiteral("操作日期"), 1, 0},
+                        {AvailableBox, QStringLiteral("可用积分"), 1, 1, true},
+                        {AmountBox, QStringLiteral("兑换积分"), 2, 0, true},
+                        {DigestBox, QStringLiteral("兑换内容"), 2, 1},
+                        {MakerBox, QStringLiteral("填单人"), 3, 0},
+                        {AuditorBox, QStringLiteral("审核人"), 3, 1}},
+                       parent)
+{
+    setObjectName(QStringLiteral("Hy_Jfth"));
+}
+
+QList<int> Hy_Jfth::readOnlyBoxes() const
+{
+    return {NameBox, AvailableBox, MakerBox, AuditorBox};
+}
+
+void Hy_Jfth::ShowPointsBalance(qint64 partnerId)
+{
+    Database* db = database();
+    if (!db)
+        return;
+    const QVariant balance = db->Command(QStringLiteral("select sum(me) from gl_accass where iperiod=:period"
+                                                        " and icus_id=:partner and ccode=:account"))
+                                 .bind(QStringLiteral("period"), currentPeriod())
+                                 .bind(QStringLiteral("partner"), partnerId)
+                                 .bind(QStringLiteral("account"), account())
+                                 .Scalar();
+    // Credits not audited yet are not in the balance, but they will be: they are spent already.
+    const QString notAudited = db->dialect().coalesce(QStringLiteral("ibook"), QStringLiteral("0"))
+                               + QStringLiteral("<>1");
+    const QVariant pending = db->Command(QStringLiteral("select sum(mc) from gl_accvouch where ccode=:account"
+                                                       " and icus_id=:partner and i_id<>:shown and ")
+                                         + notAudited)
+                                 .bind(QStringLiteral("account"), account())
+                                 .bind(QStringLiteral("partner"), partnerId)
+                                 .bind(QStringLiteral("shown"), currentId())
+                                 .Scalar();
+    const double available = ValueConverter::ToDouble(balance) - ValueConverter::ToDouble(pending);
+    box(AvailableBox)->setText(ValueConverter::NumberText(available));
+}
+
+void Hy_Jfth::showAmounts(const Recordset& rs)
+{
+    ShowPointsBalance(partnerId());
+    box(AmountBox)->setText(ValueConverter::NumberText(ValueConverter::ToDouble(rs.Fields(QStringLiteral("mc")))));
+}
+
+bool Hy_Jfth::pointsWithinBalance()
+{
+    jqTxt_S* points = box(AmountBox);
+    jqTxt_S* available = box(AvailableBox);
+    if (numberOf(available) < numberOf(points)) {
+        refuse(points->Caption().trimmed() + QStringLiteral("不能大于") + available->Caption().trimmed()
+                   + QStringLiteral("，请修改"),
+               points);
+        return false;
+    }
+    return true;
+}
+
+bool Hy_Jfth::canSaveAmounts()
+{
+    // The balance is read again: another workstation may have spent points since the card was chosen.
+    ShowPointsBalance(partnerId());
+    jqTxt_S* available = box(AvailableBox);
+    if (numberOf(available) == 0) {
+        refuse(available->Caption().trimmed() + QStringLiteral("为零不能兑换，请重新选择会员"), box(CardBox));
+        return false;
+    }
+    jqTxt_S* points = box(AmountBox);
+    if (numberOf(points) == 0) {
+        refuse(points->Caption().trimmed() + QStringLiteral("为零，不能保存"), points);
+        return false;
+    }
+    if (numberOf(points) < 0) {
+        refuse(points->Caption().trimmed() + QStringLiteral("必须大于零，不能保存"), points);
+        return false;
+    }
+    return pointsWithinBalance();
+}
+
+bool Hy_Jfth::canCheck()
+{
+    ShowPointsBalance(partnerId());
+    return pointsWithinBalance();
+}
+
+bool Hy_Jfth::writeLines(QString* error)
+{
+    Voucher voucher;
+    voucher.VoucherDate = ValueConverter::toDateTime(box(DateBox)->Text()).date();
+    voucher.Period = currentPeriod();
+    voucher.Maker = box(MakerBox)->Text();
+    voucher.Fields().setItem(QStringLiteral("progID"), progId());
+    VoucherLine& line = voucher.Lines().Item(1);
+    line.ccode = account();
+    line.iperson_id = qint32(memberId());
+    line.icus_id = qint32(partnerId());
+    line.mc = numberOf(box(AmountBox));
+    line.cdigest = box(DigestBox)->Text().trimmed();
+    line.i_id = currentId();
+    const bool done = currentId() != 0 ? voucher.Update(system()) : voucher.Add(system());
+    if (!done) {
+        *error = voucher.lastError();
+        return false;
+    }
+    setCurrentId(voucher.Lines().Item(1).i_id);
+    return true;
+}
+
+bool Hy_Jfth::deleteLines(QString* error)
+{
+    Voucher voucher;
+    if (voucher.Delete(system(), currentId()))
+        return true;
+    *error = voucher.lastError();
+    return false;
+}
+
+bool Hy_Jfth::checkLines(bool undo, QString* error)
+{
+    Voucher voucher;
+    const bool done = undo ? voucher.UnCheck(system(), currentId()) : voucher.Check(system(), currentId());
+    if (!done)
+        *error = voucher.lastError();
+    return done;
+}

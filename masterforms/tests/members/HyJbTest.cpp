@@ -1,0 +1,212 @@
+#include "MemberFixture.h"
+
+#include "HyJb.h"
+#include "ValueConverter.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+class HyJbTest : public MemberFixture
+{
+protected:
+    void SetUp() override
+    {
+        MemberFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        form = std::make_unique<HyJb>();
+        errors = std::make_unique<QSignalSpy>(form.get(), &HyJb::ErrMessage);
+        ASSERT_TRUE(form->Init(&system(), LevelProgram, 0));
+        ASSERT_TRUE(form->Refresh());
+    }
+
+    void TearDown() override
+    {
+        errors.reset();
+        if (form)
+            form->Clear();
+        form.reset();
+        MemberFixture::TearDown();
+    }
+
+    QStringList nodeTexts() const
+    {
+        QStringList texts;
+        QTreeWidgetItem* root = form->tree()->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            texts << root->child(i)->text(0);
+        return texts;
+    }
+
+    void select(const QString& text)
+    {
+        const auto found = form->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        form->tree()->setCurrentItem(found.first());
+        form->DoGetFormStatus();  // shows the selected level as a click does
+    }
+
+    bool addLevel(const QString& code, const QString& name)
+    {
+        EXPECT_TRUE(form->FileNew());
+        type(form->box(HyJb::CodeBox), code);
+        type(form->box(HyJb::NameBox), name);
+        return form->FileSave();
+    }
+
+    QString lastError() const { return errors->isEmpty() ? QString() : errors->last().at(0).toString(); }
+
+    std::unique_ptr<HyJb> form;
+    std::unique_ptr<QSignalSpy> errors;
+};
+
+TEST_P(HyJbTest, NewLevelStartsAtFullRatesAndIsSavedPermanent)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form->FileNew());
+    for (int box : {HyJb::SalesDiscountBox, HyJb::SalesPointsBox, HyJb::ServiceDiscountBox, HyJb::ServicePointsBox})
+        EXPECT_EQ(form->box(box)->Text(), QStringLiteral("100"));
+    EXPECT_FALSE(form->tree()->isEnabled());
+    type(form->box(HyJb::CodeBox), QStringLiteral("01"));
+    type(form->box(HyJb::NameBox), QStringLiteral("普通会员"));
+    type(form->box(HyJb::SalesDiscountBox), QStringLiteral("95"));
+    type(form->box(HyJb::OpeningValueBox), QStringLiteral("500"));
+    form->findChild<QPlainTextEdit*>(QStringLiteral("txt(0)"))->setPlainText(QStringLiteral(" 九五折 "));
+    ASSERT_TRUE(form->FileSave()) << lastError().toStdString();
+
+    EXPECT_TRUE(form->tree()->isEnabled());
+    EXPECT_GT(form->GetID(), 0);
+    const Recordset rs = db().Command(QStringLiteral("select * from PDMHyjb")).Recordset();
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields(QStringLiteral("会员级别ID")).toInt(), form->GetID());
+    EXPECT_EQ(rs.Fields(QStringLiteral("有效期")).toInt(), 0);
+    EXPECT_EQ(rs.Fields(QStringLiteral("销售折扣系数")).toDouble(), 95);
+    EXPECT_EQ(rs.Fields(QStringLiteral("服务积分系数")).toDouble(), 100);
+    EXPECT_EQ(rs.Fields(QStringLiteral("初始储值")).toDouble(), 500);
+    EXPECT_EQ(rs.Fields(QStringLiteral("备注")).toString(), QStringLiteral("九五折"));
+    EXPECT_EQ(nodeTexts(), QStringList{QStringLiteral("01 普通会员")});
+    EXPECT_EQ(form->tree()->currentItem()->text(0), QStringLiteral("01 普通会员"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_P(HyJbTest, TreeIsOrderedByIdAndShowsValidity)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO PDMHyjb (会员级别ID, 级别编号, 级别名称, 有效期) VALUES "
+                                    "(2, '01', '银卡', 12), (1, '09', '普通', 0)")));
+    ASSERT_TRUE(form->Refresh());
+    EXPECT_EQ(nodeTexts(), (QStringList{QStringLiteral("09 普通"), QStringLiteral("01 银卡")}));
+    EXPECT_EQ(form->GetID(), 0);
+    EXPECT_EQ(form->tree()->currentItem()->text(0), QStringLiteral("会员级别"));
+
+    select(QStringLiteral("01 银卡"));
+    EXPECT_EQ(form->GetID(), 2);
+    EXPECT_EQ(form->box(HyJb::ValidityBox)->Text(), QStringLiteral("12个月"));
+    EXPECT_EQ(form->box(HyJb::CodeBox)->Text(), QStringLiteral("01"));
+    select(QStringLiteral("09 普通"));
+    EXPECT_EQ(form->box(HyJb::ValidityBox)->Text(), QStringLiteral("永久"));
+}
+
+TEST_P(HyJbTest, EditKeepsItsOwnCodeAndRefusesAnotherLevels)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(addLevel(QStringLiteral("01"), QStringLiteral("普通会员")));
+    ASSERT_TRUE(addLevel(QStringLiteral("02"), QStringLiteral("银卡会员")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE PDMHyjb SET 有效期 = 24 WHERE 级别编号 = '02'")));
+    select(QStringLiteral("02 银卡会员"));
+
+    ASSERT_TRUE(form->FileEdit());
+    type(form->box(HyJb::ServiceDiscountBox), QStringLiteral("85"));
+    ASSERT_TRUE(form->FileSave()) << lastError().toStdString();
+    EXPECT_EQ(number(QStringLiteral("select 服务折扣系数 from PDMHyjb where 级别编号='02'")), 85);
+    EXPECT_EQ(number(QStringLiteral("select 有效期 from PDMHyjb where 级别编号='02'")), 24);  // the hidden box keeps it
+
+    const struct
+    {
+        int box;
+        QString typed;
+        QString refusal;
+    } cases[] = {
+        {HyJb::CodeBox, QStringLiteral("01"), QStringLiteral("级别编号重复,请检查!")},
+        {HyJb::NameBox, QStringLiteral("普通会员"), QStringLiteral("级别名称重复,请检查!")},
+        {HyJb::CodeBox, QString(), QStringLiteral("没有具体的级别编号,请录入!")},
+        {HyJb::NameBox, QString(), QStringLiteral("没有具体的级别名称,请录入!")},
+    };
+    for (const auto& c : cases) {
+        select(QStringLiteral("02 银卡会员"));
+        ASSERT_TRUE(form->FileEdit());
+        type(form->box(c.box), c.typed);
+        EXPECT_FALSE(form->FileSave());
+        EXPECT_EQ(dialogs.last().text, c.refusal);
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("提示："));
+        ASSERT_TRUE(form->FileCancel());
+    }
+    EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb where 级别编号='02' and 级别名称='银卡会员'")), 1);
+}
+
+TEST_P(HyJbTest, EditWithoutALevelIsRefused)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(form->FileEdit());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("无选择项目,不能进行编辑!"));
+}
+
+TEST_P(HyJbTest, DeleteRefusesTheRootAndLevelsInUse)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(addLevel(QStringLiteral("01"), QStringLiteral("普通会员")));
+    ASSERT_TRUE(addLevel(QStringLiteral("02"), QStringLiteral("银卡会员")));
+
+    select(QStringLiteral("会员级别"));
+    EXPECT_FALSE(form->FileDelete());
+    EXPECT_EQ(lastError(), QStringLiteral("根节点不能删除，请检查后重试!"));
+    EXPECT_EQ(errors->last().at(1).toInt(), 4);
+
+    // A cancelled membership still names its level.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmhy SET 会员级别ID = (SELECT 会员级别ID FROM PDMHyjb WHERE 级别编号='02') WHERE 会员ID = 13")));
+    select(QStringLiteral("02 银卡会员"));
+    EXPECT_FALSE(form->FileDelete());
+    EXPECT_EQ(lastError(), QStringLiteral("当前会员级别已有会员使用，不能删除!"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb")), 2);
+}
+
+TEST_P(HyJbTest, DeleteAsksAndRemovesTheLevelAndItsNode)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(addLevel(QStringLiteral("01"), QStringLiteral("普通会员")));
+    ASSERT_TRUE(addLevel(QStringLiteral("02"), QStringLiteral("银卡会员")));
+    select(QStringLiteral("01 普通会员"));
+
+    dialogs.answer(DialogService::No);
+    EXPECT_TRUE(form->FileDelete());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("01 普通会员是否删除当前记录:"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb")), 2);
+
+    dialogs.answer(DialogService::Yes);
+    EXPECT_TRUE(form->FileDelete());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb where 级别编号='01'")), 0);
+    EXPECT_EQ(nodeTexts(), QStringList{QStringLiteral("02 银卡会员")});
+    EXPECT_EQ(form->GetID(), ValueConverter::ToLong(scalar(QStringLiteral("select 会员级别ID from PDMHyjb"))));
+}
+
+TEST_P(HyJbTest, FindAsksForANodeNameWhateverTheEditorsCriteria)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(addLevel(QStringLiteral("01"), QStringLiteral("普通会员")));
+    ASSERT_TRUE(addLevel(QStringLiteral("02"), QStringLiteral("银卡会员")));
+    select(QStringLiteral("会员级别"));
+    dialogs.answerInput(QStringLiteral("银卡"));
+    EXPECT_TRUE(form->Find(QVariantList{QVariantList{}, QVariantList{QVariantList{QStringLiteral("01"), QStringLiteral("级别编号=")}}}));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("输入要查找的节点名称:"));
+    EXPECT_EQ(form->box(HyJb::NameBox)->Text(), QStringLiteral("银卡会员"));
+    EXPECT_EQ(form->tree()->currentItem()->text(0), QStringLiteral("02 银卡会员"));
+}
+
+GD_INSTANTIATE_DB_TEST(HyJbTest);
+
+} // namespace

@@ -1,0 +1,325 @@
+#include "MemberFixture.h"
+
+#include "CodeRoutines.h"
+#include "Hy_Cz.h"
+#include "ParameterCollection.h"
+#include "ValueConverter.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+class TopUpTest : public MemberFixture
+{
+protected:
+    void SetUp() override
+    {
+        MemberFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        form = std::make_unique<Hy_Cz>();
+        errors = std::make_unique<QSignalSpy>(form.get(), &Hy_Cz::ErrMessage);
+        ASSERT_TRUE(form->Init(&system(), TopUpProgram, 0));
+        ASSERT_TRUE(form->Refresh());
+    }
+
+    void TearDown() override
+    {
+        errors.reset();
+        if (form)
+            form->Clear();
+        form.reset();
+        MemberFixture::TearDown();
+    }
+
+    // A new top-up on the card: false when the save refused or failed.
+    bool topUp(const QString& card, const QString& amount, const QString& bonus = QString())
+    {
+        EXPECT_TRUE(form->FileNew());
+        type(form->box(Hy_Cz::CardBox), card);
+        type(form->box(Hy_Cz::AmountBox), amount);
+        if (!bonus.isEmpty())
+            type(form->box(Hy_Cz::BonusBox), bonus);
+        type(form->box(Hy_Cz::DigestBox), QStringLiteral("充值"));
+        return form->FileSave();
+    }
+
+    double balance(int partner, const QString& account)
+    {
+        return number(QStringLiteral("select sum(me) from gl_accass where icus_id=%1 and ccode='%2' and iperiod=%3")
+                          .arg(partner)
+                          .arg(account)
+                          .arg(period()));
+    }
+
+    bool auditedShown() { return form->CheckStatus(QString()); }
+    QString lastError() const { return errors->isEmpty() ? QString() : errors->last().at(0).toString(); }
+
+    std::unique_ptr<Hy_Cz> form;
+    std::unique_ptr<QSignalSpy> errors;
+};
+
+TEST_P(TopUpTest, SavePostsTheMemberAndTheCashLineUnderOneNumber)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("500"), QStringLiteral("50"))) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    const Recordset rs = db().Command(QStringLiteral("select * from gl_accvouch order by i_id")).Recordset();
+    ASSERT_EQ(rs.RecordCount(), 2);
+    Recordset rows = rs;
+    rows.MoveFirst();
+    EXPECT_EQ(rows.Fields(QStringLiteral("i_id")).toInt(), form->GetID());
+    EXPECT_EQ(rows.Fields(QStringLiteral("ccode")).toString(), QStringLiteral("1920"));
+    EXPECT_EQ(rows.Fields(QStringLiteral("md")).toDouble(), 550);
+    EXPECT_EQ(rows.Fields(QStringLiteral("direction")).toInt(), 1);
+    EXPECT_EQ(rows.Fields(QStringLiteral("ino_id")).toInt(), 1);
+    EXPECT_EQ(rows.Fields(QStringLiteral("progid")).toInt(), TopUpProgram);
+    EXPECT_EQ(rows.Fields(QStringLiteral("iperiod")).toInt(), period());
+    EXPECT_EQ(rows.Fields(QStringLiteral("iperson_id")).toInt(), 11);
+    EXPECT_EQ(rows.Fields(QStringLiteral("icus_id")).toInt(), 1);
+    EXPECT_EQ(rows.Fields(QStringLiteral("cbill")).toString(), adminName());
+    EXPECT_EQ(rows.Fields(QStringLiteral("cdigest")).toString(), QStringLiteral("充值"));
+    rows.MoveNext();
+    EXPECT_EQ(rows.Fields(QStringLiteral("i_id")).toInt(), form->cashLineId());
+    EXPECT_EQ(rows.Fields(QStringLiteral("ccode")).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(rows.Fields(QStringLiteral("md")).toDouble(), 500);
+    EXPECT_EQ(rows.Fields(QStringLiteral("direction")).toInt(), 2);
+    EXPECT_EQ(rows.Fields(QStringLiteral("ino_id")).toInt(), 1);
+
+    // Shown again from the rows: the bonus is what the member line holds beyond the cash.
+    EXPECT_EQ(form->box(Hy_Cz::AmountBox)->Text(), QStringLiteral("500"));
+    EXPECT_EQ(form->box(Hy_Cz::BonusBox)->Text(), QStringLiteral("50"));
+    EXPECT_EQ(form->box(Hy_Cz::NameBox)->Text(), QStringLiteral("张伟"));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
+    EXPECT_FALSE(form->IsDirty());
+
+    // A second top-up takes the next number; changing the first keeps its number for both lines.
+    ASSERT_TRUE(topUp(QStringLiteral("88000002"), QStringLiteral("100")));
+    EXPECT_EQ(number(QStringLiteral("select max(ino_id) from gl_accvouch")), 2);
+    ASSERT_TRUE(form->RecordTop());
+    ASSERT_TRUE(form->FileEdit());
+    type(form->box(Hy_Cz::AmountBox), QStringLiteral("600"));
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where ino_id=1")), 2);
+    EXPECT_EQ(number(QStringLiteral("select md from gl_accvouch where ino_id=1 and ccode='1920'")), 650);
+    EXPECT_EQ(number(QStringLiteral("select md from gl_accvouch where ino_id=1 and ccode='1001'")), 600);
+}
+
+TEST_P(TopUpTest, AuditPostsBothLinesAndCancellingTakesThemBack)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("300"), QStringLiteral("20")));
+    EXPECT_EQ(balance(1, QStringLiteral("1920")), 0);
+
+    ASSERT_TRUE(form->Check(nullptr)) << lastError().toStdString();
+    EXPECT_TRUE(auditedShown());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where ibook=1")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select cbook from gl_accvouch where i_id=%1").arg(form->GetID())).toString(), adminName());
+    EXPECT_EQ(form->box(Hy_Cz::AuditorBox)->Text(), adminName());
+    EXPECT_EQ(balance(1, QStringLiteral("1920")), 320);
+    EXPECT_EQ(balance(1, QStringLiteral("1001")), 300);
+
+    // An audited top-up is neither changed nor deleted.
+    EXPECT_FALSE(form->FileEdit());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("单据已审核，不能修改！"));
+    EXPECT_FALSE(form->FileDelete());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("单据已审核，不能删除！"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 2);
+
+    ASSERT_TRUE(form->UnCheck(nullptr)) << lastError().toStdString();
+    EXPECT_FALSE(auditedShown());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where ibook=1")), 0);
+    EXPECT_EQ(balance(1, QStringLiteral("1920")), 0);
+    EXPECT_EQ(balance(1, QStringLiteral("1001")), 0);
+
+    dialogs.answer(DialogService::Yes);
+    EXPECT_TRUE(form->FileDelete());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 0);
+    EXPECT_EQ(form->GetID(), 0);
+}
+
+TEST_P(TopUpTest, RefusalsOfTheSave)
+{
+    const struct
+    {
+        QString card;
+        QString amount;
+        QString bonus;
+        QString refusal;
+    } cases[] = {
+        {QString(), QStringLiteral("100"), QString(), QStringLiteral("会员卡号为空，请选择")},
+        {QStringLiteral("88000001"), QStringLiteral("0"), QString(), QStringLiteral("充值金额为零，不能保存")},
+        {QStringLiteral("88000001"), QString(), QStringLiteral("50"), QStringLiteral("充值金额为零，不能保存")},
+        {QStringLiteral("88000001"), QStringLiteral("-100"), QString(), QStringLiteral("充值金额必须大于零，不能保存")},
+        {QStringLiteral("88000001"), QStringLiteral("100"), QStringLiteral("-5"), QStringLiteral("赠送金额不能小于零，不能保存")},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        EXPECT_FALSE(topUp(c.card, c.amount, c.bonus));
+        EXPECT_EQ(dialogs.last().text, c.refusal);
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("提示:"));
+        form->FileCancel();
+    }
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 0);
+}
+
+TEST_P(TopUpTest, ACancelledCardIsNotFoundAndItsTopUpIsNotAudited)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(topUp(QStringLiteral("88000009"), QStringLiteral("100")));
+    EXPECT_EQ(dialogs.shown().first().text, QStringLiteral("会员卡号输入有误,请重新输入！"));
+    form->FileCancel();
+
+    ASSERT_TRUE(topUp(QStringLiteral("88000002"), QStringLiteral("100")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmhy SET inactive = 0 WHERE 会员ID = 12")));
+    EXPECT_FALSE(form->Check(nullptr));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("当前会员已失效，不能审核操作！"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where ibook=1")), 0);
+}
+
+// The second line failing takes the first one back with it.
+TEST_P(TopUpTest, ASaveThatFailsOnTheCashLineLeavesNoRow)
+{
+    if (isPg()) {
+        ASSERT_TRUE(exec(QStringLiteral("CREATE FUNCTION refuse_cash() RETURNS trigger AS $$ BEGIN "
+                                        "IF NEW.ccode = '1001' THEN RAISE EXCEPTION 'cash refused'; END IF; RETURN NEW; END $$ "
+                                        "LANGUAGE plpgsql")));
+        ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER refuse_cash BEFORE INSERT ON gl_accvouch FOR EACH ROW "
+                                        "EXECUTE FUNCTION refuse_cash()")));
+    } else {
+        ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER refuse_cash BEFORE INSERT ON gl_accvouch WHEN NEW.ccode = '1001' "
+                                        "BEGIN SELECT RAISE(ABORT, 'cash refused'); END")));
+    }
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("保存时发生错误，原因:"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 0);
+    EXPECT_EQ(form->GetID(), 0);
+    EXPECT_FALSE(db().InTransaction());
+}
+
+TEST_P(TopUpTest, FilterAndFindBindWhatWasTyped)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));
+    ASSERT_TRUE(topUp(QStringLiteral("88000002"), QStringLiteral("200")));
+    const auto criteria = [](const QString& value, const QString& field) {
+        return QVariantList{QVariant(QVariantList{QVariantList{value, field}}), QVariant(QVariantList{QVariantList{value, field}})};
+    };
+
+    form->Filter(criteria(QStringLiteral("88000001"), QStringLiteral("会员卡号=")));
+    EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("LabFilter"))->isHidden());
+    EXPECT_EQ(form->box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000001"));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
+
+    // Text that would widen a pasted condition stays a value.
+    form->Filter(criteria(QStringLiteral("x' or '1'='1"), QStringLiteral("会员卡号=")));
+    EXPECT_EQ(form->GetID(), 0);
+    form->Filter(criteria(QString(), QStringLiteral("会员卡号=")));
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("LabFilter"))->isHidden());
+    EXPECT_EQ(form->box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000002"));
+
+    form->Find(criteria(QStringLiteral("张"), QStringLiteral("会员姓名 like")));
+    EXPECT_EQ(form->box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000001"));
+    form->FindNext();  // no further match: stays
+    EXPECT_EQ(form->box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000001"));
+
+    const int shown = form->GetID();
+    form->Find(criteria(QStringLiteral("1"), QStringLiteral("1=1 or i_id>")));
+    EXPECT_EQ(form->GetID(), shown);
+    EXPECT_FALSE(errors->isEmpty());
+}
+
+TEST_P(TopUpTest, NavigationKeepsToThePeriodWindowButARequestedTopUpIsShownFirst)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));
+    const int old = form->GetID();
+    ASSERT_TRUE(topUp(QStringLiteral("88000002"), QStringLiteral("200")));
+    const int recent = form->GetID();
+    // Four months back lies outside the window of the setting befmonth (3).
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE gl_accvouch SET iperiod = %1 WHERE ino_id = 1").arg(PeriodBack(period(), 4))));
+
+    ASSERT_TRUE(form->RecordTop());
+    EXPECT_EQ(form->GetID(), recent);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
+
+    // New, then cancelled: the top-up shown before comes back.
+    ASSERT_TRUE(form->FileNew());
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("新建记录..."));
+    ASSERT_TRUE(form->FileCancel());
+    EXPECT_EQ(form->GetID(), recent);
+
+    Hy_Cz opened;
+    ASSERT_TRUE(opened.Init(&system(), TopUpProgram, old));
+    ASSERT_TRUE(opened.Refresh());
+    EXPECT_EQ(opened.GetID(), old);
+    EXPECT_EQ(opened.box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000001"));
+    ASSERT_TRUE(opened.RecordTop());
+    EXPECT_EQ(opened.GetID(), recent);
+}
+
+// Two workstations saving at the same moment can take the same voucher number.
+TEST_P(TopUpTest, TopUpsSharingANumberKeepTheirOwnCashLines)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100"), QStringLiteral("10")));
+    const int first = form->GetID();
+    ASSERT_TRUE(topUp(QStringLiteral("88000002"), QStringLiteral("200"), QStringLiteral("20")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE gl_accvouch SET ino_id = 1")));
+
+    ASSERT_TRUE(form->RecordBottom());
+    EXPECT_EQ(form->box(Hy_Cz::AmountBox)->Text(), QStringLiteral("200"));
+    EXPECT_EQ(form->box(Hy_Cz::BonusBox)->Text(), QStringLiteral("20"));
+    dialogs.answer(DialogService::Yes);
+    ASSERT_TRUE(form->FileDelete());
+    EXPECT_EQ(form->GetID(), first);
+    EXPECT_EQ(form->box(Hy_Cz::AmountBox)->Text(), QStringLiteral("100"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where icus_id=1")), 2);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 2);
+}
+
+TEST_P(TopUpTest, AHandedInPartnerStartsTheNewTopUpOnItsCard)
+{
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("lHyID"), 2);
+    form->setDesignParameters(&parameters);
+    ASSERT_TRUE(form->FileNew());
+    EXPECT_EQ(form->box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000002"));
+    EXPECT_EQ(form->box(Hy_Cz::NameBox)->Text(), QStringLiteral("李娜"));
+    ASSERT_TRUE(form->FileNew());
+    EXPECT_EQ(form->box(Hy_Cz::CardBox)->Text(), QString());  // taken once
+}
+
+class TopUpInitTest : public MemberFixture
+{
+};
+
+TEST_P(TopUpInitTest, WithoutAMemberAccountTheFormDoesNotOpen)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progCommandLine = '' WHERE ProgID = %1").arg(TopUpProgram)));
+    ScriptedDialogs dialogs;
+    Hy_Cz form;
+    EXPECT_FALSE(form.Init(&system(), TopUpProgram, 0));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("对应科目没有指定，请在系统对象中修改！"));
+}
+
+TEST_P(TopUpInitTest, AnAccountThatIsNoDetailAccountUnloadsTheForm)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '5603' WHERE item_code = 'glcode_xj'")));
+    ScriptedDialogs dialogs;
+    Hy_Cz form;
+    QSignalSpy unload(&form, &Hy_Cz::UnLoad);
+    EXPECT_FALSE(form.Init(&system(), TopUpProgram, 0));
+    EXPECT_EQ(unload.count(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("[现金：5603]不是明细级科目，请与供应商联系！"));
+}
+
+GD_INSTANTIATE_DB_TEST(TopUpTest);
+GD_INSTANTIATE_DB_TEST(TopUpInitTest);
+
+} // namespace
