@@ -14,7 +14,7 @@
 
 #include <memory>
 
-bool AuditRun::run(int progId, int documentId, int action)
+bool AuditRun::run(int progId, int documentId, int action, bool formChangedState)
 {
     m_error.clear();
     Database* db = m_system ? m_system->Database() : nullptr;
@@ -60,9 +60,9 @@ bool AuditRun::run(int progId, int documentId, int action)
                         + auditor->Version() + QStringLiteral("失败"));
         ++ran;
     }
-    // Nothing registered means nothing could change the document's state; calling that a
-    // successful audit would show a state the database does not hold.
-    if (ran == 0)
+    // Nothing registered means nothing but the form itself could change the document's state;
+    // unless it did, calling that a successful audit would show a state the database does not hold.
+    if (ran == 0 && !formChangedState)
         return stop(QStringLiteral("审核数据失败：没有登记审核类"));
     if (!transaction.commit())
         return stop(QStringLiteral("程序错误,原因:") + db->Errors().Description());

@@ -14,8 +14,9 @@ public:
     explicit AuditRun(SystemObject* system) : m_system(system) {}
 
     // action: CheckAction (0 audits, any other value cancels the audit). True when every auditor
-    // passed and the transaction was committed.
-    bool run(int progId, int documentId, int action);
+    // passed and the transaction was committed. A program with no registered auditor fails the
+    // run unless formChangedState says that the form's own Check already changed the document.
+    bool run(int progId, int documentId, int action, bool formChangedState = false);
     // The text of the last failure; empty after a successful run.
     QString lastError() const { return m_error; }
 

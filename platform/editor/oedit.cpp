@@ -305,8 +305,11 @@ bool oedit::audit(bool cancelAudit, int docProgId, bool fromList)
     if (!allowed)
         return false;
 
+    // Some forms audit their document in Check themselves (the member ledger forms post and audit
+    // their own rows); their status then already shows the new state.
+    const bool formChangedState = m_formUi->CheckStatus(QStringLiteral("check")) == !cancelAudit;
     AuditRun run(system());
-    if (!run.run(docProgId, documentId, cancelAudit ? CheckActionCancel : CheckActionAudit)) {
+    if (!run.run(docProgId, documentId, cancelAudit ? CheckActionCancel : CheckActionAudit, formChangedState)) {
         emit errmessage(run.lastError(), LogLevelError, QStringLiteral("错误："));
         return false;
     }

@@ -24,6 +24,10 @@ protected:
         o.adminPassword = QStringLiteral("x");
         QString error;
         ASSERT_TRUE(SchemaBuilder::createAccountSet(db(), o, &error)) << error.toStdString();
+        // The menu below is the whole menu: the standard rows' menus and modules would only blur it.
+        exec(QStringLiteral("DELETE FROM xt_menu"));
+        exec(QStringLiteral("DELETE FROM xt_mode"));
+        exec(QStringLiteral("DELETE FROM xt_objects WHERE ProgID IN (500005, 500013, 200021, 300001, 500099)"));
 
         for (const char* mode : {"('QX', '维修业务', '维修管理')", "('JC', '基础资料', '维修管理')", "('EQ', '工具', '工具管理')"})
             exec(QStringLiteral("INSERT INTO xt_mode (systemcode, systemname, systemcatalog) VALUES %1").arg(QString::fromUtf8(mode)));
@@ -140,7 +144,7 @@ TEST_P(MenuProcedureTest, MenuBarRowsBelowTheTopLevel)
         " OR menucode IN (SELECT a.parent FROM xt_menu A LEFT JOIN su_rights B ON A.progID = B.progID"
         " WHERE visible = 1 AND inActive <> 1 AND (id = :u2 OR A.progID = 0) AND menuismx = 1 AND menulevel > 2)"
         " ORDER BY menulevel, parent, menuorder");
-    const QStringList expected{"1001", "1002", "1003", "1004", "2001", "9901", "100101", "100401", "200101"};
+    const QStringList expected{"1001", "1002", "1003", "1004", "2001", "100101", "100401", "200101"};
     EXPECT_EQ(codes(sql), expected);
     if (isPg()) {
         Recordset rows = db().Command(QStringLiteral("p_xt_childmenu"), Database::StoredProcedure)

@@ -322,6 +322,24 @@ TEST_P(OeditTest, FailingAuditorStopsTheRunAndLeavesNothingBehind)
     EXPECT_EQ(host.count("sendmessage"), 0);
 }
 
+TEST_P(OeditTest, WithoutRegisteredAuditorsOnlyAFormThatAuditedItselfCountsAsAudited)
+{
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    host.clear();
+    EXPECT_FALSE(editor->runCommand("check"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据失败：没有登记审核类"));
+    EXPECT_EQ(host.count("sendmessage"), 0);
+    EXPECT_FALSE(db().InTransaction());
+
+    TestForm::script().auditsItself = true;
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    host.clear();
+    ASSERT_TRUE(editor->runCommand("check"));
+    EXPECT_EQ(host.last("sendmessage"), (QVariantList{EntryProgram, 1025, QStringLiteral("5"), 14}));
+    ASSERT_TRUE(editor->runCommand("uncheck"));
+    EXPECT_EQ(host.last("sendmessage"), (QVariantList{EntryProgram, 1025, QStringLiteral("5"), 15}));
+}
+
 TEST_P(OeditTest, ListCommandAuditsTheEntryProgramAndAsksTheListToRefreshTheRow)
 {
     addAuditor(EntryProgram, 1, "edtest.AuditPass", "0");

@@ -70,6 +70,20 @@ bool TestAuditor::Init(SystemObject* poSystem, CheckParameters*, bool)
     return true;
 }
 
+bool TestForm::Check(CheckParameters*)
+{
+    if (script().auditsItself)
+        m_audited = true;
+    return log("Check");
+}
+
+bool TestForm::UnCheck(CheckParameters*)
+{
+    if (script().auditsItself)
+        m_audited = false;
+    return log("UnCheck");
+}
+
 bool TestAuditor::Check(int plProgID, int plID, int pemCheckAction)
 {
     TestJournal::calls().append(QStringLiteral("%1:%2:%3:%4:%5")

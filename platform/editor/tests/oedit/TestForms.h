@@ -38,6 +38,7 @@ public:
     {
         bool dirty = false;
         bool saveSucceeds = true;
+        bool auditsItself = false;  // Check/UnCheck change the shown document's state
     };
     static Script& script();
 
@@ -57,8 +58,8 @@ public:
     bool RecordPrevious() override { return log("RecordPrevious"); }
     bool RecordNext() override { return log("RecordNext"); }
     bool RecordBottom() override { return log("RecordBottom"); }
-    bool Check(CheckParameters*) override { return log("Check"); }
-    bool UnCheck(CheckParameters*) override { return log("UnCheck"); }
+    bool Check(CheckParameters*) override;
+    bool UnCheck(CheckParameters*) override;
     bool DoPrint(bool) override { return false; }
     bool PrintSetup() override { return false; }
     bool Help() override { return false; }
