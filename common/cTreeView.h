@@ -6,8 +6,10 @@
 #include <QVariant>
 
 #include <QTreeWidget>
-class QTreeWidgetItem;
 class cVBALImageList;
+
+// Nodes travel in the wrapper's signals.
+Q_DECLARE_METATYPE(QTreeWidgetItem*)
 
 // The list forms' category tree: one object per tree, hooked to a QTreeWidget, that adds nodes
 // with all their properties in one call, clears and refills with drawing held, finds nodes by key
