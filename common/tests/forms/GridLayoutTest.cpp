@@ -240,4 +240,37 @@ TEST_F(GridLayoutTest, NoTotalColumnMeansNoTotalRows)
     EXPECT_EQ(grid.Rows(), 4);
 }
 
+TEST_F(GridLayoutTest, PanelOptionsHoldDrawingAndReadColourAndWrap)
+{
+    WriteSetting(file, QStringLiteral("VsIsGroupOn"), QStringLiteral("VsCol1"), QStringLiteral("1"));
+    WriteSetting(file, QStringLiteral("VsIsTotalOn"), QStringLiteral("VsCol3"), QStringLiteral("1"));
+    WriteSetting(file, QStringLiteral("Vs"), QStringLiteral("VsGridColor"), QStringLiteral("255"));
+    WriteSetting(file, QStringLiteral("Vs"), QStringLiteral("VsWordWrap"), QStringLiteral("1"));
+    GridLayoutOptions panel;
+    panel.holdRedraw = true;
+    panel.sortOnlyWithDataRows = true;
+    panel.boldTotals = false;
+    panel.gridColorAndWordWrap = true;
+
+    VSFlexGrid grid;
+    design(grid);
+    fill(grid);
+    grid.setRedraw(VSFlexGrid::RedrawBuffered);
+    ASSERT_TRUE(RestoreGridLayout(file, &grid, false, nullptr, panel));
+    EXPECT_EQ(grid.Redraw(), int(VSFlexGrid::RedrawBuffered));
+    EXPECT_EQ(grid.GridColor(), 255u);
+    EXPECT_TRUE(grid.WordWrap());
+    EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 1), QStringLiteral("合计"));
+    EXPECT_FALSE(grid.Cell(VSFlexGrid::CellFontBold, grid.Rows() - 1, 3).toBool());
+
+    // Without data rows the panel leaves the current column; the lists step through every column.
+    VSFlexGrid empty;
+    design(empty);
+    empty.setCol(1);
+    RestoreGridLayout(file, &empty, false, nullptr, panel);
+    EXPECT_EQ(empty.Col(), 1);
+    RestoreGridLayout(file, &empty, false, nullptr);
+    EXPECT_EQ(empty.Col(), 3);
+}
+
 }  // namespace
