@@ -231,3 +231,80 @@ TEST_F(TreeViewTest, RedrawHoldsDrawingAndUnhookReleasesTheTree)
 }
 
 }  // namespace
+
+#include <QTest>
+
+namespace {
+
+TEST_F(TreeViewTest, CopyWalksTheSubtreeAndTheListenerCopies)
+{
+    QStringList asked;
+    QObject::connect(&wrapper, &cTreeView::CopyNode, [&](QTreeWidgetItem* dest, QTreeWidgetItem* src) {
+        asked << dest->text(0) + QStringLiteral("<-") + src->text(0);
+        if (src->text(0) == QStringLiteral("禁止"))
+            wrapper.setCancelCopy(true);
+        else
+            new QTreeWidgetItem(dest, QStringList(src->text(0)));
+    });
+    EXPECT_TRUE(wrapper.NodeCopy(toyota, vw, true));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("丰田<-大众"), QStringLiteral("大众<-高尔夫")}));
+    ASSERT_EQ(toyota->childCount(), 1);
+    EXPECT_EQ(toyota->child(0)->child(0)->text(0), QStringLiteral("高尔夫"));
+
+    EXPECT_FALSE(wrapper.NodeCopy(golf, vw, true)) << "into its own subtree";
+    EXPECT_TRUE(wrapper.CancelCopy());
+    wrapper.setCancelCopy(false);
+    child(QStringLiteral("k1"), QStringLiteral("k11"), QStringLiteral("禁止"));
+    EXPECT_FALSE(wrapper.NodeCopy(toyota, audi, true));
+    EXPECT_TRUE(wrapper.CancelCopy());
+}
+
+TEST_F(TreeViewTest, DraggingANodeOntoAnotherRaisesTheDragEvents)
+{
+    tree.resize(300, 400);
+    tree.show();
+    wrapper.setDragEnabled(true);
+    wrapper.ExpandAll();
+    QStringList events;
+    QObject::connect(&wrapper, &cTreeView::StartDrag, [&](QTreeWidgetItem* n) { events << QStringLiteral("start ") + n->text(0); });
+    QObject::connect(&wrapper, &cTreeView::Dropped, [&](QTreeWidgetItem* n, QTreeWidgetItem* target) {
+        events << QStringLiteral("drop ") + n->text(0) + QStringLiteral(" on ") + target->text(0);
+        wrapper.NodeMove(target, n, true);
+    });
+    QWidget* view = tree.viewport();
+    const QPoint from = tree.visualItemRect(golf).center();
+    const QPoint to = tree.visualItemRect(toyota).center();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent start(QEvent::MouseMove, QPointF(from + QPoint(0, 2)), view->mapToGlobal(QPointF(from)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &start);
+    QMouseEvent over(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &over);
+    EXPECT_EQ(wrapper.DropHighlight(), toyota);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(events, QStringList({QStringLiteral("start 高尔夫"), QStringLiteral("drop 高尔夫 on 丰田")}));
+    EXPECT_EQ(golf->parent(), toyota);
+    EXPECT_EQ(wrapper.DropHighlight(), nullptr);
+}
+
+TEST_F(TreeViewTest, ScrollViewAndCutStateLeaveTheTreeUsable)
+{
+    tree.resize(200, 60);
+    tree.show();
+    wrapper.ExpandAll();
+    wrapper.ScrollView(5);
+    EXPECT_EQ(wrapper.NodeLastViewable(), toyota);
+    wrapper.ScrollView(0);
+    EXPECT_EQ(wrapper.NodeFirstViewable(), root);
+    wrapper.ScrollView(6);
+    wrapper.ScrollView(-1);
+    EXPECT_EQ(wrapper.NodeFirstViewable(), root);
+    tree.setCurrentItem(vw);
+    wrapper.CutIconState(true);
+    EXPECT_TRUE(vw->data(0, cTreeView::CutRole).toBool());
+    wrapper.CutIconState(false);
+    EXPECT_FALSE(vw->data(0, cTreeView::CutRole).toBool());
+}
+
+}  // namespace
