@@ -464,7 +464,7 @@ bool Database::runPlain(const QString& sqlText)
     return true;
 }
 
-bool Database::run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&)>& consume)
+bool Database::run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&, QSqlError*)>& consume)
 {
     QString text = sqlText;
     if (command.kind() == StoredProcedure) {
@@ -512,8 +512,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
             }
         }
         if (ok)
-            ok = consume(q);
-        if (!ok)
+            ok = consume(q, &error);
+        if (!ok && error.type() == QSqlError::NoError)
             error = q.lastError();
     }
 
