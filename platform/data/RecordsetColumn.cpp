@@ -132,10 +132,9 @@ bool RecordsetColumn::appendUtf8Text(const char* text, qsizetype bytes, QStringD
     qsizetype length = 0;
     for (; length < bytes && static_cast<signed char>(text[length]) >= 0; ++length)
         room[length] = char16_t(text[length]);
-    if (length < bytes) {
-        QChar* end = utf8.appendToBuffer(reinterpret_cast<QChar*>(room + length), QByteArrayView(text + length, bytes - length));
-        length = reinterpret_cast<char16_t*>(end) - room;
-    }
+    // Any other text goes to the decoder from its start: a byte order mark counts only there.
+    if (length < bytes)
+        length = reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(room), QByteArrayView(text, bytes))) - room;
     return pushTextRef(index, offset, length);
 }
 
@@ -186,7 +185,7 @@ void RecordsetColumn::appendUtf8(const char* text, qsizetype bytes, QStringDecod
         ++m_rows;
         return;
     }
-    append(QVariant(QString::fromUtf8(text, bytes)));
+    append(QVariant(QString(utf8.decode(QByteArrayView(text, bytes)))));
 }
 
 void RecordsetColumn::append(const QVariant& v)

@@ -25,8 +25,8 @@ public:
 
     void append(const QVariant& value);
     // The same as append(QVariant(v)) without building the variant: a loader reading the backend's
-    // own buffers hands each value over in its type. Text arrives as UTF-8 and is decoded as
-    // QString::fromUtf8 would (a leading byte order mark stays).
+    // own buffers hands each value over in its type. Text arrives as UTF-8, for the given stateless
+    // decoder (whose flags say whether a leading byte order mark stays).
     void appendNull();
     void appendInt(int v);
     void appendLongLong(qint64 v);

@@ -216,7 +216,7 @@ void RecordsetLoader::readSqliteRow(sqlite3_stmt* stmt, Columns& columns)
                     break;
                 }
             }
-            column.appendUtf8(text, length, m_utf8);
+            column.appendUtf8(text, length, m_sqliteUtf8);
             break;
         }
         }
@@ -290,7 +290,7 @@ void RecordsetLoader::readPgsqlRow(PGresult* result, int row, QSqlQuery& query, 
             break;
         }
         case PgRead::Text:
-            column.appendUtf8(text, length, m_utf8);
+            column.appendUtf8(text, length, m_pgUtf8);
             done = true;
             break;
         case PgRead::Timestamp: {

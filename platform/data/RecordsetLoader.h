@@ -51,7 +51,9 @@ private:
     QVector<Kind> m_kinds;
     bool m_plain = true;
     std::vector<PgRead> m_pgReads;
-    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    // The drivers' own decoding: SQLite's keeps a leading byte order mark, QString::fromUtf8 drops it.
+    QStringDecoder m_sqliteUtf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    QStringDecoder m_pgUtf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     // Dates repeat a lot (document days at midnight); building a local QDateTime asks the C
     // library for the zone each time, so the last values seen are kept by their exact parts.
     struct CachedTime
