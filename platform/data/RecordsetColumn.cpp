@@ -135,6 +135,14 @@ bool RecordsetColumn::appendUtf8Text(const char* text, qsizetype bytes, QStringD
     // Any other text goes to the decoder from its start: a byte order mark counts only there.
     if (length < bytes)
         length = reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(room), QByteArrayView(text, bytes))) - room;
+    TextBuffer& buffer = m_textBuffers.back();
+    if (!buffer.pooled && length > 0 && length < buffer.capacity) {
+        // A long text has a buffer of its own, sized for the bytes: give back what the characters don't need.
+        if (void* smaller = std::realloc(buffer.data, size_t(length) * sizeof(char16_t))) {
+            buffer.data = static_cast<char16_t*>(smaller);
+            buffer.capacity = length;
+        }
+    }
     return pushTextRef(index, offset, length);
 }
 

@@ -119,14 +119,24 @@ TEST_P(RecordsetLoadTest, EveryKindOfValueComesBackAsTheDriverGivesIt)
     EXPECT_TRUE(rs.value(2, 1).isNull());
 }
 
-// A byte order mark at the start of a text is kept or dropped as each driver does, and kept elsewhere.
-TEST_P(RecordsetLoadTest, ByteOrderMarksAreTreatedAsTheDriverTreatsThem)
+// A byte order mark at the start of a text is kept or dropped as each driver does, and kept elsewhere;
+// a text of more than a megabyte takes the way of very long texts.
+TEST_P(RecordsetLoadTest, TextsComeBackAsTheDriverGivesThem)
 {
     const QString mark = isPg() ? QStringLiteral("chr(65279)") : QStringLiteral("char(65279)");
     const Dialect& d = db().dialect();
     expectSameAsDriver(QStringLiteral("SELECT %1 AS leading, %2 AS inner, %3 AS chinese")
                            .arg(d.concat({mark, QStringLiteral("'x'")}), d.concat({QStringLiteral("'x'"), mark}),
                                 d.concat({mark, QStringLiteral("'机油'")})));
+
+    const QString huge = QString(400000, QChar(u'长')) + QStringLiteral("end");
+    ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE doc (body TEXT)")));
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO doc (body) VALUES (?)")).addValue(huge).Execute(), 1);
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO doc (body) VALUES ('after')")).Execute(), 1);
+    const Recordset rs = db().Command(QStringLiteral("SELECT body FROM doc")).Recordset();
+    ASSERT_EQ(rs.RecordCount(), 2) << db().Errors().Description().toStdString();
+    EXPECT_EQ(rs.value(0, 0).toString(), huge);
+    EXPECT_EQ(rs.value(1, 0).toString(), QStringLiteral("after"));
 }
 
 // Thousands of rows cross the storage blocks; none may be skipped, repeated or shifted.
