@@ -155,37 +155,22 @@ void RecordsetColumn::appendNull()
     ++m_rows;
 }
 
-void RecordsetColumn::appendInt(int v)
+template <typename T, typename Stored>
+void RecordsetColumn::appendAs(Store store, ChunkedArray<Stored>& values, const T& v)
 {
-    if (!beginValue(Store::Int))
-        return append(QVariant(v));
-    m_ints.push_back(v);
+    if (!beginValue(store))
+        return append(QVariant::fromValue(v));
+    values.push_back(Stored(v));
     ++m_rows;
 }
 
-void RecordsetColumn::appendLongLong(qint64 v)
-{
-    if (!beginValue(Store::LongLong))
-        return append(QVariant(qlonglong(v)));
-    m_ints.push_back(v);
-    ++m_rows;
-}
+void RecordsetColumn::appendInt(int v) { appendAs(Store::Int, m_ints, v); }
 
-void RecordsetColumn::appendDouble(double v)
-{
-    if (!beginValue(Store::Double))
-        return append(QVariant(v));
-    m_doubles.push_back(v);
-    ++m_rows;
-}
+void RecordsetColumn::appendLongLong(qint64 v) { appendAs(Store::LongLong, m_ints, qlonglong(v)); }
 
-void RecordsetColumn::appendDateTime(const QDateTime& v)
-{
-    if (!beginValue(Store::DateTime))
-        return append(QVariant(v));
-    m_times.push_back(v);
-    ++m_rows;
-}
+void RecordsetColumn::appendDouble(double v) { appendAs(Store::Double, m_doubles, v); }
+
+void RecordsetColumn::appendDateTime(const QDateTime& v) { appendAs(Store::DateTime, m_times, v); }
 
 void RecordsetColumn::appendUtf8(const char* text, qsizetype bytes, QStringDecoder& utf8)
 {

@@ -55,6 +55,8 @@ private:
     void start(Store store);         // first non-null value: earlier rows become nulls of the store
     void toVariants();               // a value of another type (or a text too long for the buffers) arrived
     void pushNull();
+    template <typename T, typename Stored>
+    void appendAs(Store store, ChunkedArray<Stored>& values, const T& v);  // v in a store of its own type
     bool appendText(const QString& text);
     bool appendUtf8Text(const char* text, qsizetype bytes, QStringDecoder& utf8);
     char16_t* textRoom(qsizetype length, quint64* index);  // space for length characters at the end of the buffers

@@ -9,39 +9,27 @@
 #include <sqlite3.h>
 
 #include <charconv>
-#include <initializer_list>
+
+#include "DriverHandle.h"
 
 namespace {
-
-// The metatype keeps the name of the struct behind a typedef ("pg_result*" for PGresult*).
-template <typename T>
-T* handleOf(const QVariant& handle, std::initializer_list<const char*> typeNames)
-{
-    if (!handle.isValid())
-        return nullptr;
-    for (const char* name : typeNames) {
-        if (qstrcmp(handle.typeName(), name) == 0)
-            return *static_cast<T* const*>(handle.constData());
-    }
-    return nullptr;
-}
 
 sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
 {
     const QSqlResult* result = query.result();
-    return result ? handleOf<sqlite3_stmt>(result->handle(), {"sqlite3_stmt*"}) : nullptr;
+    return result ? driverHandle<sqlite3_stmt>(result->handle(), {"sqlite3_stmt*"}) : nullptr;
 }
 
 PGresult* pgResult(const QSqlQuery& query)
 {
     const QSqlResult* result = query.result();
-    return result ? handleOf<PGresult>(result->handle(), {"PGresult*", "pg_result*"}) : nullptr;
+    return result ? driverHandle<PGresult>(result->handle(), {"PGresult*", "pg_result*"}) : nullptr;
 }
 
 bool pgClientIsUtf8(const QSqlQuery& query)
 {
     const QSqlDriver* driver = query.driver();
-    PGconn* conn = driver ? handleOf<PGconn>(driver->handle(), {"PGconn*", "pg_conn*"}) : nullptr;
+    PGconn* conn = driver ? driverHandle<PGconn>(driver->handle(), {"PGconn*", "pg_conn*"}) : nullptr;
     return conn && qstrcmp(pg_encoding_to_char(PQclientEncoding(conn)), "UTF8") == 0;
 }
 
