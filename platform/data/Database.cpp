@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "ConnectionConfigFile.h"
+#include "DriverHandle.h"
 #include "PgsqlDialect.h"
 #include "SqliteDialect.h"
 
@@ -24,30 +25,19 @@ QString uniqueConnectionName()
     return QStringLiteral("garagedesk-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
-// The metatype keeps the name of the struct behind a typedef ("pg_conn*" for PGconn*).
-template <typename T>
-T* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> typeNames)
+QVariant connectionHandle(const QSqlDatabase& db)
 {
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid())
-        return nullptr;
-    for (const char* name : typeNames) {
-        if (qstrcmp(handle.typeName(), name) == 0)
-            return *static_cast<T* const*>(handle.constData());
-    }
-    return nullptr;
+    return db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
 }
 
 PGconn* pgHandle(const QSqlDatabase& db)
 {
-    return driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
+    return driverHandle<PGconn>(connectionHandle(db), {"PGconn*", "pg_conn*"});
 }
 
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
-    return driverHandle<sqlite3>(db, {"sqlite3*"});
+    return driverHandle<sqlite3>(connectionHandle(db), {"sqlite3*"});
 }
 
 // libpq's quoting for one connection option value.
@@ -464,7 +454,7 @@ bool Database::runPlain(const QString& sqlText)
     return true;
 }
 
-bool Database::run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&)>& consume)
+bool Database::run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&, QSqlError*)>& consume)
 {
     QString text = sqlText;
     if (command.kind() == StoredProcedure) {
@@ -512,8 +502,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
             }
         }
         if (ok)
-            ok = consume(q);
-        if (!ok)
+            ok = consume(q, &error);
+        if (!ok && error.type() == QSqlError::NoError)
             error = q.lastError();
     }
 

@@ -67,8 +67,9 @@ signals:
 private:
     friend class SqlCommand;
     // Runs one statement with its values bound; `consume` reads the results before the statement's
-    // savepoint is released. Sets Errors() on failure and clears it on success.
-    bool run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&)>& consume);
+    // savepoint is released, and may say why it failed when the query's own error does not.
+    // Sets Errors() on failure and clears it on success.
+    bool run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&, QSqlError*)>& consume);
     qint64 rowsAffected(QSqlQuery& query) const;
     bool runPlain(const QString& sqlText);           // statements written in this class; sets or clears Errors()
     QSqlError execRaw(const QString& sqlText);       // leaves Errors() alone

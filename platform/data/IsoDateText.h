@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -13,5 +14,7 @@ public:
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
     };
     static bool split(const QString& text, Parts* parts);  // false when the text has none of the forms
+    static bool split(QByteArrayView text, Parts* parts);  // the same forms in single bytes
+    static QDateTime toDateTime(const Parts& parts);       // local time; invalid for a day or time that does not exist
     static QDateTime parse(const QString& text);           // invalid QDateTime when it has none of the forms
 };

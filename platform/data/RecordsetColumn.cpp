@@ -82,11 +82,8 @@ void RecordsetColumn::pushNull()
     }
 }
 
-bool RecordsetColumn::appendText(const QString& text)
+char16_t* RecordsetColumn::textRoom(qsizetype length, quint64* index)
 {
-    const qsizetype length = text.size();
-    if (length >= (qsizetype(1) << lengthBits))
-        return false;
     if (m_textBuffers.empty() || m_textBuffers.back().used + length > m_textBuffers.back().capacity) {
         TextBuffer buffer;
         buffer.pooled = length <= textBufferSize;
@@ -96,27 +93,100 @@ bool RecordsetColumn::appendText(const QString& text)
             throw std::bad_alloc();
         m_textBuffers.push_back(buffer);
     }
+    *index = m_textBuffers.size() - 1;
     TextBuffer& buffer = m_textBuffers.back();
-    const quint64 offset = quint64(buffer.used);
-    const quint64 index = m_textBuffers.size() - 1;
-    if (offset >= (quint64(1) << offsetBits) || index >= (quint64(1) << 24))
+    return buffer.data + buffer.used;
+}
+
+bool RecordsetColumn::pushTextRef(quint64 index, qsizetype offset, qsizetype length)
+{
+    if (quint64(offset) >= (quint64(1) << offsetBits) || index >= (quint64(1) << 24))
         return false;
-    std::memcpy(buffer.data + offset, text.utf16(), size_t(length) * sizeof(char16_t));
-    buffer.used += length;
-    m_texts.push_back((index << (offsetBits + lengthBits)) | (offset << lengthBits) | quint64(length));
+    m_textBuffers[size_t(index)].used += length;
+    m_texts.push_back((index << (offsetBits + lengthBits)) | (quint64(offset) << lengthBits) | quint64(length));
     return true;
+}
+
+bool RecordsetColumn::appendText(const QString& text)
+{
+    const qsizetype length = text.size();
+    if (length >= (qsizetype(1) << lengthBits))
+        return false;
+    quint64 index = 0;
+    char16_t* room = textRoom(length, &index);
+    const qsizetype offset = m_textBuffers.back().used;
+    if (!pushTextRef(index, offset, length))
+        return false;
+    std::memcpy(room, text.utf16(), size_t(length) * sizeof(char16_t));
+    return true;
+}
+
+bool RecordsetColumn::appendUtf8Text(const char* text, qsizetype bytes, QStringDecoder& utf8)
+{
+    // UTF-8 never takes fewer bytes than UTF-16 takes characters, so the byte count is room enough.
+    if (bytes >= (qsizetype(1) << lengthBits))
+        return false;
+    quint64 index = 0;
+    char16_t* room = textRoom(bytes, &index);
+    const qsizetype offset = m_textBuffers.back().used;
+    qsizetype length = 0;
+    for (; length < bytes && static_cast<signed char>(text[length]) >= 0; ++length)
+        room[length] = char16_t(text[length]);
+    // Any other text goes to the decoder from its start: a byte order mark counts only there.
+    if (length < bytes)
+        length = reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(room), QByteArrayView(text, bytes))) - room;
+    TextBuffer& buffer = m_textBuffers.back();
+    if (!buffer.pooled && length > 0 && length < buffer.capacity) {
+        // A long text has a buffer of its own, sized for the bytes: give back what the characters don't need.
+        if (void* smaller = std::realloc(buffer.data, size_t(length) * sizeof(char16_t))) {
+            buffer.data = static_cast<char16_t*>(smaller);
+            buffer.capacity = length;
+        }
+    }
+    return pushTextRef(index, offset, length);
+}
+
+void RecordsetColumn::appendNull()
+{
+    if ((size_t(m_rows) >> 6) >= m_nulls.size())
+        m_nulls.push_back(0);
+    m_nulls[size_t(m_rows) >> 6] |= quint64(1) << (m_rows & 63);
+    pushNull();
+    ++m_rows;
+}
+
+template <typename T, typename Stored>
+void RecordsetColumn::appendAs(Store store, ChunkedArray<Stored>& values, const T& v)
+{
+    if (!beginValue(store))
+        return append(QVariant::fromValue(v));
+    values.push_back(Stored(v));
+    ++m_rows;
+}
+
+void RecordsetColumn::appendInt(int v) { appendAs(Store::Int, m_ints, v); }
+
+void RecordsetColumn::appendLongLong(qint64 v) { appendAs(Store::LongLong, m_ints, qlonglong(v)); }
+
+void RecordsetColumn::appendDouble(double v) { appendAs(Store::Double, m_doubles, v); }
+
+void RecordsetColumn::appendDateTime(const QDateTime& v) { appendAs(Store::DateTime, m_times, v); }
+
+void RecordsetColumn::appendUtf8(const char* text, qsizetype bytes, QStringDecoder& utf8)
+{
+    if (beginValue(Store::Text) && appendUtf8Text(text, bytes, utf8)) {
+        ++m_rows;
+        return;
+    }
+    append(QVariant(QString(utf8.decode(QByteArrayView(text, bytes)))));
 }
 
 void RecordsetColumn::append(const QVariant& v)
 {
+    if (v.isNull())
+        return appendNull();
     if ((size_t(m_rows) >> 6) >= m_nulls.size())
         m_nulls.push_back(0);
-    if (v.isNull()) {
-        m_nulls[size_t(m_rows) >> 6] |= quint64(1) << (m_rows & 63);
-        pushNull();
-        ++m_rows;
-        return;
-    }
     const Store store = storeFor(v.metaType().id());
     if (m_store == Store::Nulls)
         start(store);

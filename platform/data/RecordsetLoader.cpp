@@ -1,24 +1,48 @@
 #include "RecordsetLoader.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include "IsoDateText.h"
+#include <charconv>
+
+#include "DriverHandle.h"
 
 namespace {
 
 sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
 {
     const QSqlResult* result = query.result();
-    if (!result)
-        return nullptr;
-    const QVariant handle = result->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+    return result ? driverHandle<sqlite3_stmt>(result->handle(), {"sqlite3_stmt*"}) : nullptr;
+}
+
+PGresult* pgResult(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    return result ? driverHandle<PGresult>(result->handle(), {"PGresult*", "pg_result*"}) : nullptr;
+}
+
+bool pgClientIsUtf8(const QSqlQuery& query)
+{
+    const QSqlDriver* driver = query.driver();
+    PGconn* conn = driver ? driverHandle<PGconn>(driver->handle(), {"PGconn*", "pg_conn*"}) : nullptr;
+    return conn && qstrcmp(pg_encoding_to_char(PQclientEncoding(conn)), "UTF8") == 0;
+}
+
+// libpq's type oids (pg_type.dat) of the columns read without the driver.
+constexpr Oid int2Oid = 21, int4Oid = 23, textOid = 25, float4Oid = 700, float8Oid = 701, bpcharOid = 1042,
+              varcharOid = 1043, timestampOid = 1114, numericOid = 1700;
+
+template <typename T>
+bool parseWhole(const char* text, int length, T* value)
+{
+    const char* end = text + length;
+    const auto [ptr, ec] = std::from_chars(text, end, *value);
+    return ec == std::errc() && ptr == end;
 }
 
 } // namespace
@@ -64,20 +88,25 @@ QVariant RecordsetLoader::timestamp(const QVariant& raw)
     IsoDateText::Parts p;
     if (!IsoDateText::split(*static_cast<const QString*>(raw.constData()), &p))
         return raw;
+    const QDateTime* value = localTime(p);
+    return value ? QVariant(*value) : raw;
+}
+
+const QDateTime* RecordsetLoader::localTime(const IsoDateText::Parts& p)
+{
     const qint64 key = ((((((qint64(p.year) * 13 + p.month) * 32 + p.day) * 24 + p.hour) * 60 + p.minute) * 60 + p.second) * 1000) + p.msec;
     CachedTime& slot = m_times[size_t(key ^ (key >> 17)) % m_times.size()];
     if (slot.key != key) {
-        const QDate date(p.year, p.month, p.day);
-        const QTime time(p.hour, p.minute, p.second, p.msec);
-        if (!date.isValid() || !time.isValid())
-            return raw;
+        QDateTime value = IsoDateText::toDateTime(p);
+        if (!value.isValid())
+            return nullptr;
         slot.key = key;
-        slot.value = QDateTime(date, time);
+        slot.value = std::move(value);
     }
-    return slot.value;
+    return &slot.value;
 }
 
-::Recordset RecordsetLoader::load(QSqlQuery& query, bool sqlite)
+bool RecordsetLoader::load(QSqlQuery& query, bool sqlite, ::Recordset* out, QSqlError* error)
 {
     auto data = QSharedPointer<Recordset::Data>::create();
     const QSqlRecord record = query.record();
@@ -88,16 +117,188 @@ QVariant RecordsetLoader::timestamp(const QVariant& raw)
     }
     data->columns.resize(size_t(columns));
     RecordsetLoader loader(query, columns, sqlite);
+    sqlite3_stmt* stmt = sqlite ? sqliteStatement(query) : nullptr;
     int rows = 0;
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            data->columns[size_t(i)].append(loader.convert(query.value(i), i));
-        ++rows;
-    }
+    bool ok;
+    if (stmt && sqlite3_column_count(stmt) == columns)
+        ok = loader.loadSqlite(stmt, query, data->columns, &rows, error);
+    else if (!sqlite && columns > 0)
+        ok = loader.loadPgsql(query, data->columns, &rows, error);
+    else
+        ok = loader.loadThroughDriver(query, data->columns, &rows, error);
+    if (!ok)
+        return false;
     data->rows = rows;
     ::Recordset rs;
     rs.d = data;
-    return rs;
+    *out = rs;
+    return true;
+}
+
+bool RecordsetLoader::loadThroughDriver(QSqlQuery& query, Columns& columns, int* rows, QSqlError* error)
+{
+    const int count = int(columns.size());
+    while (query.next()) {
+        for (int i = 0; i < count; ++i)
+            columns[size_t(i)].append(convert(query.value(i), i));
+        ++*rows;
+    }
+    *error = query.lastError();
+    return error->type() == QSqlError::NoError;
+}
+
+// The driver has stepped the statement onto the first row when the query ran; the rest are
+// stepped here, and every value is read in its storage class as the driver would read it.
+bool RecordsetLoader::loadSqlite(sqlite3_stmt* stmt, QSqlQuery& query, Columns& columns, int* rows, QSqlError* error)
+{
+    if (!query.next()) {
+        *error = query.lastError();
+        return error->type() == QSqlError::NoError;
+    }
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        readSqliteRow(stmt, columns);
+        ++*rows;
+        rc = sqlite3_step(stmt);
+    }
+    if (rc != SQLITE_DONE)
+        *error = QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))),
+                           QSqlError::StatementError, QString::number(rc));
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+}
+
+void RecordsetLoader::readSqliteRow(sqlite3_stmt* stmt, Columns& columns)
+{
+    const int count = int(columns.size());
+    for (int i = 0; i < count; ++i) {
+        RecordsetColumn& column = columns[size_t(i)];
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            column.appendNull();
+            break;
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(stmt, i);
+            if (m_kinds[i] == Kind::Numeric)
+                column.appendDouble(double(v));
+            else
+                column.appendLongLong(v);
+            break;
+        }
+        case SQLITE_FLOAT:
+            column.appendDouble(sqlite3_column_double(stmt, i));
+            break;
+        case SQLITE_BLOB: {
+            const char* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+            column.append(QVariant(QByteArray(bytes, sqlite3_column_bytes(stmt, i))));
+            break;
+        }
+        default: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            const int length = sqlite3_column_bytes(stmt, i);
+            if (m_kinds[i] == Kind::TextTimestamp) {
+                IsoDateText::Parts p;
+                const QDateTime* value = IsoDateText::split(QByteArrayView(text, length), &p) ? localTime(p) : nullptr;
+                if (value) {
+                    column.appendDateTime(*value);
+                    break;
+                }
+            }
+            column.appendUtf8(text, length, m_sqliteUtf8);
+            break;
+        }
+        }
+    }
+}
+
+// With a forward-only query the driver keeps one row at a time in a result of libpq's, and turns
+// a value into a QVariant only when asked. Whole numbers, amounts, texts and plain timestamps are
+// read from that result directly; any other type, or a text the quick readers don't take, goes
+// through the driver.
+bool RecordsetLoader::loadPgsql(QSqlQuery& query, Columns& columns, int* rows, QSqlError* error)
+{
+    if (!query.next()) {
+        *error = query.lastError();
+        return error->type() == QSqlError::NoError;
+    }
+    PGresult* result = pgResult(query);
+    const int count = int(columns.size());
+    m_pgReads.assign(size_t(count), PgRead::Driver);
+    if (result && PQnfields(result) == count && pgClientIsUtf8(query)) {
+        for (int i = 0; i < count; ++i) {
+            switch (PQftype(result, i)) {
+            case int2Oid: case int4Oid: m_pgReads[size_t(i)] = PgRead::Int; break;
+            case float4Oid: case float8Oid: case numericOid: m_pgReads[size_t(i)] = PgRead::Double; break;
+            case textOid: case varcharOid: case bpcharOid: m_pgReads[size_t(i)] = PgRead::Text; break;
+            case timestampOid: m_pgReads[size_t(i)] = PgRead::Timestamp; break;
+            default: break;
+            }
+        }
+    }
+    do {
+        result = pgResult(query);
+        const int tuples = result ? PQntuples(result) : 0;
+        // One row per result in single-row mode; the whole result when the driver fetched it at once.
+        const int row = tuples == 1 ? 0 : query.at();
+        readPgsqlRow(row >= 0 && row < tuples && PQnfields(result) == count ? result : nullptr, row, query, columns);
+        ++*rows;
+    } while (query.next());
+    *error = query.lastError();
+    return error->type() == QSqlError::NoError;
+}
+
+void RecordsetLoader::readPgsqlRow(PGresult* result, int row, QSqlQuery& query, Columns& columns)
+{
+    const int count = int(columns.size());
+    for (int i = 0; i < count; ++i) {
+        RecordsetColumn& column = columns[size_t(i)];
+        const PgRead read = result ? m_pgReads[size_t(i)] : PgRead::Driver;
+        if (read == PgRead::Driver) {
+            column.append(query.value(i));
+            continue;
+        }
+        if (PQgetisnull(result, row, i)) {
+            column.appendNull();
+            continue;
+        }
+        const char* text = PQgetvalue(result, row, i);
+        const int length = PQgetlength(result, row, i);
+        bool done = false;
+        switch (read) {
+        case PgRead::Int: {
+            int v = 0;
+            if ((done = parseWhole(text, length, &v)))
+                column.appendInt(v);
+            break;
+        }
+        case PgRead::Double: {
+            double v = 0;
+            if ((done = parseWhole(text, length, &v)))
+                column.appendDouble(v);
+            break;
+        }
+        case PgRead::Text:
+            column.appendUtf8(text, length, m_pgUtf8);
+            done = true;
+            break;
+        case PgRead::Timestamp: {
+            // "yyyy-MM-dd HH:mm:ss" with at most milliseconds; finer fractions, far years, BC and
+            // infinity are the driver's.
+            IsoDateText::Parts p;
+            const QDateTime* value = (length == 19 || (length > 20 && length <= 23)) && text[10] == ' '
+                                             && IsoDateText::split(QByteArrayView(text, length), &p)
+                                         ? localTime(p)
+                                         : nullptr;
+            if ((done = value != nullptr))
+                column.appendDateTime(*value);
+            break;
+        }
+        case PgRead::Driver:
+            break;
+        }
+        if (!done)
+            column.append(query.value(i));
+    }
 }
 
 QVariant RecordsetLoader::firstValue(QSqlQuery& query, bool sqlite)

@@ -59,7 +59,7 @@ qint64 SqlCommand::Execute()
     if (!m_db)
         return -1;
     qint64 affected = -1;
-    const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q) {
+    const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError*) {
         affected = m_db->rowsAffected(q);
         return true;
     });
@@ -72,7 +72,7 @@ QVariant SqlCommand::Scalar()
         return QVariant();
     QVariant value;
     const bool sqlite = m_db->driver() == QLatin1String("sqlite");
-    const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q) {
+    const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError*) {
         value = RecordsetLoader::firstValue(q, sqlite);
         return true;
     });
@@ -85,10 +85,7 @@ QVariant SqlCommand::Scalar()
         return {};
     ::Recordset rs;
     const bool sqlite = m_db->driver() == QLatin1String("sqlite");
-    const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q) {
-        rs = RecordsetLoader::load(q, sqlite);
-        return true;
-    });
+    const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError* error) { return RecordsetLoader::load(q, sqlite, &rs, error); });
     return ok ? rs : ::Recordset();
 }
 
@@ -113,7 +110,7 @@ QVariant SqlCommand::ExecuteInsert(const QString& idColumn)
         sql.chop(1);
     sql += QLatin1String(" RETURNING ") + idColumn;
     QVariant id;
-    const bool ok = m_db->run(*this, sql, [&](QSqlQuery& q) {
+    const bool ok = m_db->run(*this, sql, [&](QSqlQuery& q, QSqlError*) {
         id = RecordsetLoader::firstValue(q, false);
         return true;
     });
