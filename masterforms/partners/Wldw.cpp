@@ -46,7 +46,7 @@ const QString CardTitle = QStringLiteral("WldwAdd");
 const QString PartnerSelect = QStringLiteral(
     " SELECT pdmlxlx.属性, pdmlxlx.编码, pdmlxlx.联系类型 As 所属类别,pdmwldw.联系类型ID,公司编号,公司名称,地址 As 公司地址,联系人,"
     "pdmwldw.电话号码 As 联系电话,"
-    "        传真号码 As 公司传真,pdmwldw.交货地点 AS 送货地址,PDMGY.姓名 AS 销售员,pdmwldw.信用额度,是否停用,附注 As 备注,"
+    "        传真号码 As 公司传真,pdmwldw.交货地点 AS 送货地址,PDMGY.姓名 AS 销售员,pdmwldw.信用额度,pdmwldw.是否停用,附注 As 备注,"
     "pdmwldw.销售员ID,往来ID,经济性质"
     "   FROM (pdmwldw INNER JOIN pdmlxlx ON pdmwldw.联系类型ID = pdmlxlx.联系类型ID) LEFT JOIN PDMGY ON pdmwldw.销售员ID = PDMGY.雇员ID");
 
