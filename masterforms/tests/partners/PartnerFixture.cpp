@@ -109,3 +109,12 @@ QVariant PartnerFixture::scalar(const QString& sql)
     EXPECT_TRUE(db().Errors().isEmpty()) << sql.toStdString() << ": " << db().Errors().Description().toStdString();
     return value;
 }
+
+ShownDialog PartnerFixture::lastBox() const
+{
+    const QList<ShownDialog>& shown = m_dialogs->shown();
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it)
+        if (it->kind == ShownDialog::MessageBox)
+            return *it;
+    return {};
+}

@@ -29,6 +29,8 @@ protected:
     QVariant scalar(const QString& sql);
 
     ScriptedDialogs& dialogs() { return *m_dialogs; }
+    // The last message box shown (a modal window shown after it does not count).
+    ShownDialog lastBox() const;
 
 private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
