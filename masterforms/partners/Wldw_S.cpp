@@ -473,19 +473,31 @@ void Wldw_S::search(const QString& text, bool filter)
     m_vs->setRedraw(VSFlexGrid::RedrawNone);
     const int first = m_vs->FixedRows();
     for (int row = first; row < m_vs->Rows(); ++row)
-        m_vs->setRowHidden(row, false);
-    QList<int> columns;
+        if (m_vs->RowHidden(row))
+            m_vs->setRowHidden(row, false);
+    QList<int> columns{m_vs->Col()};
     for (SearchField* field : m_search->SearchFields())
         columns << field->Column();
-    const int current = m_vs->Col();
-    for (int row = first; row < m_vs->Rows(); ++row) {
-        QString hay = m_vs->TextMatrix(row, current);
+    // The cells are searched as one text joined by "%"; a text without "%" can only be found
+    // inside one of them, so the cells are looked at one by one without joining them.
+    const bool spansCells = text.contains(QLatin1Char('%'));
+    auto matches = [&](int row) {
+        if (spansCells) {
+            QString hay;
+            for (int i = 0; i < columns.size(); ++i)
+                hay += (i ? QStringLiteral("%") : QString()) + m_vs->TextMatrix(row, columns.at(i));
+            return hay.contains(text, Qt::CaseSensitive);
+        }
         for (int col : std::as_const(columns))
-            hay += QLatin1Char('%') + m_vs->TextMatrix(row, col);
-        if (hay.contains(text, Qt::CaseSensitive)) {
+            if (m_vs->TextMatrix(row, col).contains(text, Qt::CaseSensitive))
+                return true;
+        return false;
+    };
+    for (int row = first; row < m_vs->Rows(); ++row) {
+        if (matches(row)) {
             if (!filter) {
                 m_vs->setRow(row);
-                m_vs->ShowCell(row, current);
+                m_vs->ShowCell(row, m_vs->Col());
                 break;
             }
         } else if (filter) {
