@@ -10,10 +10,8 @@
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
 #include "ParameterCollection.h"
+#include "PartnerLookups.h"
 #include "PartnerRecords.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
-#include "PickerService.h"
 #include "Recordset.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
@@ -59,6 +57,16 @@ QString numberList(const QList<qint64>& ids)
     for (qint64 id : ids)
         parts << QString::number(id);
     return parts.join(QLatin1Char(','));
+}
+
+// The dictionary kind of a make, model or colour column.
+QString dictionaryKind(int col)
+{
+    switch (col) {
+    case MakeCol: return QStringLiteral("车名");
+    case ModelCol: return QStringLiteral("车型");
+    default: return QStringLiteral("颜色");
+    }
 }
 
 QString trimmedCell(jqGrid* grid, int row, int col)
@@ -111,6 +119,20 @@ void Wldw::buildControls()
             if (!m_loading)
                 m_dirty = true;
         });
+        connect(box, &jqTxt_S::PopupRequest, this, [this](int, QVariant v, QVariant a, QVariant b, QVariant c) {
+            QVariant result;
+            if (m_system)
+                m_system->ShowPopup(c.toString(), v, a, b, 0, result);
+            m_dirty = true;
+        });
+        if (i != TypeBox) {
+            connect(box, &jqTxt_S::ValidateText, this,
+                    [this](int, QString text, QString text2, QString text3, QVariant* value, QString* shown) {
+                        if (m_system)
+                            m_system->LookupText(text, text2, text3, text, *value, *shown);
+                        m_dirty = true;
+                    });
+        }
         m_txt << box;
     }
     m_chkJY = new QCheckBox(QStringLiteral("禁用"), m_frame);
@@ -132,10 +154,13 @@ void Wldw::buildControls()
     type->setJudgeType(TextBoxSetup::JudgeByEvent);
     type->setErrorMessage(captions.at(TypeBox).trimmed() + QStringLiteral("输入有误,请重新输入！"));
     connect(m_txt[TypeBox], &jqTxt_S::HelpRequest, this,
-            [this](int, QVariant, QVariant, QString* text, QVariant* value) { typeHelp(text, value); });
+            [this](int, QVariant, QVariant, QString* text, QVariant* value) {
+                if (PartnerLookups::typeHelp(m_system, m_progId, m_kind, text, value))
+                    m_dirty = true;
+            });
     connect(m_txt[TypeBox], &jqTxt_S::ValidateText, this,
             [this](int, QString text, QString, QString, QVariant* value, QString* shown) {
-                typeValidate(text, value, shown);
+                PartnerLookups::typeValidate(m_system, m_progId, m_kind, text, text, value, shown);
                 m_dirty = true;
             });
 
@@ -157,15 +182,24 @@ void Wldw::buildControls()
         setup->setErrorMessage(QStringLiteral("输入的") + title + QStringLiteral("有误，请重试?"));
     }
     connect(m_grid, &jqGrid::CellValidateText, this,
-            [this](int, QString text, QString, QString, QString, QVariant* value, QString* shown) {
-                dictionaryCell(m_grid->Col(), text, value, shown, false);
+            [this](int, QString text, QString text2, QString text3, QString, QVariant* value, QString* shown) {
+                const int col = m_grid->Col();
+                if (col >= MakeCol && col <= ColourCol)
+                    PartnerLookups::dictionaryCell(m_system, m_progId, dictionaryKind(col), text, value, shown, false);
+                else if (m_system)
+                    m_system->LookupText(text, text2, text3, text, *value, *shown);
             });
+    connect(m_grid, &jqGrid::CellPopupRequest, this, [this](int, QVariant v, QVariant a, QVariant b, QVariant c) {
+        QVariant result;
+        if (m_system)
+            m_system->ShowPopup(c.toString(), v, a, b, 0, result);
+    });
     connect(m_grid, &jqGrid::CellHelpRequest, this, [this](int, QVariant, QVariant, QString* text, QVariant* value) {
         const int col = m_grid->Col();
         if (col < MakeCol || col > ColourCol)
             return;
         QString shown;
-        dictionaryCell(col, *text, value, &shown, true);
+        PartnerLookups::dictionaryCell(m_system, m_progId, dictionaryKind(col), *text, value, &shown, true);
         if (!shown.isEmpty())
             *text = shown;
     });
@@ -787,80 +821,4 @@ bool Wldw::vehicleRowDeleting(int row)
     m_removedVehicles << vehicle;
     m_dirty = true;
     return true;
-}
-
-void Wldw::typeHelp(QString* text, QVariant* value)
-{
-    PickerService* picker = m_system ? m_system->Picker(QStringLiteral("pdmlxlx")) : nullptr;
-    if (!picker || !picker->Prepare(m_progId))
-        return;
-    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
-    picker->Parameters()->Item(QStringLiteral("pdmsx"))->setValue(m_kind);
-    picker->Show(QVariant(), QVariant(), *text, *value);
-    m_dirty = true;
-}
-
-// Typed text names a contact type of the card's kind that has no types below it, by its name or
-// its code; without a picker for contact types the card looks it up itself.
-void Wldw::typeValidate(const QString& text, QVariant* value, QString* shown)
-{
-    if (!m_system)
-        return;
-    PickerService* picker = m_system->Picker(QStringLiteral("pdmlxlx"));
-    if (picker->Prepare(m_progId)) {
-        picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
-        picker->Parameters()->Item(QStringLiteral("pdmsx"))->setValue(m_kind);
-        QString code;
-        QString name;
-        picker->ValidateText(text, QString(), QString(), m_txt[TypeBox]->Text(), code, name);
-        if (ValueConverter::ToLong(code) > 0) {
-            *value = ValueConverter::ToLong(code);
-            *shown = name;
-        }
-        return;
-    }
-    Recordset rs = m_system->Database()
-                       ->Command(QStringLiteral("select 联系类型ID,联系类型 from pdmlxlx where (联系类型=:t or 编码=:t)"
-                                                " and 是否明细=1 and 属性=:kind order by 编码"))
-                       .bind(QStringLiteral("t"), text.trimmed())
-                       .bind(QStringLiteral("kind"), m_kind)
-                       .Recordset();
-    if (rs.isValid() && !rs.IsEmpty()) {
-        *value = rs.Fields(0);
-        *shown = ValueConverter::ToText(rs.Fields(1));
-    }
-}
-
-// Make, model and colour come from the dictionary when it knows the text; any other text is kept
-// as typed.
-void Wldw::dictionaryCell(int col, const QString& text, QVariant* value, QString* shown, bool show)
-{
-    if (col < MakeCol || col > ColourCol || !m_system)
-        return;
-    const QString kinds[] = {QStringLiteral("车名"), QStringLiteral("车型"), QStringLiteral("颜色")};
-    PickerService* picker = m_system->Picker(QStringLiteral("sel_sjzd"));
-    if (!picker->Prepare(m_progId)) {
-        if (!show) {
-            *value = text;
-            *shown = text;
-        }
-        return;
-    }
-    picker->Parameters()->Item(QStringLiteral("Lx"))->setValue(kinds[col - MakeCol]);
-    if (show) {
-        QString chosen = text;
-        if (picker->Show(QVariant(), QVariant(), chosen, *value))
-            *shown = chosen;
-        return;
-    }
-    QString code;
-    QString name;
-    picker->ValidateText(text, QString(), QString(), text, code, name);
-    if (ValueConverter::ToDouble(code) == 0) {
-        *value = text;
-        *shown = text;
-    } else {
-        *value = code;
-        *shown = name;
-    }
 }

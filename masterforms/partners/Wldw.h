@@ -94,9 +94,6 @@ private:
     bool canSave();
     bool writePartner();
     bool vehicleRowDeleting(int row);
-    void typeHelp(QString* text, QVariant* value);
-    void typeValidate(const QString& text, QVariant* value, QString* display);
-    void dictionaryCell(int col, const QString& text, QVariant* value, QString* display, bool show);
     QString layoutFile() const;
 
     QPointer<SystemObject> m_system;
