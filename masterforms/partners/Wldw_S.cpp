@@ -12,6 +12,7 @@
 #include "GridLayout.h"
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
+#include "MouseWheel.h"
 #include "ParameterCollection.h"
 #include "PartnerRecords.h"
 #include "PopupMenu.h"
@@ -136,7 +137,18 @@ void Wldw_S::buildControls()
     connect(m_vs, &VSFlexGrid::AfterRowColChange, this, [this](int, int, int, int) {
         if (!m_searching)
             m_lblFind->setText(m_vs->TextMatrix(0, m_vs->Col()).trimmed());
+        m_wheel->setScrollRows(m_vs->TopRow() / m_scrollRate);
         raiseProperty();
+    });
+    // The wheel over the grid moves it by the scroll rate's rows per notch.
+    m_wheel = new MouseWheel(this);
+    connect(m_vs, &VSFlexGrid::MouseMove, this, [this](int, int, float, float) {
+        if (m_wheel->attachedWindow() != m_vs)
+            m_wheel->Attach(m_vs);
+    });
+    connect(m_wheel, &MouseWheel::Wheel, this, [this](int position) {
+        const int top = position < m_scrollRate ? position : position * m_scrollRate;
+        m_vs->setTopRow(qMin(top, m_vs->Rows() - 1));
     });
     connect(m_vs, &VSFlexGrid::DblClick, this, [this] { editRow(false); });
     connect(m_vs, &VSFlexGrid::MouseDown, this,
@@ -176,6 +188,10 @@ bool Wldw_S::Init(SystemObject* pcSystem, int plCzID, int plID)
     m_system = pcSystem;
     m_progId = plCzID;
     m_scheme = pcSystem->Setting(QStringLiteral("lxlxbm"), QStringLiteral("system")).Value();
+    m_scrollRate = ValueConverter::ToLong(pcSystem->Setting(QStringLiteral("mouseeventscrollrate"), QStringLiteral("system")).Value());
+    if (m_scrollRate <= 0)
+        m_scrollRate = 5;
+    m_wheel->setScrollRate(m_scrollRate);
     if (m_parameters && m_parameters->Exists(QStringLiteral("object.progName")))
         m_lblCaption->setText(m_parameters->value(QStringLiteral("object.progName")).toString());
     setupGrid();
@@ -203,6 +219,7 @@ bool Wldw_S::Init(SystemObject* pcSystem, int plCzID, int plID)
 
 bool Wldw_S::Clear()
 {
+    m_wheel->Detach();
     if (m_tree)
         m_tree->UnHookCtrl();
     if (m_parameters)
@@ -271,6 +288,8 @@ bool Wldw_S::Refresh()
         m_tree->ReSelectItem(root);
     }
     emit FormRefreshed(nullptr);
+    m_wheel->setMaximum((m_vs->Rows() - 1) / m_scrollRate);
+    m_wheel->setMinimum(m_vs->FixedRows());
     db.ReleaseConnection();
     return true;
 }

@@ -11,6 +11,7 @@
 
 class CheckParameters;
 class FrmLxlx;
+class MouseWheel;
 class ParameterCollection;
 class PopupMenu;
 class QCheckBox;
@@ -124,6 +125,7 @@ private:
     QList<qint64> m_restriction;
     qint64 m_typeId = 0;
     QString m_layoutFile;
+    int m_scrollRate = 5;
     bool m_searching = false;
     QPointer<ParameterCollection> m_parameters;
 
@@ -140,4 +142,5 @@ private:
     VSFlexGrid* m_vs = nullptr;
     FrmLxlx* m_typeWindow = nullptr;
     PopupMenu* m_menu = nullptr;
+    MouseWheel* m_wheel = nullptr;
 };

@@ -10,9 +10,11 @@
 #include "cTreeView.h"
 #include "jqTxt_S.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 // The partner list: its options, the type tree and the grid, the cards' messages, delete of
 // partners and the contact-type menu.
@@ -259,6 +261,27 @@ TEST_P(Wldw_STest, TheMenuFollowsTheUsersRights)
     for (const char* key : {"mnuNew", "mnuNewNext", "mnuEdit", "mnuDelete"})
         EXPECT_FALSE(list->runTypeMenu(QString::fromLatin1(key))) << key;
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=11")), 1);
+}
+
+TEST_P(Wldw_STest, TheWheelMovesTheGridByTheScrollRate)
+{
+    for (int i = 10; i < 60; ++i)
+        addPartner(i, 11, QStringLiteral("D%1").arg(i), QStringLiteral("客户%1").arg(i));
+    auto list = openList(200040);
+    list->resize(800, 300);
+    list->show();
+    emit list->grid()->MouseMove(0, 0, 10, 10);
+    auto turn = [&](int notches) {
+        for (int notch = 0; notch < notches; ++notch) {
+            QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->grid(), &event);
+        }
+    };
+    turn(2);
+    EXPECT_EQ(list->grid()->TopRow(), 3) << "positions below the scroll rate are rows";
+    turn(3);
+    EXPECT_EQ(list->grid()->TopRow(), 30) << "from there on each position is five rows";
 }
 
 GD_INSTANTIATE_DB_TEST(Wldw_STest);
