@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -76,7 +77,23 @@ void FrmPass::buildControls()
     m_cmdClose = new QPushButton(QStringLiteral("关闭(&X)"), this);
     m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
     m_cmdClose->setGeometry(210, 185, 85, 28);
-    connect(m_txtOld, &QLineEdit::textChanged, this, [this] { oldPasswordChanged(); });
+    // Checking a password against its hash takes a noticeable moment, so the old password is
+    // checked once the typing pauses or the box is left, not at every key.
+    m_oldCheck = new QTimer(this);
+    m_oldCheck->setSingleShot(true);
+    m_oldCheck->setInterval(300);
+    connect(m_oldCheck, &QTimer::timeout, this, [this] { oldPasswordChanged(); });
+    connect(m_txtOld, &QLineEdit::textChanged, this, [this] {
+        m_txtNew->setEnabled(false);
+        m_txtConfirm->setEnabled(false);
+        m_oldCheck->start();
+    });
+    connect(m_txtOld, &QLineEdit::editingFinished, this, [this] {
+        if (m_oldCheck->isActive()) {
+            m_oldCheck->stop();
+            oldPasswordChanged();
+        }
+    });
     connect(m_cmdSave, &QPushButton::clicked, this, [this] { save(); });
     connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -115,6 +132,7 @@ void FrmPass::loadPartner()
     m_txtNew->clear();
     m_txtConfirm->clear();
     m_txtOld->setEnabled(!m_storedHash.isEmpty());
+    m_oldCheck->stop();
     oldPasswordChanged();
 }
 

@@ -6,6 +6,7 @@
 class Database;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class SystemObject;
 class jqTxt_S;
 
@@ -56,4 +57,5 @@ private:
     QLineEdit* m_txtConfirm = nullptr;
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdClose = nullptr;
+    QTimer* m_oldCheck = nullptr;
 };

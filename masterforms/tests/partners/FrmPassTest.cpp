@@ -6,6 +6,7 @@
 #include "jqTxt_S.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 // The partner password window: the password is kept as a salted hash and checked through it.
 class FrmPassTest : public PartnerFixture
@@ -56,11 +57,13 @@ TEST_P(FrmPassTest, APasswordIsStoredAsAHashAndCheckedThroughIt)
     open([&](FrmPass* w) {
         EXPECT_TRUE(w->oldBox()->isEnabled());
         w->oldBox()->setText(QStringLiteral("wrong"));
+        QTest::qWait(400);
         EXPECT_FALSE(w->newBox()->isEnabled());
         EXPECT_FALSE(w->save());
         EXPECT_EQ(lastBox().text, QStringLiteral("请先输入原先的旧密码后继续.."));
         w->oldBox()->setText(QStringLiteral("abc123"));
-        EXPECT_TRUE(w->newBox()->isEnabled());
+        EXPECT_FALSE(w->newBox()->isEnabled()) << "checked once the typing pauses";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->newBox()->isEnabled(); }, 3000));
         w->newBox()->setText(QStringLiteral("letters"));
         w->confirmBox()->setText(QStringLiteral("letterz"));
         EXPECT_FALSE(w->save());
