@@ -1,0 +1,541 @@
+#include "cTreeView.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <stdexcept>
+
+#include "ControlCodes.h"
+#include "DialogService.h"
+#include "cVBALImageList.h"
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QTreeWidgetItem* nextSibling(const QTreeWidgetItem* node)
+{
+    if (QTreeWidgetItem* parent = node->parent()) {
+        const int at = parent->indexOfChild(const_cast<QTreeWidgetItem*>(node));
+        return at + 1 < parent->childCount() ? parent->child(at + 1) : nullptr;
+    }
+    QTreeWidget* tree = node->treeWidget();
+    if (!tree)
+        return nullptr;
+    const int at = tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(node));
+    return at + 1 < tree->topLevelItemCount() ? tree->topLevelItem(at + 1) : nullptr;
+}
+
+QTreeWidgetItem* previousSibling(const QTreeWidgetItem* node)
+{
+    if (QTreeWidgetItem* parent = node->parent()) {
+        const int at = parent->indexOfChild(const_cast<QTreeWidgetItem*>(node));
+        return at > 0 ? parent->child(at - 1) : nullptr;
+    }
+    QTreeWidget* tree = node->treeWidget();
+    if (!tree)
+        return nullptr;
+    const int at = tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(node));
+    return at > 0 ? tree->topLevelItem(at - 1) : nullptr;
+}
+
+// Takes the node out of the tree with its subtree, wherever it stands.
+void detach(QTreeWidgetItem* node)
+{
+    if (QTreeWidgetItem* parent = node->parent())
+        parent->removeChild(node);
+    else if (QTreeWidget* tree = node->treeWidget())
+        tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
+}
+
+bool isWithin(const QTreeWidgetItem* node, const QTreeWidgetItem* ancestor)
+{
+    for (const QTreeWidgetItem* n = node; n; n = n->parent())
+        if (n == ancestor)
+            return true;
+    return false;
+}
+
+QPixmap pictureOf(const cVBALImageList* images, const QVariant& keyOrPosition)
+{
+    if (!images || !keyOrPosition.isValid() || keyOrPosition.isNull())
+        return QPixmap();
+    try {
+        return images->ItemPicture(keyOrPosition);
+    } catch (const std::out_of_range&) {
+        return QPixmap();
+    }
+}
+
+}  // namespace
+
+cTreeView::cTreeView(QObject* parent) : QObject(parent) {}
+
+cTreeView::~cTreeView()
+{
+    UnHookCtrl();
+}
+
+void cTreeView::HookCtrl(QTreeWidget* ctrl, const cVBALImageList* imageList)
+{
+    UnHookCtrl();
+    m_tree = ctrl;
+    if (!m_tree)
+        return;
+    m_tree->setIndentation(qMax(1, 100 / kTwipsPerPixel));
+    m_connections << connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item)
+            emit Selected(item);
+    });
+    m_connections << connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { applyIcon(item); });
+    m_connections << connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { applyIcon(item); });
+    m_tree->viewport()->installEventFilter(this);
+
+    m_images = imageList;
+    if (m_images) {
+        m_tree->setIconSize(QSize(m_images->IconSizeX(), m_images->IconSizeY()));
+        if (!m_images->KeyExists(QStringLiteral("DRAGICON")))
+            DialogService::MsgBox(QStringLiteral("cTreeView-->图像列表中没有关键字为 DRAGICON 的图像"),
+                                  DialogService::Exclamation, QStringLiteral("错误："));
+    }
+}
+
+void cTreeView::UnHookCtrl()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    if (m_tree)
+        m_tree->viewport()->removeEventFilter(this);
+    m_tree = nullptr;
+    m_images = nullptr;
+}
+
+QTreeWidgetItem* cTreeView::NodeAdd(const QString& relativeKey, int relationship, const QString& key,
+                                    const QString& text, const QVariant& image, const QVariant& selectedImage,
+                                    const QVariant& tag, bool bold, bool checked, bool ensureVisible, bool expanded,
+                                    bool selected, bool visible, quint32 foreColor, quint32 backColor,
+                                    const QVariant& expandedImage)
+{
+    QTreeWidgetItem* relative = nullptr;
+    if (!relativeKey.isEmpty()) {
+        relative = nodeByKey(relativeKey);
+        if (!relative)
+            return nullptr;
+    }
+    return NodeAdd(relative, relationship, key, text, image, selectedImage, tag, bold, checked, ensureVisible,
+                   expanded, selected, visible, foreColor, backColor, expandedImage);
+}
+
+QTreeWidgetItem* cTreeView::NodeAdd(QTreeWidgetItem* relative, int relationship, const QString& key,
+                                    const QString& text, const QVariant& image, const QVariant& selectedImage,
+                                    const QVariant& tag, bool bold, bool checked, bool ensureVisible, bool expanded,
+                                    bool selected, bool /*visible*/, quint32 foreColor, quint32 backColor,
+                                    const QVariant& expandedImage)
+{
+    if (!m_tree || (!key.isEmpty() && nodeByKey(key)) || (relative && relative->treeWidget() != m_tree))
+        return nullptr;
+
+    auto* node = new QTreeWidgetItem(QStringList(text));
+    node->setData(0, KeyRole, key);
+    if (!relative) {
+        if (relationship == tvwFirst)
+            m_tree->insertTopLevelItem(0, node);
+        else
+            m_tree->addTopLevelItem(node);
+    } else if (relationship == tvwChild) {
+        relative->addChild(node);
+    } else {
+        QTreeWidgetItem* parent = relative->parent();
+        const int at = parent ? parent->indexOfChild(relative) : m_tree->indexOfTopLevelItem(relative);
+        const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+        const int position = relationship == tvwFirst  ? 0
+                             : relationship == tvwNext ? at + 1
+                             : relationship == tvwPrevious ? at
+                                                           : count;
+        if (parent)
+            parent->insertChild(position, node);
+        else
+            m_tree->insertTopLevelItem(position, node);
+    }
+
+    // With a full image list a node without images of its own shows the list's first two.
+    QVariant normal = image, chosen = selectedImage, open = expandedImage;
+    if (m_images && m_images->ImageCount() > 2) {
+        if (!normal.isValid())
+            normal = 1;
+        if (!open.isValid())
+            open = 1;
+        if (!chosen.isValid())
+            chosen = 2;
+    }
+    node->setData(0, ImageRole, normal);
+    node->setData(0, SelectedImageRole, chosen);
+    node->setData(0, ExpandedImageRole, open);
+    node->setData(0, TagRole, tag);
+    if (bold) {
+        QFont font = node->font(0);
+        font.setBold(true);
+        node->setFont(0, font);
+    }
+    if (checked)
+        node->setCheckState(0, Qt::Checked);
+    if (ensureVisible)
+        m_tree->scrollToItem(node);
+    node->setExpanded(expanded);
+    node->setSelected(selected);
+    if (foreColor != 0 && !ControlCodes::isSystemColor(foreColor))
+        node->setForeground(0, ControlCodes::rgbColor(foreColor));
+    if (backColor != 0 && !ControlCodes::isSystemColor(backColor))
+        node->setBackground(0, ControlCodes::rgbColor(backColor));
+    applyIcon(node);
+
+    // The form selects the node it wants once it has filled the tree; until then the last node
+    // added is the current one. Selected is not raised for it.
+    m_tree->setCurrentItem(node);
+    m_tree->scrollToItem(node);
+    return node;
+}
+
+void cTreeView::applyIcon(QTreeWidgetItem* node) const
+{
+    if (!m_images || !node)
+        return;
+    const QVariant normalKey = node->isExpanded() && node->data(0, ExpandedImageRole).isValid()
+                                   ? node->data(0, ExpandedImageRole)
+                                   : node->data(0, ImageRole);
+    const QPixmap normal = pictureOf(m_images, normalKey);
+    const QPixmap chosen = pictureOf(m_images, node->data(0, SelectedImageRole));
+    QIcon icon;
+    if (!normal.isNull())
+        icon.addPixmap(normal, QIcon::Normal);
+    if (!chosen.isNull())
+        icon.addPixmap(chosen, QIcon::Selected);
+    node->setIcon(0, icon);
+}
+
+void cTreeView::ClearTreeView()
+{
+    if (!m_tree)
+        return;
+    Redraw(false);
+    m_tree->clear();
+    Redraw(true);
+}
+
+void cTreeView::Redraw(bool enabled)
+{
+    if (m_tree)
+        m_tree->setUpdatesEnabled(enabled);
+}
+
+void cTreeView::setExpandedDeep(QTreeWidgetItem* node, bool expanded)
+{
+    node->setExpanded(expanded);
+    for (int i = 0; i < node->childCount(); ++i)
+        setExpandedDeep(node->child(i), expanded);
+}
+
+void cTreeView::CollapseAll()
+{
+    if (!m_tree)
+        return;
+    Redraw(false);
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->childCount() > 0)
+            (*it)->setExpanded(false);
+    Redraw(true);
+}
+
+void cTreeView::ExpandAll()
+{
+    if (!m_tree)
+        return;
+    Redraw(false);
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->childCount() > 0)
+            (*it)->setExpanded(true);
+    Redraw(true);
+}
+
+void cTreeView::CollapseChildNodes(QTreeWidgetItem* node)
+{
+    if (!m_tree || !node)
+        return;
+    Redraw(false);
+    setExpandedDeep(node, false);
+    Redraw(true);
+}
+
+void cTreeView::ExpandChildNodes(QTreeWidgetItem* node)
+{
+    if (!m_tree || !node)
+        return;
+    Redraw(false);
+    setExpandedDeep(node, true);
+    Redraw(true);
+}
+
+QString cTreeView::ParentNodeText(const QTreeWidgetItem* node) const
+{
+    return node && node->parent() ? node->parent()->text(0) : QString();
+}
+
+bool cTreeView::IsRootNode(const QTreeWidgetItem* node) const
+{
+    return node && !node->parent();
+}
+
+bool cTreeView::IsChildNode(const QTreeWidgetItem* testNode, const QTreeWidgetItem* parentNode, int nodeDepth) const
+{
+    if (!testNode || !parentNode)
+        return false;
+    if (nodeDepth != 0)
+        return IsParentNode(testNode, parentNode);
+    if (parentNode->childCount() == 0 || IsRootNode(testNode))
+        return false;
+    return testNode->parent()->text(0) == parentNode->text(0);
+}
+
+bool cTreeView::IsParentNode(const QTreeWidgetItem* childNode, const QTreeWidgetItem* parentNode) const
+{
+    if (!childNode || !parentNode || parentNode->childCount() == 0)
+        return false;
+    for (int i = 0; i < parentNode->childCount(); ++i) {
+        const QTreeWidgetItem* child = parentNode->child(i);
+        if (child == childNode || IsParentNode(childNode, child))
+            return true;
+    }
+    return false;
+}
+
+bool cTreeView::IsSelected() const
+{
+    const QTreeWidgetItem* current = m_tree ? m_tree->currentItem() : nullptr;
+    return current && !IsRootNode(current);
+}
+
+QTreeWidgetItem* cTreeView::nodeByKey(const QString& key) const
+{
+    if (!m_tree || key.isEmpty())
+        return nullptr;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->data(0, KeyRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+QString cTreeView::nodeKey(const QTreeWidgetItem* node) const
+{
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
+
+void cTreeView::selectNode(QTreeWidgetItem* node, bool scroll)
+{
+    m_tree->setCurrentItem(node);
+    node->setSelected(true);
+    if (scroll)
+        m_tree->scrollToItem(node);
+}
+
+void cTreeView::focusTree()
+{
+    if (m_tree)
+        m_tree->setFocus();
+}
+
+// Pre-order below the first root; with `after`, a match counts only once that node is passed.
+QTreeWidgetItem* cTreeView::searchText(const QString& text, const QTreeWidgetItem* after, bool& passed) const
+{
+    if (!m_tree || m_tree->topLevelItemCount() == 0)
+        return nullptr;
+    QList<QTreeWidgetItem*> stack{m_tree->topLevelItem(0)};
+    while (!stack.isEmpty()) {
+        QTreeWidgetItem* node = stack.takeLast();
+        if (passed && node->text(0).contains(text, Qt::CaseInsensitive))
+            return node;
+        if (node == after)
+            passed = true;
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            stack.append(node->child(i));
+    }
+    return nullptr;
+}
+
+bool cTreeView::NodeFind(QTreeWidgetItem*& resultNode, QString& nodeText, const QString& nodeKey, bool select)
+{
+    if (!m_tree)
+        return false;
+    if (nodeText.isEmpty())
+        nodeText = DialogService::InputBox(QStringLiteral("输入要查找的节点名称:"), QStringLiteral("查找记录"));
+    QTreeWidgetItem* found = nullptr;
+    if (!nodeKey.isEmpty()) {
+        found = nodeByKey(nodeKey);
+    } else {
+        bool passed = true;
+        found = searchText(nodeText, nullptr, passed);
+    }
+    if (!found)
+        return false;
+    if (select)
+        selectNode(found, true);
+    resultNode = found;
+    emit Selected(found);
+    focusTree();
+    return true;
+}
+
+bool cTreeView::NodeFindNext(QTreeWidgetItem*& resultNode, const QString& nodeText, const QTreeWidgetItem* fromNode,
+                             bool select)
+{
+    if (!m_tree || nodeText.isEmpty() || m_tree->topLevelItemCount() == 0)
+        return false;
+    bool passed = fromNode == nullptr;
+    QTreeWidgetItem* found = searchText(nodeText, fromNode, passed);
+    if (!found)
+        return false;
+    if (select)
+        selectNode(found, true);
+    resultNode = found;
+    emit Selected(found);
+    focusTree();
+    return true;
+}
+
+bool cTreeView::NodeFindTag(QTreeWidgetItem*& resultNode, const QString& nodeTag, QString& nodeKey) const
+{
+    if (!m_tree)
+        return false;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if ((*it)->data(0, TagRole).toString().compare(nodeTag, Qt::CaseInsensitive) == 0) {
+            nodeKey = (*it)->data(0, KeyRole).toString();
+            resultNode = *it;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cTreeView::NodeRename(QTreeWidgetItem* node, const QString& newNodeText, bool select)
+{
+    if (!m_tree || !node || newNodeText.isEmpty())
+        return false;
+    node->setText(0, newNodeText);
+    if (!IsRootNode(node)) {
+        m_tree->scrollToItem(node);
+        node->setSelected(select);
+    }
+    return true;
+}
+
+bool cTreeView::NodeMove(QTreeWidgetItem* parentNode, QTreeWidgetItem* childNode, bool select)
+{
+    if (!m_tree || !parentNode || !childNode || parentNode->text(0) == childNode->text(0))
+        return false;
+    if (IsParentNode(parentNode, childNode)) {
+        // Onto its own descendant: the node's children stay where they are, one level up.
+        if (IsRootNode(childNode))
+            return false;
+        QTreeWidgetItem* grandParent = childNode->parent();
+        while (childNode->childCount() > 0)
+            grandParent->addChild(childNode->takeChild(0));
+    }
+    const bool wasCurrent = m_tree->currentItem() == childNode;
+    parentNode->setExpanded(true);
+    detach(childNode);
+    parentNode->addChild(childNode);
+    if (select || wasCurrent) {
+        m_tree->scrollToItem(childNode);
+        selectNode(childNode, true);
+    }
+    return true;
+}
+
+bool cTreeView::NodeDelete(QTreeWidgetItem* node, bool /*select*/)
+{
+    if (!m_tree || !node)
+        return true;
+    QTreeWidgetItem* next = nextSibling(node);
+    if (!next) {
+        QTreeWidgetItem* current = m_tree->currentItem();
+        // A child of the node itself goes with it: it can be no next selection.
+        if (current && current->childCount() > 0 && !isWithin(current->child(0), node))
+            next = current->child(0);
+    }
+    if (!next)
+        next = node;
+    m_tree->setCurrentItem(next);
+    if (next->text(0) != node->text(0))
+        emit Selected(next);
+    m_tree->scrollToItem(m_tree->currentItem());
+    delete node;
+    focusTree();
+    return true;
+}
+
+void cTreeView::moveSelection(QTreeWidgetItem* target)
+{
+    QTreeWidgetItem* current = m_tree->currentItem();
+    const QString before = current ? current->text(0) : QString();
+    selectNode(target, true);
+    focusTree();
+    if (target->text(0) != before)
+        emit Selected(target);
+}
+
+void cTreeView::MoveNodeNext()
+{
+    QTreeWidgetItem* current = m_tree ? m_tree->currentItem() : nullptr;
+    if (!current)
+        return;
+    QTreeWidgetItem* target = nextSibling(current);
+    if (!target && current->childCount() > 0)
+        target = current->child(0);
+    if (target)
+        moveSelection(target);
+}
+
+void cTreeView::MoveNodePrevious()
+{
+    QTreeWidgetItem* current = m_tree ? m_tree->currentItem() : nullptr;
+    if (!current)
+        return;
+    QTreeWidgetItem* target = previousSibling(current);
+    if (!target)
+        target = current->parent();
+    if (target)
+        moveSelection(target);
+}
+
+bool cTreeView::ReSelectItem(QTreeWidgetItem* node)
+{
+    if (!m_tree)
+        return false;
+    QTreeWidgetItem* target = node ? node : m_tree->currentItem();
+    if (target)
+        emit Selected(target);
+    focusTree();
+    return false;
+}
+
+void cTreeView::contextMenuAt(const QPoint& pos)
+{
+    if (QTreeWidgetItem* under = m_tree->itemAt(pos))
+        m_tree->setCurrentItem(under);
+    emit ContextMenu(m_tree->currentItem(), float(pos.x() * kTwipsPerPixel), float(pos.y() * kTwipsPerPixel));
+}
+
+bool cTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_tree && watched == m_tree->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (mouse->button() == Qt::RightButton && ((press && m_contextMenuMode == 0) || (!press && m_contextMenuMode == 1)))
+            contextMenuAt(mouse->position().toPoint());
+    }
+    return QObject::eventFilter(watched, event);
+}

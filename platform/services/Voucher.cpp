@@ -1,0 +1,390 @@
+#include "Voucher.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "Database.h"
+#include "RecordHelper.h"
+#include "Recordset.h"
+#include "TransactionGuard.h"
+
+namespace {
+
+// Amounts are kept to four decimals, as the ledger's columns are.
+double currency(double value)
+{
+    return std::round(value * 10000.0) / 10000.0;
+}
+
+QString errorOf(const Database& db, const QString& fallback)
+{
+    return db.Errors().isEmpty() ? fallback : db.Errors().Description();
+}
+
+const QString kLineValues = QStringLiteral(
+    "ino_id = :ino_id, isignseq = :isignseq, progid = :progid, iperiod = :iperiod, dbill_date = :dbill_date, "
+    "ccode = :ccode, md = :md, mc = :mc, direction = :direction, cdigest = :cdigest, iperson_id = :iperson_id, "
+    "icus_id = :icus_id, isup_id = :isup_id, ioutprogid = :ioutprogid, iouti_id = :iouti_id, "
+    "ioutmxi_id = :ioutmxi_id, coutno_id = :coutno_id, cmemo = :cmemo, ioutqzprogid = :ioutqzprogid, "
+    "ioutqzi_id = :ioutqzi_id, ioutqzmxi_id = :ioutqzmxi_id, mc_f = :mc_f, nd_s = :nd_s, cexch_name = :cexch_name, "
+    "nfrat = :nfrat, iproduct_id = :iproduct_id, iext1 = :iext1, iext2 = :iext2, iext3 = :iext3, iext4 = :iext4, "
+    "nextvalue = :nextvalue, cbill = :cbill, ccheck = :ccheck");
+
+const QString kInsert = QStringLiteral(
+    "INSERT INTO gl_accvouch (i_id, ino_id, isignseq, progid, iperiod, dbill_date, ccode, md, mc, direction, cdigest, "
+    "iperson_id, icus_id, isup_id, ioutprogid, iouti_id, ioutmxi_id, coutno_id, cmemo, ioutqzprogid, ioutqzi_id, "
+    "ioutqzmxi_id, mc_f, nd_s, cexch_name, nfrat, iproduct_id, iext1, iext2, iext3, iext4, nextvalue, cbill, ccheck) "
+    "VALUES (:i_id, :ino_id, :isignseq, :progid, :iperiod, :dbill_date, :ccode, :md, :mc, :direction, :cdigest, "
+    ":iperson_id, :icus_id, :isup_id, :ioutprogid, :iouti_id, :ioutmxi_id, :coutno_id, :cmemo, :ioutqzprogid, "
+    ":ioutqzi_id, :ioutqzmxi_id, :mc_f, :nd_s, :cexch_name, :nfrat, :iproduct_id, :iext1, :iext2, :iext3, :iext4, "
+    ":nextvalue, :cbill, :ccheck)");
+
+// Posts (sign 1) or takes back (sign -1) one audited row in the balances of its period and
+// carries the change into the balances of the later periods.
+bool postBalance(Database& db, qint32 period, const QString& ccode, qint32 customer, double md, double mc, int sign)
+{
+    const double debit = sign * md;
+    const double credit = sign * mc;
+    const double change = debit - credit;
+    const QVariant present = db.Command(QStringLiteral("SELECT me FROM gl_accass WHERE iperiod = :p AND ccode = :c "
+                                                       "AND icus_id = :u"))
+                                 .bind(QStringLiteral("p"), period)
+                                 .bind(QStringLiteral("c"), ccode)
+                                 .bind(QStringLiteral("u"), customer)
+                                 .Scalar();
+    if (!db.Errors().isEmpty())
+        return false;
+    if (present.isNull()) {
+        const QVariant side = db.Command(QStringLiteral("SELECT cbal FROM gl_code WHERE ccode = :c"))
+                                  .bind(QStringLiteral("c"), ccode)
+                                  .Scalar();
+        const QVariant broughtForward =
+            db.Command(QStringLiteral("SELECT me FROM gl_accass WHERE ccode = :c AND icus_id = :u AND iperiod < :p "
+                                      "ORDER BY iperiod DESC")
+                       + db.dialect().limit(1))
+                .bind(QStringLiteral("c"), ccode)
+                .bind(QStringLiteral("u"), customer)
+                .bind(QStringLiteral("p"), period)
+                .Scalar();
+        if (!db.Errors().isEmpty())
+            return false;
+        const double opening = broughtForward.toDouble();
+        const QString insert =
+            QStringLiteral("INSERT INTO gl_accass (iperiod, ccode, icus_id, cendd_c, mb, md, mc, me) "
+                           "VALUES (:p, :c, :u, :b, :mb, 0, 0, :me)")
+            + db.dialect().upsertTail({QStringLiteral("iperiod"), QStringLiteral("ccode"), QStringLiteral("icus_id")}, {});
+        if (db.Command(insert)
+                .bind(QStringLiteral("p"), period)
+                .bind(QStringLiteral("c"), ccode)
+                .bind(QStringLiteral("u"), customer)
+                .bind(QStringLiteral("b"), side.toString().isEmpty() ? QStringLiteral("借") : side.toString())
+                .bind(QStringLiteral("mb"), opening)
+                .bind(QStringLiteral("me"), opening)
+                .Execute()
+            < 0)
+            return false;
+    }
+    if (db.Command(QStringLiteral("UPDATE gl_accass SET md = md + :d, mc = mc + :k, me = me + :m "
+                                  "WHERE iperiod = :p AND ccode = :c AND icus_id = :u"))
+            .bind(QStringLiteral("d"), debit)
+            .bind(QStringLiteral("k"), credit)
+            .bind(QStringLiteral("m"), change)
+            .bind(QStringLiteral("p"), period)
+            .bind(QStringLiteral("c"), ccode)
+            .bind(QStringLiteral("u"), customer)
+            .Execute()
+        != 1)
+        return false;
+    return db.Command(QStringLiteral("UPDATE gl_accass SET mb = mb + :m, me = me + :m2 "
+                                     "WHERE ccode = :c AND icus_id = :u AND iperiod > :p"))
+               .bind(QStringLiteral("m"), change)
+               .bind(QStringLiteral("m2"), change)
+               .bind(QStringLiteral("c"), ccode)
+               .bind(QStringLiteral("u"), customer)
+               .bind(QStringLiteral("p"), period)
+               .Execute()
+           >= 0;
+}
+
+// The write-off state of the rows of one document on one account, from the audited lines that
+// write them off: 0 none, 1 partly, 2 fully.
+bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineId, const QString& ccode)
+{
+    if (progId == 0 && documentId == 0)
+        return true;
+    const Recordset sums =
+        db.Command(QStringLiteral("SELECT (SELECT SUM(md - mc) FROM gl_accvouch WHERE ioutprogid = :p AND iouti_id = :i "
+                                  "AND ioutmxi_id = :l AND ccode = :c AND ioutqzprogid = 0 AND ioutqzi_id = 0), "
+                                  "(SELECT SUM(mc - md) FROM gl_accvouch WHERE ioutqzprogid = :p2 AND ioutqzi_id = :i2 "
+                                  "AND ioutqzmxi_id = :l2 AND ccode = :c2 AND ibook = 1)"))
+            .bind(QStringLiteral("p"), progId)
+            .bind(QStringLiteral("i"), documentId)
+            .bind(QStringLiteral("l"), lineId)
+            .bind(QStringLiteral("c"), ccode)
+            .bind(QStringLiteral("p2"), progId)
+            .bind(QStringLiteral("i2"), documentId)
+            .bind(QStringLiteral("l2"), lineId)
+            .bind(QStringLiteral("c2"), ccode)
+            .Recordset();
+    if (!sums.isValid())
+        return false;
+    const double owed = std::fabs(sums.value(0, 0).toDouble());
+    const double cleared = std::fabs(sums.value(0, 1).toDouble());
+    const int state = cleared < 0.00005 ? 0 : (cleared + 0.00005 >= owed ? 2 : 1);
+    // The clearing lines of a document that writes off its own rows carry its program and id as
+    // well; only the rows that are written off change state.
+    return db.Command(QStringLiteral("UPDATE gl_accvouch SET iflagperson = :s WHERE ioutprogid = :p AND iouti_id = :i "
+                                     "AND ioutmxi_id = :l AND ccode = :c AND ioutqzprogid = 0 AND ioutqzi_id = 0"))
+               .bind(QStringLiteral("s"), state)
+               .bind(QStringLiteral("p"), progId)
+               .bind(QStringLiteral("i"), documentId)
+               .bind(QStringLiteral("l"), lineId)
+               .bind(QStringLiteral("c"), ccode)
+               .Execute()
+           >= 0;
+}
+
+// Posts or takes back the balance and the write-off state of one row whose ibook just changed.
+bool applyAudit(Database& db, qint64 id, int sign)
+{
+    const Recordset row = db.Command(QStringLiteral("SELECT iperiod, ccode, icus_id, md, mc, ioutqzprogid, ioutqzi_id, "
+                                                    "ioutqzmxi_id FROM gl_accvouch WHERE i_id = :id"))
+                              .bind(QStringLiteral("id"), id)
+                              .Recordset();
+    if (!row.isValid() || row.IsEmpty())
+        return false;
+    const QString ccode = row.value(0, 1).toString();
+    if (!postBalance(db, row.value(0, 0).toInt(), ccode, row.value(0, 2).toInt(), row.value(0, 3).toDouble(),
+                     row.value(0, 4).toDouble(), sign))
+        return false;
+    return markWrittenOff(db, row.value(0, 5).toInt(), row.value(0, 6).toLongLong(), row.value(0, 7).toLongLong(),
+                          ccode);
+}
+
+}  // namespace
+
+VoucherLine& VoucherLines::Item(int index)
+{
+    if (index < 1 || index > Count())
+        throw std::out_of_range("VoucherLines::Item");
+    return m_lines[std::size_t(index - 1)];
+}
+
+const VoucherLine& VoucherLines::Item(int index) const
+{
+    if (index < 1 || index > Count())
+        throw std::out_of_range("VoucherLines::Item");
+    return m_lines[std::size_t(index - 1)];
+}
+
+QVariant VoucherFields::Item(const QString& name) const
+{
+    if (name.compare(QLatin1String("progID"), Qt::CaseInsensitive) == 0)
+        return m_progId;
+    return QVariant();
+}
+
+bool VoucherFields::setItem(const QString& name, const QVariant& value)
+{
+    if (name.compare(QLatin1String("progID"), Qt::CaseInsensitive) != 0)
+        return false;
+    m_progId = value.toInt();
+    return true;
+}
+
+VoucherLine& Voucher::NewLine()
+{
+    m_lines.m_lines.emplace_back();
+    return m_lines.m_lines.back();
+}
+
+bool Voucher::fail(const QString& error)
+{
+    m_error = error;
+    return false;
+}
+
+bool Voucher::Add(Database& db, const QString& userName)
+{
+    return write(db, userName, true);
+}
+
+bool Voucher::Update(Database& db, const QString& userName)
+{
+    return write(db, userName, false);
+}
+
+bool Voucher::write(Database& db, const QString& userName, bool adding)
+{
+    if (m_lines.Count() == 0)
+        return fail(QStringLiteral("凭证没有分录"));
+    TransactionGuard transaction(db);
+    if (!transaction.active())
+        return fail(errorOf(db, QStringLiteral("不能开始事务")));
+
+    qint64 number = ino_id;
+    if (number == 0) {
+        const QVariant largest = db.Command(QStringLiteral("SELECT MAX(ino_id) FROM gl_accvouch WHERE progid = :p"))
+                                     .bind(QStringLiteral("p"), m_fields.m_progId)
+                                     .Scalar();
+        if (!db.Errors().isEmpty())
+            return fail(db.Errors().Description());
+        number = largest.toLongLong() + 1;
+    }
+    const QString maker = Maker.isEmpty() ? userName : Maker;
+
+    RecordHelper ids(&db);
+    std::vector<qint64> newIds(std::size_t(m_lines.Count()), 0);
+    for (int i = 1; i <= m_lines.Count(); ++i) {
+        const VoucherLine& line = m_lines.Item(i);
+        const bool insert = adding || line.i_id == 0;
+        qint64 id = line.i_id;
+        if (insert) {
+            const QString error = ids.NewID(QStringLiteral("gl_accvouch"), QStringLiteral("i_id"), id);
+            if (!error.isEmpty())
+                return fail(error);
+        } else {
+            const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
+                                         .bind(QStringLiteral("id"), id)
+                                         .Scalar();
+            if (!db.Errors().isEmpty())
+                return fail(db.Errors().Description());
+            if (audited.isNull())
+                return fail(QStringLiteral("凭证分录不存在：%1").arg(id));
+            if (audited.toInt() == 1)
+                return fail(QStringLiteral("凭证分录已审核，不能修改：%1").arg(id));
+        }
+        SqlCommand command = db.Command(insert ? kInsert
+                                               : QStringLiteral("UPDATE gl_accvouch SET ") + kLineValues
+                                                     + QStringLiteral(" WHERE i_id = :i_id AND ibook = 0"));
+        command.bind(QStringLiteral("i_id"), id)
+            .bind(QStringLiteral("ino_id"), number)
+            .bind(QStringLiteral("isignseq"), i)
+            .bind(QStringLiteral("progid"), m_fields.m_progId)
+            .bind(QStringLiteral("iperiod"), Period)
+            .bind(QStringLiteral("dbill_date"), VoucherDate.isValid() ? QVariant(VoucherDate) : QVariant())
+            .bind(QStringLiteral("ccode"), line.ccode)
+            .bind(QStringLiteral("md"), currency(line.md))
+            .bind(QStringLiteral("mc"), currency(line.mc))
+            .bind(QStringLiteral("direction"), line.direction)
+            .bind(QStringLiteral("cdigest"), line.cdigest)
+            .bind(QStringLiteral("iperson_id"), line.iperson_id)
+            .bind(QStringLiteral("icus_id"), line.icus_id)
+            .bind(QStringLiteral("isup_id"), line.SupplierID)
+            .bind(QStringLiteral("ioutprogid"), line.ioutprogid)
+            .bind(QStringLiteral("iouti_id"), line.iouti_id)
+            .bind(QStringLiteral("ioutmxi_id"), line.ioutmxi_id)
+            .bind(QStringLiteral("coutno_id"), line.DocumentNumber)
+            .bind(QStringLiteral("cmemo"), line.Remark)
+            .bind(QStringLiteral("ioutqzprogid"), line.WriteOffProgID)
+            .bind(QStringLiteral("ioutqzi_id"), line.WriteOffID)
+            .bind(QStringLiteral("ioutqzmxi_id"), line.WriteOffLineID)
+            .bind(QStringLiteral("mc_f"), currency(line.CurrencyCredit))
+            .bind(QStringLiteral("nd_s"), currency(line.Quantity))
+            .bind(QStringLiteral("cexch_name"), line.CurrencyName)
+            .bind(QStringLiteral("nfrat"), line.ExchangeRate)
+            .bind(QStringLiteral("iproduct_id"), line.ProductID)
+            .bind(QStringLiteral("iext1"), line.ExtraNumber1)
+            .bind(QStringLiteral("iext2"), line.ExtraNumber2)
+            .bind(QStringLiteral("iext3"), line.ExtraNumber3)
+            .bind(QStringLiteral("iext4"), line.ExtraNumber4)
+            .bind(QStringLiteral("nextvalue"), line.ExtraValue)
+            .bind(QStringLiteral("cbill"), maker)
+            .bind(QStringLiteral("ccheck"), Checker);
+        // An update that finds the row audited in between changes nothing and is refused.
+        if (command.Execute() != 1)
+            return fail(errorOf(db, QStringLiteral("凭证分录已审核，不能修改：%1").arg(id)));
+        newIds[std::size_t(i - 1)] = id;
+    }
+    if (!transaction.commit())
+        return fail(errorOf(db, QStringLiteral("不能提交事务")));
+    // The lines learn their ids only once the rows are there.
+    for (int i = 1; i <= m_lines.Count(); ++i)
+        m_lines.Item(i).i_id = newIds[std::size_t(i - 1)];
+    ino_id = number;
+    m_error.clear();
+    return true;
+}
+
+bool Voucher::Delete(Database& db, qint64 id)
+{
+    TransactionGuard transaction(db);
+    if (!transaction.active())
+        return fail(errorOf(db, QStringLiteral("不能开始事务")));
+    const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
+                                 .bind(QStringLiteral("id"), id)
+                                 .Scalar();
+    if (!db.Errors().isEmpty())
+        return fail(db.Errors().Description());
+    if (audited.isNull())
+        return fail(QStringLiteral("凭证分录不存在：%1").arg(id));
+    if (audited.toInt() == 1)
+        return fail(QStringLiteral("凭证分录已审核，不能删除：%1").arg(id));
+    if (db.Command(QStringLiteral("DELETE FROM gl_accvouch WHERE i_id = :id AND ibook = 0"))
+            .bind(QStringLiteral("id"), id)
+            .Execute()
+        != 1)
+        return fail(errorOf(db, QStringLiteral("凭证分录已审核，不能删除：%1").arg(id)));
+    if (!transaction.commit())
+        return fail(errorOf(db, QStringLiteral("不能提交事务")));
+    m_error.clear();
+    return true;
+}
+
+bool Voucher::Check(Database& db, qint64 id, const QString& auditor)
+{
+    TransactionGuard transaction(db);
+    if (!transaction.active())
+        return fail(errorOf(db, QStringLiteral("不能开始事务")));
+    // The row lock of this update orders concurrent audits of one row: the second finds it
+    // audited and posts nothing.
+    const qint64 changed = db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 1, cbook = :a, dbook_date = :d "
+                                                     "WHERE i_id = :id AND ibook = 0"))
+                               .bind(QStringLiteral("a"), auditor)
+                               .bind(QStringLiteral("d"), QDateTime::currentDateTime())
+                               .bind(QStringLiteral("id"), id)
+                               .Execute();
+    if (changed < 0)
+        return fail(db.Errors().Description());
+    if (changed == 0) {
+        const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
+                                     .bind(QStringLiteral("id"), id)
+                                     .Scalar();
+        if (audited.isNull())
+            return fail(errorOf(db, QStringLiteral("凭证分录不存在：%1").arg(id)));
+    } else if (!applyAudit(db, id, 1)) {
+        return fail(errorOf(db, QStringLiteral("不能记入科目余额：%1").arg(id)));
+    }
+    if (!transaction.commit())
+        return fail(errorOf(db, QStringLiteral("不能提交事务")));
+    m_error.clear();
+    return true;
+}
+
+bool Voucher::UnCheck(Database& db, qint64 id, int /*flag*/)
+{
+    TransactionGuard transaction(db);
+    if (!transaction.active())
+        return fail(errorOf(db, QStringLiteral("不能开始事务")));
+    const qint64 changed = db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 0, cbook = '', dbook_date = NULL "
+                                                     "WHERE i_id = :id AND ibook = 1"))
+                               .bind(QStringLiteral("id"), id)
+                               .Execute();
+    if (changed < 0)
+        return fail(db.Errors().Description());
+    if (changed == 0) {
+        const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
+                                     .bind(QStringLiteral("id"), id)
+                                     .Scalar();
+        if (audited.isNull())
+            return fail(errorOf(db, QStringLiteral("凭证分录不存在：%1").arg(id)));
+    } else if (!applyAudit(db, id, -1)) {
+        return fail(errorOf(db, QStringLiteral("不能记入科目余额：%1").arg(id)));
+    }
+    if (!transaction.commit())
+        return fail(errorOf(db, QStringLiteral("不能提交事务")));
+    m_error.clear();
+    return true;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <deque>
+
+#include "VoucherLine.h"
+
+class Database;
+
+// The lines of a voucher, counted from 1.
+class VoucherLines
+{
+public:
+    int Count() const { return int(m_lines.size()); }
+    VoucherLine& Item(int index);  // 1..Count; out of range throws std::out_of_range
+    const VoucherLine& Item(int index) const;
+
+private:
+    friend class Voucher;
+    std::deque<VoucherLine> m_lines{1};  // a new voucher holds one empty line
+};
+
+// The header values that callers set by name (Voucher::Fields): "progID" (the program that
+// keeps the rows as its documents).
+class VoucherFields
+{
+public:
+    QVariant Item(const QString& name) const;
+    // False for a name the voucher does not know.
+    bool setItem(const QString& name, const QVariant& value);
+
+private:
+    friend class Voucher;
+    qint32 m_progId = 0;
+};
+
+// Writes ledger vouchers into gl_accvouch, one row per line, and audits, un-audits and deletes
+// single rows by i_id. Every member works inside the caller's open transaction when there is
+// one (the rows are then visible to the caller's next queries and go with its rollback) and in
+// one transaction of its own otherwise: a voucher lands with all its lines or not at all. Row
+// ids come from the xt_ids counter and never repeat, whatever other connections write.
+//
+// Auditing a row (ibook 1, the auditor in cbook) posts it into the balances of gl_accass (per
+// period, account and customer: me = debit minus credit, carried into the later periods);
+// un-auditing takes it out again. An audited row can be neither changed nor deleted. A line
+// that names a document to write off (WriteOffProgID, WriteOffID) marks that document's rows on
+// the same account as partly (iflagperson 1) or fully (2) written off while it is audited.
+//
+// The members that take a SystemObject use its Database, and its signed-in user where no Maker
+// or Checker is set.
+class Voucher
+{
+public:
+    qint32 Period = 0;             // YYYYMM
+    QDate VoucherDate;
+    QString Maker;
+    QString Checker;
+    qint64 ino_id = 0;             // voucher number; 0: the program's next
+
+    VoucherLines& Lines() { return m_lines; }
+    const VoucherLines& Lines() const { return m_lines; }
+    VoucherFields& Fields() { return m_fields; }
+    // Appends a line; it is then Lines().Item(Lines().Count()).
+    VoucherLine& NewLine();
+
+    // Inserts every line as a new row and gives each line its i_id. Lines that hold an i_id
+    // already are refused (use Update).
+    bool Add(Database& db, const QString& userName = {});
+    // Rewrites the rows whose ids the lines hold and adds the lines that hold none. Refused for
+    // an audited row.
+    bool Update(Database& db, const QString& userName = {});
+    // One row by its id. Delete is refused for an audited row; Check of an audited and UnCheck
+    // of an unaudited row change nothing and succeed. A missing row is refused.
+    bool Delete(Database& db, qint64 id);
+    bool Check(Database& db, qint64 id, const QString& auditor);
+    // flag: 1 for a prepayment row in a receivables reversal; accepted, no different effect.
+    bool UnCheck(Database& db, qint64 id, int flag = 0);
+
+    // The same through the SystemObject of the run (any type with Database() and AppInfo()).
+    template <class System> bool Add(System* system, Voucher* = nullptr, bool* ok = nullptr);
+    template <class System> bool Update(System* system, Voucher* = nullptr, bool* ok = nullptr);
+    template <class System> bool Delete(System* system, qint64 id, bool* ok = nullptr);
+    template <class System> bool Check(System* system, qint64 id, int = 0, int = 0);
+    template <class System> bool UnCheck(System* system, qint64 id, int = 0, int flag = 0);
+
+    // Why the last member failed; empty after a success.
+    QString lastError() const { return m_error; }
+
+private:
+    bool write(Database& db, const QString& userName, bool adding);
+    bool fail(const QString& error);
+
+    VoucherLines m_lines;
+    VoucherFields m_fields;
+    QString m_error;
+};
+
+template <class System> bool Voucher::Add(System* system, Voucher*, bool* ok)
+{
+    const bool done = system && system->Database() && Add(*system->Database(), system->AppInfo()->UserName());
+    if (ok)
+        *ok = done;
+    return done;
+}
+
+template <class System> bool Voucher::Update(System* system, Voucher*, bool* ok)
+{
+    const bool done = system && system->Database() && Update(*system->Database(), system->AppInfo()->UserName());
+    if (ok)
+        *ok = done;
+    return done;
+}
+
+template <class System> bool Voucher::Delete(System* system, qint64 id, bool* ok)
+{
+    const bool done = system && system->Database() && Delete(*system->Database(), id);
+    if (ok)
+        *ok = done;
+    return done;
+}
+
+template <class System> bool Voucher::Check(System* system, qint64 id, int, int)
+{
+    if (!system || !system->Database())
+        return fail(QStringLiteral("没有数据库连接"));
+    return Check(*system->Database(), id, Checker.isEmpty() ? system->AppInfo()->UserName() : Checker);
+}
+
+template <class System> bool Voucher::UnCheck(System* system, qint64 id, int, int flag)
+{
+    if (!system || !system->Database())
+        return fail(QStringLiteral("没有数据库连接"));
+    return UnCheck(*system->Database(), id, flag);
+}
