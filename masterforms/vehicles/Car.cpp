@@ -7,9 +7,12 @@
 #include <QVBoxLayout>
 
 #include "AppInfo.h"
+#include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "FilterCriterion.h"
+#include "FormState.h"
+#include "LayoutFile.h"
 #include "FormMessage.h"
 #include "GridColumnSetup.h"
 #include "MasterFormsClasses.h"
@@ -202,7 +205,7 @@ void Car::setDesignParameters(ParameterCollection* RHS)
 
 QWidgetList Car::Controls()
 {
-    return findChildren<QWidget*>();
+    return FormControls(this);
 }
 
 void Car::setEditable(bool on)
@@ -695,9 +698,15 @@ bool Car::validateOwner(const QString& text, QVariant* value, QString* display)
 
 QString Car::layoutFile() const
 {
-    return QString();
+    return GetLayoutFileName(QStringLiteral("Car%1").arg(m_progId), m_system);
 }
 
-void Car::DoGetFormStatus() {}
+void Car::DoGetFormStatus()
+{
+    RestoreCardGridWidths(layoutFile(), this);
+}
 
-void Car::DoSaveFormStatus() {}
+void Car::DoSaveFormStatus()
+{
+    SaveCardGridWidths(layoutFile(), this);
+}
