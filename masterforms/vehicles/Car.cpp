@@ -88,7 +88,7 @@ void Car::buildControls()
     auto* boxes = new QGridLayout;
     // Owner and plate first, the owner's phone beside the plate, then the vehicle, then the driver.
     const int order[Car::BoxCount] = {BoxOwner, BoxPlate, BoxOwnerPhone, BoxFrame, BoxMake, BoxModel, BoxColour,
-                                      BoxType, BoxLicence, BoxDriver, BoxDriverPhone, BoxLicenceClass, BoxRemark};
+                                      BoxType, BoxLicence, BoxLicenceClass, BoxDriver, BoxDriverPhone, BoxRemark};
     for (int i = 0; i < BoxCount; ++i)
         m_boxes.append(nullptr);
     for (int position = 0; position < BoxCount; ++position) {
@@ -96,6 +96,7 @@ void Car::buildControls()
         auto* box = new jqTxt_S(this);
         box->setObjectName(QStringLiteral("jqTxt(%1)").arg(index));
         box->setCaption(QString::fromUtf8(Boxes[index].caption));
+        box->Setup()->setCaptionWidth(1100);
         m_boxes[index] = box;
         if (index == BoxRemark)
             boxes->addWidget(box, position / 2, 0, 1, 2);
