@@ -218,7 +218,8 @@ void Car_S::setDesignParameters(ParameterCollection* RHS)
 
 QWidgetList Car_S::Controls()
 {
-    return FormControls(this);
+    // The splitter only arranges the tree and the frame; they are controls of the list itself.
+    return FormControls(this) + FormControls(m_splitter);
 }
 
 QString Car_S::layoutFile() const
@@ -427,7 +428,7 @@ bool Car_S::RecordNext()
 
 void Car_S::DoGetFormStatus()
 {
-    RestoreFormState(layoutFile(), this, true, m_system);
+    RestoreFormState(layoutFile(), Controls(), true, m_system);
     // The restored node may be the one shown already; its rows take the restored layout too.
     if (m_tree->currentItem())
         loadRows(m_tree->currentItem());
@@ -435,7 +436,7 @@ void Car_S::DoGetFormStatus()
 
 void Car_S::DoSaveFormStatus()
 {
-    SaveFormState(layoutFile(), this, false);
+    SaveFormState(layoutFile(), Controls(), false);
 }
 
 int Car_S::rowOfVehicle(const QString& id) const

@@ -362,9 +362,10 @@ void SelCar::fillContactTypes()
     m_types->addItem(AllTypes);
     const bool filled = sfFillCbo(false, m_types, rows[0].isEmpty() ? QVector<QVector<QVariant>>() : rows, 0);
     if (filled && m_types->count() > 0) {
-        if (!remembered.isEmpty())
-            m_types->setCurrentText(remembered);
-        else
+        // The layout file keeps the name without its indentation.
+        if (!remembered.trimmed().isEmpty())
+            sfGetObjID(m_types, remembered, true);
+        if (remembered.trimmed().isEmpty() || m_types->currentIndex() < 0)
             m_types->setCurrentIndex(0);
     }
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -372,6 +373,17 @@ TEST_P(CarTest, NewWithDataReferenceCopiesTheShownVehicle)
     ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 往来ID=1 and 车名='别克'")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 前置单据ID=5")), 1) << "the original keeps its reminders";
+}
+
+TEST_P(CarTest, ReminderColumnWidthsComeBackFromTheCardsLayoutFile)
+{
+    Car& form = open();
+    form.reminderGrid()->setColWidth(1, 3000);
+    form.DoSaveFormStatus();
+    const QString file = programFolder().filePath(QStringLiteral("selfbb/Car200021.txt"));
+    ASSERT_TRUE(QFile::exists(file));
+    Car& again = open();
+    EXPECT_EQ(again.reminderGrid()->ColWidth(1), 3000);
 }
 
 GD_INSTANTIATE_DB_TEST(CarTest);

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -219,6 +220,19 @@ TEST_P(Car_STest, SearchMovesToTheFirstMatchOrFiltersTheRows)
     EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A30003")}));
     box->setText(QString());
     EXPECT_EQ(plates().size(), 4);
+}
+
+TEST_P(Car_STest, TheFilterSwitchAndTheChosenNameComeBackWithTheLayoutFile)
+{
+    Car_S& form = open();
+    form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->setChecked(true);
+    selectNode(QStringLiteral("大众"));
+    form.DoSaveFormStatus();
+    ASSERT_TRUE(QFile::exists(programFolder().filePath(QStringLiteral("selfbb/oEdit200020.txt"))));
+    Car_S& again = open();
+    EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->isChecked());
+    EXPECT_EQ(again.tree()->currentItem()->text(0), QStringLiteral("大众"));
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A20002"), QStringLiteral("浙A30003")}));
 }
 
 GD_INSTANTIATE_DB_TEST(Car_STest);

@@ -267,10 +267,17 @@ TEST_P(SelCarTest, TwoSearchColumnsLookInTheFirstOrTheCurrentColumn)
     search->setText(QStringLiteral("李"));
     EXPECT_EQ(currentPlate(), QStringLiteral("浙A20002")) << "beginnings in the current column (owner)";
 
-    // The columns go to the layout file with the next choice and come back with the next Init.
+    // The columns and the contact type go to the layout file with the next choice and come back
+    // with the next Init.
+    QComboBox* types = child<QComboBox>("cboType");
+    types->setCurrentIndex(types->findText(QStringLiteral("  单位客户 ")));
+    emit types->activated(types->currentIndex());
+    search->clear();
     form.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     open();
     EXPECT_EQ(child<QLineEdit>("txtCols")->text(), QStringLiteral("2;3"));
+    EXPECT_EQ(child<QComboBox>("cboType")->currentText(), QStringLiteral("  单位客户 "));
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙B30003")}));
 }
 
 TEST_P(SelCarTest, TextBeforeTheFirstRefreshStaysInTheSearchBox)
