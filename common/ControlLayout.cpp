@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QSplitter>
 #include <QStringList>
 #include <QWidget>
 
@@ -24,10 +25,12 @@ bool isLine(const QWidget* widget, Qt::Orientation* orientation = nullptr)
     return true;
 }
 
-// A Qt layout places its own widgets; the proportional layout leaves them alone.
+// A Qt layout or splitter places its own widgets; the proportional layout leaves them alone.
 bool placedByLayout(const QWidget* widget)
 {
     const QWidget* parent = widget->parentWidget();
+    if (qobject_cast<const QSplitter*>(parent))
+        return true;
     return parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(widget)) >= 0;
 }
 

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -77,7 +78,8 @@ bool isContainer(const QWidget* widget)
                  && (static_cast<const QFrame*>(widget)->frameShape() == QFrame::HLine
                      || static_cast<const QFrame*>(widget)->frameShape() == QFrame::VLine));
     return qobject_cast<const QGroupBox*>(widget) || qobject_cast<const QScrollArea*>(widget)
-           || qobject_cast<const QTabWidget*>(widget);
+           || qobject_cast<const QTabWidget*>(widget) || qobject_cast<const QSplitter*>(widget)
+           || ControlTypeName(widget).compare(QLatin1String("PANEL"), Qt::CaseInsensitive) == 0;
 }
 
 void collect(QWidget* container, QWidgetList& out)

@@ -22,7 +22,7 @@ QString ControlName(const QObject* control);
 QString ControlTypeName(const QObject* control);
 
 // The controls of a form in the order of its Controls collection: the named child widgets, and
-// inside plain containers (QWidget, QFrame, QGroupBox, QScrollArea contents, tab pages) theirs,
-// each container before what it holds. The parts of a composite control (a grid's view, a text
+// inside plain containers (QWidget, QFrame, QGroupBox, Panel, QSplitter, QScrollArea contents,
+// tab pages) theirs, each container before what it holds. The parts of a composite control (a grid's view, a text
 // box's editor) are not controls of the form.
 QWidgetList FormControls(QWidget* form);

@@ -6,6 +6,7 @@
 
 #include "ControlNames.h"
 #include "IniFile.h"
+#include "ListGridOle.h"
 #include "Setting.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
@@ -276,9 +277,9 @@ bool Restorer::run(bool colWidthOnly)
     if (m_options.gridColorAndWordWrap) {
         // A colour number with the high bit set names a system colour: the grid keeps it as a
         // plain red-green-blue value from here on.
-        const qint64 color = qint64(leadingNumber(readGrid(QStringLiteral("VsGridColor"),
-                                                           QString::number(m_grid->GridColor()))));
-        m_grid->setGridColor(quint32(color) & 0xFFFFFFu);
+        const quint32 color = quint32(qint64(leadingNumber(readGrid(QStringLiteral("VsGridColor"),
+                                                                    QString::number(m_grid->GridColor())))));
+        m_grid->setGridColor(ListGridOle::fromColor(ListGridOle::toColor(color, m_grid->palette())) & 0xFFFFFFu);
         m_grid->setWordWrap(leadingNumber(readGrid(QStringLiteral("VsWordWrap"),
                                                    m_grid->WordWrap() ? QStringLiteral("1") : QStringLiteral("0")))
                             == 1);

@@ -87,6 +87,8 @@ void cTreeView::HookCtrl(QTreeWidget* ctrl, const cVBALImageList* imageList)
         return;
     m_tree->setIndentation(qMax(1, 100 / kTwipsPerPixel));
     m_connections << connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (m_dragEnabled)
+            endDrag();
         if (item)
             emit Selected(item);
     });
@@ -105,6 +107,7 @@ void cTreeView::HookCtrl(QTreeWidget* ctrl, const cVBALImageList* imageList)
 
 void cTreeView::UnHookCtrl()
 {
+    endDrag();
     for (const QMetaObject::Connection& connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
@@ -210,8 +213,12 @@ void cTreeView::applyIcon(QTreeWidgetItem* node) const
     const QPixmap normal = pictureOf(m_images, normalKey);
     const QPixmap chosen = pictureOf(m_images, node->data(0, SelectedImageRole));
     QIcon icon;
-    if (!normal.isNull())
-        icon.addPixmap(normal, QIcon::Normal);
+    if (!normal.isNull()) {
+        if (node->data(0, CutRole).toBool())
+            icon.addPixmap(QIcon(normal).pixmap(normal.size(), QIcon::Disabled), QIcon::Normal);
+        else
+            icon.addPixmap(normal, QIcon::Normal);
+    }
     if (!chosen.isNull())
         icon.addPixmap(chosen, QIcon::Selected);
     node->setIcon(0, icon);
@@ -221,6 +228,7 @@ void cTreeView::ClearTreeView()
 {
     if (!m_tree)
         return;
+    endDrag();
     Redraw(false);
     m_tree->clear();
     Redraw(true);
@@ -471,6 +479,8 @@ bool cTreeView::NodeDelete(QTreeWidgetItem* node, bool /*select*/)
     if (next->text(0) != node->text(0))
         emit Selected(next);
     m_tree->scrollToItem(m_tree->currentItem());
+    if ((m_dragNode && isWithin(m_dragNode, node)) || (m_dropHighlight && isWithin(m_dropHighlight, node)))
+        endDrag();
     delete node;
     focusTree();
     return true;
@@ -530,12 +540,191 @@ void cTreeView::contextMenuAt(const QPoint& pos)
 
 bool cTreeView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_tree && watched == m_tree->viewport()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const bool press = event->type() == QEvent::MouseButtonPress;
-        if (mouse->button() == Qt::RightButton && ((press && m_contextMenuMode == 0) || (!press && m_contextMenuMode == 1)))
-            contextMenuAt(mouse->position().toPoint());
-    }
+    if (m_tree && watched == m_tree->viewport() && mouseEvent(event))
+        return true;
     return QObject::eventFilter(watched, event);
+}
+
+// True when the event is the wrapper's alone (a drag in progress).
+bool cTreeView::mouseEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint pos = mouse->position().toPoint();
+    if (type == QEvent::MouseButtonPress) {
+        if (m_dragEnabled && mouse->button() == Qt::LeftButton)
+            m_dragNode = m_tree->itemAt(pos);
+        if (mouse->button() == Qt::RightButton && m_contextMenuMode == 0)
+            contextMenuAt(pos);
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        if (mouse->button() == Qt::RightButton && m_contextMenuMode == 1)
+            contextMenuAt(pos);
+        if (mouse->button() != Qt::LeftButton || !m_dragging)
+            return false;
+        // The drop: onto another node, whose text differs from the dragged one's.
+        if (m_dragEnabled && m_dragNode && m_dropHighlight && m_dropHighlight->text(0) != m_dragNode->text(0))
+            emit Dropped(m_dragNode, m_dropHighlight);
+        endDrag();
+        return true;
+    }
+    if (!m_dragEnabled || !(mouse->buttons() & Qt::LeftButton))
+        return false;
+    if (!m_dragging) {
+        if (!m_dragNode || !m_tree->itemAt(pos))
+            return false;
+        m_dragging = true;
+        m_dragStarted = true;
+        emit StartDrag(m_dragNode);
+        return true;
+    }
+    dragOver(pos);
+    return true;
+}
+
+void cTreeView::dragOver(const QPoint& pos)
+{
+    if (!m_dragNode || !m_dragStarted)
+        return;
+    setDropHighlight(m_tree->itemAt(pos));
+    const int row = rowHeight();
+    if (pos.y() > (visibleRows() - 2) * row)
+        ScrollView(3);
+    else if (pos.y() < 2 * row)
+        ScrollView(2);
+    else if (m_dropHighlight)
+        emit Dragging(m_dragNode, m_dropHighlight);
+}
+
+void cTreeView::setDropHighlight(QTreeWidgetItem* node)
+{
+    if (node == m_dropHighlight)
+        return;
+    if (m_dropHighlight) {
+        m_dropHighlight->setData(0, Qt::BackgroundRole, m_dropHighlight->data(0, Qt::UserRole + 99));
+        m_dropHighlight->setData(0, Qt::UserRole + 99, QVariant());
+    }
+    m_dropHighlight = node;
+    if (m_dropHighlight) {
+        // The node's own back colour comes back when the highlight moves on.
+        m_dropHighlight->setData(0, Qt::UserRole + 99, m_dropHighlight->data(0, Qt::BackgroundRole));
+        m_dropHighlight->setBackground(0, m_tree->palette().highlight());
+    }
+}
+
+void cTreeView::endDrag()
+{
+    setDropHighlight(nullptr);
+    m_dragNode = nullptr;
+    m_dragStarted = false;
+    m_dragging = false;
+}
+
+int cTreeView::rowHeight() const
+{
+    if (!m_tree)
+        return 1;
+    const QTreeWidgetItem* first = m_tree->topLevelItemCount() ? m_tree->topLevelItem(0) : nullptr;
+    const int height = first ? m_tree->visualItemRect(first).height() : 0;
+    return height > 0 ? height : qMax(1, m_tree->fontMetrics().height());
+}
+
+int cTreeView::visibleRows() const
+{
+    return m_tree ? qMax(1, m_tree->viewport()->height() / rowHeight()) : 0;
+}
+
+QTreeWidgetItem* cTreeView::NodeFirstViewable() const
+{
+    if (!m_tree)
+        return nullptr;
+    // Probe along the first row shown, as a node may begin right of the indentation.
+    for (int x = 100 / kTwipsPerPixel; x < m_tree->viewport()->width(); x += 100 / kTwipsPerPixel)
+        if (QTreeWidgetItem* node = m_tree->itemAt(QPoint(x, 1)))
+            return node;
+    return nullptr;
+}
+
+QTreeWidgetItem* cTreeView::NodeLastViewable() const
+{
+    QTreeWidgetItem* node = NodeFirstViewable();
+    for (int row = 1; node && row < visibleRows(); ++row) {
+        QTreeWidgetItem* below = m_tree->itemBelow(node);
+        if (!below)
+            break;
+        node = below;
+    }
+    return node;
+}
+
+void cTreeView::ScrollView(int n)
+{
+    if (!m_tree || m_tree->topLevelItemCount() == 0 || n < 0 || n > 5)
+        return;
+    QTreeWidgetItem* target = nullptr;
+    if (n == 0) {
+        target = m_tree->topLevelItem(0);
+    } else if (n == 5) {
+        target = m_tree->topLevelItem(m_tree->topLevelItemCount() - 1);
+        while (target->isExpanded() && target->childCount() > 0)
+            target = target->child(target->childCount() - 1);
+    } else if (n <= 2) {
+        target = NodeFirstViewable();
+        for (int step = 0, steps = n == 1 ? visibleRows() - 1 : 1; target && step < steps; ++step) {
+            QTreeWidgetItem* above = m_tree->itemAbove(target);
+            if (!above)
+                break;
+            target = above;
+        }
+    } else {
+        target = NodeLastViewable();
+        for (int step = 0, steps = n == 4 ? visibleRows() - 1 : 1; target && step < steps; ++step) {
+            QTreeWidgetItem* below = m_tree->itemBelow(target);
+            if (!below)
+                break;
+            target = below;
+        }
+    }
+    if (target)
+        m_tree->scrollToItem(target);
+}
+
+void cTreeView::CutIconState(bool setState)
+{
+    QTreeWidgetItem* node = m_tree ? m_tree->currentItem() : nullptr;
+    if (!node)
+        return;
+    node->setData(0, CutRole, setState);
+    applyIcon(node);
+}
+
+bool cTreeView::NodeCopy(QTreeWidgetItem* destNode, QTreeWidgetItem* srcNode, bool includeChildren)
+{
+    if (!m_tree || !destNode || !srcNode)
+        return false;
+    // A copy into the node's own subtree would go on copying its own copies.
+    if (destNode->text(0) == srcNode->text(0) || isWithin(destNode, srcNode)) {
+        m_cancelCopy = true;
+        return false;
+    }
+    destNode->setExpanded(true);
+    srcNode->setExpanded(true);
+    emit CopyNode(destNode, srcNode);
+    if (m_cancelCopy)
+        return false;
+    if (includeChildren && srcNode->childCount() > 0) {
+        const QString lastText = srcNode->child(srcNode->childCount() - 1)->text(0);
+        for (int i = 0; i < srcNode->childCount(); ++i) {
+            QTreeWidgetItem* child = srcNode->child(i);
+            QTreeWidgetItem* copy = destNode->childCount() > 0 ? destNode->child(destNode->childCount() - 1) : nullptr;
+            if (!NodeCopy(copy, child, includeChildren))
+                return false;
+            if (child->text(0) == lastText)
+                break;
+        }
+    }
+    return true;
 }

@@ -6,8 +6,10 @@
 #include <QVariant>
 
 #include <QTreeWidget>
-class QTreeWidgetItem;
 class cVBALImageList;
+
+// Nodes travel in the wrapper's signals.
+Q_DECLARE_METATYPE(QTreeWidgetItem*)
 
 // The list forms' category tree: one object per tree, hooked to a QTreeWidget, that adds nodes
 // with all their properties in one call, clears and refills with drawing held, finds nodes by key
@@ -22,6 +24,8 @@ class cTreeView : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int ContextMenuMode READ ContextMenuMode WRITE setContextMenuMode)
+    Q_PROPERTY(bool DragEnabled READ DragEnabled WRITE setDragEnabled)
+    Q_PROPERTY(bool CancelCopy READ CancelCopy WRITE setCancelCopy)
 
 public:
     enum Relationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
@@ -31,6 +35,7 @@ public:
         ImageRole,          // the image's key or 1-based position in the image list
         SelectedImageRole,
         ExpandedImageRole,
+        CutRole,            // shown ghosted (CutIconState)
     };
 
     explicit cTreeView(QObject* parent = nullptr);
@@ -46,6 +51,16 @@ public:
     // 0: ContextMenu on the right button's press; 1 (the default): on its release.
     int ContextMenuMode() const { return m_contextMenuMode; }
     void setContextMenuMode(int mode) { m_contextMenuMode = mode; }
+    // Dragging a node with the left button onto another raises StartDrag, Dragging while it is
+    // over a node (scrolling when it nears the top or bottom) and Dropped on release over a node
+    // of another text; moving or copying is the listener's business (NodeMove, NodeCopy).
+    bool DragEnabled() const { return m_dragEnabled; }
+    void setDragEnabled(bool on) { m_dragEnabled = on; }
+    // Set by a CopyNode listener to stop a copy; the class never clears it.
+    bool CancelCopy() const { return m_cancelCopy; }
+    void setCancelCopy(bool cancelled) { m_cancelCopy = cancelled; }
+    // The node a drag is over at present; null when none.
+    QTreeWidgetItem* DropHighlight() const { return m_dropHighlight; }
 
     // Adds a node relative to the node of relativeKey (none: a root node; tvwChild: its last
     // child; tvwFirst/tvwLast: first or last among the relative's siblings; tvwNext/tvwPrevious:
@@ -102,6 +117,19 @@ public:
     // itself (Selected when the text changes), then deletes the node. Always true.
     bool NodeDelete(QTreeWidgetItem* node, bool select);
 
+    // Walks srcNode (and with includeChildren its subtree) and raises CopyNode for each node, the
+    // listener adding the copy as the last child of destNode or setting CancelCopy. False for
+    // nodes of equal text and for a destNode inside srcNode (CancelCopy is then set), and when the
+    // listener cancels.
+    bool NodeCopy(QTreeWidgetItem* destNode, QTreeWidgetItem* srcNode, bool includeChildren);
+    // Shows the selected node ghosted (true) or normal.
+    void CutIconState(bool setState);
+    // 0 the first root, 1 a page up, 2 a row up, 3 a row down, 4 a page down, 5 the last node
+    // shown; other values nothing.
+    void ScrollView(int n);
+    QTreeWidgetItem* NodeFirstViewable() const;
+    QTreeWidgetItem* NodeLastViewable() const;
+
     // Record navigation: next sibling else first child; previous sibling else parent.
     void MoveNodeNext();
     void MoveNodePrevious();
@@ -109,8 +137,12 @@ public:
     bool ReSelectItem(QTreeWidgetItem* node = nullptr);
 
 signals:
-    void Selected(QTreeWidgetItem* Node);
+    void StartDrag(QTreeWidgetItem* SourceNode);
+    void Dragging(QTreeWidgetItem* SourceNode, QTreeWidgetItem* TargetParent);
+    void Dropped(QTreeWidgetItem* SourceNode, QTreeWidgetItem* TargetParent);
     void ContextMenu(QTreeWidgetItem* Node, float X, float Y);
+    void Selected(QTreeWidgetItem* Node);
+    void CopyNode(QTreeWidgetItem* DestNode, QTreeWidgetItem* SrcNode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,9 +155,21 @@ private:
     QTreeWidgetItem* searchText(const QString& text, const QTreeWidgetItem* after, bool& passed) const;
     void setExpandedDeep(QTreeWidgetItem* node, bool expanded);
     void contextMenuAt(const QPoint& pos);
+    bool mouseEvent(QEvent* event);
+    void dragOver(const QPoint& pos);
+    void setDropHighlight(QTreeWidgetItem* node);
+    void endDrag();
+    int visibleRows() const;
+    int rowHeight() const;
 
     QPointer<QTreeWidget> m_tree;
     const cVBALImageList* m_images = nullptr;
     int m_contextMenuMode = 1;
+    bool m_dragEnabled = false;
+    bool m_cancelCopy = false;
+    QTreeWidgetItem* m_dragNode = nullptr;
+    QTreeWidgetItem* m_dropHighlight = nullptr;
+    bool m_dragStarted = false;
+    bool m_dragging = false;
     QList<QMetaObject::Connection> m_connections;
 };

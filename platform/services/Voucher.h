@@ -8,6 +8,12 @@
 
 #include "VoucherLine.h"
 
+// The members that take the run's SystemObject read its AppInfo; they are compiled where the
+// caller uses them, and the caller sees the system headers.
+#if __has_include("AppInfo.h")
+#include "AppInfo.h"
+#endif
+
 class Database;
 
 // The lines of a voucher, counted from 1.

@@ -1,0 +1,296 @@
+#include "Voucher.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "AccountSetFixture.h"
+#include "Database.h"
+
+namespace {
+
+constexpr qint32 kTopUpProgram = 200071;
+constexpr qint32 kMember = 7;
+constexpr qint32 kCustomer = 3;
+
+class VoucherTest : public AccountSetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(signIn(adminName(), adminPassword()));
+    }
+
+    // A member top-up as the top-up form posts it: the member account for top-up and bonus,
+    // the cash account for the top-up.
+    static Voucher topUp(double amount, double bonus, qint32 period = 202403)
+    {
+        Voucher voucher;
+        voucher.Period = period;
+        voucher.VoucherDate = QDate(period / 100, period % 100, 15);
+        voucher.Fields().setItem(QStringLiteral("progID"), kTopUpProgram);
+        VoucherLine& member = voucher.Lines().Item(1);
+        member.ccode = QStringLiteral("1920");
+        member.direction = 1;
+        member.md = amount + bonus;
+        member.iperson_id = kMember;
+        member.icus_id = kCustomer;
+        member.cdigest = QStringLiteral("会员充值");
+        VoucherLine& cash = voucher.NewLine();
+        cash = member;
+        cash.ccode = QStringLiteral("1001");
+        cash.direction = 2;
+        cash.md = amount;
+        return voucher;
+    }
+
+    double balance(qint32 period, const QString& ccode, qint32 customer = kCustomer)
+    {
+        return db().Command(QStringLiteral("SELECT me FROM gl_accass WHERE iperiod = :p AND ccode = :c AND icus_id = :u"))
+            .bind(QStringLiteral("p"), period)
+            .bind(QStringLiteral("c"), ccode)
+            .bind(QStringLiteral("u"), customer)
+            .Scalar()
+            .toDouble();
+    }
+
+    QVariant column(qint64 id, const QString& name)
+    {
+        return db().Command(QStringLiteral("SELECT %1 FROM gl_accvouch WHERE i_id = :id").arg(name))
+            .bind(QStringLiteral("id"), id)
+            .Scalar();
+    }
+
+    qint64 count(const QString& table)
+    {
+        return db().Command(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).Scalar().toLongLong();
+    }
+};
+
+TEST_P(VoucherTest, AddWritesOneRowPerLineWithItsOwnId)
+{
+    Voucher voucher = topUp(100, 50);
+    EXPECT_FALSE(voucher.Fields().setItem(QStringLiteral("ccode"), 1));
+    ASSERT_TRUE(voucher.Add(&system())) << voucher.lastError().toStdString();
+    const qint64 member = voucher.Lines().Item(1).i_id;
+    const qint64 cash = voucher.Lines().Item(2).i_id;
+    EXPECT_GT(member, 0);
+    EXPECT_NE(member, cash);
+    EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 2);
+    EXPECT_EQ(column(member, QStringLiteral("md")).toDouble(), 150);
+    EXPECT_EQ(column(cash, QStringLiteral("md")).toDouble(), 100);
+    EXPECT_EQ(column(cash, QStringLiteral("ccode")).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(column(member, QStringLiteral("progid")).toInt(), kTopUpProgram);
+    EXPECT_EQ(column(member, QStringLiteral("iperiod")).toInt(), 202403);
+    EXPECT_EQ(column(member, QStringLiteral("iperson_id")).toInt(), kMember);
+    EXPECT_EQ(column(member, QStringLiteral("cbill")).toString(), adminName());
+    EXPECT_EQ(column(member, QStringLiteral("ibook")).toInt(), 0);
+    EXPECT_GT(column(cash, QStringLiteral("isignseq")).toInt(), 0);
+    EXPECT_EQ(column(member, QStringLiteral("ino_id")).toInt(), 1);
+    EXPECT_EQ(column(cash, QStringLiteral("ino_id")).toInt(), 1);
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), 0) << "nothing counts before the audit";
+
+    Voucher second = topUp(10, 0);
+    ASSERT_TRUE(second.Add(&system()));
+    EXPECT_EQ(column(second.Lines().Item(1).i_id, QStringLiteral("ino_id")).toInt(), 2);
+
+    // The top-up form changes a saved top-up through Update.
+    VoucherLine& line = voucher.Lines().Item(1);
+    line.md = 160;
+    ASSERT_TRUE(voucher.Update(&system())) << voucher.lastError().toStdString();
+    EXPECT_EQ(column(member, QStringLiteral("md")).toDouble(), 160);
+    EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 4);
+}
+
+TEST_P(VoucherTest, AuditPostsTheBalanceAndUnauditTakesItBack)
+{
+    Voucher voucher = topUp(100, 50);
+    ASSERT_TRUE(voucher.Add(&system()));
+    const qint64 member = voucher.Lines().Item(1).i_id;
+    ASSERT_TRUE(voucher.Check(&system(), member)) << voucher.lastError().toStdString();
+    EXPECT_EQ(column(member, QStringLiteral("ibook")).toInt(), 1);
+    EXPECT_EQ(column(member, QStringLiteral("cbook")).toString(), adminName());
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), 150);
+    ASSERT_TRUE(voucher.Check(&system(), member)) << "a second audit changes nothing";
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), 150);
+
+    // A points exchange, on the credit side.
+    Voucher exchange;
+    exchange.Period = 202403;
+    exchange.Fields().setItem(QStringLiteral("progID"), 200072);
+    exchange.Lines().Item(1).ccode = QStringLiteral("1920");
+    exchange.Lines().Item(1).mc = 40;
+    exchange.Lines().Item(1).icus_id = kCustomer;
+    ASSERT_TRUE(exchange.Add(&system()));
+    ASSERT_TRUE(exchange.Check(&system(), exchange.Lines().Item(1).i_id));
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), 110);
+
+    ASSERT_TRUE(voucher.UnCheck(&system(), member));
+    EXPECT_EQ(column(member, QStringLiteral("ibook")).toInt(), 0);
+    EXPECT_EQ(column(member, QStringLiteral("cbook")).toString(), QString());
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), -40);
+    ASSERT_TRUE(voucher.UnCheck(&system(), member)) << "an unaudited row stays as it is";
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), -40);
+}
+
+TEST_P(VoucherTest, BalancesCarryIntoLaterPeriods)
+{
+    Voucher march = topUp(100, 0, 202403);
+    ASSERT_TRUE(march.Add(&system()));
+    ASSERT_TRUE(march.Check(&system(), march.Lines().Item(1).i_id));
+    Voucher january = topUp(30, 0, 202401);
+    ASSERT_TRUE(january.Add(&system()));
+    ASSERT_TRUE(january.Check(&system(), january.Lines().Item(1).i_id));
+    EXPECT_EQ(balance(202401, QStringLiteral("1920")), 30);
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), 130);
+    Voucher may = topUp(5, 0, 202405);
+    ASSERT_TRUE(may.Add(&system()));
+    ASSERT_TRUE(may.Check(&system(), may.Lines().Item(1).i_id));
+    EXPECT_EQ(balance(202405, QStringLiteral("1920")), 135);
+    ASSERT_TRUE(january.UnCheck(&system(), january.Lines().Item(1).i_id));
+    EXPECT_EQ(balance(202405, QStringLiteral("1920")), 105);
+    EXPECT_EQ(balance(202403, QStringLiteral("1920"), 99), 0) << "balances are per customer";
+}
+
+TEST_P(VoucherTest, AnAuditedRowCanBeNeitherChangedNorDeleted)
+{
+    Voucher voucher = topUp(100, 0);
+    ASSERT_TRUE(voucher.Add(&system()));
+    const qint64 member = voucher.Lines().Item(1).i_id;
+    const qint64 cash = voucher.Lines().Item(2).i_id;
+    ASSERT_TRUE(voucher.Check(&system(), member));
+    EXPECT_FALSE(voucher.Delete(&system(), member));
+    EXPECT_FALSE(voucher.lastError().isEmpty());
+    voucher.Lines().Item(1).md = 1;
+    EXPECT_FALSE(voucher.Update(&system()));
+    EXPECT_EQ(column(member, QStringLiteral("md")).toDouble(), 100);
+    EXPECT_EQ(column(cash, QStringLiteral("md")).toDouble(), 100) << "a refused update changes no line";
+
+    EXPECT_TRUE(voucher.Delete(&system(), cash));
+    EXPECT_TRUE(column(cash, QStringLiteral("md")).isNull());
+    EXPECT_FALSE(voucher.Delete(&system(), cash)) << "a missing row";
+    EXPECT_FALSE(voucher.Check(&system(), cash));
+    ASSERT_TRUE(voucher.UnCheck(&system(), member));
+    EXPECT_TRUE(voucher.Delete(&system(), member));
+    EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 0);
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), 0);
+}
+
+TEST_P(VoucherTest, WorkInTheCallersTransactionGoesWithItsRollback)
+{
+    const std::unique_ptr<Database> other = testDb().openAnother();
+    ASSERT_TRUE(db().BeginTrans());
+    Voucher voucher = topUp(100, 20);
+    ASSERT_TRUE(voucher.Add(&system())) << voucher.lastError().toStdString();
+    ASSERT_TRUE(voucher.Check(&system(), voucher.Lines().Item(1).i_id));
+    EXPECT_TRUE(db().InTransaction()) << "the voucher leaves the caller's transaction open";
+    EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 2) << "the caller sees its rows at once";
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), 120);
+    EXPECT_EQ(other->Command(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch")).Scalar().toLongLong(), 0)
+        << "nobody else sees them before the commit";
+    ASSERT_TRUE(db().RollbackTrans());
+    EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 0);
+    EXPECT_EQ(count(QStringLiteral("gl_accass")), 0);
+
+    // Committed, they stay.
+    ASSERT_TRUE(db().BeginTrans());
+    Voucher kept = topUp(1, 0);
+    ASSERT_TRUE(kept.Add(&system()));
+    ASSERT_TRUE(db().CommitTrans());
+    EXPECT_EQ(other->Command(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch")).Scalar().toLongLong(), 2);
+}
+
+TEST_P(VoucherTest, ClearingLinesMarkTheDocumentTheyWriteOff)
+{
+    // A settlement's receivable, then two collections that clear it.
+    Voucher receivable;
+    receivable.Period = 202403;
+    VoucherLine& owed = receivable.Lines().Item(1);
+    owed.ccode = QStringLiteral("1122");
+    owed.md = 100;
+    owed.ioutprogid = 500013;
+    owed.iouti_id = 5;
+    ASSERT_TRUE(receivable.Add(&system()));
+    const qint64 owedId = owed.i_id;
+    auto collect = [&](double amount) {
+        Voucher collection;
+        collection.Period = 202403;
+        VoucherLine& cash = collection.Lines().Item(1);
+        cash.ccode = QStringLiteral("1001");
+        cash.md = amount;
+        cash.ioutprogid = 500013;
+        cash.iouti_id = 5;
+        VoucherLine& clear = collection.NewLine();
+        clear = cash;
+        clear.ccode = QStringLiteral("1122");
+        clear.md = 0;
+        clear.mc = amount;
+        clear.WriteOffProgID = 500013;
+        clear.WriteOffID = 5;
+        EXPECT_TRUE(collection.Add(&system()));
+        for (int i = 1; i <= collection.Lines().Count(); ++i)
+            EXPECT_TRUE(collection.Check(&system(), collection.Lines().Item(i).i_id));
+        return collection.Lines().Item(2).i_id;
+    };
+    const qint64 first = collect(60);
+    EXPECT_EQ(column(owedId, QStringLiteral("iflagperson")).toInt(), 1);
+    EXPECT_EQ(column(first, QStringLiteral("iflagperson")).toInt(), 0);
+    const qint64 second = collect(40);
+    EXPECT_EQ(column(owedId, QStringLiteral("iflagperson")).toInt(), 2);
+    Voucher undo;
+    ASSERT_TRUE(undo.UnCheck(&system(), second));
+    EXPECT_EQ(column(owedId, QStringLiteral("iflagperson")).toInt(), 1);
+    EXPECT_EQ(column(second, QStringLiteral("ioutqzi_id")).toLongLong(), 5);
+}
+
+TEST_P(VoucherTest, ConcurrentWritersNeverShareAnIdOrLoseABalance)
+{
+    constexpr int perThread = 15;
+    const ConnectionSettings settings = testDb().settings();
+    auto post = [&](QVector<qint64>* ids, QString* problem) {
+        Database own;  // a connection belongs to the thread that made it
+        if (!own.openWith(settings)) {
+            *problem = own.Errors().Description();
+            return;
+        }
+        for (int i = 0; i < perThread; ++i) {
+            if (!own.BeginTrans()) {
+                *problem = own.Errors().Description();
+                return;
+            }
+            Voucher voucher = topUp(10, 0);
+            if (!voucher.Add(own, QStringLiteral("收银")) || !voucher.Check(own, voucher.Lines().Item(1).i_id, QStringLiteral("收银"))) {
+                *problem = voucher.lastError();
+                own.RollbackTrans();
+                return;
+            }
+            if (!own.CommitTrans()) {
+                *problem = own.Errors().Description();
+                return;
+            }
+            for (int l = 1; l <= voucher.Lines().Count(); ++l)
+                ids->append(voucher.Lines().Item(l).i_id);
+        }
+    };
+    QVector<qint64> a, b;
+    QString problemA, problemB;
+    std::thread ta(post, &a, &problemA);
+    std::thread tb(post, &b, &problemB);
+    ta.join();
+    tb.join();
+    ASSERT_TRUE(problemA.isEmpty()) << problemA.toStdString();
+    ASSERT_TRUE(problemB.isEmpty()) << problemB.toStdString();
+    const QVector<qint64> all = a + b;
+    EXPECT_EQ(QSet<qint64>(all.begin(), all.end()).size(), 4 * perThread);
+    EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 4 * perThread);
+    EXPECT_EQ(balance(202403, QStringLiteral("1920")), 2 * perThread * 10);
+}
+
+GD_INSTANTIATE_DB_TEST(VoucherTest);
+
+}  // namespace
