@@ -1,0 +1,93 @@
+#include "ContactTypes.h"
+
+#include "CodeScheme.h"
+#include "Database.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "TransactionGuard.h"
+#include "ValueConverter.h"
+
+namespace ContactTypes {
+
+bool inUse(Database& db, const QString& code, bool* used, QString* error)
+{
+    *used = false;
+    const QVariant id = db.Command(QStringLiteral(" SELECT DISTINCT 类型ID FROM vtPDMWLDW WHERE 类型编码=:code"))
+                            .bind(QStringLiteral("code"), code)
+                            .Scalar();
+    if (!db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    *used = ValueConverter::ToLong(id) > 0;
+    return true;
+}
+
+DeleteRefusal deleteRefusal(Database& db, qint64 id, const QString& code, QString* error)
+{
+    Recordset rs = db.Command(QStringLiteral("select 是否系统,是否明细 from pdmlxlx where 联系类型ID=:id")).bind(QStringLiteral("id"), id).Recordset();
+    if (!rs.isValid()) {
+        *error = db.Errors().Description();
+        return DeleteRefusal::Failed;
+    }
+    if (!rs.IsEmpty()) {
+        if (ValueConverter::ToBoolean(rs.Fields(0)))
+            return DeleteRefusal::SystemType;
+        if (!ValueConverter::ToBoolean(rs.Fields(1)))
+            return DeleteRefusal::HasChildren;
+    }
+    bool used = false;
+    if (!inUse(db, code, &used, error))
+        return DeleteRefusal::Failed;
+    return used ? DeleteRefusal::InUse : DeleteRefusal::None;
+}
+
+bool deleteType(Database& db, qint64 id, const QString& code, const QString& scheme, QStringList* done,
+                QString* error, bool* parentStep)
+{
+    *parentStep = false;
+    QStringList texts;
+    TransactionGuard transaction(db);
+    auto fail = [&] {
+        *error = db.Errors().Description();
+        transaction.rollback();
+        return false;
+    };
+    if (!transaction.active() || db.Command(QStringLiteral("delete from pdmLxlx where 联系类型ID=:id")).bind(QStringLiteral("id"), id).Execute() < 0)
+        return fail();
+    texts << QStringLiteral("成功删除数据,ID号=") + QString::number(id);
+
+    // A first-level type has no parent to turn back into a leaf.
+    const QString parent = CodeScheme::ParentCode(code, scheme);
+    if (!parent.isEmpty()) {
+        const qint64 siblings = ValueConverter::ToLong(
+            db.Command(QStringLiteral("select count(*) from pdmLxlx where 编码<>:parent and ")
+                       + db.dialect().substr(QStringLiteral("编码"), 1, int(parent.size())) + QStringLiteral("=:parent"))
+                .bind(QStringLiteral("parent"), parent)
+                .Scalar());
+        if (!db.Errors().isEmpty())
+            return fail();
+        const QVariant parentId = db.Command(QStringLiteral("select 联系类型ID from pdmLxlx where 编码=:parent"))
+                                      .bind(QStringLiteral("parent"), parent)
+                                      .Scalar();
+        if (siblings == 0 && !parentId.isNull()) {
+            *parentStep = true;
+            if (db.Command(QStringLiteral("update pdmwldw set 联系类型ID=:parentid where 联系类型ID=:id"))
+                        .bind(QStringLiteral("parentid"), parentId)
+                        .bind(QStringLiteral("id"), id)
+                        .Execute() < 0
+                || db.Command(QStringLiteral("update pdmLxlx set 是否明细=1 where 编码=:parent"))
+                           .bind(QStringLiteral("parent"), parent)
+                           .Execute() < 0)
+                return fail();
+            *parentStep = false;
+            texts << QStringLiteral("更新上级编码为最明细,编号ID号=") + parent;
+        }
+    }
+    if (!transaction.commit())
+        return fail();
+    *done = texts;
+    return true;
+}
+
+}  // namespace ContactTypes

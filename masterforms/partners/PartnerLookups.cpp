@@ -1,0 +1,91 @@
+#include "PartnerLookups.h"
+
+#include "Database.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "PickerService.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ValueConverter.h"
+
+namespace PartnerLookups {
+
+bool typeHelp(SystemObject* system, int progId, int kind, QString* text, QVariant* value)
+{
+    PickerService* picker = system ? system->Picker(QStringLiteral("pdmlxlx")) : nullptr;
+    if (!picker || !picker->Prepare(progId))
+        return false;
+    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
+    picker->Parameters()->Item(QStringLiteral("pdmsx"))->setValue(kind);
+    picker->Show(QVariant(), QVariant(), *text, *value);
+    return true;
+}
+
+// Typed text names a contact type of the card's kind that has no types below it, by its name or
+// its code; without a picker for contact types the card looks it up itself.
+void typeValidate(SystemObject* system, int progId, int kind, const QString& text, const QString& current, QVariant* value,
+                  QString* shown)
+{
+    if (!system)
+        return;
+    PickerService* picker = system->Picker(QStringLiteral("pdmlxlx"));
+    if (picker->Prepare(progId)) {
+        picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
+        picker->Parameters()->Item(QStringLiteral("pdmsx"))->setValue(kind);
+        QString code;
+        QString name;
+        picker->ValidateText(text, QString(), QString(), current, code, name);
+        if (ValueConverter::ToLong(code) > 0) {
+            *value = ValueConverter::ToLong(code);
+            *shown = name;
+        }
+        return;
+    }
+    Recordset rs = system->Database()
+                       ->Command(QStringLiteral("select 联系类型ID,联系类型 from pdmlxlx where (联系类型=:t or 编码=:t)"
+                                                " and 是否明细=1 and 属性=:kind order by 编码"))
+                       .bind(QStringLiteral("t"), text.trimmed())
+                       .bind(QStringLiteral("kind"), kind)
+                       .Recordset();
+    if (rs.isValid() && !rs.IsEmpty()) {
+        *value = rs.Fields(0);
+        *shown = ValueConverter::ToText(rs.Fields(1));
+    }
+}
+
+// Make, model and colour come from the dictionary when it knows the text; any other text is kept
+// as typed.
+void dictionaryCell(SystemObject* system, int progId, const QString& kind, const QString& text, QVariant* value,
+                    QString* shown, bool show)
+{
+    if (!system)
+        return;
+    PickerService* picker = system->Picker(QStringLiteral("sel_sjzd"));
+    if (!picker->Prepare(progId)) {
+        if (!show) {
+            *value = text;
+            *shown = text;
+        }
+        return;
+    }
+    picker->Parameters()->Item(QStringLiteral("Lx"))->setValue(kind);
+    if (show) {
+        QString chosen = text;
+        if (picker->Show(QVariant(), QVariant(), chosen, *value))
+            *shown = chosen;
+        return;
+    }
+    QString code;
+    QString name;
+    picker->ValidateText(text, QString(), QString(), text, code, name);
+    if (ValueConverter::ToDouble(code) == 0) {
+        *value = text;
+        *shown = text;
+    } else {
+        *value = code;
+        *shown = name;
+    }
+}
+
+}  // namespace PartnerLookups

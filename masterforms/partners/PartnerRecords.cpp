@@ -1,0 +1,224 @@
+#include "PartnerRecords.h"
+
+#include "Database.h"
+#include "MessageTexts.h"
+#include "Recordset.h"
+#include "Setting.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "TransactionGuard.h"
+#include "ValueConverter.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace PartnerRecords {
+
+namespace {
+
+bool settingIsOne(SystemObject& system, const char* key)
+{
+    return ValueConverter::ToLong(system.Setting(QString::fromLatin1(key), QStringLiteral("system")).Value()) == 1;
+}
+
+// Every employee of a staff category ("销售员", "采购员").
+QList<qint64> staffOf(SystemObject& system, const QString& category)
+{
+    QList<qint64> ids;
+    Database* db = system.Database();
+    if (!db)
+        return ids;
+    Recordset rs = db->Command(QStringLiteral(
+                                   "select 雇员ID from pdmgy where 雇员ID in(select 员工ID from pdmgy_zylb where 职员类别ID in"
+                                   "(select 类别ID from pdmzylb where 职员类别=:category)) order by 雇员ID"))
+                       .bind(QStringLiteral("category"), category)
+                       .Recordset();
+    for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext())
+        ids << ValueConverter::ToLong(rs.Fields(0));
+    return ids;
+}
+
+QString partnerCountSql(const QString& table, const QString& column)
+{
+    return QStringLiteral("select count(*) from %1 where %2=:id").arg(table, column);
+}
+
+QString vehicleCountSql(const QString& table)
+{
+    return QStringLiteral("select count(*) from %1 where 车牌ID in(select ID from pdmcar where 往来ID=:id)").arg(table);
+}
+
+}  // namespace
+
+QString libraryTitle()
+{
+    return QStringLiteral("masterforms");
+}
+
+int defaultCardProgram(int kind)
+{
+    switch (kind) {
+    case OutsideShop: return 200047;
+    case Customer: return 200045;
+    case Supplier: return 200046;
+    default: return 0;
+    }
+}
+
+QList<qint64> idList(const QString& text)
+{
+    QList<qint64> ids;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (ok && id > 0 && !ids.contains(id))
+            ids << id;
+    }
+    return ids;
+}
+
+QList<qint64> cardRestriction(SystemObject& system)
+{
+    QList<qint64> ids;
+    if (settingIsOne(system, "isxsyglkh"))
+        ids << idList(system.MessageTexts()->Item(MessageTexts::VisibleSalespersons));
+    if (settingIsOne(system, "iscgyglgys")) {
+        for (qint64 id : idList(system.MessageTexts()->Item(MessageTexts::VisibleBuyers)))
+            if (!ids.contains(id))
+                ids << id;
+    }
+    return ids;
+}
+
+QList<qint64> listRestriction(SystemObject& system, int kind)
+{
+    const bool sales = settingIsOne(system, "isxsyglkh");
+    const bool buying = settingIsOne(system, "iscgyglgys");
+    if (!sales && !buying)
+        return {};
+    const bool customers = kind == Customer;
+    const bool on = customers ? sales : buying;
+    QList<qint64> ids;
+    if (on)
+        ids = idList(system.MessageTexts()->Item(customers ? MessageTexts::VisibleSalespersons
+                                                           : MessageTexts::VisibleBuyers));
+    if (ids.isEmpty())
+        ids = staffOf(system, customers ? QStringLiteral("销售员") : QStringLiteral("采购员"));
+    return ids;
+}
+
+QString inList(const QList<qint64>& ids, const QString& prefix, QVariantMap& values)
+{
+    QStringList names;
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString name = prefix + QString::number(i);
+        names << QLatin1Char(':') + name;
+        values.insert(name, ids.at(i));
+    }
+    // An empty list matches nothing rather than being a syntax error.
+    return names.isEmpty() ? QStringLiteral(" IN (NULL)") : QStringLiteral(" IN (") + names.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+void bindAll(SqlCommand& command, const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        command.bind(it.key(), it.value());
+}
+
+bool tableExists(Database& db, const QString& table)
+{
+    const QStringList tables = db.connection().tables(QSql::Tables);
+    for (const QString& t : tables)
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isInUse(Database& db, qint64 partnerId, bool* inUse, QString* error)
+{
+    *inUse = false;
+    if (partnerId <= 0)
+        return true;
+    struct Check
+    {
+        QString table;
+        QString sql;
+        bool needsVehicles;
+    };
+    const QList<Check> checks{
+        {QStringLiteral("arpwlzz"), partnerCountSql(QStringLiteral("arpwlzz"), QStringLiteral("往来ID")), false},
+        {QStringLiteral("jxcdj"), partnerCountSql(QStringLiteral("jxcdj"), QStringLiteral("往来ID")), false},
+        {QStringLiteral("qxdj"), partnerCountSql(QStringLiteral("qxdj"), QStringLiteral("客户ID")), false},
+        {QStringLiteral("qxbj"), partnerCountSql(QStringLiteral("qxbj"), QStringLiteral("客户ID")), false},
+        {QStringLiteral("qxjs"), partnerCountSql(QStringLiteral("qxjs"), QStringLiteral("客户ID")), false},
+        {QStringLiteral("qxdj"), vehicleCountSql(QStringLiteral("qxdj")), true},
+        {QStringLiteral("qxbj"), vehicleCountSql(QStringLiteral("qxbj")), true},
+        {QStringLiteral("qxjs"), vehicleCountSql(QStringLiteral("qxjs")), true},
+    };
+    const bool haveVehicles = tableExists(db, QStringLiteral("pdmcar"));
+    for (const Check& check : checks) {
+        if (!tableExists(db, check.table) || (check.needsVehicles && !haveVehicles))
+            continue;
+        const QVariant n = db.Command(check.sql).bind(QStringLiteral("id"), partnerId).Scalar();
+        if (!db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        if (ValueConverter::ToLong(n) > 0) {
+            *inUse = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+QList<DeleteStep> deleteSteps(Database& db)
+{
+    QList<DeleteStep> steps;
+    steps << DeleteStep{QStringLiteral("DELETE FROM pubWLPrice WHERE 往来ID=:id"), true}
+          << DeleteStep{QStringLiteral("delete from pdmwlxsy where 往来id=:id"), false}
+          << DeleteStep{QStringLiteral("delete from pdmwlLx where 往来id=:id"), false};
+    const bool haveVehicles = tableExists(db, QStringLiteral("pdmcar"));
+    // The reminders of the partner's vehicles, as the vehicle cards wrote them (their program
+    // numbers in 前置单据), go before the vehicles they point to.
+    if (haveVehicles && tableExists(db, QStringLiteral("t_zx"))) {
+        const QString ofVehicles = QStringLiteral(
+            "select 杂项ID from t_zx where 前置单据ID in(select ID from pdmcar where 往来ID=:id)"
+            " and 前置单据 in(select ProgID from xt_objects where progClsID='masterforms.Car')");
+        if (tableExists(db, QStringLiteral("t_zxmx")))
+            steps << DeleteStep{QStringLiteral("delete from t_zxmx where 杂项ID in(") + ofVehicles + QLatin1Char(')'), false};
+        steps << DeleteStep{QStringLiteral("delete from t_zx where 杂项ID in(") + ofVehicles + QLatin1Char(')'), false};
+    }
+    steps << DeleteStep{QStringLiteral("delete from pdmwldw where 往来id=:id"), false};
+    if (haveVehicles)
+        steps << DeleteStep{QStringLiteral("delete from pdmcar where 往来id=:id"), false};
+    return steps;
+}
+
+bool deletePartner(Database& db, qint64 partnerId, const std::function<void(bool pricesStep)>& reported,
+                   QString* error, bool* failedPrices)
+{
+    *failedPrices = false;
+    TransactionGuard transaction(db);
+    if (!transaction.active()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    for (const DeleteStep& step : deleteSteps(db)) {
+        if (db.Command(step.sql).bind(QStringLiteral("id"), partnerId).Execute() < 0) {
+            *error = db.Errors().Description();
+            *failedPrices = step.pricesStep;
+            transaction.rollback();
+            return false;
+        }
+        if (reported)
+            reported(step.pricesStep);
+    }
+    if (!transaction.commit()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace PartnerRecords

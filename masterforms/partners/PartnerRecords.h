@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class Database;
+class SqlCommand;
+class SystemObject;
+
+// What the partner card and the partner list share about partners: the data rights (which
+// salespersons' or buyers' partners the user sees), the test whether a partner is in use, and
+// the delete of a partner with everything that belongs to it.
+namespace PartnerRecords {
+
+// The title of this library, on its message boxes and in its ErrMessage events.
+QString libraryTitle();
+
+// Partner kinds, the 属性 of a contact type.
+enum Kind { Other = 0, Supplier = 1, Customer = 2, OutsideShop = 4 };
+
+// The partner card that a list of this kind opens when its options name none.
+int defaultCardProgram(int kind);
+
+// The employee ids of a comma-separated list of the user's numbered texts; anything that is no
+// whole number above 0 is dropped, so the list never carries text into a statement.
+QList<qint64> idList(const QString& text);
+
+// The card's restriction: the salespersons of text 2012 when "isxsyglkh" is 1, and the buyers of
+// text 2016 when "iscgyglgys" is 1, whatever the kind. Empty: no restriction.
+QList<qint64> cardRestriction(SystemObject& system);
+
+// The list's restriction for its kind: the user's salespersons (customers) or buyers (other
+// kinds) when the matching setting is 1, every salesperson or buyer when the user has none listed
+// or the setting is off while the other one is on. Empty: no restriction.
+QList<qint64> listRestriction(SystemObject& system, int kind);
+
+// " IN (:prefix0, :prefix1, …)" over the ids, their values added to `values`.
+QString inList(const QList<qint64>& ids, const QString& prefix, QVariantMap& values);
+void bindAll(SqlCommand& command, const QVariantMap& values);
+
+// Whether a table of another part of the system exists yet; a table that does not exist holds
+// no row that could use a partner.
+bool tableExists(Database& db, const QString& table);
+
+// A partner is in use when a ledger row or a stock document names it, when a repair order,
+// quotation or settlement names it as customer, or when one of those names one of its vehicles.
+// False with `error` set when a check failed.
+bool isInUse(Database& db, qint64 partnerId, bool* inUse, QString* error);
+
+// The statements of a partner's delete, in order, each with the text its success reports and
+// whether a failure is reported as the price step's.
+struct DeleteStep
+{
+    QString sql;
+    bool pricesStep = false;
+};
+QList<DeleteStep> deleteSteps(Database& db);
+
+// Deletes the partner, its prices, salesperson links, contacts, vehicles and the vehicles'
+// reminders in one transaction. `reported` is told each step that succeeded (with whether it was
+// the prices step); on failure the transaction is rolled back and `error` holds the text of the
+// failed statement, `failedPrices` whether it was the prices step. True only after the commit.
+bool deletePartner(Database& db, qint64 partnerId, const std::function<void(bool pricesStep)>& reported,
+                   QString* error, bool* failedPrices);
+
+}  // namespace PartnerRecords

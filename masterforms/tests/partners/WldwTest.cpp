@@ -1,0 +1,266 @@
+#include "CardDriver.h"
+
+#include "Database.h"
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "PasswordHash.h"
+#include "SqlCommand.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+#include <QTableView>
+#include <QTest>
+
+// The partner card: new, save, edit, navigation, find and delete, with their refusals.
+class WldwTest : public PartnerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PartnerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addType(11, QStringLiteral("个人客户"), QStringLiteral("0101"), 2);
+        exec(QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
+        addPartner(1, 11, QStringLiteral("C17"), QStringLiteral("张伟"));
+        addPartner(2, 11, QStringLiteral("C19"), QStringLiteral("李娜"));
+        addPartner(3, 11, QStringLiteral("C18"), QStringLiteral("王强"));
+        addPartner(9, 2, QStringLiteral("S01"), QStringLiteral("华南汽配"));
+        addVehicle(101, 1, QStringLiteral("浙A10001"));
+        addVehicle(102, 2, QStringLiteral("浙A10002"));
+        addVehicle(103, 3, QStringLiteral("浙A10003"));
+        addVehicle(109, 9, QStringLiteral("浙A10009"));
+    }
+};
+
+TEST_P(WldwTest, ANewPartnerIsSavedWithItsVehiclesAndTheListIsTold)
+{
+    CardDriver d(system(), 2, 11, 200040);
+    ASSERT_TRUE(d.card->FileNew());
+    EXPECT_EQ(d.box(0)->Text(), QStringLiteral("个人客户"));
+    EXPECT_EQ(d.box(0)->Value().toLongLong(), 11);
+    EXPECT_EQ(d.box(1)->Text(), QStringLiteral("C20")) << "the code after the type's highest, C19";
+    EXPECT_EQ(d.record(), QStringLiteral("新建记录..."));
+    EXPECT_EQ(d.events.messages.last(), QStringLiteral("正在新建单据中..."));
+
+    d.fill(d.box(1)->Text(), QStringLiteral("O'Brien 汽车服务"), {QStringLiteral("浙B20001"), QString(), QStringLiteral("浙B20002")});
+    ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+
+    const qint64 id = d.card->GetID();
+    EXPECT_GT(id, 9);
+    EXPECT_EQ(scalar(QStringLiteral("select 公司名称 from pdmwldw where 公司编号='C20'")).toString(), QStringLiteral("O'Brien 汽车服务"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 往来ID=%1").arg(id)), 2) << "the empty row is skipped";
+    ASSERT_EQ(d.events.sent.size(), 1);
+    EXPECT_EQ(d.events.sent.first(), (QVariantList{200040, int(FormMessageDocument), QString::number(id)}));
+    EXPECT_EQ(d.record(), QStringLiteral("记录：4/4"));
+    EXPECT_FALSE(d.card->IsDirty());
+    EXPECT_FALSE(d.box(1)->isEnabled()) << "back to viewing";
+}
+
+TEST_P(WldwTest, SavesAreRefusedWithTheirMessages)
+{
+    struct Case
+    {
+        QString code;
+        QString name;
+        QStringList plates;
+        QString message;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("C30"), QString(), {QStringLiteral("浙C1")}, QStringLiteral("客户名称不能为空，请修改后重试！")},
+        {QStringLiteral("S01"), QStringLiteral("新客户"), {QStringLiteral("浙C1")}, QStringLiteral("公司编号重复,请检查!")},
+        {QStringLiteral("C30"), QStringLiteral("华南汽配"), {QStringLiteral("浙C1")}, QStringLiteral("公司名称重复,请检查!")},
+        {QStringLiteral("C30"), QStringLiteral("新客户"), {}, QStringLiteral("无车辆信息,请输入!")},
+        {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙A10009")}, QStringLiteral("第1行车牌号已存在,请检查!")},
+        {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙C1"), QStringLiteral("浙C2"), QStringLiteral(" 浙C1 ")},
+         QStringLiteral("第1行车牌号与第3行重复,请检查!")},
+    };
+    for (const Case& c : cases) {
+        CardDriver d(system(), 2, 11, 200040);
+        ASSERT_TRUE(d.card->FileNew());
+        d.fill(c.code, c.name, c.plates);
+        const int before = int(dialogs().shown().size());
+        EXPECT_FALSE(d.card->FileSave()) << c.message.toStdString();
+        ASSERT_GT(dialogs().shown().size(), before) << c.message.toStdString();
+        EXPECT_EQ(dialogs().last().text, c.message);
+        EXPECT_TRUE(d.events.sent.isEmpty());
+        EXPECT_TRUE(d.box(1)->isEnabled()) << "a refused save stays in editing";
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw")), 4);
+}
+
+TEST_P(WldwTest, ACardOpenedForAPartnerShowsItFirstThenMovesOverTheWholeSet)
+{
+    CardDriver d(system(), 2, 11, 200040, 3);
+    ASSERT_TRUE(d.card->RecordTop());
+    EXPECT_TRUE(d.events.errMessages.isEmpty()) << d.events.errMessages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(d.card->GetID(), 3);
+    EXPECT_EQ(d.box(2)->Text(), QStringLiteral("王强"));
+    EXPECT_EQ(d.grid()->CellValue(1, 1).toString(), QStringLiteral("浙A10003"));
+    ASSERT_TRUE(d.card->RecordTop());
+    EXPECT_EQ(d.card->GetID(), 1);
+    EXPECT_EQ(d.record(), QStringLiteral("记录：1/3"));
+    ASSERT_TRUE(d.card->RecordNext());
+    EXPECT_EQ(d.card->GetID(), 2);
+    ASSERT_TRUE(d.card->RecordBottom());
+    EXPECT_EQ(d.card->GetID(), 3);
+    ASSERT_TRUE(d.card->RecordNext());
+    EXPECT_EQ(d.card->GetID(), 3) << "next from the last stays on the last; the supplier is outside the set";
+}
+
+TEST_P(WldwTest, EditSaveAndCancel)
+{
+    CardDriver d(system(), 2, 11, 200040, 2);
+    ASSERT_TRUE(d.card->RecordTop());
+    ASSERT_TRUE(d.card->FileEdit());
+    d.box(2)->setText(QStringLiteral("李娜娜"));
+    d.setPlates({QStringLiteral("浙A10002"), QStringLiteral("浙A20002")});
+    ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select 公司名称 from pdmwldw where 往来ID=2")).toString(), QStringLiteral("李娜娜"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 往来ID=2")), 2);
+    EXPECT_EQ(d.events.sent.last(), (QVariantList{200040, int(FormMessageRecordChanged), QStringLiteral("2")}));
+
+    ASSERT_TRUE(d.card->FileEdit());
+    d.box(2)->setText(QStringLiteral("不要了"));
+    ASSERT_TRUE(d.card->FileCancel());
+    EXPECT_EQ(d.box(2)->Text(), QStringLiteral("李娜娜"));
+    EXPECT_EQ(d.card->GetID(), 2);
+
+    CardDriver empty(system(), 2, 11, 200040);
+    EXPECT_FALSE(empty.card->FileEdit());
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("没有具体的往来数据，不能编辑! "));
+}
+
+TEST_P(WldwTest, FindBindsTheTypedValuesAndRefusesForeignFieldText)
+{
+    CardDriver d(system(), 2, 11, 200040);
+    const QVariant find = QVariantList{QVariantList{}, QVariantList{QVariantList{QStringLiteral("娜"), QStringLiteral("公司名称 like")}}};
+    ASSERT_TRUE(d.card->Find(find));
+    EXPECT_EQ(d.card->GetID(), 2);
+
+    const QVariant quote = QVariantList{QVariantList{}, QVariantList{QVariantList{QStringLiteral("x' or '1'='1"), QStringLiteral("公司编号=")}}};
+    ASSERT_TRUE(d.card->Find(quote));
+    EXPECT_EQ(d.card->GetID(), 0) << "the quote is part of the value, so nothing matches";
+
+    const QVariant field = QVariantList{QVariantList{}, QVariantList{QVariantList{QStringLiteral("1"), QStringLiteral("1=1 or 往来ID=")}}};
+    EXPECT_FALSE(d.card->Find(field));
+    EXPECT_EQ(d.events.errMessages.size(), 1);
+
+    const QVariant all = QVariantList{QVariantList{}, QVariantList{QVariantList{QStringLiteral("C1"), QStringLiteral("公司编号 like")}}};
+    ASSERT_TRUE(d.card->Find(all));
+    EXPECT_EQ(d.card->GetID(), 1);
+    ASSERT_TRUE(d.card->FindNext());
+    EXPECT_EQ(d.card->GetID(), 2);
+    ASSERT_TRUE(d.card->FindNext());
+    EXPECT_EQ(d.card->GetID(), 3);
+    ASSERT_TRUE(d.card->FindNext());
+    EXPECT_EQ(d.card->GetID(), 3) << "after the last match the shown partner stays";
+}
+
+TEST_P(WldwTest, APartnerInUseIsNotDeleted)
+{
+    addRepairOrder(1, 9, 0);
+    addRepairOrder(2, 0, 101);  // a repair order for partner 1's vehicle, booked to nobody
+    for (qint64 partner : {9, 1}) {
+        CardDriver d(system(), partner == 9 ? 1 : 2, partner == 9 ? 2 : 11, 200040, partner);
+        ASSERT_TRUE(d.card->RecordTop());
+        dialogs().answer(DialogService::Yes);
+        EXPECT_FALSE(d.card->FileDelete());
+        EXPECT_EQ(d.events.errMessages, QStringList{QStringLiteral("不能删除已启用的往来单位!|2|WldwAdd")});
+        EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 往来ID=%1").arg(partner)), 1);
+    }
+}
+
+TEST_P(WldwTest, DeleteTakesEverythingOfThePartnerAndReportsAfterTheCommit)
+{
+    exec(QStringLiteral("INSERT INTO pubWLPrice (往来ID, 产品ID, 单价) VALUES (2, 5, 10)"));
+    exec(QStringLiteral("INSERT INTO pdmwlxsy (往来ID, 销售员ID) VALUES (2, 1)"));
+    addReminder(501, 200021, 102);      // the vehicle card's reminder of partner 2's vehicle
+    addReminder(502, 500005, 102);      // another program's row that only shares the number
+    addReminder(503, 200021, 101);      // partner 1's vehicle
+    CardDriver d(system(), 2, 11, 200040, 2);
+    ASSERT_TRUE(d.card->RecordTop());
+    dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
+    ASSERT_TRUE(d.card->FileDelete());
+    EXPECT_EQ(dialogs().shown().at(1).text, QStringLiteral("是否删除当前记录:李娜"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 往来ID=2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 往来ID=2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pubWLPrice")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwlxsy")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 杂项ID=501")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID=501")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 杂项ID in (502, 503)")), 2);
+    EXPECT_EQ(d.events.errMessages.first(), QStringLiteral("成功删除往来单价数据,往来ID号=2|1|WldwAdd"));
+    EXPECT_EQ(d.events.sent, (QList<QVariantList>{{200040, int(FormMessageRecordDeleted), QStringLiteral("2")}}));
+    EXPECT_EQ(d.card->GetID(), 3) << "the next partner is shown";
+}
+
+TEST_P(WldwTest, AFailedDeleteLeavesEverythingAndReportsNoSuccess)
+{
+    exec(QStringLiteral("INSERT INTO pubWLPrice (往来ID, 产品ID, 单价) VALUES (2, 5, 10)"));
+    exec(QStringLiteral("DROP TABLE pdmwlLx"));
+    CardDriver d(system(), 2, 11, 200040, 2);
+    ASSERT_TRUE(d.card->RecordTop());
+    dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
+    EXPECT_FALSE(d.card->FileDelete());
+    ASSERT_EQ(d.events.errMessages.size(), 1);
+    EXPECT_TRUE(d.events.errMessages.first().startsWith(QStringLiteral("删除数据时出错：")));
+    EXPECT_TRUE(d.events.sent.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pubWLPrice")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 往来ID=2")), 1);
+}
+
+TEST_P(WldwTest, VehicleRowsGoAtTheNextSaveUnlessADocumentUsesThem)
+{
+    addVehicle(104, 1, QStringLiteral("浙A10004"));
+    addRepairOrder(7, 0, 101);
+    addReminder(601, 200021, 104);
+    CardDriver d(system(), 2, 11, 200040, 1);
+    ASSERT_TRUE(d.card->RecordTop());
+    ASSERT_TRUE(d.card->FileEdit());
+    QTableView* view = d.grid()->Grid();
+    auto removeRow = [&](int row) {
+        d.grid()->setRow(row);
+        d.grid()->setCol(1);
+        QTest::keyClick(view, Qt::Key_Delete);
+    };
+    ASSERT_EQ(d.grid()->CellValue(1, 8).toString(), QStringLiteral("101"));
+    removeRow(1);
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("该车辆信息已经被使用，不能删除!"));
+    EXPECT_EQ(d.grid()->CellValue(1, 1).toString(), QStringLiteral("浙A10001"));
+    removeRow(2);
+    EXPECT_EQ(d.grid()->CellValue(2, 1).toString(), QString());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=104")), 1) << "nothing goes before the save";
+    ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=104")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 杂项ID=601")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=101")), 1);
+}
+
+TEST_P(WldwTest, DataRightsLimitTheCardToTheUsersSalespersonsPartners)
+{
+    setSetting(QStringLiteral("isxsyglkh"), QStringLiteral("1"));
+    setMessageText(2012, QStringLiteral("5,x) or (1=1"));
+    exec(QStringLiteral("INSERT INTO pdmwlxsy (往来ID, 销售员ID) VALUES (2, 5)"));
+    exec(QStringLiteral("INSERT INTO pdmwlxsy (往来ID, 销售员ID) VALUES (3, 6)"));
+    CardDriver d(system(), 2, 11, 200040);
+    ASSERT_TRUE(d.card->RecordTop());
+    EXPECT_EQ(d.card->GetID(), 2);
+    ASSERT_TRUE(d.card->RecordNext());
+    EXPECT_EQ(d.card->GetID(), 2) << "partners 1 and 3 are outside the user's rights";
+    EXPECT_EQ(d.record(), QStringLiteral("记录：1/1"));
+}
+
+TEST_P(WldwTest, DataReferenceStartsANewPartnerFromTheShownOne)
+{
+    CardDriver d(system(), 2, 11, 200040, 1);
+    ASSERT_TRUE(d.card->RecordTop());
+    d.check("chk")->setChecked(true);
+    ASSERT_TRUE(d.card->FileNew());
+    EXPECT_EQ(d.card->GetID(), 0);
+    EXPECT_EQ(d.box(2)->Text(), QStringLiteral("张伟"));
+    EXPECT_EQ(d.box(1)->Text(), QStringLiteral("C20"));
+    EXPECT_EQ(d.grid()->CellValue(1, 1).toString(), QString());
+}
+
+GD_INSTANTIATE_DB_TEST(WldwTest);

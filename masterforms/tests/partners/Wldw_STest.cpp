@@ -1,0 +1,264 @@
+#include "PartnerFixture.h"
+
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "FrmLxlx.h"
+#include "ParameterCollection.h"
+#include "SearchBox.h"
+#include "VSFlexGrid.h"
+#include "Wldw_S.h"
+#include "cTreeView.h"
+#include "jqTxt_S.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+// The partner list: its options, the type tree and the grid, the cards' messages, delete of
+// partners and the contact-type menu.
+class Wldw_STest : public PartnerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PartnerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addType(11, QStringLiteral("个人客户"), QStringLiteral("0101"), 2);
+        addType(12, QStringLiteral("单位客户"), QStringLiteral("0102"), 2);
+        exec(QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
+        addPartner(1, 11, QStringLiteral("C01"), QStringLiteral("张伟"));
+        addPartner(2, 12, QStringLiteral("C02"), QStringLiteral("城东物流"));
+        addPartner(3, 12, QStringLiteral("C03"), QStringLiteral("停用客户"), true);
+        addPartner(9, 2, QStringLiteral("S01"), QStringLiteral("华南汽配"));
+        exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progCommandLine, progClsID)"
+                            " VALUES (200090, 105, '全部往来', '', 'masterforms.Wldw_S')"));
+        exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progCommandLine, progClsID)"
+                            " VALUES (200091, 105, '客户', 'k=2', 'masterforms.Wldw_S')"));
+    }
+
+    std::unique_ptr<Wldw_S> openList(int program)
+    {
+        auto list = std::make_unique<Wldw_S>();
+        list->setDesignParameters(nullptr);
+        QObject::connect(list.get(), &Wldw_S::ErrMessage, [this](const QString& text, int level, const QString& title) {
+            events.errMessages << QStringLiteral("%1|%2|%3").arg(text).arg(level).arg(title);
+        });
+        QObject::connect(list.get(), &Wldw_S::Message, [this](const QString& text) { events.messages << text; });
+        EXPECT_TRUE(list->Init(&system(), program, 0));
+        EXPECT_TRUE(list->Refresh());
+        return list;
+    }
+    QStringList codes(Wldw_S& list)
+    {
+        QStringList result;
+        for (int row = list.grid()->FixedRows(); row < list.grid()->Rows(); ++row)
+            if (!list.grid()->RowHidden(row))
+                result << list.grid()->TextMatrix(row, 1);
+        return result;
+    }
+    void select(Wldw_S& list, const QString& code)
+    {
+        QTreeWidgetItem* node = list.treeView()->nodeByKey(QStringLiteral("k") + code);
+        ASSERT_NE(node, nullptr) << code.toStdString();
+        list.tree()->setCurrentItem(node);
+        list.treeView()->ReSelectItem(node);
+    }
+
+    RaisedEvents events;
+};
+
+TEST_P(Wldw_STest, TheOptionsChooseTheKindAndTheCard)
+{
+    struct Case
+    {
+        int program;
+        int kind;
+        int card;
+    };
+    for (const Case& c : {Case{200040, 2, 200045}, Case{200041, 1, 200046}, Case{200042, 4, 200047}, Case{200091, 2, 200045},
+                          Case{200090, -1, 0}}) {
+        auto list = openList(c.program);
+        EXPECT_EQ(list->kind(), c.kind) << c.program;
+        EXPECT_EQ(list->cardProgram(), c.card) << c.program;
+        QList<QVariantList> opened;
+        QObject::connect(list.get(), &Wldw_S::filenew, [&](int program, ParameterCollection* p) {
+            opened << QVariantList{program, p->value(QStringLiteral("lLx")), p->value(QStringLiteral("lLbID")),
+                                   p->value(QStringLiteral("lProgID"))};
+        });
+        EXPECT_FALSE(list->FileNew());
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.first(), (QVariantList{c.card, c.kind, 0, c.program}));
+    }
+}
+
+TEST_P(Wldw_STest, ATypeShowsItsPartnersAndThoseOfTheTypesBelowIt)
+{
+    auto list = openList(200040);
+    EXPECT_EQ(list->GetID(), 1) << "the root";
+    EXPECT_EQ(codes(*list), (QStringList{QStringLiteral("C01"), QStringLiteral("C02")}));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("lblcount"))->text(), QStringLiteral("共2条记录"));
+    EXPECT_EQ(list->tree()->topLevelItem(0)->text(0), QStringLiteral("往来单位"));
+    EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k0102"))->text(0), QStringLiteral("0102  单位客户"));
+    EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k02")), nullptr) << "suppliers are another kind";
+
+    select(*list, QStringLiteral("0102"));
+    EXPECT_EQ(list->GetID(), 12);
+    EXPECT_EQ(codes(*list), QStringList{QStringLiteral("C02")});
+    list->findChild<QCheckBox*>(QStringLiteral("chk"))->setChecked(true);
+    select(*list, QStringLiteral("01"));
+    EXPECT_EQ(codes(*list), (QStringList{QStringLiteral("C01"), QStringLiteral("C02"), QStringLiteral("C03")}));
+
+    auto all = openList(200090);
+    EXPECT_EQ(codes(*all), (QStringList{QStringLiteral("C01"), QStringLiteral("C02"), QStringLiteral("S01")}));
+}
+
+TEST_P(Wldw_STest, DataRightsKeepPartnersThatNoSalespersonLooksAfter)
+{
+    setSetting(QStringLiteral("isxsyglkh"), QStringLiteral("1"));
+    setMessageText(2012, QStringLiteral("5"));
+    exec(QStringLiteral("INSERT INTO pdmwlxsy (往来ID, 销售员ID) VALUES (1, 6)"));
+    exec(QStringLiteral("INSERT INTO pdmwlxsy (往来ID, 销售员ID) VALUES (2, 5)"));
+    addPartner(4, 11, QStringLiteral("C04"), QStringLiteral("无人负责"));
+    auto list = openList(200040);
+    EXPECT_EQ(codes(*list), (QStringList{QStringLiteral("C02"), QStringLiteral("C04")}));
+}
+
+TEST_P(Wldw_STest, MessagesFromItsCardsKeepTheRowsInStepAndOthersAreIgnored)
+{
+    auto list = openList(200040);
+    select(*list, QStringLiteral("0101"));
+    addPartner(5, 11, QStringLiteral("C05"), QStringLiteral("新客户"));
+    EXPECT_EQ(list->PostMessage(999, FormMessageDocument, QStringLiteral("5"), 0), 0);
+    EXPECT_EQ(codes(*list), QStringList{QStringLiteral("C01")}) << "a stranger's message changes nothing";
+    list->PostMessage(200040, FormMessageDocument, QStringLiteral("5"), 0);
+    ASSERT_EQ(codes(*list).size(), 2);
+    const int added = list->grid()->Row();
+    EXPECT_EQ(list->grid()->TextMatrix(added, 0), QStringLiteral("*"));
+    EXPECT_EQ(list->grid()->TextMatrix(added, 3), QStringLiteral("新客户"));
+
+    exec(QStringLiteral("UPDATE pdmwldw SET 公司名称='改名客户' WHERE 往来ID=1"));
+    list->PostMessage(200045, FormMessageRecordChanged, QStringLiteral("1"), 0);
+    EXPECT_TRUE(codes(*list).contains(QStringLiteral("C01")));
+    bool renamed = false;
+    for (int row = 1; row < list->grid()->Rows(); ++row)
+        renamed = renamed || list->grid()->TextMatrix(row, 3) == QStringLiteral("改名客户");
+    EXPECT_TRUE(renamed);
+
+    list->PostMessage(200040, FormMessageRecordDeleted, QStringLiteral("1 or 1=1"), 0);
+    EXPECT_EQ(codes(*list).size(), 2) << "a wParam that is no id is ignored";
+    list->PostMessage(200040, FormMessageRecordDeleted, QStringLiteral("1"), 0);
+    EXPECT_EQ(codes(*list), QStringList{QStringLiteral("C05")});
+
+    addPartner(6, 12, QStringLiteral("C06"), QStringLiteral("别的类型"));
+    list->PostMessage(200040, FormMessageDocument, QStringLiteral("6"), 0);
+    EXPECT_EQ(codes(*list), QStringList{QStringLiteral("C05")}) << "another type's partner waits for the next load";
+}
+
+TEST_P(Wldw_STest, DeletingAPartnerFromTheList)
+{
+    addRepairOrder(1, 1, 0);
+    auto list = openList(200040);
+    list->grid()->setRow(1);
+    EXPECT_FALSE(list->FileDelete());
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("不能删除已启用的往来单位!"));
+
+    list->grid()->setRow(2);
+    dialogs().answer(DialogService::No);
+    EXPECT_FALSE(list->FileDelete());
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("是否删除当前记录:C02 城东物流"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 往来ID=2")), 1);
+
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->FileDelete());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 往来ID=2")), 0);
+    EXPECT_EQ(codes(*list), QStringList{QStringLiteral("C01")});
+    EXPECT_EQ(events.messages.first(), QStringLiteral("成功删除往来单价数据,往来ID号=2"));
+    EXPECT_EQ(events.errMessages.last(), QStringLiteral("成功删除数据,往来ID号=2|1|往来单位"));
+
+    list->grid()->setRow(0);
+    EXPECT_FALSE(list->FileDelete());
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("记录不存在，不能删除！"));
+}
+
+TEST_P(Wldw_STest, SearchMovesToOrFiltersTheMatchingRows)
+{
+    auto all = openList(200090);
+    all->grid()->setCol(3);
+    all->search(QStringLiteral("华南"), false);
+    EXPECT_EQ(all->grid()->TextMatrix(all->grid()->Row(), 1), QStringLiteral("S01"));
+    all->search(QStringLiteral("C0"), true);
+    EXPECT_EQ(codes(*all), (QStringList{QStringLiteral("C01"), QStringLiteral("C02")}));
+    all->search(QString(), true);
+    EXPECT_EQ(codes(*all).size(), 3);
+}
+
+TEST_P(Wldw_STest, DeletingTheLastSubTypeMakesTheParentALeafAndMovesItsPartners)
+{
+    exec(QStringLiteral("DELETE FROM pdmwldw WHERE 联系类型ID=11"));
+    auto list = openList(200040);
+    select(*list, QStringLiteral("0101"));
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=11")), 0);
+    EXPECT_EQ(count(QStringLiteral("select 是否明细 from pdmlxlx where 编码='01'")), 0) << "0102 is still below it";
+
+    // 0102 has partners: refused.
+    select(*list, QStringLiteral("0102"));
+    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("不能删除已经启用的联系类型!"));
+
+    exec(QStringLiteral("UPDATE pdmwldw SET 联系类型ID=1 WHERE 联系类型ID=12"));
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(count(QStringLiteral("select 是否明细 from pdmlxlx where 编码='01'")), 1);
+    EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k0102")), nullptr);
+
+    select(*list, QStringLiteral("01"));
+    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("不能删除系统设定的联系类型!"));
+}
+
+TEST_P(Wldw_STest, ALevelOneTypeGoesWithoutTouchingAnyPartner)
+{
+    addType(20, QStringLiteral("临时客户"), QStringLiteral("05"), 2);
+    auto list = openList(200040);
+    select(*list, QStringLiteral("05"));
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=20")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 联系类型ID=11")), 1);
+    for (const QString& e : events.errMessages)
+        EXPECT_FALSE(e.contains(QStringLiteral("出错"))) << e.toStdString();
+}
+
+TEST_P(Wldw_STest, AddingATypeThroughTheMenuPutsItIntoTheTree)
+{
+    auto list = openList(200040);
+    select(*list, QStringLiteral("0102"));
+    dialogs().onModal([](QWidget* w) {
+        auto* window = qobject_cast<FrmLxlx*>(w);
+        ASSERT_NE(window, nullptr);
+        window->codeBox()->setText(QStringLiteral("03"));
+        window->nameBox()->setText(QStringLiteral("会员客户"));
+        window->save();
+    });
+    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuNew")));
+    QTreeWidgetItem* node = list->treeView()->nodeByKey(QStringLiteral("k0103"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), QStringLiteral("0103  会员客户"));
+    EXPECT_EQ(node->parent()->text(0), QStringLiteral("01  客户"));
+    EXPECT_EQ(count(QStringLiteral("select 属性 from pdmlxlx where 编码='0103'")), 2);
+}
+
+TEST_P(Wldw_STest, TheMenuFollowsTheUsersRights)
+{
+    ASSERT_TRUE(signIn(clerkName(), clerkPassword()));
+    auto list = openList(200040);
+    select(*list, QStringLiteral("0101"));
+    for (const char* key : {"mnuNew", "mnuNewNext", "mnuEdit", "mnuDelete"})
+        EXPECT_FALSE(list->runTypeMenu(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=11")), 1);
+}
+
+GD_INSTANTIATE_DB_TEST(Wldw_STest);
