@@ -218,8 +218,7 @@ void Car_S::setDesignParameters(ParameterCollection* RHS)
 
 QWidgetList Car_S::Controls()
 {
-    // The splitter only arranges the tree and the frame; they are controls of the list itself.
-    return FormControls(this) + FormControls(m_splitter);
+    return FormControls(this);
 }
 
 QString Car_S::layoutFile() const
