@@ -294,6 +294,9 @@ void Car_S::loadRows(QTreeWidgetItem* node)
         m_grid->setTextMatrix(row, ColNumber, QString::number(row - m_grid->FixedRows() + 1));
     m_count->setText(QStringLiteral("共%1条记录").arg(m_grid->Rows() - 1));
     RestoreGridLayout(layoutFile(), m_grid, false, m_system);
+    // The search starts in the plate column unless the user stands in another visible one.
+    if (m_grid->Col() < ColPlate || m_grid->ColHidden(m_grid->Col()))
+        m_grid->setCol(ColPlate);
     raiseCurrentVehicle();
     db->ReleaseConnection();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Car.h"
+#include "Car_Yj.h"
 #include "ClassRegistry.h"
 #include "IDesignUI.h"
 #include "IFormUI.h"
@@ -79,6 +80,31 @@ TEST_P(DemoProgramsTest, TheEditorOpensTheCardOnADemoVehicle)
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
         EXPECT_TRUE(shot.save(folder + QStringLiteral("/vehicle-card-%1.png").arg(GetParam())));
+    }
+}
+
+TEST_P(DemoProgramsTest, TheListAndTheReportShowTheDemoVehicles)
+{
+    oedit list;
+    list.resize(1000, 560);
+    ASSERT_TRUE(list.Ux_Init(&system(), 200020, 0, 0, nullptr));
+    auto* grid = list.findChild<VSFlexGrid*>(QStringLiteral("Vs"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Rows() - grid->FixedRows(), 4);
+
+    Car_Yj report;
+    report.resize(1000, 480);
+    ASSERT_TRUE(report.Init(&system(), 200022));
+    ASSERT_TRUE(report.Refresh());
+    // The overdue demo reminders (the one of 2030 and the one without a date are not due).
+    EXPECT_EQ(report.grid()->Rows() - report.grid()->FixedRows(), 3);
+
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SHOTS");
+    if (!folder.isEmpty()) {
+        list.show();
+        report.show();
+        EXPECT_TRUE(list.grab().save(folder + QStringLiteral("/vehicle-list-%1.png").arg(GetParam())));
+        EXPECT_TRUE(report.grab().save(folder + QStringLiteral("/vehicle-reminders-%1.png").arg(GetParam())));
     }
 }
 
