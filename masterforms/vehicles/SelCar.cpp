@@ -157,7 +157,7 @@ void SelCar::buildControls()
     });
     connect(m_grid, &VSFlexGrid::DblClick, this, [this] { confirmChoice(); });
     connect(m_grid, &VSFlexGrid::KeyDown, this, [this](int* key, int) {
-        if (*key == Qt::Key_Return || *key == Qt::Key_Enter) {
+        if (*key == 13) {  // Enter, as the grid reports keys
             *key = 0;
             confirmChoice();
         }

@@ -196,6 +196,15 @@ TEST_P(SelCarTest, ConfirmingHandsBackTheRowAsARecord)
 
     form.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     EXPECT_EQ(host.count("DoCancel"), 1);
+
+    // Enter in the grid chooses too.
+    form.grid()->setRow(3);
+    for (QWidget* part : form.grid()->findChildren<QWidget*>()) {
+        if (QLatin1String(part->metaObject()->className()) == QLatin1String("ListGridView"))
+            QTest::keyClick(part, Qt::Key_Return);
+    }
+    EXPECT_EQ(host.count("DoSelect"), 2);
+    EXPECT_EQ(form.Value().toInt(), 3);
 }
 
 TEST_P(SelCarTest, ConfirmingAnEmptyListGivesTheEmptyRecord)
