@@ -1,0 +1,391 @@
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+#include "Car.h"
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "ParameterCollection.h"
+#include "RecordingHost.h"
+#include "ScriptedDialogs.h"
+#include "VehicleFixture.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+namespace {
+
+// Chinese text reaches a line edit as an input method commits it.
+void typeInto(QLineEdit* editor, const QString& text)
+{
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    if (text.isEmpty())
+        return;
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(editor, &commit);
+}
+
+constexpr int CardProgram = 200021;
+constexpr int ListProgram = 200020;
+
+// The find criteria of the editor's find dialog: set 1, one (value, field-and-operator) per row.
+QVariant findCriteria(const QVariant& value, const QString& fieldAndOperator)
+{
+    return QVariantList{QVariantList{}, QVariantList{QVariantList{value, fieldAndOperator}}};
+}
+
+class CarTest : public VehicleFixture
+{
+protected:
+    void SetUp() override
+    {
+        VehicleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addPartner(1, QStringLiteral("C001"), QStringLiteral("张伟"), QStringLiteral("13900000001"));
+        addPartner(2, QStringLiteral("C002"), QStringLiteral("李娜"), QStringLiteral("13900000002"));
+    }
+
+    // Opens the card as the editor does for a list that raised filenew or fileedit.
+    Car& open(int vehicleId = 0)
+    {
+        card = std::make_unique<Car>();
+        host.watch(card.get());
+        ParameterCollection parameters;
+        parameters.Add(QStringLiteral("lProgID"), ListProgram);
+        card->setDesignParameters(&parameters);
+        EXPECT_TRUE(card->Init(&system(), CardProgram, vehicleId));
+        card->Refresh();
+        card->DoGetFormStatus();
+        return *card;
+    }
+
+    void type(int index, const QString& text)
+    {
+        typeInto(card->box(index)->editor(), text);
+    }
+
+    QString shownText(int index) const { return card->box(index)->Text(); }
+    QString recordLabel() const { return card->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(); }
+
+    RecordingHost host;
+    std::unique_ptr<Car> card;
+};
+
+TEST_P(CarTest, NewVehicleIsSavedWithItsRemindersAndAnnounced)
+{
+    Car& form = open();
+    ASSERT_TRUE(form.FileNew());
+    EXPECT_EQ(recordLabel(), QStringLiteral("新建记录..."));
+    jqGrid* grid = form.reminderGrid();
+    ASSERT_GE(grid->Rows(), 4);
+    EXPECT_EQ(grid->CellValue(1, 1).toString(), QStringLiteral("年检"));
+    EXPECT_EQ(grid->CellValue(2, 1).toString(), QStringLiteral("保险"));
+    EXPECT_EQ(grid->CellValue(3, 1).toString(), QStringLiteral("保养"));
+
+    type(Car::BoxOwner, QStringLiteral("李娜"));
+    type(Car::BoxPlate, QStringLiteral(" 浙A11111 "));
+    type(Car::BoxMake, QStringLiteral("丰田"));
+    type(Car::BoxDriver, QStringLiteral("王司机"));
+    grid->SetCell(1, 2, QStringLiteral("2027-03-31"));
+    grid->SetCell(1, 3, QStringLiteral("12"));
+    grid->SetCell(1, 4, QStringLiteral("10"));
+
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const int id = form.GetID();
+    ASSERT_GT(id, 0);
+    const QVariantMap key{{QStringLiteral("id"), id}};
+    EXPECT_EQ(scalar(QStringLiteral("select 车牌号 from pdmcar where ID=:id"), key).toString(), QStringLiteral("浙A11111"));
+    EXPECT_EQ(scalar(QStringLiteral("select 往来ID from pdmcar where ID=:id"), key).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select 驾驶人姓名 from pdmcar where ID=:id"), key).toString(), QStringLiteral("王司机"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 前置单据=200021 and 前置单据ID=:id"), key), 3);
+    EXPECT_EQ(scalar(QStringLiteral("select 提醒周期 from t_zx where 前置单据ID=:id and 摘要='年检'"), key).toInt(), 12);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 是否处理=0 and 杂项ID in (select 杂项ID from t_zx"
+                                   " where 前置单据ID=:id)"), key), 3);
+    EXPECT_EQ(scalar(QStringLiteral("select 制单人 from t_zx where 前置单据ID=:id and 摘要='年检'"), key).toString(),
+              adminName());
+
+    // The owner's phone comes with the owner; the card is read-only again and tells the list.
+    EXPECT_EQ(shownText(Car::BoxOwnerPhone), QStringLiteral("13900000002"));
+    EXPECT_FALSE(form.box(Car::BoxPlate)->isEnabled());
+    EXPECT_FALSE(form.IsDirty());
+    EXPECT_EQ(host.last("SendMessage"),
+              (QVariantList{ListProgram, int(FormMessageDocument), QString::number(id), 0}));
+    EXPECT_EQ(form.reminderGrid()->CellValue(1, 2).toString(), QStringLiteral("2027-03-31"));
+}
+
+// Each refusal: what is typed, the message shown, and nothing written.
+struct Refusal
+{
+    const char* name;
+    const char* owner;
+    const char* plate;
+    const char* message;
+};
+
+TEST_P(CarTest, SaveRefusesMissingOwnerOrPlateAndPlatesInUse)
+{
+    addVehicle(7, QStringLiteral("浙A00001"), 1);
+    const Refusal refusals[] = {
+        {"no plate", "张伟", "", "车牌号码不能为空，请修改后重试！"},
+        {"blank plate", "张伟", "   ", "车牌号码不能为空，请修改后重试！"},
+        {"no owner", "", "浙A22222", "车主姓名不能为空，请修改后重试！"},
+        {"plate in use, blanks around", "张伟", " 浙A00001 ", "车牌号已存在,请检查!"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        Car& form = open();
+        ASSERT_TRUE(form.FileNew());
+        type(Car::BoxOwner, QString::fromUtf8(refusal.owner));
+        type(Car::BoxPlate, QString::fromUtf8(refusal.plate));
+        ScriptedDialogs dialogs;
+        EXPECT_FALSE(form.FileSave());
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(refusal.message));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 1);
+        EXPECT_TRUE(form.box(Car::BoxPlate)->isEnabled()) << "the card stays in edit mode";
+    }
+}
+
+TEST_P(CarTest, UnknownOwnerIsRefusedByItsBox)
+{
+    Car& form = open();
+    ASSERT_TRUE(form.FileNew());
+    type(Car::BoxOwner, QStringLiteral("不存在的车主"));
+    type(Car::BoxPlate, QStringLiteral("浙A33333"));
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(form.FileSave());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 0);
+}
+
+TEST_P(CarTest, EditKeepsColumnsTheCardHasNoBoxForAndAnnouncesTheChange)
+{
+    addVehicle(5, QStringLiteral("浙A55555"), 1);
+    Car& form = open(5);
+    ASSERT_EQ(form.GetID(), 5);
+    EXPECT_EQ(shownText(Car::BoxOwner), QStringLiteral("张伟"));
+    EXPECT_EQ(shownText(Car::BoxOwnerPhone), QStringLiteral("13900000001"));
+
+    ASSERT_TRUE(form.FileEdit());
+    type(Car::BoxRemark, QStringLiteral("换过轮胎"));
+    EXPECT_TRUE(form.IsDirty());
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form.FileSave());
+    EXPECT_EQ(scalar(QStringLiteral("select 备注 from pdmcar where ID=5")).toString(), QStringLiteral("换过轮胎"));
+    EXPECT_EQ(scalar(QStringLiteral("select 发动机号 from pdmcar where ID=5")).toString(), QStringLiteral("E浙A55555"));
+    EXPECT_EQ(scalar(QStringLiteral("select 行驶里程 from pdmcar where ID=5")).toString(), QStringLiteral("1000"));
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{ListProgram, int(FormMessageRecordChanged), QStringLiteral("5"), 0}));
+}
+
+TEST_P(CarTest, EditWithNothingShownIsRefused)
+{
+    Car& form = open();
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(form.FileEdit());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("没有具体的往来数据，不能编辑! "));
+}
+
+TEST_P(CarTest, CancelBringsBackTheVehicleShownBefore)
+{
+    addVehicle(5, QStringLiteral("浙A55555"), 1);
+    Car& form = open();
+    ASSERT_EQ(form.GetID(), 5);
+    ASSERT_TRUE(form.FileNew());
+    type(Car::BoxPlate, QStringLiteral("浙A99999"));
+    ASSERT_TRUE(form.FileCancel());
+    EXPECT_EQ(form.GetID(), 5);
+    EXPECT_EQ(shownText(Car::BoxPlate), QStringLiteral("浙A55555"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 1);
+}
+
+TEST_P(CarTest, OpenedForOneVehicleShowsItFirstThenMovesOverAll)
+{
+    addVehicle(3, QStringLiteral("浙A00003"), 1);
+    addVehicle(5, QStringLiteral("浙A00005"), 1);
+    addVehicle(9, QStringLiteral("浙A00009"), 2);
+    Car& form = open(5);
+    EXPECT_EQ(form.GetID(), 5);
+    EXPECT_EQ(recordLabel(), QStringLiteral("记录：1/1"));
+    form.RecordTop();
+    EXPECT_EQ(form.GetID(), 3);
+    EXPECT_EQ(recordLabel(), QStringLiteral("记录：1/3"));
+    form.RecordNext();
+    EXPECT_EQ(form.GetID(), 5);
+    form.RecordBottom();
+    EXPECT_EQ(form.GetID(), 9);
+    EXPECT_EQ(shownText(Car::BoxOwner), QStringLiteral("李娜"));
+    form.RecordNext();
+    EXPECT_EQ(form.GetID(), 9) << "next from the last stays on the last";
+    form.RecordPrevious();
+    EXPECT_EQ(form.GetID(), 5);
+    EXPECT_GE(host.count("FormRefreshed"), 6);
+}
+
+TEST_P(CarTest, FindTakesTypedValuesAsValuesOnly)
+{
+    addVehicle(3, QStringLiteral("浙A10003"), 1);
+    addVehicle(5, QStringLiteral("浙B10005"), 1);
+    addVehicle(9, QStringLiteral("浙B10009"), 2);
+    Car& form = open();
+    form.Find(findCriteria(QStringLiteral("浙B"), QStringLiteral("车牌号 like")));
+    EXPECT_EQ(form.GetID(), 5);
+    form.FindNext();
+    EXPECT_EQ(form.GetID(), 9);
+    form.FindNext();
+    EXPECT_EQ(form.GetID(), 9) << "no further match leaves the card as it is";
+
+    form.Find(findCriteria(QStringLiteral("李娜"), QStringLiteral("公司名称=")));
+    EXPECT_EQ(form.GetID(), 9);
+
+    // A quote in the value is a character to look for; a crafted field is refused.
+    form.Find(findCriteria(QStringLiteral("x' or '1'='1"), QStringLiteral("车牌号=")));
+    EXPECT_EQ(form.GetID(), 0);
+    host.clear();
+    form.Find(findCriteria(QStringLiteral("1"), QStringLiteral("1=1 or 车牌号=")));
+    EXPECT_EQ(host.count("ErrMessage"), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 3);
+}
+
+TEST_P(CarTest, DeleteRemovesTheVehicleAndOnlyItsOwnReminders)
+{
+    addVehicle(5, QStringLiteral("浙A55555"), 1);
+    addVehicle(6, QStringLiteral("浙A66666"), 1);
+    addReminder(1, CardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(2, CardProgram, 6, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(3, 500005, 5, QStringLiteral("回访"), QDate(2027, 1, 1), 0, 0);  // another program's record 5
+    Car& form = open(5);
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
+    ASSERT_TRUE(form.FileDelete());
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("是否删除当前记录:"), QStringLiteral("是否删除当前记录:浙A55555")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=5")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 杂项ID=1")), 0);
+    EXPECT_EQ(host.last("ErrMessage"),
+              (QVariantList{QStringLiteral("成功删除数据,车辆ID号=5"), 1, QStringLiteral("CarAdd")}));
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{ListProgram, int(FormMessageRecordDeleted), QStringLiteral("5"), 0}));
+    EXPECT_EQ(form.GetID(), 6) << "the card moves on to the next vehicle";
+}
+
+TEST_P(CarTest, DeleteStopsAtNoAndAtVehiclesInUse)
+{
+    {
+        Car& empty = open();
+        ScriptedDialogs none;
+        EXPECT_FALSE(empty.FileDelete());
+        EXPECT_EQ(none.last().text, QStringLiteral("没有可删除的记录!"));
+    }
+    addVehicle(5, QStringLiteral("浙A55555"), 1);
+    Car& form = open(5);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogService::No);
+        EXPECT_FALSE(form.FileDelete());
+        EXPECT_EQ(dialogs.shown().size(), 1);
+    }
+    // A vehicle named by one quotation only is in use.
+    addDocumentTable(QStringLiteral("qxbj"));
+    exec(QStringLiteral("INSERT INTO qxbj (单据ID, 车牌ID) VALUES (1, 5)"));
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::Yes);
+    EXPECT_FALSE(form.FileDelete());
+    EXPECT_EQ(host.last("ErrMessage"), (QVariantList{QStringLiteral("不能删除已启用的往来单位!"), 2, QStringLiteral("CarAdd")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=5")), 1);
+
+}
+
+TEST_P(CarTest, RemovingAReminderRowDeletesOnlyThatReminder)
+{
+    addVehicle(5, QStringLiteral("浙A55555"), 1);
+    addVehicle(6, QStringLiteral("浙A66666"), 1);
+    addReminder(1, CardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(2, CardProgram, 5, QStringLiteral("保险"), QDate(2027, 2, 1), 12, 10);
+    addReminder(3, CardProgram, 6, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    Car& form = open(5);
+    ASSERT_TRUE(form.FileEdit());
+    jqGrid* grid = form.reminderGrid();
+    ASSERT_EQ(grid->CellValue(1, 1).toString(), QStringLiteral("年检"));
+    grid->setRow(1);
+    grid->setCol(1);
+    QTest::keyClick(grid->Grid(), Qt::Key_Delete);
+    ASSERT_EQ(grid->CellValue(1, 1).toString(), QStringLiteral("保险"));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form.FileSave());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 杂项ID=1")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID=1")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 杂项ID in (2, 3)")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID in (2, 3)")), 2);
+}
+
+TEST_P(CarTest, SavingTheCardKeepsWhatReminderProcessingRecorded)
+{
+    addVehicle(5, QStringLiteral("浙A55555"), 1);
+    addReminder(1, CardProgram, 5, QStringLiteral("年检"), QDate(2025, 1, 1), 12, 10);
+    // Processed: the date is handled and the next one scheduled.
+    exec(QStringLiteral("UPDATE t_zxmx SET 是否处理=1, 处理结果='已年检' WHERE 杂项ID=1"));
+    exec(QStringLiteral("INSERT INTO t_zxmx (杂项ID, 日期) VALUES (1, '2026-01-01 00:00:00')"));
+    Car& form = open(5);
+    ASSERT_TRUE(form.FileEdit());
+    type(Car::BoxRemark, QStringLiteral("改了备注"));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form.FileSave());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID=1 and 是否处理=1")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID=1 and 是否处理=0")), 1);
+
+    // A new due date replaces the open date and keeps the handled one.
+    ASSERT_TRUE(form.FileEdit());
+    form.reminderGrid()->SetCell(1, 2, QStringLiteral("2026-06-30"));
+    ASSERT_TRUE(form.FileSave());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID=1 and 是否处理=1")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID=1 and 是否处理=0")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID=1 and 是否处理=0 and 日期=:d"),
+                    {{QStringLiteral("d"), QDate(2026, 6, 30)}}), 1);
+}
+
+TEST_P(CarTest, NewWithDataReferenceCopiesTheShownVehicle)
+{
+    addVehicle(5, QStringLiteral("浙A55555"), 1, QStringLiteral("别克"));
+    exec(QStringLiteral("UPDATE pdmcar SET 驾驶人姓名='老周' WHERE ID=5"));
+    addReminder(1, CardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    Car& form = open(5);
+    form.findChild<QCheckBox*>(QStringLiteral("chk"))->setChecked(true);
+    ASSERT_TRUE(form.FileNew());
+    EXPECT_EQ(form.GetID(), 0);
+    EXPECT_EQ(shownText(Car::BoxOwner), QStringLiteral("张伟"));
+    EXPECT_EQ(shownText(Car::BoxMake), QStringLiteral("别克"));
+    EXPECT_EQ(shownText(Car::BoxDriver), QStringLiteral("老周"));
+    EXPECT_EQ(form.reminderGrid()->CellValue(1, 1).toString(), QStringLiteral("年检"));
+    EXPECT_EQ(form.reminderGrid()->CellValue(1, 2).toString(), QString());
+    EXPECT_EQ(form.reminderGrid()->CellValue(1, 5).toString(), QString());
+
+    type(Car::BoxPlate, QStringLiteral("浙A55556"));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 往来ID=1 and 车名='别克'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 前置单据ID=5")), 1) << "the original keeps its reminders";
+}
+
+TEST_P(CarTest, ReminderColumnWidthsComeBackFromTheCardsLayoutFile)
+{
+    Car& form = open();
+    form.reminderGrid()->setColWidth(1, 3000);
+    form.DoSaveFormStatus();
+    const QString file = programFolder().filePath(QStringLiteral("selfbb/Car200021.txt"));
+    ASSERT_TRUE(QFile::exists(file));
+    Car& again = open();
+    EXPECT_EQ(again.reminderGrid()->ColWidth(1), 3000);
+}
+
+GD_INSTANTIATE_DB_TEST(CarTest);
+
+} // namespace

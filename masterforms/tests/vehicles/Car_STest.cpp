@@ -1,0 +1,240 @@
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "Car_S.h"
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "ParameterCollection.h"
+#include "RecordingHost.h"
+#include "ScriptedDialogs.h"
+#include "SearchBox.h"
+#include "VSFlexGrid.h"
+#include "VehicleFixture.h"
+#include "cTreeView.h"
+
+namespace {
+
+constexpr int ListProgram = 200020;
+constexpr int CardProgram = 200021;
+
+class Car_STest : public VehicleFixture
+{
+protected:
+    void SetUp() override
+    {
+        VehicleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addPartner(1, QStringLiteral("C001"), QStringLiteral("张伟"), QStringLiteral("139001"));
+        exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (1, '车名', '02', '大众')"));
+        exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (2, '车名', '01', '丰田')"));
+        addVehicle(1, QStringLiteral("浙A30003"), 1, QStringLiteral("大众"));
+        addVehicle(2, QStringLiteral("浙A10001"), 1, QStringLiteral("丰田"));
+        addVehicle(3, QStringLiteral("浙A20002"), 1, QStringLiteral("大众"));
+        addVehicle(4, QStringLiteral("浙A40004"), 1, QString());
+    }
+
+    // Started as the editor starts a list: parameters, Init, Refresh, then its saved state.
+    Car_S& open(int program = ListProgram)
+    {
+        list = std::make_unique<Car_S>();
+        host.watch(list.get());
+        ParameterCollection parameters;
+        parameters.Add(QStringLiteral("object.progName"), QStringLiteral("车辆信息"));
+        list->setDesignParameters(&parameters);
+        EXPECT_TRUE(list->Init(&system(), program, 0));
+        EXPECT_TRUE(list->Refresh());
+        list->DoGetFormStatus();
+        return *list;
+    }
+
+    QStringList plates() const
+    {
+        QStringList shown;
+        VSFlexGrid* grid = list->grid();
+        for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+            if (!grid->RowHidden(row))
+                shown.append(grid->TextMatrix(row, Car_S::ColPlate));
+        }
+        return shown;
+    }
+    QStringList nodes() const
+    {
+        QStringList texts;
+        QTreeWidgetItem* root = list->tree()->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            texts.append(root->child(i)->text(0));
+        return texts;
+    }
+    void selectNode(const QString& text)
+    {
+        QTreeWidgetItem* root = list->tree()->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->text(0) == text)
+                list->tree()->setCurrentItem(root->child(i));
+        }
+    }
+    QString countLabel() const { return list->findChild<QLabel*>(QStringLiteral("lblcount"))->text(); }
+
+    RecordingHost host;
+    std::unique_ptr<Car_S> list;
+};
+
+TEST_P(Car_STest, TreeOfCarNamesAndTheVehiclesUnderEach)
+{
+    Car_S& form = open();
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblCaption"))->text(), QStringLiteral("车辆信息"));
+    EXPECT_EQ(form.tree()->topLevelItem(0)->text(0), QStringLiteral("车辆信息"));
+    // In the order of the dictionary codes; the name the dictionary lacks comes as <空>.
+    const QStringList names = nodes();
+    EXPECT_EQ(names.size(), 3);
+    EXPECT_LT(names.indexOf(QStringLiteral("丰田")), names.indexOf(QStringLiteral("大众")));
+    EXPECT_TRUE(names.contains(QStringLiteral("<空>")));
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A10001"), QStringLiteral("浙A20002"), QStringLiteral("浙A30003"),
+                                     QStringLiteral("浙A40004")}));
+    EXPECT_EQ(countLabel(), QStringLiteral("共4条记录"));
+    EXPECT_EQ(form.grid()->TextMatrix(2, 0), QStringLiteral("2"));
+    EXPECT_EQ(form.grid()->TextMatrix(1, 8), QStringLiteral("张伟"));
+    EXPECT_EQ(host.last("Property").value(0).toString(), QStringLiteral("车辆ID"));
+
+    selectNode(QStringLiteral("大众"));
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A20002"), QStringLiteral("浙A30003")}));
+    selectNode(QStringLiteral("<空>"));
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A40004")}));
+}
+
+TEST_P(Car_STest, NewAndEditGoToTheEntryCardThroughTheHost)
+{
+    Car_S& form = open();
+    EXPECT_EQ(form.entryProgram(), CardProgram);
+    form.FileNew();
+    ASSERT_EQ(host.count("filenew"), 1);
+    EXPECT_EQ(host.last("filenew").value(0).toInt(), CardProgram);
+    form.grid()->setRow(2);
+    form.FileEdit();
+    ASSERT_EQ(host.count("fileedit"), 1);
+    EXPECT_EQ(host.last("fileedit").value(0).toInt(), CardProgram);
+    EXPECT_EQ(host.last("fileedit").value(1).toInt(), 3);
+
+    form.grid()->setRows(1);
+    ScriptedDialogs dialogs;
+    form.FileEdit();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("没有选择数据行,不能进行编辑!"));
+    EXPECT_EQ(host.count("fileedit"), 1);
+}
+
+TEST_P(Car_STest, AListWithoutEntryProgramAsksForProgramZero)
+{
+    exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progClsID) VALUES (200099, 105, '车辆', 'masterforms.Car_S')"));
+    Car_S& form = open(200099);
+    form.FileNew();
+    EXPECT_EQ(host.last("filenew").value(0).toInt(), 0);
+}
+
+TEST_P(Car_STest, FollowsOnlyTheCardsItOpensOrTheVehicleCard)
+{
+    Car_S& form = open();
+    selectNode(QStringLiteral("大众"));
+    addVehicle(5, QStringLiteral("浙A50005"), 1, QStringLiteral("大众"));
+    addVehicle(6, QStringLiteral("浙A60006"), 1, QStringLiteral("丰田"));
+
+    // From a stranger, or with an id that is no number: nothing happens.
+    form.PostMessage(500005, FormMessageDocument, QStringLiteral("5"), 0);
+    form.PostMessage(ListProgram, FormMessageDocument, QStringLiteral("5 or 1=1"), 0);
+    EXPECT_EQ(plates().size(), 2);
+
+    form.PostMessage(ListProgram, FormMessageDocument, QStringLiteral("5"), 0);
+    EXPECT_EQ(plates().size(), 3);
+    const int added = plates().indexOf(QStringLiteral("浙A50005")) + 1;
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(form.grid()->TextMatrix(added, 0), QStringLiteral("*"));
+    EXPECT_EQ(form.grid()->TextMatrix(added, 8), QStringLiteral("张伟"));
+    form.PostMessage(CardProgram, FormMessageDocument, QStringLiteral("6"), 0);
+    EXPECT_EQ(plates().size(), 3) << "another car name than the selected node";
+
+    exec(QStringLiteral("UPDATE pdmcar SET 车牌号='浙A55555' WHERE ID=5"));
+    form.PostMessage(CardProgram, FormMessageRecordChanged, QStringLiteral("5"), 0);
+    EXPECT_TRUE(plates().contains(QStringLiteral("浙A55555")));
+    form.PostMessage(500005, FormMessageRecordDeleted, QStringLiteral("5"), 0);
+    EXPECT_TRUE(plates().contains(QStringLiteral("浙A55555")));
+    form.PostMessage(ListProgram, FormMessageRecordDeleted, QStringLiteral("5"), 0);
+    EXPECT_FALSE(plates().contains(QStringLiteral("浙A55555")));
+    EXPECT_EQ(countLabel(), QStringLiteral("共2条记录"));
+}
+
+TEST_P(Car_STest, DeleteRefusesVehiclesInUseAndTakesTheRemindersAlong)
+{
+    addDocumentTable(QStringLiteral("qxdj"));
+    exec(QStringLiteral("INSERT INTO qxdj (单据ID, 车牌ID) VALUES (1, 2)"));
+    addReminder(1, CardProgram, 3, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(2, CardProgram, 1, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    Car_S& form = open();
+    form.grid()->setRow(1);  // 浙A10001, on a repair order
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_FALSE(form.FileDelete());
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("不能删除已启用的往来单位!"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=2")), 1);
+    }
+    form.grid()->setRow(2);  // 浙A20002
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::No);
+    EXPECT_FALSE(form.FileDelete());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("是否删除当前记录:浙A20002"));
+    dialogs.answer(DialogService::Yes);
+    EXPECT_TRUE(form.FileDelete());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=3")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 前置单据ID=3")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx where 杂项ID=1")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 前置单据ID=1")), 1);
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A10001"), QStringLiteral("浙A30003"), QStringLiteral("浙A40004")}));
+    EXPECT_EQ(host.last("ErrMessage"), (QVariantList{QStringLiteral("成功删除数据,车辆ID号=3"), 1, QStringLiteral("车辆列表")}));
+}
+
+TEST_P(Car_STest, ListWithoutEntryProgramStillDeletesTheCardsReminders)
+{
+    exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progClsID) VALUES (200099, 105, '车辆', 'masterforms.Car_S')"));
+    addReminder(1, CardProgram, 3, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    Car_S& form = open(200099);
+    form.grid()->setRow(2);
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::Yes);
+    ASSERT_TRUE(form.FileDelete());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zxmx")), 0);
+}
+
+TEST_P(Car_STest, SearchMovesToTheFirstMatchOrFiltersTheRows)
+{
+    Car_S& form = open();
+    form.grid()->setCol(Car_S::ColPlate);
+    form.findChild<SearchBox*>(QStringLiteral("SearchBox1"))->setSettings(1, QStringLiteral("0"));
+    SearchBox* box = form.findChild<SearchBox*>(QStringLiteral("SearchBox1"));
+    box->setText(QStringLiteral("A3"));
+    EXPECT_EQ(form.grid()->Row(), 3);
+    form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->click();
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A30003")}));
+    box->setText(QString());
+    EXPECT_EQ(plates().size(), 4);
+}
+
+TEST_P(Car_STest, TheFilterSwitchAndTheChosenNameComeBackWithTheLayoutFile)
+{
+    Car_S& form = open();
+    form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->setChecked(true);
+    selectNode(QStringLiteral("大众"));
+    form.DoSaveFormStatus();
+    ASSERT_TRUE(QFile::exists(programFolder().filePath(QStringLiteral("selfbb/oEdit200020.txt"))));
+    Car_S& again = open();
+    EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->isChecked());
+    EXPECT_EQ(again.tree()->currentItem()->text(0), QStringLiteral("大众"));
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A20002"), QStringLiteral("浙A30003")}));
+}
+
+GD_INSTANTIATE_DB_TEST(Car_STest);
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "VehicleFixture.h"
+
+#include "ClassRegistry.h"
+#include "Database.h"
+
+// This library's entry point: the test program links the library, so its classes are served
+// from here rather than from a registration store.
+extern "C" void garagedesk_register_classes(ClassRegistrar* registrar);
+
+void VehicleFixture::SetUp()
+{
+    AccountSetFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(signIn(adminName(), adminPassword()));
+    static const bool registered = [] {
+        garagedesk_register_classes(&ClassRegistry::instance());
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+void VehicleFixture::addPartner(int id, const QString& code, const QString& name, const QString& phone, int typeId,
+                                bool disabled)
+{
+    SqlCommand command = db().Command(QStringLiteral(
+        "INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 地址, 联系人, 电话号码, 是否停用)"
+        " VALUES (:id, :type, :code, :name, :address, :contact, :phone, :off)"));
+    command.bind(QStringLiteral("id"), id).bind(QStringLiteral("type"), typeId).bind(QStringLiteral("code"), code)
+        .bind(QStringLiteral("name"), name).bind(QStringLiteral("phone"), phone).bind(QStringLiteral("off"), disabled ? 1 : 0)
+        .bind(QStringLiteral("address"), QStringLiteral("地址") + code)
+        .bind(QStringLiteral("contact"), QStringLiteral("联系人") + code);
+    ASSERT_EQ(command.Execute(), 1) << db().Errors().Description().toStdString();
+}
+
+void VehicleFixture::addVehicle(int id, const QString& plate, int ownerId, const QString& make, const QString& frame)
+{
+    SqlCommand command = db().Command(QStringLiteral(
+        "INSERT INTO pdmcar (ID, 车牌号, 车架号, 车名, 车型, 颜色, 发动机号, 行驶里程, 往来ID)"
+        " VALUES (:id, :plate, :frame, :make, :model, '白色', :engine, '1000', :owner)"));
+    command.bind(QStringLiteral("id"), id).bind(QStringLiteral("plate"), plate).bind(QStringLiteral("frame"), frame)
+        .bind(QStringLiteral("make"), make).bind(QStringLiteral("owner"), ownerId)
+        .bind(QStringLiteral("model"), QStringLiteral("车型") + plate).bind(QStringLiteral("engine"), QStringLiteral("E") + plate);
+    ASSERT_EQ(command.Execute(), 1) << db().Errors().Description().toStdString();
+}
+
+void VehicleFixture::addReminder(int id, int program, int recordId, const QString& item, const QDate& due, int cycle,
+                                 int warningDays)
+{
+    SqlCommand reminder = db().Command(QStringLiteral(
+        "INSERT INTO t_zx (杂项ID, 前置单据, 前置单据ID, 摘要, 提醒日期, 提醒周期, 预警天数)"
+        " VALUES (:id, :prog, :rec, :item, :due, :cycle, :warn)"));
+    reminder.bind(QStringLiteral("id"), id).bind(QStringLiteral("prog"), program).bind(QStringLiteral("rec"), recordId)
+        .bind(QStringLiteral("item"), item).bind(QStringLiteral("due"), due).bind(QStringLiteral("cycle"), cycle)
+        .bind(QStringLiteral("warn"), warningDays);
+    ASSERT_EQ(reminder.Execute(), 1) << db().Errors().Description().toStdString();
+    SqlCommand date = db().Command(QStringLiteral("INSERT INTO t_zxmx (杂项ID, 日期) VALUES (:id, :due)"));
+    date.bind(QStringLiteral("id"), id).bind(QStringLiteral("due"), due);
+    ASSERT_EQ(date.Execute(), 1) << db().Errors().Description().toStdString();
+}
+
+void VehicleFixture::addDocumentTable(const QString& table)
+{
+    exec(QStringLiteral("CREATE TABLE %1 (单据ID integer, 车牌ID integer)").arg(table));
+}
+
+QVariant VehicleFixture::scalar(const QString& sql, const QVariantMap& values)
+{
+    SqlCommand command = db().Command(sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        command.bind(it.key(), it.value());
+    const QVariant value = command.Scalar();
+    EXPECT_TRUE(db().Errors().isEmpty()) << db().Errors().Description().toStdString();
+    return value;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include "AccountSetFixture.h"
+
+// An account set with the administrator signed in and helpers that write the rows the vehicle
+// forms read.
+class VehicleFixture : public AccountSetFixture
+{
+protected:
+    void SetUp() override;
+
+    // A partner under contact type `typeId` (1 customers, 2 suppliers of the standard rows).
+    void addPartner(int id, const QString& code, const QString& name, const QString& phone = QString(),
+                    int typeId = 1, bool disabled = false);
+    void addVehicle(int id, const QString& plate, int ownerId, const QString& make = QStringLiteral("大众"),
+                    const QString& frame = QString());
+    // A reminder of `program` for a record, with one open due date.
+    void addReminder(int id, int program, int recordId, const QString& item, const QDate& due, int cycle,
+                     int warningDays);
+    // A document table that names vehicles by 车牌ID, as the repair documents do.
+    void addDocumentTable(const QString& table);
+
+    QVariant scalar(const QString& sql, const QVariantMap& values = {});
+    int count(const QString& sql, const QVariantMap& values = {}) { return scalar(sql, values).toInt(); }
+};

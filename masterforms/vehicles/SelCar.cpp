@@ -1,0 +1,594 @@
+#include "SelCar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "ComboFill.h"
+#include "ControlNames.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "FormState.h"
+#include "GridHelper.h"
+#include "LayoutFile.h"
+#include "MasterFormsClasses.h"
+#include "MessageTexts.h"
+#include "OpenMode.h"
+#include "ParameterCollection.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "SystemObject.h"
+#include "VSFlexGrid.h"
+#include "ValueConverter.h"
+#include "clsWldw.h"
+
+MASTERFORMS_CLASS(SelCar);
+
+namespace {
+
+const QString AllTypes = QStringLiteral("全部");
+
+// The list's columns as the vehicle query gives them, in grid order.
+const QStringList RowFields = {
+    QStringLiteral("ID"),       QStringLiteral("车牌号"),   QStringLiteral("车名"),   QStringLiteral("车型"),
+    QStringLiteral("颜色"),     QStringLiteral("车架号"),   QStringLiteral("发动机号"), QStringLiteral("行驶里程"),
+    QStringLiteral("公司编号"), QStringLiteral("公司名称"), QStringLiteral("地址"),   QStringLiteral("联系人"),
+    QStringLiteral("电话号码"), QStringLiteral("联系类型"), QStringLiteral("往来ID"), QStringLiteral("联系类型ID"),
+};
+
+const QString VehicleColumns = QStringLiteral(
+    "select B.ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程,公司编号,公司名称,地址,联系人,电话号码,联系类型,"
+    "A.往来ID,A.联系类型ID from pdmcar B inner join vtpdmwldw A on A.往来ID=B.往来ID");
+
+// Whole numbers of a comma-separated text; false when a part is no whole number.
+bool numbersOf(const QString& text, QList<int>& numbers)
+{
+    numbers.clear();
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int number = part.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        numbers.append(number);
+    }
+    return true;
+}
+
+// " in (:p0,:p1,…)" with the numbers bound.
+QString inList(const QString& prefix, const QList<int>& numbers, QVariantMap& values)
+{
+    QStringList holders;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString name = prefix + QString::number(i);
+        holders.append(QLatin1Char(':') + name);
+        values.insert(name, numbers.at(i));
+    }
+    return QStringLiteral(" in(%1)").arg(holders.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+SelCar::SelCar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SelCar"));
+    setWindowTitle(QStringLiteral("车辆"));
+    m_parameters = new PickerParameters(this);
+    m_gridHelper = new GridHelper;
+    m_record = new clsWldw(this);
+    buildControls();
+}
+
+SelCar::~SelCar()
+{
+    delete m_gridHelper;
+}
+
+void SelCar::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* searchLabel = new QLabel(QStringLiteral("查询(&B):"), this);
+    searchLabel->setObjectName(QStringLiteral("lblSearch"));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("txtSearch"));
+    searchLabel->setBuddy(m_search);
+    m_filter = new QCheckBox(QStringLiteral("过滤(&F)"), this);
+    m_filter->setObjectName(QStringLiteral("chkFilter"));
+    m_whole = new QCheckBox(QStringLiteral("全字匹配(&A)"), this);
+    m_whole->setObjectName(QStringLiteral("chkWhole"));
+    auto* typeLabel = new QLabel(QStringLiteral("联系类型(&S):"), this);
+    typeLabel->setObjectName(QStringLiteral("lblType"));
+    m_types = new QComboBox(this);
+    m_types->setObjectName(QStringLiteral("cboType"));
+    m_types->setEditable(true);
+    m_types->setInsertPolicy(QComboBox::NoInsert);
+    m_types->setMinimumWidth(140);
+    typeLabel->setBuddy(m_types);
+    m_columns = new QLineEdit(QStringLiteral("1;2;3"), this);
+    m_columns->setObjectName(QStringLiteral("txtCols"));
+    m_columns->hide();
+    top->addWidget(searchLabel);
+    top->addWidget(m_search, 1);
+    top->addWidget(m_filter);
+    top->addWidget(m_whole);
+    top->addWidget(typeLabel);
+    top->addWidget(m_types);
+    outer->addLayout(top);
+
+    auto* gridLabel = new QLabel(QStringLiteral("Vs(&V)"), this);
+    gridLabel->setObjectName(QStringLiteral("lblVs"));
+    gridLabel->hide();
+    m_grid = new VSFlexGrid(this);
+    m_grid->setObjectName(QStringLiteral("Vs"));
+    gridLabel->setBuddy(m_grid);
+    outer->addWidget(m_grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    m_refresh = button("cmdRefresh", "刷新(&R)");
+    m_new = button("cmdNew", "新增(&N)");
+    m_edit = button("cmdEdit", "编辑(&E)");
+    buttons->addStretch();
+    m_ok = button("cmdOK", "确定(&O)");
+    m_cancel = button("cmdCancel", "取消(&U)");
+    m_new->hide();
+    m_edit->hide();
+    outer->addLayout(buttons);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this] { searchChanged(); });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { confirmChoice(); });
+    connect(m_filter, &QCheckBox::clicked, this, [this] { filterClicked(); });
+    connect(m_whole, &QCheckBox::clicked, this, [this] { filterClicked(); });
+    connect(m_types, &QComboBox::activated, this, [this] {
+        if (m_loaded)
+            loadVehicleList();
+    });
+    connect(m_grid, &VSFlexGrid::DblClick, this, [this] { confirmChoice(); });
+    connect(m_grid, &VSFlexGrid::KeyDown, this, [this](int* key, int) {
+        if (*key == 13) {  // Enter, as the grid reports keys
+            *key = 0;
+            confirmChoice();
+        }
+    }, Qt::DirectConnection);
+    connect(m_ok, &QPushButton::clicked, this, [this] { confirmChoice(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { emit DoCancel(); });
+    connect(m_refresh, &QPushButton::clicked, this, [this] { reloadPicker(); });
+    connect(m_new, &QPushButton::clicked, this, [this] { requestForm(false); });
+    connect(m_edit, &QPushButton::clicked, this, [this] { requestForm(true); });
+
+    // Seen whatever child has the focus.
+    auto* toSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    toSearch->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(toSearch, &QShortcut::activated, this, [this] {
+        if (m_search->isVisible() && m_search->isEnabled())
+            m_search->setFocus();
+    });
+    auto* columns = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this);
+    columns->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(columns, &QShortcut::activated, this, [this] { askSearchColumns(); });
+}
+
+void SelCar::setUpGrid()
+{
+    m_grid->setRedraw(VSFlexGrid::RedrawNone);
+    m_grid->setCols(ColumnCount);
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
+    m_grid->setRows(m_grid->FixedRows());
+    m_grid->setFormatString(QStringLiteral("ID|车牌号      |车名      |车型      |颜色  |车架号      |发动机号    |行驶里程  |"
+                                           "公司编号|公司名称|公司地址      |联系人|联系电话    |联系类型|往来ID|联系类型ID"));
+    m_grid->setFrozenCols(3);
+    m_grid->setAllowUserResizing(VSFlexGrid::ResizeBoth);
+    m_grid->setSelectionMode(VSFlexGrid::SelectionByRow);
+    m_grid->setAllowSelection(false);
+    m_grid->setToolTipText(QStringLiteral("提示：双击或按回车键选择完毕！"));
+    m_grid->setAutoSearch(VSFlexGrid::AutoSearchFromTop);
+    m_grid->setExplorerBar(VSFlexGrid::ExplorerSortShow);
+    for (int col = 0; col < ColumnCount; ++col) {
+        m_grid->setFixedAlignment(col, VSFlexGrid::AlignCenterCenter);
+        m_grid->setColAlignment(col, col == 7 ? VSFlexGrid::AlignRightCenter : VSFlexGrid::AlignLeftCenter);
+    }
+    for (int col : {int(ColId), int(ColOwnerId), int(ColTypeId)})
+        m_grid->setColHidden(col, true);
+    m_grid->setRowHeight(0, 338);
+    m_grid->setRowHeightMin(250);
+    m_grid->setRedraw(VSFlexGrid::RedrawDirect);
+}
+
+bool SelCar::Init(SystemObject* pcSystem, int plProgID, const QString&)
+{
+    m_progId = plProgID;
+    m_system = pcSystem;
+    buildStaffList();
+    setUpGrid();
+    m_search->setToolTip(QStringLiteral("提示：按回车键选择完毕！"));
+    RestoreFormState(layoutFile(), this, true, m_system);
+    parseSearchColumns();
+    return true;
+}
+
+void SelCar::Clear()
+{
+    if (m_parameters)
+        m_parameters->Clear();
+    m_system = nullptr;
+}
+
+void SelCar::setParameters(PickerParameters* RHS)
+{
+    if (RHS)
+        m_parameters = RHS;
+}
+
+QObject* SelCar::Objects()
+{
+    return m_record;
+}
+
+void SelCar::setText(const QString& RHS)
+{
+    m_text = RHS;
+    m_search->clear();
+    m_search->setText(RHS);
+}
+
+QWidgetList SelCar::Controls()
+{
+    return FormControls(this);
+}
+
+void SelCar::setDesignParameters(ParameterCollection* RHS)
+{
+    if (!RHS || !RHS->Exists(QStringLiteral("backcolor")))
+        return;
+    const quint32 colour = quint32(ValueConverter::ToDouble(RHS->value(QStringLiteral("backcolor"))));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+QString SelCar::layoutFile() const
+{
+    return GetLayoutFileName(objectName() + QString::number(m_progId), m_system);
+}
+
+void SelCar::showError(const QString& description) const
+{
+    DialogService::MsgBox(description, DialogService::Critical, QStringLiteral("错误："));
+}
+
+bool SelCar::Refresh()
+{
+    if (!m_system)
+        return false;
+    const UserRights rights = m_system->Rights(CardProgram);
+    m_new->setVisible(rights.CanAdd());
+    m_edit->setVisible(rights.CanEdit() || rights.CanAdd());
+    buildStaffList();
+    reloadPicker();
+    return true;
+}
+
+void SelCar::buildStaffList()
+{
+    m_staff.clear();
+    if (!m_system)
+        return;
+    auto on = [this](const char* key) {
+        return ValueConverter::ToLong(m_system->Setting(QString::fromLatin1(key), QStringLiteral("system")).Value()) == 1;
+    };
+    if (on("isxsyglkh"))
+        m_staff = m_system->MessageTexts()->Item(2012);
+    if (on("iscgyglgys")) {
+        const QString buyers = m_system->MessageTexts()->Item(2016);
+        m_staff = m_staff.isEmpty() ? buyers : m_staff + QLatin1Char(',') + buyers;
+    }
+    while (m_staff.endsWith(QLatin1Char(',')))
+        m_staff.chop(1);
+}
+
+void SelCar::reloadPicker()
+{
+    m_loaded = false;
+    fillContactTypes();
+    m_grid->setRows(m_grid->FixedRows());
+    loadVehicleList();
+    m_loaded = true;
+}
+
+QString SelCar::parameterText(const QString& name) const
+{
+    if (!m_parameters || !m_parameters->Exists(name))
+        return QString();
+    PickerParameter* parameter = m_parameters->Item(name);
+    return ValueConverter::ToText(parameter->Value()).trimmed();
+}
+
+void SelCar::bindAll(SqlCommand& command, const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        command.bind(it.key(), it.value());
+}
+
+void SelCar::fillContactTypes()
+{
+    if (!m_system)
+        return;
+    Database* db = m_system->Database();
+    QString sql = QStringLiteral("select 联系类型ID,级次,联系类型 from PDMlxlx where 联系类型ID<>-1");
+    QVariantMap values;
+    const QString kinds = parameterText(QStringLiteral("属性"));
+    if (!kinds.isEmpty()) {
+        QList<int> numbers;
+        sql += numbersOf(kinds, numbers) && !numbers.isEmpty()
+                   ? QStringLiteral(" and 属性") + inList(QStringLiteral("k"), numbers, values)
+                   : QStringLiteral(" and 1=0");
+    }
+    const QString prefix = parameterText(QStringLiteral("类型"));
+    if (!prefix.isEmpty()) {
+        sql += QStringLiteral(" and 编码 like :prefix") + db->dialect().likeEscape();
+        values.insert(QStringLiteral("prefix"), Dialect::escapeLike(prefix) + QLatin1Char('%'));
+    }
+    sql += QStringLiteral(" order by 编码");
+    SqlCommand command = db->Command(sql);
+    bindAll(command, values);
+    Recordset rs = command.Recordset();
+    if (!rs.isValid()) {
+        showError(db->Errors().Description());
+        return;
+    }
+    // Sub-types stand indented under their parents, two blanks a level.
+    QVector<QVector<QVariant>> rows(2);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int level = qMax(1, ValueConverter::ToLong(rs.Fields(QStringLiteral("级次"))));
+        rows[0].append(rs.Fields(QStringLiteral("联系类型ID")));
+        rows[1].append(QString((level - 1) * 2, QLatin1Char(' ')) + ValueConverter::ToText(rs.Fields(QStringLiteral("联系类型"))));
+    }
+    const QString remembered = m_types->currentText();
+    m_types->clear();
+    m_types->addItem(AllTypes);
+    const bool filled = sfFillCbo(false, m_types, rows[0].isEmpty() ? QVector<QVector<QVariant>>() : rows, 0);
+    if (filled && m_types->count() > 0) {
+        // The layout file keeps the name without its indentation.
+        if (!remembered.trimmed().isEmpty())
+            sfGetObjID(m_types, remembered, true);
+        if (remembered.trimmed().isEmpty() || m_types->currentIndex() < 0)
+            m_types->setCurrentIndex(0);
+    }
+}
+
+QString SelCar::ownerConditions(QVariantMap& values) const
+{
+    QString where = QStringLiteral(" where A.是否明细=1 and A.是否停用=0");
+    if (!m_staff.isEmpty()) {
+        QList<int> staff;
+        where += numbersOf(m_staff, staff) && !staff.isEmpty()
+                     ? QStringLiteral(" and A.往来ID in(select 往来ID from pdmwlxsy where 销售员ID")
+                           + inList(QStringLiteral("s"), staff, values) + QLatin1Char(')')
+                     : QStringLiteral(" and 1=0");
+    }
+    const QString kinds = parameterText(QStringLiteral("属性"));
+    if (!kinds.isEmpty()) {
+        QList<int> numbers;
+        where += numbersOf(kinds, numbers) && !numbers.isEmpty()
+                     ? QStringLiteral(" and A.属性") + inList(QStringLiteral("k"), numbers, values)
+                     : QStringLiteral(" and 1=0");
+    }
+    const QString prefix = parameterText(QStringLiteral("类型"));
+    if (!prefix.isEmpty()) {
+        where += QStringLiteral(" and 类型编码 like :kindprefix") + m_system->Database()->dialect().likeEscape();
+        values.insert(QStringLiteral("kindprefix"), Dialect::escapeLike(prefix) + QLatin1Char('%'));
+    }
+    return where;
+}
+
+void SelCar::loadVehicleList()
+{
+    if (!m_system)
+        return;
+    m_grid->setRows(m_grid->FixedRows());
+    Database* db = m_system->Database();
+    QVariantMap values;
+    QString sql = VehicleColumns + ownerConditions(values);
+    const QString type = m_types->currentText().trimmed();
+    if (!type.isEmpty() && type != AllTypes) {
+        // The chosen type with every sub-type: its code is their prefix.
+        const qint32 typeId = sfGetObjID(m_types, m_types->currentText(), false);
+        SqlCommand code = db->Command(QStringLiteral("select 编码 from pdmlxlx where 联系类型ID=:id"));
+        code.bind(QStringLiteral("id"), typeId);
+        const QString prefix = ValueConverter::ToText(code.Scalar());
+        sql += QStringLiteral(" and 类型编码 like :typeprefix") + db->dialect().likeEscape();
+        values.insert(QStringLiteral("typeprefix"), Dialect::escapeLike(prefix) + QLatin1Char('%'));
+    }
+    sql += QStringLiteral(" order by 公司编号");
+    SqlCommand command = db->Command(sql);
+    bindAll(command, values);
+    Recordset rs = command.Recordset();
+    if (!rs.isValid()) {
+        showError(db->Errors().Description());
+        return;
+    }
+    if (!rs.IsEmpty()) {
+        m_gridHelper->LoadRows(m_grid, rs);
+        m_grid->setFocus();
+    }
+    db->ReleaseConnection();
+}
+
+void SelCar::searchChanged()
+{
+    if (m_filter->isChecked())
+        filterList();
+    else
+        findInList();
+    m_search->setFocus();
+}
+
+void SelCar::filterClicked()
+{
+    if (m_filter->isChecked()) {
+        m_whole->setText(QStringLiteral("左起字符匹配(&L)"));
+        filterList();
+    } else {
+        m_whole->setText(QStringLiteral("全字匹配(&A)"));
+        for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row)
+            m_grid->setRowHidden(row, false);
+        findInList();
+    }
+}
+
+void SelCar::findInList()
+{
+    if (m_grid->Rows() <= m_grid->FixedRows())
+        return;
+    const QString text = m_search->text();
+    const bool whole = m_whole->isChecked();
+    auto matches = [&](int row, int col) {
+        const QString cell = m_grid->TextMatrix(row, col);
+        return whole ? cell.compare(text, Qt::CaseInsensitive) == 0 : cell.startsWith(text, Qt::CaseInsensitive);
+    };
+    auto firstRow = [&](int col) {
+        for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row) {
+            if (matches(row, col))
+                return row;
+        }
+        return -1;
+    };
+    int found = -1;
+    if (m_searchColumns.size() < 3) {
+        // Whole cells in the first search column; beginnings in the column the user stands in.
+        const int col = whole ? m_searchColumns.value(0, ColPlate) : m_grid->Col();
+        found = firstRow(col);
+    } else {
+        for (int col : std::as_const(m_searchColumns)) {
+            found = firstRow(col);
+            if (found >= 0)
+                break;
+        }
+    }
+    if (found >= 0)
+        m_gridHelper->ShowRow(m_grid, found);
+}
+
+void SelCar::filterList()
+{
+    if (m_grid->Rows() <= m_grid->FixedRows())
+        return;
+    m_grid->setRedraw(VSFlexGrid::RedrawNone);
+    const QString text = m_search->text().toUpper();
+    const bool leftOnly = m_whole->isChecked();
+    int first = -1;
+    for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row) {
+        bool visible = text.isEmpty();
+        for (int i = 0; !visible && i < m_searchColumns.size(); ++i) {
+            const QString cell = m_grid->TextMatrix(row, m_searchColumns.at(i)).toUpper();
+            visible = leftOnly ? cell.startsWith(text) : cell.contains(text);
+        }
+        m_grid->setRowHidden(row, !visible);
+        if (visible && first < 0)
+            first = row;
+    }
+    if (first >= 0) {
+        m_grid->setRow(first);
+        m_grid->ShowCell(first, m_grid->Col());
+    }
+    m_grid->setRedraw(VSFlexGrid::RedrawDirect);
+}
+
+void SelCar::confirmChoice()
+{
+    SaveFormState(layoutFile(), this, true);
+    const int row = m_grid->Row();
+    if (m_grid->Rows() <= m_grid->FixedRows() || row < m_grid->FixedRows()) {
+        m_record->clearChoice();
+    } else {
+        QVector<QVariant> cells;
+        for (int col = 0; col < ColumnCount; ++col)
+            cells.append(m_grid->TextMatrix(row, col));
+        Recordset chosen(RowFields, cells);
+        chosen.MoveFirst();
+        m_record->fillFrom(chosen);
+    }
+    m_text = m_record->s车牌号;
+    m_value = m_record->l车辆ID;
+    emit DoSelect();
+}
+
+void SelCar::requestForm(bool edit)
+{
+    ParameterCollection parameters;
+    const int row = m_grid->Row();
+    const bool dataRow = row >= m_grid->FixedRows() && row < m_grid->Rows();
+    const UserRights rights = m_system ? m_system->Rights(CardProgram) : UserRights();
+    if (edit && dataRow && (rights.CanEdit() || !rights.CanAdd())) {
+        emit EditForm(CardProgram, ValueConverter::ToLong(m_grid->TextMatrix(row, ColId)), &parameters, OpenModeEdit);
+        return;
+    }
+    emit EditForm(CardProgram, 0, &parameters, OpenModeNew);
+}
+
+void SelCar::askSearchColumns()
+{
+    bool ok = false;
+    const QString answer = DialogService::InputBox(QStringLiteral("请输入欲查询的列(格式: 列1;列2;...列n):"),
+                                                   QStringLiteral("查找"), m_columns->text(), &ok);
+    if (!ok || answer.isEmpty() || answer == m_columns->text())
+        return;
+    m_columns->setText(answer);
+    parseSearchColumns();
+}
+
+void SelCar::parseSearchColumns()
+{
+    m_searchColumns.clear();
+    for (const QString& part : m_columns->text().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int col = ValueConverter::ToLong(part);
+        if (col >= 0 && col < ColumnCount)
+            m_searchColumns.append(col);
+    }
+}
+
+bool SelCar::Validate(const QString&, const QString&, const QString&, const QString& psText,
+                      QString& sReturnField_Code, QString& sReturnField_Name)
+{
+    // A new record: a caller may still hold the one of the last choice.
+    m_record = new clsWldw(this);
+    m_record->clearLookup();
+    if (m_system) {
+        Database* db = m_system->Database();
+        QVariantMap values;
+        QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and (车牌号=:typed or 车架号=:typed)");
+        values.insert(QStringLiteral("typed"), psText);
+        SqlCommand command = db->Command(sql);
+        bindAll(command, values);
+        Recordset rs = command.Recordset();
+        if (rs.isValid() && !rs.Eof())
+            m_record->fillFrom(rs);
+        db->ReleaseConnection();
+    }
+    m_value = m_record->l车辆ID;
+    m_text = m_record->s车牌号;
+    sReturnField_Code = QString::number(m_record->l车辆ID);
+    sReturnField_Name = m_text;
+    return false;
+}
+
+void SelCar::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_search->isVisible() && m_search->isEnabled())
+        m_search->setFocus();
+}
