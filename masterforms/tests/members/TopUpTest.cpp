@@ -263,7 +263,7 @@ TEST_P(TopUpTest, NavigationKeepsToThePeriodWindowButARequestedTopUpIsShownFirst
     EXPECT_EQ(opened.GetID(), recent);
 }
 
-// Two workstations saving at the same moment can take the same voucher number.
+// Top-ups whose rows share a voucher number (as rows written before numbers were locked may).
 TEST_P(TopUpTest, TopUpsSharingANumberKeepTheirOwnCashLines)
 {
     ScriptedDialogs dialogs;
