@@ -61,9 +61,9 @@ void Hy_Cz::showAmounts(const Recordset& rs)
     Database* db = database();
     if (!db)
         return;
-    // The cash line is the one of the same voucher number on the cash account. Two workstations
-    // saving at the same moment may take the same number, so the member must match as well:
-    // another top-up's cash line must never be shown, changed or deleted with this one.
+    // The cash line is the one of the same voucher number on the cash account. Rows written
+    // before numbers were taken under a lock may share a number, so the member must match as
+    // well: another top-up's cash line must never be shown, changed or deleted with this one.
     const Recordset cash = db->Command(QStringLiteral("select i_id,md from gl_accvouch where progid=:prog and ccode=:cash"
                                                       " and ino_id in(select ino_id from gl_accvouch where i_id=:id)"
                                                       " and iperson_id=:member and icus_id=:partner order by i_id"))
@@ -110,14 +110,12 @@ bool Hy_Cz::writeLines(QString* error)
         number = ValueConverter::ToLong(db->Command(QStringLiteral("select ino_id from gl_accvouch where i_id=:id"))
                                             .bind(QStringLiteral("id"), currentId())
                                             .Scalar());
-    } else {
-        number = ValueConverter::ToLong(db->Command(QStringLiteral("select max(ino_id) from gl_accvouch where progid=:prog"))
-                                            .bind(QStringLiteral("prog"), progId())
-                                            .Scalar())
-                 + 1;
-    }
-    if (!db->Errors().isEmpty()) {
-        *error = db->Errors().Description();
+        if (!db->Errors().isEmpty()) {
+            *error = db->Errors().Description();
+            return false;
+        }
+    } else if (const QString refusal = Voucher::NextNumber(*db, progId(), number); !refusal.isEmpty()) {
+        *error = refusal;
         return false;
     }
 

@@ -429,7 +429,8 @@ bool MemberLedgerForm::LoadData(int direction)
     if (result.isNull()) {
         ClearFields();
     } else if (!result.toString().isEmpty()) {
-        fail(QStringLiteral("LoadData"), result.toString());
+        // The navigator's reason goes out as it stands; nothing was shown, so the move fails.
+        emit ErrMessage(result.toString(), 8, MemberData::libraryTitle());
         done = false;
     } else {
         ClearFields();
@@ -470,7 +471,7 @@ bool MemberLedgerForm::FindData(const QString& condition, const QVariantMap& val
         if (!keepWhenMissing)
             ClearFields();
     } else if (!result.toString().isEmpty()) {
-        fail(QStringLiteral("FindData"), result.toString());
+        emit ErrMessage(result.toString(), 8, MemberData::libraryTitle());
         done = false;
     } else {
         ClearFields();

@@ -133,6 +133,75 @@ qint64 RecordHelper::NewID(const QString& table, const QString& keyColumn)
     return id;
 }
 
+bool RecordHelper::lockCounter(const QString& table, const QString& keyColumn)
+{
+    const QString lock = QStringLiteral("UPDATE %1 SET lastid = lastid WHERE tablename = :t AND keycolumn = :k").arg(counterTable());
+    auto take = [&] {
+        return m_db->Command(lock).bind(QStringLiteral("t"), table).bind(QStringLiteral("k"), keyColumn).Execute();
+    };
+    qint64 locked = take();
+    if (locked < 0) {
+        if (!ensureCounterTable())
+            return false;
+        locked = take();
+    }
+    if (locked == 0) {
+        // A writer that makes the row at the same moment wins; this insert then waits for its
+        // commit and leaves the row to it.
+        const QString make = QStringLiteral("INSERT INTO %1 (tablename, keycolumn, lastid) VALUES (:t, :k, 0)").arg(counterTable())
+                             + m_db->dialect().upsertTail({QStringLiteral("tablename"), QStringLiteral("keycolumn")}, {});
+        if (m_db->Command(make).bind(QStringLiteral("t"), table).bind(QStringLiteral("k"), keyColumn).Execute() < 0)
+            return false;
+        locked = take();
+    }
+    if (locked != 1) {
+        if (m_db->Errors().isEmpty())
+            m_error = QStringLiteral("不能锁定编号计数：%1.%2").arg(table, keyColumn);
+        else
+            m_error = m_db->Errors().Description();
+        return false;
+    }
+    return true;
+}
+
+QString RecordHelper::NewNumber(const QString& table, const QString& numberColumn, const QString& groupColumn,
+                                qint64 group, qint64& number)
+{
+    number = 0;
+    if (!m_db)
+        return failure(QStringLiteral("没有数据库连接")).toString();
+    if (!isIdentifier(table) || !isIdentifier(numberColumn) || !isIdentifier(groupColumn))
+        return failure(QStringLiteral("无效的表名或字段名：%1.%2").arg(table, numberColumn)).toString();
+
+    TransactionGuard transaction(*m_db);
+    if (!transaction.active())
+        return failure(m_db->Errors().Description()).toString();
+    // One counter row per group, named after the numbered column and the group it counts.
+    const QString counterKey = QStringLiteral("%1@%2=%3").arg(numberColumn.toLower(), groupColumn.toLower()).arg(group);
+    m_error.clear();
+    if (!lockCounter(table.toLower(), counterKey))
+        return failure(m_error.isEmpty() ? m_db->Errors().Description() : m_error).toString();
+    // Read only now: the rows of a writer that held the lock before are committed and counted.
+    const QVariant largest = m_db->Command(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = :g").arg(numberColumn, table, groupColumn))
+                                 .bind(QStringLiteral("g"), group)
+                                 .Scalar();
+    if (!m_db->Errors().isEmpty())
+        return failure(m_db->Errors().Description()).toString();
+    const qint64 next = (largest.isNull() ? 0 : wholeNumber(largest)) + 1;
+    if (m_db->Command(QStringLiteral("UPDATE %1 SET lastid = :n WHERE tablename = :t AND keycolumn = :k").arg(counterTable()))
+            .bind(QStringLiteral("n"), next)
+            .bind(QStringLiteral("t"), table.toLower())
+            .bind(QStringLiteral("k"), counterKey)
+            .Execute()
+        != 1)
+        return failure(m_db->Errors().Description()).toString();
+    if (!transaction.commit())
+        return failure(m_db->Errors().Description()).toString();
+    number = next;
+    m_error.clear();
+    return QString();
+}
+
 QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& from, const QString& where,
                               const QVariant& key, const QString& keyColumn, bool withPosition)
 {

@@ -32,6 +32,16 @@ public:
     // The new id, or 0 with the reason in lastError().
     qint64 NewID(const QString& table, const QString& keyColumn);
 
+    // The next number of a group of rows (a voucher number per program): one more than the
+    // largest `numberColumn` of the rows of `table` whose `groupColumn` equals `group`, 1 for
+    // the first. The group's counter row in xt_ids is locked before the largest number is read,
+    // so a second writer waits until the first has committed its rows and then counts them:
+    // call it inside the transaction that writes the numbered rows. Numbers follow the rows, as
+    // a single user sees them: the number of a removed last row is given again. An empty text and
+    // the number in `number`, or the reason it failed (and `number` 0).
+    QString NewNumber(const QString& table, const QString& numberColumn, const QString& groupColumn, qint64 group,
+                      qint64& number);
+
     // Moves from `currentId` among the rows of `source` (a table, a view or a SELECT, which may
     // have its own WHERE) that meet `condition`, ordered by `keyColumn`: first, previous, next or
     // last. Conditions name the columns that `source` gives, without table aliases. Previous from the first
@@ -67,6 +77,8 @@ public:
 private:
     bool ensureCounterTable();
     QVariant bumpCounter(const QString& table, const QString& keyColumn);
+    // Locks the counter row of the key, making it when missing; false on a failure.
+    bool lockCounter(const QString& table, const QString& keyColumn);
     QVariant locate(QString& position, Recordset& rs, const QString& from, const QString& condition,
                     const QVariant& key, const QString& keyColumn, bool withPosition);
     // Clears the outputs of a move or find; empty when it can go on, otherwise why not.

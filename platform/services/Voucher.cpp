@@ -194,6 +194,13 @@ bool VoucherFields::setItem(const QString& name, const QVariant& value)
     return true;
 }
 
+QString Voucher::NextNumber(Database& db, qint32 progId, qint64& number)
+{
+    RecordHelper numbers(&db);
+    return numbers.NewNumber(QStringLiteral("gl_accvouch"), QStringLiteral("ino_id"), QStringLiteral("progid"), progId,
+                             number);
+}
+
 VoucherLine& Voucher::NewLine()
 {
     m_lines.m_lines.emplace_back();
@@ -224,18 +231,15 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
 
+    RecordHelper ids(&db);
     qint64 number = ino_id;
     if (number == 0) {
-        const QVariant largest = db.Command(QStringLiteral("SELECT MAX(ino_id) FROM gl_accvouch WHERE progid = :p"))
-                                     .bind(QStringLiteral("p"), m_fields.m_progId)
-                                     .Scalar();
-        if (!db.Errors().isEmpty())
-            return fail(db.Errors().Description());
-        number = largest.toLongLong() + 1;
+        const QString error = NextNumber(db, m_fields.m_progId, number);
+        if (!error.isEmpty())
+            return fail(error);
     }
     const QString maker = Maker.isEmpty() ? userName : Maker;
 
-    RecordHelper ids(&db);
     std::vector<qint64> newIds(std::size_t(m_lines.Count()), 0);
     for (int i = 1; i <= m_lines.Count(); ++i) {
         const VoucherLine& line = m_lines.Item(i);

@@ -64,7 +64,7 @@ public:
     QDate VoucherDate;
     QString Maker;
     QString Checker;
-    qint64 ino_id = 0;             // voucher number; 0: the program's next
+    qint64 ino_id = 0;             // voucher number; 0: the program's next (NextNumber)
 
     VoucherLines& Lines() { return m_lines; }
     const VoucherLines& Lines() const { return m_lines; }
@@ -72,8 +72,8 @@ public:
     // Appends a line; it is then Lines().Item(Lines().Count()).
     VoucherLine& NewLine();
 
-    // Inserts every line as a new row and gives each line its i_id. Lines that hold an i_id
-    // already are refused (use Update).
+    // Inserts every line as a new row and gives each line its new i_id (an id a line held
+    // before is not used: Update rewrites rows).
     bool Add(Database& db, const QString& userName = {});
     // Rewrites the rows whose ids the lines hold and adds the lines that hold none. Refused for
     // an audited row.
@@ -91,6 +91,12 @@ public:
     template <class System> bool Delete(System* system, qint64 id, bool* ok = nullptr);
     template <class System> bool Check(System* system, qint64 id, int = 0, int = 0);
     template <class System> bool UnCheck(System* system, qint64 id, int = 0, int flag = 0);
+
+    // The next voucher number of a program: one more than the largest its rows hold. Taken
+    // under a lock that lasts until the caller's transaction ends, so two workstations saving at
+    // the same moment never share a number: call it inside the transaction that writes the rows.
+    // An empty text and the number, or the reason it failed.
+    static QString NextNumber(Database& db, qint32 progId, qint64& number);
 
     // Why the last member failed; empty after a success.
     QString lastError() const { return m_error; }

@@ -263,7 +263,7 @@ TEST_P(TopUpTest, NavigationKeepsToThePeriodWindowButARequestedTopUpIsShownFirst
     EXPECT_EQ(opened.GetID(), recent);
 }
 
-// Two workstations saving at the same moment can take the same voucher number.
+// Top-ups whose rows share a voucher number (as rows written before numbers were locked may).
 TEST_P(TopUpTest, TopUpsSharingANumberKeepTheirOwnCashLines)
 {
     ScriptedDialogs dialogs;
@@ -281,6 +281,21 @@ TEST_P(TopUpTest, TopUpsSharingANumberKeepTheirOwnCashLines)
     EXPECT_EQ(form->box(Hy_Cz::AmountBox)->Text(), QStringLiteral("100"));
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where icus_id=1")), 2);
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 2);
+}
+
+TEST_P(TopUpTest, ANavigationThatFailsReportsTheDatabaseReasonAsItStands)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));
+    const int shown = form->GetID();
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE pdmhy RENAME TO pdmhy_away")));
+    errors->clear();
+    EXPECT_FALSE(form->RecordTop());
+    ASSERT_EQ(errors->count(), 1);
+    EXPECT_FALSE(lastError().isEmpty());
+    EXPECT_FALSE(lastError().startsWith(QStringLiteral("Hy_Cz-->"))) << lastError().toStdString();
+    EXPECT_EQ(errors->last().at(1).toInt(), 8);
+    EXPECT_EQ(form->GetID(), shown);
 }
 
 TEST_P(TopUpTest, AHandedInPartnerStartsTheNewTopUpOnItsCard)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "AccountSetFixture.h"
@@ -289,6 +290,50 @@ TEST_P(VoucherTest, ConcurrentWritersNeverShareAnIdOrLoseABalance)
     EXPECT_EQ(QSet<qint64>(all.begin(), all.end()).size(), 4 * perThread);
     EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 4 * perThread);
     EXPECT_EQ(balance(202403, QStringLiteral("1920")), 2 * perThread * 10);
+}
+
+// A second workstation that saves while the first has not committed yet takes the next number,
+// not the same one; numbers still follow the rows, so the number of a removed last voucher is
+// given again.
+TEST_P(VoucherTest, TwoWorkstationsSavingAtOnceNeverShareAVoucherNumber)
+{
+    ASSERT_TRUE(db().BeginTrans());
+    Voucher first = topUp(10, 0);
+    ASSERT_TRUE(first.Add(db(), QStringLiteral("前台"))) << first.lastError().toStdString();
+
+    const ConnectionSettings settings = testDb().settings();
+    qint64 secondNumber = 0;
+    QString problem;
+    std::thread other([&] {
+        Database own;  // a connection belongs to the thread that made it
+        if (!own.openWith(settings) || !own.BeginTrans()) {
+            problem = own.Errors().Description();
+            return;
+        }
+        Voucher second = topUp(20, 0);
+        if (!second.Add(own, QStringLiteral("收银")) || !own.CommitTrans()) {
+            problem = second.lastError() + own.Errors().Description();
+            return;
+        }
+        secondNumber = second.ino_id;
+    });
+    // The other workstation reaches its number while this one still holds its rows uncommitted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(db().CommitTrans());
+    other.join();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+
+    EXPECT_EQ(first.ino_id, 1);
+    EXPECT_EQ(secondNumber, 2);
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(DISTINCT ino_id) FROM gl_accvouch")).Scalar().toInt(), 2);
+
+    Voucher removed;
+    const Recordset last = db().Command(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ino_id = 2")).Recordset();
+    for (int row = 0; row < last.RecordCount(); ++row)
+        ASSERT_TRUE(removed.Delete(db(), last.value(row, 0).toLongLong())) << removed.lastError().toStdString();
+    Voucher next = topUp(30, 0);
+    ASSERT_TRUE(next.Add(&system()));
+    EXPECT_EQ(next.ino_id, 2);
 }
 
 GD_INSTANTIATE_DB_TEST(VoucherTest);
