@@ -30,7 +30,7 @@ QString nextCharacter(const QString& c)
     return QString::fromUcs4(&next, 1);
 }
 
-// False when the carry runs out of the first character.
+// False when the carry runs out of the first character (the caller drops it).
 bool countOn(QString& code, qsizetype end)
 {
     if (end <= 0)
@@ -54,9 +54,9 @@ bool countOn(QString& code, qsizetype end)
 
 QString NextCode(const QString& code)
 {
+    // A carry out of the first character is dropped: the code keeps its length ("999" → "000").
     QString next = code;
-    if (!countOn(next, next.size()))
-        return QString();
+    countOn(next, next.size());
     return next;
 }
 

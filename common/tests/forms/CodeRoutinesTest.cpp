@@ -23,9 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, NextCodeTest,
                          ::testing::Values(CodeCase{"", ""}, CodeCase{"0099", "0100"}, CodeCase{"K0Z", "K1A"},
                                            CodeCase{"A9Z", "B0A"}, CodeCase{"1z", "2a"}, CodeCase{"0109", "0110"},
                                            CodeCase{"KH-01", "KH-02"}, CodeCase{"A9", "B0"},
-                                           // The carry runs out of the first character: a
-                                           // wrapped code would be one that exists already.
-                                           CodeCase{"999", ""}, CodeCase{"ZZ", ""}, CodeCase{"9", ""},
+                                           // A carry out of the first character is dropped.
+                                           CodeCase{"999", "000"}, CodeCase{"ZZ", "AA"}, CodeCase{"9", "0"},
                                            // Chinese characters step in their code page.
                                            CodeCase{"客户1", "客户2"}, CodeCase{"啊", "阿"}));
 
