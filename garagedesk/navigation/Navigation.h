@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -61,8 +62,30 @@ public:
     bool FillReportPane(const QString& menuCode);
 
     // The module groups of the menu tables for the side bar, as pairs: caption, menu code,
-    // caption, menu code, ... in menu order.
+    // caption, menu code, ... in menu order (moduleGroupList gives the group keys too).
     QStringList moduleGroups();
+
+    // One side-bar group of the menu tables: its caption (xt_mode.systemcatalog), its key (the
+    // trimmed module code of its first row) and the trimmed menu code whose icon it shows
+    // (FetchMenuIcon(menuCode, 1)). One entry per caption, in menu order.
+    struct ModuleGroup
+    {
+        QString caption;
+        QString key;
+        QString menuCode;
+    };
+    QList<ModuleGroup> moduleGroupList();
+
+    // Item data of the popup-menu items made from database rows: DatabaseItemData plus the
+    // program type, so that no database row can carry the fixed values of the Window (80), Help
+    // (90) and shell (200) entries. Every item whose data is at least DatabaseItemData opens its
+    // key through OpenMenu.
+    static constexpr int DatabaseItemData = 10000;
+    static bool isDatabaseItem(int itemData) { return itemData >= DatabaseItemData; }
+
+    // The recent file of a side-bar group, <temp>/mode/<group>.mod with the caption reduced to a
+    // plain file name; the main window's closing writes the recent list there.
+    QString RecentFileName(const QString& groupCaption) const;
 
 private:
     struct Impl;
