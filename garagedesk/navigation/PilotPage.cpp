@@ -15,6 +15,7 @@
 #include "SystemObject.h"
 #include "XmlHelper.h"
 
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -179,7 +180,7 @@ void PilotPage::loadPilots(const XmlHelper& page)
                 MakeDirs(images);
             Base64ToFile(iconPath, page.ReadNode(at + QStringLiteral("/icon")).toString());
         }
-        const QPixmap picture(iconPath);
+        const QPixmap picture = QPixmap::fromImage(QImage(iconPath));
         if (picture.isNull())
             navFail(QStringLiteral("无法加载图片 %1").arg(iconPath));
         pilot->setPicture(picture);
