@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,7 +51,12 @@ QWidget* PilotPage::picTable()
     if (m_table)
         return m_table;
     QWidget* holder = m_host.pilotHolder();
-    m_table = new QWidget(holder);
+    // A page may be larger than the area: the area scrolls over it.
+    auto* scroll = new QScrollArea(holder);
+    scroll->setObjectName(QStringLiteral("picTableScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_table = new QWidget;
     m_table->setObjectName(QStringLiteral("picTable"));
     m_table->setAutoFillBackground(true);
     QPalette palette = m_table->palette();
@@ -61,8 +67,9 @@ QWidget* PilotPage::picTable()
             auto* layout = new QVBoxLayout(holder);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        holder->layout()->addWidget(m_table);
+        holder->layout()->addWidget(scroll);
     }
+    scroll->setWidget(m_table);
     // The design-time templates of the two arrays.
     auto* arrow = new Arrow(m_table);
     arrow->setObjectName(QStringLiteral("jqArrow(0)"));
@@ -71,6 +78,16 @@ QWidget* PilotPage::picTable()
     pilot->setObjectName(QStringLiteral("jqPilot(0)"));
     pilot->hide();
     return m_table;
+}
+
+void PilotPage::fitTable()
+{
+    QRect used;
+    for (const QWidget* child : m_table->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            used |= child->geometry();
+    }
+    m_table->setMinimumSize(used.right() + 20, used.bottom() + 20);
 }
 
 void PilotPage::ClearPilot()
@@ -83,6 +100,7 @@ void PilotPage::ClearPilot()
             && control->Index() > 0)
             delete control;
     }
+    table->setMinimumSize(0, 0);
 }
 
 bool PilotPage::LoadPilotPage(const QString& menuCode)
@@ -111,6 +129,7 @@ bool PilotPage::LoadPilotPage(const QString& menuCode)
         }
         loadArrows(page);
         loadPilots(page);
+        fitTable();
         return true;
     } catch (const NavFailure& failure) {
         DialogService::MsgBox(QStringLiteral("加载导航窗口文件，原因：") + failure.description,

@@ -35,6 +35,8 @@ public:
     void ClearPilot();
 
 private:
+    // Lets the area scroll over the whole page.
+    void fitTable();
     void loadArrows(const XmlHelper& page);
     void loadPilots(const XmlHelper& page);
     void pilotClicked(int index);

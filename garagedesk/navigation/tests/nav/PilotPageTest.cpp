@@ -55,14 +55,14 @@ QByteArray page(const QString& secondCaption = QStringLiteral("车辆结算"))
     const QString encoded = QStringLiteral("=?gb2312?B?") + QString::fromLatin1(gbCaption.toBase64()) + QStringLiteral("?=");
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<print><page><blocks><arrows>"
-               "<arrow left=\"100\" top=\"10\" width=\"60\" height=\"8px\" forecolor=\"255\" arrowdirection=\"0\""
+               "<arrow left=\"32\" top=\"12\" width=\"50\" height=\"8px\" forecolor=\"255\" arrowdirection=\"0\""
                " appearance=\"1\" backcolor=\"16777215\" constantalpha=\"0\" borderstyle=\"1\" shadowlength=\"2\""
                " shadowstep=\"1\"/>"
                "<arrow top=\"1\"/><arrow left=\"5\"/></arrows><pilots>"
-               "<pilot caption=\"%1\" left=\"20\" top=\"0\" width=\"70\" height=\"60\" iconsize=\"32\""
+               "<pilot caption=\"%1\" left=\"8\" top=\"0\" width=\"70\" height=\"60\" iconsize=\"32\""
                " righttoleft=\"false\" textalign=\"2\"><menu code=\"100101\"/>"
                "<icon filename=\"C:\\icons\\flow.png\">%2</icon></pilot>"
-               "<pilot caption=\"%3\" left=\"180\" top=\"0\" width=\"70\" height=\"60\" textalign=\"2\"><menu/>"
+               "<pilot caption=\"%3\" left=\"90\" top=\"0\" width=\"70\" height=\"60\" textalign=\"2\"><menu/>"
                "<icon filename=\"flow.png\">%4</icon></pilot>"
                "</pilots></blocks></page></print>")
         .arg(encoded, icon, secondCaption, other)
@@ -128,8 +128,8 @@ TEST_P(PilotPageTest, CompressedPageBecomesArrowsAndPilots)
     auto* arrow = control<Arrow>("jqArrow(1)");
     ASSERT_TRUE(arrow);
     EXPECT_FALSE(control<Arrow>("jqArrow(2)"));  // the list ends at the first arrow without left
-    EXPECT_EQ(arrow->geometry(), QRect(MainWinControl::toPixels(5700), MainWinControl::toPixels(570 + 500),
-                                       MainWinControl::toPixels(3420), MainWinControl::toPixels(456)));
+    EXPECT_EQ(arrow->geometry(), QRect(MainWinControl::toPixels(32 * 57), MainWinControl::toPixels(12 * 57 + 500),
+                                       MainWinControl::toPixels(50 * 57), MainWinControl::toPixels(8 * 57)));
     EXPECT_EQ(arrow->ForeColor(), 255);
     EXPECT_EQ(arrow->BorderStyle(), 1);
 
@@ -221,6 +221,7 @@ TEST_P(PilotPageTest, Screenshot)
         GTEST_SKIP() << "set GD_NAV_SCREENSHOT to a PNG path to take the picture";
     store("10", 0, "flow.xml", true, zipOf({{"flow.xml", page()}}));
     store("10", 1, "repair.png", false, png(Qt::blue));
+    ASSERT_TRUE(nav().BuildMenuBar(QString(), true));
     host().activate(QStringLiteral("维修管理"));
     host().window.resize(1000, 620);
     host().window.show();
