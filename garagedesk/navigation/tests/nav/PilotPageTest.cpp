@@ -3,6 +3,7 @@
 #include "Arrow.h"
 #include "Pilot_S.h"
 #include "ScriptedDialogs.h"
+#include "SqlScript.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -214,13 +215,36 @@ TEST_P(PilotPageTest, MenuIconsAreCachedUnderTheirFileName)
     EXPECT_EQ(nav().FetchMenuIcon("10", 1).toImage().pixelColor(1, 1), QColor(Qt::green));
 }
 
+TEST_P(PilotPageTest, DemonstrationPages)
+{
+    QFile script(QStringLiteral(":/schema/demo/003_navigation.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    for (const QString& statement : SqlScript::split(QString::fromUtf8(script.readAll())))
+        ASSERT_TRUE(exec(statement));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(nav().LoadPilotPage("01"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(control<Pilot_S>("jqPilot(2)")->Tag(), QStringLiteral("010101"));
+    EXPECT_FALSE(control<Pilot_S>("jqPilot(2)")->Picture().isNull());
+    EXPECT_TRUE(control<Arrow>("jqArrow(2)"));
+    EXPECT_FALSE(control<Arrow>("jqArrow(3)"));
+    ASSERT_TRUE(nav().LoadPilotPage("03"));
+    EXPECT_EQ(control<Pilot_S>("jqPilot(1)")->Caption(), QStringLiteral("会员级别设置"));
+}
+
 TEST_P(PilotPageTest, Screenshot)
 {
     const QByteArray target = qgetenv("GD_NAV_SCREENSHOT");
     if (target.isEmpty())
         GTEST_SKIP() << "set GD_NAV_SCREENSHOT to a PNG path to take the picture";
-    store("10", 0, "flow.xml", true, zipOf({{"flow.xml", page()}}));
-    store("10", 1, "repair.png", false, png(Qt::blue));
+    // The demonstration page of the master data, stored compressed for the group shown first.
+    QFile script(QStringLiteral(":/schema/demo/003_navigation.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    for (const QString& statement : SqlScript::split(QString::fromUtf8(script.readAll())))
+        ASSERT_TRUE(exec(statement));
+    const QVariant demo = db().Command(QStringLiteral("SELECT contents FROM xt_menuPilot WHERE menuCode = '01'")).Scalar();
+    const QByteArray bytes = demo.typeId() == QMetaType::QByteArray ? demo.toByteArray() : demo.toString().toUtf8();
+    store("10", 0, "flow.xml", true, zipOf({{"flow.xml", bytes}}));
     ASSERT_TRUE(nav().BuildMenuBar(QString(), true));
     host().activate(QStringLiteral("维修管理"));
     host().window.resize(1000, 620);
