@@ -46,18 +46,18 @@ QString PilotPage::tempPath() const
     return m_system.AppInfo() ? m_system.AppInfo()->TempPath() : QString();
 }
 
-QWidget* PilotPage::picTable()
+QWidget* PilotPage::pageWidget()
 {
     if (m_table)
         return m_table;
     QWidget* holder = m_host.pilotHolder();
     // A page may be larger than the area: the area scrolls over it.
     auto* scroll = new QScrollArea(holder);
-    scroll->setObjectName(QStringLiteral("picTableScroll"));
+    scroll->setObjectName(QStringLiteral("picPilotScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     m_table = new QWidget;
-    m_table->setObjectName(QStringLiteral("picTable"));
+    m_table->setObjectName(QStringLiteral("picPilotPage"));
     m_table->setAutoFillBackground(true);
     QPalette palette = m_table->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -92,7 +92,7 @@ void PilotPage::fitTable()
 
 void PilotPage::ClearPilot()
 {
-    QWidget* table = picTable();
+    QWidget* table = pageWidget();
     const QList<MainWinControl*> controls = table->findChildren<MainWinControl*>(Qt::FindDirectChildrenOnly);
     for (MainWinControl* control : controls) {
         const QString name = control->objectName();
@@ -140,7 +140,7 @@ bool PilotPage::LoadPilotPage(const QString& menuCode)
 
 void PilotPage::loadArrows(const XmlHelper& page)
 {
-    QWidget* table = picTable();
+    QWidget* table = pageWidget();
     int index = 0;
     for (int n = firstPosition(page);; ++n) {
         const QString at = arrowPath(n);
@@ -169,7 +169,7 @@ void PilotPage::loadArrows(const XmlHelper& page)
 
 void PilotPage::loadPilots(const XmlHelper& page)
 {
-    QWidget* table = picTable();
+    QWidget* table = pageWidget();
     const QString images = QDir(tempPath()).filePath(QStringLiteral("images"));
     int index = 0;
     for (int n = firstPosition(page);; ++n) {
@@ -213,7 +213,7 @@ void PilotPage::loadPilots(const XmlHelper& page)
 
 void PilotPage::pilotClicked(int index)
 {
-    auto* pilot = picTable()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index));
+    auto* pilot = pageWidget()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index));
     if (!pilot)
         return;
     bool inWindow = false;
@@ -224,6 +224,6 @@ void PilotPage::pilotMouseDown(int index, int button, int shift)
 {
     if (button != 1 || shift != 2)
         return;
-    if (auto* pilot = picTable()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index)))
+    if (auto* pilot = pageWidget()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index)))
         pilot->Drag(1);
 }
