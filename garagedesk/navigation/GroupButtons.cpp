@@ -185,6 +185,8 @@ void GroupButtons::BuildGroupButtons(const QString& groupCaption)
             break;
         }
     }
+    // Lines of the group shown before would otherwise stay between the new buttons.
+    m_host.navContainer()->ClearLines(QStringLiteral("clear"));
     if (groupPath.isEmpty())
         return;
     templateButton();

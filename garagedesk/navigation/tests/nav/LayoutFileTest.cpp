@@ -73,6 +73,7 @@ TEST_P(LayoutFileTest, ButtonsAndSeparatorsInFileOrder)
     host().activate(QStringLiteral("它's"));
     EXPECT_EQ(button(1)->Tag(), QStringLiteral("200101"));
     EXPECT_FALSE(button(2));
+    EXPECT_EQ(host().container->LineCount(), 0);
     EXPECT_EQ(host().opened.back().code, QStringLiteral("200101"));
 }
 
