@@ -10,11 +10,6 @@
 
 namespace MemberData {
 
-QString libraryTitle()
-{
-    return QStringLiteral("masterforms");
-}
-
 namespace {
 
 Card cardWhere(Database& db, const QString& condition, const QString& name, const QVariant& value, QString* error)

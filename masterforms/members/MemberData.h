@@ -10,9 +10,6 @@ class QWidget;
 // What the member forms share about members and the library.
 namespace MemberData {
 
-// The title of this library, used as the title of the member forms' failure events.
-QString libraryTitle();
-
 // The card of a usable member (inactive = 1).
 struct Card
 {

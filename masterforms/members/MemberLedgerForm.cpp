@@ -10,6 +10,7 @@
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "LedgerNavigator.h"
+#include "MasterFormsTitle.h"
 #include "MemberData.h"
 #include "ParameterCollection.h"
 #include "ShadowLabel.h"
@@ -151,7 +152,7 @@ QList<int> MemberLedgerForm::readOnlyBoxes() const
 void MemberLedgerForm::fail(const QString& step, const QString& description)
 {
     emit ErrMessage(m_formName + QStringLiteral("-->") + step + QStringLiteral("::") + description, 8,
-                    MemberData::libraryTitle());
+                    masterFormsTitle());
 }
 
 void MemberLedgerForm::refuse(const QString& text, jqTxt_S* focusBox, const QString& title)
@@ -430,7 +431,7 @@ bool MemberLedgerForm::LoadData(int direction)
         ClearFields();
     } else if (!result.toString().isEmpty()) {
         // The navigator's reason goes out as it stands; nothing was shown, so the move fails.
-        emit ErrMessage(result.toString(), 8, MemberData::libraryTitle());
+        emit ErrMessage(result.toString(), 8, masterFormsTitle());
         done = false;
     } else {
         ClearFields();
@@ -471,7 +472,7 @@ bool MemberLedgerForm::FindData(const QString& condition, const QVariantMap& val
         if (!keepWhenMissing)
             ClearFields();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(result.toString(), 8, MemberData::libraryTitle());
+        emit ErrMessage(result.toString(), 8, masterFormsTitle());
         done = false;
     } else {
         ClearFields();
@@ -638,7 +639,7 @@ bool MemberLedgerForm::audit(bool undo)
     if (!done) {
         transaction.rollback();
         if (!error.isEmpty())
-            emit ErrMessage(error, 8, MemberData::libraryTitle());
+            emit ErrMessage(error, 8, masterFormsTitle());
         return false;
     }
     setAuditedShown(!undo);

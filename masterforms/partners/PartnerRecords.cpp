@@ -50,11 +50,6 @@ QString vehicleCountSql(const QString& table)
 
 }  // namespace
 
-QString libraryTitle()
-{
-    return QStringLiteral("masterforms");
-}
-
 int defaultCardProgram(int kind)
 {
     switch (kind) {

@@ -15,9 +15,6 @@ class SystemObject;
 // the delete of a partner with everything that belongs to it.
 namespace PartnerRecords {
 
-// The title of this library, on its message boxes and in its ErrMessage events.
-QString libraryTitle();
-
 // Partner kinds, the 属性 of a contact type.
 enum Kind { Other = 0, Supplier = 1, Customer = 2, OutsideShop = 4 };
 

@@ -9,6 +9,7 @@
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
+#include "MasterFormsTitle.h"
 #include "ParameterCollection.h"
 #include "PartnerLookups.h"
 #include "PartnerRecords.h"
@@ -214,7 +215,7 @@ void Wldw::buildControls()
 bool Wldw::Init(SystemObject* pcSystem, int plCzID, int plID)
 {
     if (!pcSystem || !pcSystem->Database()) {
-        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::Critical, PartnerRecords::libraryTitle());
+        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::Critical, masterFormsTitle());
         return false;
     }
     m_system = pcSystem;
@@ -380,7 +381,7 @@ bool Wldw::move(int direction)
     if (result.isNull()) {
         clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(result.toString(), 8, PartnerRecords::libraryTitle());
+        emit ErrMessage(result.toString(), 8, masterFormsTitle());
     } else {
         clearCard();
         if (!rs.IsEmpty())
@@ -406,7 +407,7 @@ bool Wldw::Find(const QVariant& pvData)
         FilterCriterion criterion;
         QString error;
         if (!FilterCriterion::fromFieldOperator(pair.at(0), pair.at(1).toString(), &criterion, &error)) {
-            emit ErrMessage(CardTitle + QStringLiteral("-->FindData::") + error, 8, PartnerRecords::libraryTitle());
+            emit ErrMessage(CardTitle + QStringLiteral("-->FindData::") + error, 8, masterFormsTitle());
             return false;
         }
         if (criterion.hasValue())
@@ -414,7 +415,7 @@ bool Wldw::Find(const QVariant& pvData)
     }
     const SqlCondition condition = SqlCondition::build(criteria, m_system->Database()->dialect(), QStringLiteral("fd"));
     if (!condition.isValid()) {
-        emit ErrMessage(CardTitle + QStringLiteral("-->FindData::") + condition.error, 8, PartnerRecords::libraryTitle());
+        emit ErrMessage(CardTitle + QStringLiteral("-->FindData::") + condition.error, 8, masterFormsTitle());
         return false;
     }
     m_findCondition = condition.text;
@@ -441,7 +442,7 @@ bool Wldw::findWith(const QString& condition, const QVariantMap& values, bool ke
         if (!keepOnMiss)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(result.toString(), 8, PartnerRecords::libraryTitle());
+        emit ErrMessage(result.toString(), 8, masterFormsTitle());
     } else {
         clearCard();
         if (!rs.IsEmpty())
@@ -501,7 +502,7 @@ bool Wldw::FileEdit()
 {
     if (m_id <= 0) {
         DialogService::MsgBox(QStringLiteral("没有具体的往来数据，不能编辑! "), DialogService::Information,
-                              PartnerRecords::libraryTitle());
+                              masterFormsTitle());
         return false;
     }
     setEditable(true);
@@ -713,7 +714,7 @@ bool Wldw::writePartner()
     if (isNew) {
         const QString error = m_records.NewID(QStringLiteral("pdmWLDW"), KeyColumn, id).trimmed();
         if (!error.isEmpty()) {
-            DialogService::MsgBox(error, DialogService::OKOnly, PartnerRecords::libraryTitle());
+            DialogService::MsgBox(error, DialogService::OKOnly, masterFormsTitle());
             return false;
         }
     }
@@ -733,13 +734,13 @@ bool Wldw::writePartner()
         .bind(QStringLiteral("off"), m_chkJY->isChecked() ? 1 : 0)
         .bind(QStringLiteral("remark"), m_txt[RemarkBox]->Text());
     if (!transaction.active() || partner.Execute() < 0) {
-        DialogService::MsgBox(db.Errors().Description(), DialogService::OKOnly, PartnerRecords::libraryTitle());
+        DialogService::MsgBox(db.Errors().Description(), DialogService::OKOnly, masterFormsTitle());
         return false;
     }
     auto fail = [&] {
         const QString error = db.Errors().Description().isEmpty() ? m_records.lastError() : db.Errors().Description();
         transaction.rollback();
-        emit ErrMessage(error, 8, PartnerRecords::libraryTitle());
+        emit ErrMessage(error, 8, masterFormsTitle());
         db.ReleaseConnection();
         return false;
     };
@@ -809,7 +810,7 @@ bool Wldw::vehicleRowDeleting(int row)
                                   .Scalar();
         if (!db.Errors().isEmpty()) {
             emit ErrMessage(CardTitle + QStringLiteral("-->DeleteMx::") + db.Errors().Description(), 8,
-                            PartnerRecords::libraryTitle());
+                            masterFormsTitle());
             return false;
         }
         if (ValueConverter::ToLong(used) > 0) {

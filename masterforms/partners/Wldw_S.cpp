@@ -12,6 +12,7 @@
 #include "GridLayout.h"
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
+#include "MasterFormsTitle.h"
 #include "MouseWheel.h"
 #include "ParameterCollection.h"
 #include "PartnerRecords.h"
@@ -335,7 +336,7 @@ void Wldw_S::loadGrid(QTreeWidgetItem* node)
     PartnerRecords::bindAll(command, values);
     Recordset rs = command.Recordset();
     if (!rs.isValid()) {
-        emit ErrMessage(db.Errors().Description(), 8, PartnerRecords::libraryTitle());
+        emit ErrMessage(db.Errors().Description(), 8, masterFormsTitle());
         db.ReleaseConnection();
         return;
     }

@@ -16,6 +16,7 @@
 #include "FormMessage.h"
 #include "GridColumnSetup.h"
 #include "MasterFormsClasses.h"
+#include "MasterFormsTitle.h"
 #include "ParameterCollection.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
@@ -165,7 +166,7 @@ bool Car::Init(SystemObject* pcSystem, int plCzID, int plID)
     m_progId = plCzID;
     m_openedFor = plID;
     if (!m_system || !m_system->Database()) {
-        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::Critical, VehicleData::libraryTitle());
+        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::Critical, masterFormsTitle());
         return false;
     }
     m_records.Init(m_system->Database());
@@ -249,7 +250,7 @@ bool Car::navigate(int direction)
     if (result.isNull()) {
         clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + result.toString(), 8, VehicleData::libraryTitle());
+        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + result.toString(), 8, masterFormsTitle());
     } else {
         clearCard();
         if (!rs.Eof()) {
@@ -279,7 +280,7 @@ void Car::display(const Recordset& rs, const QString& position)
     m_lblRecord->setText(QStringLiteral("记录：") + (position.isEmpty() ? QStringLiteral("0/0") : position));
     QString error;
     if (!m_reminders->load(*m_system->Database(), m_progId, m_id, error))
-        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + error, 8, VehicleData::libraryTitle());
+        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + error, 8, masterFormsTitle());
 }
 
 bool Car::showVehicle(qint64 id)
@@ -304,7 +305,7 @@ bool Car::locate(const QString& findCondition, const QVariantMap& values, bool c
         if (clearWhenMissing)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + result.toString(), 8, VehicleData::libraryTitle());
+        emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + result.toString(), 8, masterFormsTitle());
     } else {
         clearCard();
         if (!rs.Eof()) {
@@ -335,7 +336,7 @@ bool Car::criteriaOf(const QVariant& pvData, int set, QString& condition, QVaria
         FilterCriterion criterion;
         QString error;
         if (!FilterCriterion::fromFieldOperator(pair.at(0), pair.at(1).toString(), &criterion, &error)) {
-            emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + error, 8, VehicleData::libraryTitle());
+            emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + error, 8, masterFormsTitle());
             return false;
         }
         criteria.append(criterion);
@@ -343,7 +344,7 @@ bool Car::criteriaOf(const QVariant& pvData, int set, QString& condition, QVaria
     const SqlCondition built = SqlCondition::build(criteria, m_system->Database()->dialect(),
                                                    set == 1 ? QStringLiteral("f") : QStringLiteral("g"));
     if (!built.isValid()) {
-        emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + built.error, 8, VehicleData::libraryTitle());
+        emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + built.error, 8, masterFormsTitle());
         return false;
     }
     condition = built.text;
@@ -397,7 +398,7 @@ bool Car::FileNew()
     }
     QString error;
     if (!m_reminders->offerItems(*m_system->Database(), m_progId, error))
-        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + error, 8, VehicleData::libraryTitle());
+        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + error, 8, masterFormsTitle());
     UiHelper::FocusNext(m_boxes[BoxPlate]);
     m_lblRecord->setText(QStringLiteral("新建记录..."));
     m_dirty = false;
@@ -409,7 +410,7 @@ bool Car::FileEdit()
 {
     if (m_id <= 0) {
         DialogService::MsgBox(QStringLiteral("没有具体的往来数据，不能编辑! "), DialogService::Information,
-                              VehicleData::libraryTitle());
+                              masterFormsTitle());
         return false;
     }
     setEditable(true);
@@ -417,7 +418,7 @@ bool Car::FileEdit()
     m_reminders->clear();
     QString error;
     if (m_system && !m_reminders->load(*m_system->Database(), m_progId, m_id, error))
-        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + error, 8, VehicleData::libraryTitle());
+        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + error, 8, masterFormsTitle());
     emit Message(QStringLiteral("正在修改单据中..."));
     return true;
 }
@@ -447,7 +448,7 @@ bool Car::validToSave()
     const QVariant other = twin.Scalar();
     if (!db->Errors().isEmpty()) {
         DialogService::MsgBox(QStringLiteral("IsCanSave:") + db->Errors().Description(), DialogService::Critical,
-                              VehicleData::libraryTitle());
+                              masterFormsTitle());
         return false;
     }
     if (!other.isNull()) {
@@ -511,7 +512,7 @@ bool Car::FileSave()
         if (isNew) {
             error = m_records.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID"), id);
             if (!error.isEmpty()) {
-                DialogService::MsgBox(error, DialogService::Information, VehicleData::libraryTitle());
+                DialogService::MsgBox(error, DialogService::Information, masterFormsTitle());
                 db->ReleaseConnection();
                 return false;
             }
@@ -523,9 +524,9 @@ bool Car::FileSave()
     db->ReleaseConnection();
     if (!saved) {
         if (statementFailed)
-            DialogService::MsgBox(error, DialogService::OKOnly, VehicleData::libraryTitle());
+            DialogService::MsgBox(error, DialogService::OKOnly, masterFormsTitle());
         else
-            emit ErrMessage(QStringLiteral("保存时出错：") + error, 8, VehicleData::libraryTitle());
+            emit ErrMessage(QStringLiteral("保存时出错：") + error, 8, masterFormsTitle());
         return false;
     }
     m_reminders->accept();

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include "MasterFormsTitle.h"
 
 #include "CommandLine.h"
 #include "ControlNames.h"
@@ -286,7 +287,7 @@ void Car_S::loadRows(QTreeWidgetItem* node)
         command.bind(QStringLiteral("name"), tag);
     Recordset rs = command.Recordset();
     if (!rs.isValid()) {
-        emit ErrMessage(db->Errors().Description(), 8, VehicleData::libraryTitle());
+        emit ErrMessage(db->Errors().Description(), 8, masterFormsTitle());
         return;
     }
     m_grid->LoadArray(rs);

@@ -8,11 +8,6 @@
 
 namespace VehicleData {
 
-QString libraryTitle()
-{
-    return QStringLiteral("masterforms");
-}
-
 namespace {
 
 bool hasTable(Database& db, const QString& table)

@@ -7,9 +7,6 @@ class Database;
 // What the vehicle card and the vehicle list do alike to a stored vehicle.
 namespace VehicleData {
 
-// The title of this library's messages and events.
-QString libraryTitle();
-
 // The program number of the vehicle card: the reminders it writes are keyed by it.
 inline constexpr int CardProgram = 200021;
 
