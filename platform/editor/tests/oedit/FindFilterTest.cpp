@@ -85,6 +85,9 @@ TEST_P(EditorFindTest, ToolbarFindAndFilterHandTheFormBothKindsOfCriteria)
     form()->setProperty("findFields", declaredFields());
 
     QStringList offered;
+    // Left open, the dialog closes as if cancelled: nothing reaches the form.
+    dialogs.onModal([](QWidget* window) { keepPicture(window, "oedit-find"); });
+    editor->action("find")->trigger();
     answerFind(QStringLiteral("金额"), QStringLiteral("大于等于"), QStringLiteral("1,200"), &offered);
     editor->action("find")->trigger();
     EXPECT_EQ(offered, (QStringList{"车牌号", "金额"})) << "a field that is no column name is not offered";

@@ -15,12 +15,24 @@
 #include "UserAccounts.h"
 #include "oedit.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <memory>
+
+// Under a display (xvfb-run -a) with GARAGEDESK_SCREENSHOTS naming a folder, the window is kept
+// there as a PNG for a person to look at.
+inline void keepPicture(QWidget* window, const char* name)
+{
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+}
 
 // An account set with an entry program and a list program whose class is the test form, and
 // the editor created and started as a host does.

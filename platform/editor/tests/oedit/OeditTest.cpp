@@ -65,17 +65,6 @@ QString zipMember(const QString& archive, const char* member)
     return QString::fromUtf8(data);
 }
 
-// Under a display (xvfb-run -a) with GARAGEDESK_SCREENSHOTS naming a folder, the window is kept
-// there as a PNG for a person to look at.
-void keepPicture(QWidget* window, const char* name)
-{
-    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-}
-
 TEST_P(OeditTest, OpensTheFormOfTheProgramInTheOrderFormsExpect)
 {
     ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
