@@ -4,7 +4,7 @@
 #include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "FilterCriterion.h"
+#include "FindCriteria.h"
 #include "FormMessage.h"
 #include "FormState.h"
 #include "LayoutFile.h"
@@ -398,22 +398,8 @@ bool Wldw::Find(const QVariant& pvData)
 {
     if (!m_system || pvData.isNull() || !pvData.isValid())
         return false;
-    const QVariantList levels = pvData.toList();
-    QList<FilterCriterion> criteria;
-    for (const QVariant& entry : levels.value(1).toList()) {
-        const QVariantList pair = entry.toList();
-        if (pair.size() < 2)
-            continue;
-        FilterCriterion criterion;
-        QString error;
-        if (!FilterCriterion::fromFieldOperator(pair.at(0), pair.at(1).toString(), &criterion, &error)) {
-            emit ErrMessage(CardTitle + QStringLiteral("-->FindData::") + error, 8, masterFormsTitle());
-            return false;
-        }
-        if (criterion.hasValue())
-            criteria << criterion;
-    }
-    const SqlCondition condition = SqlCondition::build(criteria, m_system->Database()->dialect(), QStringLiteral("fd"));
+    const SqlCondition condition = FindCriteria::condition(pvData, FindCriteria::FindKind,
+                                                           m_system->Database()->dialect(), QStringLiteral("fd"));
     if (!condition.isValid()) {
         emit ErrMessage(CardTitle + QStringLiteral("-->FindData::") + condition.error, 8, masterFormsTitle());
         return false;

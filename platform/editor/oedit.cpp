@@ -141,6 +141,7 @@ void oedit::release()
     m_panel = nullptr;
     m_panelId = 0;
     m_formUi = nullptr;
+    m_find.clear();
     m_editing = false;
     if (m_toolBar) {
         m_toolBar->deleteLater();
@@ -271,10 +272,15 @@ bool oedit::runCommand(const QString& key)
         done = m_formUi->RecordBottom();
     } else if (key == QLatin1String("check") || key == QLatin1String("uncheck")) {
         done = audit(key == QLatin1String("uncheck"), progId(), false);
-    } else if (key == QLatin1String("find")) {
-        done = m_formUi->Find(QVariant());
-    } else if (key == QLatin1String("filter")) {
-        done = m_formUi->Filter(QVariant());
+    } else if (key == QLatin1String("find") || key == QLatin1String("filter")) {
+        done = key == QLatin1String("find") ? m_find.find(m_formUi, form()) : m_find.filter(m_formUi, form());
+        if (!m_find.refusal().isEmpty())
+            refuse(m_find.refusal());
+    } else if (key == QLatin1String("findnext")) {
+        // Without a find yet there is nothing to go on with: ask for one, as a user expects.
+        if (m_find.criteria().isEmpty(FindCriteria::FindKind))
+            return runCommand(QStringLiteral("find"));
+        done = m_formUi->FindNext();
     } else if (key == QLatin1String("refresh")) {
         done = m_formUi->Refresh();
     } else if (key == QLatin1String("print") || key == QLatin1String("preview")) {
@@ -411,8 +417,8 @@ void oedit::onFormCommand(const QString& commandName, const QVariant& commandPar
             return;
         }
         audit(name == QLatin1String("uncheck"), cmdProgId, true);
-    } else if (name == QLatin1String("find") || name == QLatin1String("filter") || name == QLatin1String("preview")
-               || name == QLatin1String("print")) {
+    } else if (name == QLatin1String("find") || name == QLatin1String("findnext") || name == QLatin1String("filter")
+               || name == QLatin1String("preview") || name == QLatin1String("print")) {
         runCommand(name);
     } else if (name == QLatin1String("tool")) {
         static const QRegularExpression pattern(QStringLiteral("x\\s*=\\s*(-?\\d+)\\s*,\\s*y\\s*=\\s*(-?\\d+)"),

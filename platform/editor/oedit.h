@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorBase.h"
+#include "EditorFind.h"
 
 #include <QHash>
 #include <QPointer>
@@ -34,8 +35,10 @@ public:
 
     // Runs a toolbar command by its key ("new", "edit", "save", "cancel", "delete", "first",
     // "previous", "next", "last", "check", "uncheck", "find", "filter", "refresh", "print",
-    // "preview", "tools", "close"). A command the user may not run is refused with a message that
-    // says why; the result is false then and when the form did nothing.
+    // "preview", "tools", "close"), and "findnext", which has no button. Find and filter show the
+    // editor's own dialogs and hand the form the criteria of both (EditorFind); cancelling them
+    // calls nothing. A command the user may not run is refused with a message that says why; the
+    // result is false then and when the form did nothing.
     Q_INVOKABLE bool runCommand(const QString& key);
     // Asks about unsaved changes, saves the form's layout state and asks the host to close.
     // False when the user chose to stay or the save failed.
@@ -76,6 +79,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QSplitter* m_splitter = nullptr;
     QHash<QString, QAction*> m_actions;
+    EditorFind m_find;
     QPointer<QWidget> m_panel;
     IPropUI* m_panelUi = nullptr;
     int m_panelId = 0;

@@ -97,26 +97,31 @@ bool FilterDialog::readRow(const Row& row, FilterCriterion* out, QString* proble
     out->fieldIndex = field;
     out->field = m_fields[field].expression;
     out->op = FilterCriterion::Operator(row.op->currentIndex());
-    out->value = typed;
-    switch (m_fields[field].type) {
+    readValue(m_fields[field], typed, &out->value, problem);
+    return true;
+}
+
+bool FilterDialog::readValue(const FilterField& field, const QString& typed, QVariant* value, QString* problem)
+{
+    *value = typed;
+    switch (field.type) {
     case FilterField::Text:
-        break;
+        return true;
     case FilterField::Number: {
         bool ok = false;
         QString plain = typed.trimmed();
         plain.remove(QLatin1Char(','));
-        const double number = plain.toDouble(&ok);
+        *value = plain.toDouble(&ok);
         if (!ok)
-            *problem = QStringLiteral("“%1”应填写数字！").arg(m_fields[field].caption);
-        out->value = number;
-        break;
+            *problem = QStringLiteral("“%1”应填写数字！").arg(field.caption);
+        return ok;
     }
     case FilterField::Date: {
         const QDateTime date = ValueConverter::toDateTime(typed.trimmed());
+        *value = date;
         if (!date.isValid())
-            *problem = QStringLiteral("“%1”应填写日期！").arg(m_fields[field].caption);
-        out->value = date;
-        break;
+            *problem = QStringLiteral("“%1”应填写日期！").arg(field.caption);
+        return date.isValid();
     }
     }
     return true;

@@ -2,8 +2,10 @@
 
 #include "ClassRegistry.h"
 #include "Database.h"
+#include "FindCriteria.h"
 #include "PanelParameter.h"
 #include "PanelParameters.h"
+#include "Recordset.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "ToolMenu.h"
@@ -26,11 +28,50 @@ bool TestForm::log(const QString& call)
     return true;
 }
 
-bool TestForm::Init(SystemObject*, int plCzID, int plID)
+bool TestForm::Init(SystemObject* system, int plCzID, int plID)
 {
+    m_system = system;
     m_progId = plCzID;
     m_toLoad = plID;
     return log(QStringLiteral("Init:%1:%2").arg(plCzID).arg(plID));
+}
+
+bool TestForm::Find(const QVariant& pvData)
+{
+    m_received = pvData;
+    log("Find");
+    searchPlates(pvData, FindCriteria::FindKind);
+    return true;
+}
+
+bool TestForm::Filter(const QVariant& pvData)
+{
+    m_received = pvData;
+    log("Filter");
+    searchPlates(pvData, FindCriteria::FilterKind);
+    return true;
+}
+
+void TestForm::searchPlates(const QVariant& pvData, int kind)
+{
+    if (!script().searchPlates || !m_system)
+        return;
+    Database* db = m_system->Database();
+    const SqlCondition condition =
+        FindCriteria::condition(pvData, FindCriteria::Kind(kind), db->dialect(), QStringLiteral("p"));
+    if (!condition.isValid()) {
+        log("refused:" + condition.error);
+        return;
+    }
+    SqlCommand command = db->Command(QStringLiteral("SELECT id FROM edtest_plates")
+                                     + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.text)
+                                     + QStringLiteral(" ORDER BY id"));
+    condition.bindTo(command);
+    Recordset rows = command.Recordset();
+    QStringList ids;
+    for (; rows.isValid() && !rows.Eof(); rows.MoveNext())
+        ids << rows.Fields(0).toString();
+    log(QStringLiteral("found:") + (rows.isValid() ? ids.join(',') : db->Errors().Description()));
 }
 
 bool TestForm::Refresh()

@@ -8,7 +8,9 @@
 #include "IMessageUI.h"
 #include "IPropUI.h"
 #include "IToolUI.h"
+#include "VSFlexGrid.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -39,6 +41,9 @@ public:
         bool dirty = false;
         bool saveSucceeds = true;
         bool auditsItself = false;  // Check/UnCheck change the shown document's state
+        // Find and Filter look the criteria up in edtest_plates (id, plate, price) through the
+        // shared reader, as a business form does; the ids found go into the journal.
+        bool searchPlates = false;
     };
     static Script& script();
 
@@ -50,9 +55,9 @@ public:
     bool FileDelete() override { return log("FileDelete"); }
     bool FileSave() override;
     bool FileCancel() override { return log("FileCancel"); }
-    bool Find(const QVariant&) override { return log("Find"); }
-    bool FindNext() override { return false; }
-    bool Filter(const QVariant&) override { return log("Filter"); }
+    bool Find(const QVariant& pvData) override;
+    bool FindNext() override { return log("FindNext"); }
+    bool Filter(const QVariant& pvData) override;
     bool Refresh() override;
     bool RecordTop() override { return log("RecordTop"); }
     bool RecordPrevious() override { return log("RecordPrevious"); }
@@ -84,6 +89,8 @@ public:
     bool Action(const QString& psKey) override { return log("Action:" + psKey); }
 
     int progId() const { return m_progId; }
+    // The criteria array of the last Find or Filter.
+    QVariant received() const { return m_received; }
 
 signals:
     void Message(const QString& psMsg);
@@ -100,11 +107,29 @@ signals:
 
 private:
     bool log(const QString& call);
+    void searchPlates(const QVariant& pvData, int kind);
 
+    SystemObject* m_system = nullptr;
+    QVariant m_received;
     int m_progId = 0;
     int m_toLoad = 0;
     int m_shownId = 0;
     bool m_audited = false;
+};
+
+// A list grid whose columns carry the column names of the rows they show.
+class KeyedGrid : public VSFlexGrid
+{
+    Q_OBJECT
+
+public:
+    using VSFlexGrid::VSFlexGrid;
+
+    Q_INVOKABLE QString ColKey(int col) const { return m_keys.value(col); }
+    void setColKey(int col, const QString& key) { m_keys.insert(col, key); }
+
+private:
+    QHash<int, QString> m_keys;
 };
 
 // Auditors: each journals its run; edtest.AuditWrite also writes a mark the test can read back.

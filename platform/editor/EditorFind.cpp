@@ -1,0 +1,143 @@
+#include "EditorFind.h"
+
+#include "DialogService.h"
+#include "FilterDialog.h"
+#include "FindDialog.h"
+#include "IFormUI.h"
+#include "VSFlexGrid.h"
+
+#include <QMetaMethod>
+#include <QVariantMap>
+
+namespace {
+
+// The grid's data-type codes (those of a variant) as the dialogs' field types.
+FilterField::Type typeOfColumn(int dataType)
+{
+    switch (dataType) {
+    case 2: case 3: case 4: case 5: case 6: case 14: case 17: case 20:
+        return FilterField::Number;
+    case 7:
+        return FilterField::Date;
+    default:
+        return FilterField::Text;
+    }
+}
+
+FilterField::Type typeOfName(const QVariant& type)
+{
+    const QString name = type.toString().trimmed().toLower();
+    if (name == QLatin1String("number"))
+        return FilterField::Number;
+    if (name == QLatin1String("date"))
+        return FilterField::Date;
+    return FilterField::Text;
+}
+
+QString columnKey(const VSFlexGrid* grid, int col)
+{
+    QString key;
+    QMetaObject::invokeMethod(const_cast<VSFlexGrid*>(grid), "ColKey", Qt::DirectConnection,
+                              Q_RETURN_ARG(QString, key), Q_ARG(int, col));
+    return key.trimmed();
+}
+
+// The kept criteria whose field is still offered, matched by name: the fields may have changed
+// since (a column hidden or shown), so positions are not trusted.
+QList<FilterCriterion> stillOffered(const QList<FilterCriterion>& kept, const QList<FilterField>& fields)
+{
+    QList<FilterCriterion> result;
+    for (FilterCriterion criterion : kept) {
+        criterion.fieldIndex = -1;
+        for (int f = 0; f < fields.size() && criterion.fieldIndex < 0; ++f) {
+            if (fields[f].expression == criterion.field)
+                criterion.fieldIndex = f;
+        }
+        if (criterion.fieldIndex >= 0)
+            result.append(criterion);
+    }
+    return result;
+}
+
+} // namespace
+
+QList<FilterField> EditorFind::fieldsOfGrid(const VSFlexGrid* grid)
+{
+    QList<FilterField> fields;
+    if (!grid || grid->metaObject()->indexOfMethod("ColKey(int)") < 0)
+        return fields;
+    for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
+        if (grid->ColHidden(col))
+            continue;
+        const QString key = columnKey(grid, col);
+        if (!FilterCriterion::isPlainColumnName(key))
+            continue;
+        const QString caption = grid->FixedRows() > 0 ? grid->TextMatrix(0, col).trimmed() : QString();
+        fields.append({caption.isEmpty() ? key : caption, key, typeOfColumn(grid->ColDataType(col))});
+    }
+    return fields;
+}
+
+QList<FilterField> EditorFind::fieldsOf(const QWidget* form)
+{
+    QList<FilterField> fields;
+    if (!form)
+        return fields;
+    const QVariant declared = form->property("findFields");
+    if (declared.isValid()) {
+        for (const QVariant& entry : declared.toList()) {
+            const QVariantMap map = entry.toMap();
+            const QString field = map.value(QStringLiteral("field")).toString().trimmed();
+            if (!FilterCriterion::isPlainColumnName(field))
+                continue;
+            const QString caption = map.value(QStringLiteral("caption")).toString().trimmed();
+            fields.append({caption.isEmpty() ? field : caption, field, typeOfName(map.value(QStringLiteral("type")))});
+        }
+        return fields;
+    }
+    for (const VSFlexGrid* grid : form->findChildren<VSFlexGrid*>()) {
+        fields = fieldsOfGrid(grid);
+        if (!fields.isEmpty())
+            break;
+    }
+    return fields;
+}
+
+QList<FilterField> EditorFind::offered(const QWidget* form, const QString& reason)
+{
+    const QList<FilterField> fields = fieldsOf(form);
+    m_refusal = fields.isEmpty() ? reason : QString();
+    return fields;
+}
+
+bool EditorFind::find(IFormUI* formUi, QWidget* form)
+{
+    const QList<FilterField> fields = offered(form, QStringLiteral("当前窗体没有可以查找的字段！"));
+    if (!formUi || fields.isEmpty())
+        return false;
+    FindDialog dialog(fields, form);
+    const QList<FilterCriterion> previous = stillOffered(m_criteria.criteria(FindCriteria::FindKind), fields);
+    if (!previous.isEmpty())
+        dialog.setCriterion(previous.first());
+    if (DialogService::showModal(&dialog, form ? form->window() : nullptr) != QDialog::Accepted)
+        return false;
+    const FilterCriterion chosen = dialog.criterion();
+    if (!chosen.hasValue())
+        return false;
+    m_criteria.setCriteria(FindCriteria::FindKind, {chosen});
+    return formUi->Find(m_criteria.toVariant());
+}
+
+bool EditorFind::filter(IFormUI* formUi, QWidget* form)
+{
+    const QList<FilterField> fields = offered(form, QStringLiteral("当前窗体没有可以过滤的字段！"));
+    if (!formUi || fields.isEmpty())
+        return false;
+    FilterDialog dialog(fields, form);
+    dialog.setCriteria(stillOffered(m_criteria.criteria(FindCriteria::FilterKind), fields));
+    if (DialogService::showModal(&dialog, form ? form->window() : nullptr) != QDialog::Accepted)
+        return false;
+    // Confirming without any value lifts the filter: the form gets an empty filter kind.
+    m_criteria.setCriteria(FindCriteria::FilterKind, dialog.criteria());
+    return formUi->Filter(m_criteria.toVariant());
+}
