@@ -34,14 +34,6 @@ FilterField::Type typeOfName(const QVariant& type)
     return FilterField::Text;
 }
 
-QString columnKey(const VSFlexGrid* grid, int col)
-{
-    QString key;
-    QMetaObject::invokeMethod(const_cast<VSFlexGrid*>(grid), "ColKey", Qt::DirectConnection,
-                              Q_RETURN_ARG(QString, key), Q_ARG(int, col));
-    return key.trimmed();
-}
-
 // The kept criteria whose field is still offered, matched by name: the fields may have changed
 // since (a column hidden or shown), so positions are not trusted.
 QList<FilterCriterion> stillOffered(const QList<FilterCriterion>& kept, const QList<FilterField>& fields)
@@ -64,15 +56,18 @@ QList<FilterCriterion> stillOffered(const QList<FilterCriterion>& kept, const QL
 QList<FilterField> EditorFind::fieldsOfGrid(const VSFlexGrid* grid)
 {
     QList<FilterField> fields;
-    if (!grid || grid->metaObject()->indexOfMethod("ColKey(int)") < 0)
+    if (!grid)
         return fields;
     for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
         if (grid->ColHidden(col))
             continue;
-        const QString key = columnKey(grid, col);
+        // Lists load their grids from recordsets, whose column names become the titles: a title
+        // that is a plain column name is the field, unless the form keyed the column itself.
+        const QString caption = grid->FixedRows() > 0 ? grid->TextMatrix(0, col).trimmed() : QString();
+        const QString keyed = grid->ColKey(col).trimmed();
+        const QString key = keyed.isEmpty() ? caption : keyed;
         if (!FilterCriterion::isPlainColumnName(key))
             continue;
-        const QString caption = grid->FixedRows() > 0 ? grid->TextMatrix(0, col).trimmed() : QString();
         fields.append({caption.isEmpty() ? key : caption, key, typeOfColumn(grid->ColDataType(col))});
     }
     return fields;

@@ -35,6 +35,7 @@ public:
         int fixedAlignment = -1;  // -1: the fixed rows follow `alignment`
         int dataType = 0;
         QString format;
+        QString key;              // the field the column shows, where the form names one
         bool merge = false;
     };
 

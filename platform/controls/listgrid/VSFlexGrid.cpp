@@ -351,6 +351,17 @@ void VSFlexGrid::setColFormat(int col, const QString& format)
     changed(false);
 }
 
+QString VSFlexGrid::ColKey(int col) const
+{
+    return validCol(col, "ColKey") ? m_model->column(col).key : QString();
+}
+
+void VSFlexGrid::setColKey(int col, const QString& key)
+{
+    if (validCol(col, "ColKey"))
+        m_model->column(col).key = key;
+}
+
 bool VSFlexGrid::MergeCol(int col) const
 {
     return validCol(col, "MergeCol") && m_model->column(col).merge;

@@ -153,6 +153,9 @@ public:
     Q_INVOKABLE void setColDataType(int col, int dataType);
     Q_INVOKABLE QString ColFormat(int col) const;
     Q_INVOKABLE void setColFormat(int col, const QString& format);
+    // The field a column shows (the editor's find and filter offer it); empty unless set.
+    Q_INVOKABLE QString ColKey(int col) const;
+    Q_INVOKABLE void setColKey(int col, const QString& key);
     Q_INVOKABLE bool MergeCol(int col) const;
     Q_INVOKABLE void setMergeCol(int col, bool merge);
     int MergeCells() const { return m_mergeCells; }

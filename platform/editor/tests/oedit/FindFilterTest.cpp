@@ -159,12 +159,12 @@ TEST_P(EditorFindTest, CancelOrAValueOfTheWrongTypeCallsNothing)
     EXPECT_EQ(calls("FindNext"), 0);
 }
 
-TEST_P(EditorFindTest, ListCommandsOfferTheKeyedColumnsOfTheListGrid)
+TEST_P(EditorFindTest, ListCommandsOfferTheColumnsOfTheListGrid)
 {
     ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
-    auto* grid = new KeyedGrid(form());
+    auto* grid = new VSFlexGrid(form());
     grid->setRows(2);
-    grid->setCols(6);
+    grid->setCols(8);
     const struct
     {
         const char* caption;
@@ -178,8 +178,10 @@ TEST_P(EditorFindTest, ListCommandsOfferTheKeyedColumnsOfTheListGrid)
         {"备注", "remark; drop table x", 8, false},
         {"编号", "id", 3, true},
         {"", "owner", 8, false},
+        {"车主电话", "", 8, false},   // a title that is a column name is the field
+        {"单价(元)", "", 5, false},   // one that is not is offered only with a key
     };
-    for (int col = 0; col < 6; ++col) {
+    for (int col = 0; col < 8; ++col) {
         grid->setTextMatrix(0, col, QString::fromUtf8(columns[col].caption));
         grid->setColKey(col, QString::fromUtf8(columns[col].key));
         grid->setColDataType(col, columns[col].dataType);
@@ -191,7 +193,7 @@ TEST_P(EditorFindTest, ListCommandsOfferTheKeyedColumnsOfTheListGrid)
     QStringList offered;
     answerFind(QStringLiteral("owner"), QStringLiteral("等于"), QStringLiteral("张三"), &offered);
     emit form()->Command("find", QVariant(), ListProgram, &cancel);
-    EXPECT_EQ(offered, (QStringList{"车牌号", "金额", "owner"}));
+    EXPECT_EQ(offered, (QStringList{"车牌号", "金额", "owner", "车主电话"}));
     ASSERT_EQ(calls("Find"), 1);
     EXPECT_EQ(entry(form()->received(), 1, 0), (QVariantList{QStringLiteral("张三"), QStringLiteral("owner=")}));
 

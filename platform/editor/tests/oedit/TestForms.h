@@ -117,21 +117,6 @@ private:
     bool m_audited = false;
 };
 
-// A list grid whose columns carry the column names of the rows they show.
-class KeyedGrid : public VSFlexGrid
-{
-    Q_OBJECT
-
-public:
-    using VSFlexGrid::VSFlexGrid;
-
-    Q_INVOKABLE QString ColKey(int col) const { return m_keys.value(col); }
-    void setColKey(int col, const QString& key) { m_keys.insert(col, key); }
-
-private:
-    QHash<int, QString> m_keys;
-};
-
 // Auditors: each journals its run; edtest.AuditWrite also writes a mark the test can read back.
 class TestAuditor : public QObject, public ICheckUI
 {
