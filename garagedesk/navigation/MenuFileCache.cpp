@@ -1,0 +1,93 @@
+#include "MenuFileCache.h"
+
+#include "FileUtilities.h"
+#include "NavFailure.h"
+#include "NavHelpers.h"
+#include "Recordset.h"
+#include "TempFiles.h"
+#include "UnzipFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray bytesOf(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return value.toString().toUtf8();
+}
+
+QString digestPath(const QString& path)
+{
+    return path + QStringLiteral(".sha256");
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        navFail(QStringLiteral("无法写入文件 %1").arg(path));
+}
+
+// The member `name` of the archive, read through the shared unzip routine in a folder of our own.
+QByteArray extractMember(const QByteArray& archive, const QString& name)
+{
+    QTemporaryDir work;
+    if (!work.isValid())
+        navFail(QStringLiteral("无法建立临时文件夹"));
+    const QString zipPath = work.filePath(QStringLiteral("stored.zip"));
+    writeFile(zipPath, archive);
+    const QString outDir = work.filePath(QStringLiteral("out"));
+    QDir().mkpath(outDir);
+    UnzipFile(zipPath, outDir, QString(), true, true);
+    QFile member(QDir(outDir).filePath(name));
+    if (!member.open(QIODevice::ReadOnly))
+        navFail(QStringLiteral("压缩文件中没有 %1").arg(name));
+    return member.readAll();
+}
+
+}  // namespace
+
+QString MenuFileCache::pathIn(const QString& folder, const QString& name)
+{
+    const QString plain = TempFiles::PlainFileName(name);
+    if (plain.isEmpty())
+        navFail(QStringLiteral("文件名无效：%1").arg(name));
+    return QDir(folder).filePath(plain);
+}
+
+QString MenuFileCache::store(const Recordset& row, const QString& folder, const QString& targetName)
+{
+    const QString path = pathIn(folder, targetName);
+    const QByteArray stored = bytesOf(row.Fields(QStringLiteral("contents")));
+    const QByteArray digest = QCryptographicHash::hash(stored, QCryptographicHash::Sha256).toHex();
+    if (QFileInfo(path).isFile() && readAll(digestPath(path)) == digest)
+        return path;
+
+    if (!QFileInfo(folder).isDir())
+        MakeDirs(folder);
+    QByteArray contents = stored;
+    if (NavHelpers::NumberValue(row.Fields(QStringLiteral("iscompress")).toString()) == 1) {
+        const QString member = TempFiles::PlainFileName(row.Fields(QStringLiteral("filename")).toString());
+        if (member.isEmpty())
+            navFail(QStringLiteral("压缩文件没有指明文件名"));
+        contents = extractMember(stored, member);
+    }
+    writeFile(path, contents);
+    writeFile(digestPath(path), digest);
+    return path;
+}

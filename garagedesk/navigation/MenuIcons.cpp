@@ -1,0 +1,24 @@
+#include "MenuIcons.h"
+
+#include "Database.h"
+#include "MenuFileCache.h"
+#include "MenuRows.h"
+#include "NavFailure.h"
+
+#include <QDir>
+
+QPixmap MenuIcons::fetch(Database& db, const QString& tempPath, const QString& menuCode, int rowType)
+{
+    Recordset row = MenuRows(db, QString()).pilotRow(menuCode, rowType);
+    if (!row.isValid())
+        navFail(db.Errors().Description());
+    if (row.IsEmpty())
+        return {};
+    row.MoveFirst();
+    const QString path = MenuFileCache::store(row, QDir(tempPath).filePath(QStringLiteral("icon")),
+                                              row.Fields(QStringLiteral("filename")).toString());
+    QPixmap picture(path);
+    if (picture.isNull())
+        navFail(QStringLiteral("无法加载图片 %1").arg(path));
+    return picture;
+}

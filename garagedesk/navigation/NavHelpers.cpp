@@ -1,0 +1,54 @@
+#include "NavHelpers.h"
+
+#include "NavTreeView.h"
+
+#include <climits>
+
+namespace NavHelpers {
+
+bool NodeExists(const NavTreeView& tree, const QString& key)
+{
+    return tree.node(key) != nullptr;
+}
+
+QStringList ParseBracketCodes(const QString& text)
+{
+    QStringList result{QStringLiteral("0")};
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(QLatin1Char('['), from);
+        if (open < 0)
+            break;
+        // The close is looked for after the open: a stray "]" in front of it belongs to no name.
+        const qsizetype close = text.indexOf(QLatin1Char(']'), open);
+        if (close < 0)
+            break;
+        QString name = text.mid(open, close - open + 1);
+        name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        if (!result.mid(1).contains(name))
+            result << name;
+        from = close + 1;
+    }
+    result[0] = QString::number(result.size() - 1);
+    return result;
+}
+
+int NumberValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    const qsizetype digitsFrom = i;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
+        ++i;
+    if (i == digitsFrom)
+        return 0;
+    bool ok = false;
+    const qlonglong n = t.left(i).toLongLong(&ok);
+    if (!ok)
+        return t.startsWith(QLatin1Char('-')) ? INT_MIN : INT_MAX;
+    return int(qBound(qlonglong(INT_MIN), n, qlonglong(INT_MAX)));
+}
+
+}  // namespace NavHelpers

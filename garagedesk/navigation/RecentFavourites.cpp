@@ -1,0 +1,200 @@
+#include "RecentFavourites.h"
+
+#include "AppInfo.h"
+#include "DialogService.h"
+#include "FileUtilities.h"
+#include "LegacyText.h"
+#include "Logging.h"
+#include "NavTreeView.h"
+#include "NavigationHost.h"
+#include "Pilot_S.h"
+#include "PopupMenu.h"
+#include "SystemObject.h"
+#include "TempFiles.h"
+#include "clsRecent.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+const QString RecentKey = QStringLiteral("TRec");
+const QString FavKey = QStringLiteral("TFav");
+
+// A caption with a line break in it would split its line of the file.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+}  // namespace
+
+RecentFavourites::RecentFavourites(NavigationHost& host, SystemObject& system, NavTreeView& tree, QObject* parent)
+    : QObject(parent), m_host(host), m_system(system), m_tree(tree)
+{
+    connect(&m_tree, &NavTreeView::RightButtonUp, this, &RecentFavourites::rightButtonUp);
+    connect(&m_tree, &NavTreeView::ControlDropped, this, &RecentFavourites::controlDropped);
+}
+
+QString RecentFavourites::modeFolder() const
+{
+    const QString temp = m_system.AppInfo() ? m_system.AppInfo()->TempPath() : QString();
+    return QDir(temp).filePath(QStringLiteral("mode"));
+}
+
+QString RecentFavourites::recentFile(const QString& tempPath, const QString& group)
+{
+    const QString name = TempFiles::PlainFileName(group + QStringLiteral(".mod"));
+    return QDir(QDir(tempPath).filePath(QStringLiteral("mode"))).filePath(name);
+}
+
+void RecentFavourites::LoadRecentNode(const QString& group)
+{
+    const QString temp = m_system.AppInfo() ? m_system.AppInfo()->TempPath() : QString();
+    const QString file = recentFile(temp, group);
+    if (!QFileInfo::exists(file) && !QFileInfo(modeFolder()).isDir())
+        MakeDirs(modeFolder());
+    clsRecent& recent = m_host.recentList();
+    if (!m_currentFile.isEmpty() && m_currentFile != file && recent.ItemsCount() > 0)
+        recent.SaveData(m_currentFile);
+    m_currentFile = file;
+    recent = clsRecent();
+    recent.setMaxCount(MaxRecent);
+    QTreeWidgetItem* root = m_tree.Add(QString(), RecentKey, QStringLiteral("最近常用单据"), NavTreeView::RootImage);
+    if (QFileInfo::exists(file)) {
+        recent.LoadFile(file);
+        ResetRecent();
+    }
+    if (root)
+        root->setExpanded(true);
+}
+
+void RecentFavourites::ResetRecent()
+{
+    QTreeWidgetItem* root = m_tree.node(RecentKey);
+    if (!root) {
+        Log(QStringLiteral("运行时发生错误，原因：没有最近常用单据节点"), 1);
+        return;
+    }
+    while (root->childCount() > 0)
+        m_tree.Remove(root->child(0));
+    const clsRecent& recent = m_host.recentList();
+    for (qint16 i = 0; i < recent.ItemsCount(); ++i) {
+        QString error;
+        if (!m_tree.Add(RecentKey, RecentKey + recent.Data(i), recent.Name(i), NavTreeView::BookImage, 0, &error)) {
+            Log(QStringLiteral("运行时发生错误，原因：") + error, 1);
+            return;
+        }
+    }
+}
+
+void RecentFavourites::LoadFavourites()
+{
+    QTreeWidgetItem* root = m_tree.Add(QString(), FavKey, QStringLiteral("收藏夹"), NavTreeView::RootImage);
+    if (!root)
+        return;
+    QFile file(QDir(modeFolder()).filePath(QStringLiteral("Fav.fav")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = LegacyText::decode(file.readAll());
+    file.close();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    QString caption;
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.startsWith(QLatin1String("nam="))) {
+            caption = line.mid(4);
+        } else if (line.startsWith(QLatin1String("dat="))) {
+            QString error;
+            if (!m_tree.Add(FavKey, line.mid(4), caption, NavTreeView::BookImage, 0, &error)) {
+                Log(QStringLiteral("加载时出错:") + error, 1, QStringLiteral("调试:"));
+                return;
+            }
+        } else if (!line.startsWith(QLatin1String("//"))) {
+            return;
+        }
+    }
+    root->setExpanded(true);
+}
+
+void RecentFavourites::AddFavourite(const QString& menuCode, const QString& caption)
+{
+    if (menuCode.isEmpty() || m_tree.node(FavKey + menuCode) || !m_tree.node(FavKey))
+        return;
+    m_tree.Add(FavKey, FavKey + menuCode, caption, NavTreeView::BookImage);
+    SaveFavourites();
+    m_tree.node(FavKey)->setExpanded(true);
+}
+
+bool RecentFavourites::SaveFavourites()
+{
+    const QString folder = modeFolder();
+    const QString path = QDir(folder).filePath(QStringLiteral("Fav.fav"));
+    if (!QFileInfo::exists(path) && !QFileInfo(folder).isDir())
+        MakeDirs(folder);
+    QString text;
+    for (QTreeWidgetItem* node : m_tree.nodes()) {
+        if (m_tree.parentKeyOf(node) == FavKey)
+            text += QLatin1String("nam=") + oneLine(node->text(0)) + QLatin1String("\r\ndat=")
+                    + oneLine(NavTreeView::keyOf(node)) + QLatin1String("\r\n");
+    }
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        DialogService::MsgBox(QStringLiteral("保存时发生错误!") + file.errorString(), DialogService::Exclamation,
+                              QStringLiteral("错误:"));
+        return false;
+    }
+    return true;
+}
+
+void RecentFavourites::rightButtonUp(const QPoint& position)
+{
+    QTreeWidgetItem* selected = m_tree.currentItem();
+    if (!selected)
+        return;
+    if (NavTreeView::keyOf(selected) == FavKey)
+        sfShowMenuFav(position, true);
+    else if (m_tree.parentKeyOf(selected) == FavKey)
+        sfShowMenuFav(position, false);
+}
+
+void RecentFavourites::sfShowMenuFav(const QPoint& position, bool isRoot)
+{
+    PopupMenu menu;
+    menu.setOwnerWindow(m_tree.viewport());
+    menu.AddItem(QStringLiteral("删除收藏"), QString(), 0, 0, -1, false, true, QStringLiteral("mnuDelete"));
+    menu.AddItem(QStringLiteral("清空收藏夹"), QString(), 0, 0, -1, false, true, QStringLiteral("mnuClear"));
+    menu.setEnabled(menu.KeyIndex(QStringLiteral("mnuDelete")), !isRoot);
+    const int chosen = menu.ShowAt(position.x() * 15, position.y() * 15);
+    bool changed = false;
+    if (chosen != 0 && chosen == menu.KeyIndex(QStringLiteral("mnuDelete"))) {
+        QTreeWidgetItem* selected = m_tree.currentItem();
+        if (selected && m_tree.parentKeyOf(selected) == FavKey) {
+            m_tree.Remove(selected);
+            changed = true;
+        }
+    } else if (chosen != 0 && chosen == menu.KeyIndex(QStringLiteral("mnuClear"))) {
+        QTreeWidgetItem* root = m_tree.node(FavKey);
+        while (root && root->childCount() > 0) {
+            m_tree.Remove(root->child(0));
+            changed = true;
+        }
+    }
+    // A removal is kept, so that the entry does not come back with the next build of the tree.
+    if (changed)
+        SaveFavourites();
+    menu.Clear();
+}
+
+void RecentFavourites::controlDropped(QWidget* source)
+{
+    auto* pilot = qobject_cast<Pilot_S*>(source);
+    if (!pilot || !pilot->objectName().startsWith(QLatin1String("jqPilot(")))
+        return;
+    AddFavourite(pilot->Tag(), pilot->Caption());
+}

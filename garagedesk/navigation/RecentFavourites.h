@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class NavTreeView;
+class NavigationHost;
+class SystemObject;
+class QPoint;
+class QWidget;
+
+// The two roots of the navigation tree that lead back to menu items: "最近常用单据" (TRec), the
+// programs opened last from the current side-bar group (the host's recent list, at most five,
+// kept in <temp>/mode/<group>.mod), and "收藏夹" (TFav), the favourites of the installation
+// (<temp>/mode/Fav.fav). An entry's key is its root's key followed by the menu code.
+//
+// Favourites are added by dropping a pilot on the tree and removed through the popup on the
+// favourites root or an entry; every change is written to the file at once.
+class RecentFavourites : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxRecent = 5;
+
+    RecentFavourites(NavigationHost& host, SystemObject& system, NavTreeView& tree, QObject* parent = nullptr);
+
+    // Saves the previous group's list, builds the recent root and loads the group's file.
+    void LoadRecentNode(const QString& group);
+    // Refills the recent root from the host's recent list, newest first.
+    void ResetRecent();
+    void LoadFavourites();
+    void AddFavourite(const QString& menuCode, const QString& caption);
+    bool SaveFavourites();
+    // The popup of the favourites: delete the selected entry (not on the root) or clear them all.
+    void sfShowMenuFav(const QPoint& position, bool isRoot);
+
+    // <temp>/mode/<group>.mod, the group caption reduced to a plain file name.
+    static QString recentFile(const QString& tempPath, const QString& group);
+    QString currentRecentFile() const { return m_currentFile; }
+
+private:
+    void rightButtonUp(const QPoint& position);
+    void controlDropped(QWidget* source);
+    QString modeFolder() const;
+
+    NavigationHost& m_host;
+    SystemObject& m_system;
+    NavTreeView& m_tree;
+    QString m_currentFile;
+};

@@ -1,0 +1,186 @@
+#include "NavFixture.h"
+
+#include "MenuExec.h"
+#include "NavTreeView.h"
+#include "Pilot_S.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QStringEncoder>
+
+// The recent-documents and favourites roots of the tree and their files.
+class RecentFavouritesTest : public NavFixture
+{
+protected:
+    void SetUp() override
+    {
+        NavFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        openAs(true);
+        host().activate(QStringLiteral("维修管理"));
+    }
+    void TearDown() override
+    {
+        MenuExec::setHook({});
+        NavFixture::TearDown();
+    }
+    NavTreeView& tree() { return *static_cast<NavTreeView*>(nav().tvTreeView()); }
+    QStringList children(const QString& rootKey)
+    {
+        QStringList keys;
+        QTreeWidgetItem* root = tree().node(rootKey);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            keys << NavTreeView::keyOf(root->child(i)).mid(4) + QLatin1Char('=') + root->child(i)->text(0);
+        return keys;
+    }
+    void open(const QString& code)
+    {
+        bool inWindow = false;
+        host().OpenMenu(code, inWindow, true);
+    }
+    QString modeFile(const QString& name) { return QDir(tempPath()).filePath(QStringLiteral("mode/") + name); }
+    QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // The next popup chooses the entry with this text; records whether it was enabled.
+    void choose(const QString& text, bool* enabled = nullptr)
+    {
+        MenuExec::setHook([text, enabled](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions()) {
+                if (action->text() == text) {
+                    if (enabled)
+                        *enabled = action->isEnabled();
+                    return action->isEnabled() ? action : nullptr;
+                }
+            }
+            return nullptr;
+        });
+    }
+    void dropPilot(const QString& code, const QString& caption)
+    {
+        Pilot_S pilot;
+        pilot.setObjectName(QStringLiteral("jqPilot(1)"));
+        pilot.setTag(code);
+        pilot.setCaption(caption);
+        emit tree().ControlDropped(&pilot);
+    }
+    void rightClick(const QString& key)
+    {
+        tree().setCurrentItem(tree().node(key));
+        emit tree().RightButtonUp(QPoint(5, 5));
+    }
+};
+
+TEST_P(RecentFavouritesTest, RecentListKeepsTheLastFiveOfEachGroup)
+{
+    for (const char* code : {"100101", "100102", "100201", "100401", "100402", "100404"})
+        open(QLatin1String(code));
+    EXPECT_EQ(children("TRec"), (QStringList{"100404=外部命令", "100402=结算报表", "100401=维修报表",
+                                             "100201=车辆档案", "100102=车辆结算"}));
+    open("100201");  // opened again: to the top
+    EXPECT_EQ(children("TRec").first(), QStringLiteral("100201=车辆档案"));
+
+    // Opening from the recent root leaves its order alone.
+    tree().setCurrentItem(tree().node("TRec100102"));
+    emit tree().itemDoubleClicked(tree().currentItem(), 0);
+    EXPECT_EQ(host().opened.back().code, QStringLiteral("100102"));
+    EXPECT_FALSE(host().opened.back().refreshRecent);
+    EXPECT_EQ(children("TRec").first(), QStringLiteral("100201=车辆档案"));
+    // A single click on an entry opens nothing.
+    const size_t before = host().opened.size();
+    emit tree().itemClicked(tree().node("TRec100102"), 0);
+    EXPECT_EQ(host().opened.size(), before);
+
+    host().recent.RemoveItem(1);
+    nav().ResetRecent();
+    const QStringList kept = children("TRec");
+    EXPECT_EQ(kept.size(), 4);
+
+    // Another group has its own, empty list; the first group's list went to its file.
+    host().activate(QStringLiteral("工具管理"));
+    EXPECT_TRUE(children("TRec").isEmpty());
+    EXPECT_TRUE(tree().node("TRec")->isExpanded());
+    EXPECT_TRUE(QFile::exists(modeFile(QStringLiteral("维修管理.mod"))));
+    EXPECT_FALSE(QFile::exists(modeFile(QStringLiteral("工具管理.mod"))));
+    host().activate(QStringLiteral("维修管理"));
+    EXPECT_EQ(children("TRec"), kept);
+}
+
+TEST_P(RecentFavouritesTest, RecentFileOfAnOlderInstallation)
+{
+    // Seven pairs in the old code page, one code twice: the last five distinct remain.
+    QString text;
+    for (const char* pair : {"100101=维修委托", "100102=车辆结算", "100201=车辆档案", "100401=维修报表",
+                             "100102=车辆结算二", "100402=结算报表", "100404=外部命令"})
+        text += QStringLiteral("nam=%2\r\ndat=%1\r\n").arg(QString::fromUtf8(pair).section('=', 0, 0),
+                                                           QString::fromUtf8(pair).section('=', 1));
+    QStringEncoder gbk("GB18030");
+    writeFile(modeFile(QStringLiteral("工具管理.mod")), gbk.encode(QStringLiteral("// 最近\r\n") + text));
+    host().activate(QStringLiteral("工具管理"));
+    EXPECT_EQ(children("TRec"), (QStringList{"100404=外部命令", "100402=结算报表", "100102=车辆结算二",
+                                             "100401=维修报表", "100201=车辆档案"}));
+    // A group caption is reduced to a plain file name inside the mode folder.
+    EXPECT_EQ(nav().RecentFileName(QStringLiteral("../../x")), modeFile(QStringLiteral("x.mod")));
+}
+
+TEST_P(RecentFavouritesTest, FavouritesAreAddedRemovedAndKept)
+{
+    dropPilot("100101", "维修委托");
+    dropPilot("100401", "报表, \"月\"");
+    dropPilot("100101", "另一个名字");  // already a favourite: nothing changes
+    dropPilot("", "没有代码");
+    EXPECT_EQ(children("TFav"), (QStringList{"100101=维修委托", "100401=报表, \"月\""}));
+    EXPECT_EQ(fileBytes(modeFile("Fav.fav")),
+              QStringLiteral("nam=维修委托\r\ndat=TFav100101\r\nnam=报表, \"月\"\r\ndat=TFav100401\r\n").toUtf8());
+
+    // A double click opens a favourite without touching the recent list.
+    tree().setCurrentItem(tree().node("TFav100401"));
+    emit tree().itemDoubleClicked(tree().currentItem(), 0);
+    EXPECT_EQ(host().opened.back().code, QStringLiteral("100401"));
+    EXPECT_FALSE(host().opened.back().refreshRecent);
+
+    // On the root only clearing is offered.
+    bool enabled = true;
+    choose(QStringLiteral("删除收藏"), &enabled);
+    rightClick("TFav");
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(children("TFav").size(), 2);
+
+    // A removal is saved: the next build of the tree does not bring the entry back.
+    choose(QStringLiteral("删除收藏"));
+    rightClick("TFav100101");
+    EXPECT_EQ(children("TFav"), QStringList{"100401=报表, \"月\""});
+    host().activate(QStringLiteral("工具管理"));
+    EXPECT_EQ(children("TFav"), QStringList{"100401=报表, \"月\""});
+
+    choose(QStringLiteral("清空收藏夹"));
+    rightClick("TFav");
+    EXPECT_TRUE(children("TFav").isEmpty());
+    host().activate(QStringLiteral("维修管理"));
+    EXPECT_TRUE(children("TFav").isEmpty());
+}
+
+TEST_P(RecentFavouritesTest, FavouritesFileOfAnOlderInstallation)
+{
+    QStringEncoder gbk("GB18030");
+    writeFile(modeFile("Fav.fav"), gbk.encode(QStringLiteral("nam=维修委托\r\ndat=TFav100101\r\n// x\r\n"
+                                                             "dat=TFav100102\r\nnam=坏行\r\nbroken\r\ndat=TFav9\r\n")));
+    host().activate(QStringLiteral("工具管理"));
+    // A "dat=" line without its own "nam=" takes the pending name; a foreign line ends the reading.
+    EXPECT_EQ(children("TFav"), (QStringList{"100101=维修委托", "100102=维修委托"}));
+    EXPECT_FALSE(tree().node("TFav")->isExpanded());
+}
+
+GD_INSTANTIATE_DB_TEST(RecentFavouritesTest);
