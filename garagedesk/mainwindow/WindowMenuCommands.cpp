@@ -65,7 +65,11 @@ void WindowMenuCommands::click(frmMain& window, PopupMenu& menu, int itemNumber)
         } else if (group == shellGroup) {
             QString verb = QStringLiteral("open");
             qintptr owner = 0;
-            const QString failure = ShellOpen(menu.ItemTag(itemNumber), 1, QString(), QString(), verb, owner);
+            const QString program = key == QLatin1String("mnuwindowscalc") ? window.calculatorProgram()
+                                                                            : menu.ItemTag(itemNumber);
+            if (program.isEmpty())
+                return;
+            const QString failure = ShellOpen(program, 1, QString(), QString(), verb, owner);
             if (!failure.isEmpty())
                 StartupHooks::Log(failure, 4);
         } else if (group != windowGroup) {

@@ -9,6 +9,7 @@
 #include "EditorEventRelay.h"
 #include "EditorPages.h"
 #include "MenuOpener.h"
+#include "Navigation.h"
 #include "MessageBroadcast.h"
 #include "WindowMenuCommands.h"
 #include "NavGroup.h"
@@ -86,6 +87,13 @@ frmMain::frmMain(SystemObject* system, SecurityObject* security, QWidget* parent
             m_layout->ArrangePanes(m_layout->currentSplitterX());
     });
     m_lock = new ScreenLock(this, security, [this] { close(); });
+    m_recent = std::make_unique<clsRecent>();
+    m_recent->setMaxCount(5);
+    m_nav = new Navigation(*this, *system, this);
+    connect(c.navPanel, &NavPanel::ActiveItemChanged, this, [this](NavGroup* group) {
+        if (group)
+            m_nav->ActiveItemChanged(group->Caption());
+    });
     m_addons = new AddonRunner(system, security);
     MessageBroadcast::setTabForms([pages = QPointer<EditorPages>(m_pages)] {
         return pages ? pages->forms() : QList<QObject*>();
@@ -131,8 +139,6 @@ bool frmMain::Form_Load()
 {
     try {
         m_editorParameters = new ParameterCollection(this);
-        m_recent = std::make_unique<clsRecent>();
-        m_recent->setMaxCount(5);
         AppSettings* settings = m_system->AppSettings();
         setWindowTitle(TextNumber::text(settings->Item(QStringLiteral("application.appname"))));
         c.pnlMain->setRedraw(false);
@@ -244,34 +250,17 @@ bool frmMain::loadGroups()
         return true;
     }
 
-    const int n = std::max(1, m_menuDigits.left(1).toInt());
+    const QList<Navigation::ModuleGroup> groups = m_nav->moduleGroupList();
     Database* db = m_system->Database();
-    const QString sql = QStringLiteral(" SELECT menucode,systemcatalog,xt_menu.systemcode FROM xt_menu INNER JOIN xt_mode"
-                                       " ON xt_menu.systemcode=xt_mode.systemcode WHERE (menucode in (select %1 from"
-                                       " xt_menu) or menucode in (select menucode from xt_menu where parent='' and"
-                                       " menuismx=1)) ORDER BY menuorder ")
-                            .arg(db->dialect().substr(QStringLiteral("parent"), 1, n));
-    Recordset rows = db->Command(sql).Recordset();
-    if (!db->Errors().Description().isEmpty()) {
+    if (db && !db->Errors().Description().isEmpty()) {
+        // The navigation has logged the failure and released the connection.
         m_loadFailure = db->Errors().Description();
-        StartupHooks::Log(m_loadFailure, 8);
-        db->ReleaseConnection();
         return false;
     }
     panel->setRedraw(false);
     StartupHooks::Log(QStringLiteral("frmain 加载模块大类..."), 1);
-    QString seen;
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        const QString catalog = TextNumber::text(rows.Fields(QStringLiteral("systemcatalog"))).trimmed();
-        const QString marker = QLatin1Char('[') + catalog + QLatin1Char(']');
-        if (seen.contains(marker))
-            continue;
-        seen += marker;
-        const QString menuCode = TextNumber::text(rows.Fields(QStringLiteral("menucode"))).trimmed();
-        panel->Groups()->Add(catalog, TextNumber::text(rows.Fields(QStringLiteral("systemcode"))).trimmed(),
-                             menuIcon(menuCode), c.navContainer, true);
-    }
-    rows.Close();
+    for (const Navigation::ModuleGroup& group : groups)
+        panel->Groups()->Add(group.caption, group.key, menuIcon(group.menuCode), c.navContainer, true);
     panel->setRedraw(true);
     return true;
 }
@@ -373,9 +362,9 @@ void frmMain::Form_QueryUnload()
     UserSettings::SaveSetting(appName(), QStringLiteral("main"), QStringLiteral("navpanel_width"),
                               QString::number(Twips::width(c.navPanel)));
     if (m_recent && m_recent->ItemsCount() > 0) {
-        const QString folder = m_system->AppInfo()->TempPath() + QStringLiteral("/mode/");
-        MakeDirs(folder);
-        m_recent->SaveData(folder + group->Caption() + QStringLiteral(".mod"));
+        const QString file = m_nav->RecentFileName(group->Caption());
+        MakeDirs(QFileInfo(file).absolutePath());
+        m_recent->SaveData(file);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "SecurityObject.h"
 #include "EditorEventHost.h"
 #include "MainControls.h"
+#include "NavigationHost.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -19,6 +20,7 @@ class AddonRunner;
 class NavContainer;
 class NavPanel;
 class EditorPages;
+class Navigation;
 class PaneLayout;
 class ParameterCollection;
 class PopupMenu;
@@ -29,7 +31,7 @@ class clsRecent;
 // the navigation, the work panel whose tabs host the programs' editors, and the status bar. It
 // opens every menu item the user chooses (OpenMenu), relays its editors' events, broadcasts
 // messages between open forms, runs the window and help menus and locks the screen.
-class frmMain : public QWidget, public EditorEventHost
+class frmMain : public QWidget, public NavigationHost, public EditorEventHost
 {
     Q_OBJECT
 
@@ -41,7 +43,7 @@ public:
     bool Form_Load();
     QString loadFailure() const { return m_loadFailure; }
 
-    bool OpenMenu(const QString& MenuCode, bool& InWindow, bool RefreshRecent);
+    bool OpenMenu(const QString& MenuCode, bool& InWindow, bool RefreshRecent) override;
     void PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam);
     // A new collection for the options of the program being opened (see MenuOpener).
     ParameterCollection* newEditorParameters();
@@ -72,20 +74,21 @@ public:
     PaneLayout& layout() { return *m_layout; }
     AddonRunner& addons() { return *m_addons; }
     ParameterCollection* EditorParameters() const { return m_editorParameters; }
-    clsRecent& recentList() { return *m_recent; }
+    Navigation& navigation() { return *m_nav; }
 
-    // What the navigation is given of the window.
-    QWidget* hostWindow() { return this; }
-    NavPanel* navPanel() { return c.navPanel; }
-    NavContainer* navContainer() { return c.navContainer; }
-    QWidget* picMenuHolder() { return c.picMenuHolder; }
-    QWidget* pilotHolder() { return c.picPilot; }
-    QWidget* reportHolder() { return c.PicRpt; }
-    int buttonSep() const { return m_buttonSep; }
-    int buttonLineSep() const { return m_buttonLineSep; }
-    QRect buttonTemplate() const;
-    void menuItemClicked(int itemNumber) { m_cMenu_Click(itemNumber); }
-    void toolbarButtonClicked(int index) { cToolbar1_ButtonClick(index); }
+    // NavigationHost: what the navigation is given of the window.
+    clsRecent& recentList() override { return *m_recent; }
+    QWidget* hostWindow() override { return this; }
+    NavPanel* navPanel() override { return c.navPanel; }
+    NavContainer* navContainer() override { return c.navContainer; }
+    QWidget* picMenuHolder() override { return c.picMenuHolder; }
+    QWidget* pilotHolder() override { return c.picPilot; }
+    QWidget* reportHolder() override { return c.PicRpt; }
+    int buttonSep() const override { return m_buttonSep; }
+    int buttonLineSep() const override { return m_buttonLineSep; }
+    QRect buttonTemplate() const override;
+    void menuItemClicked(int itemNumber) override { m_cMenu_Click(itemNumber); }
+    void toolbarButtonClicked(int index) override { cToolbar1_ButtonClick(index); }
     QString menuDigits() const { return m_menuDigits; }
 
     // The navigation's parts that the window uses.
@@ -94,6 +97,8 @@ public:
     bool treeVisible() const;
     // Shows or hides the toolbar's band of the menu bar.
     void setToolbarVisible(bool visible);
+    // The program the calculator item starts (the setting application.calculator); empty: none.
+    QString calculatorProgram() const;
     void ResetRecent();
     bool LoadPilotPage(const QString& menuCode);
     bool FillReportPane(const QString& menuCode);
@@ -131,6 +136,7 @@ private:
     MainControls c;
     EditorPages* m_pages = nullptr;
     PaneLayout* m_layout = nullptr;
+    Navigation* m_nav = nullptr;
     ScreenLock* m_lock = nullptr;
     AddonRunner* m_addons = nullptr;
     ParameterCollection* m_editorParameters = nullptr;
