@@ -1,6 +1,7 @@
 #include "HostingFixture.h"
 
 #include "AppInfo.h"
+#include "AppSettings.h"
 #include "ClassRegistry.h"
 #include "EditorClasses.h"
 #include "MessageBroadcast.h"
@@ -33,6 +34,7 @@ void HostingFixture::SetUp()
     ASSERT_TRUE(signIn(adminName(), adminPassword()));
     system().AppInfo()->setAppPath(programFolder().path());
     system().AppInfo()->setTempPath(programFolder().path() + QStringLiteral("/temp"));
+    system().AppSettings()->setItem(QStringLiteral("application.appname"), QStringLiteral("garagedesk"));
     gSystem = &system();
     RecordingEditor::reset();
     RecordingEditor::registerEverywhere();
