@@ -5,7 +5,9 @@
 #include "NavGroup.h"
 #include "NavGroups.h"
 #include "NavPanel.h"
+#include "PaneLayout.h"
 #include "Panel.h"
+#include "Twips.h"
 #include "PopupMenu.h"
 #include "ShadowLabel.h"
 #include "UserSettings.h"
@@ -95,6 +97,54 @@ TEST_P(LoadTest, WindowMenuCommands)
     XmlHelper xml;
     ASSERT_TRUE(xml.OpenFromFile(programFolder().configFile()));
     EXPECT_EQ(xml.ReadNode(QStringLiteral("/configuration/system/settings/theme")).toString(), QStringLiteral("蓝色"));
+}
+
+TEST_P(LoadTest, LoadThatFailsIsReportedAndShowsNothing)
+{
+    ASSERT_TRUE(exec(QStringLiteral("DROP TABLE xt_mode")));
+    auto failed = std::make_unique<frmMain>(&system(), &security());
+    failed->setShutDown([] {});
+    EXPECT_FALSE(failed->Form_Load());
+    EXPECT_FALSE(failed->isVisible());
+    EXPECT_FALSE(failed->loadFailure().isEmpty());
+    EXPECT_TRUE(logged.contains(QStringLiteral("8:加载主窗体时发生错误,原因:") + failed->loadFailure()));
+}
+
+TEST_P(LoadTest, SplittersKeepTheirLimits)
+{
+    PaneLayout& layout = window().layout();
+    MainControls& c = window().controls();
+    layout.setScreenWidth(24000);
+    // Positions are kept in whole pixels, so a twips value reads back within one pixel.
+    window().showNormal();
+    window().resize(1200, 800);
+    window().Form_Resize();
+
+    layout.imgSplitter_MouseDown();
+    layout.imgSplitter_MouseMove(-100000);
+    EXPECT_NEAR(Twips::left(c.picSplitter), 800, Twips::perPixel);
+    layout.imgSplitter_MouseUp();
+    EXPECT_NEAR(Twips::left(c.imgSplitter), 3000, Twips::perPixel);  // one eighth of the screen
+    layout.imgSplitter_MouseDown();
+    layout.imgSplitter_MouseMove(100000);
+    layout.imgSplitter_MouseUp();
+    EXPECT_NEAR(Twips::left(c.imgSplitter), 5120, Twips::perPixel);
+    EXPECT_FALSE(c.picSplitter->isVisible());
+
+    layout.imgSplitter_c_MouseDown();
+    layout.imgSplitter_c_MouseMove(1500 - Twips::left(c.imgSplitter_c));
+    EXPECT_NEAR(Twips::left(c.picSplitter_c), 1500, Twips::perPixel);
+    layout.imgSplitter_c_MouseUp();
+    EXPECT_NEAR(Twips::left(c.imgSplitter_c), 2000, Twips::perPixel);
+    EXPECT_NEAR(Twips::left(c.PicRpt), 2000 + Twips::width(c.imgSplitter_c), Twips::perPixel);
+
+    // Without the side bar the work panel starts where the side bar did.
+    window().Button21_Click();
+    EXPECT_FALSE(c.navPanel->isVisible());
+    EXPECT_EQ(c.pnlMain->x(), c.navPanel->x());
+    window().Button21_Click();
+    EXPECT_TRUE(c.navPanel->isVisible());
+    EXPECT_GT(c.pnlMain->x(), c.navPanel->x() + c.navPanel->width());
 }
 
 GD_INSTANTIATE_DB_TEST(LoadTest);
