@@ -10,6 +10,7 @@
 #include "jqVSTabCtl.h"
 
 #include <QLabel>
+#include <QStyle>
 
 namespace {
 
@@ -82,10 +83,15 @@ void MainControls::build(QWidget* window)
         dLinkLabel* link = lnklbl[i] = make<dLinkLabel>(info, indexed("lnklbl", i));
         link->setCaption(QString::fromUtf8(infoLinks[i - 3]));
     }
+    // The pictures of the pane toggle for the hidden and the shown side bar, and the alert icon.
     img[6] = make<QLabel>(window, indexed("img", 6));
     img[7] = make<QLabel>(window, indexed("img", 7));
+    img[6]->setPixmap(window->style()->standardIcon(QStyle::SP_ArrowRight).pixmap(12, 12));
+    img[7]->setPixmap(window->style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(12, 12));
     img[6]->hide();
     img[7]->hide();
+    Button21->setPictureNormal(img[7]->pixmap());
+    ImgBtn[5]->setPictureNormal(window->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(12, 12));
 
     // Middle band: side bar, splitter handle and the work panel.
     navPanel = make<NavPanel>(window, QStringLiteral("NavPanel"));

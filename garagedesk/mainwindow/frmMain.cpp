@@ -204,8 +204,7 @@ bool frmMain::Form_Load()
 
         StartupHooks::Log(QStringLiteral("frmain 恢复默认的导航项目..."), 1);
         c.pnlMain->setRedraw(true);
-        showMaximized();
-        Form_Resize();
+        showMaximized();  // the resize that follows lays the bands out
         QCoreApplication::processEvents();
         restoreGroup();
         return true;
