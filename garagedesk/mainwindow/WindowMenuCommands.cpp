@@ -11,6 +11,7 @@
 #include "SecurityObject.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
+#include "TempFiles.h"
 #include "TextNumber.h"
 #include "ThemeManager.h"
 #include "UserSettings.h"
@@ -131,6 +132,11 @@ void WindowMenuCommands::windowCommand(frmMain& window, PopupMenu& menu, int ite
 void WindowMenuCommands::changeTheme(frmMain& window, PopupMenu& menu, int itemNumber)
 {
     const QString name = menu.ItemCaption(itemNumber);
+    // The caption names a folder under themes/; a language file could make it anything.
+    if (name.isEmpty() || TempFiles::PlainFileName(name) != name) {
+        StartupHooks::Log(QStringLiteral("主题名称无效：") + name, 4);
+        return;
+    }
     menu.setChecked(itemNumber, true);
     const int parent = menu.IndexOf(QString::number(menu.ItemParent(itemNumber)));
     for (int i = 1; i <= menu.Count(); ++i) {

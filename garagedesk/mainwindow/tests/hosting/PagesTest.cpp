@@ -7,6 +7,8 @@
 #include "VsTab.h"
 #include "VsTabCollection.h"
 #include "frmEdit.h"
+#include "MainWindowStartup.h"
+#include "bMain.h"
 #include "frmMain.h"
 #include "jqVSTabCtl.h"
 
@@ -155,6 +157,34 @@ TEST_P(PagesTest, AlertButtonOpensOneMoreWindowEachTime)
     window().lnklbl_Click(5);
     EXPECT_EQ(dialogs().last().text, QStringLiteral("当前系统无任何可预警的报表    "));
     EXPECT_EQ(hostWindows().size(), 2);
+}
+
+TEST_P(PagesTest, StartUpOpensTheMainWindowAndTheAlertWindow)
+{
+    installMainWindow();
+    RecordingEditor::registerEverywhere();
+    StartupWindows& windows = startupWindows();
+    ASSERT_TRUE(windows.openAlertWindow);
+    Button2* alertButton = window().controls().ImgBtn[5];
+
+    windows.openAlertWindow(&window());
+    ASSERT_EQ(hostWindows().size(), 1);
+    EXPECT_TRUE(alertButton->Value());
+    EXPECT_TRUE(alertButton->isEnabled());
+
+    // Nothing to alert: no window, no message, and the button is switched off.
+    RecordingEditor::startResult = false;
+    windows.openAlertWindow(&window());
+    EXPECT_EQ(hostWindows().size(), 1);
+    EXPECT_TRUE(dialogs().shown().isEmpty());
+    EXPECT_FALSE(alertButton->Value());
+    EXPECT_FALSE(alertButton->isEnabled());
+
+    // A main window that cannot load is not handed to the start-up.
+    ASSERT_TRUE(exec(QStringLiteral("DROP TABLE xt_mode")));
+    gSecurity = &security();
+    EXPECT_EQ(windows.openMainWindow(), nullptr);
+    gSecurity = nullptr;
 }
 
 GD_INSTANTIATE_DB_TEST(PagesTest);
