@@ -8,6 +8,7 @@
 #include "NavGroup.h"
 #include "NavPanel.h"
 #include "ParameterCollection.h"
+#include "ProgramOptions.h"
 #include "SecurityObject.h"
 #include "ShadowLabel.h"
 #include "SystemObject.h"
@@ -27,13 +28,6 @@
 namespace {
 
 constexpr int pluginRunnerProgram = 100027;
-
-bool isHostOption(const QString& name)
-{
-    static const QStringList names{QStringLiteral("s"), QStringLiteral("a"), QStringLiteral("w"),
-                                   QStringLiteral("h"), QStringLiteral("l"), QStringLiteral("t")};
-    return names.contains(name);
-}
 
 QString field(const Recordset& row, const char* name)
 {
@@ -115,14 +109,7 @@ bool MenuOpener::open(frmMain& window, const QString& menuCode, bool& inWindow, 
             options.Parse(field(row, "progCommandLine"));
             if (options.Exists(QStringLiteral("s")))
                 inWindow = true;
-            const CommandLineOption runMode = options.Item(QStringLiteral("r"));
-            if (runMode.Exists())
-                parameters->Add(QStringLiteral("object.commandlines.runmode"), runMode.Value(), progId);
-            for (int i = 1; i <= options.Count(); ++i) {
-                const CommandLineOption option = options.Item(i);
-                if (!isHostOption(option.Name()))
-                    parameters->Add(QStringLiteral("object.commandlines.") + option.Name(), option.Value(), progId);
-            }
+            ProgramOptions::addEditorParameters(options, parameters, progId);
 
             if (inWindow) {
                 window.showWait(QStringLiteral("正在加载表单，请等候..."));

@@ -9,10 +9,12 @@
 #include "EditorEventRelay.h"
 #include "MessageBroadcast.h"
 #include "ParameterCollection.h"
+#include "ProgramOptions.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
 #include "TextNumber.h"
 #include "ThemeManager.h"
+#include "Twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -24,15 +26,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr int twipsPerPixel = 15;
-
-bool isHostOption(const QString& name)
-{
-    static const QStringList names{QStringLiteral("s"), QStringLiteral("a"), QStringLiteral("w"),
-                                   QStringLiteral("h"), QStringLiteral("l"), QStringLiteral("t")};
-    return names.contains(name);
-}
 
 } // namespace
 
@@ -121,7 +114,7 @@ bool frmEdit::Ux_Init(int ProgID, const QString& Caption, int ProgType, const QV
         auto apply = [this](const char* name, int current) {
             const CommandLineOption option = m_options.Item(QString::fromLatin1(name));
             const double value = option.Exists() ? TextNumber::of(option.Value()) : 0;
-            return value > 0 ? int(value / twipsPerPixel) : current;
+            return value > 0 ? Twips::px(value) : current;
         };
         frame.setWidth(apply("w", frame.width()));
         frame.setHeight(apply("h", frame.height()));
@@ -154,14 +147,7 @@ void frmEdit::addProgramOptions()
     if (text.isEmpty())
         return;
     m_options.Parse(text);
-    const CommandLineOption runMode = m_options.Item(QStringLiteral("r"));
-    if (runMode.Exists())
-        m_params->Add(QStringLiteral("object.commandlines.runmode"), runMode.Value(), m_progId);
-    for (int i = 1; i <= m_options.Count(); ++i) {
-        const CommandLineOption option = m_options.Item(i);
-        if (!isHostOption(option.Name()))
-            m_params->Add(QStringLiteral("object.commandlines.") + option.Name(), option.Value(), m_progId);
-    }
+    ProgramOptions::addEditorParameters(m_options, m_params, m_progId);
 }
 
 bool frmEdit::CreateEditor(int ProgID, int ProgType)
