@@ -25,10 +25,6 @@
 #include <exception>
 #include <stdexcept>
 
-namespace {
-
-} // namespace
-
 frmEdit::frmEdit(SystemObject* system, QWidget* owner) : QWidget(owner, Qt::Window), m_system(system)
 {
     setObjectName(QStringLiteral("frmEdit"));
