@@ -7,6 +7,8 @@
 #include "frmEdit.h"
 #include "frmMain.h"
 
+#include <stdexcept>
+
 namespace {
 
 QWidget* openMainWindow()
@@ -15,8 +17,12 @@ QWidget* openMainWindow()
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->Form_Load())
         return window;
-    // A window that could not load is of no use hidden: the start-up reports it and ends the run.
+    // A window that could not load is of no use hidden: the start-up reports it and ends the run,
+    // with the reason when the load has not shown it already.
+    const QString reason = window->loadFailureShown() ? QString() : window->loadFailure();
     delete window;
+    if (!reason.isEmpty())
+        throw std::runtime_error((QStringLiteral("主窗体加载失败：") + reason).toStdString());
     return nullptr;
 }
 

@@ -16,10 +16,16 @@ QList<QPointer<QObject>>& windowList()
     return list;
 }
 
-MessageBroadcast::FormProvider& tabForms()
+struct TabForms
 {
-    static MessageBroadcast::FormProvider provider;
-    return provider;
+    QPointer<QObject> window;
+    MessageBroadcast::FormProvider provider;
+};
+
+TabForms& tabForms()
+{
+    static TabForms forms;
+    return forms;
 }
 
 void deliver(QObject* receiver, int hWnd, int wMsg, const QString& wParam, const QVariant& lParam, QStringList* failures)
@@ -61,9 +67,15 @@ QList<QObject*> MessageBroadcast::windows()
     return list;
 }
 
-void MessageBroadcast::setTabForms(FormProvider provider)
+void MessageBroadcast::setTabForms(QObject* window, FormProvider provider)
 {
-    tabForms() = std::move(provider);
+    tabForms() = TabForms{window, std::move(provider)};
+}
+
+void MessageBroadcast::removeTabForms(QObject* window)
+{
+    if (tabForms().window == window)
+        tabForms() = TabForms{};
 }
 
 void MessageBroadcast::post(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)
@@ -72,8 +84,8 @@ void MessageBroadcast::post(int hWnd, int wMsg, const QString& wParam, const QVa
     QStringList failures;
     for (QObject* window : windows())
         deliver(window, hWnd, wMsg, QString(wParam), QVariant(lParam), &failures);
-    if (tabForms()) {
-        for (QObject* form : tabForms()())
+    if (tabForms().window && tabForms().provider) {
+        for (QObject* form : tabForms().provider())
             deliver(form, hWnd, wMsg, QString(wParam), QVariant(lParam), &failures);
     }
     report(failures);

@@ -17,9 +17,11 @@ public:
     // A window joins when it opens and leaves by itself when it is destroyed.
     static void addWindow(QObject* window);
     static QList<QObject*> windows();
-    // The business forms inside the main window's editors, in the order of their controls.
+    // The business forms inside the main window's editors, in the order of their controls. The
+    // window that installed the provider removes it when it goes; another window's leaves it.
     using FormProvider = std::function<QList<QObject*>()>;
-    static void setTabForms(FormProvider provider);
+    static void setTabForms(QObject* window, FormProvider provider);
+    static void removeTabForms(QObject* window);
 
     static void post(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam);
     // To the windows only, as the theme change announces itself.

@@ -95,7 +95,7 @@ frmMain::frmMain(SystemObject* system, SecurityObject* security, QWidget* parent
             m_nav->ActiveItemChanged(group->Caption());
     });
     m_addons = new AddonRunner(system, security);
-    MessageBroadcast::setTabForms([pages = QPointer<EditorPages>(m_pages)] {
+    MessageBroadcast::setTabForms(this, [pages = QPointer<EditorPages>(m_pages)] {
         return pages ? pages->forms() : QList<QObject*>();
     });
 
@@ -108,7 +108,7 @@ frmMain::frmMain(SystemObject* system, SecurityObject* security, QWidget* parent
 
 frmMain::~frmMain()
 {
-    MessageBroadcast::setTabForms({});
+    MessageBroadcast::removeTabForms(this);
     delete m_addons;
 }
 
@@ -214,6 +214,7 @@ bool frmMain::Form_Load()
         StartupHooks::Log(QStringLiteral("加载主窗体时发生错误,原因:") + m_loadFailure, 8);
     } catch (const std::exception& e) {
         m_loadFailure = QString::fromUtf8(e.what());
+        m_loadFailureShown = true;
         DialogService::MsgBox(QStringLiteral("加载主窗体时发生错误,原因:") + m_loadFailure, DialogService::Exclamation,
                               QStringLiteral("错误:"));
     }

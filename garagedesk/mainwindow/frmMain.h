@@ -42,6 +42,8 @@ public:
     // Builds and shows the window. False when loading stopped; the reason has been shown or logged.
     bool Form_Load();
     QString loadFailure() const { return m_loadFailure; }
+    // Whether the load showed its failure itself (a stop that only logged it has not).
+    bool loadFailureShown() const { return m_loadFailureShown; }
 
     bool OpenMenu(const QString& MenuCode, bool& InWindow, bool RefreshRecent) override;
     void PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam);
@@ -146,6 +148,7 @@ private:
     int m_buttonLineSep = 120;
     int m_buttonTemplate[4] = {0, 0, 1800, 900};  // But(0): left, top, width, height
     QString m_loadFailure;
+    bool m_loadFailureShown = false;
     bool m_unloaded = false;
     std::function<void()> m_shutDown;
 };

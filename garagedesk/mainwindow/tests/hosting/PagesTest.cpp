@@ -183,7 +183,7 @@ TEST_P(PagesTest, StartUpOpensTheMainWindowAndTheAlertWindow)
     // A main window that cannot load is not handed to the start-up.
     ASSERT_TRUE(exec(QStringLiteral("DROP TABLE xt_mode")));
     gSecurity = &security();
-    EXPECT_EQ(windows.openMainWindow(), nullptr);
+    EXPECT_THROW(windows.openMainWindow(), std::runtime_error);
     gSecurity = nullptr;
 }
 
