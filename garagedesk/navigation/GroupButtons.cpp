@@ -19,6 +19,7 @@
 #include "XmlHelper.h"
 #include "bCommon.h"
 
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 
@@ -207,7 +208,7 @@ void GroupButtons::BuildGroupButtons(const QString& groupCaption)
             b->setTag(key.toString());
             const QString icon = ExpandPath(xml.ReadAttribute(at, QStringLiteral("icon")).toString(), false);
             if (!icon.isEmpty() && QFileInfo(icon).isFile()) {
-                const QPixmap picture(icon);
+                const QPixmap picture = QPixmap::fromImage(QImage(icon));
                 if (picture.isNull())
                     navFail(QStringLiteral("无法加载图片 %1").arg(icon));
                 b->setPictureNormal(picture);

@@ -5,6 +5,7 @@
 #include "MenuRows.h"
 #include "NavFailure.h"
 
+#include <QImage>
 #include <QDir>
 
 QPixmap MenuIcons::fetch(Database& db, const QString& tempPath, const QString& menuCode, int rowType)
@@ -17,7 +18,7 @@ QPixmap MenuIcons::fetch(Database& db, const QString& tempPath, const QString& m
     row.MoveFirst();
     const QString path = MenuFileCache::store(row, QDir(tempPath).filePath(QStringLiteral("icon")),
                                               row.Fields(QStringLiteral("filename")).toString());
-    QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(QImage(path));
     if (picture.isNull())
         navFail(QStringLiteral("无法加载图片 %1").arg(path));
     return picture;

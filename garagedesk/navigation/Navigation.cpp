@@ -37,7 +37,7 @@ Navigation::Navigation(NavigationHost& host, SystemObject& system, QObject* pare
     : QObject(parent), d(std::make_unique<Impl>(host, system, this))
 {
     d->buttons.templateButton();
-    d->pilot.picTable();
+    d->pilot.pageWidget();
     d->reports.heading();
 }
 

@@ -31,7 +31,8 @@ public:
     virtual NavContainer* navContainer() = 0;
     // The holder at the top in which the menu bar's rebar is created.
     virtual QWidget* picMenuHolder() = 0;
-    // The pilot area; the navigation puts its page (picTable) inside and keeps it filling it.
+    // The pilot area; the navigation puts its scrolling page (picPilotPage, holding jqArrow(i) and
+    // jqPilot(i)) inside, filling it.
     virtual QWidget* pilotHolder() = 0;
     // The report pane (PicRpt); the navigation fills it with the report buttons ImgRpt(i).
     virtual QWidget* reportHolder() = 0;

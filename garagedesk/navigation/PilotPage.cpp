@@ -15,8 +15,10 @@
 #include "SystemObject.h"
 #include "XmlHelper.h"
 
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,13 +46,18 @@ QString PilotPage::tempPath() const
     return m_system.AppInfo() ? m_system.AppInfo()->TempPath() : QString();
 }
 
-QWidget* PilotPage::picTable()
+QWidget* PilotPage::pageWidget()
 {
     if (m_table)
         return m_table;
     QWidget* holder = m_host.pilotHolder();
-    m_table = new QWidget(holder);
-    m_table->setObjectName(QStringLiteral("picTable"));
+    // A page may be larger than the area: the area scrolls over it.
+    auto* scroll = new QScrollArea(holder);
+    scroll->setObjectName(QStringLiteral("picPilotScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_table = new QWidget;
+    m_table->setObjectName(QStringLiteral("picPilotPage"));
     m_table->setAutoFillBackground(true);
     QPalette palette = m_table->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -60,8 +67,9 @@ QWidget* PilotPage::picTable()
             auto* layout = new QVBoxLayout(holder);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        holder->layout()->addWidget(m_table);
+        holder->layout()->addWidget(scroll);
     }
+    scroll->setWidget(m_table);
     // The design-time templates of the two arrays.
     auto* arrow = new Arrow(m_table);
     arrow->setObjectName(QStringLiteral("jqArrow(0)"));
@@ -72,9 +80,19 @@ QWidget* PilotPage::picTable()
     return m_table;
 }
 
+void PilotPage::fitTable()
+{
+    QRect used;
+    for (const QWidget* child : m_table->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            used |= child->geometry();
+    }
+    m_table->setMinimumSize(used.right() + 20, used.bottom() + 20);
+}
+
 void PilotPage::ClearPilot()
 {
-    QWidget* table = picTable();
+    QWidget* table = pageWidget();
     const QList<MainWinControl*> controls = table->findChildren<MainWinControl*>(Qt::FindDirectChildrenOnly);
     for (MainWinControl* control : controls) {
         const QString name = control->objectName();
@@ -82,6 +100,7 @@ void PilotPage::ClearPilot()
             && control->Index() > 0)
             delete control;
     }
+    table->setMinimumSize(0, 0);
 }
 
 bool PilotPage::LoadPilotPage(const QString& menuCode)
@@ -110,6 +129,7 @@ bool PilotPage::LoadPilotPage(const QString& menuCode)
         }
         loadArrows(page);
         loadPilots(page);
+        fitTable();
         return true;
     } catch (const NavFailure& failure) {
         DialogService::MsgBox(QStringLiteral("加载导航窗口文件，原因：") + failure.description,
@@ -120,7 +140,7 @@ bool PilotPage::LoadPilotPage(const QString& menuCode)
 
 void PilotPage::loadArrows(const XmlHelper& page)
 {
-    QWidget* table = picTable();
+    QWidget* table = pageWidget();
     int index = 0;
     for (int n = firstPosition(page);; ++n) {
         const QString at = arrowPath(n);
@@ -149,7 +169,7 @@ void PilotPage::loadArrows(const XmlHelper& page)
 
 void PilotPage::loadPilots(const XmlHelper& page)
 {
-    QWidget* table = picTable();
+    QWidget* table = pageWidget();
     const QString images = QDir(tempPath()).filePath(QStringLiteral("images"));
     int index = 0;
     for (int n = firstPosition(page);; ++n) {
@@ -179,7 +199,7 @@ void PilotPage::loadPilots(const XmlHelper& page)
                 MakeDirs(images);
             Base64ToFile(iconPath, page.ReadNode(at + QStringLiteral("/icon")).toString());
         }
-        const QPixmap picture(iconPath);
+        const QPixmap picture = QPixmap::fromImage(QImage(iconPath));
         if (picture.isNull())
             navFail(QStringLiteral("无法加载图片 %1").arg(iconPath));
         pilot->setPicture(picture);
@@ -193,7 +213,7 @@ void PilotPage::loadPilots(const XmlHelper& page)
 
 void PilotPage::pilotClicked(int index)
 {
-    auto* pilot = picTable()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index));
+    auto* pilot = pageWidget()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index));
     if (!pilot)
         return;
     bool inWindow = false;
@@ -204,6 +224,6 @@ void PilotPage::pilotMouseDown(int index, int button, int shift)
 {
     if (button != 1 || shift != 2)
         return;
-    if (auto* pilot = picTable()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index)))
+    if (auto* pilot = pageWidget()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index)))
         pilot->Drag(1);
 }

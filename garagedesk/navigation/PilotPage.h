@@ -10,7 +10,7 @@ class QWidget;
 class XmlHelper;
 
 // The pilot page of a menu group: arrows (jqArrow(i)) and pilots (jqPilot(i)) drawn from the
-// group's page in xt_menuPilot, on the page widget picTable inside the host's pilot area. The
+// group's page in xt_menuPilot, on the page widget picPilotPage inside the host's pilot area. The
 // page is cached as <temp>/menu/<code>.mnu; pilot icons as <temp>/images/<name>.
 //
 // Members 0 of both arrays are hidden templates; a page's controls are members 1 and up. A pilot
@@ -27,7 +27,8 @@ public:
 
     PilotPage(NavigationHost& host, SystemObject& system, QObject* parent = nullptr);
 
-    QWidget* picTable();
+    // The page widget picPilotPage, made on first use.
+    QWidget* pageWidget();
     // True when the page was read to its end; false for no page row, a page that is no XML, or a
     // failure (then shown as "加载导航窗口文件，原因：…").
     bool LoadPilotPage(const QString& menuCode);
@@ -35,6 +36,8 @@ public:
     void ClearPilot();
 
 private:
+    // Lets the area scroll over the whole page.
+    void fitTable();
     void loadArrows(const XmlHelper& page);
     void loadPilots(const XmlHelper& page);
     void pilotClicked(int index);

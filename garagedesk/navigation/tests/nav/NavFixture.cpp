@@ -16,6 +16,9 @@ void NavFixture::SetUp()
     m_oldRegistry = Registry::userFolder();
     Registry::setUserFolder(m_registry.path());
 
+    // The fixture's menu takes the place of the standard module groups.
+    exec(QStringLiteral("DELETE FROM xt_menu WHERE menucode IN ('01', '02', '03', '04', '05')"));
+    exec(QStringLiteral("DELETE FROM xt_mode WHERE systemcode <> 'system'"));
     for (const char* mode : {"('QX', '维修业务', '维修管理')", "('JC', '基础资料', '维修管理')", "('EQ', '工具', '工具管理')"})
         exec(QStringLiteral("INSERT INTO xt_mode (systemcode, systemname, systemcatalog) VALUES %1").arg(QString::fromUtf8(mode)));
     for (const char* prog : {"(500005, 100)", "(500013, 100)", "(200021, 100)", "(300001, 105)", "(500099, 101)",
