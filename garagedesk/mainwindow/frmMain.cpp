@@ -48,6 +48,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 
 #include <exception>
 #include <stdexcept>
@@ -204,6 +205,9 @@ bool frmMain::Form_Load()
 
         StartupHooks::Log(QStringLiteral("frmain 恢复默认的导航项目..."), 1);
         c.pnlMain->setRedraw(true);
+        // Maximized; the geometry is set too for desktops without a window manager to do it.
+        if (const QScreen* display = screen())
+            setGeometry(display->availableGeometry());
         showMaximized();  // the resize that follows lays the bands out
         QCoreApplication::processEvents();
         restoreGroup();
