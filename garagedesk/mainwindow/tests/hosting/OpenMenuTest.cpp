@@ -124,6 +124,10 @@ TEST_P(OpenMenuTest, OptionABringsTheOpenTabForward)
     EXPECT_EQ(tabKeys(), (QStringList{QStringLiteral("start"), QStringLiteral("5001-1"), QStringLiteral("5002-2"),
                                       QStringLiteral("5002-3")}));
 
+    // The tree is shown, so each opening joins the recent list (the same item once).
+    EXPECT_EQ(window().recentList().ItemsCount(), 2);
+    EXPECT_EQ(window().recentList().Data(0), QStringLiteral("5002"));
+
     EXPECT_FALSE(open(QStringLiteral("5001")));
     EXPECT_EQ(tabKeys().size(), 4);
     EXPECT_EQ(window().pages().activeHolderIndex(), 1);
