@@ -95,7 +95,7 @@ frmMain::frmMain(SystemObject* system, SecurityObject* security, QWidget* parent
         if (group)
             m_nav->ActiveItemChanged(group->Caption());
     });
-    m_addons = new AddonRunner(system, security);
+    m_addons = std::make_unique<AddonRunner>(system, security);
     MessageBroadcast::setTabForms(this, [pages = QPointer<EditorPages>(m_pages)] {
         return pages ? pages->forms() : QList<QObject*>();
     });
@@ -110,7 +110,6 @@ frmMain::frmMain(SystemObject* system, SecurityObject* security, QWidget* parent
 frmMain::~frmMain()
 {
     MessageBroadcast::removeTabForms(this);
-    delete m_addons;
 }
 
 void frmMain::setPluginRunWindow(PluginRunWindow window)

@@ -140,7 +140,7 @@ private:
     PaneLayout* m_layout = nullptr;
     Navigation* m_nav = nullptr;
     ScreenLock* m_lock = nullptr;
-    AddonRunner* m_addons = nullptr;
+    std::unique_ptr<AddonRunner> m_addons;
     ParameterCollection* m_editorParameters = nullptr;
     std::unique_ptr<clsRecent> m_recent;
     QString m_menuDigits = QStringLiteral("22222");
