@@ -1,5 +1,7 @@
 #include "HostingFixture.h"
 
+#include "ClassRegistry.h"
+#include "EditorClasses.h"
 #include "EditorPages.h"
 #include "ParameterCollection.h"
 #include "ShadowLabel.h"
@@ -182,6 +184,26 @@ TEST_P(OpenMenuTest, ProgramRowWithoutProgramOpensNothing)
     EXPECT_FALSE(open(QStringLiteral("5009")));
     EXPECT_EQ(dialogs().last().text, QStringLiteral("该菜单功能未完成！"));
     EXPECT_EQ(tabKeys().size(), 1);
+}
+
+TEST_P(OpenMenuTest, RealEditorsAreStartedThroughTheirOwnUxInit)
+{
+    // The real components: their reasons for not starting reach the user, which shows that each
+    // Ux_Init was found and called with the arguments of its type.
+    registerEditorClasses(ClassRegistry::instance());
+    addProgram(500220, 220, QStringLiteral("5001"), QStringLiteral("预警"));
+    addProgram(500100, 100, QStringLiteral("5002"), QStringLiteral("没有表单"));
+    addProgram(500101, 101, QStringLiteral("5003"), QStringLiteral("没有报表"), QStringLiteral("s"));
+    for (const char* code : {"5001", "5002", "5003"}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(open(QString::fromLatin1(code)));
+        EXPECT_TRUE(dialogs().last().text.startsWith(QStringLiteral("初始化控件Init()时出错<")));
+        EXPECT_FALSE(dialogs().last().text.contains(QStringLiteral("组件不支持Ux_Init")));
+        EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("\r\n")));
+    }
+    EXPECT_TRUE(dialogs().texts().contains(QStringLiteral("初始化控件Init()时出错<500220>\r\n当前系统无任何可预警的报表")));
+    EXPECT_EQ(tabKeys().size(), 1);
+    EXPECT_TRUE(hostWindows().isEmpty());
 }
 
 GD_INSTANTIATE_DB_TEST(OpenMenuTest);
