@@ -16,6 +16,7 @@
 #include "frmMain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include <memory>
@@ -60,6 +61,24 @@ TEST_P(LoadTest, HeaderLabelsAndGroups)
     const QString app = UserSettings::applicationName(&system());
     EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("NavPaneActiveItem")), QStringLiteral("system"));
     EXPECT_FALSE(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("navpanel_width")).isEmpty());
+}
+
+TEST_P(LoadTest, GroupsFromTheLayoutFile)
+{
+    QFile layout(programFolder().filePath(QStringLiteral("nav.xml")));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write(QStringLiteral("<site><menus><group caption=\"维修业务\" icon=\"none.gif\"/><group caption=\"配件管理\"/>"
+                                "<group icon=\"x.gif\"/><group caption=\"不读\"/></menus></site>")
+                     .toUtf8());
+    layout.close();
+    UserSettings::SaveSetting(UserSettings::applicationName(&system()), QStringLiteral("main"),
+                              QStringLiteral("NavPaneActiveItem"), QStringLiteral("2k"));
+    auto main = load({{QStringLiteral("settings.layout"), QStringLiteral("nav.xml")}});
+    NavPanel* panel = main->controls().navPanel;
+    ASSERT_EQ(panel->Groups()->Count(), 2);  // up to the first group without a caption
+    EXPECT_EQ(panel->Groups()->Item(1)->Key(), QStringLiteral("1k"));
+    EXPECT_EQ(panel->Groups()->Item(2)->Caption(), QStringLiteral("配件管理"));
+    EXPECT_EQ(panel->SelectedGroup()->Key(), QStringLiteral("2k"));
 }
 
 TEST_P(LoadTest, WindowMenuCommands)
