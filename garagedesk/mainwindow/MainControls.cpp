@@ -9,7 +9,9 @@
 #include "dLinkLabel.h"
 #include "jqVSTabCtl.h"
 
+#include <QHash>
 #include <QLabel>
+#include <QPixmap>
 #include <QStyle>
 
 namespace {
@@ -36,6 +38,16 @@ QWidget* splitterBar(QWidget* parent, const QString& name)
     bar->setPalette(palette);
     bar->hide();
     return bar;
+}
+
+// The style's pictures are decoded once per run, not once per window.
+QPixmap stylePicture(QWidget* window, QStyle::StandardPixmap which)
+{
+    static QHash<int, QPixmap> pictures;
+    auto it = pictures.find(which);
+    if (it == pictures.end())
+        it = pictures.insert(which, window->style()->standardIcon(which).pixmap(12, 12));
+    return it.value();
 }
 
 } // namespace
@@ -86,12 +98,12 @@ void MainControls::build(QWidget* window)
     // The pictures of the pane toggle for the hidden and the shown side bar, and the alert icon.
     img[6] = make<QLabel>(window, indexed("img", 6));
     img[7] = make<QLabel>(window, indexed("img", 7));
-    img[6]->setPixmap(window->style()->standardIcon(QStyle::SP_ArrowRight).pixmap(12, 12));
-    img[7]->setPixmap(window->style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(12, 12));
+    img[6]->setPixmap(stylePicture(window, QStyle::SP_ArrowRight));
+    img[7]->setPixmap(stylePicture(window, QStyle::SP_ArrowLeft));
     img[6]->hide();
     img[7]->hide();
     Button21->setPictureNormal(img[7]->pixmap());
-    ImgBtn[5]->setPictureNormal(window->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(12, 12));
+    ImgBtn[5]->setPictureNormal(stylePicture(window, QStyle::SP_MessageBoxWarning));
 
     // Middle band: side bar, splitter handle and the work panel.
     navPanel = make<NavPanel>(window, QStringLiteral("NavPanel"));
