@@ -10,7 +10,9 @@
 #include "Twips.h"
 #include "PopupMenu.h"
 #include "ShadowLabel.h"
+#include "Shell.h"
 #include "UserSettings.h"
+#include "bMain.h"
 #include "XmlHelper.h"
 #include "dLinkLabel.h"
 #include "frmMain.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QUrl>
 
 #include <memory>
 
@@ -107,6 +110,22 @@ TEST_P(LoadTest, WindowMenuCommands)
     // Entries whose windows this build does not have yet say so.
     main->m_cMenu_Click(item(*main, "mnuWindowsPluginManager"));
     EXPECT_EQ(dialogs().last().text, QStringLiteral("未处理的菜单功能,Key=mnuWindowsPluginManager"));
+
+    // Help opens the help file with the desktop's viewer; the calculator is the program a setting names.
+    QStringList opened;
+    Shell::setHandler([&opened](const QUrl& url) {
+        opened.append(url.fileName());
+        return true;
+    });
+    QFile help(programFolder().filePath(QStringLiteral("help.pdf")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    gHelpFile = help.fileName();
+    main->m_cMenu_Click(item(*main, "mnuHelpContent"));
+    main->ImgBtn_Click(2);
+    gHelpFile.clear();
+    Shell::setHandler({});
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("help.pdf"), QStringLiteral("help.pdf")}));
 
     // A theme choice is written to the configuration file.
     const int theme = item(*main, "mnuWindowsThemeItem1");
