@@ -50,11 +50,18 @@ Button2* GroupButtons::templateButton()
     m_template->setStyle(1);
     m_template->setBackColor(0xFFFFFF);
     m_template->setBlendColor(0xF0D8C8);
+    m_template->hide();
+    placeTemplate();
+    return m_template;
+}
+
+void GroupButtons::placeTemplate()
+{
+    // The main window may set the template's place from the system settings after the navigation
+    // was made, so every build takes it afresh.
     const QRect twips = m_host.buttonTemplate();
     m_template->setGeometry(toPixels(twips.x()), toPixels(twips.y()), toPixels(twips.width()),
                             toPixels(twips.height()));
-    m_template->hide();
-    return m_template;
 }
 
 Button2* GroupButtons::button(int index) const
@@ -75,6 +82,7 @@ Button2* GroupButtons::highest() const
 void GroupButtons::ClearPilot()
 {
     QWidget* pane = templateButton()->parentWidget();
+    placeTemplate();
     if (pane) {
         for (Button2* b : pane->findChildren<Button2*>(Qt::FindDirectChildrenOnly)) {
             if (b->objectName().startsWith(QLatin1String("But(")) && b->Index() > 0)
@@ -185,6 +193,8 @@ void GroupButtons::BuildGroupButtons(const QString& groupCaption)
             break;
         }
     }
+    // Lines of the group shown before would otherwise stay between the new buttons.
+    m_host.navContainer()->ClearLines(QStringLiteral("clear"));
     if (groupPath.isEmpty())
         return;
     templateButton();

@@ -40,6 +40,7 @@ public:
 
 private:
     Button2* highest() const;
+    void placeTemplate();
     // Loads the next member under the highest one, `gap` extra twips below it.
     Button2* addButton(const QString& caption, const QString& tag, int gap);
     void drawSeparator(int lineSep);

@@ -266,15 +266,8 @@ bool MenuBar::BuildMenuBar(const QString& module, bool flag)
     connect(m_menu, &PopupMenu::Click, this, [this](int item) { m_host.menuItemClicked(item); });
 
     QString topCodes;
-    try {
-        if (!LoadTopMenus(module, topCodes))
-            return false;
-    } catch (const std::exception& e) {
-        Log(m_system.GetText(QStringLiteral("/error/createmenu"), QStringLiteral("创建菜单时出错，原因："))
-                + QString::fromLocal8Bit(e.what()),
-            8);
+    if (!LoadTopMenus(module, topCodes))
         return false;
-    }
     LoadChildMenus(module);
     const AppSettings* settings = m_system.AppSettings();
     auto on = [settings](const char* key) {

@@ -69,10 +69,16 @@ TEST_P(LayoutFileTest, ButtonsAndSeparatorsInFileOrder)
     EXPECT_TRUE(button(3)->PictureNormal().isNull());
     EXPECT_EQ(host().opened.back().code, QStringLiteral("100101"));
 
+    // The template's place set after the navigation was made holds for the next build.
+    host().templateRect = QRect(150, 60, 3000, 450);
+    host().activate(QStringLiteral("前台"));
+    EXPECT_EQ(button(1)->geometry(), QRect(10, 52, 200, 30));
+
     // Fewer buttons in the next group: the surplus goes; a quote in a caption finds its group.
     host().activate(QStringLiteral("它's"));
     EXPECT_EQ(button(1)->Tag(), QStringLiteral("200101"));
     EXPECT_FALSE(button(2));
+    EXPECT_EQ(host().container->LineCount(), 0);
     EXPECT_EQ(host().opened.back().code, QStringLiteral("200101"));
 }
 

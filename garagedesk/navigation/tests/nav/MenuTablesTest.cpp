@@ -9,6 +9,8 @@
 #include "cReBar.h"
 #include "cToolbar.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTreeWidget>
 
 // The navigation built from one menu under two users with different rights; the same expectations
@@ -196,6 +198,40 @@ TEST_P(MenuTablesTest, TopMenusFollowTheirBeforeCodes)
     ASSERT_TRUE(nav().BuildMenuBar(QString(), false));
     EXPECT_EQ(databaseItems().mid(0, 3), (QStringList{"20", "10", "99"}));
     EXPECT_FALSE(nav().reBar());
+}
+
+TEST_P(MenuTablesTest, EmptyMenusHideAndSettingsShape)
+{
+    // 200101 hidden: its group has no entry left, and the top menu above it none visible.
+    exec(QStringLiteral("UPDATE xt_menu SET menuishide = 1 WHERE menucode = '200101'"));
+    exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '1' WHERE system_code = 'msg' AND item_code = 'smsactive'"));
+    QDir(programFolder().path()).mkpath(QStringLiteral("themes/蓝色"));
+    QFile(programFolder().filePath(QStringLiteral("themes/经典"))).open(QIODevice::WriteOnly);
+    system().AppSettings()->setItem(QStringLiteral("settings.theme"), QStringLiteral("经典"));
+    system().AppSettings()->setItem(QStringLiteral("settings.menuofficexpstyle"), QStringLiteral("true"));
+    system().AppSettings()->setItem(QStringLiteral("settings.hideinfrequentlyused"), QStringLiteral("1"));
+    openAs(true);
+    ASSERT_TRUE(nav().BuildMenuBar(QString(), true));
+    EXPECT_FALSE(databaseItems().contains(QStringLiteral("20")));
+    PopupMenu& menu = *nav().menu();
+    EXPECT_TRUE(menu.ItemVisible(menu.IndexForKey(QStringLiteral("mnuWindowsSmsManager"))));
+    EXPECT_TRUE(menu.Enabled(menu.IndexForKey(QStringLiteral("mnuWindowsTheme"))));
+    const int classic = menu.IndexForKey(QStringLiteral("mnuWindowsThemeItem1"));
+    EXPECT_EQ(menu.ItemCaption(classic), QStringLiteral("经典"));
+    EXPECT_TRUE(menu.ItemChecked(classic));
+    EXPECT_FALSE(menu.ItemChecked(menu.IndexForKey(QStringLiteral("mnuWindowsThemeItem2"))));
+    EXPECT_FALSE(menu.OfficeXPStyle());
+    EXPECT_TRUE(menu.HideInfrequentlyUsed());
+    // The holder keeps the rebar's height.
+    EXPECT_EQ(host().menuHolder->height(), nav().reBar()->RebarSize());
+}
+
+TEST_P(MenuTablesTest, TreeFillsItsPane)
+{
+    openAs(true);
+    host().activate(QStringLiteral("维修管理"));
+    host().container->resize(260, 410);
+    EXPECT_EQ(nav().tvTreeView()->size(), QSize(260 - nav().tvTreeView()->x(), 410 - nav().tvTreeView()->y()));
 }
 
 TEST_P(MenuTablesTest, ReportPaneListsTheReportsBelowAGroup)

@@ -95,7 +95,7 @@ public:
     clsRecent& recentList() override { return recent; }
     int buttonSep() const override { return 150; }
     int buttonLineSep() const override { return 120; }
-    QRect buttonTemplate() const override { return QRect(60, 60, 2700, 450); }
+    QRect buttonTemplate() const override { return templateRect; }
     void menuItemClicked(int itemNumber) override { menuClicks << itemNumber; }
     void toolbarButtonClicked(int index) override { toolbarClicks << index; }
 
@@ -115,6 +115,7 @@ public:
     QWidget* report;
     clsRecent recent;
     bool opensInWindow = false;
+    QRect templateRect{60, 60, 2700, 450};  // twips
     std::vector<Opened> opened;
     QList<int> menuClicks;
     QList<int> toolbarClicks;
