@@ -17,6 +17,7 @@
 #include "jqVSTabCtl.h"
 
 #include <QApplication>
+#include <QPointer>
 
 void HostingFixture::SetUp()
 {
@@ -46,10 +47,14 @@ void HostingFixture::SetUp()
 
 void HostingFixture::TearDown()
 {
+    // Deleting one window may take others with it: hold them by guarded pointers.
+    QList<QPointer<frmEdit>> hosts;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<frmEdit*>(window))
-            delete window;
+        if (auto* host = qobject_cast<frmEdit*>(window))
+            hosts.append(host);
     }
+    for (const QPointer<frmEdit>& host : hosts)
+        delete host.data();
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_dialogs.reset();
