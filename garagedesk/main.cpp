@@ -1,3 +1,4 @@
+#include "MainWindowStartup.h"
 #include "bMain.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garagedesk"));
+    installMainWindow();
     if (!Main(QApplication::arguments()))
         return 1;
     const int code = QApplication::exec();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+
+class Button2;
+class NavContainer;
+class NavPanel;
+class Panel;
+class QLabel;
+class QWidget;
+class ShadowLabel;
+class dLinkLabel;
+class jqVSTabCtl;
+
+// The controls of the main window as its design lays them out (sizes in twips, see Twips.h). Each
+// carries its documented name as objectName; members of control arrays are "name(i)".
+struct MainControls
+{
+    QWidget* picMenuHolder = nullptr;
+    QMap<int, Panel*> panel;              // Panel(0) header, Panel(1) information bar, Panel(2) status bar
+    QLabel* ImgLogo = nullptr;
+    QMap<int, QLabel*> img;               // img(1) title, img(3..5) status icons, img(6), img(7) toggle pictures
+    QMap<int, QLabel*> lblCaption;        // 202, 203, 204
+    QMap<int, Button2*> ImgBtn;           // 0..2 header, 3..4 lock panel (made by the lock), 5 alert
+    QMap<int, ShadowLabel*> lbl;          // 0 user and date, 1 location, 2 accounting period
+    QMap<int, dLinkLabel*> lnklbl;        // 0..2 status bar, 3..5 information bar
+    dLinkLabel* lnkMessage = nullptr;
+    Button2* Button21 = nullptr;
+    NavPanel* navPanel = nullptr;
+    NavContainer* navContainer = nullptr;
+    QWidget* imgSplitter = nullptr;
+    QWidget* picSplitter = nullptr;
+    Panel* pnlMain = nullptr;
+    Panel* picWait = nullptr;
+    ShadowLabel* ShadowLabel1 = nullptr;
+    jqVSTabCtl* jqVSTab = nullptr;
+    QWidget* picHolder0 = nullptr;
+    QWidget* picTable = nullptr;
+    QWidget* picPilot = nullptr;          // the pilot area, left of the report pane
+    QWidget* imgSplitter_c = nullptr;
+    QWidget* picSplitter_c = nullptr;
+    QWidget* PicRpt = nullptr;
+
+    // Creates every control inside the window.
+    void build(QWidget* window);
+};

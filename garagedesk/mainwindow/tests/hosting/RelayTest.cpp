@@ -1,0 +1,207 @@
+#include "HostingFixture.h"
+
+#include "EditorPages.h"
+#include "Panel.h"
+#include "ParameterCollection.h"
+#include "UserAccounts.h"
+#include "VsTab.h"
+#include "dLinkLabel.h"
+#include "frmEdit.h"
+#include "frmMain.h"
+#include "jqVSTabCtl.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+
+namespace {
+
+enum class Host { Tab, Window };
+
+class RelayTest : public HostingFixture
+{
+protected:
+    void SetUp() override
+    {
+        HostingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addProgram(500001, 100, QStringLiteral("5001"), QStringLiteral("维修单"));
+        addProgram(500002, 100, QStringLiteral("5002"), QStringLiteral("维修单窗口"), QStringLiteral("s"));
+        addProgram(500010, 100, QStringLiteral("5010"), QStringLiteral("明细"));
+        addMenu(QStringLiteral("5011"), QStringLiteral("无程序"), 500011, true);
+        ASSERT_TRUE(UserAccounts::setRights(db(), adminId(), 500011, {UserRights::Open}));
+        m_extra = new ParameterCollection(&window());
+        m_extra->Add(QStringLiteral("k"), QStringLiteral("v"), 7);
+    }
+
+    // Opens the sender and answers its editor.
+    RecordingEditor* sender(Host host)
+    {
+        bool inWindow = false;
+        EXPECT_TRUE(open(host == Host::Tab ? QStringLiteral("5001") : QStringLiteral("5002"), &inWindow));
+        return RecordingEditor::instances.isEmpty() ? nullptr : RecordingEditor::instances.last().data();
+    }
+
+    void closeWindows()
+    {
+        for (frmEdit* host : hostWindows())
+            host->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+public:
+    ParameterCollection* m_extra = nullptr;
+};
+
+QVariant collection(ParameterCollection* parameters)
+{
+    return QVariant::fromValue<QObject*>(parameters);
+}
+
+TEST_P(RelayTest, OpeningEventsOpenSeparateWindows)
+{
+    struct Row
+    {
+        const char* event;
+        Host host;
+        std::function<QVariantList(RelayTest&)> arguments;
+        QVariant vID;        // null: no window is expected
+        int openMode;
+        QVariant startId;    // what the editor's Ux_Init received
+        QStringList sParameters;
+        QString dialog;      // the message shown, if any
+    };
+    const Row rows[] = {
+        {"detaile", Host::Tab, [](RelayTest&) { return QVariantList{500010, QStringLiteral("1024"), QVariant()}; },
+         1024.0, 3, 1024.0, {}, {}},
+        {"DETAILE", Host::Window, [](RelayTest&) { return QVariantList{500010, QStringLiteral("X-1"), QVariant()}; },
+         0.0, 3, 0.0, {}, {}},
+        {"detailes", Host::Window, [](RelayTest&) { return QVariantList{500010, QStringLiteral("A-1024")}; },
+         QStringLiteral("A-1024"), 0, 0, {QStringLiteral("sID=A-1024")}, {}},
+        {"detailes", Host::Tab, [](RelayTest&) { return QVariantList{500010, QStringLiteral("001024")}; },
+         QStringLiteral("001024"), 0, 0, {QStringLiteral("sID=001024")}, {}},
+        {"filenew", Host::Tab, [](RelayTest& t) { return QVariantList{500010, collection(t.m_extra)}; },
+         0, 1, 0, {}, {}},
+        {"fileedit", Host::Window, [](RelayTest& t) { return QVariantList{500010, 77, collection(t.m_extra)}; },
+         77.0, 2, 77.0, {}, {}},
+        {"editform", Host::Tab, [](RelayTest& t) { return QVariantList{500010, 5, collection(t.m_extra), 3}; },
+         5.0, 3, 5.0, {}, {}},
+        {"editform", Host::Tab, [](RelayTest&) { return QVariantList{500011, 5, QVariant(), 2}; },
+         QVariant(), 0, {}, {}, QStringLiteral("该菜单功能未完成！")},
+        {"detaile", Host::Tab, [](RelayTest&) { return QVariantList{599999, 1, QVariant()}; },
+         QVariant(), 0, {}, {}, QStringLiteral("当前菜单没有操作权限！")},
+        {"detaile", Host::Window, [](RelayTest&) { return QVariantList{599999, 1, QVariant()}; },
+         QVariant(), 0, {}, {}, QStringLiteral("当前菜单不存在！")},
+        {"fileedit", Host::Window, [](RelayTest&) { return QVariantList{599999, 1, QVariant()}; },
+         QVariant(), 0, {}, {}, QStringLiteral("当前菜单没有操作权限！")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.event << (row.host == Host::Tab ? " from a tab" : " from a window"));
+        RecordingEditor* editor = sender(row.host);
+        ASSERT_NE(editor, nullptr);
+        const int windowsBefore = int(hostWindows().size());
+        const int shownBefore = int(dialogs().shown().size());
+        const QVariantList arguments = row.arguments(*this);
+        bool withExtra = false;
+        for (const QVariant& argument : arguments)
+            withExtra = withExtra || argument.value<QObject*>() == m_extra;
+        editor->raise(QString::fromLatin1(row.event).toLower(), arguments);
+        if (row.vID.isNull()) {
+            EXPECT_EQ(hostWindows().size(), windowsBefore);
+            ASSERT_GT(dialogs().shown().size(), shownBefore);
+            EXPECT_EQ(dialogs().last().text, row.dialog);
+        } else {
+            ASSERT_EQ(hostWindows().size(), windowsBefore + 1);
+            frmEdit* opened = hostWindows().last();
+            EXPECT_EQ(opened->vID(), row.vID);
+            EXPECT_EQ(opened->OpenMode(), row.openMode);
+            EXPECT_EQ(opened->ProgID(), 500010);
+            EXPECT_EQ(opened->windowTitle(), QStringLiteral("明细"));
+            const RecordingEditor::Start start = RecordingEditor::starts.last();
+            EXPECT_EQ(start.id, row.startId);
+            EXPECT_EQ(start.openMode, row.openMode);
+            auto* started = qobject_cast<RecordingEditor*>(opened->moControl());
+            ASSERT_NE(started, nullptr);
+            EXPECT_EQ(started->sParametersSeen, row.sParameters);
+            // The caller's parameters follow the window's own, with their own numbers.
+            EXPECT_EQ(start.parameters.contains(QStringLiteral("k=v")), withExtra);
+        }
+        closeWindows();
+    }
+}
+
+TEST_P(RelayTest, StatusLogAndUnknownEvents)
+{
+    RecordingEditor* tabEditor = sender(Host::Tab);
+    RecordingEditor* windowEditor = sender(Host::Window);
+    ASSERT_TRUE(tabEditor && windowEditor);
+    frmEdit* host = hostWindows().last();
+
+    tabEditor->raise(QStringLiteral("message"), {QStringLiteral("已保存")});
+    EXPECT_TRUE(window().controls().lnkMessage->Caption().endsWith(QStringLiteral("已保存")));
+    windowEditor->raise(QStringLiteral("message"), {QStringLiteral("正在打印")});
+    EXPECT_EQ(host->statusText(QStringLiteral("msg")), QStringLiteral("正在打印"));
+
+    tabEditor->raise(QStringLiteral("errmessage"), {QStringLiteral("库存不足"), 4, QStringLiteral("提示：")});
+    windowEditor->raise(QStringLiteral("errmessage"), {QStringLiteral("单据已审核"), 2, QString()});
+    EXPECT_TRUE(logged.contains(QStringLiteral("4:库存不足")));
+    EXPECT_TRUE(logged.contains(QStringLiteral("2:单据已审核")));
+
+    const QStringList keys = tabKeys();
+    const int shown = int(dialogs().shown().size());
+    tabEditor->raise(QStringLiteral("unload"), {false});
+    windowEditor->raise(QStringLiteral("unload"), {false});
+    EXPECT_EQ(tabKeys(), keys);
+    EXPECT_EQ(hostWindows().size(), 1);
+    EXPECT_EQ(dialogs().shown().size(), shown);
+
+    windowEditor->raise(QStringLiteral("unload"), {true});
+    EXPECT_TRUE(hostWindows().isEmpty());
+    EXPECT_EQ(windowEditor->clears, 1);
+}
+
+TEST_P(RelayTest, UnloadClosesTheSendersOwnTab)
+{
+    RecordingEditor* first = sender(Host::Tab);
+    RecordingEditor* second = sender(Host::Tab);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(tabKeys(), (QStringList{QStringLiteral("start"), QStringLiteral("5001-1"), QStringLiteral("5001-2")}));
+
+    // The editor of the tab in the back still reaches the host, and only its own tab goes.
+    first->raise(QStringLiteral("message"), {QStringLiteral("后台消息")});
+    EXPECT_TRUE(window().controls().lnkMessage->Caption().endsWith(QStringLiteral("后台消息")));
+    first->raise(QStringLiteral("unload"), {true});
+    EXPECT_EQ(tabKeys(), (QStringList{QStringLiteral("start"), QStringLiteral("5001-2")}));
+    EXPECT_EQ(first->clears, 1);
+    EXPECT_EQ(second->clears, 0);
+    EXPECT_EQ(window().controls().jqVSTab->SelectedTab()->Key(), QStringLiteral("5001-2"));
+    EXPECT_EQ(window().pages().moControl(), second);
+    EXPECT_FALSE(window().controls().picWait->isVisible());
+
+    second->raise(QStringLiteral("unload"), {true});
+    EXPECT_EQ(tabKeys(), QStringList{QStringLiteral("start")});
+    EXPECT_TRUE(window().controls().picTable->isVisible());
+    EXPECT_EQ(window().pages().activeHolderIndex(), 0);
+}
+
+TEST_P(RelayTest, UnloadDuringStartLeavesNothing)
+{
+    RecordingEditor::duringStart = [](RecordingEditor* editor) { editor->raise(QStringLiteral("unload"), {true}); };
+    bool inWindow = false;
+    EXPECT_FALSE(open(QStringLiteral("5001"), &inWindow));
+    EXPECT_FALSE(open(QStringLiteral("5002"), &inWindow));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tabKeys(), QStringList{QStringLiteral("start")});
+    EXPECT_TRUE(hostWindows().isEmpty());
+    EXPECT_TRUE(dialogs().shown().isEmpty());
+
+    // The next opening starts cleanly and gets the next page number.
+    RecordingEditor::duringStart = {};
+    EXPECT_TRUE(open(QStringLiteral("5001")));
+    EXPECT_EQ(tabKeys().last(), QStringLiteral("5001-2"));
+}
+
+GD_INSTANTIATE_DB_TEST(RelayTest);
+
+} // namespace
