@@ -56,13 +56,13 @@ TEST_P(LoadTest, HeaderLabelsAndGroups)
     EXPECT_EQ(c.lnklbl[2]->Caption(), QStringLiteral("意见与建议"));
     EXPECT_FALSE(c.picMenuHolder->isVisible());
 
-    // The standard menu has one module group; it is selected and kept at close.
-    ASSERT_EQ(c.navPanel->Groups()->Count(), 1);
-    EXPECT_EQ(c.navPanel->SelectedGroup()->Caption(), QStringLiteral("系统管理"));
-    EXPECT_EQ(c.navPanel->SelectedGroup()->Key(), QStringLiteral("system"));
+    // The standard menu's module groups with programs; the first is selected and kept at close.
+    ASSERT_EQ(c.navPanel->Groups()->Count(), 3);
+    EXPECT_EQ(c.navPanel->SelectedGroup()->Caption(), QStringLiteral("基础资料"));
+    EXPECT_EQ(c.navPanel->SelectedGroup()->Key(), QStringLiteral("pdm"));
     main->close();
     const QString app = UserSettings::applicationName(&system());
-    EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("NavPaneActiveItem")), QStringLiteral("system"));
+    EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("NavPaneActiveItem")), QStringLiteral("pdm"));
     EXPECT_FALSE(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("navpanel_width")).isEmpty());
 }
 
