@@ -215,7 +215,7 @@ void Wldw::buildControls()
 bool Wldw::Init(SystemObject* pcSystem, int plCzID, int plID)
 {
     if (!pcSystem || !pcSystem->Database()) {
-        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::Critical, masterFormsTitle());
+        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::OKOnly, masterFormsTitle());
         return false;
     }
     m_system = pcSystem;
@@ -689,7 +689,7 @@ bool Wldw::canSave()
                                          .bind(QStringLiteral("plate"), plate)
                                          .Scalar());
         if (others > 0) {
-            DialogService::MsgBox(QStringLiteral("第%1行车牌号已存在,请检查!").arg(row), DialogService::Information,
+            DialogService::MsgBox(QStringLiteral("第%1行车牌号已存在,请检查!").arg(row), DialogService::OKOnly,
                                   QStringLiteral("提示："));
             m_grid->setRow(row);
             m_grid->setCol(PlateCol);
@@ -699,7 +699,7 @@ bool Wldw::canSave()
         for (int other = row + 1; other < m_grid->Rows(); ++other) {
             if (trimmedCell(m_grid, other, PlateCol) == plate) {
                 DialogService::MsgBox(QStringLiteral("第%1行车牌号与第%2行重复,请检查!").arg(row).arg(other),
-                                      DialogService::Information, QStringLiteral("提示："));
+                                      DialogService::OKOnly, QStringLiteral("提示："));
                 m_grid->setRow(other);
                 m_grid->setCol(PlateCol);
                 m_grid->setFocus();
@@ -708,7 +708,7 @@ bool Wldw::canSave()
         }
     }
     if (!anyVehicle) {
-        DialogService::MsgBox(QStringLiteral("无车辆信息,请输入!"), DialogService::Information, QStringLiteral("提示："));
+        DialogService::MsgBox(QStringLiteral("无车辆信息,请输入!"), DialogService::OKOnly, QStringLiteral("提示："));
         m_grid->setFocus();
         return false;
     }
