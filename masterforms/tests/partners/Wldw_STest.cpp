@@ -156,6 +156,12 @@ TEST_P(Wldw_STest, MessagesFromItsCardsKeepTheRowsInStepAndOthersAreIgnored)
     addPartner(6, 12, QStringLiteral("C06"), QStringLiteral("别的类型"));
     list->PostMessage(200040, FormMessageDocument, QStringLiteral("6"), 0);
     EXPECT_EQ(codes(*list), QStringList{QStringLiteral("C05")}) << "another type's partner waits for the next load";
+
+    select(*list, QString());
+    const int rows = list->grid()->Rows();
+    list->PostMessage(200040, FormMessageDocument, QStringLiteral("77"), 0);
+    ASSERT_EQ(list->grid()->Rows(), rows + 1);
+    EXPECT_EQ(list->grid()->TextMatrix(list->grid()->Row(), 0), QString()) << "no star for a partner the database no longer has";
 }
 
 TEST_P(Wldw_STest, AnOpenListFollowsACardOpenedFromTheMenu)
@@ -284,6 +290,13 @@ TEST_P(Wldw_STest, AddingATypeThroughTheMenuPutsItIntoTheTree)
     EXPECT_EQ(node->text(0), QStringLiteral("0103  会员客户"));
     EXPECT_EQ(node->parent()->text(0), QStringLiteral("01  客户"));
     EXPECT_EQ(count(QStringLiteral("select 属性 from pdmlxlx where 编码='0103'")), 2);
+
+    // The new type is the selected node: a new partner goes into it.
+    QVariant type;
+    QObject::connect(list.get(), &Wldw_S::filenew,
+                     [&](int, ParameterCollection* p) { type = p->value(QStringLiteral("lLbID")); });
+    list->FileNew();
+    EXPECT_EQ(type.toLongLong(), count(QStringLiteral("select 联系类型ID from pdmlxlx where 编码='0103'")));
 }
 
 TEST_P(Wldw_STest, TheMenuFollowsTheUsersRights)
