@@ -4,6 +4,7 @@
 #include "ContactTypes.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "MasterFormsTitle.h"
 #include "PartnerRecords.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
@@ -277,7 +278,7 @@ bool FrmLxlx::canSave(const QString& fullCode)
         Recordset rs = db.Command(QStringLiteral("select 编码,是否明细 from pdmlxlx where 联系类型ID=:id")).bind(QStringLiteral("id"), id).Recordset();
         if (rs.isValid() && !rs.IsEmpty() && ValueConverter::ToText(rs.Fields(0)) != fullCode
             && !ValueConverter::ToBoolean(rs.Fields(1))) {
-            DialogService::MsgBox(QStringLiteral("不能修改非明细级编码,请检查!"), DialogService::OKOnly);
+            DialogService::MsgBox(QStringLiteral("不能修改非明细级编码,请检查!"), DialogService::OKOnly, masterFormsTitle());
             return false;
         }
     }

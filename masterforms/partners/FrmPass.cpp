@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DialogService.h"
+#include "MasterFormsTitle.h"
 #include "PasswordHash.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
@@ -40,6 +41,8 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name, const QString& capt
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setEchoMode(QLineEdit::Password);
+    // An asterisk for every character, whatever mask the style would choose.
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     box->setGeometry(95, top, 200, 24);
     return box;
 }
@@ -180,7 +183,7 @@ bool FrmPass::save()
         .bind(QStringLiteral("id"), m_partnerId)
         .Execute();
     if (!db.Errors().isEmpty()) {
-        DialogService::MsgBox(db.Errors().Description());
+        DialogService::MsgBox(db.Errors().Description(), DialogService::OKOnly, masterFormsTitle());
         return false;
     }
     m_storedHash = stored;

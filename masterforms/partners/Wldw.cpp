@@ -215,7 +215,7 @@ void Wldw::buildControls()
 bool Wldw::Init(SystemObject* pcSystem, int plCzID, int plID)
 {
     if (!pcSystem || !pcSystem->Database()) {
-        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::Critical, masterFormsTitle());
+        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::OKOnly, masterFormsTitle());
         return false;
     }
     m_system = pcSystem;
@@ -277,8 +277,17 @@ void Wldw::setDesignParameters(ParameterCollection* RHS)
         m_kind = ValueConverter::ToLong(RHS->value(QStringLiteral("lLx")));
     if (RHS->Exists(QStringLiteral("lLbID")))
         m_typeId = ValueConverter::ToLong(RHS->value(QStringLiteral("lLbID")));
-    if (RHS->Exists(QStringLiteral("lProgID")))
+    if (RHS->Exists(QStringLiteral("lProgID"))) {
         m_sender = ValueConverter::ToLong(RHS->value(QStringLiteral("lProgID")));
+        m_senderGiven = true;
+    }
+}
+
+// A card that no list opened still tells the open lists of its changes: the lists follow the
+// messages of their own cards' program, so such a card signs them with its own number.
+int Wldw::senderNumber() const
+{
+    return m_senderGiven ? m_sender : m_progId;
 }
 
 QWidgetList Wldw::Controls()
@@ -568,7 +577,7 @@ bool Wldw::FileDelete()
     // Reported only now: until the commit nothing was deleted.
     for (const QString& text : std::as_const(done))
         emit ErrMessage(text, 1, CardTitle);
-    emit SendMessage(m_sender, FormMessageRecordDeleted, QString::number(id), 0);
+    emit SendMessage(senderNumber(), FormMessageRecordDeleted, QString::number(id), 0);
     return move(RecordHelper::Next);
 }
 
@@ -666,7 +675,7 @@ bool Wldw::canSave()
                                          .bind(QStringLiteral("plate"), plate)
                                          .Scalar());
         if (others > 0) {
-            DialogService::MsgBox(QStringLiteral("第%1行车牌号已存在,请检查!").arg(row), DialogService::Information,
+            DialogService::MsgBox(QStringLiteral("第%1行车牌号已存在,请检查!").arg(row), DialogService::OKOnly,
                                   QStringLiteral("提示："));
             m_grid->setRow(row);
             m_grid->setCol(PlateCol);
@@ -676,7 +685,7 @@ bool Wldw::canSave()
         for (int other = row + 1; other < m_grid->Rows(); ++other) {
             if (trimmedCell(m_grid, other, PlateCol) == plate) {
                 DialogService::MsgBox(QStringLiteral("第%1行车牌号与第%2行重复,请检查!").arg(row).arg(other),
-                                      DialogService::Information, QStringLiteral("提示："));
+                                      DialogService::OKOnly, QStringLiteral("提示："));
                 m_grid->setRow(other);
                 m_grid->setCol(PlateCol);
                 m_grid->setFocus();
@@ -685,7 +694,7 @@ bool Wldw::canSave()
         }
     }
     if (!anyVehicle) {
-        DialogService::MsgBox(QStringLiteral("无车辆信息,请输入!"), DialogService::Information, QStringLiteral("提示："));
+        DialogService::MsgBox(QStringLiteral("无车辆信息,请输入!"), DialogService::OKOnly, QStringLiteral("提示："));
         m_grid->setFocus();
         return false;
     }
@@ -776,7 +785,7 @@ bool Wldw::writePartner()
     if (!transaction.commit())
         return fail();
     m_id = id;
-    emit SendMessage(m_sender, isNew ? FormMessageDocument : FormMessageRecordChanged, QString::number(id), 0);
+    emit SendMessage(senderNumber(), isNew ? FormMessageDocument : FormMessageRecordChanged, QString::number(id), 0);
     db.ReleaseConnection();
     return true;
 }

@@ -24,7 +24,7 @@ class jqTxt_S;
 // type, code, name, address, contact, telephone, remark and disabled flag, and in a grid its
 // vehicles. Lists open it with the parameters "lLx" (kind), "lLbID" (contact type) and "lProgID"
 // (the list's program number, sent back with every change as 1025 added, 1026 changed, 1027
-// deleted).
+// deleted; a card opened without it, from the menu, sends its own program number).
 class Wldw : public QWidget, public IFormUI, public IDesignUI
 {
     Q_OBJECT
@@ -95,6 +95,7 @@ private:
     bool writePartner();
     bool vehicleRowDeleting(int row);
     QString layoutFile() const;
+    int senderNumber() const;
 
     QPointer<SystemObject> m_system;
     RecordHelper m_records;
@@ -105,6 +106,7 @@ private:
     int m_kind = 0;
     qint64 m_typeId = 0;
     int m_sender = 0;
+    bool m_senderGiven = false;
     QString m_typeName;
     QString m_typeCode;
     QList<qint64> m_restriction;

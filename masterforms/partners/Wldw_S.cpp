@@ -365,9 +365,13 @@ bool Wldw_S::isDataRow(int row) const
 
 bool Wldw_S::FileNew()
 {
+    // The node the user sees selected: a type just added through the menu is selected without
+    // its partners being loaded.
+    const QTreeWidgetItem* node = m_tv->currentItem();
+    const qint64 type = node ? ValueConverter::ToLong(node->data(0, cTreeView::TagRole)) : 0;
     ParameterCollection parameters;
     parameters.Add(QStringLiteral("lLx"), m_kind);
-    parameters.Add(QStringLiteral("lLbID"), m_typeId > 0 ? m_typeId : 0);
+    parameters.Add(QStringLiteral("lLbID"), type > 0 ? type : 0);
     parameters.Add(QStringLiteral("lProgID"), m_progId);
     emit filenew(m_cardProgram, &parameters);
     parameters.Clear();
@@ -537,16 +541,17 @@ int Wldw_S::rowOfPartner(qint64 partnerId) const
     return -1;
 }
 
-void Wldw_S::fillRow(int row, qint64 partnerId)
+bool Wldw_S::fillRow(int row, qint64 partnerId)
 {
     Recordset rs = m_system->Database()
                        ->Command(RowColumns + RowTables + QStringLiteral(" where A.往来ID=:id"))
                        .bind(QStringLiteral("id"), partnerId)
                        .Recordset();
     if (!rs.isValid() || rs.IsEmpty())
-        return;
+        return false;
     for (int i = 0; i < rs.FieldCount() && i < IdColumn; ++i)
         m_vs->setTextMatrix(row, i + 1, ValueConverter::ToText(rs.Fields(i)));
+    return true;
 }
 
 // Only the cards this list opens (they send its own program number) and its own card program
@@ -579,8 +584,8 @@ int Wldw_S::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVarian
             m_vs->AddItem(QString(), row);
         }
         m_vs->setRow(row);
-        m_vs->setTextMatrix(row, 0, QStringLiteral("*"));
-        fillRow(row, id);
+        if (fillRow(row, id))
+            m_vs->setTextMatrix(row, 0, QStringLiteral("*"));
         break;
     }
     case FormMessageRecordChanged:

@@ -106,7 +106,7 @@ private:
     void setupGrid();
     void loadGrid(QTreeWidgetItem* node);
     QString partnerRowSelect(bool withTypeId) const;
-    void fillRow(int row, qint64 partnerId);
+    bool fillRow(int row, qint64 partnerId);
     int rowOfPartner(qint64 partnerId) const;
     bool isDataRow(int row) const;
     void editRow(bool clearAfter);

@@ -4,13 +4,15 @@
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
-CardDriver::CardDriver(SystemObject& system, int kind, qint64 type, int sender, qint64 openedFor, int program)
+CardDriver::CardDriver(SystemObject& system, int kind, qint64 type, std::optional<int> sender, qint64 openedFor,
+                       int program)
     : card(std::make_unique<Wldw>())
 {
     ParameterCollection parameters;
     parameters.Add(QStringLiteral("lLx"), kind);
     parameters.Add(QStringLiteral("lLbID"), type);
-    parameters.Add(QStringLiteral("lProgID"), sender);
+    if (sender)
+        parameters.Add(QStringLiteral("lProgID"), *sender);
     card->setDesignParameters(&parameters);
     QObject::connect(card.get(), &Wldw::Message, [this](const QString& text) { events.messages << text; });
     QObject::connect(card.get(), &Wldw::ErrMessage, [this](const QString& text, int level, const QString& title) {

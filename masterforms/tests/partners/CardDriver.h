@@ -7,14 +7,17 @@
 #include <QLabel>
 
 #include <memory>
+#include <optional>
 
 class jqGrid;
 class jqTxt_S;
 
-// A partner card as a list opens it, with what it raises recorded.
+// A partner card as a list opens it, with what it raises recorded. Without a sender the card is
+// opened as the menu opens it, with no "lProgID".
 struct CardDriver
 {
-    CardDriver(SystemObject& system, int kind, qint64 type, int sender, qint64 openedFor = 0, int program = 200045);
+    CardDriver(SystemObject& system, int kind, qint64 type, std::optional<int> sender, qint64 openedFor = 0,
+               int program = 200045);
 
     jqTxt_S* box(int i) const;
     jqGrid* grid() const;

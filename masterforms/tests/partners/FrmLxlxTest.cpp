@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "FrmLxlx.h"
+#include "MasterFormsTitle.h"
 #include "jqTxt_S.h"
 
 #include <QLabel>
@@ -97,6 +98,7 @@ TEST_P(FrmLxlxTest, ChecksBeforeASave)
         QString code;
         QString name;
         QString message;  // a message box, or an ErrMessage when it starts with "!"
+        QString title = QStringLiteral("提示：");
     };
     const QList<Case> cases{
         {QStringLiteral("0101"), FrmLxlx::AddSibling, 0, QStringLiteral("3"), QStringLiteral("新类型"), QStringLiteral("!编码长度不对,请检查!|2")},
@@ -104,7 +106,8 @@ TEST_P(FrmLxlxTest, ChecksBeforeASave)
         {QStringLiteral("0101"), FrmLxlx::AddSibling, 0, QStringLiteral("03"), QStringLiteral("单位客户"), QStringLiteral("类型名称重复,请检查!")},
         {QStringLiteral("0101"), FrmLxlx::AddSibling, 0, QStringLiteral("02"), QStringLiteral("新类型"), QStringLiteral("编码重复,请检查!")},
         {QStringLiteral("0101"), FrmLxlx::EditType, 11, QStringLiteral("01"), QStringLiteral("单位客户"), QStringLiteral("联系名称重复,请检查!")},
-        {QStringLiteral("01"), FrmLxlx::EditType, 1, QStringLiteral("09"), QStringLiteral("客户"), QStringLiteral("不能修改非明细级编码,请检查!")},
+        {QStringLiteral("01"), FrmLxlx::EditType, 1, QStringLiteral("09"), QStringLiteral("客户"), QStringLiteral("不能修改非明细级编码,请检查!"),
+         masterFormsTitle()},
     };
     for (const Case& c : cases) {
         errors.clear();
@@ -112,8 +115,10 @@ TEST_P(FrmLxlxTest, ChecksBeforeASave)
         EXPECT_FALSE(saved) << c.message.toStdString();
         if (c.message.startsWith(QLatin1Char('!')))
             EXPECT_EQ(errors, QStringList{c.message.mid(1)});
-        else
+        else {
             EXPECT_EQ(lastBox().text, c.message);
+            EXPECT_EQ(lastBox().title, c.title) << c.message.toStdString();
+        }
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx")), 5);
 

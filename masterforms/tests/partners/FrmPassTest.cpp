@@ -45,6 +45,8 @@ TEST_P(FrmPassTest, APasswordIsStoredAsAHashAndCheckedThroughIt)
         EXPECT_EQ(w->newBox()->echoMode(), QLineEdit::Password);
         w->newBox()->setText(QStringLiteral("abc123"));
         w->confirmBox()->setText(QStringLiteral("abc123"));
+        EXPECT_EQ(w->newBox()->displayText(), QStringLiteral("******"));
+        EXPECT_EQ(w->confirmBox()->displayText(), QStringLiteral("******"));
         EXPECT_TRUE(w->save());
     });
     EXPECT_EQ(lastBox().text, QStringLiteral("祝贺你，修改密码成功！"));

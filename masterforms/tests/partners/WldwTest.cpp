@@ -65,15 +65,21 @@ TEST_P(WldwTest, SavesAreRefusedWithTheirMessages)
         QString name;
         QStringList plates;
         QString message;
+        int icon;
+        QString title;
     };
+    const int info = DialogService::Information;
+    const int plain = DialogService::NoIcon;
+    const QString hint = QStringLiteral("提示：");
     const QList<Case> cases{
-        {QStringLiteral("C30"), QString(), {QStringLiteral("浙C1")}, QStringLiteral("客户名称不能为空，请修改后重试！")},
-        {QStringLiteral("S01"), QStringLiteral("新客户"), {QStringLiteral("浙C1")}, QStringLiteral("公司编号重复,请检查!")},
-        {QStringLiteral("C30"), QStringLiteral("华南汽配"), {QStringLiteral("浙C1")}, QStringLiteral("公司名称重复,请检查!")},
-        {QStringLiteral("C30"), QStringLiteral("新客户"), {}, QStringLiteral("无车辆信息,请输入!")},
-        {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙A10009")}, QStringLiteral("第1行车牌号已存在,请检查!")},
+        {QStringLiteral("C30"), QString(), {QStringLiteral("浙C1")}, QStringLiteral("客户名称不能为空，请修改后重试！"), info,
+         QStringLiteral("操作提示")},
+        {QStringLiteral("S01"), QStringLiteral("新客户"), {QStringLiteral("浙C1")}, QStringLiteral("公司编号重复,请检查!"), info, hint},
+        {QStringLiteral("C30"), QStringLiteral("华南汽配"), {QStringLiteral("浙C1")}, QStringLiteral("公司名称重复,请检查!"), info, hint},
+        {QStringLiteral("C30"), QStringLiteral("新客户"), {}, QStringLiteral("无车辆信息,请输入!"), plain, hint},
+        {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙A10009")}, QStringLiteral("第1行车牌号已存在,请检查!"), plain, hint},
         {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙C1"), QStringLiteral("浙C2"), QStringLiteral(" 浙C1 ")},
-         QStringLiteral("第1行车牌号与第3行重复,请检查!")},
+         QStringLiteral("第1行车牌号与第3行重复,请检查!"), plain, hint},
     };
     for (const Case& c : cases) {
         CardDriver d(system(), 2, 11, 200040);
@@ -83,6 +89,8 @@ TEST_P(WldwTest, SavesAreRefusedWithTheirMessages)
         EXPECT_FALSE(d.card->FileSave()) << c.message.toStdString();
         ASSERT_GT(dialogs().shown().size(), before) << c.message.toStdString();
         EXPECT_EQ(dialogs().last().text, c.message);
+        EXPECT_EQ(dialogs().last().icon, c.icon) << c.message.toStdString();
+        EXPECT_EQ(dialogs().last().title, c.title) << c.message.toStdString();
         EXPECT_TRUE(d.events.sent.isEmpty());
         EXPECT_TRUE(d.box(1)->isEnabled()) << "a refused save stays in editing";
     }

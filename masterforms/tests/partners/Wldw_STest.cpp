@@ -1,3 +1,4 @@
+#include "CardDriver.h"
 #include "PartnerFixture.h"
 
 #include "DialogService.h"
@@ -155,6 +156,44 @@ TEST_P(Wldw_STest, MessagesFromItsCardsKeepTheRowsInStepAndOthersAreIgnored)
     addPartner(6, 12, QStringLiteral("C06"), QStringLiteral("别的类型"));
     list->PostMessage(200040, FormMessageDocument, QStringLiteral("6"), 0);
     EXPECT_EQ(codes(*list), QStringList{QStringLiteral("C05")}) << "another type's partner waits for the next load";
+
+    select(*list, QString());
+    const int rows = list->grid()->Rows();
+    list->PostMessage(200040, FormMessageDocument, QStringLiteral("77"), 0);
+    ASSERT_EQ(list->grid()->Rows(), rows + 1);
+    EXPECT_EQ(list->grid()->TextMatrix(list->grid()->Row(), 0), QString()) << "no star for a partner the database no longer has";
+}
+
+TEST_P(Wldw_STest, AnOpenListFollowsACardOpenedFromTheMenu)
+{
+    auto list = openList(200040);
+    CardDriver d(system(), 2, 11, std::nullopt, 0, 200045);
+    // The host hands every message a form sends to every open form.
+    QObject::connect(d.card.get(), &Wldw::SendMessage, list.get(),
+                     [&](int hWnd, int msg, const QString& wParam, const QVariant& lParam) { list->PostMessage(hWnd, msg, wParam, lParam); });
+    ASSERT_TRUE(d.card->FileNew());
+    d.fill(QStringLiteral("C10"), QStringLiteral("菜单客户"), {QStringLiteral("浙D40001")});
+    ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    const QString id = QString::number(d.card->GetID());
+    ASSERT_EQ(d.events.sent.size(), 1);
+    EXPECT_EQ(d.events.sent.last(), (QVariantList{200045, int(FormMessageDocument), id})) << "signed with the card's own program";
+    EXPECT_EQ(codes(*list), (QStringList{QStringLiteral("C10"), QStringLiteral("C01"), QStringLiteral("C02")}));
+    EXPECT_EQ(list->grid()->TextMatrix(1, 0), QStringLiteral("*"));
+
+    ASSERT_TRUE(d.card->FileEdit());
+    d.box(2)->setText(QStringLiteral("菜单客户二"));
+    ASSERT_TRUE(d.card->FileSave());
+    EXPECT_EQ(list->grid()->TextMatrix(1, 3), QStringLiteral("菜单客户二"));
+
+    dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
+    ASSERT_TRUE(d.card->FileDelete());
+    EXPECT_EQ(codes(*list), (QStringList{QStringLiteral("C01"), QStringLiteral("C02")}));
+
+    CardDriver given(system(), 2, 11, 0, 0, 200045);
+    ASSERT_TRUE(given.card->FileNew());
+    given.fill(QStringLiteral("C11"), QStringLiteral("零号客户"), {QStringLiteral("浙D40002")});
+    ASSERT_TRUE(given.card->FileSave());
+    EXPECT_EQ(given.events.sent.last().first(), 0) << "a number the host gave is kept, even 0";
 }
 
 TEST_P(Wldw_STest, DeletingAPartnerFromTheList)
@@ -251,6 +290,13 @@ TEST_P(Wldw_STest, AddingATypeThroughTheMenuPutsItIntoTheTree)
     EXPECT_EQ(node->text(0), QStringLiteral("0103  会员客户"));
     EXPECT_EQ(node->parent()->text(0), QStringLiteral("01  客户"));
     EXPECT_EQ(count(QStringLiteral("select 属性 from pdmlxlx where 编码='0103'")), 2);
+
+    // The new type is the selected node: a new partner goes into it.
+    QVariant type;
+    QObject::connect(list.get(), &Wldw_S::filenew,
+                     [&](int, ParameterCollection* p) { type = p->value(QStringLiteral("lLbID")); });
+    list->FileNew();
+    EXPECT_EQ(type.toLongLong(), count(QStringLiteral("select 联系类型ID from pdmlxlx where 编码='0103'")));
 }
 
 TEST_P(Wldw_STest, TheMenuFollowsTheUsersRights)
