@@ -193,6 +193,7 @@ bool Car_S::Clear()
         delete m_wheel;
         m_wheel = nullptr;
     }
+    m_treeView->UnHookCtrl();
     m_parameters->Clear();
     m_system = nullptr;
     return true;
