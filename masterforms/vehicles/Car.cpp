@@ -259,7 +259,7 @@ bool Car::navigate(int direction)
     if (result.isNull()) {
         clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + result.toString(), 8, masterFormsTitle());
+        emit ErrMessage(result.toString(), 8, masterFormsTitle());
     } else {
         clearCard();
         if (!rs.Eof()) {
@@ -314,7 +314,7 @@ bool Car::locate(const QString& findCondition, const QVariantMap& values, bool c
         if (clearWhenMissing)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + result.toString(), 8, masterFormsTitle());
+        emit ErrMessage(result.toString(), 8, masterFormsTitle());
     } else {
         clearCard();
         if (!rs.Eof()) {

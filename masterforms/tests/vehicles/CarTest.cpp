@@ -287,6 +287,26 @@ TEST_P(CarTest, OpenedForOneVehicleShowsItFirstThenMovesOverAll)
     EXPECT_GE(host.count("FormRefreshed"), 6);
 }
 
+TEST_P(CarTest, ARefusedReadReportsTheDatabasesTextAsItStands)
+{
+    Car& form = open();
+    exec(QStringLiteral("DROP TABLE pdmcar"));
+    const QStringList steps = {QStringLiteral("navigation"), QStringLiteral("find")};
+    for (const QString& step : steps) {
+        SCOPED_TRACE(step.toStdString());
+        host.clear();
+        if (step == QStringLiteral("find"))
+            form.Find(findCriteria(QStringLiteral("浙A"), QStringLiteral("车牌号 like")));
+        else
+            form.RecordNext();
+        const QVariantList error = host.last("ErrMessage");
+        ASSERT_EQ(error.size(), 3);
+        EXPECT_FALSE(error.at(0).toString().isEmpty());
+        EXPECT_FALSE(error.at(0).toString().startsWith(QStringLiteral("CarAdd"))) << error.at(0).toString().toStdString();
+        EXPECT_EQ(error.at(1).toInt(), 8);
+    }
+}
+
 TEST_P(CarTest, FindTakesTypedValuesAsValuesOnly)
 {
     addVehicle(3, QStringLiteral("浙A10003"), 1);
