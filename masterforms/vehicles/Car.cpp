@@ -201,8 +201,17 @@ void Car::setDesignParameters(ParameterCollection* RHS)
         setPalette(palette);
         setAutoFillBackground(true);
     }
-    if (RHS->Exists(QStringLiteral("lProgID")))
+    if (RHS->Exists(QStringLiteral("lProgID"))) {
         m_sender = ValueConverter::ToLong(RHS->value(QStringLiteral("lProgID")));
+        m_senderGiven = true;
+    }
+}
+
+// A card that no list opened (from the menu or a picker) speaks as the vehicle card itself, so
+// that the lists following the card still hear of what it adds, changes and deletes.
+int Car::messageSender() const
+{
+    return m_senderGiven ? m_sender : m_progId;
 }
 
 QWidgetList Car::Controls()
@@ -250,7 +259,7 @@ bool Car::navigate(int direction)
     if (result.isNull()) {
         clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(QStringLiteral("CarAdd-->LoadData::") + result.toString(), 8, masterFormsTitle());
+        emit ErrMessage(result.toString(), 8, masterFormsTitle());
     } else {
         clearCard();
         if (!rs.Eof()) {
@@ -305,7 +314,7 @@ bool Car::locate(const QString& findCondition, const QVariantMap& values, bool c
         if (clearWhenMissing)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + result.toString(), 8, masterFormsTitle());
+        emit ErrMessage(result.toString(), 8, masterFormsTitle());
     } else {
         clearCard();
         if (!rs.Eof()) {
@@ -506,6 +515,7 @@ bool Car::FileSave()
     qint64 id = m_id;
     QString error;
     bool statementFailed = false;
+    bool written = false;
     bool saved = false;
     {
         TransactionGuard transaction(*db);
@@ -517,21 +527,26 @@ bool Car::FileSave()
                 return false;
             }
         }
-        saved = writeVehicle(id, isNew, error, statementFailed) && transaction.commit();
-        if (!saved && error.isEmpty())
+        written = writeVehicle(id, isNew, error, statementFailed);
+        saved = written && transaction.commit();
+        if (written && !saved)
             error = db->Errors().Description();
     }
     db->ReleaseConnection();
     if (!saved) {
+        // The vehicle's own statement shows the database's text; a reminder row the database
+        // refused reports its text as it stands; anything else is a failure of the save itself.
         if (statementFailed)
             DialogService::MsgBox(error, DialogService::OKOnly, masterFormsTitle());
+        else if (!written)
+            emit ErrMessage(error, 8, masterFormsTitle());
         else
             emit ErrMessage(QStringLiteral("保存时出错：") + error, 8, masterFormsTitle());
         return false;
     }
     m_reminders->accept();
     m_id = id;
-    emit SendMessage(m_sender, isNew ? FormMessageDocument : FormMessageRecordChanged, QString::number(id), 0);
+    emit SendMessage(messageSender(), isNew ? FormMessageDocument : FormMessageRecordChanged, QString::number(id), 0);
     showVehicle(id);
     setEditable(false);
     m_dirty = false;
@@ -586,7 +601,7 @@ bool Car::FileDelete()
     }
     // Told only once the delete has committed.
     emit ErrMessage(QStringLiteral("成功删除数据,车辆ID号=%1").arg(id), 1, QString::fromLatin1(DeleteTitle));
-    emit SendMessage(m_sender, FormMessageRecordDeleted, QString::number(id), 0);
+    emit SendMessage(messageSender(), FormMessageRecordDeleted, QString::number(id), 0);
     navigate(RecordHelper::Next);
     return true;
 }

@@ -98,6 +98,7 @@ private:
     bool validToSave();
     bool writeVehicle(qint64& id, bool isNew, QString& error, bool& statementFailed);
     QString layoutFile() const;
+    int messageSender() const;
 
     void onHelpRequest(int index, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
     void onValidateText(int index, const QString& text, const QString& text2, const QString& text3,
@@ -112,6 +113,7 @@ private:
     qint64 m_id = 0;
     qint64 m_beforeId = 0;   // shown before the last new or edit, for FileCancel
     int m_sender = 0;        // "lProgID": the number our messages carry
+    bool m_senderGiven = false;
     QString m_findCondition;
     QVariantMap m_findValues;
     QString m_filterCondition;

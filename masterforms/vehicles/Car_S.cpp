@@ -122,9 +122,9 @@ void Car_S::buildControls()
     });
     connect(m_grid, &VSFlexGrid::DblClick, this, [this] { editCurrent(false); });
     connect(m_grid, &VSFlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int newCol) {
-        if (m_searching)
-            return;
-        m_lblFind->setText(m_grid->TextMatrix(0, newCol).trimmed());
+        if (!m_searching)
+            m_lblFind->setText(m_grid->TextMatrix(0, newCol).trimmed());
+        // A row reached by a search is the current vehicle as much as one clicked.
         if (oldRow != newRow) {
             raiseCurrentVehicle();
             if (m_wheel && m_scrollRate > 0)
@@ -193,6 +193,7 @@ bool Car_S::Clear()
         delete m_wheel;
         m_wheel = nullptr;
     }
+    m_treeView->UnHookCtrl();
     m_parameters->Clear();
     m_system = nullptr;
     return true;
@@ -200,8 +201,10 @@ bool Car_S::Clear()
 
 void Car_S::setDesignParameters(ParameterCollection* RHS)
 {
-    if (!RHS)
+    if (!RHS) {
+        m_parameters->Clear();
         return;
+    }
     if (RHS->Exists(QStringLiteral("backcolor"))) {
         const quint32 colour = quint32(ValueConverter::ToDouble(RHS->value(QStringLiteral("backcolor"))));
         QPalette palette = this->palette();

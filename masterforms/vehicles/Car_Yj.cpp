@@ -92,12 +92,12 @@ void Car_Yj::buildControls()
     connect(m_grid, &VSFlexGrid::MouseDown, this,
             [this](int button, int shift, float x, float y) { emit VsMouseDown(button, shift, x, y); });
     connect(m_item, &jqTxt_S::HelpRequest, this,
-            [this](int, const QVariant&, const QVariant&, QString* text, QVariant* value) { itemLookup(text, value); },
-            Qt::DirectConnection);
-    connect(m_item, &jqTxt_S::ValidateText, this,
-            [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
-                itemTyped(text, value, display);
+            [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                itemLookup(a, b, text, value);
             }, Qt::DirectConnection);
+    connect(m_item, &jqTxt_S::ValidateText, this,
+            [this](int, const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                   QString* display) { itemTyped(text, text2, text3, value, display); }, Qt::DirectConnection);
     connect(m_item, &jqTxt_S::TextChanged, this, [this](int) {
         if (m_item->Text().isEmpty())
             Refresh();
@@ -220,35 +220,41 @@ void Car_Yj::processSelected()
         m_window->ux_Init(m_system, ids.join(QLatin1Char(',')));
 }
 
-void Car_Yj::itemLookup(QString* text, QVariant* value)
+// The general picker over the reminder items of the card's program; null when there is none.
+PickerService* Car_Yj::itemPicker()
 {
     if (!m_system)
-        return;
+        return nullptr;
     PickerService* picker = m_system->Picker(QStringLiteral("sel_inner"));
-    if (!picker->Prepare(0))
-        return;
+    if (!picker || !picker->Prepare(0))
+        return nullptr;
     PickerParameters* parameters = picker->Parameters();
     parameters->Item(QStringLiteral("FieldName"))->setValue(QStringLiteral("预警项目"));
+    // The program number is a number of our own, never typed text.
     parameters->Item(QStringLiteral("SQL"))->setValue(QStringLiteral(
         "select caption,code from xt_billattribute where ProgID=%1 and attribute ='车辆预警项目'").arg(m_source));
     parameters->Item(QStringLiteral("Valid"))->setValue(QStringLiteral(" caption='@'"));
     parameters->Item(QStringLiteral("Order"))->setValue(QStringLiteral(" code"));
     parameters->Item(QStringLiteral("MxCzID"))->setValue(QString());
-    picker->Show(QVariant(), QVariant(), *text, *value);
+    return picker;
+}
+
+void Car_Yj::itemLookup(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    PickerService* picker = itemPicker();
+    if (!picker)
+        return;
+    picker->Show(a, b, *text, *value);
     Refresh();
 }
 
-void Car_Yj::itemTyped(const QString& text, QVariant* value, QString* display)
+void Car_Yj::itemTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                       QString* display)
 {
     QString code;
     QString name;
-    if (m_system) {
-        PickerService* picker = m_system->Picker(QStringLiteral("sel_inner"));
-        if (picker->Prepare(0)) {
-            picker->Parameters()->Item(QStringLiteral("FieldName"))->setValue(QStringLiteral("预警项目"));
-            picker->ValidateText(text, QString(), QString(), m_item->Text(), code, name);
-        }
-    }
+    if (PickerService* picker = itemPicker())
+        picker->ValidateText(text, text2, text3, m_item->Text(), code, name);
     // Free text stands as typed: it filters on exactly that item.
     if (name.isEmpty()) {
         *value = text;

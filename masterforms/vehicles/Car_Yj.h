@@ -11,6 +11,7 @@
 class FrmCar_Yj;
 class GridHelper;
 class ParameterCollection;
+class PickerService;
 class QPushButton;
 class SystemObject;
 class VSFlexGrid;
@@ -72,8 +73,9 @@ signals:
 private:
     void buildControls();
     void initVsControl();
-    void itemLookup(QString* text, QVariant* value);
-    void itemTyped(const QString& text, QVariant* value, QString* display);
+    PickerService* itemPicker();
+    void itemLookup(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
+    void itemTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value, QString* display);
     bool writePrintData();
 
     QPointer<SystemObject> m_system;

@@ -222,5 +222,7 @@ void FrmCar_Yj::showEvent(QShowEvent* event)
 void FrmCar_Yj::done(int result)
 {
     SaveCardGridWidths(layoutFile(), this);
+    // The next ux_Init hands the window its system again.
+    m_system = nullptr;
     QDialog::done(result);
 }

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "Car.h"
+#include "Car_S.h"
+#include "VSFlexGrid.h"
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "ParameterCollection.h"
@@ -54,13 +56,15 @@ protected:
         addPartner(2, QStringLiteral("C002"), QStringLiteral("李娜"), QStringLiteral("13900000002"));
     }
 
-    // Opens the card as the editor does for a list that raised filenew or fileedit.
-    Car& open(int vehicleId = 0)
+    // Opens the card as the editor does for a list that raised filenew or fileedit; without
+    // fromList, as the menu or a picker opens it (no "lProgID").
+    Car& open(int vehicleId = 0, bool fromList = true)
     {
         card = std::make_unique<Car>();
         host.watch(card.get());
         ParameterCollection parameters;
-        parameters.Add(QStringLiteral("lProgID"), ListProgram);
+        if (fromList)
+            parameters.Add(QStringLiteral("lProgID"), ListProgram);
         card->setDesignParameters(&parameters);
         EXPECT_TRUE(card->Init(&system(), CardProgram, vehicleId));
         card->Refresh();
@@ -155,6 +159,25 @@ TEST_P(CarTest, SaveRefusesMissingOwnerOrPlateAndPlatesInUse)
     }
 }
 
+TEST_P(CarTest, AReminderRowTheDatabaseRefusesIsReportedAsItStandsAndNothingIsSaved)
+{
+    Car& form = open();
+    ASSERT_TRUE(form.FileNew());
+    type(Car::BoxOwner, QStringLiteral("李娜"));
+    type(Car::BoxPlate, QStringLiteral("浙A11111"));
+    exec(QStringLiteral("DROP TABLE t_zxmx"));
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(form.FileSave());
+    const QVariantList error = host.last("ErrMessage");
+    ASSERT_EQ(error.size(), 3);
+    EXPECT_FALSE(error.at(0).toString().isEmpty());
+    EXPECT_FALSE(error.at(0).toString().startsWith(QStringLiteral("保存时出错："))) << error.at(0).toString().toStdString();
+    EXPECT_EQ(error.at(1).toInt(), 8);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx")), 0);
+    EXPECT_TRUE(form.box(Car::BoxPlate)->isEnabled()) << "the card stays in edit mode";
+}
+
 TEST_P(CarTest, UnknownOwnerIsRefusedByItsBox)
 {
     Car& form = open();
@@ -183,6 +206,41 @@ TEST_P(CarTest, EditKeepsColumnsTheCardHasNoBoxForAndAnnouncesTheChange)
     EXPECT_EQ(scalar(QStringLiteral("select 发动机号 from pdmcar where ID=5")).toString(), QStringLiteral("E浙A55555"));
     EXPECT_EQ(scalar(QStringLiteral("select 行驶里程 from pdmcar where ID=5")).toString(), QStringLiteral("1000"));
     EXPECT_EQ(host.last("SendMessage"), (QVariantList{ListProgram, int(FormMessageRecordChanged), QStringLiteral("5"), 0}));
+}
+
+TEST_P(CarTest, ACardNoListOpenedSpeaksAsTheCardSoAnOpenListFollowsIt)
+{
+    addVehicle(5, QStringLiteral("浙A55555"), 1);
+    Car_S list;
+    ASSERT_TRUE(list.Init(&system(), ListProgram, 0));
+    ASSERT_TRUE(list.Refresh());
+    auto plates = [&list] {
+        QStringList shown;
+        for (int row = list.grid()->FixedRows(); row < list.grid()->Rows(); ++row)
+            shown.append(list.grid()->TextMatrix(row, Car_S::ColPlate));
+        return shown;
+    };
+    ASSERT_EQ(plates(), QStringList{QStringLiteral("浙A55555")});
+
+    Car& form = open(0, false);
+    // The host hands every SendMessage to every open form.
+    QObject::connect(&form, &Car::SendMessage, &list,
+                     [&list](int hWnd, int msg, const QString& wParam, const QVariant& lParam) {
+                         list.PostMessage(hWnd, msg, wParam, lParam);
+                     });
+    ASSERT_TRUE(form.FileNew());
+    type(Car::BoxOwner, QStringLiteral("李娜"));
+    type(Car::BoxPlate, QStringLiteral("浙A11111"));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const int id = form.GetID();
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{CardProgram, int(FormMessageDocument), QString::number(id), 0}));
+    EXPECT_TRUE(plates().contains(QStringLiteral("浙A11111")));
+
+    dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
+    ASSERT_TRUE(form.FileDelete());
+    EXPECT_EQ(host.last("SendMessage").value(0).toInt(), CardProgram);
+    EXPECT_EQ(plates(), QStringList{QStringLiteral("浙A55555")});
 }
 
 TEST_P(CarTest, EditWithNothingShownIsRefused)
@@ -227,6 +285,26 @@ TEST_P(CarTest, OpenedForOneVehicleShowsItFirstThenMovesOverAll)
     form.RecordPrevious();
     EXPECT_EQ(form.GetID(), 5);
     EXPECT_GE(host.count("FormRefreshed"), 6);
+}
+
+TEST_P(CarTest, ARefusedReadReportsTheDatabasesTextAsItStands)
+{
+    Car& form = open();
+    exec(QStringLiteral("DROP TABLE pdmcar"));
+    const QStringList steps = {QStringLiteral("navigation"), QStringLiteral("find")};
+    for (const QString& step : steps) {
+        SCOPED_TRACE(step.toStdString());
+        host.clear();
+        if (step == QStringLiteral("find"))
+            form.Find(findCriteria(QStringLiteral("浙A"), QStringLiteral("车牌号 like")));
+        else
+            form.RecordNext();
+        const QVariantList error = host.last("ErrMessage");
+        ASSERT_EQ(error.size(), 3);
+        EXPECT_FALSE(error.at(0).toString().isEmpty());
+        EXPECT_FALSE(error.at(0).toString().startsWith(QStringLiteral("CarAdd"))) << error.at(0).toString().toStdString();
+        EXPECT_EQ(error.at(1).toInt(), 8);
+    }
 }
 
 TEST_P(CarTest, FindTakesTypedValuesAsValuesOnly)

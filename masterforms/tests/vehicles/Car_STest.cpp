@@ -216,6 +216,7 @@ TEST_P(Car_STest, SearchMovesToTheFirstMatchOrFiltersTheRows)
     SearchBox* box = form.findChild<SearchBox*>(QStringLiteral("SearchBox1"));
     box->setText(QStringLiteral("A3"));
     EXPECT_EQ(form.grid()->Row(), 3);
+    EXPECT_EQ(host.last("Property"), (QVariantList{QStringLiteral("车辆ID"), 1, true})) << "the row the search reached";
     form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->click();
     EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A30003")}));
     box->setText(QString());
