@@ -10,7 +10,7 @@
 #include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "FilterCriterion.h"
+#include "FindCriteria.h"
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "FormMessage.h"
@@ -334,24 +334,9 @@ bool Car::criteriaOf(const QVariant& pvData, int set, QString& condition, QVaria
 {
     condition.clear();
     values.clear();
-    const QVariantList sets = pvData.toList();
-    if (sets.size() <= set)
-        return false;
-    QList<FilterCriterion> criteria;
-    for (const QVariant& entry : sets.at(set).toList()) {
-        const QVariantList pair = entry.toList();
-        if (pair.size() < 2 || ValueConverter::ToText(pair.at(0)).isEmpty())
-            continue;
-        FilterCriterion criterion;
-        QString error;
-        if (!FilterCriterion::fromFieldOperator(pair.at(0), pair.at(1).toString(), &criterion, &error)) {
-            emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + error, 8, masterFormsTitle());
-            return false;
-        }
-        criteria.append(criterion);
-    }
-    const SqlCondition built = SqlCondition::build(criteria, m_system->Database()->dialect(),
-                                                   set == 1 ? QStringLiteral("f") : QStringLiteral("g"));
+    const SqlCondition built = FindCriteria::condition(pvData, set == 1 ? FindCriteria::FindKind : FindCriteria::FilterKind,
+                                                       m_system->Database()->dialect(),
+                                                       set == 1 ? QStringLiteral("f") : QStringLiteral("g"));
     if (!built.isValid()) {
         emit ErrMessage(QStringLiteral("CarAdd-->FindData::") + built.error, 8, masterFormsTitle());
         return false;

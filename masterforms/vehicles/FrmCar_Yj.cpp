@@ -10,6 +10,7 @@
 #include "FormState.h"
 #include "GridColumnSetup.h"
 #include "LayoutFile.h"
+#include "MasterFormsTitle.h"
 #include "RecordHelper.h"
 #include "ReminderRows.h"
 #include "SystemObject.h"
@@ -187,7 +188,7 @@ bool FrmCar_Yj::DoSave()
             .bind(QStringLiteral("due"), due);
         const qint64 marked = handled.Execute();
         if (marked < 0) {
-            DialogService::MsgBox(db->Errors().Description());
+            DialogService::MsgBox(db->Errors().Description(), DialogService::OKOnly, masterFormsTitle());
             return false;  // the guard rolls back
         }
         // A date handled meanwhile (by another user, or twice in this grid) schedules nothing
@@ -200,7 +201,7 @@ bool FrmCar_Yj::DoSave()
         SqlCommand schedule = db->Command(QStringLiteral("insert into t_zxmx (杂项ID,日期) Values (:id,:next)"));
         schedule.bind(QStringLiteral("id"), id).bind(QStringLiteral("next"), next);
         if (schedule.Execute() < 0) {
-            DialogService::MsgBox(db->Errors().Description());
+            DialogService::MsgBox(db->Errors().Description(), DialogService::OKOnly, masterFormsTitle());
             return false;
         }
     }
