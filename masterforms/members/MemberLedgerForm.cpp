@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "EditorCriteria.h"
+#include "FindFields.h"
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "LedgerNavigator.h"
@@ -44,6 +45,9 @@ MemberLedgerForm::MemberLedgerForm(const QString& formName, const QString& title
                                    const QList<BoxPlace>& boxes, QWidget* parent)
     : QWidget(parent), m_formName(formName), m_accountOption(accountOption)
 {
+    declareFindFields(this, {{"ino_id", "凭证号", "number"}, {"dbill_date", "日期", "date"},
+                             {"会员卡号", "会员卡号", "text"}, {"会员姓名", "会员姓名", "text"},
+                             {"cdigest", "摘要", "text"}});
     buildForm(title, boxes);
     SetEditable(false);
     RecordControlLayout(this);

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "FindCriteria.h"
+#include "FindFields.h"
 #include "FormMessage.h"
 #include "FormState.h"
 #include "LayoutFile.h"
@@ -81,6 +82,9 @@ Wldw::Wldw(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Wldw"));
+    declareFindFields(this, {{"公司编号", "单位编号", "text"}, {"公司名称", "单位名称", "text"}, {"所属类别", "所属类别", "text"},
+                             {"联系人", "联系人", "text"}, {"联系电话", "联系电话", "text"},
+                             {"公司地址", "公司地址", "text"}, {"销售员", "销售员", "text"}});
     buildControls();
     RecordControlLayout(this);
     setEditable(false);

@@ -100,16 +100,22 @@ QList<FilterField> EditorFind::fieldsOf(const QWidget* form)
 
 QList<FilterField> EditorFind::offered(const QWidget* form, const QString& reason)
 {
+    // Only a form that names its fields, and names none, is refused; any other form without
+    // fields is handed the command without criteria.
     const QList<FilterField> fields = fieldsOf(form);
-    m_refusal = fields.isEmpty() ? reason : QString();
+    const bool declared = form && form->property("findFields").isValid();
+    m_refusal = fields.isEmpty() && declared ? reason : QString();
     return fields;
 }
 
 bool EditorFind::find(IFormUI* formUi, QWidget* form)
 {
     const QList<FilterField> fields = offered(form, QStringLiteral("当前窗体没有可以查找的字段！"));
-    if (!formUi || fields.isEmpty())
+    if (!formUi || !m_refusal.isEmpty())
         return false;
+    // A form that offers no field searches in its own way (a tree asks for a node's name).
+    if (fields.isEmpty())
+        return formUi->Find(QVariant());
     FindDialog dialog(fields, form);
     const QList<FilterCriterion> previous = stillOffered(m_criteria.criteria(FindCriteria::FindKind), fields);
     if (!previous.isEmpty())
@@ -126,8 +132,10 @@ bool EditorFind::find(IFormUI* formUi, QWidget* form)
 bool EditorFind::filter(IFormUI* formUi, QWidget* form)
 {
     const QList<FilterField> fields = offered(form, QStringLiteral("当前窗体没有可以过滤的字段！"));
-    if (!formUi || fields.isEmpty())
+    if (!formUi || !m_refusal.isEmpty())
         return false;
+    if (fields.isEmpty())
+        return formUi->Filter(QVariant());
     FilterDialog dialog(fields, form);
     dialog.setCriteria(stillOffered(m_criteria.criteria(FindCriteria::FilterKind), fields));
     if (DialogService::showModal(&dialog, form ? form->window() : nullptr) != QDialog::Accepted)

@@ -32,8 +32,9 @@ public:
     static QList<FilterField> fieldsOfGrid(const VSFlexGrid* grid);
 
     // Show the dialog over `form` and, when the user confirms, call the form with both kinds.
-    // False when the user cancelled, confirmed an empty find, or there was no field to offer (the
-    // reason is then in refusal()); otherwise the form's answer.
+    // A form with no field to offer is called with Null (it searches in its own way), unless it
+    // declared an empty findFields: that is refused (the reason is then in refusal()). False when
+    // the user cancelled or confirmed an empty find; otherwise the form's answer.
     bool find(IFormUI* formUi, QWidget* form);
     bool filter(IFormUI* formUi, QWidget* form);
 

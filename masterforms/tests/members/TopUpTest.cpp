@@ -1,3 +1,4 @@
+#include "../FindFieldsCheck.h"
 #include "MemberFixture.h"
 
 #include "CodeRoutines.h"
@@ -107,6 +108,13 @@ TEST_P(TopUpTest, SavePostsTheMemberAndTheCashLineUnderOneNumber)
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where ino_id=1")), 2);
     EXPECT_EQ(number(QStringLiteral("select md from gl_accvouch where ino_id=1 and ccode='1920'")), 650);
     EXPECT_EQ(number(QStringLiteral("select md from gl_accvouch where ino_id=1 and ccode='1001'")), 600);
+}
+
+TEST_P(TopUpTest, EveryFieldOfferedToTheFindDialogCanBeSearched)
+{
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));
+    EXPECT_FALSE(form->property("findFields").toList().isEmpty());
+    EXPECT_EQ(failingFindFields(*form), QStringList());
 }
 
 TEST_P(TopUpTest, AuditPostsBothLinesAndCancellingTakesThemBack)

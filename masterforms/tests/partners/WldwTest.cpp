@@ -1,3 +1,4 @@
+#include "../FindFieldsCheck.h"
 #include "CardDriver.h"
 
 #include "Database.h"
@@ -137,6 +138,13 @@ TEST_P(WldwTest, EditSaveAndCancel)
     CardDriver empty(system(), 2, 11, 200040);
     EXPECT_FALSE(empty.card->FileEdit());
     EXPECT_EQ(dialogs().last().text, QStringLiteral("没有具体的往来数据，不能编辑! "));
+}
+
+TEST_P(WldwTest, EveryFieldOfferedToTheFindDialogCanBeSearched)
+{
+    CardDriver d(system(), 2, 11, 200040);
+    EXPECT_FALSE(d.card->property("findFields").toList().isEmpty());
+    EXPECT_EQ(failingFindFields(*d.card), QStringList());
 }
 
 TEST_P(WldwTest, FindBindsTheTypedValuesAndRefusesForeignFieldText)

@@ -1,3 +1,4 @@
+#include "../FindFieldsCheck.h"
 #include <QApplication>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -330,6 +331,14 @@ TEST_P(CarTest, FindTakesTypedValuesAsValuesOnly)
     form.Find(findCriteria(QStringLiteral("1"), QStringLiteral("1=1 or 车牌号=")));
     EXPECT_EQ(host.count("ErrMessage"), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 3);
+}
+
+TEST_P(CarTest, EveryFieldOfferedToTheFindDialogCanBeSearched)
+{
+    addVehicle(3, QStringLiteral("浙A10003"), 1);
+    Car& form = open();
+    EXPECT_FALSE(form.property("findFields").toList().isEmpty());
+    EXPECT_EQ(failingFindFields(form), QStringList());
 }
 
 TEST_P(CarTest, DeleteRemovesTheVehicleAndOnlyItsOwnReminders)

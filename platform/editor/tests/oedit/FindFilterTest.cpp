@@ -218,23 +218,26 @@ TEST_P(EditorFindTest, ListCommandsOfferTheColumnsOfTheListGrid)
     EXPECT_EQ(offered, (QStringList{"车牌号", "金额"}));
 }
 
-TEST_P(EditorFindTest, WithoutFieldsToOfferTheCommandSaysWhy)
+TEST_P(EditorFindTest, WithoutFieldsTheFormSearchesItselfUnlessItNamedNone)
 {
     ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
-    auto* grid = new VSFlexGrid(form());  // a grid without column keys names no field
+    auto* grid = new VSFlexGrid(form());  // a grid without keys or titles names no field
     grid->setCols(3);
     TestJournal::calls().clear();
 
+    editor->runCommand("find");
+    editor->runCommand("filter");
+    EXPECT_EQ(calls("Find"), 1);
+    EXPECT_EQ(calls("Filter"), 1);
+    EXPECT_FALSE(form()->received().isValid()) << "called without criteria";
+
+    form()->setProperty("findFields", QVariantList{});
     EXPECT_FALSE(editor->runCommand("find"));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("当前窗体没有可以查找的字段！"));
     EXPECT_FALSE(editor->runCommand("filter"));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("当前窗体没有可以过滤的字段！"));
-    form()->setProperty("findFields", QVariantList{});
-    EXPECT_FALSE(editor->runCommand("find"));
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("当前窗体没有可以查找的字段！"));
-
-    EXPECT_EQ(calls("Find"), 0);
-    EXPECT_EQ(calls("Filter"), 0);
+    EXPECT_EQ(calls("Find"), 1);
+    EXPECT_EQ(calls("Filter"), 1);
     for (const ShownDialog& shown : dialogs.shown())
         EXPECT_NE(shown.kind, ShownDialog::ModalWindow) << "no dialog without fields";
 }
