@@ -226,6 +226,30 @@ TEST_P(MenuTablesTest, EmptyMenusHideAndSettingsShape)
     EXPECT_EQ(host().menuHolder->height(), nav().reBar()->RebarSize());
 }
 
+TEST_P(MenuTablesTest, SwitchesAreOnOnlyForTheNumberOne)
+{
+    // The leading number of the text, fraction and all: "1.5" is not 1.
+    const struct
+    {
+        const char* value;
+        bool on;
+    } cases[] = {{"1", true}, {" 1abc", true}, {"1.0", true}, {"1.5", false}, {"true", false}, {"", false}, {"0", false}};
+    for (const auto& c : cases) {
+        const QString value = QString::fromLatin1(c.value);
+        system().AppSettings()->setItem(QStringLiteral("settings.menuofficexpstyle"), value);
+        system().AppSettings()->setItem(QStringLiteral("settings.hideinfrequentlyused"), value);
+        exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '%1' WHERE system_code = 'msg'"
+                            " AND item_code = 'smsactive'")
+                 .arg(value));
+        openAs(true);
+        ASSERT_TRUE(nav().BuildMenuBar(QString(), false));
+        const PopupMenu& menu = *nav().menu();
+        EXPECT_EQ(menu.OfficeXPStyle(), c.on) << c.value;
+        EXPECT_EQ(menu.HideInfrequentlyUsed(), c.on) << c.value;
+        EXPECT_EQ(menu.ItemVisible(menu.IndexForKey(QStringLiteral("mnuWindowsSmsManager"))), c.on) << c.value;
+    }
+}
+
 TEST_P(MenuTablesTest, TreeFillsItsPane)
 {
     openAs(true);
