@@ -98,6 +98,26 @@ TEST_P(MenuTablesTest, ClickedNodeIsSelectedAgainNextTime)
     EXPECT_TRUE(tree->node(QStringLiteral("TFav")));
 }
 
+TEST_P(MenuTablesTest, GroupsWithNothingToShowOpenNothing)
+{
+    // The clerk holds no right in the tool group and its sub-group is switched off: the root
+    // alone, selected, and nothing opened.
+    exec(QStringLiteral("UPDATE xt_menu SET inActive = 1 WHERE menucode = '2001'"));
+    openAs(false);
+    host().activate(QStringLiteral("工具管理"));
+    EXPECT_EQ(treeNodes(), (QStringList{"/工具管理", "/TRec", "/TFav"}));
+    auto* tree = static_cast<NavTreeView*>(nav().tvTreeView());
+    EXPECT_EQ(tree->currentItem(), tree->node(QStringLiteral("工具管理")));
+    EXPECT_TRUE(host().opened.empty());
+
+    // A group without top-level rows gets no buttons and no click.
+    system().AppSettings()->setItem(QStringLiteral("settings.navcontainer"), QStringLiteral("button"));
+    host().addGroups({QStringLiteral("空组")});
+    host().activate(QStringLiteral("空组"));
+    EXPECT_FALSE(button(1));
+    EXPECT_TRUE(host().opened.empty());
+}
+
 TEST_P(MenuTablesTest, ParentLeftOutByTheRowsIsFetched)
 {
     exec(QStringLiteral("UPDATE xt_menu SET menuIsMajor = 0 WHERE menucode = '1001'"));
