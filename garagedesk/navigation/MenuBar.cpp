@@ -12,6 +12,7 @@
 #include "NavigationHost.h"
 #include "PopupMenu.h"
 #include "SystemObject.h"
+#include "ValueConverter.h"
 #include "cReBar.h"
 #include "cToolbar.h"
 #include "cToolbarHost.h"
@@ -27,6 +28,18 @@ namespace {
 QString text(const Recordset& row, const char* name)
 {
     return row.Fields(QString::fromLatin1(name)).toString();
+}
+
+// The leading number of a text, fraction included, so that "1.5" is not taken for 1.
+double leadingNumber(const QString& text)
+{
+    return ValueConverter::leadingNumber(text);
+}
+
+// A flag's leading number written back as plain decimal digits.
+QString numberText(const QString& text)
+{
+    return ValueConverter::NumberText(leadingNumber(text));
 }
 }  // namespace
 
@@ -65,8 +78,8 @@ QString MenuBar::caption(const QString& key, const QString& name) const
 
 QString MenuBar::flagsText(const Recordset& row)
 {
-    return text(row, "menutype") + QLatin1Char('|') + QString::number(NumberValue(text(row, "menuIsMajor")))
-           + QLatin1Char('|') + QString::number(NumberValue(text(row, "menuIsmx")));
+    return text(row, "menutype") + QLatin1Char('|') + numberText(text(row, "menuIsMajor")) + QLatin1Char('|')
+           + numberText(text(row, "menuIsmx"));
 }
 
 bool MenuBar::LoadTopMenus(const QString& module, QString& topCodes)
@@ -172,7 +185,7 @@ void MenuBar::addFixedMenus()
               QStringLiteral("mnuWindowsChgPassword"));
     m.AddItem(QStringLiteral("-"), none, 80, window);
     const bool sms =
-        NumberValue(m_system.Setting(QStringLiteral("smsactive"), QStringLiteral("msg")).Value()) == 1;
+        leadingNumber(m_system.Setting(QStringLiteral("smsactive"), QStringLiteral("msg")).Value()) == 1;
     m.AddItem(t("/mdimain/menu/window/smsmanager", "短信服务管理..."), none, 80, window, -1, false, true,
               QStringLiteral("mnuWindowsSmsManager"), none, none, none, sms);
     m.AddItem(t("/mdimain/menu/window/plugin", "插件管理..."), none, 80, window, -1, false, true,
@@ -232,7 +245,7 @@ void MenuBar::hideEmptyEntries(const QString& topCodes)
                 m.setItemVisible(i, false);
         } else {
             const QString flags = m.ItemInfo3(i);
-            if (flags.contains(QLatin1Char('|')) && NumberValue(flags.section(QLatin1Char('|'), -1)) == 0)
+            if (flags.contains(QLatin1Char('|')) && leadingNumber(flags.section(QLatin1Char('|'), -1)) == 0)
                 m.setItemVisible(i, false);
         }
     }
@@ -271,7 +284,7 @@ bool MenuBar::BuildMenuBar(const QString& module, bool flag)
     LoadChildMenus(module);
     const AppSettings* settings = m_system.AppSettings();
     auto on = [settings](const char* key) {
-        return settings && NumberValue(settings->Item(QString::fromLatin1(key)).toString()) == 1;
+        return settings && leadingNumber(settings->Item(QString::fromLatin1(key)).toString()) == 1;
     };
     m_menu->setHideInfrequentlyUsed(on("settings.hideinfrequentlyused"));
     m_menu->setOfficeXPStyle(on("settings.menuofficexpstyle"));

@@ -2,10 +2,10 @@
 
 #include "FileUtilities.h"
 #include "NavFailure.h"
-#include "NavHelpers.h"
 #include "Recordset.h"
 #include "TempFiles.h"
 #include "UnzipFile.h"
+#include "ValueConverter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,7 +81,7 @@ QString MenuFileCache::store(const Recordset& row, const QString& folder, const 
     if (!QFileInfo(folder).isDir())
         MakeDirs(folder);
     QByteArray contents = stored;
-    if (NavHelpers::NumberValue(row.Fields(QStringLiteral("iscompress")).toString()) == 1) {
+    if (ValueConverter::leadingNumber(row.Fields(QStringLiteral("iscompress")).toString()) == 1) {
         const QString member = TempFiles::PlainFileName(row.Fields(QStringLiteral("filename")).toString());
         if (member.isEmpty())
             navFail(QStringLiteral("压缩文件没有指明文件名"));

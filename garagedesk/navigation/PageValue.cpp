@@ -1,9 +1,8 @@
 #include "PageValue.h"
 
 #include "NavFailure.h"
+#include "ValueConverter.h"
 #include "XmlHelper.h"
-
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -32,9 +31,7 @@ double PageValue::number(const QString& name) const
 
 double PageValue::leading(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    return ValueConverter::leadingNumber(text);
 }
 
 double PageValue::leadingNumber(const QString& name) const

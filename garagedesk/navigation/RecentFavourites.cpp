@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "FileUtilities.h"
 #include "LegacyText.h"
+#include "NavFailure.h"
 #include "Logging.h"
 #include "NavTreeView.h"
 #include "NavigationHost.h"
@@ -61,13 +62,17 @@ void RecentFavourites::LoadRecentNode(const QString& group)
     m_currentFile = file;
     recent = clsRecent();
     recent.setMaxCount(MaxRecent);
-    QTreeWidgetItem* root = m_tree.Add(QString(), RecentKey, QStringLiteral("最近常用单据"), NavTreeView::RootImage);
+    QString error;
+    QTreeWidgetItem* root =
+        m_tree.Add(QString(), RecentKey, QStringLiteral("最近常用单据"), NavTreeView::RootImage, 0, &error);
+    // The tree build reports it and leaves the favourites out.
+    if (!root)
+        navFail(error);
     if (QFileInfo::exists(file)) {
         recent.LoadFile(file);
         ResetRecent();
     }
-    if (root)
-        root->setExpanded(true);
+    root->setExpanded(true);
 }
 
 void RecentFavourites::ResetRecent()
@@ -91,12 +96,21 @@ void RecentFavourites::ResetRecent()
 
 void RecentFavourites::LoadFavourites()
 {
-    QTreeWidgetItem* root = m_tree.Add(QString(), FavKey, QStringLiteral("收藏夹"), NavTreeView::RootImage);
-    if (!root)
+    const QString failed = QStringLiteral("加载时出错:");
+    const QString title = QStringLiteral("调试:");
+    QString error;
+    QTreeWidgetItem* root = m_tree.Add(QString(), FavKey, QStringLiteral("收藏夹"), NavTreeView::RootImage, 0, &error);
+    if (!root) {
+        Log(failed + error, 1, title);
         return;
+    }
     QFile file(QDir(modeFolder()).filePath(QStringLiteral("Fav.fav")));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log(failed + file.errorString(), 1, title);
+        return;
+    }
     const QString text = LegacyText::decode(file.readAll());
     file.close();
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -109,9 +123,8 @@ void RecentFavourites::LoadFavourites()
         if (line.startsWith(QLatin1String("nam="))) {
             caption = line.mid(4);
         } else if (line.startsWith(QLatin1String("dat="))) {
-            QString error;
             if (!m_tree.Add(FavKey, line.mid(4), caption, NavTreeView::BookImage, 0, &error)) {
-                Log(QStringLiteral("加载时出错:") + error, 1, QStringLiteral("调试:"));
+                Log(failed + error, 1, title);
                 return;
             }
         } else if (!line.startsWith(QLatin1String("//"))) {

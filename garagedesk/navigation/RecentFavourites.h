@@ -25,7 +25,8 @@ public:
 
     RecentFavourites(NavigationHost& host, SystemObject& system, NavTreeView& tree, QObject* parent = nullptr);
 
-    // Saves the previous group's list, builds the recent root and loads the group's file.
+    // Saves the previous group's list, builds the recent root and loads the group's file. Throws
+    // NavFailure when the root cannot be added (a node of the tree already has its key).
     void LoadRecentNode(const QString& group);
     // Refills the recent root from the host's recent list, newest first.
     void ResetRecent();

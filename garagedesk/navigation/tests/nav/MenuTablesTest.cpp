@@ -98,6 +98,26 @@ TEST_P(MenuTablesTest, ClickedNodeIsSelectedAgainNextTime)
     EXPECT_TRUE(tree->node(QStringLiteral("TFav")));
 }
 
+TEST_P(MenuTablesTest, GroupsWithNothingToShowOpenNothing)
+{
+    // The clerk holds no right in the tool group and its sub-group is switched off: the root
+    // alone, selected, and nothing opened.
+    exec(QStringLiteral("UPDATE xt_menu SET inActive = 1 WHERE menucode = '2001'"));
+    openAs(false);
+    host().activate(QStringLiteral("工具管理"));
+    EXPECT_EQ(treeNodes(), (QStringList{"/工具管理", "/TRec", "/TFav"}));
+    auto* tree = static_cast<NavTreeView*>(nav().tvTreeView());
+    EXPECT_EQ(tree->currentItem(), tree->node(QStringLiteral("工具管理")));
+    EXPECT_TRUE(host().opened.empty());
+
+    // A group without top-level rows gets no buttons and no click.
+    system().AppSettings()->setItem(QStringLiteral("settings.navcontainer"), QStringLiteral("button"));
+    host().addGroups({QStringLiteral("空组")});
+    host().activate(QStringLiteral("空组"));
+    EXPECT_FALSE(button(1));
+    EXPECT_TRUE(host().opened.empty());
+}
+
 TEST_P(MenuTablesTest, ParentLeftOutByTheRowsIsFetched)
 {
     exec(QStringLiteral("UPDATE xt_menu SET menuIsMajor = 0 WHERE menucode = '1001'"));
@@ -224,6 +244,30 @@ TEST_P(MenuTablesTest, EmptyMenusHideAndSettingsShape)
     EXPECT_TRUE(menu.HideInfrequentlyUsed());
     // The holder keeps the rebar's height.
     EXPECT_EQ(host().menuHolder->height(), nav().reBar()->RebarSize());
+}
+
+TEST_P(MenuTablesTest, SwitchesAreOnOnlyForTheNumberOne)
+{
+    // The leading number of the text, fraction and all: "1.5" is not 1.
+    const struct
+    {
+        const char* value;
+        bool on;
+    } cases[] = {{"1", true}, {" 1abc", true}, {"1.0", true}, {"1.5", false}, {"true", false}, {"", false}, {"0", false}};
+    for (const auto& c : cases) {
+        const QString value = QString::fromLatin1(c.value);
+        system().AppSettings()->setItem(QStringLiteral("settings.menuofficexpstyle"), value);
+        system().AppSettings()->setItem(QStringLiteral("settings.hideinfrequentlyused"), value);
+        exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '%1' WHERE system_code = 'msg'"
+                            " AND item_code = 'smsactive'")
+                 .arg(value));
+        openAs(true);
+        ASSERT_TRUE(nav().BuildMenuBar(QString(), false));
+        const PopupMenu& menu = *nav().menu();
+        EXPECT_EQ(menu.OfficeXPStyle(), c.on) << c.value;
+        EXPECT_EQ(menu.HideInfrequentlyUsed(), c.on) << c.value;
+        EXPECT_EQ(menu.ItemVisible(menu.IndexForKey(QStringLiteral("mnuWindowsSmsManager"))), c.on) << c.value;
+    }
 }
 
 TEST_P(MenuTablesTest, TreeFillsItsPane)

@@ -1,5 +1,8 @@
 #include "NavFixture.h"
 
+#include "LogSettings.h"
+#include "LogWriter.h"
+#include "Logging.h"
 #include "MenuExec.h"
 #include "NavTreeView.h"
 #include "Pilot_S.h"
@@ -9,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 // The recent-documents and favourites roots of the tree and their files.
 class RecentFavouritesTest : public NavFixture
@@ -181,6 +185,40 @@ TEST_P(RecentFavouritesTest, FavouritesFileOfAnOlderInstallation)
     // A "dat=" line without its own "nam=" takes the pending name; a foreign line ends the reading.
     EXPECT_EQ(children("TFav"), (QStringList{"100101=维修委托", "100102=维修委托"}));
     EXPECT_FALSE(tree().node("TFav")->isExpanded());
+}
+
+TEST_P(RecentFavouritesTest, RootsThatCannotLoadAreLogged)
+{
+    QTemporaryDir logs;
+    LogSettings settings;
+    settings.setApplication(QStringLiteral("nav"));
+    LogWriter writer;
+    ASSERT_TRUE(writer.Init(logs.path(), settings));
+    Logging::install(&writer);
+
+    // A favourites file that cannot be read leaves the root empty.
+    QDir().mkpath(modeFile(QStringLiteral("Fav.fav")));
+    host().activate(QStringLiteral("工具管理"));
+    const bool favRoot = tree().node(QStringLiteral("TFav")) != nullptr;
+    const QStringList favourites = children(QStringLiteral("TFav"));
+
+    // A menu group bearing the recent root's key ends the build before the favourites.
+    exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsmx,"
+                        " progID) VALUES ('TRec', '怪组', '20', 9, 2, 'EQ', 0, 0),"
+                        " ('TRec01', '工具归还', 'TRec', 1, 3, 'EQ', 1, 300001)"));
+    host().activate(QStringLiteral("工具管理"));
+    const bool favAfterClash = tree().node(QStringLiteral("TFav")) != nullptr;
+    Logging::uninstall();
+
+    EXPECT_TRUE(favRoot);
+    EXPECT_TRUE(favourites.isEmpty());
+    EXPECT_FALSE(favAfterClash);
+    QFile file(writer.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("加载时出错:"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("调试:")));
+    EXPECT_TRUE(log.contains(QStringLiteral("加载菜单树时出错，原因：")));
 }
 
 GD_INSTANTIATE_DB_TEST(RecentFavouritesTest);
