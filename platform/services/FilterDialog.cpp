@@ -97,13 +97,16 @@ bool FilterDialog::readRow(const Row& row, FilterCriterion* out, QString* proble
     out->fieldIndex = field;
     out->field = m_fields[field].expression;
     out->op = FilterCriterion::Operator(row.op->currentIndex());
-    readValue(m_fields[field], typed, &out->value, problem);
+    readValue(m_fields[field], out->op, typed, &out->value, problem);
     return true;
 }
 
-bool FilterDialog::readValue(const FilterField& field, const QString& typed, QVariant* value, QString* problem)
+bool FilterDialog::readValue(const FilterField& field, FilterCriterion::Operator op, const QString& typed,
+                             QVariant* value, QString* problem)
 {
     *value = typed;
+    if (op == FilterCriterion::Contains)
+        return true;
     switch (field.type) {
     case FilterField::Text:
         return true;

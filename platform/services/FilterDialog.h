@@ -30,8 +30,10 @@ public:
     void accept() override;
 
     // The typed text as a value of the field's type; false with the reason in *problem when it
-    // does not read as one (a number, a date). Text fields take the text as typed.
-    static bool readValue(const FilterField& field, const QString& typed, QVariant* value, QString* problem);
+    // does not read as one (a number, a date). Text fields take the text as typed, and so does
+    // "包含", which looks for the text in the field's text whatever the field's type.
+    static bool readValue(const FilterField& field, FilterCriterion::Operator op, const QString& typed, QVariant* value,
+                          QString* problem);
 
 private:
     struct Row

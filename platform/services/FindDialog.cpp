@@ -86,7 +86,7 @@ FilterCriterion FindDialog::criterion() const
     if (m_text->text().trimmed().isEmpty())
         return result;
     QString problem;
-    FilterDialog::readValue(m_fields[field], m_text->text(), &result.value, &problem);
+    FilterDialog::readValue(m_fields[field], result.op, m_text->text(), &result.value, &problem);
     return result;
 }
 
@@ -114,7 +114,8 @@ void FindDialog::accept()
     if (field >= 0 && !m_text->text().trimmed().isEmpty()) {
         QVariant value;
         QString problem;
-        if (!FilterDialog::readValue(m_fields[field], m_text->text(), &value, &problem)) {
+        if (!FilterDialog::readValue(m_fields[field], FilterCriterion::Operator(m_op->currentIndex()), m_text->text(),
+                                     &value, &problem)) {
             DialogService::MsgBox(problem, DialogService::Exclamation, windowTitle());
             m_text->setFocus();
             m_text->selectAll();

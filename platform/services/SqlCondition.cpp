@@ -19,8 +19,9 @@ SqlCondition SqlCondition::build(const QList<FilterCriterion>& criteria, const D
         }
         const QString name = prefix + QString::number(++n);
         if (criterion.op == FilterCriterion::Contains) {
-            parts << criterion.field + QLatin1Char(' ') + dialect.caseInsensitiveLike() + QStringLiteral(" :") + name
-                         + dialect.likeEscape();
+            // The field's text, whatever its type: the server compares no number or date with LIKE.
+            parts << QStringLiteral("CAST(") + criterion.field + QStringLiteral(" AS TEXT) ") + dialect.caseInsensitiveLike()
+                         + QStringLiteral(" :") + name + dialect.likeEscape();
             condition.values.insert(name, QLatin1Char('%') + Dialect::escapeLike(criterion.value.toString())
                                               + QLatin1Char('%'));
         } else {

@@ -67,6 +67,7 @@ TEST_P(SqlConditionDb, TypedValuesMatchOnlyThemselves)
         {{criterion(name, FilterCriterion::Contains, QStringLiteral("a_b"))}, {3}},
         {{criterion(name, FilterCriterion::Contains, QStringLiteral("x\\y"))}, {6}},
         {{criterion(name, FilterCriterion::Contains, QStringLiteral("oil"))}, {7}},  // without regard to case
+        {{criterion(QStringLiteral("数量"), FilterCriterion::Contains, QStringLiteral("6"))}, {6}},  // a number's text
         {{criterion(name, FilterCriterion::Equal, QStringLiteral("O'Brien"))}, {5}},
         {{criterion(name, FilterCriterion::Equal, QStringLiteral("' OR '1'='1"))}, {}},
         {{criterion(QStringLiteral("数量"), FilterCriterion::GreaterOrEqual, 5.0),

@@ -141,10 +141,12 @@ TEST_P(EditorFindTest, CancelOrAValueOfTheWrongTypeCallsNothing)
     // An empty find text is nothing to find.
     answerFind(QStringLiteral("车牌号"), QStringLiteral("包含"), QString());
     EXPECT_FALSE(editor->runCommand("find"));
-    // A number field refuses a word and keeps asking; cancelling then still calls nothing.
+    // Compared as a number, a number field refuses a word and keeps asking ("包含" looks at its
+    // text and takes any); cancelling then still calls nothing.
     bool stayedOpen = false;
     dialogs.onModal([&](QWidget* window) {
         window->findChild<QComboBox*>(QStringLiteral("cboField"))->setCurrentText(QStringLiteral("金额"));
+        window->findChild<QComboBox*>(QStringLiteral("cboOperator"))->setCurrentText(QStringLiteral("等于"));
         window->findChild<QLineEdit*>(QStringLiteral("txtFind"))->setText(QStringLiteral("五"));
         window->findChild<QPushButton*>(QStringLiteral("cmdFind"))->click();
         stayedOpen = qobject_cast<QDialog*>(window)->result() != QDialog::Accepted;
