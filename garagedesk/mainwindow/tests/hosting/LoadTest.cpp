@@ -107,9 +107,9 @@ TEST_P(LoadTest, WindowMenuCommands)
     EXPECT_FALSE(main->controls().panel[2]->isVisible());
     EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("settings"), QStringLiteral("mnuWindowsStatus")), QStringLiteral("False"));
 
-    // Entries whose windows this build does not have yet say so.
-    main->m_cMenu_Click(item(*main, "mnuWindowsPluginManager"));
-    EXPECT_EQ(dialogs().last().text, QStringLiteral("未处理的菜单功能,Key=mnuWindowsPluginManager"));
+    // Entries whose windows this build does not have are not offered.
+    for (const char* key : {"mnuWindowsSmsManager", "mnuWindowsPluginManager", "mnuWindowsOptional"})
+        EXPECT_FALSE(menu.ItemVisible(item(*main, key))) << key;
 
     // Help opens the help file with the desktop's viewer; the calculator is the program a setting names.
     QStringList opened;
