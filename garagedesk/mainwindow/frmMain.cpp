@@ -488,8 +488,12 @@ ParameterCollection* frmMain::newEditorParameters()
 
 void frmMain::showPluginRunner(int progId, const QString& caption)
 {
-    if (pluginRunWindow())
-        pluginRunWindow()(progId, caption, this);
+    // The add-on runner window is not part of this build: say so rather than do nothing.
+    if (!pluginRunWindow()) {
+        DialogService::MsgBox(QStringLiteral("该菜单功能未完成！"), DialogService::Exclamation, QStringLiteral("提示："));
+        return;
+    }
+    pluginRunWindow()(progId, caption, this);
 }
 
 void frmMain::m_cMenu_Click(int ItemNumber)

@@ -175,6 +175,10 @@ TEST_P(OpenMenuTest, AddOnRunnerOnlyForItsProgramNumber)
     frmMain::setPluginRunWindow({});
     EXPECT_EQ(shown, QList<int>{100027});
     EXPECT_EQ(tabKeys().size(), 1);
+
+    // Without the runner window in the build the item says so.
+    open(QStringLiteral("990101"));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("该菜单功能未完成！"));
 }
 
 TEST_P(OpenMenuTest, ProgramRowWithoutProgramOpensNothing)
