@@ -379,6 +379,8 @@ void frmMain::Form_Unload()
     for (frmEdit* window : findChildren<frmEdit*>(QString(), Qt::FindDirectChildrenOnly))
         window->close();
     releaseMenuBar();
+    if (m_openingParameters)
+        m_openingParameters->Clear();
     if (m_editorParameters)
         m_editorParameters->Clear();
     if (m_shutDown)
@@ -480,10 +482,15 @@ bool frmMain::OpenMenu(const QString& MenuCode, bool& InWindow, bool RefreshRece
     return MenuOpener::open(*this, MenuCode, InWindow, RefreshRecent);
 }
 
+ParameterCollection* frmMain::EditorParameters() const
+{
+    return m_openingParameters ? m_openingParameters.data() : m_editorParameters;
+}
+
 ParameterCollection* frmMain::newEditorParameters()
 {
-    m_editorParameters = new ParameterCollection(this);
-    return m_editorParameters;
+    m_openingParameters = new ParameterCollection(this);
+    return m_openingParameters;
 }
 
 void frmMain::showPluginRunner(int progId, const QString& caption)
