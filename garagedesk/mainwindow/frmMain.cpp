@@ -229,7 +229,9 @@ bool frmMain::loadGroups()
 {
     NavPanel* panel = c.navPanel;
     const QString layoutFile = TextNumber::text(m_system->AppSettings()->Item(QStringLiteral("settings.layout")));
-    const QString layoutPath = QDir(m_system->AppInfo()->AppPath()).filePath(layoutFile);
+    // Taken inside the program folder as the navigation takes it: "\\" of older files is a separator.
+    const QString layoutPath = QDir(m_system->AppInfo()->AppPath())
+                                   .filePath(QString(layoutFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (!layoutFile.isEmpty() && QFileInfo(layoutPath).isFile()) {
         panel->setRedraw(false);
         XmlHelper xml;

@@ -82,6 +82,12 @@ TEST_P(LoadTest, GroupsFromTheLayoutFile)
     EXPECT_EQ(panel->Groups()->Item(1)->Key(), QStringLiteral("1k"));
     EXPECT_EQ(panel->Groups()->Item(2)->Caption(), QStringLiteral("配件管理"));
     EXPECT_EQ(panel->SelectedGroup()->Key(), QStringLiteral("2k"));
+
+    // A name written with "\\" as older files have it names the same file in a folder.
+    ASSERT_TRUE(QDir(programFolder().path()).mkpath(QStringLiteral("layouts")));
+    ASSERT_TRUE(QFile::copy(layout.fileName(), programFolder().filePath(QStringLiteral("layouts/nav.xml"))));
+    auto inFolder = load({{QStringLiteral("settings.layout"), QStringLiteral("layouts\\nav.xml")}});
+    EXPECT_EQ(inFolder->controls().navPanel->Groups()->Count(), 2);
 }
 
 TEST_P(LoadTest, WindowMenuCommands)
