@@ -55,15 +55,28 @@ void AddonRunner::prompt(const QString& text)
         m_prompt(text, 0);
 }
 
+bool AddonRunner::hasRight(int progId)
+{
+    if (m_system->Rights(progId).HasRight(1))
+        return true;
+    StartupHooks::Log(QStringLiteral("没有运行权限，请检查后再试"), 2, QStringLiteral("提示："));
+    return false;
+}
+
+bool AddonRunner::loginValid()
+{
+    if (m_security && m_security->LoginValid())
+        return true;
+    StartupHooks::Log(m_security ? m_security->LastError()->Description() : QString(), 2);
+    return false;
+}
+
 bool AddonRunner::mayRun(int progId, bool* endQuietly)
 {
     *endQuietly = false;
-    if (!m_system->Rights(progId).HasRight(1)) {
-        StartupHooks::Log(QStringLiteral("没有运行权限，请检查后再试"), 2, QStringLiteral("提示："));
+    if (!hasRight(progId))
         return false;
-    }
-    if (!m_security || !m_security->LoginValid()) {
-        StartupHooks::Log(m_security ? m_security->LastError()->Description() : QString(), 2);
+    if (!loginValid()) {
         *endQuietly = true;
         return false;
     }
@@ -79,12 +92,15 @@ void AddonRunner::RunPluginMenu(int ProgID, const QString& ModeCode, const QStri
     AddonHolder holder;
     try {
         StartupHooks::Log(QStringLiteral("检查外接程序的程序权限操作，progID=") + QString::number(ProgID), 1);
-        bool endQuietly = false;
-        if (mayRun(ProgID, &endQuietly)) {
+        if (hasRight(ProgID)) {
             ProgramRecord record(m_system->Database());
             record.Load(ProgID);
             const QString classId = record.ClassName().trimmed();
             if (!classId.isEmpty()) {
+                // A program without an add-on ends quietly whatever the sign-in; one with an add-on
+                // is not run for a sign-in that is no longer valid.
+                if (!loginValid())
+                    return;
                 IExtPluginUI* addon = createAddon(classId, holder);
                 if (ExtPluginParameters* parameters = addon->Parameters()) {
                     parameters->Add(QStringLiteral("ProgID"), QString(), ProgID);
@@ -101,8 +117,6 @@ void AddonRunner::RunPluginMenu(int ProgID, const QString& ModeCode, const QStri
                 }
                 addon->Clear();
             }
-        } else if (endQuietly) {
-            return;
         }
     } catch (const std::exception& e) {
         logFailure(e.what());

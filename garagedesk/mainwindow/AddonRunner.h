@@ -26,7 +26,11 @@ public:
     void RunPluginMenuEx(const QString& ProgID);
 
 private:
-    // Both: the user's right and a valid sign-in are tested before the add-on is created.
+    // Both: the user's right and a valid sign-in are tested before the add-on is created. A
+    // refused right is logged and ends with the default prompt; an invalid sign-in is logged and
+    // ends at once.
+    bool hasRight(int progId);
+    bool loginValid();
     bool mayRun(int progId, bool* endQuietly);
     void prompt(const QString& text);
 

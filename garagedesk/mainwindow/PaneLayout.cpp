@@ -2,6 +2,7 @@
 
 #include "Button2.h"
 #include "MainControls.h"
+#include "NavContainer.h"
 #include "NavPanel.h"
 #include "Panel.h"
 #include "ShadowLabel.h"
@@ -142,6 +143,12 @@ void PaneLayout::ArrangePanes(double X)
     setLeft(c.imgSplitter_c, left(c.PicRpt) - width(c.imgSplitter_c));
     setLeft(c.picSplitter_c, left(c.imgSplitter_c));
     setGeometry(c.picPilot, 0, 0, left(c.imgSplitter_c), height(c.picTable));
+
+    // The group buttons, the template among them, stay centred in the side bar.
+    for (Button2* button : c.navContainer->findChildren<Button2*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->objectName().startsWith(QLatin1String("But(")))
+            setLeft(button, (width(c.navPanel) - width(button)) / 2);
+    }
 
     // Every holder shares the active holder's rectangle; the one in front is raised.
     for (QWidget* other : c.pnlMain->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -106,17 +106,21 @@ bool frmEdit::Ux_Init(int ProgID, const QString& Caption, int ProgType, const QV
         if (period != 0)
             SetStatus(QString::number(period), 3);
 
-        QRect frame = geometry();
-        auto apply = [this](const char* name, int current) {
-            const CommandLineOption option = m_options.Item(QString::fromLatin1(name));
-            const double value = option.Exists() ? TextNumber::of(option.Value()) : 0;
-            return value > 0 ? Twips::px(value) : current;
+        // Only what an option gives is set: a window without position options is placed by the
+        // desktop, not pinned to its corner.
+        auto option = [this](const char* name) {
+            const CommandLineOption item = m_options.Item(QString::fromLatin1(name));
+            const double value = item.Exists() ? TextNumber::of(item.Value()) : 0;
+            return value > 0 ? Twips::px(value) : 0;
         };
-        frame.setWidth(apply("w", frame.width()));
-        frame.setHeight(apply("h", frame.height()));
-        frame.moveLeft(apply("l", frame.left()));
-        frame.moveTop(apply("t", frame.top()));
-        setGeometry(frame);
+        if (const int width = option("w"))
+            resize(width, height());
+        if (const int height = option("h"))
+            resize(width(), height);
+        if (const int left = option("l"))
+            move(left, y());
+        if (const int top = option("t"))
+            move(x(), top);
 
         show();
         SetStatus(QString(), 0);

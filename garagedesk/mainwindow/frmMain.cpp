@@ -229,7 +229,9 @@ bool frmMain::loadGroups()
 {
     NavPanel* panel = c.navPanel;
     const QString layoutFile = TextNumber::text(m_system->AppSettings()->Item(QStringLiteral("settings.layout")));
-    const QString layoutPath = QDir(m_system->AppInfo()->AppPath()).filePath(layoutFile);
+    // Taken inside the program folder as the navigation takes it: "\\" of older files is a separator.
+    const QString layoutPath = QDir(m_system->AppInfo()->AppPath())
+                                   .filePath(QString(layoutFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (!layoutFile.isEmpty() && QFileInfo(layoutPath).isFile()) {
         panel->setRedraw(false);
         XmlHelper xml;
@@ -379,6 +381,8 @@ void frmMain::Form_Unload()
     for (frmEdit* window : findChildren<frmEdit*>(QString(), Qt::FindDirectChildrenOnly))
         window->close();
     releaseMenuBar();
+    if (m_openingParameters)
+        m_openingParameters->Clear();
     if (m_editorParameters)
         m_editorParameters->Clear();
     if (m_shutDown)
@@ -480,10 +484,15 @@ bool frmMain::OpenMenu(const QString& MenuCode, bool& InWindow, bool RefreshRece
     return MenuOpener::open(*this, MenuCode, InWindow, RefreshRecent);
 }
 
+ParameterCollection* frmMain::EditorParameters() const
+{
+    return m_openingParameters ? m_openingParameters.data() : m_editorParameters;
+}
+
 ParameterCollection* frmMain::newEditorParameters()
 {
-    m_editorParameters = new ParameterCollection(this);
-    return m_editorParameters;
+    m_openingParameters = new ParameterCollection(this);
+    return m_openingParameters;
 }
 
 void frmMain::showPluginRunner(int progId, const QString& caption)

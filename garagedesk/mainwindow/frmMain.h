@@ -75,7 +75,8 @@ public:
     ScreenLock& screenLock() { return *m_lock; }
     PaneLayout& layout() { return *m_layout; }
     AddonRunner& addons() { return *m_addons; }
-    ParameterCollection* EditorParameters() const { return m_editorParameters; }
+    // The options of the program opened last while its page lives, else the window's own collection.
+    ParameterCollection* EditorParameters() const;
     Navigation& navigation() { return *m_nav; }
 
     // NavigationHost: what the navigation is given of the window.
@@ -142,6 +143,8 @@ private:
     ScreenLock* m_lock = nullptr;
     std::unique_ptr<AddonRunner> m_addons;
     ParameterCollection* m_editorParameters = nullptr;
+    // An opening's collection goes with its page.
+    QPointer<ParameterCollection> m_openingParameters;
     std::unique_ptr<clsRecent> m_recent;
     QString m_menuDigits = QStringLiteral("22222");
     int m_buttonSep = 150;

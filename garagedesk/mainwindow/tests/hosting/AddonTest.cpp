@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -108,6 +109,23 @@ TEST_P(AddonTest, RefusalsAndFailures)
     window().RunPluginMenuEx(QStringLiteral("  "));
     EXPECT_EQ(calls().size(), before);
     EXPECT_EQ(logged.count(QStringLiteral("4:插件未定义！")), 2);
+}
+
+TEST_P(AddonTest, SignInNoLongerValid)
+{
+    // The user is switched off while signed in: an add-on is not run and the refusal is logged; a
+    // program without an add-on ends as it always does, with the default prompt.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE su_user SET inactive = 1 WHERE id = %1").arg(adminId())));
+    window().RunPluginMenu(500211, QStringLiteral("system"), QStringLiteral("无插件"));
+    EXPECT_EQ(prompts, QStringList{QString()});
+    EXPECT_TRUE(logged.filter(QRegularExpression(QStringLiteral("^2:"))).isEmpty());
+
+    prompts.clear();
+    window().RunPluginMenu(500230, QStringLiteral("system"), QStringLiteral("维修设置"));
+    window().RunPluginMenuEx(QStringLiteral("500210"));
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_EQ(logged.filter(QRegularExpression(QStringLiteral("^2:"))).size(), 2);
 }
 
 GD_INSTANTIATE_DB_TEST(AddonTest);

@@ -2,6 +2,8 @@
 
 #include "AppInfo.h"
 #include "AppSettings.h"
+#include "Button2.h"
+#include "NavContainer.h"
 #include "NavGroup.h"
 #include "NavGroups.h"
 #include "NavPanel.h"
@@ -82,6 +84,29 @@ TEST_P(LoadTest, GroupsFromTheLayoutFile)
     EXPECT_EQ(panel->Groups()->Item(1)->Key(), QStringLiteral("1k"));
     EXPECT_EQ(panel->Groups()->Item(2)->Caption(), QStringLiteral("配件管理"));
     EXPECT_EQ(panel->SelectedGroup()->Key(), QStringLiteral("2k"));
+
+    // A name written with "\\" as older files have it names the same file in a folder.
+    ASSERT_TRUE(QDir(programFolder().path()).mkpath(QStringLiteral("layouts")));
+    ASSERT_TRUE(QFile::copy(layout.fileName(), programFolder().filePath(QStringLiteral("layouts/nav.xml"))));
+    auto inFolder = load({{QStringLiteral("settings.layout"), QStringLiteral("layouts\\nav.xml")}});
+    EXPECT_EQ(inFolder->controls().navPanel->Groups()->Count(), 2);
+}
+
+TEST_P(LoadTest, GroupButtonsStayCentredInTheSideBar)
+{
+    auto main = load({{QStringLiteral("settings.navcontainer"), QStringLiteral("button")}});
+    MainControls& c = main->controls();
+    main->layout().ArrangePanes(4000);
+    QList<Button2*> buttons;
+    for (Button2* button : c.navContainer->findChildren<Button2*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->objectName().startsWith(QLatin1String("But(")))
+            buttons.append(button);
+    }
+    ASSERT_GT(buttons.size(), 1);  // the template and the group's buttons
+    for (Button2* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_NEAR(Twips::left(button), (Twips::width(c.navPanel) - Twips::width(button)) / 2, Twips::perPixel);
+    }
 }
 
 TEST_P(LoadTest, WindowMenuCommands)

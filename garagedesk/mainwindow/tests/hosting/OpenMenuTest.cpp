@@ -155,6 +155,7 @@ TEST_P(OpenMenuTest, OptionsBecomeParametersOfThatOpeningOnly)
     frmEdit* host = hostWindows().first();
     EXPECT_EQ(host->width(), 600);
     EXPECT_EQ(host->height(), 400);
+    EXPECT_EQ(host->y(), 20);
     EXPECT_EQ(RecordingEditor::starts.last().parameters,
               (QStringList{QStringLiteral("menu.caption=维修单"), QStringLiteral("vID=0"),
                            QStringLiteral("object.commandlines.runmode=2"), QStringLiteral("object.commandlines.r=2"),
@@ -163,6 +164,13 @@ TEST_P(OpenMenuTest, OptionsBecomeParametersOfThatOpeningOnly)
     // The next program's editor sees none of the first one's options.
     ASSERT_TRUE(open(QStringLiteral("5002")));
     EXPECT_TRUE(RecordingEditor::starts.last().parameters.isEmpty());
+
+    // A window without size or position options keeps its own and is placed by the desktop.
+    addProgram(500003, 100, QStringLiteral("5003"), QStringLiteral("结算单窗口"), QStringLiteral("s l=0"));
+    ASSERT_TRUE(open(QStringLiteral("5003")));
+    ASSERT_EQ(hostWindows().size(), 2);
+    EXPECT_FALSE(hostWindows().last()->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(hostWindows().last()->size(), QSize(800, 560));
 }
 
 TEST_P(OpenMenuTest, AddOnRunnerOnlyForItsProgramNumber)

@@ -77,6 +77,19 @@ TEST_P(PagesTest, PagesAreNumberedOnceAndComeForward)
     EXPECT_EQ(tabKeys(), (QStringList{QStringLiteral("start"), QStringLiteral("5002-2"), QStringLiteral("5001-3")}));
 }
 
+TEST_P(PagesTest, ClosingAfterAPageWentTouchesNothingOfIt)
+{
+    // The options of a program opened in a tab live with its page; once the page is gone, the
+    // window's closing must not reach for them.
+    ASSERT_TRUE(open(QStringLiteral("5001")));
+    editorOf(1)->raise(QStringLiteral("unload"), {true});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(window().EditorParameters(), nullptr);
+    EXPECT_EQ(window().EditorParameters()->Count(), 0);
+    window().close();
+    EXPECT_EQ(window().EditorParameters()->Count(), 0);
+}
+
 TEST_P(PagesTest, BroadcastReachesTabsAndWindows)
 {
     ASSERT_TRUE(open(QStringLiteral("5001")));
