@@ -339,52 +339,37 @@ bool Voucher::Delete(Database& db, qint64 id)
 
 bool Voucher::Check(Database& db, qint64 id, const QString& auditor)
 {
-    TransactionGuard transaction(db);
-    if (!transaction.active())
-        return fail(errorOf(db, QStringLiteral("不能开始事务")));
-    // The row lock of this update orders concurrent audits of one row: the second finds it
-    // audited and posts nothing.
-    const qint64 changed = db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 1, cbook = :a, dbook_date = :d "
-                                                     "WHERE i_id = :id AND ibook = 0"))
-                               .bind(QStringLiteral("a"), auditor)
-                               .bind(QStringLiteral("d"), QDateTime::currentDateTime())
-                               .bind(QStringLiteral("id"), id)
-                               .Execute();
-    if (changed < 0)
-        return fail(db.Errors().Description());
-    if (changed == 0) {
-        const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
-                                     .bind(QStringLiteral("id"), id)
-                                     .Scalar();
-        if (audited.isNull())
-            return fail(errorOf(db, QStringLiteral("凭证分录不存在：%1").arg(id)));
-    } else if (!applyAudit(db, id, 1)) {
-        return fail(errorOf(db, QStringLiteral("不能记入科目余额：%1").arg(id)));
-    }
-    if (!transaction.commit())
-        return fail(errorOf(db, QStringLiteral("不能提交事务")));
-    m_error.clear();
-    return true;
+    return setAudited(db, id, true, auditor);
 }
 
 bool Voucher::UnCheck(Database& db, qint64 id, int /*flag*/)
 {
+    return setAudited(db, id, false, QString());
+}
+
+bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& auditor)
+{
     TransactionGuard transaction(db);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
-    const qint64 changed = db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 0, cbook = '', dbook_date = NULL "
-                                                     "WHERE i_id = :id AND ibook = 1"))
-                               .bind(QStringLiteral("id"), id)
-                               .Execute();
+    // The row lock of this update orders concurrent audits of one row: the second finds the row
+    // in the state it asks for and posts nothing.
+    SqlCommand update = audited ? db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 1, cbook = :a, dbook_date = :d "
+                                                            "WHERE i_id = :id AND ibook = 0"))
+                                : db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 0, cbook = '', dbook_date = NULL "
+                                                            "WHERE i_id = :id AND ibook = 1"));
+    if (audited)
+        update.bind(QStringLiteral("a"), auditor).bind(QStringLiteral("d"), QDateTime::currentDateTime());
+    const qint64 changed = update.bind(QStringLiteral("id"), id).Execute();
     if (changed < 0)
         return fail(db.Errors().Description());
     if (changed == 0) {
-        const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
+        const QVariant present = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
                                      .bind(QStringLiteral("id"), id)
                                      .Scalar();
-        if (audited.isNull())
+        if (present.isNull())
             return fail(errorOf(db, QStringLiteral("凭证分录不存在：%1").arg(id)));
-    } else if (!applyAudit(db, id, -1)) {
+    } else if (!applyAudit(db, id, audited ? 1 : -1)) {
         return fail(errorOf(db, QStringLiteral("不能记入科目余额：%1").arg(id)));
     }
     if (!transaction.commit())

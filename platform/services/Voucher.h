@@ -103,6 +103,7 @@ public:
 
 private:
     bool write(Database& db, const QString& userName, bool adding);
+    bool setAudited(Database& db, qint64 id, bool audited, const QString& auditor);
     bool fail(const QString& error);
 
     VoucherLines m_lines;
