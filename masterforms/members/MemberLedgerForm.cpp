@@ -430,21 +430,7 @@ bool MemberLedgerForm::LoadData(int direction)
     LedgerNavigator navigator(db);
     const QVariant result = navigator.move(position, rs, baseQuery(), m_navCondition, m_navValues, direction,
                                            m_currentId, QStringLiteral("i_ID"));
-    bool done = true;
-    if (result.isNull()) {
-        ClearFields();
-    } else if (!result.toString().isEmpty()) {
-        // The navigator's reason goes out as it stands; nothing was shown, so the move fails.
-        emit ErrMessage(result.toString(), 8, masterFormsTitle());
-        done = false;
-    } else {
-        ClearFields();
-        if (!rs.IsEmpty())
-            ShowRecord(rs, position);
-    }
-    rs.Close();
-    db->ReleaseConnection();
-    if (!done)
+    if (!showResult(result, rs, position, false))
         return false;
     m_dirty = false;
     update();
@@ -471,11 +457,17 @@ bool MemberLedgerForm::FindData(const QString& condition, const QVariantMap& val
     LedgerNavigator navigator(db);
     const QVariant result = navigator.find(position, rs, baseQuery(), navigation, condition, bound,
                                            QStringLiteral("i_ID"));
+    return showResult(result, rs, position, keepWhenMissing);
+}
+
+bool MemberLedgerForm::showResult(const QVariant& result, Recordset& rs, const QString& position, bool keepWhenMissing)
+{
     bool done = true;
     if (result.isNull()) {
         if (!keepWhenMissing)
             ClearFields();
     } else if (!result.toString().isEmpty()) {
+        // The navigator's reason goes out as it stands; nothing was shown, so the move fails.
         emit ErrMessage(result.toString(), 8, masterFormsTitle());
         done = false;
     } else {
@@ -484,7 +476,8 @@ bool MemberLedgerForm::FindData(const QString& condition, const QVariantMap& val
             ShowRecord(rs, position);
     }
     rs.Close();
-    db->ReleaseConnection();
+    if (Database* db = database())
+        db->ReleaseConnection();
     return done;
 }
 

@@ -131,6 +131,8 @@ protected:
     // --- shared routines ----------------------------------------------------------------------
     bool LoadData(int direction);
     bool FindData(const QString& condition, const QVariantMap& values, bool keepWhenMissing);
+    // Shows what a move or a find read (Null: nothing found; a text: the reason it failed).
+    bool showResult(const QVariant& result, Recordset& rs, const QString& position, bool keepWhenMissing);
     void ClearFields();
     void SetEditable(bool flag);
     bool IsCanSave();
