@@ -83,6 +83,20 @@ bool AddonRunner::mayRun(int progId, bool* endQuietly)
     return true;
 }
 
+// Records the run, starts the add-on and lets it act; the two kinds of add-on item prompt
+// differently while it starts.
+void AddonRunner::run(IExtPluginUI* addon, const QString& startPrompt)
+{
+    const QString name = addon->FriendlyName();
+    prompt(startPrompt);
+    StartupHooks::LogAction(QStringLiteral("操作插件[") + name + QStringLiteral("]"), 0);
+    if (addon->Init(m_system)) {
+        prompt(QStringLiteral("正在运行") + name);
+        addon->Action(QString());
+    }
+    addon->Clear();
+}
+
 void AddonRunner::RunPluginMenu(int ProgID, const QString& ModeCode, const QString& Caption)
 {
     if (ProgID <= 0) {
@@ -109,13 +123,7 @@ void AddonRunner::RunPluginMenu(int ProgID, const QString& ModeCode, const QStri
                     parameters->Add(QStringLiteral("CommandLine"), QString(), record.CommandLine());
                 }
                 const QString name = addon->FriendlyName();
-                prompt(QStringLiteral("正在初始化[") + name + QStringLiteral("]对象"));
-                StartupHooks::LogAction(QStringLiteral("操作插件[") + name + QStringLiteral("]"), 0);
-                if (addon->Init(m_system)) {
-                    prompt(QStringLiteral("正在运行") + name);
-                    addon->Action(QString());
-                }
-                addon->Clear();
+                run(addon, QStringLiteral("正在初始化[") + name + QStringLiteral("]对象"));
             }
         }
     } catch (const std::exception& e) {
@@ -147,13 +155,7 @@ void AddonRunner::RunPluginMenuEx(const QString& ProgID)
             if (mayRun(progId, &endQuietly)) {
                 IExtPluginUI* addon = createAddon(classId, holder);
                 const QString name = addon->FriendlyName();
-                prompt(QStringLiteral("正在初始化") + name + QStringLiteral("对象"));
-                StartupHooks::LogAction(QStringLiteral("操作插件[") + name + QStringLiteral("]"), 0);
-                if (addon->Init(m_system)) {
-                    prompt(QStringLiteral("正在运行") + name);
-                    addon->Action(QString());
-                }
-                addon->Clear();
+                run(addon, QStringLiteral("正在初始化") + name + QStringLiteral("对象"));
             } else if (endQuietly) {
                 return;
             }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "SystemObject.h"
 #include "SecurityObject.h"
+#include "SystemObject.h"
+
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class IExtPluginUI;
 
 // Runs the add-ons behind menu items: the class named in the program's record, created by its
 // class identifier and used through IExtPluginUI. Type 230 items give the add-on four parameters
@@ -33,6 +35,7 @@ private:
     bool loginValid();
     bool mayRun(int progId, bool* endQuietly);
     void prompt(const QString& text);
+    void run(IExtPluginUI* addon, const QString& startPrompt);
 
     QPointer<SystemObject> m_system;
     QPointer<SecurityObject> m_security;
