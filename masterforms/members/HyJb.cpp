@@ -4,6 +4,7 @@
 #include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "FormBackColor.h"
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
@@ -542,7 +543,7 @@ QWidgetList HyJb::Controls()
 
 void HyJb::setDesignParameters(ParameterCollection* RHS)
 {
-    MemberData::applyBackColor(this, RHS);
+    applyBackColor(this, RHS);
 }
 
 void HyJb::resizeEvent(QResizeEvent* event)

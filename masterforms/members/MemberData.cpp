@@ -67,17 +67,5 @@ QString numericProgramOption(Database& db, int progId, const QString& option, QS
     return ValueConverter::NumberText(ValueConverter::leadingNumber(options.Item(option).Value()));
 }
 
-void applyBackColor(QWidget* form, const ParameterCollection* parameters)
-{
-    if (!parameters || !parameters->Exists(QStringLiteral("backcolor")))
-        return;
-    const quint32 colour = quint32(ValueConverter::ToDouble(parameters->value(QStringLiteral("backcolor"))));
-    if (ControlCodes::isSystemColor(colour))
-        return;
-    QPalette palette = form->palette();
-    palette.setColor(QPalette::Window, ControlCodes::rgbColor(colour));
-    form->setPalette(palette);
-    form->setAutoFillBackground(true);
-}
 
 } // namespace MemberData

@@ -32,7 +32,5 @@ bool memberUsable(Database& db, qint64 memberId);
 // option with an empty or non-numeric value gives "0"); empty when the program has no such option.
 QString numericProgramOption(Database& db, int progId, const QString& option, QString* error = nullptr);
 
-// The form's back colour from the start parameter "backcolor" (a colour number), when given.
-void applyBackColor(QWidget* form, const ParameterCollection* parameters);
 
 } // namespace MemberData

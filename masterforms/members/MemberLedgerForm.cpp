@@ -8,6 +8,7 @@
 #include "DialogService.h"
 #include "EditorCriteria.h"
 #include "FindFields.h"
+#include "FormBackColor.h"
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "LedgerNavigator.h"
@@ -701,7 +702,7 @@ void MemberLedgerForm::setDesignParameters(ParameterCollection* RHS)
 {
     if (!RHS)
         return;
-    MemberData::applyBackColor(this, RHS);
+    applyBackColor(this, RHS);
     takeParameter(RHS);
 }
 

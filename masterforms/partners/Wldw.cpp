@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "FindCriteria.h"
 #include "FindFields.h"
+#include "FormBackColor.h"
 #include "FormMessage.h"
 #include "FormState.h"
 #include "LayoutFile.h"
@@ -270,13 +271,7 @@ void Wldw::setDesignParameters(ParameterCollection* RHS)
 {
     if (!RHS)
         return;
-    if (RHS->Exists(QStringLiteral("backcolor"))) {
-        QPalette p = palette();
-        const quint32 bgr = quint32(RHS->value(QStringLiteral("backcolor")).toLongLong());
-        p.setColor(QPalette::Window, QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff)));
-        setAutoFillBackground(true);
-        setPalette(p);
-    }
+    applyBackColor(this, RHS);
     if (RHS->Exists(QStringLiteral("lLx")))
         m_kind = ValueConverter::ToLong(RHS->value(QStringLiteral("lLx")));
     if (RHS->Exists(QStringLiteral("lLbID")))

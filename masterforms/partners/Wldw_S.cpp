@@ -6,6 +6,7 @@
 #include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "FormBackColor.h"
 #include "FormMessage.h"
 #include "FormState.h"
 #include "FrmLxlx.h"
@@ -236,11 +237,7 @@ void Wldw_S::setDesignParameters(ParameterCollection* RHS)
         return;
     }
     if (RHS->Exists(QStringLiteral("backcolor"))) {
-        const quint32 bgr = quint32(RHS->value(QStringLiteral("backcolor")).toLongLong());
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff)));
-        setAutoFillBackground(true);
-        setPalette(p);
+        applyBackColor(this, RHS);
         return;
     }
     m_parameters = RHS;

@@ -12,6 +12,7 @@
 #include "DialogService.h"
 #include "FindCriteria.h"
 #include "FindFields.h"
+#include "FormBackColor.h"
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "FormMessage.h"
@@ -198,13 +199,7 @@ void Car::setDesignParameters(ParameterCollection* RHS)
 {
     if (!RHS)
         return;
-    if (RHS->Exists(QStringLiteral("backcolor"))) {
-        QPalette palette = this->palette();
-        const quint32 colour = quint32(ValueConverter::ToDouble(RHS->value(QStringLiteral("backcolor"))));
-        palette.setColor(QPalette::Window, QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
-        setPalette(palette);
-        setAutoFillBackground(true);
-    }
+    applyBackColor(this, RHS);
     if (RHS->Exists(QStringLiteral("lProgID"))) {
         m_sender = ValueConverter::ToLong(RHS->value(QStringLiteral("lProgID")));
         m_senderGiven = true;

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include "FormBackColor.h"
 #include "MasterFormsTitle.h"
 
 #include "CommandLine.h"
@@ -206,11 +207,7 @@ void Car_S::setDesignParameters(ParameterCollection* RHS)
         return;
     }
     if (RHS->Exists(QStringLiteral("backcolor"))) {
-        const quint32 colour = quint32(ValueConverter::ToDouble(RHS->value(QStringLiteral("backcolor"))));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
-        setPalette(palette);
-        setAutoFillBackground(true);
+        applyBackColor(this, RHS);
         return;
     }
     m_parameters->Clear();

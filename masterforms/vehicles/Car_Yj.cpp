@@ -10,6 +10,7 @@
 #include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "FormBackColor.h"
 #include "FormState.h"
 #include "FrmCar_Yj.h"
 #include "GridHelper.h"
@@ -337,11 +338,5 @@ QWidgetList Car_Yj::Controls()
 
 void Car_Yj::setDesignParameters(ParameterCollection* RHS)
 {
-    if (!RHS || !RHS->Exists(QStringLiteral("backcolor")))
-        return;
-    const quint32 colour = quint32(ValueConverter::ToDouble(RHS->value(QStringLiteral("backcolor"))));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    applyBackColor(this, RHS);
 }

@@ -15,6 +15,7 @@
 #include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "FormBackColor.h"
 #include "FormState.h"
 #include "GridHelper.h"
 #include "LayoutFile.h"
@@ -251,13 +252,7 @@ QWidgetList SelCar::Controls()
 
 void SelCar::setDesignParameters(ParameterCollection* RHS)
 {
-    if (!RHS || !RHS->Exists(QStringLiteral("backcolor")))
-        return;
-    const quint32 colour = quint32(ValueConverter::ToDouble(RHS->value(QStringLiteral("backcolor"))));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    applyBackColor(this, RHS);
 }
 
 QString SelCar::layoutFile() const
