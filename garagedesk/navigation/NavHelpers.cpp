@@ -2,6 +2,10 @@
 
 #include "NavTreeView.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+
 #include <climits>
 
 namespace NavHelpers {
@@ -49,6 +53,23 @@ int NumberValue(const QString& text)
     if (!ok)
         return t.startsWith(QLatin1Char('-')) ? INT_MIN : INT_MAX;
     return int(qBound(qlonglong(INT_MIN), n, qlonglong(INT_MAX)));
+}
+
+QIcon StyleIcon(QStyle::StandardPixmap which)
+{
+    static QPointer<QStyle> cachedStyle;
+    static QHash<int, QIcon> icons;
+    QStyle* style = QApplication::style();
+    if (!style)
+        return QIcon();
+    if (cachedStyle != style) {
+        icons.clear();
+        cachedStyle = style;
+    }
+    auto it = icons.find(which);
+    if (it == icons.end())
+        it = icons.insert(which, style->standardIcon(which));
+    return it.value();
 }
 
 }  // namespace NavHelpers

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 
 class NavTreeView;
 
@@ -18,5 +20,9 @@ QStringList ParseBracketCodes(const QString& text);
 // The leading whole number of a text after blanks (a sign allowed), 0 when there is none; the
 // "number value" of menu flags and settings.
 int NumberValue(const QString& text);
+
+// The application style's standard picture, decoded once per style rather than on every window
+// load: the style reads it from a compressed image each time it is asked.
+QIcon StyleIcon(QStyle::StandardPixmap which);
 
 }  // namespace NavHelpers
