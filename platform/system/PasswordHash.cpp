@@ -1,10 +1,11 @@
 #include "PasswordHash.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -12,6 +13,174 @@ const QString Scheme = QStringLiteral("pbkdf2-sha256");
 
 // Stored texts come from the database; a forged iteration count must not stall the sign-in.
 constexpr int MaxIterations = 10000000;
+
+// SHA-256 (FIPS 180-4) with a state that can be copied. HMAC hashes the padded key once per
+// message in each of its two passes; PBKDF2 runs thousands of HMACs under one key, so the states
+// after the two key blocks are computed once per password and copied for every iteration.
+class Sha256
+{
+public:
+    static constexpr int BlockBytes = 64;
+    static constexpr int DigestBytes = 32;
+
+    void add(const unsigned char* data, size_t size)
+    {
+        m_length += size;
+        if (m_buffered > 0) {
+            const size_t take = std::min(size, size_t(BlockBytes) - m_buffered);
+            std::memcpy(m_buffer + m_buffered, data, take);
+            m_buffered += take;
+            data += take;
+            size -= take;
+            if (m_buffered < size_t(BlockBytes))
+                return;
+            compress(m_buffer);
+            m_buffered = 0;
+        }
+        for (; size >= size_t(BlockBytes); data += BlockBytes, size -= BlockBytes)
+            compress(data);
+        std::memcpy(m_buffer, data, size);
+        m_buffered = size;
+    }
+
+    void finish(unsigned char* digest)
+    {
+        const quint64 bits = quint64(m_length) * 8;
+        const unsigned char one = 0x80;
+        add(&one, 1);
+        const unsigned char zero[BlockBytes] = {};
+        add(zero, (BlockBytes + 56 - m_buffered) % BlockBytes);
+        unsigned char size[8];
+        qToBigEndian(bits, size);
+        add(size, 8);
+        for (int i = 0; i < 8; ++i)
+            qToBigEndian(m_state[i], digest + 4 * i);
+    }
+
+    // The digest of one message of exactly 32 bytes after the state so far, when nothing is
+    // buffered and whole blocks were hashed: the PBKDF2 inner loop, without the general paths.
+    void finishDigest(const unsigned char* message, unsigned char* digest)
+    {
+        unsigned char block[BlockBytes] = {};
+        std::memcpy(block, message, DigestBytes);
+        block[DigestBytes] = 0x80;
+        qToBigEndian(quint64(m_length + DigestBytes) * 8, block + 56);
+        compress(block);
+        for (int i = 0; i < 8; ++i)
+            qToBigEndian(m_state[i], digest + 4 * i);
+    }
+
+private:
+    static quint32 rotr(quint32 x, int n) { return (x >> n) | (x << (32 - n)); }
+
+    void compress(const unsigned char* block)
+    {
+        static constexpr quint32 k[64] = {
+            0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+            0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+            0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+            0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+            0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+            0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+            0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+            0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+        quint32 w[64];
+        for (int i = 0; i < 16; ++i)
+            w[i] = qFromBigEndian<quint32>(block + 4 * i);
+        for (int i = 16; i < 64; ++i) {
+            const quint32 s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            const quint32 s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        quint32 a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
+        quint32 e = m_state[4], f = m_state[5], g = m_state[6], h = m_state[7];
+        for (int i = 0; i < 64; ++i) {
+            const quint32 t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
+            const quint32 t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+            h = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        m_state[0] += a;
+        m_state[1] += b;
+        m_state[2] += c;
+        m_state[3] += d;
+        m_state[4] += e;
+        m_state[5] += f;
+        m_state[6] += g;
+        m_state[7] += h;
+    }
+
+    quint32 m_state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    quint64 m_length = 0;
+    unsigned char m_buffer[BlockBytes] = {};
+    size_t m_buffered = 0;
+};
+
+// HMAC-SHA256 (RFC 2104) under one key: the inner and outer states after the padded key.
+class HmacSha256
+{
+public:
+    explicit HmacSha256(const QByteArray& key)
+    {
+        unsigned char block[Sha256::BlockBytes] = {};
+        if (key.size() > Sha256::BlockBytes) {
+            Sha256 hash;
+            hash.add(reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()));
+            hash.finish(block);
+        } else {
+            std::memcpy(block, key.constData(), size_t(key.size()));
+        }
+        unsigned char pad[Sha256::BlockBytes];
+        for (int i = 0; i < Sha256::BlockBytes; ++i)
+            pad[i] = block[i] ^ 0x36;
+        m_inner.add(pad, sizeof pad);
+        for (int i = 0; i < Sha256::BlockBytes; ++i)
+            pad[i] = block[i] ^ 0x5c;
+        m_outer.add(pad, sizeof pad);
+        secureZero(block, sizeof block);
+        secureZero(pad, sizeof pad);
+    }
+
+    // The code of a message of any length.
+    void code(const QByteArray& message1, const unsigned char* message2, size_t size2, unsigned char* out) const
+    {
+        Sha256 inner = m_inner;
+        inner.add(reinterpret_cast<const unsigned char*>(message1.constData()), size_t(message1.size()));
+        inner.add(message2, size2);
+        unsigned char digest[Sha256::DigestBytes];
+        inner.finish(digest);
+        Sha256 outer = m_outer;
+        outer.finishDigest(digest, out);
+    }
+
+    // The code of a 32-byte message (a previous code); may write over its input.
+    void codeOfDigest(const unsigned char* message, unsigned char* out) const
+    {
+        unsigned char digest[Sha256::DigestBytes];
+        Sha256 inner = m_inner;
+        inner.finishDigest(message, digest);
+        Sha256 outer = m_outer;
+        outer.finishDigest(digest, out);
+    }
+
+    static void secureZero(void* data, size_t size)
+    {
+        volatile unsigned char* p = static_cast<volatile unsigned char*>(data);
+        while (size-- > 0)
+            *p++ = 0;
+    }
+
+private:
+    Sha256 m_inner;
+    Sha256 m_outer;
+};
 
 } // namespace
 
@@ -21,23 +190,22 @@ QByteArray PasswordHash::pbkdf2Sha256(const QByteArray& password, const QByteArr
     QByteArray result;
     if (iterations < 1 || length < 1)
         return result;
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    const HmacSha256 mac(password);
     for (quint32 block = 1; result.size() < length; ++block) {
-        char index[4];
+        unsigned char index[4];
         qToBigEndian(block, index);
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(index, 4);
-        QByteArray u = mac.result();
-        QByteArray t = u;
+        unsigned char u[Sha256::DigestBytes];
+        mac.code(salt, index, sizeof index, u);
+        unsigned char t[Sha256::DigestBytes];
+        std::memcpy(t, u, sizeof t);
         for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (int j = 0; j < t.size(); ++j)
-                t[j] = char(t.at(j) ^ u.at(j));
+            mac.codeOfDigest(u, u);
+            for (int j = 0; j < Sha256::DigestBytes; ++j)
+                t[j] ^= u[j];
         }
-        result.append(t);
+        result.append(reinterpret_cast<const char*>(t), sizeof t);
+        HmacSha256::secureZero(u, sizeof u);
+        HmacSha256::secureZero(t, sizeof t);
     }
     result.truncate(length);
     return result;
