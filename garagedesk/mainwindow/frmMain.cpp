@@ -207,8 +207,9 @@ bool frmMain::Form_Load()
         // Maximized; the geometry is set too for desktops without a window manager to do it.
         if (const QScreen* display = screen())
             setGeometry(display->availableGeometry());
-        showMaximized();  // the resize that follows lays the bands out
-        QCoreApplication::processEvents();
+        // Showing sends the pending resize, which lays the bands out. The group's navigation is
+        // built before the events are processed, so the window is painted once, complete.
+        showMaximized();
         restoreGroup();
         return true;
     } catch (const LoadStop& stop) {
