@@ -4,8 +4,8 @@
 #include "MenuFileCache.h"
 #include "MenuRows.h"
 #include "NavFailure.h"
+#include "NavHelpers.h"
 
-#include <QImage>
 #include <QDir>
 
 QPixmap MenuIcons::fetch(Database& db, const QString& tempPath, const QString& menuCode, int rowType)
@@ -18,7 +18,7 @@ QPixmap MenuIcons::fetch(Database& db, const QString& tempPath, const QString& m
     row.MoveFirst();
     const QString path = MenuFileCache::store(row, QDir(tempPath).filePath(QStringLiteral("icon")),
                                               row.Fields(QStringLiteral("filename")).toString());
-    const QPixmap picture = QPixmap::fromImage(QImage(path));
+    const QPixmap picture = NavHelpers::FilePicture(path);
     if (picture.isNull())
         navFail(QStringLiteral("无法加载图片 %1").arg(path));
     return picture;

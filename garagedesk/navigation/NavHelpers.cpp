@@ -3,7 +3,11 @@
 #include "NavTreeView.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
+#include <QImage>
+#include <QPixmapCache>
 #include <QPointer>
 
 #include <climits>
@@ -70,6 +74,24 @@ QIcon StyleIcon(QStyle::StandardPixmap which)
     if (it == icons.end())
         it = icons.insert(which, style->standardIcon(which));
     return it.value();
+}
+
+QPixmap FilePicture(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return QPixmap();
+    const QString key = QStringLiteral("nav-picture|%1|%2|%3")
+                            .arg(file.absoluteFilePath())
+                            .arg(file.size())
+                            .arg(file.lastModified().toMSecsSinceEpoch());
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap::fromImage(QImage(path));
+    if (!picture.isNull())
+        QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 }  // namespace NavHelpers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -24,5 +25,9 @@ int NumberValue(const QString& text);
 // The application style's standard picture, decoded once per style rather than on every window
 // load: the style reads it from a compressed image each time it is asked.
 QIcon StyleIcon(QStyle::StandardPixmap which);
+
+// The picture in a file, decoded once while the file keeps its size and modification time (menu
+// icons and pilot pictures are shown again on every window load); null when it is no picture.
+QPixmap FilePicture(const QString& path);
 
 }  // namespace NavHelpers
