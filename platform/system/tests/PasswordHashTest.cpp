@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <string>
 #include <string_view>
 
 #include "PasswordHash.h"
@@ -49,7 +50,20 @@ const Vector vectors[] = {
 
 } // namespace
 
-TEST(PasswordHash, KnownVectors)
+// Each check runs with the processor's SHA-256 instructions (where present) and without them.
+class PasswordHashBothWays : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override { PasswordHash::setProcessorHashing(GetParam()); }
+    void TearDown() override { PasswordHash::setProcessorHashing(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Hashing, PasswordHashBothWays, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Processor" : "Portable");
+                         });
+
+TEST_P(PasswordHashBothWays, KnownVectors)
 {
     for (const Vector& v : vectors) {
         const QByteArray expected = QByteArray::fromHex(v.hex);
@@ -61,7 +75,7 @@ TEST(PasswordHash, KnownVectors)
 
 // Two iterations written out with the library's HMAC, for every key length around the block size
 // and salts that end inside, at and past a block boundary.
-TEST(PasswordHash, MatchesHmacDefinitionForAllKeyLengths)
+TEST_P(PasswordHashBothWays, MatchesHmacDefinitionForAllKeyLengths)
 {
     for (int keyLength = 0; keyLength <= 140; ++keyLength) {
         QByteArray key(keyLength, Qt::Uninitialized);
