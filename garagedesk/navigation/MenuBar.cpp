@@ -240,15 +240,22 @@ void MenuBar::hideEmptyEntries(const QString& topCodes)
 {
     PopupMenu& m = *m_menu;
     const int count = m.Count();
+    const QString separator = QStringLiteral("-");
+    // Parents, children and separators of every item in one pass, rather than a pass over the
+    // whole menu for each item (the menu bar of a large menu spent most of its time here).
+    QList<int> parentOf(count + 1, 0);
+    QList<int> children(count + 1, 0);
+    QList<int> separators(count + 1, 0);
+    for (int j = 1; j <= count; ++j) {
+        const int parent = m.ItemParent(j);
+        parentOf[j] = parent;
+        ++children[parent];
+        if (m.ItemCaption(j) == separator)
+            ++separators[parent];
+    }
     for (int i = 1; i <= count; ++i) {
-        const int children = m.ChildCount(i);
-        if (children > 0) {
-            int separators = 0;
-            for (int j = 1; j <= m.Count(); ++j) {
-                if (m.ItemParent(j) == i && m.ItemCaption(j) == QLatin1String("-"))
-                    ++separators;
-            }
-            if (separators == children)
+        if (children[i] > 0) {
+            if (separators[i] == children[i])
                 m.setItemVisible(i, false);
         } else {
             const QString flags = m.ItemInfo3(i);
@@ -256,23 +263,24 @@ void MenuBar::hideEmptyEntries(const QString& topCodes)
                 m.setItemVisible(i, false);
         }
     }
+    // Children that show nothing: separators and hidden items, as they stand now.
+    QList<int> empty(count + 1, 0);
+    for (int j = 1; j <= count; ++j) {
+        if (m.ItemCaption(j) == separator || !m.ItemVisible(j))
+            ++empty[parentOf[j]];
+    }
+    auto hide = [&](int index) {
+        if (m.ItemCaption(index) != separator && m.ItemVisible(index))
+            ++empty[parentOf[index]];
+        m.setItemVisible(index, false);
+    };
     const QStringList codes = NavHelpers::ParseBracketCodes(topCodes);
     for (qsizetype c = 1; c < codes.size(); ++c) {
         const int top = m.IndexForKey(codes[c]);
         if (top == 0)
             continue;
-        const int children = m.ChildCount(top);
-        if (children == 0) {
-            m.setItemVisible(top, false);
-            continue;
-        }
-        int empty = 0;
-        for (int j = 1; j <= m.Count(); ++j) {
-            if (m.ItemParent(j) == top && (m.ItemCaption(j) == QLatin1String("-") || !m.ItemVisible(j)))
-                ++empty;
-        }
-        if (empty == children)
-            m.setItemVisible(top, false);
+        if (children[top] == 0 || empty[top] == children[top])
+            hide(top);
     }
 }
 
