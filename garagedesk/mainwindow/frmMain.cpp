@@ -263,8 +263,12 @@ bool frmMain::loadGroups()
     }
     panel->setRedraw(false);
     StartupHooks::Log(QStringLiteral("frmain 加载模块大类..."), 1);
+    QStringList iconCodes;
     for (const Navigation::ModuleGroup& group : groups)
-        panel->Groups()->Add(group.caption, group.key, menuIcon(group.menuCode), c.navContainer, true);
+        iconCodes << group.menuCode;
+    const QList<QPixmap> icons = m_nav->FetchMenuIcons(iconCodes, 1);
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        panel->Groups()->Add(groups.at(i).caption, groups.at(i).key, icons.at(i), c.navContainer, true);
     panel->setRedraw(true);
     return true;
 }

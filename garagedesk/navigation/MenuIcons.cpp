@@ -16,9 +16,15 @@ QPixmap MenuIcons::fetch(Database& db, const QString& tempPath, const QString& m
     if (row.IsEmpty())
         return {};
     row.MoveFirst();
+    return fromRow(row, tempPath);
+}
+
+QPixmap MenuIcons::fromRow(const Recordset& row, const QString& tempPath)
+{
+    QByteArray digest;
     const QString path = MenuFileCache::store(row, QDir(tempPath).filePath(QStringLiteral("icon")),
-                                              row.Fields(QStringLiteral("filename")).toString());
-    const QPixmap picture = NavHelpers::FilePicture(path);
+                                              row.Fields(QStringLiteral("filename")).toString(), &digest);
+    const QPixmap picture = NavHelpers::FilePicture(path, digest);
     if (picture.isNull())
         navFail(QStringLiteral("无法加载图片 %1").arg(path));
     return picture;

@@ -76,15 +76,16 @@ QIcon StyleIcon(QStyle::StandardPixmap which)
     return it.value();
 }
 
-QPixmap FilePicture(const QString& path)
+QPixmap FilePicture(const QString& path, const QByteArray& version)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         return QPixmap();
-    const QString key = QStringLiteral("nav-picture|%1|%2|%3")
+    const QString key = QStringLiteral("nav-picture|%1|%2|%3|%4")
                             .arg(file.absoluteFilePath())
                             .arg(file.size())
-                            .arg(file.lastModified().toMSecsSinceEpoch());
+                            .arg(file.lastModified().toMSecsSinceEpoch())
+                            .arg(QString::fromLatin1(version));
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;

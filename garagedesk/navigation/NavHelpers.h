@@ -26,8 +26,9 @@ int NumberValue(const QString& text);
 // load: the style reads it from a compressed image each time it is asked.
 QIcon StyleIcon(QStyle::StandardPixmap which);
 
-// The picture in a file, decoded once while the file keeps its size and modification time (menu
-// icons and pilot pictures are shown again on every window load); null when it is no picture.
-QPixmap FilePicture(const QString& path);
+// The picture in a file, decoded once while the file keeps its size and modification time and
+// the caller's version of its contents (a digest, when the caller wrote the file); menu icons and
+// pilot pictures are shown again on every window load. Null when it is no picture.
+QPixmap FilePicture(const QString& path, const QByteArray& version = QByteArray());
 
 }  // namespace NavHelpers
