@@ -207,8 +207,9 @@ bool frmMain::Form_Load()
         // Maximized; the geometry is set too for desktops without a window manager to do it.
         if (const QScreen* display = screen())
             setGeometry(display->availableGeometry());
-        showMaximized();  // the resize that follows lays the bands out
-        QCoreApplication::processEvents();
+        // Showing sends the pending resize, which lays the bands out. The group's navigation is
+        // built before the events are processed, so the window is painted once, complete.
+        showMaximized();
         restoreGroup();
         return true;
     } catch (const LoadStop& stop) {
@@ -264,8 +265,12 @@ bool frmMain::loadGroups()
     }
     panel->setRedraw(false);
     StartupHooks::Log(QStringLiteral("frmain 加载模块大类..."), 1);
+    QStringList iconCodes;
     for (const Navigation::ModuleGroup& group : groups)
-        panel->Groups()->Add(group.caption, group.key, menuIcon(group.menuCode), c.navContainer, true);
+        iconCodes << group.menuCode;
+    const QList<QPixmap> icons = m_nav->FetchMenuIcons(iconCodes, 1);
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        panel->Groups()->Add(groups.at(i).caption, groups.at(i).key, icons.at(i), c.navContainer, true);
     panel->setRedraw(true);
     return true;
 }

@@ -123,7 +123,6 @@ protected:
 private:
     bool buildMenuBar();
     void releaseMenuBar();
-    QPixmap menuIcon(const QString& menuCode);
     QString toolbarKey(int index) const;
     void loadHeader();
     void loadStatusLinks();

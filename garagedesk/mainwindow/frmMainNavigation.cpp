@@ -47,11 +47,6 @@ void frmMain::releaseMenuBar()
     m_nav->ReleaseMenuBar();
 }
 
-QPixmap frmMain::menuIcon(const QString& menuCode)
-{
-    return m_nav->FetchMenuIcon(menuCode, 1);
-}
-
 QString frmMain::toolbarKey(int index) const
 {
     cToolbar* toolbar = m_nav->toolbar();

@@ -11,6 +11,7 @@
 #include "MenuRows.h"
 #include "NavContainer.h"
 #include "NavFailure.h"
+#include "NavHelpers.h"
 #include "NavGroup.h"
 #include "NavPanel.h"
 #include "NavigationHost.h"
@@ -19,7 +20,6 @@
 #include "XmlHelper.h"
 #include "bCommon.h"
 
-#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 
@@ -218,7 +218,7 @@ void GroupButtons::BuildGroupButtons(const QString& groupCaption)
             b->setTag(key.toString());
             const QString icon = ExpandPath(xml.ReadAttribute(at, QStringLiteral("icon")).toString(), false);
             if (!icon.isEmpty() && QFileInfo(icon).isFile()) {
-                const QPixmap picture = QPixmap::fromImage(QImage(icon));
+                const QPixmap picture = NavHelpers::FilePicture(icon);
                 if (picture.isNull())
                     navFail(QStringLiteral("无法加载图片 %1").arg(icon));
                 b->setPictureNormal(picture);

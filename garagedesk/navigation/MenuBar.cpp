@@ -22,13 +22,31 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <map>
+#include <string_view>
+
 using NavHelpers::NumberValue;
 
 namespace {
-QString text(const Recordset& row, const char* name)
+// The current row's fields as text, each name looked up once per recordset rather than once per
+// row (a menu bar reads ten fields of every one of its rows).
+class RowText
 {
-    return row.Fields(QString::fromLatin1(name)).toString();
-}
+public:
+    explicit RowText(const Recordset& rows) : m_rows(rows) {}
+
+    QString operator()(const char* name) const
+    {
+        auto it = m_columns.find(name);
+        if (it == m_columns.end())
+            it = m_columns.emplace(name, m_rows.fieldIndex(QString::fromLatin1(name))).first;
+        return m_rows.Fields(it->second).toString();
+    }
+
+private:
+    const Recordset& m_rows;
+    mutable std::map<std::string_view, int> m_columns;
+};
 
 // The leading number of a text, fraction included, so that "1.5" is not taken for 1.
 double leadingNumber(const QString& text)
@@ -40,6 +58,12 @@ double leadingNumber(const QString& text)
 QString numberText(const QString& text)
 {
     return ValueConverter::NumberText(leadingNumber(text));
+}
+
+QString flagsText(const RowText& text)
+{
+    return text("menutype") + QLatin1Char('|') + numberText(text("menuIsMajor")) + QLatin1Char('|')
+           + numberText(text("menuIsmx"));
 }
 }  // namespace
 
@@ -76,12 +100,6 @@ QString MenuBar::caption(const QString& key, const QString& name) const
     return shown.trimmed().isEmpty() ? name : shown;
 }
 
-QString MenuBar::flagsText(const Recordset& row)
-{
-    return text(row, "menutype") + QLatin1Char('|') + numberText(text(row, "menuIsMajor")) + QLatin1Char('|')
-           + numberText(text(row, "menuIsmx"));
-}
-
 bool MenuBar::LoadTopMenus(const QString& module, QString& topCodes)
 {
     Database* db = m_system.Database();
@@ -98,11 +116,12 @@ bool MenuBar::LoadTopMenus(const QString& module, QString& topCodes)
         db->ReleaseConnection();
         return false;
     }
+    const RowText text(rows);
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        const QString code = QLatin1Char('[') + text(rows, "menuCode") + QLatin1Char(']');
+        const QString code = QLatin1Char('[') + text("menuCode") + QLatin1Char(']');
         if (topCodes.contains(code))
             continue;
-        const QString before = text(rows, "menuBefore");
+        const QString before = text("menuBefore");
         const qsizetype at = before.isEmpty() ? -1 : topCodes.indexOf(QLatin1Char('[') + before + QLatin1Char(']'));
         if (at >= 0)
             topCodes.insert(at, code);
@@ -112,13 +131,13 @@ bool MenuBar::LoadTopMenus(const QString& module, QString& topCodes)
     const QStringList codes = NavHelpers::ParseBracketCodes(topCodes);
     for (qsizetype i = 1; i < codes.size(); ++i) {
         for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-            if (text(rows, "menuCode") != codes[i])
+            if (text("menuCode") != codes[i])
                 continue;
             const QVariant name = rows.Fields(QStringLiteral("menuName"));
             if (!name.isNull() && name.toString() != QLatin1String("-")) {
                 m_menu->AddItem(caption(QStringLiteral("/menu/") + codes[i], name.toString()),
-                                text(rows, "menuHelpIndex"), 0, 0, -1, false, true, codes[i], text(rows, "menuText"),
-                                text(rows, "systemcode"), flagsText(rows));
+                                text("menuHelpIndex"), 0, 0, -1, false, true, codes[i], text("menuText"),
+                                text("systemcode"), flagsText(text));
             }
             break;
         }
@@ -143,25 +162,26 @@ void MenuBar::LoadChildMenus(const QString& module)
         db->ReleaseConnection();
         return;
     }
+    const RowText text(rows);
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        const QString code = text(rows, "menucode");
-        const QString shown = caption(QStringLiteral("/menu/") + code.toLower(), text(rows, "menuname"));
-        const QString tag = text(rows, "menuhelpindex");
+        const QString code = text("menucode");
+        const QString shown = caption(QStringLiteral("/menu/") + code.toLower(), text("menuname"));
+        const QString tag = text("menuhelpindex");
         // Database rows never carry the item data of the fixed entries (80, 90, 200), whatever
         // program type a row names: the click handler opens them by their menu code only.
-        const int data = Navigation::DatabaseItemData + NumberValue(text(rows, "progtype"));
-        const int icon = NumberValue(text(rows, "menuiconindex"));
-        const QString progId = text(rows, "progID");
-        const QString module = text(rows, "systemcode");
-        const QString flags = flagsText(rows);
-        const QString before = text(rows, "menubefore");
-        const int parent = m_menu->IndexForKey(text(rows, "parent"));
+        const int data = Navigation::DatabaseItemData + NumberValue(text("progtype"));
+        const int icon = NumberValue(text("menuiconindex"));
+        const QString progId = text("progID");
+        const QString module = text("systemcode");
+        const QString flags = flagsText(text);
+        const QString before = text("menubefore");
+        const int parent = m_menu->IndexForKey(text("parent"));
         if (!before.isEmpty()) {
             m_menu->InsertItem(shown, before, tag, data, icon, false, true, code, progId, module, flags);
         } else if (parent == 0) {
             continue;
         } else {
-            const QString menuParent = text(rows, "menuparent");
+            const QString menuParent = text("menuparent");
             const int under = menuParent.isEmpty() ? parent : m_menu->IndexForKey(menuParent);
             m_menu->AddItem(shown, tag, data, under, icon, false, true, code, progId, module, flags);
         }
@@ -233,15 +253,22 @@ void MenuBar::hideEmptyEntries(const QString& topCodes)
 {
     PopupMenu& m = *m_menu;
     const int count = m.Count();
+    const QString separator = QStringLiteral("-");
+    // Parents, children and separators of every item in one pass, rather than a pass over the
+    // whole menu for each item (the menu bar of a large menu spent most of its time here).
+    QList<int> parentOf(count + 1, 0);
+    QList<int> children(count + 1, 0);
+    QList<int> separators(count + 1, 0);
+    for (int j = 1; j <= count; ++j) {
+        const int parent = m.ItemParent(j);
+        parentOf[j] = parent;
+        ++children[parent];
+        if (m.ItemCaption(j) == separator)
+            ++separators[parent];
+    }
     for (int i = 1; i <= count; ++i) {
-        const int children = m.ChildCount(i);
-        if (children > 0) {
-            int separators = 0;
-            for (int j = 1; j <= m.Count(); ++j) {
-                if (m.ItemParent(j) == i && m.ItemCaption(j) == QLatin1String("-"))
-                    ++separators;
-            }
-            if (separators == children)
+        if (children[i] > 0) {
+            if (separators[i] == children[i])
                 m.setItemVisible(i, false);
         } else {
             const QString flags = m.ItemInfo3(i);
@@ -249,23 +276,24 @@ void MenuBar::hideEmptyEntries(const QString& topCodes)
                 m.setItemVisible(i, false);
         }
     }
+    // Children that show nothing: separators and hidden items, as they stand now.
+    QList<int> empty(count + 1, 0);
+    for (int j = 1; j <= count; ++j) {
+        if (m.ItemCaption(j) == separator || !m.ItemVisible(j))
+            ++empty[parentOf[j]];
+    }
+    auto hide = [&](int index) {
+        if (m.ItemCaption(index) != separator && m.ItemVisible(index))
+            ++empty[parentOf[index]];
+        m.setItemVisible(index, false);
+    };
     const QStringList codes = NavHelpers::ParseBracketCodes(topCodes);
     for (qsizetype c = 1; c < codes.size(); ++c) {
         const int top = m.IndexForKey(codes[c]);
         if (top == 0)
             continue;
-        const int children = m.ChildCount(top);
-        if (children == 0) {
-            m.setItemVisible(top, false);
-            continue;
-        }
-        int empty = 0;
-        for (int j = 1; j <= m.Count(); ++j) {
-            if (m.ItemParent(j) == top && (m.ItemCaption(j) == QLatin1String("-") || !m.ItemVisible(j)))
-                ++empty;
-        }
-        if (empty == children)
-            m.setItemVisible(top, false);
+        if (children[top] == 0 || empty[top] == children[top])
+            hide(top);
     }
 }
 

@@ -45,7 +45,6 @@ private:
     void hideEmptyEntries(const QString& topCodes);
     void chevronPushed(int bandId, float left, float top, float right, float bottom);
     QString caption(const QString& key, const QString& name) const;
-    static QString flagsText(const Recordset& row);
 
     NavigationHost& m_host;
     SystemObject& m_system;

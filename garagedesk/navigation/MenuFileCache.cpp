@@ -70,11 +70,14 @@ QString MenuFileCache::pathIn(const QString& folder, const QString& name)
     return QDir(folder).filePath(plain);
 }
 
-QString MenuFileCache::store(const Recordset& row, const QString& folder, const QString& targetName)
+QString MenuFileCache::store(const Recordset& row, const QString& folder, const QString& targetName,
+                             QByteArray* digestOut)
 {
     const QString path = pathIn(folder, targetName);
     const QByteArray stored = bytesOf(row.Fields(QStringLiteral("contents")));
     const QByteArray digest = QCryptographicHash::hash(stored, QCryptographicHash::Sha256).toHex();
+    if (digestOut)
+        *digestOut = digest;
     if (QFileInfo(path).isFile() && readAll(digestPath(path)) == digest)
         return path;
 

@@ -17,8 +17,9 @@ class MenuFileCache
 public:
     // Makes sure <folder>/<targetName> holds the contents of the current row of `row` (columns
     // filename, iscompress, contents) and answers its path. Throws NavFailure when the file
-    // cannot be made.
-    static QString store(const Recordset& row, const QString& folder, const QString& targetName);
+    // cannot be made. digest, when given, receives the hex digest of the stored contents.
+    static QString store(const Recordset& row, const QString& folder, const QString& targetName,
+                         QByteArray* digest = nullptr);
 
     // The path <folder>/<plain name>; throws NavFailure when nothing usable is left of the name.
     static QString pathIn(const QString& folder, const QString& name);

@@ -117,6 +117,20 @@ Recordset MenuRows::pilotRow(const QString& menuCode, int type)
         .Recordset();
 }
 
+Recordset MenuRows::pilotRows(const QStringList& menuCodes, int type)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < menuCodes.size(); ++i)
+        names << QStringLiteral(":c%1").arg(i);
+    SqlCommand command = m_db.Command(S("SELECT menuCode, filename, iscompress, contents, filesize FROM xt_menuPilot"
+                                        " WHERE type = :t AND menuCode IN (%1) ORDER BY autoid")
+                                          .arg(names.join(QStringLiteral(", "))));
+    command.bind(QStringLiteral(":t"), type);
+    for (qsizetype i = 0; i < menuCodes.size(); ++i)
+        command.bind(names.at(i), menuCodes.at(i));
+    return command.Recordset();
+}
+
 Recordset MenuRows::moduleGroupRows(int topLength)
 {
     return m_db

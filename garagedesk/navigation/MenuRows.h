@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "Recordset.h"
 
@@ -35,6 +36,9 @@ public:
     // filename, iscompress, contents, filesize of the stored file of a menu code and type (0 pilot
     // page, 1 menu icon).
     Recordset pilotRow(const QString& menuCode, int type);
+    // The same for several menu codes at once, with menuCode in front; a code's rows in the same
+    // order as pilotRow's. menuCodes must not be empty.
+    Recordset pilotRows(const QStringList& menuCodes, int type);
     // The side-bar groups: menucode, systemcatalog, systemcode of the top-level menus that have
     // children and of the program rows without a parent, in menu order.
     Recordset moduleGroupRows(int topLength);

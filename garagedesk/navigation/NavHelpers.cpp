@@ -2,6 +2,14 @@
 
 #include "NavTreeView.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QPixmapCache>
+#include <QPointer>
+
 #include <climits>
 
 namespace NavHelpers {
@@ -49,6 +57,42 @@ int NumberValue(const QString& text)
     if (!ok)
         return t.startsWith(QLatin1Char('-')) ? INT_MIN : INT_MAX;
     return int(qBound(qlonglong(INT_MIN), n, qlonglong(INT_MAX)));
+}
+
+QIcon StyleIcon(QStyle::StandardPixmap which)
+{
+    static QPointer<QStyle> cachedStyle;
+    static QHash<int, QIcon> icons;
+    QStyle* style = QApplication::style();
+    if (!style)
+        return QIcon();
+    if (cachedStyle != style) {
+        icons.clear();
+        cachedStyle = style;
+    }
+    auto it = icons.find(which);
+    if (it == icons.end())
+        it = icons.insert(which, style->standardIcon(which));
+    return it.value();
+}
+
+QPixmap FilePicture(const QString& path, const QByteArray& version)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return QPixmap();
+    const QString key = QStringLiteral("nav-picture|%1|%2|%3|%4")
+                            .arg(file.absoluteFilePath())
+                            .arg(file.size())
+                            .arg(file.lastModified().toMSecsSinceEpoch())
+                            .arg(QString::fromLatin1(version));
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap::fromImage(QImage(path));
+    if (!picture.isNull())
+        QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 }  // namespace NavHelpers

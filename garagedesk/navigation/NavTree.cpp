@@ -153,10 +153,17 @@ void NavTree::restoreSelection(const QString& group)
     t.setCurrentItem(chosen);
     chosen->setSelected(true);
     t.scrollToItem(chosen);
-    NodeClick(chosen);
+    // The node found by the stored text is stored already: no settings file is rewritten with
+    // the same value on every start.
+    openNode(chosen, chosen->text(0) != stored || activeGroup() != group);
 }
 
 void NavTree::NodeClick(QTreeWidgetItem* node)
+{
+    openNode(node, true);
+}
+
+void NavTree::openNode(QTreeWidgetItem* node, bool remember)
 {
     if (!node || !node->parent())
         return;
@@ -167,7 +174,7 @@ void NavTree::NodeClick(QTreeWidgetItem* node)
     bool inWindow = false;
     m_host.OpenMenu(key, inWindow, true);
     const QString group = activeGroup();
-    if (!group.isEmpty()) {
+    if (remember && !group.isEmpty()) {
         UserSettings::SaveSetting(UserSettings::applicationName(&m_system), QStringLiteral("frmMain"),
                                   group + QStringLiteral("_TvNode"), node->text(0));
     }

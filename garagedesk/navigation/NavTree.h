@@ -40,6 +40,8 @@ public:
 private:
     void buildTree(const QString& group);
     void restoreSelection(const QString& group);
+    // Opens a group node; remember: store its text as the group's node to restore.
+    void openNode(QTreeWidgetItem* node, bool remember);
     QString activeGroup() const;
 
     NavigationHost& m_host;

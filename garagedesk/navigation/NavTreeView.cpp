@@ -1,6 +1,7 @@
 #include "NavTreeView.h"
 
 #include "ControlMimeData.h"
+#include "NavHelpers.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -30,15 +31,15 @@ NavTreeView::NavTreeView(QWidget* parent)
 QIcon NavTreeView::image(int number)
 {
     // Seven pictures of the tree's image list; only their roles are fixed.
-    QStyle* style = QApplication::style();
+    using NavHelpers::StyleIcon;
     switch (number) {
-    case 1: return style->standardIcon(QStyle::SP_FileIcon);
-    case 2: return style->standardIcon(QStyle::SP_DirIcon);
-    case GroupImage: return style->standardIcon(QStyle::SP_DirClosedIcon);
-    case GroupSelectedImage: return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case RootImage: return style->standardIcon(QStyle::SP_DirHomeIcon);
-    case BookImage: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case 7: return style->standardIcon(QStyle::SP_DialogHelpButton);
+    case 1: return StyleIcon(QStyle::SP_FileIcon);
+    case 2: return StyleIcon(QStyle::SP_DirIcon);
+    case GroupImage: return StyleIcon(QStyle::SP_DirClosedIcon);
+    case GroupSelectedImage: return StyleIcon(QStyle::SP_DirOpenIcon);
+    case RootImage: return StyleIcon(QStyle::SP_DirHomeIcon);
+    case BookImage: return StyleIcon(QStyle::SP_FileDialogDetailedView);
+    case 7: return StyleIcon(QStyle::SP_DialogHelpButton);
     default: return QIcon();
     }
 }

@@ -17,6 +17,8 @@
 #include "ReportPane.h"
 #include "SystemObject.h"
 
+#include <QHash>
+
 struct Navigation::Impl
 {
     Impl(NavigationHost& h, SystemObject& s, Navigation* owner)
@@ -85,6 +87,37 @@ QPixmap Navigation::FetchMenuIcon(const QString& menuCode, int iconType)
         Log(failure.description, 8);
         return {};
     }
+}
+
+QList<QPixmap> Navigation::FetchMenuIcons(const QStringList& menuCodes, int iconType)
+{
+    QList<QPixmap> pictures(menuCodes.size());
+    Database* db = d->system.Database();
+    if (!db || menuCodes.isEmpty())
+        return pictures;
+    const QString tempPath = d->system.AppInfo() ? d->system.AppInfo()->TempPath() : QString();
+    Recordset rows = MenuRows(*db, QString()).pilotRows(menuCodes, iconType);
+    if (!rows.isValid()) {
+        Log(db->Errors().Description(), 8);
+        return pictures;
+    }
+    // A code's first row counts, as for a single code; one that cannot be shown stays empty.
+    QHash<QString, QPixmap> byCode;
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        const QString code = rows.Fields(QStringLiteral("menuCode")).toString();
+        if (byCode.contains(code))
+            continue;
+        QPixmap picture;
+        try {
+            picture = MenuIcons::fromRow(rows, tempPath);
+        } catch (const NavFailure& failure) {
+            Log(failure.description, 8);
+        }
+        byCode.insert(code, picture);
+    }
+    for (qsizetype i = 0; i < menuCodes.size(); ++i)
+        pictures[i] = byCode.value(menuCodes.at(i));
+    return pictures;
 }
 
 void Navigation::ActiveItemChanged(const QString& groupCaption)

@@ -47,6 +47,9 @@ public:
     // The picture stored in xt_menuPilot for a menu code and icon type (1 = a group's icon); a
     // null pixmap when there is none.
     QPixmap FetchMenuIcon(const QString& menuCode, int iconType);
+    // The same for several menu codes with one read of the table (the side bar's groups), in the
+    // order of the codes.
+    QList<QPixmap> FetchMenuIcons(const QStringList& menuCodes, int iconType);
 
     // The side bar's active group changed: saves the previous group's recent list, loads this
     // group's, and builds the group's tree or buttons.

@@ -9,13 +9,13 @@
 #include "MenuFileCache.h"
 #include "MenuRows.h"
 #include "NavFailure.h"
+#include "NavHelpers.h"
 #include "NavigationHost.h"
 #include "PageValue.h"
 #include "Pilot_S.h"
 #include "SystemObject.h"
 #include "XmlHelper.h"
 
-#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollArea>
@@ -199,7 +199,7 @@ void PilotPage::loadPilots(const XmlHelper& page)
                 MakeDirs(images);
             Base64ToFile(iconPath, page.ReadNode(at + QStringLiteral("/icon")).toString());
         }
-        const QPixmap picture = QPixmap::fromImage(QImage(iconPath));
+        const QPixmap picture = NavHelpers::FilePicture(iconPath);
         if (picture.isNull())
             navFail(QStringLiteral("无法加载图片 %1").arg(iconPath));
         pilot->setPicture(picture);

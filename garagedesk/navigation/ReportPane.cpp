@@ -6,6 +6,7 @@
 #include "MainWinControl.h"
 #include "MenuRows.h"
 #include "NavFailure.h"
+#include "NavHelpers.h"
 #include "NavigationHost.h"
 #include "SystemObject.h"
 
@@ -33,7 +34,7 @@ Button2* ReportPane::heading()
     m_heading->setBackColor(0xF9F3EE);
     m_heading->setBlendColor(0xE0E0E0);
     m_heading->setCursor(Qt::PointingHandCursor);
-    m_heading->setPictureNormal(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
+    m_heading->setPictureNormal(NavHelpers::StyleIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
     m_heading->setGeometry(0, 0, pane ? pane->width() : 120, HeadingHeight);
     connect(m_heading, &Button2::Click, this, &ReportPane::clicked);
     if (pane)

@@ -22,4 +22,8 @@ public:
     static QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
                                    int length);
     static bool constantTimeEquals(const QByteArray& a, const QByteArray& b);
+
+    // Whether the processor's SHA-256 instructions are used where it has them (the default). Both
+    // ways give the same hashes; tests turn them off to check the portable code on such machines.
+    static void setProcessorHashing(bool enabled);
 };

@@ -213,6 +213,22 @@ TEST_P(PilotPageTest, MenuIconsAreCachedUnderTheirFileName)
     // A changed icon of the same name replaces the cached file.
     store("10", 1, "repair.png", false, png(Qt::green));
     EXPECT_EQ(nav().FetchMenuIcon("10", 1).toImage().pixelColor(1, 1), QColor(Qt::green));
+
+    // Several codes in one read: in the order asked, a code's first row, none for a code without
+    // a row of that type.
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_menuPilot (menuCode, type, filename, iscompress, contents,"
+                                          " filesize) VALUES ('10', 1, 'second.png', 0, :b, 1)"))
+                  .bind(":b", png(Qt::red))
+                  .Execute(),
+              1);
+    const QList<QPixmap> icons = nav().FetchMenuIcons({"20", "99", "10", "20"}, 1);
+    ASSERT_EQ(icons.size(), 4);
+    EXPECT_EQ(icons[0].toImage().pixelColor(1, 1), QColor(Qt::yellow));
+    EXPECT_TRUE(icons[1].isNull());
+    EXPECT_EQ(icons[2].toImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(icons[3].toImage().pixelColor(1, 1), QColor(Qt::yellow));
+    EXPECT_EQ(nav().FetchMenuIcon("10", 1).toImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_TRUE(nav().FetchMenuIcons({"10"}, 0).at(0).isNull());
 }
 
 TEST_P(PilotPageTest, DemonstrationPages)
