@@ -113,11 +113,13 @@ int PopupMenu::insertItem(int position, Item item)
             break;
         }
     }
+    // Set up before it joins a menu, so that no change event reaches the menu for each field.
+    syncAction(item);
     menuFor(item.parentId)->insertAction(nextSibling, action);
 
     m_items.insert(position, std::move(item));
-    m_positionsStale = true;
-    syncAction(m_items[position]);
+    for (int i = position; i < Count(); ++i)
+        m_positions.insert(m_items[i].id, i);
     return position + 1;
 }
 
@@ -160,7 +162,6 @@ void PopupMenu::Clear()
     }
     m_items.clear();
     m_positions.clear();
-    m_positionsStale = false;
     m_root->clear();
 }
 
@@ -340,11 +341,5 @@ PopupMenu::Item* PopupMenu::itemAt(int index, const char* member)
 
 int PopupMenu::indexOfId(quint64 id) const
 {
-    if (m_positionsStale || m_positions.size() != m_items.size()) {
-        m_positions.clear();
-        for (int i = 0; i < Count(); ++i)
-            m_positions.insert(m_items[i].id, i);
-        m_positionsStale = false;
-    }
     return m_positions.value(id, -1);
 }

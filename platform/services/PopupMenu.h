@@ -143,8 +143,7 @@ private:
 
     std::unique_ptr<QMenu> m_root;
     QList<Item> m_items;
-    mutable QHash<quint64, int> m_positions;  // id → 0-based position, rebuilt after an insert
-    mutable bool m_positionsStale = false;
+    QHash<quint64, int> m_positions;  // id → 0-based position, kept up to date on insert
     quint64 m_nextId = 1;
     QPointer<QWidget> m_owner;
     QList<QIcon> m_images;

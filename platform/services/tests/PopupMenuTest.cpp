@@ -2,6 +2,8 @@
 
 #include "MenuTestSupport.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -115,6 +117,35 @@ TEST(PopupMenu, ItemsKeepTheirFieldsAndParentsWhenAnInsertMovesThem)
     menu.Clear();
     EXPECT_EQ(menu.Count(), 0);
     EXPECT_EQ(menu.IndexForKey(QStringLiteral("01")), 0);
+}
+
+// Several inserts in front of earlier items: the items behind them, their children and their
+// clicks all answer by the new indices.
+TEST(PopupMenu, RepeatedInsertsRenumberParentsAndClicks)
+{
+    PopupMenu menu;
+    for (int i = 0; i < 5; ++i)
+        menu.addItem(QStringLiteral("a%1").arg(i), QStringLiteral("k%1").arg(i));
+    EXPECT_EQ(menu.AddItem(QStringLiteral("c"), QString(), 0, 4, -1, false, true, QStringLiteral("c")), 6);
+
+    EXPECT_EQ(menu.InsertItem(QStringLiteral("x"), QStringLiteral("k1")), 2);
+    EXPECT_EQ(menu.InsertItem(QStringLiteral("y"), QStringLiteral("k0")), 1);
+    EXPECT_EQ(menu.IndexForKey(QStringLiteral("k3")), 6);
+    EXPECT_EQ(menu.IndexForKey(QStringLiteral("c")), 8);
+    EXPECT_EQ(menu.ItemParent(8), 6);
+    EXPECT_EQ(menu.AddItem(QStringLiteral("g"), QString(), 0, 8), 9);
+    EXPECT_EQ(menu.ItemParent(9), 8);
+    EXPECT_EQ(menu.ChildCount(6), 1);
+
+    QStringList shown;
+    for (QAction* action : menu.menu()->actions())
+        shown << action->text();
+    EXPECT_EQ(shown, (QStringList{"y", "a0", "x", "a1", "a2", "a3", "a4"}));
+
+    QSignalSpy clicks(&menu, &PopupMenu::Click);
+    menu.menu()->actions().value(6)->trigger();
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), menu.IndexForKey(QStringLiteral("k4")));
 }
 
 TEST(PopupMenu, CheckMarksVisibilityAndInfrequentItemsShowAsSet)
