@@ -5,7 +5,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
 
 dLinkLabel::dLinkLabel(QWidget* parent)
     : QLabel(parent)
@@ -20,6 +22,38 @@ void dLinkLabel::setCaption(const QString& caption)
 {
     setText(caption);
     adjustSize();
+}
+
+// A focusable label lays its text out as a rich-text document even when the text is plain, for
+// every size query and paint. The caption is always plain, so it is measured and drawn as such.
+QSize dLinkLabel::sizeHint() const
+{
+    if (m_textSize.isEmpty() || m_measured != text()) {
+        const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+        m_measured = text();
+        m_textSize = fontMetrics().boundingRect(0, 0, 2000, 2000, flags, m_measured).size();
+    }
+    const QMargins frame = contentsMargins();
+    const int m = 2 * margin();
+    return QSize(m_textSize.width() + m + frame.left() + frame.right(),
+                 m_textSize.height() + m + frame.top() + frame.bottom())
+        .expandedTo(minimumSize());
+}
+
+QSize dLinkLabel::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void dLinkLabel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const int m = margin();
+    const QRect area = contentsRect().adjusted(m, m, -m, -m);
+    const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()))
+                      | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
 }
 
 int dLinkLabel::Index() const
@@ -84,6 +118,8 @@ void dLinkLabel::leaveEvent(QEvent* event)
 void dLinkLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_textSize = QSize();
     if (event->type() == QEvent::EnabledChange)
         applyLook();
 }

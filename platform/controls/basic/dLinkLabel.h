@@ -23,6 +23,9 @@ public:
     QString Url() const { return m_url; }
     void setUrl(const QString& url) { m_url = url; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     Q_INVOKABLE int Index() const;
     Q_INVOKABLE QString typeName() const { return QStringLiteral("DLINKLABEL"); }
 
@@ -36,10 +39,15 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void activate();
     void applyLook();
+
+    // The size of the caption last measured, in the current font.
+    mutable QString m_measured;
+    mutable QSize m_textSize;
 
     QString m_url;
     bool m_pressed = false;

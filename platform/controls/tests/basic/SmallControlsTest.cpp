@@ -102,6 +102,24 @@ TEST_F(LinkLabelTest, AClickOrEnterRaisesClickAndOpensTheTarget)
     EXPECT_EQ(opened, QStringList(2, QStringLiteral("https://example.invalid/")));
 }
 
+// The size follows each new caption and font, never an earlier measure.
+TEST_F(LinkLabelTest, ResizesForEachNewCaptionAndFont)
+{
+    link.setCaption(QStringLiteral("[帮助]"));
+    const QSize small = link.size();
+    link.setCaption(QStringLiteral("[修改密码]"));
+    EXPECT_GT(link.width(), small.width());
+    link.setCaption(QStringLiteral("[帮助]"));
+    EXPECT_EQ(link.size(), small);
+
+    QFont bigger = link.font();
+    bigger.setPointSize(bigger.pointSize() * 3);
+    link.setFont(bigger);
+    link.setCaption(QStringLiteral("[帮助]"));
+    EXPECT_GT(link.height(), small.height());
+    EXPECT_GT(link.width(), small.width());
+}
+
 TEST_F(LinkLabelTest, ANoTargetOrDisabledLinkOpensNothing)
 {
     link.setCaption(QStringLiteral("[关于软件]"));
