@@ -51,6 +51,7 @@
 #include <QScreen>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -138,6 +139,9 @@ QString frmMain::picturePath(const QString& fileName) const
 bool frmMain::Form_Load()
 {
     try {
+        // The window's own reads of the system settings share one read of them; it ends before
+        // the restored group opens anything that might change a setting.
+        std::optional<SystemSettings::Snapshot> settingsRead(std::in_place, m_system->systemSettings());
         m_editorParameters = new ParameterCollection(this);
         AppSettings* settings = m_system->AppSettings();
         setWindowTitle(TextNumber::text(settings->Item(QStringLiteral("application.appname"))));
@@ -209,6 +213,7 @@ bool frmMain::Form_Load()
             setGeometry(display->availableGeometry());
         // Showing sends the pending resize, which lays the bands out. The group's navigation is
         // built before the events are processed, so the window is painted once, complete.
+        settingsRead.reset();
         showMaximized();
         restoreGroup();
         return true;

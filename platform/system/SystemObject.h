@@ -59,6 +59,8 @@ public:
 
     ::Setting Setting(const QString& key, const QString& section) const;
     ::Setting SettingValue(int unused, const QString& key, const QString& section) const;
+    // For holding a SystemSettings::Snapshot over a run of reads that belong together.
+    const SystemSettings& systemSettings() const { return m_settings; }
     Q_INVOKABLE QString GetText(const QString& key, const QString& defaultText = QString()) const;
     ::ModuleInfo ModuleInfo(const QString& moduleCode, int unused = 0) const;
     // The signed-in user's rights (AppInfo::UserID) on the program; none before sign-in.

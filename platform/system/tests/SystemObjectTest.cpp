@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 #include "AccountSet.h"
 #include "AccountSetFixture.h"
 #include "AppInfo.h"
@@ -35,17 +37,35 @@ TEST_P(SystemObjectTest, SettingsAreFoundWhateverTheLetterCase)
         {QStringLiteral("nosuchkey"), QStringLiteral("system"), QString(), QString()},
         {QStringLiteral("menubm"), QStringLiteral("cop"), QString(), QString()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key.toStdString() + " / " + c.section.toStdString());
-        const Setting s = system().Setting(c.key, c.section);
-        EXPECT_EQ(s.Value(), c.value);
-        EXPECT_EQ(s.DisplayText(), c.displayText);
-        EXPECT_EQ(s.Exists(), !c.value.isEmpty());
-        EXPECT_EQ(system().SettingValue(0, c.key, c.section).Value(), c.value);
+    // Read one by one, and from a snapshot of them all.
+    for (const bool held : {false, true}) {
+        std::optional<SystemSettings::Snapshot> snapshot;
+        if (held)
+            snapshot.emplace(system().systemSettings());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key.toStdString() + " / " + c.section.toStdString() + (held ? " / held" : ""));
+            const Setting s = system().Setting(c.key, c.section);
+            EXPECT_EQ(s.Value(), c.value);
+            EXPECT_EQ(s.DisplayText(), c.displayText);
+            EXPECT_EQ(s.Exists(), !c.value.isEmpty());
+            EXPECT_EQ(system().SettingValue(0, c.key, c.section).Value(), c.value);
+        }
     }
     // Read afresh: a setting changed by another window shows at once.
     exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '3' WHERE item_code = 'menubm'"));
     EXPECT_EQ(system().Setting(QStringLiteral("menubm"), QStringLiteral("system")).Value(), QStringLiteral("3"));
+
+    // A snapshot keeps what it read until it ends; the next one reads the table again.
+    {
+        const SystemSettings::Snapshot snapshot(system().systemSettings());
+        EXPECT_EQ(system().Setting(QStringLiteral("menubm"), QStringLiteral("system")).Value(), QStringLiteral("3"));
+        exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '4' WHERE item_code = 'menubm'"));
+        EXPECT_EQ(system().Setting(QStringLiteral("MenuBM"), QStringLiteral("system")).Value(), QStringLiteral("3"));
+    }
+    EXPECT_EQ(system().Setting(QStringLiteral("menubm"), QStringLiteral("system")).Value(), QStringLiteral("4"));
+    const SystemSettings::Snapshot snapshot(system().systemSettings());
+    EXPECT_EQ(system().ModuleInfo(QStringLiteral("system"), 0).ClosingDay(), 31);
+    EXPECT_EQ(system().Setting(QStringLiteral("menubm"), QStringLiteral("system")).Value(), QStringLiteral("4"));
 }
 
 TEST_P(SystemObjectTest, ModuleInfoGivesTheModulesPeriod)
