@@ -29,7 +29,10 @@ PopupMenu::~PopupMenu() { Clear(); }
 void PopupMenu::setOfficeXPStyle(bool on)
 {
     m_officeXP = on;
-    m_root->setStyleSheet(on ? QString::fromLatin1(kOfficeXPSheet) : QString());
+    // Setting a sheet again re-styles every menu and item even when it is the same sheet.
+    const QString sheet = on ? QString::fromLatin1(kOfficeXPSheet) : QString();
+    if (m_root->styleSheet() != sheet)
+        m_root->setStyleSheet(sheet);
 }
 
 void PopupMenu::setHideInfrequentlyUsed(bool on)

@@ -142,6 +142,16 @@ TEST(PopupMenu, RepeatedInsertsRenumberParentsAndClicks)
         shown << action->text();
     EXPECT_EQ(shown, (QStringList{"y", "a0", "x", "a1", "a2", "a3", "a4"}));
 
+    // The flat look: switched on (twice, as the menu bar does) and off again.
+    menu.setOfficeXPStyle(true);
+    const QString sheet = menu.menu()->styleSheet();
+    menu.setOfficeXPStyle(true);
+    EXPECT_TRUE(menu.OfficeXPStyle());
+    EXPECT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(menu.menu()->styleSheet(), sheet);
+    menu.setOfficeXPStyle(false);
+    EXPECT_TRUE(menu.menu()->styleSheet().isEmpty());
+
     QSignalSpy clicks(&menu, &PopupMenu::Click);
     menu.menu()->actions().value(6)->trigger();
     ASSERT_EQ(clicks.size(), 1);
