@@ -486,19 +486,15 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         const bool bound = !command.m_named.isEmpty() || !command.m_positional.isEmpty();
         // The driver keeps a statement's column count from its first run; a "*" can widen after a
         // change of the table, so such texts are prepared afresh each time.
-        const bool mixed = !command.m_named.isEmpty() && !command.m_positional.isEmpty();
-        const bool reusable = bound && !mixed && isSqlite() && !text.contains(QLatin1Char('*'));
-        Statement statement = reusable ? takeStatement(text) : Statement();
-        if (statement.query && statement.named != !command.m_named.isEmpty())
-            statement = Statement();  // the same text bound the other way: start afresh
-        const bool prepared = statement.query != nullptr;
-        if (!prepared) {
-            statement.named = !command.m_named.isEmpty();
-            statement.query = std::make_unique<QSqlQuery>(connection());
-            statement.query->setForwardOnly(true);
-            statement.query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        const bool reusable = bound && isSqlite() && !text.contains(QLatin1Char('*'));
+        std::unique_ptr<QSqlQuery> cached = reusable ? takeStatement(text) : nullptr;
+        const bool prepared = cached != nullptr;
+        if (!cached) {
+            cached = std::make_unique<QSqlQuery>(connection());
+            cached->setForwardOnly(true);
+            cached->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         }
-        QSqlQuery& q = *statement.query;
+        QSqlQuery& q = *cached;
         if (isSqlite()) {
             sqlite3* handle = sqliteHandle(connection());
             m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
@@ -508,13 +504,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         } else {
             if (prepared) {
                 // Values the last run bound must not stand in for ones this command leaves out.
-                // Named ones are cleared by name: a position would add a placeholder of its own.
-                if (command.m_named.isEmpty()) {
-                    for (int i = 0, n = int(q.boundValues().size()); i < n; ++i)
-                        q.bindValue(i, QVariant());
-                }
-                for (const QString& name : std::as_const(statement.names))
-                    q.bindValue(name, QVariant());
+                for (int i = 0, n = int(q.boundValues().size()); i < n; ++i)
+                    q.bindValue(i, QVariant());
                 ok = true;
             } else {
                 ok = q.prepare(text);
@@ -531,13 +522,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
             ok = consume(q, &error);
         if (!ok && error.type() == QSqlError::NoError)
             error = q.lastError();
-        if (ok && reusable) {
-            for (const auto& [name, value] : command.m_named) {
-                if (!statement.names.contains(name))
-                    statement.names << name;
-            }
-            keepStatement(text, std::move(statement));
-        }
+        if (ok && reusable)
+            keepStatement(text, std::move(cached));
     }
 
     if (!ok) {
@@ -567,26 +553,26 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     return true;
 }
 
-Database::Statement Database::takeStatement(const QString& sqlText)
+std::unique_ptr<QSqlQuery> Database::takeStatement(const QString& sqlText)
 {
     // Taken out while it runs: a statement run from inside another's results gets its own query.
     const auto it = m_statements.find(sqlText);
     if (it == m_statements.end())
-        return Statement();
-    Statement statement = std::move(it->second);
+        return nullptr;
+    std::unique_ptr<QSqlQuery> query = std::move(it->second);
     m_statements.erase(it);
-    return statement;
+    return query;
 }
 
-void Database::keepStatement(const QString& sqlText, Statement statement)
+void Database::keepStatement(const QString& sqlText, std::unique_ptr<QSqlQuery> query)
 {
     // Reset, so that a kept statement holds no read snapshot of the file between runs.
-    statement.query->finish();
+    query->finish();
     // Texts that carry literal values would grow the set without end; start afresh past a bound.
     constexpr size_t kMaxStatements = 64;
     if (m_statements.size() >= kMaxStatements)
         m_statements.clear();
-    m_statements[sqlText] = std::move(statement);
+    m_statements[sqlText] = std::move(query);
 }
 
 qint64 Database::rowsAffected(QSqlQuery& query) const

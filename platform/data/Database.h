@@ -5,7 +5,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -89,14 +88,8 @@ private:
     void failFrom(const QSqlError& error, const QString& sql);
     bool isSqlite() const { return m_settings.isSqlite(); }
     bool isPgsql() const { return m_settings.isPgsql(); }
-    struct Statement
-    {
-        std::unique_ptr<QSqlQuery> query;
-        bool named = false;  // values bound by name, else by position
-        QStringList names;   // every name a run has bound, to clear those the next run leaves out
-    };
-    Statement takeStatement(const QString& sqlText);
-    void keepStatement(const QString& sqlText, Statement statement);
+    std::unique_ptr<QSqlQuery> takeStatement(const QString& sqlText);
+    void keepStatement(const QString& sqlText, std::unique_ptr<QSqlQuery> query);
 
     ConnectionSettings m_settings;
     QString m_configFile;
@@ -108,5 +101,5 @@ private:
     bool m_configured = false;
     bool m_wantConnected = false;                    // Connect succeeded and Close was not called
     // SQLite statements with bound values, prepared once per connection and run again by their text.
-    std::unordered_map<QString, Statement> m_statements;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
 };

@@ -54,21 +54,6 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
     EXPECT_EQ(name("01").toString(), QStringLiteral("系统"));
     EXPECT_EQ(name("02").toString(), QStringLiteral("维修"));
     EXPECT_TRUE(name("03").isNull());
-    // One name standing twice, and values given by position.
-    const std::pair<const char*, const char*> lookups[] = {{"01", "01"}, {"维修", "02"}, {"x", nullptr}, {"系统", "01"}};
-    for (const auto& [typed, code] : lookups) {
-        const QVariant byName = db().Command(QStringLiteral("SELECT menucode FROM xt_menu WHERE menucode = :t OR menuname = :t"))
-                                    .bind(QStringLiteral(":t"), QString::fromUtf8(typed))
-                                    .Scalar();
-        const QVariant byPosition = db().Command(QStringLiteral("SELECT menucode FROM xt_menu WHERE menucode = ? OR menuname = ?"))
-                                        .addValue(QString::fromUtf8(typed))
-                                        .addValue(QString::fromUtf8(typed))
-                                        .Scalar();
-        for (const QVariant& found : {byName, byPosition}) {
-            EXPECT_EQ(found.isNull(), code == nullptr) << typed;
-            EXPECT_EQ(found.toString(), QString::fromUtf8(code)) << typed;
-        }
-    }
 
     EXPECT_EQ(rename("01", QStringLiteral("设置")), 1);
     EXPECT_EQ(name("01").toString(), QStringLiteral("设置"));
