@@ -191,7 +191,6 @@ void Database::Close()
 
 void Database::dropConnection()
 {
-    m_statements.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -483,33 +482,17 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     bool ok = false;
     QSqlError error;
     {
-        const bool bound = !command.m_named.isEmpty() || !command.m_positional.isEmpty();
-        // The driver keeps a statement's column count from its first run; a "*" can widen after a
-        // change of the table, so such texts are prepared afresh each time.
-        const bool reusable = bound && isSqlite() && !text.contains(QLatin1Char('*'));
-        std::unique_ptr<QSqlQuery> cached = reusable ? takeStatement(text) : nullptr;
-        const bool prepared = cached != nullptr;
-        if (!cached) {
-            cached = std::make_unique<QSqlQuery>(connection());
-            cached->setForwardOnly(true);
-            cached->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        }
-        QSqlQuery& q = *cached;
+        QSqlQuery q(connection());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (isSqlite()) {
             sqlite3* handle = sqliteHandle(connection());
             m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
         }
-        if (!bound) {
+        if (command.m_named.isEmpty() && command.m_positional.isEmpty()) {
             ok = q.exec(text);
         } else {
-            if (prepared) {
-                // Values the last run bound must not stand in for ones this command leaves out.
-                for (int i = 0, n = int(q.boundValues().size()); i < n; ++i)
-                    q.bindValue(i, QVariant());
-                ok = true;
-            } else {
-                ok = q.prepare(text);
-            }
+            ok = q.prepare(text);
             if (ok) {
                 for (const auto& [name, value] : command.m_named)
                     q.bindValue(name, bindable(value));
@@ -522,8 +505,6 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
             ok = consume(q, &error);
         if (!ok && error.type() == QSqlError::NoError)
             error = q.lastError();
-        if (ok && reusable)
-            keepStatement(text, std::move(cached));
     }
 
     if (!ok) {
@@ -551,28 +532,6 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     }
     m_error.clear();
     return true;
-}
-
-std::unique_ptr<QSqlQuery> Database::takeStatement(const QString& sqlText)
-{
-    // Taken out while it runs: a statement run from inside another's results gets its own query.
-    const auto it = m_statements.find(sqlText);
-    if (it == m_statements.end())
-        return nullptr;
-    std::unique_ptr<QSqlQuery> query = std::move(it->second);
-    m_statements.erase(it);
-    return query;
-}
-
-void Database::keepStatement(const QString& sqlText, std::unique_ptr<QSqlQuery> query)
-{
-    // Reset, so that a kept statement holds no read snapshot of the file between runs.
-    query->finish();
-    // Texts that carry literal values would grow the set without end; start afresh past a bound.
-    constexpr size_t kMaxStatements = 64;
-    if (m_statements.size() >= kMaxStatements)
-        m_statements.clear();
-    m_statements[sqlText] = std::move(query);
 }
 
 qint64 Database::rowsAffected(QSqlQuery& query) const

@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 #include "ConnectionSettings.h"
 #include "DatabaseError.h"
@@ -21,8 +20,6 @@ class QSqlQuery;
 // One connection to the file database (SQLite) or the server (PostgreSQL), with the members the
 // forms use (Command, transactions, Errors) and a typed API beside them. Each Database owns its
 // own uniquely named QtSql connection.
-class QSqlQuery;
-
 class Database : public QObject
 {
     Q_OBJECT
@@ -88,8 +85,6 @@ private:
     void failFrom(const QSqlError& error, const QString& sql);
     bool isSqlite() const { return m_settings.isSqlite(); }
     bool isPgsql() const { return m_settings.isPgsql(); }
-    std::unique_ptr<QSqlQuery> takeStatement(const QString& sqlText);
-    void keepStatement(const QString& sqlText, std::unique_ptr<QSqlQuery> query);
 
     ConnectionSettings m_settings;
     QString m_configFile;
@@ -100,6 +95,4 @@ private:
     int m_depth = 0;
     bool m_configured = false;
     bool m_wantConnected = false;                    // Connect succeeded and Close was not called
-    // SQLite statements with bound values, prepared once per connection and run again by their text.
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
 };

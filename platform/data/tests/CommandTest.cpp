@@ -38,44 +38,6 @@ TEST_P(CommandTest, ExecuteInsertGivesEachNewRowItsId)
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu")).Scalar().toInt(), 3);
 }
 
-// One statement text run again and again sees its new values, the rows as they are now (also
-// inside a transaction and after it is rolled back) and the table's columns after a change.
-TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
-{
-    exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES ('01', '系统'), ('02', '维修')"));
-    const QString read = QStringLiteral("SELECT menuname FROM xt_menu WHERE menucode = :c");
-    auto name = [&](const char* code) { return db().Command(read).bind(QStringLiteral(":c"), QString::fromUtf8(code)).Scalar(); };
-    auto rename = [&](const char* code, const QString& to) {
-        return db().Command(QStringLiteral("UPDATE xt_menu SET menuname = :n WHERE menucode = :c"))
-            .bind(QStringLiteral(":n"), to)
-            .bind(QStringLiteral(":c"), QString::fromUtf8(code))
-            .Execute();
-    };
-    EXPECT_EQ(name("01").toString(), QStringLiteral("系统"));
-    EXPECT_EQ(name("02").toString(), QStringLiteral("维修"));
-    EXPECT_TRUE(name("03").isNull());
-
-    EXPECT_EQ(rename("01", QStringLiteral("设置")), 1);
-    EXPECT_EQ(name("01").toString(), QStringLiteral("设置"));
-    ASSERT_TRUE(db().BeginTrans());
-    EXPECT_EQ(rename("01", QStringLiteral("临时")), 1);
-    EXPECT_EQ(name("01").toString(), QStringLiteral("临时"));
-    ASSERT_TRUE(db().RollbackTrans());
-    EXPECT_EQ(name("01").toString(), QStringLiteral("设置"));
-
-    const QString all = QStringLiteral("SELECT * FROM xt_menu WHERE menucode = :c");
-    const int before = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset().FieldCount();
-    exec(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN memo VARCHAR(20)"));
-    EXPECT_EQ(db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset().FieldCount(), before + 1);
-
-    // A failing statement fails each time and leaves the next one working.
-    const QString broken = QStringLiteral("SELECT nope FROM xt_menu WHERE menucode = :c");
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(db().Command(broken).bind(QStringLiteral(":c"), QStringLiteral("01")).Scalar().isNull());
-    EXPECT_FALSE(db().Errors().Description().isEmpty());
-    EXPECT_EQ(name("02").toString(), QStringLiteral("维修"));
-}
-
 TEST_P(CommandTest, StoredProcedureRunsOnTheServerOnly)
 {
     exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname, owner) VALUES ('01', '系统', 'u1;g'), ('02', '维修', 'u2;g')"));
