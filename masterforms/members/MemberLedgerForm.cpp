@@ -11,7 +11,7 @@
 #include "FormBackColor.h"
 #include "FormState.h"
 #include "LayoutFile.h"
-#include "LedgerNavigator.h"
+#include "RecordHelper.h"
 #include "MasterFormsTitle.h"
 #include "MemberData.h"
 #include "ParameterCollection.h"
@@ -428,9 +428,9 @@ bool MemberLedgerForm::LoadData(int direction)
 
     QString position;
     Recordset rs;
-    LedgerNavigator navigator(db);
-    const QVariant result = navigator.move(position, rs, baseQuery(), m_navCondition, m_navValues, direction,
-                                           m_currentId, QStringLiteral("i_ID"));
+    RecordHelper records(db);
+    const QVariant result = records.MoveRecord(position, rs, baseQuery(), m_navCondition, m_navValues, direction,
+                                               m_currentId, QStringLiteral("i_ID"));
     if (!showResult(result, rs, position, false))
         return false;
     m_dirty = false;
@@ -455,9 +455,9 @@ bool MemberLedgerForm::FindData(const QString& condition, const QVariantMap& val
 
     QString position;
     Recordset rs;
-    LedgerNavigator navigator(db);
-    const QVariant result = navigator.find(position, rs, baseQuery(), navigation, condition, bound,
-                                           QStringLiteral("i_ID"));
+    RecordHelper records(db);
+    const QVariant result = records.FindRecord(position, rs, baseQuery(), navigation, condition, bound,
+                                               QStringLiteral("i_ID"));
     return showResult(result, rs, position, keepWhenMissing);
 }
 

@@ -203,11 +203,15 @@ QString RecordHelper::NewNumber(const QString& table, const QString& numberColum
 }
 
 QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& from, const QString& where,
-                              const QVariant& key, const QString& keyColumn, bool withPosition)
+                              const QVariantMap& values, const QVariant& key, const QString& keyColumn,
+                              bool withPosition)
 {
-    rs = m_db->Command(QStringLiteral("SELECT * FROM %1 WHERE %2 = :gd_key").arg(from, keyColumn))
-             .bind(QStringLiteral("gd_key"), key)
-             .Recordset();
+    QVariantMap bound = values;
+    bound.insert(QStringLiteral("gd_key"), key);
+    const QString rowSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = :gd_key").arg(from, keyColumn);
+    SqlCommand row = m_db->Command(rowSql);
+    bindPresent(row, rowSql, bound);
+    rs = row.Recordset();
     if (!rs.isValid())
         return failure(m_db->Errors().Description());
     if (rs.IsEmpty()) {  // deleted by someone else in between
@@ -217,7 +221,9 @@ QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& f
     if (withPosition) {
         const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
                                      .arg(keyColumn, from, where);
-        const Recordset counts = m_db->Command(countSql).bind(QStringLiteral("gd_key"), key).Recordset();
+        SqlCommand count = m_db->Command(countSql);
+        bindPresent(count, countSql, bound);
+        const Recordset counts = count.Recordset();
         if (!counts.isValid())
             return failure(m_db->Errors().Description());
         position = QStringLiteral("%1/%2").arg(wholeNumber(counts.value(0, 1))).arg(wholeNumber(counts.value(0, 0)));
@@ -240,15 +246,24 @@ QString RecordHelper::startLocating(QString& position, Recordset& rs, const QStr
 QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
                                   int direction, qint64 currentId, const QString& keyColumn, int withPosition)
 {
+    return MoveRecord(position, rs, source, condition, QVariantMap(), direction, currentId, keyColumn, withPosition);
+}
+
+QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                                  const QVariantMap& values, int direction, qint64 currentId,
+                                  const QString& keyColumn, int withPosition)
+{
     if (const QString refusal = startLocating(position, rs, keyColumn); !refusal.isEmpty())
         return failure(refusal);
     const QString from = rowsOf(source);
     const QString where = whereOf(condition);
+    QVariantMap bound = values;
+    bound.insert(QStringLiteral("gd_current"), currentId);
     auto keyWhere = [&](const char* aggregate, const QString& beyond) {
-        SqlCommand command = m_db->Command(QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
-                                               .arg(QLatin1String(aggregate), keyColumn, from, whereOf(condition, beyond)));
-        if (!beyond.isEmpty())
-            command.bind(QStringLiteral("gd_current"), currentId);
+        const QString sql = QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
+                                .arg(QLatin1String(aggregate), keyColumn, from, whereOf(condition, beyond));
+        SqlCommand command = m_db->Command(sql);
+        bindPresent(command, sql, bound);
         return command.Scalar();
     };
 
@@ -272,7 +287,7 @@ QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QStrin
         m_error.clear();
         return QVariant();
     }
-    return locate(position, rs, from, where, key, keyColumn, withPosition != 0);
+    return locate(position, rs, from, where, values, key, keyColumn, withPosition != 0);
 }
 
 QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
@@ -297,7 +312,7 @@ QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QStrin
         m_error.clear();
         return QVariant();
     }
-    return locate(position, rs, from, whereOf(condition), key, keyColumn, true);
+    return locate(position, rs, from, whereOf(condition), findValues, key, keyColumn, true);
 }
 
 QString RecordHelper::DateText(const QVariant& date)

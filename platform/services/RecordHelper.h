@@ -51,10 +51,16 @@ public:
     // it, and `position` is "n/m" when withPosition is not 0); otherwise the error text.
     QVariant MoveRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
                         int direction, qint64 currentId, const QString& keyColumn, int withPosition = 1);
+    // The same where `source` or `condition` name values as placeholders (":name"): `values`
+    // are bound wherever their placeholders stand.
+    QVariant MoveRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
+                        const QVariantMap& values, int direction, qint64 currentId, const QString& keyColumn,
+                        int withPosition = 1);
 
     // The first row, by key, that meets both `condition` and `findCondition`; results as MoveRecord,
     // the position counted among the rows of `condition`. A find condition built from typed text
-    // names its values as placeholders (":name") and passes them in `findValues`.
+    // names its values as placeholders (":name") and passes them in `findValues`, which are bound
+    // wherever their placeholders stand (in `source` and `condition` too).
     QVariant FindRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
                         const QString& findCondition, const QString& keyColumn);
     QVariant FindRecord(QString& position, Recordset& rs, const QString& source, const QString& condition,
@@ -80,7 +86,7 @@ private:
     // Locks the counter row of the key, making it when missing; false on a failure.
     bool lockCounter(const QString& table, const QString& keyColumn);
     QVariant locate(QString& position, Recordset& rs, const QString& from, const QString& condition,
-                    const QVariant& key, const QString& keyColumn, bool withPosition);
+                    const QVariantMap& values, const QVariant& key, const QString& keyColumn, bool withPosition);
     // Clears the outputs of a move or find; empty when it can go on, otherwise why not.
     QString startLocating(QString& position, Recordset& rs, const QString& keyColumn) const;
     QVariant failure(const QString& text);
