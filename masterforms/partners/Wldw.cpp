@@ -54,14 +54,6 @@ const QString PartnerSelect = QStringLiteral(
 enum Box { TypeBox, CodeBox, NameBox, AddressBox, ContactBox, PhoneBox, OpeningBox, RemarkBox, BoxCount };
 enum VehicleCol { NoCol, PlateCol, MakeCol, ModelCol, ColourCol, FrameCol, EngineCol, MileageCol, IdCol };
 
-QString numberList(const QList<qint64>& ids)
-{
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
-
 // The dictionary kind of a make, model or colour column.
 QString dictionaryKind(int col)
 {
@@ -322,19 +314,29 @@ void Wldw::clearCard()
 
 // The partners that navigation and find move among: those of the card's kind, under its contact
 // type when it has one, the bound partner while the card is bound, within the data rights.
-QString Wldw::partnerSet(bool withBinding) const
+QString Wldw::partnerSet(bool withBinding, QVariantMap& values) const
 {
     const Dialect& dialect = m_system->Database()->dialect();
-    QString set = QStringLiteral(" 属性=") + QString::number(m_kind);
-    if (!m_typeCode.isEmpty())
+    QString set = QStringLiteral(" 属性=:ps_kind");
+    values.insert(QStringLiteral("ps_kind"), m_kind);
+    if (!m_typeCode.isEmpty()) {
         set += QStringLiteral(" and ") + dialect.substr(QStringLiteral("编码"), 1, int(m_typeCode.size()))
-               + QStringLiteral("=(select 编码 from pdmlxlx where 联系类型ID=") + QString::number(m_typeId) + QLatin1Char(')');
-    if (withBinding && m_openedFor > 0)
-        set += QStringLiteral(" AND  往来ID=") + QString::number(m_openedFor);
-    // The restriction holds whole numbers parsed from the user's texts, never their text.
-    if (!m_restriction.isEmpty())
-        set += QStringLiteral(" and 往来ID in(select 往来ID from pdmwlxsy where 销售员ID in(") + numberList(m_restriction)
+               + QStringLiteral("=(select 编码 from pdmlxlx where 联系类型ID=:ps_type)");
+        values.insert(QStringLiteral("ps_type"), m_typeId);
+    }
+    if (withBinding && m_openedFor > 0) {
+        set += QStringLiteral(" AND  往来ID=:ps_for");
+        values.insert(QStringLiteral("ps_for"), m_openedFor);
+    }
+    if (!m_restriction.isEmpty()) {
+        QStringList names;
+        for (qsizetype i = 0; i < m_restriction.size(); ++i) {
+            names << QStringLiteral(":ps_r%1").arg(i);
+            values.insert(QStringLiteral("ps_r%1").arg(i), m_restriction.at(i));
+        }
+        set += QStringLiteral(" and 往来ID in(select 往来ID from pdmwlxsy where 销售员ID in(") + names.join(QLatin1Char(','))
                + QStringLiteral("))");
+    }
     return set;
 }
 
@@ -384,8 +386,9 @@ bool Wldw::move(int direction)
         return false;
     QString position;
     Recordset rs;
-    const QVariant result = m_records.MoveRecord(position, rs, PartnerSelect, partnerSet(true), direction, m_id,
-                                                 KeyColumn, 1);
+    QVariantMap values;
+    const QString set = partnerSet(true, values);
+    const QVariant result = m_records.MoveRecord(position, rs, PartnerSelect, set, values, direction, m_id, KeyColumn, 1);
     if (result.isNull()) {
         clearCard();
     } else if (!result.toString().isEmpty()) {
@@ -430,8 +433,9 @@ bool Wldw::findWith(const QString& condition, const QVariantMap& values, bool ke
 {
     QString position;
     Recordset rs;
-    const QVariant result = m_records.FindRecord(position, rs, PartnerSelect, partnerSet(false), condition,
-                                                 values, KeyColumn);
+    QVariantMap bound = values;
+    const QString set = partnerSet(false, bound);
+    const QVariant result = m_records.FindRecord(position, rs, PartnerSelect, set, condition, bound, KeyColumn);
     if (result.isNull()) {
         if (!keepOnMiss)
             clearCard();

@@ -87,7 +87,8 @@ private:
     void clearCard();
     void display(const Recordset& rs, const QString& position);
     void loadVehicles();
-    QString partnerSet(bool withBinding) const;
+    // The partners the card moves among, with placeholders whose values go into `values`.
+    QString partnerSet(bool withBinding, QVariantMap& values) const;
     bool move(int direction);
     bool findWith(const QString& condition, const QVariantMap& values, bool keepOnMiss);
     bool readBack(qint64 id);
