@@ -6,7 +6,7 @@
 #include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "EditorCriteria.h"
+#include "FindCriteria.h"
 #include "FindFields.h"
 #include "FormBackColor.h"
 #include "FormState.h"
@@ -526,7 +526,7 @@ bool MemberLedgerForm::Find(const QVariant& pvData)
     if (pvData.isNull() || !pvData.isValid() || !database())
         return false;
     const SqlCondition condition =
-        EditorCriteria::build(pvData, EditorCriteria::FindKind, database()->dialect(), QStringLiteral("gd_find"));
+        FindCriteria::condition(pvData, FindCriteria::FindKind, database()->dialect(), QStringLiteral("gd_find"));
     if (!condition.isValid()) {
         fail(QStringLiteral("FindData"), condition.error);
         return false;
@@ -552,7 +552,7 @@ bool MemberLedgerForm::Filter(const QVariant& pvData)
     if (pvData.isNull() || !pvData.isValid() || !database())
         return false;
     const SqlCondition condition =
-        EditorCriteria::build(pvData, EditorCriteria::FilterKind, database()->dialect(), QStringLiteral("gd_filter"));
+        FindCriteria::condition(pvData, FindCriteria::FilterKind, database()->dialect(), QStringLiteral("gd_filter"));
     if (!condition.isValid()) {
         fail(QStringLiteral("LoadData"), condition.error);
         return false;
