@@ -5,6 +5,11 @@
 // The account set is the demonstration set; a second pair adds a generated menu of 400 programs in
 // 20 groups, since the demonstration menu is small. The administrator's password is stored with
 // few hash iterations: the hashing cost is a security setting, not the window's.
+//
+// The sign-in benchmark also reports where its time goes (milliseconds per run: login, window
+// construction, load, first paint, destruction). With GD_BENCH_GRAB=<folder> set, each account
+// set's window is saved there as a picture once, so that a change meant only to make the window
+// faster can be checked to leave it looking the same.
 
 #include "AppInfo.h"
 #include "AppSettings.h"
@@ -25,6 +30,8 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -47,6 +54,7 @@ struct Environment
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<TempProgramFolder> folder;
     std::unique_ptr<SystemObject> system;
+    int generatedPrograms = 0;
     int treeItems = 0;
     int menuItems = 0;
 };
@@ -103,6 +111,7 @@ Environment& environment(int generatedPrograms)
     if (it != environments->end())
         return it->second;
     Environment& e = (*environments)[generatedPrograms];
+    e.generatedPrograms = generatedPrograms;
     e.database = std::make_unique<TestDatabase>(QStringLiteral("sqlite"));
     Database& db = e.database->db();
     AccountSetOptions options;
@@ -128,20 +137,41 @@ Environment& environment(int generatedPrograms)
     return e;
 }
 
-// Sign-in through the security object, then the main window loaded and shown.
-std::unique_ptr<frmMain> signInAndLoad(Environment& e, SecurityObject& security)
+enum Phase { Login, Construct, Load, Paint, Destroy, PhaseCount };
+const char* const phaseNames[PhaseCount] = {"login_ms", "construct_ms", "load_ms", "paint_ms", "destroy_ms"};
+
+struct PhaseClock
 {
+    QElapsedTimer timer;
+    qint64 total[PhaseCount] = {};
+    void lap(Phase phase)
+    {
+        total[phase] += timer.nsecsElapsed();
+        timer.start();
+    }
+};
+
+// Sign-in through the security object, then the main window loaded and shown.
+std::unique_ptr<frmMain> signInAndLoad(Environment& e, SecurityObject& security, PhaseClock* clock = nullptr)
+{
+    PhaseClock unused;
+    PhaseClock& c = clock ? *clock : unused;
+    c.timer.start();
     security.setUserName(QStringLiteral("admin"));
     if (!security.Login(password))
         return nullptr;
+    c.lap(Login);
     e.system->AppInfo()->setUserID(security.UserID());
     e.system->AppInfo()->setUserName(security.UserName());
     e.system->AppInfo()->setLoginDate(QDate::currentDate());
     auto window = std::make_unique<frmMain>(e.system.get(), &security);
     window->setShutDown([] {});
+    c.lap(Construct);
     if (!window->Form_Load())
         return nullptr;
+    c.lap(Load);
     QCoreApplication::processEvents();
+    c.lap(Paint);
     return window;
 }
 
@@ -151,6 +181,9 @@ void countItems(Environment& e)
     std::unique_ptr<frmMain> window = signInAndLoad(e, security);
     if (!window)
         qFatal("main window did not load");
+    const QString grabFolder = qEnvironmentVariable("GD_BENCH_GRAB");
+    if (!grabFolder.isEmpty())
+        window->grab().save(QDir(grabFolder).filePath(QStringLiteral("mainwindow-%1.png").arg(e.generatedPrograms)));
     for (QTreeWidgetItemIterator it(window->navigation().tvTreeView()); *it; ++it)
         ++e.treeItems;
     e.menuItems = window->menu() ? window->menu()->Count() : 0;
@@ -160,13 +193,18 @@ void BM_SignInToMainWindow(benchmark::State& state)
 {
     Environment& e = environment(int(state.range(0)));
     SecurityObject security(&e.database->db());
+    PhaseClock clock;
     for (auto _ : state) {
-        std::unique_ptr<frmMain> window = signInAndLoad(e, security);
+        std::unique_ptr<frmMain> window = signInAndLoad(e, security, &clock);
         if (!window) {
             state.SkipWithError("main window did not load");
             break;
         }
+        window.reset();
+        clock.lap(Destroy);
     }
+    for (int phase = 0; phase < PhaseCount; ++phase)
+        state.counters[phaseNames[phase]] = double(clock.total[phase]) / 1e6 / double(qMax<benchmark::IterationCount>(1, state.iterations()));
     state.counters["tree_items"] = e.treeItems;
     state.counters["menu_items"] = e.menuItems;
 }
