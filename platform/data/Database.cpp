@@ -16,6 +16,7 @@
 #include "DriverHandle.h"
 #include "PgsqlDialect.h"
 #include "SqliteDialect.h"
+#include "SqliteStatements.h"
 
 namespace {
 
@@ -88,7 +89,10 @@ void pinLocalTimeZone()
 } // namespace
 
 Database::Database(QObject* parent)
-    : QObject(parent), m_connectionName(uniqueConnectionName()), m_dialect(std::make_unique<SqliteDialect>())
+    : QObject(parent),
+      m_connectionName(uniqueConnectionName()),
+      m_dialect(std::make_unique<SqliteDialect>()),
+      m_statements(std::make_unique<SqliteStatements>())
 {
     pinLocalTimeZone();
 }
@@ -191,6 +195,8 @@ void Database::Close()
 
 void Database::dropConnection()
 {
+    // Kept statements would keep the file open past the driver's close.
+    m_statements->clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -456,6 +462,62 @@ bool Database::runPlain(const QString& sqlText)
 
 bool Database::run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&, QSqlError*)>& consume)
 {
+    return runStatement(command, sqlText, [&](const QString& text, QSqlError* error) {
+        QSqlQuery q(connection());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (isSqlite()) {
+            sqlite3* handle = sqliteHandle(connection());
+            m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
+        }
+        bool ok = false;
+        if (command.m_named.isEmpty() && command.m_positional.isEmpty()) {
+            ok = q.exec(text);
+        } else {
+            ok = q.prepare(text);
+            if (ok) {
+                for (const auto& [name, value] : command.m_named)
+                    q.bindValue(name, bindable(value));
+                for (const QVariant& value : command.m_positional)
+                    q.addBindValue(bindable(value));
+                ok = q.exec();
+            }
+        }
+        if (ok)
+            ok = consume(q, error);
+        if (!ok && error->type() == QSqlError::NoError)
+            *error = q.lastError();
+        return ok;
+    });
+}
+
+bool Database::readsDirectly(const SqlCommand& command) const
+{
+    return isSqlite() && command.kind() != StoredProcedure && (command.m_named.isEmpty() || command.m_positional.isEmpty());
+}
+
+bool Database::runSqliteRead(const SqlCommand& command, const std::function<bool(sqlite3_stmt*, QSqlError*)>& consume)
+{
+    return runStatement(command, command.sql(), [&](const QString& text, QSqlError* error) {
+        SqliteStatements::NamedValues named;
+        named.reserve(command.m_named.size());
+        for (const auto& [name, value] : command.m_named)
+            named.append({name, bindable(value)});
+        QVariantList positional;
+        positional.reserve(command.m_positional.size());
+        for (const QVariant& value : command.m_positional)
+            positional.append(bindable(value));
+        sqlite3_stmt* stmt = m_statements->take(sqliteHandle(connection()), text, named, positional, error);
+        if (!stmt)
+            return false;
+        const bool ok = consume(stmt, error);
+        m_statements->giveBack(text, stmt);
+        return ok;
+    });
+}
+
+bool Database::runStatement(const SqlCommand& command, const QString& sqlText, const std::function<bool(const QString&, QSqlError*)>& execute)
+{
     QString text = sqlText;
     if (command.kind() == StoredProcedure) {
         QString problem;
@@ -479,33 +541,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         }
     }
 
-    bool ok = false;
     QSqlError error;
-    {
-        QSqlQuery q(connection());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (isSqlite()) {
-            sqlite3* handle = sqliteHandle(connection());
-            m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
-        }
-        if (command.m_named.isEmpty() && command.m_positional.isEmpty()) {
-            ok = q.exec(text);
-        } else {
-            ok = q.prepare(text);
-            if (ok) {
-                for (const auto& [name, value] : command.m_named)
-                    q.bindValue(name, bindable(value));
-                for (const QVariant& value : command.m_positional)
-                    q.addBindValue(bindable(value));
-                ok = q.exec();
-            }
-        }
-        if (ok)
-            ok = consume(q, &error);
-        if (!ok && error.type() == QSqlError::NoError)
-            error = q.lastError();
-    }
+    const bool ok = execute(text, &error);
 
     if (!ok) {
         failFrom(error, text);

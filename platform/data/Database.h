@@ -16,6 +16,8 @@
 #include "SqlCommand.h"
 
 class QSqlQuery;
+class SqliteStatements;
+struct sqlite3_stmt;
 
 // One connection to the file database (SQLite) or the server (PostgreSQL), with the members the
 // forms use (Command, transactions, Errors) and a typed API beside them. Each Database owns its
@@ -70,6 +72,13 @@ private:
     // savepoint is released, and may say why it failed when the query's own error does not.
     // Sets Errors() on failure and clears it on success.
     bool run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&, QSqlError*)>& consume);
+    // Reads on SQLite skip QtSql: the statement is kept per connection and text (SqliteStatements),
+    // bound, and handed to `consume` before its first step.
+    bool readsDirectly(const SqlCommand& command) const;
+    bool runSqliteRead(const SqlCommand& command, const std::function<bool(sqlite3_stmt*, QSqlError*)>& consume);
+    // What every statement goes through: the connection checked, PostgreSQL's per-statement savepoint
+    // inside a transaction, Errors() set or cleared.
+    bool runStatement(const SqlCommand& command, const QString& sqlText, const std::function<bool(const QString&, QSqlError*)>& execute);
     qint64 rowsAffected(QSqlQuery& query) const;
     bool runPlain(const QString& sqlText);           // statements written in this class; sets or clears Errors()
     QSqlError execRaw(const QString& sqlText);       // leaves Errors() alone
@@ -90,6 +99,7 @@ private:
     QString m_configFile;
     QString m_connectionName;
     std::unique_ptr<Dialect> m_dialect;
+    std::unique_ptr<SqliteStatements> m_statements;
     DatabaseError m_error;
     qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement
     int m_depth = 0;

@@ -48,9 +48,13 @@ bool parseWhole(const char* text, int length, T* value)
 } // namespace
 
 RecordsetLoader::RecordsetLoader(const QSqlQuery& query, int columns, bool sqlite)
+    : RecordsetLoader(sqlite ? sqliteStatement(query) : nullptr, columns)
+{
+}
+
+RecordsetLoader::RecordsetLoader(sqlite3_stmt* stmt, int columns)
     : m_kinds(columns, Kind::Plain)
 {
-    sqlite3_stmt* stmt = sqlite ? sqliteStatement(query) : nullptr;
     if (!stmt)
         return;
     for (int i = 0; i < columns && i < sqlite3_column_count(stmt); ++i) {
@@ -132,6 +136,65 @@ bool RecordsetLoader::load(QSqlQuery& query, bool sqlite, ::Recordset* out, QSql
     ::Recordset rs;
     rs.d = data;
     *out = rs;
+    return true;
+}
+
+// A statement bound and not yet stepped: its rows, and its columns as they are at the first step
+// (SQLite compiles a kept statement again there when the schema changed), named as the driver
+// names them.
+bool RecordsetLoader::loadStatement(sqlite3_stmt* stmt, ::Recordset* out, QSqlError* error)
+{
+    int rc = sqlite3_step(stmt);
+    auto data = QSharedPointer<Recordset::Data>::create();
+    const int columns = sqlite3_column_count(stmt);
+    for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        QString field = QString::fromUtf8(name ? name : "");
+        field.remove(QLatin1Char('"'));
+        data->lowerNames << field.toLower();
+        data->names << std::move(field);
+    }
+    data->columns.resize(size_t(columns));
+    RecordsetLoader loader(stmt, columns);
+    int rows = 0;
+    while (rc == SQLITE_ROW) {
+        loader.readSqliteRow(stmt, data->columns);
+        ++rows;
+        rc = sqlite3_step(stmt);
+    }
+    if (rc != SQLITE_DONE) {
+        *error = QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))),
+                           QSqlError::StatementError, QString::number(rc));
+        return false;
+    }
+    data->rows = rows;
+    ::Recordset rs;
+    rs.d = data;
+    *out = rs;
+    return true;
+}
+
+bool RecordsetLoader::firstValueOf(sqlite3_stmt* stmt, QVariant* value, QSqlError* error)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))),
+                           QSqlError::StatementError, QString::number(rc));
+        return false;
+    }
+    if (rc == SQLITE_DONE || sqlite3_column_count(stmt) == 0) {
+        *value = QVariant();
+        return true;
+    }
+    // The driver gives a NULL as a null text.
+    if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
+        *value = QVariant(QMetaType::fromType<QString>());
+        return true;
+    }
+    RecordsetLoader loader(stmt, 1);
+    Columns columns(1);
+    loader.readSqliteRow(stmt, columns);
+    *value = columns[0].value(0);
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     // never handed out as the whole one.
     static bool load(QSqlQuery& query, bool sqlite, ::Recordset* out, QSqlError* error);
     static QVariant firstValue(QSqlQuery& query, bool sqlite);  // null when there is no row
+    // The same from a SQLite statement bound and not yet stepped, read without the driver.
+    static bool loadStatement(sqlite3_stmt* stmt, ::Recordset* out, QSqlError* error);
+    static bool firstValueOf(sqlite3_stmt* stmt, QVariant* value, QSqlError* error);
 
 private:
     enum class Kind : quint8 { Plain, TextTimestamp, Numeric };
@@ -38,6 +41,7 @@ private:
     using Columns = std::vector<RecordsetColumn>;
 
     RecordsetLoader(const QSqlQuery& query, int columns, bool sqlite);
+    RecordsetLoader(sqlite3_stmt* stmt, int columns);
     QVariant convert(QVariant raw, int column);
     QVariant timestamp(const QVariant& raw);
     const QDateTime* localTime(const IsoDateText::Parts& p);  // null for a day or time that does not exist

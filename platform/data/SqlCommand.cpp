@@ -71,6 +71,10 @@ QVariant SqlCommand::Scalar()
     if (!m_db)
         return QVariant();
     QVariant value;
+    if (m_db->readsDirectly(*this)) {
+        const bool ok = m_db->runSqliteRead(*this, [&](sqlite3_stmt* stmt, QSqlError* error) { return RecordsetLoader::firstValueOf(stmt, &value, error); });
+        return ok ? value : QVariant();
+    }
     const bool sqlite = m_db->driver() == QLatin1String("sqlite");
     const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError*) {
         value = RecordsetLoader::firstValue(q, sqlite);
@@ -84,6 +88,10 @@ QVariant SqlCommand::Scalar()
     if (!m_db)
         return {};
     ::Recordset rs;
+    if (m_db->readsDirectly(*this)) {
+        const bool ok = m_db->runSqliteRead(*this, [&](sqlite3_stmt* stmt, QSqlError* error) { return RecordsetLoader::loadStatement(stmt, &rs, error); });
+        return ok ? rs : ::Recordset();
+    }
     const bool sqlite = m_db->driver() == QLatin1String("sqlite");
     const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError* error) { return RecordsetLoader::load(q, sqlite, &rs, error); });
     return ok ? rs : ::Recordset();

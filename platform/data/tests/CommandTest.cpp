@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <QSqlQuery>
 
 #include "Database.h"
 #include "TestDatabase.h"
@@ -36,6 +37,129 @@ TEST_P(CommandTest, ExecuteInsertGivesEachNewRowItsId)
                     .ExecuteInsert(QStringLiteral("id; DELETE FROM xt_menu"))
                     .isNull());
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu")).Scalar().toInt(), 3);
+}
+
+// Reads on the file database keep their compiled statements: one text run again and again must see
+// its new values, the rows as they are now (also another connection's, inside a transaction and
+// after it is rolled back) and the table's columns after a change.
+TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
+{
+    exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES ('01', '系统'), ('02', '维修')"));
+    const QString read = QStringLiteral("SELECT menuname FROM xt_menu WHERE menucode = :c");
+    auto name = [&](Database& on, const char* code) {
+        return on.Command(read).bind(QStringLiteral(":c"), QString::fromUtf8(code)).Scalar();
+    };
+    auto rename = [&](Database& on, const char* code, const QString& to) {
+        return on.Command(QStringLiteral("UPDATE xt_menu SET menuname = :n WHERE menucode = :c"))
+            .bind(QStringLiteral(":n"), to)
+            .bind(QStringLiteral(":c"), QString::fromUtf8(code))
+            .Execute();
+    };
+    EXPECT_EQ(name(db(), "01").toString(), QStringLiteral("系统"));
+    EXPECT_EQ(name(db(), "02").toString(), QStringLiteral("维修"));
+    EXPECT_TRUE(name(db(), "03").isNull());
+
+    EXPECT_EQ(rename(db(), "01", QStringLiteral("设置")), 1);
+    EXPECT_EQ(name(db(), "01").toString(), QStringLiteral("设置"));
+    ASSERT_TRUE(db().BeginTrans());
+    EXPECT_EQ(rename(db(), "01", QStringLiteral("临时")), 1);
+    EXPECT_EQ(name(db(), "01").toString(), QStringLiteral("临时"));
+    ASSERT_TRUE(db().RollbackTrans());
+    EXPECT_EQ(name(db(), "01").toString(), QStringLiteral("设置"));
+
+    // A kept statement holds no snapshot: another connection's write is seen at once and can be made.
+    std::unique_ptr<Database> other = testDb().openAnother();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(name(*other, "02").toString(), QStringLiteral("维修"));
+    EXPECT_EQ(rename(*other, "02", QStringLiteral("修理")), 1);
+    EXPECT_EQ(name(db(), "02").toString(), QStringLiteral("修理"));
+    EXPECT_EQ(rename(db(), "02", QStringLiteral("维修")), 1);
+    EXPECT_EQ(name(*other, "02").toString(), QStringLiteral("维修"));
+
+    const QString all = QStringLiteral("SELECT * FROM xt_menu WHERE menucode = :c");
+    const int before = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset().FieldCount();
+    exec(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN memo VARCHAR(20)"));
+    Recordset widened = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset();
+    ASSERT_EQ(widened.FieldCount(), before + 1);
+    EXPECT_TRUE(widened.Fields(QStringLiteral("memo")).isNull());
+    EXPECT_EQ(widened.Fields(QStringLiteral("menuname")).toString(), QStringLiteral("设置"));
+
+    // A failing statement fails each time and leaves the next one working.
+    const QString broken = QStringLiteral("SELECT nope FROM xt_menu WHERE menucode = :c");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(db().Command(broken).bind(QStringLiteral(":c"), QStringLiteral("01")).Scalar().isNull());
+    EXPECT_FALSE(db().Errors().Description().isEmpty());
+    EXPECT_EQ(name(db(), "02").toString(), QStringLiteral("维修"));
+    EXPECT_TRUE(db().Errors().Description().isEmpty());
+}
+
+// How values meet the placeholders of a read: a name used twice takes its value in both places, a
+// name the text doesn't use is passed over; on the file database a placeholder left without a
+// value, a value too many or a second statement in the text fails the read instead of running it.
+TEST_P(CommandTest, ValuesMeetThePlaceholdersOfARead)
+{
+    exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname, owner) VALUES ('01', '系统', '01'), ('02', '维修', 'u')"));
+    Recordset twice = db().Command(QStringLiteral("SELECT menuname FROM xt_menu WHERE menucode = :c AND owner = :c"))
+                          .bind(QStringLiteral(":c"), QStringLiteral("01"))
+                          .bind(QStringLiteral(":unused"), 5)
+                          .Recordset();
+    ASSERT_TRUE(twice.isValid()) << db().Errors().Description().toStdString();
+    ASSERT_EQ(twice.RecordCount(), 1);
+    EXPECT_EQ(twice.Fields(QStringLiteral("menuname")).toString(), QStringLiteral("系统"));
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu WHERE menucode > ? AND owner = ?"))
+                  .addValue(QStringLiteral("00")).addValue(QStringLiteral("u")).Scalar().toInt(),
+              1);
+    if (isPg())
+        return;
+    // Values of an earlier run of the same text don't stand in for missing ones.
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT menuname FROM xt_menu WHERE menucode = ?")).addValue(QStringLiteral("02")).Scalar(),
+              QVariant(QStringLiteral("维修")));
+    struct Case
+    {
+        const char* sql;
+        QVariantList positional;
+        bool named;
+    };
+    const Case cases[] = {
+        {"SELECT menuname FROM xt_menu WHERE menucode = :c AND owner = :o", {}, true},
+        {"SELECT menuname FROM xt_menu WHERE menucode = ?", {}, false},
+        {"SELECT menuname FROM xt_menu WHERE menucode = ?", {QStringLiteral("01"), QStringLiteral("02")}, false},
+        {"SELECT menuname FROM xt_menu WHERE menucode = :c; DELETE FROM xt_menu", {}, true},
+    };
+    for (const Case& c : cases) {
+        SqlCommand command = db().Command(QString::fromUtf8(c.sql));
+        if (c.named)
+            command.bind(QStringLiteral(":c"), QStringLiteral("01"));
+        for (const QVariant& value : c.positional)
+            command.addValue(value);
+        EXPECT_FALSE(command.Recordset().isValid()) << c.sql;
+        EXPECT_FALSE(db().Errors().Description().isEmpty()) << c.sql;
+        EXPECT_TRUE(command.Scalar().isNull()) << c.sql;
+    }
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu")).Scalar().toInt(), 2);
+}
+
+// A single value reads as the driver reads it: a NULL is a null text, no row an empty value, and
+// a timestamp column a date and time as on the server.
+TEST_P(CommandTest, AScalarIsWhatTheDriverGives)
+{
+    exec(QStringLiteral("CREATE TABLE kinds (n INTEGER, r DOUBLE PRECISION, t VARCHAR(10), b %1, posted %2)")
+             .arg(db().dialect().blobType(), db().dialect().timestampType()));
+    exec(QStringLiteral("INSERT INTO kinds VALUES (7, 1.5, '文字', NULL, '2026-03-04 05:06:07')"));
+    for (const char* column : {"n", "r", "t", "b"}) {
+        const QString sql = QStringLiteral("SELECT %1 FROM kinds").arg(QString::fromLatin1(column));
+        QSqlQuery q(db().connection());
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        ASSERT_TRUE(q.exec(sql) && q.next());
+        const QVariant scalar = db().Command(sql).Scalar();
+        EXPECT_EQ(scalar, q.value(0)) << column;
+        EXPECT_EQ(scalar.isNull(), q.value(0).isNull()) << column;
+        EXPECT_EQ(scalar.metaType(), q.value(0).metaType()) << column;
+    }
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT posted FROM kinds")).Scalar().toDateTime(),
+              QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    const QVariant none = db().Command(QStringLiteral("SELECT n FROM kinds WHERE n = 8")).Scalar();
+    EXPECT_FALSE(none.isValid());
 }
 
 TEST_P(CommandTest, StoredProcedureRunsOnTheServerOnly)
