@@ -1,6 +1,7 @@
 #include "Panel.h"
 
 #include "EditTextRules.h"
+#include "FrameLines.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -59,7 +60,6 @@ void Panel::paintEvent(QPaintEvent*)
     const QColor fill = fillColor();
     p.fillRect(rect(), fill);
     if (m_mode == Framed) {
-        p.setPen(fill.darker(130));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        FrameLines::rect(p, rect().adjusted(0, 0, -1, -1), fill.darker(130));
     }
 }

@@ -1,5 +1,7 @@
 #include "cReBar.h"
 
+#include "FrameLines.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -320,8 +322,7 @@ void cReBar::paintEvent(QPaintEvent*)
             painter.setPen(pal.color(QPalette::ButtonText));
             painter.drawText(QRect(x, r.top(), r.width(), r.height()), Qt::AlignVCenter | Qt::AlignLeft, band.caption);
         }
-        painter.setPen(pal.color(QPalette::Mid));
-        painter.drawLine(r.right(), r.top() + 1, r.right(), r.bottom() - 1);
-        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        FrameLines::vertical(painter, r.right(), r.top() + 1, r.bottom() - 1, pal.color(QPalette::Mid));
+        FrameLines::horizontal(painter, r.left(), r.right(), r.bottom(), pal.color(QPalette::Mid));
     }
 }
