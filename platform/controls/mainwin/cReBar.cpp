@@ -18,6 +18,13 @@ cReBar::cReBar(QWidget* parent)
 {
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateOpaque();
+}
+
+// The bar's shade covers all of it; only a translucent shade needs the background under it.
+void cReBar::updateOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Button).alpha() == 255);
 }
 
 cReBar::~cReBar()
@@ -281,6 +288,8 @@ bool cReBar::event(QEvent* event)
     // A band's child asks for other room (a toolbar got buttons, a host a toolbar).
     if (event->type() == QEvent::LayoutRequest)
         LayoutBands();
+    if (event->type() == QEvent::PaletteChange)
+        updateOpaque();
     return MainWinControl::event(event);
 }
 

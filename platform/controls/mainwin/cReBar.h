@@ -65,6 +65,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void updateOpaque();
+
     struct Band
     {
         int id = 0;
