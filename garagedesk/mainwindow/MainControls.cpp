@@ -26,7 +26,7 @@ T* make(QWidget* parent, const QString& name)
 
 QString indexed(const char* name, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
 QWidget* splitterBar(QWidget* parent, const QString& name)
