@@ -58,17 +58,10 @@ int cReBar::AddBand(QWidget* Child, const QString& Key, const QString& Caption, 
     band.caption = Caption;
     band.style = Style;
     band.child = Child;
-    band.chevron = new QToolButton(this);
-    band.chevron->setText(QStringLiteral("»"));
-    band.chevron->setAutoRaise(true);
-    band.chevron->setFocusPolicy(Qt::NoFocus);
-    band.chevron->hide();
-    const int id = band.id;
-    connect(band.chevron, &QToolButton::clicked, this, [this, id] { pushChevron(id); });
     Child->setParent(this);
     m_bands.append(band);
     LayoutBands();
-    return id;
+    return band.id;
 }
 
 int cReBar::BandIndex(const QString& Key) const
@@ -114,7 +107,25 @@ void cReBar::SetBandVisible(int Index, bool Visible)
 
 QToolButton* cReBar::chevron(int index) const
 {
-    return index >= 0 && index < m_bands.size() ? m_bands.at(index).chevron : nullptr;
+    if (index < 0 || index >= m_bands.size())
+        return nullptr;
+    auto* self = const_cast<cReBar*>(this);
+    return self->ensureChevron(self->m_bands[index]);
+}
+
+// A band's chevron shows only while its child is cut off, so it is made then (or when asked for).
+QToolButton* cReBar::ensureChevron(Band& band)
+{
+    if (!band.chevron) {
+        band.chevron = new QToolButton(this);
+        band.chevron->setText(QStringLiteral("»"));
+        band.chevron->setAutoRaise(true);
+        band.chevron->setFocusPolicy(Qt::NoFocus);
+        band.chevron->hide();
+        const int id = band.id;
+        connect(band.chevron, &QToolButton::clicked, this, [this, id] { pushChevron(id); });
+    }
+    return band.chevron;
 }
 
 QRect cReBar::bandRect(int index) const
@@ -194,7 +205,8 @@ void cReBar::LayoutBands()
         if (!band.visible || !band.child) {
             if (band.child)
                 band.child->hide();
-            band.chevron->hide();
+            if (band.chevron)
+                band.chevron->hide();
             band.rect = QRect();
             continue;
         }
@@ -257,10 +269,11 @@ void cReBar::layoutRow(const QList<int>& row, int top, int rowHeight)
         const bool cut = band.child->sizeHint().width() > area.width();
         if (cut && (band.style & BandChevron)) {
             area.setRight(area.right() - ChevronWidth);
-            band.chevron->setGeometry(area.right() + 1, area.top(), ChevronWidth, area.height());
-            band.chevron->show();
-            band.chevron->raise();
-        } else {
+            QToolButton* chevron = ensureChevron(band);
+            chevron->setGeometry(area.right() + 1, area.top(), ChevronWidth, area.height());
+            chevron->show();
+            chevron->raise();
+        } else if (band.chevron) {
             band.chevron->hide();
         }
         const int h = childHeight(band);
@@ -272,7 +285,7 @@ void cReBar::layoutRow(const QList<int>& row, int top, int rowHeight)
 void cReBar::pushChevron(int id)
 {
     for (const Band& band : m_bands) {
-        if (band.id != id)
+        if (band.id != id || !band.chevron)
             continue;
         const QRect local = band.chevron->geometry();
         const QPoint topLeft = mapToGlobal(local.topLeft());

@@ -84,6 +84,8 @@ private:
     void layoutRow(const QList<int>& row, int top, int rowHeight);
     void pushChevron(int id);
 
+    QToolButton* ensureChevron(Band& band);
+
     QList<Band> m_bands;
     QPointer<QWidget> m_holder;
     int m_nextId = 1;
