@@ -9,15 +9,6 @@
 #include <QPointer>
 #include <QStyle>
 
-dLinkLabel::dLinkLabel(QWidget* parent)
-    : QLabel(parent)
-{
-    setTextFormat(Qt::PlainText);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    applyLook();
-}
-
 namespace {
 
 // QLabel gives the text of any focusable label a rich-text editing control of its own when the
@@ -41,6 +32,15 @@ private:
 };
 
 }  // namespace
+
+dLinkLabel::dLinkLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    applyLook();
+}
 
 void dLinkLabel::setCaption(const QString& caption)
 {
