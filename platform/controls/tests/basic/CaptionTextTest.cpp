@@ -48,6 +48,8 @@ TEST(CaptionText, DrawsExactlyAsDrawText)
         {{3, 5, 151, 27}, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("正在加载控件,请稍候...")},
         {{4, 4, 150, 30}, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Status 7")},
         {{4, 4, 150, 30}, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("  trailing and leading  ")},
+        {{4, 4, 150, 30}, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("会计期间：12  ")},
+        {{4, 4, 150, 30}, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("  当前位置： ")},
         {{4, 4, 60, 10}, Qt::AlignLeft | Qt::AlignVCenter, mixed},               // cut at the box
         {{4, 4, 60, 10}, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, mixed},
         {{4, 4, 150, 20}, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("&Mnemonic\tand tab")},  // left to drawText
