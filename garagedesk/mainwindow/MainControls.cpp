@@ -26,7 +26,7 @@ T* make(QWidget* parent, const QString& name)
 
 QString indexed(const char* name, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
 QWidget* splitterBar(QWidget* parent, const QString& name)
@@ -112,7 +112,6 @@ void MainControls::build(QWidget* window)
     imgSplitter = make<QWidget>(window, QStringLiteral("imgSplitter"));
     imgSplitter->setCursor(Qt::SizeHorCursor);
     Twips::setGeometry(imgSplitter, 3330, 1380, 50, 6000);
-    picSplitter = splitterBar(window, QStringLiteral("picSplitter"));
 
     pnlMain = make<Panel>(window, QStringLiteral("pnlMain"));
     Twips::setGeometry(pnlMain, 3420, 1380, 8000, 6000);
@@ -123,7 +122,6 @@ void MainControls::build(QWidget* window)
     imgSplitter_c = make<QWidget>(picTable, QStringLiteral("imgSplitter_c"));
     imgSplitter_c->setCursor(Qt::SizeHorCursor);
     Twips::setWidth(imgSplitter_c, 90);
-    picSplitter_c = splitterBar(picTable, QStringLiteral("picSplitter_c"));
     PicRpt = make<QWidget>(picTable, QStringLiteral("PicRpt"));
     Twips::setWidth(PicRpt, 3000);
     jqVSTab = make<jqVSTabCtl>(pnlMain, QStringLiteral("jqVSTab"));
@@ -148,4 +146,12 @@ void MainControls::build(QWidget* window)
         img[i] = make<QLabel>(status, indexed("img", i));
         Twips::setGeometry(img[i], 0, 60, 240, 240);
     }
+}
+
+void MainControls::buildSplitterBars()
+{
+    if (!picSplitter)
+        picSplitter = splitterBar(imgSplitter->parentWidget(), QStringLiteral("picSplitter"));
+    if (!picSplitter_c)
+        picSplitter_c = splitterBar(picTable, QStringLiteral("picSplitter_c"));
 }

@@ -30,7 +30,7 @@ struct MainControls
     NavPanel* navPanel = nullptr;
     NavContainer* navContainer = nullptr;
     QWidget* imgSplitter = nullptr;
-    QWidget* picSplitter = nullptr;
+    QWidget* picSplitter = nullptr;       // made on the first drag, see buildSplitterBars
     Panel* pnlMain = nullptr;
     Panel* picWait = nullptr;
     ShadowLabel* ShadowLabel1 = nullptr;
@@ -39,9 +39,12 @@ struct MainControls
     QWidget* picTable = nullptr;
     QWidget* picPilot = nullptr;          // the pilot area, left of the report pane
     QWidget* imgSplitter_c = nullptr;
-    QWidget* picSplitter_c = nullptr;
+    QWidget* picSplitter_c = nullptr;     // made on the first drag, see buildSplitterBars
     QWidget* PicRpt = nullptr;
 
     // Creates every control inside the window.
     void build(QWidget* window);
+    // The grey bars that follow the mouse while a splitter is dragged: hidden until then, so made
+    // when the first drag begins.
+    void buildSplitterBars();
 };

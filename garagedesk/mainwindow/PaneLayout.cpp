@@ -141,7 +141,8 @@ void PaneLayout::ArrangePanes(double X)
 
     setLeft(c.PicRpt, width(c.picTable) - width(c.PicRpt));
     setLeft(c.imgSplitter_c, left(c.PicRpt) - width(c.imgSplitter_c));
-    setLeft(c.picSplitter_c, left(c.imgSplitter_c));
+    if (c.picSplitter_c)
+        setLeft(c.picSplitter_c, left(c.imgSplitter_c));
     setGeometry(c.picPilot, 0, 0, left(c.imgSplitter_c), height(c.picTable));
 
     // The group buttons, the template among them, stay centred in the side bar.
@@ -162,6 +163,7 @@ void PaneLayout::ArrangePanes(double X)
 
 void PaneLayout::imgSplitter_MouseDown()
 {
+    c.buildSplitterBars();
     setGeometry(c.picSplitter, left(c.imgSplitter), top(c.imgSplitter), std::max(15.0, double(int(width(c.imgSplitter)) / 2)),
                 height(c.imgSplitter) - 20);
     c.picSplitter->show();
@@ -184,6 +186,7 @@ void PaneLayout::imgSplitter_MouseMove(double X)
 
 void PaneLayout::imgSplitter_MouseUp()
 {
+    c.buildSplitterBars();
     c.picSplitter->hide();
     m_dragging = false;
     ArrangePanes(left(c.picSplitter));
@@ -192,6 +195,7 @@ void PaneLayout::imgSplitter_MouseUp()
 
 void PaneLayout::imgSplitter_c_MouseDown()
 {
+    c.buildSplitterBars();
     setGeometry(c.picSplitter_c, left(c.imgSplitter_c), top(c.imgSplitter_c),
                 std::max(15.0, double(int(width(c.imgSplitter_c)) / 2)), height(c.imgSplitter_c) - 20);
     c.picSplitter_c->show();
@@ -214,6 +218,7 @@ void PaneLayout::imgSplitter_c_MouseMove(double X)
 
 void PaneLayout::imgSplitter_c_MouseUp()
 {
+    c.buildSplitterBars();
     if (left(c.picSplitter_c) < 2000)
         setLeft(c.picSplitter_c, 2000);
     if (left(c.picSplitter_c) > scaleWidth() - 1400)

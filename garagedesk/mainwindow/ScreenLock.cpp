@@ -20,6 +20,13 @@ const QColor coverColor(0x20, 0x28, 0x30);
 ScreenLock::ScreenLock(QWidget* mainWindow, SecurityObject* security, std::function<void()> leave)
     : QObject(mainWindow), m_main(mainWindow), m_security(security), m_leave(std::move(leave))
 {
+}
+
+void ScreenLock::build()
+{
+    if (m_cover)
+        return;
+    QWidget* mainWindow = m_main;
     m_copy = new QLabel(mainWindow);
     m_copy->setObjectName(QStringLiteral("pic(2)"));
     m_copy->hide();
@@ -63,8 +70,15 @@ void ScreenLock::buildPanel()
     m_panel->installEventFilter(this);
 }
 
-QWidget* ScreenLock::pic(int index) const
+QLineEdit* ScreenLock::txtPassword()
 {
+    build();
+    return m_password;
+}
+
+QWidget* ScreenLock::pic(int index)
+{
+    build();
     switch (index) {
     case 0:
         return m_cover;
@@ -77,14 +91,15 @@ QWidget* ScreenLock::pic(int index) const
     }
 }
 
-Button2* ScreenLock::ImgBtn(int index) const
+Button2* ScreenLock::ImgBtn(int index)
 {
+    build();
     return m_buttons.value(index);
 }
 
 bool ScreenLock::isLocked() const
 {
-    return m_cover->isVisibleTo(m_main);
+    return m_cover && m_cover->isVisibleTo(m_main);
 }
 
 QPixmap ScreenLock::coverPicture(QWidget* window)
@@ -121,6 +136,7 @@ void ScreenLock::lock()
 {
     if (isLocked())
         return;
+    build();
     m_copy->setGeometry(m_main->rect());
     m_copy->setPixmap(m_main->grab());
     m_cover->setGeometry(-2, -2, m_main->width(), m_main->height());

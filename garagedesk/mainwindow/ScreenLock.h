@@ -18,6 +18,7 @@ class QWidget;
 // Locks the program until the signed-in user types the password again: every open window of the
 // program is covered by a dimmed copy of itself and takes no input; the main window's cover holds
 // the panel that asks for the password. Only that password, or leaving the program, ends the lock.
+// Its controls are made when they are first needed: most runs never lock the screen.
 class ScreenLock : public QObject
 {
     Q_OBJECT
@@ -30,9 +31,9 @@ public:
     bool unlock();
     bool isLocked() const;
 
-    QLineEdit* txtPassword() const { return m_password; }
-    QWidget* pic(int index) const;
-    Button2* ImgBtn(int index) const;
+    QLineEdit* txtPassword();
+    QWidget* pic(int index);
+    Button2* ImgBtn(int index);
     // The dimmed copy of a window's inner area, blended at 25 of 255 over the cover's colour.
     static QPixmap coverPicture(QWidget* window);
 
@@ -47,6 +48,7 @@ private:
         QList<QPointer<QWidget>> disabled;
     };
     void cover(QWidget* window, QLabel* coverLabel);
+    void build();
     void buildPanel();
 
     QWidget* m_main;

@@ -1,12 +1,35 @@
 #include "Panel.h"
 
 #include "EditTextRules.h"
+#include "FrameLines.h"
 
+#include <QEvent>
 #include <QPainter>
 
 Panel::Panel(QWidget* parent)
     : QWidget(parent)
 {
+    updateOpaque();
+}
+
+QColor Panel::fillColor() const
+{
+    const QColor back = EditTextRules::oleColor(m_backColor);
+    return back.isValid() ? back : palette().color(QPalette::Window);
+}
+
+// A panel covers all of itself with its colour: whatever lies under it (the window's own
+// background, for the bands) need not be painted first.
+void Panel::updateOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, fillColor().alpha() == 255);
+}
+
+void Panel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        updateOpaque();
+    QWidget::changeEvent(event);
 }
 
 void Panel::setRedraw(bool on)
@@ -27,17 +50,16 @@ void Panel::setMode(int mode)
 void Panel::setBackColor(qint64 color)
 {
     m_backColor = color;
+    updateOpaque();
     update();
 }
 
 void Panel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QColor back = EditTextRules::oleColor(m_backColor);
-    const QColor fill = back.isValid() ? back : palette().color(QPalette::Window);
+    const QColor fill = fillColor();
     p.fillRect(rect(), fill);
     if (m_mode == Framed) {
-        p.setPen(fill.darker(130));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        FrameLines::rect(p, rect().adjusted(0, 0, -1, -1), fill.darker(130));
     }
 }

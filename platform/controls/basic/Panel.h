@@ -30,8 +30,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QColor fillColor() const;
+    void updateOpaque();
+
     qint64 m_backColor = -1;
     int m_mode = Flat;
 };

@@ -102,8 +102,8 @@ void ShadowLabel::paintEvent(QPaintEvent*)
         const QColor shadow = EditTextRules::oleColor(m_shadowColor);
         QColor shadowColor = shadow.isValid() ? shadow : textColor.lightness() > 128 ? QColor(0, 0, 0) : QColor(190, 190, 190);
         p.setPen(shadowColor);
-        p.drawText(text.translated(kShadowOffset, kShadowOffset), flags, m_caption);
+        m_text.draw(&p, text.translated(kShadowOffset, kShadowOffset), flags, m_caption);
     }
     p.setPen(textColor);
-    p.drawText(text, flags, m_caption);
+    m_text.draw(&p, text, flags, m_caption);
 }

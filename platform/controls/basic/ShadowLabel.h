@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CaptionText.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -49,6 +51,8 @@ private:
     void fitToText();
 
     QString m_caption;
+    // The caption laid out once for the shadow and the text, and kept for later paints.
+    CaptionText m_text;
     qint64 m_foreColor = -1;
     qint64 m_shadowColor = -1;
     int m_alignment = LeftJustify;

@@ -9,6 +9,30 @@
 #include <QPointer>
 #include <QStyle>
 
+namespace {
+
+// QLabel gives the text of any focusable label a rich-text editing control of its own when the
+// text is set and when the label is polished. The caption is plain and this label measures and
+// draws it itself, so those steps run while the label takes no focus and the control is never
+// built (it still is on a real focus-in, where QLabel wants it for the keys).
+class NoTextControl
+{
+public:
+    explicit NoTextControl(QWidget* label) : m_label(label), m_policy(label->focusPolicy())
+    {
+        m_label->setFocusPolicy(Qt::NoFocus);
+    }
+    ~NoTextControl() { m_label->setFocusPolicy(m_policy); }
+    NoTextControl(const NoTextControl&) = delete;
+    NoTextControl& operator=(const NoTextControl&) = delete;
+
+private:
+    QWidget* m_label;
+    Qt::FocusPolicy m_policy;
+};
+
+}  // namespace
+
 dLinkLabel::dLinkLabel(QWidget* parent)
     : QLabel(parent)
 {
@@ -20,8 +44,20 @@ dLinkLabel::dLinkLabel(QWidget* parent)
 
 void dLinkLabel::setCaption(const QString& caption)
 {
-    setText(caption);
+    {
+        NoTextControl plain(this);
+        setText(caption);
+    }
     adjustSize();
+}
+
+bool dLinkLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        NoTextControl plain(this);
+        return QLabel::event(event);
+    }
+    return QLabel::event(event);
 }
 
 // A focusable label lays its text out as a rich-text document even when the text is plain, for

@@ -1,5 +1,7 @@
 #include "NavContainer.h"
 
+#include "FrameLines.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -43,11 +45,8 @@ void NavContainer::paintEvent(QPaintEvent*)
     for (const Line& line : m_lines) {
         const QColor color = line.color == -1 ? pal.color(QPalette::Dark) : colorFromNumber(line.color, pal);
         const int right = line.left + line.width - 1;
-        painter.setPen(color);
-        painter.drawLine(line.left, line.top, right, line.top);
-        if (line.style == 0) {
-            painter.setPen(pal.color(QPalette::Light));
-            painter.drawLine(line.left, line.top + 1, right, line.top + 1);
-        }
+        FrameLines::horizontal(painter, line.left, right, line.top, color);
+        if (line.style == 0)
+            FrameLines::horizontal(painter, line.left, right, line.top + 1, pal.color(QPalette::Light));
     }
 }

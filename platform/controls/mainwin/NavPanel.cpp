@@ -1,5 +1,7 @@
 #include "NavPanel.h"
 
+#include "FrameLines.h"
+
 #include <QPainter>
 #include <QToolButton>
 
@@ -182,8 +184,7 @@ void NavPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPalette& pal = palette();
-    painter.setPen(pal.color(QPalette::Dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    FrameLines::rect(painter, rect().adjusted(0, 0, -1, -1), pal.color(QPalette::Dark));
 
     const QRect header(1, 1, width() - 2, headerHeight() - 1);
     QLinearGradient shade(header.topLeft(), header.bottomLeft());
@@ -200,6 +201,5 @@ void NavPanel::paintEvent(QPaintEvent*)
                                                           header.width() - 12));
     }
     const QRect content = containerRect();
-    painter.setPen(pal.color(QPalette::Mid));
-    painter.drawLine(1, content.bottom() + 1, width() - 2, content.bottom() + 1);
+    FrameLines::horizontal(painter, 1, width() - 2, content.bottom() + 1, pal.color(QPalette::Mid));
 }

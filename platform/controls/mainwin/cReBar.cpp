@@ -1,5 +1,7 @@
 #include "cReBar.h"
 
+#include "FrameLines.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -16,6 +18,13 @@ cReBar::cReBar(QWidget* parent)
 {
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateOpaque();
+}
+
+// The bar's shade covers all of it; only a translucent shade needs the background under it.
+void cReBar::updateOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Button).alpha() == 255);
 }
 
 cReBar::~cReBar()
@@ -49,17 +58,10 @@ int cReBar::AddBand(QWidget* Child, const QString& Key, const QString& Caption, 
     band.caption = Caption;
     band.style = Style;
     band.child = Child;
-    band.chevron = new QToolButton(this);
-    band.chevron->setText(QStringLiteral("»"));
-    band.chevron->setAutoRaise(true);
-    band.chevron->setFocusPolicy(Qt::NoFocus);
-    band.chevron->hide();
-    const int id = band.id;
-    connect(band.chevron, &QToolButton::clicked, this, [this, id] { pushChevron(id); });
     Child->setParent(this);
     m_bands.append(band);
     LayoutBands();
-    return id;
+    return band.id;
 }
 
 int cReBar::BandIndex(const QString& Key) const
@@ -105,7 +107,25 @@ void cReBar::SetBandVisible(int Index, bool Visible)
 
 QToolButton* cReBar::chevron(int index) const
 {
-    return index >= 0 && index < m_bands.size() ? m_bands.at(index).chevron : nullptr;
+    if (index < 0 || index >= m_bands.size())
+        return nullptr;
+    auto* self = const_cast<cReBar*>(this);
+    return self->ensureChevron(self->m_bands[index]);
+}
+
+// A band's chevron shows only while its child is cut off, so it is made then (or when asked for).
+QToolButton* cReBar::ensureChevron(Band& band)
+{
+    if (!band.chevron) {
+        band.chevron = new QToolButton(this);
+        band.chevron->setText(QStringLiteral("»"));
+        band.chevron->setAutoRaise(true);
+        band.chevron->setFocusPolicy(Qt::NoFocus);
+        band.chevron->hide();
+        const int id = band.id;
+        connect(band.chevron, &QToolButton::clicked, this, [this, id] { pushChevron(id); });
+    }
+    return band.chevron;
 }
 
 QRect cReBar::bandRect(int index) const
@@ -185,7 +205,8 @@ void cReBar::LayoutBands()
         if (!band.visible || !band.child) {
             if (band.child)
                 band.child->hide();
-            band.chevron->hide();
+            if (band.chevron)
+                band.chevron->hide();
             band.rect = QRect();
             continue;
         }
@@ -248,10 +269,11 @@ void cReBar::layoutRow(const QList<int>& row, int top, int rowHeight)
         const bool cut = band.child->sizeHint().width() > area.width();
         if (cut && (band.style & BandChevron)) {
             area.setRight(area.right() - ChevronWidth);
-            band.chevron->setGeometry(area.right() + 1, area.top(), ChevronWidth, area.height());
-            band.chevron->show();
-            band.chevron->raise();
-        } else {
+            QToolButton* chevron = ensureChevron(band);
+            chevron->setGeometry(area.right() + 1, area.top(), ChevronWidth, area.height());
+            chevron->show();
+            chevron->raise();
+        } else if (band.chevron) {
             band.chevron->hide();
         }
         const int h = childHeight(band);
@@ -263,7 +285,7 @@ void cReBar::layoutRow(const QList<int>& row, int top, int rowHeight)
 void cReBar::pushChevron(int id)
 {
     for (const Band& band : m_bands) {
-        if (band.id != id)
+        if (band.id != id || !band.chevron)
             continue;
         const QRect local = band.chevron->geometry();
         const QPoint topLeft = mapToGlobal(local.topLeft());
@@ -279,6 +301,8 @@ bool cReBar::event(QEvent* event)
     // A band's child asks for other room (a toolbar got buttons, a host a toolbar).
     if (event->type() == QEvent::LayoutRequest)
         LayoutBands();
+    if (event->type() == QEvent::PaletteChange)
+        updateOpaque();
     return MainWinControl::event(event);
 }
 
@@ -320,8 +344,7 @@ void cReBar::paintEvent(QPaintEvent*)
             painter.setPen(pal.color(QPalette::ButtonText));
             painter.drawText(QRect(x, r.top(), r.width(), r.height()), Qt::AlignVCenter | Qt::AlignLeft, band.caption);
         }
-        painter.setPen(pal.color(QPalette::Mid));
-        painter.drawLine(r.right(), r.top() + 1, r.right(), r.bottom() - 1);
-        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        FrameLines::vertical(painter, r.right(), r.top() + 1, r.bottom() - 1, pal.color(QPalette::Mid));
+        FrameLines::horizontal(painter, r.left(), r.right(), r.bottom(), pal.color(QPalette::Mid));
     }
 }

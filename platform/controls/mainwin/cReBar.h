@@ -65,6 +65,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void updateOpaque();
+
     struct Band
     {
         int id = 0;
@@ -81,6 +83,8 @@ private:
     int childHeight(const Band& band) const;
     void layoutRow(const QList<int>& row, int top, int rowHeight);
     void pushChevron(int id);
+
+    QToolButton* ensureChevron(Band& band);
 
     QList<Band> m_bands;
     QPointer<QWidget> m_holder;

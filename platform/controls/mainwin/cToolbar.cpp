@@ -18,9 +18,7 @@ QString plainCaption(QString text)
 
 cToolbar::cToolbar(QWidget* parent)
     : MainWinControl(parent)
-    , m_overflow(new QMenu(this))
 {
-    m_overflow->setObjectName(QStringLiteral("hiddenItems"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -208,7 +206,8 @@ void cToolbar::DestroyToolbar()
     for (Entry& e : m_entries)
         delete e.widget;
     m_entries.clear();
-    m_overflow->clear();
+    if (m_overflow)
+        m_overflow->clear();
     requestLayout();
 }
 
@@ -367,9 +366,18 @@ QList<int> cToolbar::hiddenButtons() const
     return cut;
 }
 
+QMenu* cToolbar::hiddenItemsMenu() const
+{
+    if (!m_overflow) {
+        m_overflow = new QMenu(const_cast<cToolbar*>(this));
+        m_overflow->setObjectName(QStringLiteral("hiddenItems"));
+    }
+    return m_overflow;
+}
+
 void cToolbar::ShowHiddenItems(int X, int Y)
 {
-    m_overflow->clear();
+    hiddenItemsMenu()->clear();
     for (int i : hiddenButtons()) {
         const Entry& e = m_entries.at(i);
         if (e.kind == ButtonSeparator) {

@@ -73,7 +73,8 @@ public:
     QAbstractButton* button(int index) const;
     // Numbers of the visible buttons that the current width cuts off.
     QList<int> hiddenButtons() const;
-    QMenu* hiddenItemsMenu() const { return m_overflow; }
+    // The list of the cut-off buttons; made on first use.
+    QMenu* hiddenItemsMenu() const;
 
 signals:
     void ButtonClick(int Index);
@@ -111,7 +112,7 @@ private:
     QList<Entry> m_entries;
     QList<QPixmap> m_images;
     QPointer<QMenu> m_menu;
-    QMenu* m_overflow;
+    mutable QMenu* m_overflow = nullptr;
     int m_iconSize = 16;
     bool m_showCaptions = true;
     bool m_captionsBeside = true;

@@ -1,5 +1,7 @@
 #include "cToolbarHost.h"
 
+#include "FrameLines.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -104,6 +106,5 @@ void cToolbarHost::paintEvent(QPaintEvent*)
     if (!border())
         return;
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    FrameLines::rect(painter, rect().adjusted(0, 0, -1, -1), palette().color(QPalette::Mid));
 }

@@ -96,6 +96,7 @@ TEST_F(LinkLabelTest, AClickOrEnterRaisesClickAndOpensTheTarget)
     link.setCaption(QStringLiteral("[修改密码]"));
     link.setUrl(QStringLiteral("https://example.invalid/"));
     QTest::mouseClick(&link, Qt::LeftButton);
+    EXPECT_EQ(link.focusPolicy(), Qt::TabFocus) << "setting the caption keeps the label reachable by Tab";
     link.setFocus();
     QTest::keyClick(&link, Qt::Key_Return);
     EXPECT_EQ(clicks, (QList<int>{3, 3}));

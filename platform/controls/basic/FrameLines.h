@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
+// The pixels of a frame or a rule that drawRect and drawLine paint with a plain one-pixel pen,
+// filled as rectangles instead. The general stroker they go through is costly for so few pixels,
+// above all under a clip of several rectangles (a widget partly covered by its children). For
+// paints without antialiasing or a transform, where the two give the same pixels.
+namespace FrameLines {
+
+// As drawRect(box): its edges, the right and bottom ones a pixel beyond box.right()/bottom().
+inline void rect(QPainter& painter, const QRect& box, const QColor& color)
+{
+    const int left = box.left();
+    const int top = box.top();
+    const int right = box.left() + box.width();
+    const int bottom = box.top() + box.height();
+    if (box.width() < 2 || box.height() < 2) {
+        // Where the edges meet or overlap the stroker's own blending is kept.
+        const QPen pen = painter.pen();
+        painter.setPen(color);
+        painter.drawRect(box);
+        painter.setPen(pen);
+        return;
+    }
+    painter.fillRect(left, top, right - left + 1, 1, color);
+    painter.fillRect(left, bottom, right - left + 1, 1, color);
+    painter.fillRect(left, top + 1, 1, bottom - top - 1, color);
+    painter.fillRect(right, top + 1, 1, bottom - top - 1, color);
+}
+
+// As drawLine(x1, y, x2, y): both ends included.
+inline void horizontal(QPainter& painter, int x1, int x2, int y, const QColor& color)
+{
+    painter.fillRect(qMin(x1, x2), y, qAbs(x2 - x1) + 1, 1, color);
+}
+
+// As drawLine(x, y1, x, y2): both ends included.
+inline void vertical(QPainter& painter, int x, int y1, int y2, const QColor& color)
+{
+    painter.fillRect(x, qMin(y1, y2), 1, qAbs(y2 - y1) + 1, color);
+}
+
+}  // namespace FrameLines
