@@ -303,18 +303,21 @@ bool MenuBar::BuildMenuBar(const QString& module, bool flag)
     m_menu = new PopupMenu(this);
     m_menu->setObjectName(QStringLiteral("m_cMenu"));
     m_menu->setOwnerWindow(owner);
-    m_menu->setOfficeXPStyle(true);
     connect(m_menu, &PopupMenu::Click, this, [this](int item) { m_host.menuItemClicked(item); });
+    const AppSettings* settings = m_system.AppSettings();
+    auto on = [settings](const char* key) {
+        return settings && leadingNumber(settings->Item(QString::fromLatin1(key)).toString()) == 1;
+    };
+    // Known before the first item, so that each item is set up once as it is added.
+    m_menu->setHideInfrequentlyUsed(on("settings.hideinfrequentlyused"));
 
     QString topCodes;
     if (!LoadTopMenus(module, topCodes))
         return false;
     LoadChildMenus(module);
-    const AppSettings* settings = m_system.AppSettings();
-    auto on = [settings](const char* key) {
-        return settings && leadingNumber(settings->Item(QString::fromLatin1(key)).toString()) == 1;
-    };
-    m_menu->setHideInfrequentlyUsed(on("settings.hideinfrequentlyused"));
+    // The style sheet goes on once the menus exist: one pass re-styles them all, where a sheet in
+    // place before would style every sub-menu through the sheet as it is created (and a sheet
+    // set and then taken away again, for the setting off, styled them twice for nothing).
     m_menu->setOfficeXPStyle(on("settings.menuofficexpstyle"));
     hideEmptyEntries(topCodes);
 
