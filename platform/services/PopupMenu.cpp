@@ -24,7 +24,15 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_root(std::make_unique
     m_root->setObjectName(QStringLiteral("PopupMenu"));
 }
 
-PopupMenu::~PopupMenu() { Clear(); }
+PopupMenu::~PopupMenu()
+{
+    // The sub-menus first, then the top-level menu with every action it owns: an action deleted
+    // while a menu still lists it sends that menu an event, one for each action.
+    for (const Item& item : std::as_const(m_items))
+        delete item.subMenu;
+    m_items.clear();
+    m_root.reset();
+}
 
 void PopupMenu::setOfficeXPStyle(bool on)
 {
@@ -159,10 +167,11 @@ void PopupMenu::syncAction(const Item& item)
 
 void PopupMenu::Clear()
 {
-    for (int i = Count() - 1; i >= 0; --i) {
-        delete m_items[i].subMenu;
-        delete m_items[i].action;
-    }
+    // The sub-menus before the actions, so that only the top-level menu hears of each removal.
+    for (const Item& item : std::as_const(m_items))
+        delete item.subMenu;
+    for (const Item& item : std::as_const(m_items))
+        delete item.action;
     m_items.clear();
     m_positions.clear();
     m_root->clear();
