@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -115,18 +116,20 @@ int PopupMenu::insertItem(int position, Item item)
     QAction* action = item.action;
     connect(action, &QAction::triggered, this, [this, action] { onTriggered(action); });
 
-    // The action goes in front of the next sibling in item order, so that the menu shows the
-    // items in their index order.
-    QAction* nextSibling = nullptr;
-    for (int i = position; i < Count(); ++i) {
-        if (m_items[i].parentId == item.parentId) {
-            nextSibling = m_items[i].action;
-            break;
-        }
-    }
     // Set up before it joins a menu, so that no change event reaches the menu for each field.
     syncAction(item);
-    menuFor(item.parentId)->insertAction(nextSibling, action);
+    if (QMenu* menu = menuFor(item.parentId)) {
+        // In front of the next sibling in item order, so that the menu shows the items in their
+        // index order.
+        QAction* nextSibling = nullptr;
+        for (int i = position; i < Count(); ++i) {
+            if (m_items[i].parentId == item.parentId) {
+                nextSibling = m_items[i].action;
+                break;
+            }
+        }
+        menu->insertAction(nextSibling, action);
+    }
 
     m_items.insert(position, std::move(item));
     for (int i = position; i < Count(); ++i)
@@ -140,12 +143,39 @@ QMenu* PopupMenu::menuFor(quint64 parentId)
         return m_root.get();
     Item& parent = m_items[indexOfId(parentId)];
     if (!parent.subMenu) {
-        parent.subMenu = new QMenu(m_root.get());
-        parent.subMenu->setObjectName(parent.key);
-        parent.action->setMenu(parent.subMenu);
-        syncAction(parent);
+        // A top-level item's sub-menu is made with its first child: a menu bar drops it down
+        // directly. Deeper ones are made when the menu that holds their item is about to show
+        // (or now, while it shows), since most of them are never opened.
+        const QMenu* holder = parent.parentId == 0 ? m_root.get() : m_items[indexOfId(parent.parentId)].subMenu;
+        if (parent.parentId == 0 || (holder && holder->isVisible()))
+            makeSubMenu(parent);
     }
     return parent.subMenu;
+}
+
+void PopupMenu::makeSubMenu(Item& parent)
+{
+    auto* menu = new QMenu(m_root.get());
+    menu->setObjectName(parent.key);
+    for (const Item& child : std::as_const(m_items)) {
+        if (child.parentId == parent.id)
+            menu->addAction(child.action);
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, id = parent.id] { makeSubMenus(id); });
+    parent.subMenu = menu;
+    parent.action->setMenu(menu);
+    syncAction(parent);
+}
+
+void PopupMenu::makeSubMenus(std::optional<quint64> parentId)
+{
+    QSet<quint64> parents;
+    for (const Item& item : std::as_const(m_items))
+        parents.insert(item.parentId);
+    for (Item& item : m_items) {
+        if (!item.subMenu && parents.contains(item.id) && (!parentId || item.parentId == *parentId))
+            makeSubMenu(item);
+    }
 }
 
 void PopupMenu::syncAction(const Item& item)
@@ -316,6 +346,7 @@ int PopupMenu::ShowAt(int x, int y)
     const QPoint pixels(qRound(x / kTwipsPerPixel), qRound(y / kTwipsPerPixel));
     const QPoint global = m_owner ? m_owner->mapToGlobal(pixels) : pixels;
     // The triggered signal of the chosen action fires inside exec; Click is raised once, below.
+    makeSubMenus(std::nullopt);
     m_showing = true;
     QAction* chosen = MenuExec::exec(*m_root, global);
     m_showing = false;
