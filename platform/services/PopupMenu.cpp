@@ -7,8 +7,17 @@
 #include <QSet>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr double kTwipsPerPixel = 15.0;
+
+// Keys of plain ASCII letters compare without regard to case exactly as their lower-case forms
+// do; others are compared one by one.
+bool isAscii(const QString& key)
+{
+    return std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 128; });
+}
 const QString kSeparator = QStringLiteral("-");
 
 // A flat, light look with a pale highlight.
@@ -131,6 +140,12 @@ int PopupMenu::insertItem(int position, Item item)
         menu->insertAction(nextSibling, action);
     }
 
+    if (!item.key.isEmpty()) {
+        if (isAscii(item.key))
+            m_byKey[item.key.toLower()].append(item.id);
+        else
+            m_otherKeys = true;
+    }
     m_items.insert(position, std::move(item));
     for (int i = position; i < Count(); ++i)
         m_positions.insert(m_items[i].id, i);
@@ -204,6 +219,8 @@ void PopupMenu::Clear()
         delete item.action;
     m_items.clear();
     m_positions.clear();
+    m_byKey.clear();
+    m_otherKeys = false;
     m_root->clear();
 }
 
@@ -211,11 +228,24 @@ int PopupMenu::IndexForKey(const QString& key) const
 {
     if (key.isEmpty())
         return 0;
-    for (int i = 0; i < Count(); ++i) {
-        if (m_items[i].key.compare(key, Qt::CaseInsensitive) == 0)
-            return i + 1;
+    if (m_otherKeys || !isAscii(key)) {
+        for (int i = 0; i < Count(); ++i) {
+            if (m_items[i].key.compare(key, Qt::CaseInsensitive) == 0)
+                return i + 1;
+        }
+        return 0;
     }
-    return 0;
+    // The first in index order of the items with the key (keys are nearly always unique).
+    const auto it = m_byKey.constFind(key.toLower());
+    if (it == m_byKey.cend())
+        return 0;
+    int first = -1;
+    for (quint64 id : *it) {
+        const int position = indexOfId(id);
+        if (first < 0 || position < first)
+            first = position;
+    }
+    return first + 1;
 }
 
 int PopupMenu::IndexOf(const QString& keyOrIndex) const

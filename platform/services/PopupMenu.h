@@ -149,6 +149,8 @@ private:
     std::unique_ptr<QMenu> m_root;
     QList<Item> m_items;
     QHash<quint64, int> m_positions;  // id → 0-based position, kept up to date on insert
+    QHash<QString, QList<quint64>> m_byKey;  // lower-case ASCII key → ids of the items with it
+    bool m_otherKeys = false;                 // an item has a key beyond ASCII: keys are searched
     quint64 m_nextId = 1;
     QPointer<QWidget> m_owner;
     QList<QIcon> m_images;

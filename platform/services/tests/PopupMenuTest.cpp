@@ -119,6 +119,18 @@ TEST(PopupMenu, ItemsKeepTheirFieldsAndParentsWhenAnInsertMovesThem)
     EXPECT_EQ(menu.IndexForKey(QStringLiteral("01")), 0);
 }
 
+// Of several items with one key the first in index order answers, whatever the case of the key.
+TEST(PopupMenu, AKeyFindsItsFirstItem)
+{
+    PopupMenu menu;
+    menu.addItem(QStringLiteral("a"), QStringLiteral("Dup"));
+    menu.addItem(QStringLiteral("b"), QStringLiteral("维修Ä"));
+    menu.InsertItem(QStringLiteral("c"), QStringLiteral("dup"), QString(), 0, -1, false, true, QStringLiteral("DUP"));
+    EXPECT_EQ(menu.ItemCaption(menu.IndexForKey(QStringLiteral("dUp"))), QStringLiteral("c"));
+    EXPECT_EQ(menu.IndexForKey(QStringLiteral("维修ä")), 3);
+    EXPECT_EQ(menu.IndexForKey(QStringLiteral("Du")), 0);
+}
+
 // Several inserts in front of earlier items: the items behind them, their children and their
 // clicks all answer by the new indices.
 TEST(PopupMenu, RepeatedInsertsRenumberParentsAndClicks)
