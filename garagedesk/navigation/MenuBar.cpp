@@ -22,14 +22,15 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include <map>
-#include <string_view>
+#include <algorithm>
+#include <vector>
 
 using NavHelpers::NumberValue;
 
 namespace {
 // The current row's fields as text, each name looked up once per recordset rather than once per
-// row (a menu bar reads ten fields of every one of its rows).
+// row (a menu bar reads ten fields of every one of its rows). The names are the callers' literals,
+// known again by their address: a handful, so a short list beats comparing the texts.
 class RowText
 {
 public:
@@ -37,15 +38,23 @@ public:
 
     QString operator()(const char* name) const
     {
-        auto it = m_columns.find(name);
-        if (it == m_columns.end())
-            it = m_columns.emplace(name, m_rows.fieldIndex(QString::fromLatin1(name))).first;
-        return m_rows.Fields(it->second).toString();
+        for (const Column& column : m_columns) {
+            if (column.name == name)
+                return m_rows.Fields(column.index).toString();
+        }
+        const int index = m_rows.fieldIndex(QString::fromLatin1(name));
+        m_columns.push_back(Column{name, index});
+        return m_rows.Fields(index).toString();
     }
 
 private:
+    struct Column
+    {
+        const char* name;
+        int index;
+    };
     const Recordset& m_rows;
-    mutable std::map<std::string_view, int> m_columns;
+    mutable std::vector<Column> m_columns;
 };
 
 // The leading number of a text, fraction included, so that "1.5" is not taken for 1.
@@ -57,6 +66,11 @@ double leadingNumber(const QString& text)
 // A flag's leading number written back as plain decimal digits.
 QString numberText(const QString& text)
 {
+    // Digits without a leading zero are their own plain form: the flags of nearly every row.
+    const qsizetype size = text.size();
+    if (size > 0 && size <= 9 && (size == 1 || text.at(0) != QLatin1Char('0'))
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return text;
     return ValueConverter::NumberText(leadingNumber(text));
 }
 
@@ -303,18 +317,21 @@ bool MenuBar::BuildMenuBar(const QString& module, bool flag)
     m_menu = new PopupMenu(this);
     m_menu->setObjectName(QStringLiteral("m_cMenu"));
     m_menu->setOwnerWindow(owner);
-    m_menu->setOfficeXPStyle(true);
     connect(m_menu, &PopupMenu::Click, this, [this](int item) { m_host.menuItemClicked(item); });
+    const AppSettings* settings = m_system.AppSettings();
+    auto on = [settings](const char* key) {
+        return settings && leadingNumber(settings->Item(QString::fromLatin1(key)).toString()) == 1;
+    };
+    // Known before the first item, so that each item is set up once as it is added.
+    m_menu->setHideInfrequentlyUsed(on("settings.hideinfrequentlyused"));
 
     QString topCodes;
     if (!LoadTopMenus(module, topCodes))
         return false;
     LoadChildMenus(module);
-    const AppSettings* settings = m_system.AppSettings();
-    auto on = [settings](const char* key) {
-        return settings && leadingNumber(settings->Item(QString::fromLatin1(key)).toString()) == 1;
-    };
-    m_menu->setHideInfrequentlyUsed(on("settings.hideinfrequentlyused"));
+    // The style sheet goes on once the menus exist: one pass re-styles them all, where a sheet in
+    // place before would style every sub-menu through the sheet as it is created (and a sheet
+    // set and then taken away again, for the setting off, styled them twice for nothing).
     m_menu->setOfficeXPStyle(on("settings.menuofficexpstyle"));
     hideEmptyEntries(topCodes);
 

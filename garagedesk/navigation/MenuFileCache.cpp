@@ -36,6 +36,13 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
 }
 
+// Whether the file holds exactly these bytes.
+bool holds(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -75,6 +82,12 @@ QString MenuFileCache::store(const Recordset& row, const QString& folder, const 
 {
     const QString path = pathIn(folder, targetName);
     const QByteArray stored = bytesOf(row.Fields(QStringLiteral("contents")));
+    const bool compressed = ValueConverter::leadingNumber(row.Fields(QStringLiteral("iscompress")).toString()) == 1;
+    // A file kept as stored is compared with the stored bytes as they are, which costs less than
+    // their digest; the digest is taken when a caller wants it, or to tell an extracted file's
+    // archive from another.
+    if (!compressed && !digestOut && holds(path, stored))
+        return path;
     const QByteArray digest = QCryptographicHash::hash(stored, QCryptographicHash::Sha256).toHex();
     if (digestOut)
         *digestOut = digest;
@@ -84,7 +97,7 @@ QString MenuFileCache::store(const Recordset& row, const QString& folder, const 
     if (!QFileInfo(folder).isDir())
         MakeDirs(folder);
     QByteArray contents = stored;
-    if (ValueConverter::leadingNumber(row.Fields(QStringLiteral("iscompress")).toString()) == 1) {
+    if (compressed) {
         const QString member = TempFiles::PlainFileName(row.Fields(QStringLiteral("filename")).toString());
         if (member.isEmpty())
             navFail(QStringLiteral("压缩文件没有指明文件名"));

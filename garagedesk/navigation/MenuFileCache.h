@@ -6,8 +6,9 @@ class Recordset;
 
 // Keeps the files stored in xt_menuPilot (pilot pages, menu icons) as files under a folder of the
 // temporary folder. A cached file is written when it is missing or when the stored bytes changed
-// since it was written: a digest of the stored contents is kept beside it (<file>.sha256), so a
-// change that keeps the length is seen too.
+// since it was written, a change that keeps the length included: a file kept as stored is
+// compared with the stored bytes, and a digest of the stored contents is kept beside every file
+// (<file>.sha256) for the extracted ones.
 //
 // Names that come from the row or from a menu code are reduced to plain file names first. A
 // compressed row is extracted into a private folder and only the member the row names is taken,

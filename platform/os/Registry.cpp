@@ -4,14 +4,22 @@
 #include "RegistryHive.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <map>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -65,15 +73,122 @@ QString hiveFile(Registry::Root root)
     return {};
 }
 
-std::unique_ptr<RegistryHive> loadHive(Registry::Root root)
+// What tells one state of a hive file from another: a write through Registry replaces the file
+// (a new inode), any other write changes its size or its modification and change times.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 inode = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& file)
+{
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.inode = qint64(st.st_ino);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+#else
+    const QFileInfo info(file);
+    if (!info.exists())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#endif
+    return stamp;
+}
+
+// A file's times move in steps of the file system's clock (a few milliseconds, or whole seconds
+// on some file systems): a file read within one step of its last change may change again with
+// the same times and size. Such a read is not kept.
+bool settledBefore(const FileStamp& stamp, qint64 readStartNs)
+{
+    if (!stamp.exists)
+        return true;
+    const qint64 lastChange = qMax(stamp.modifiedNs, stamp.changedNs);
+    const qint64 step = lastChange % 1000000000 == 0 ? qint64(2000000000) : qint64(20000000);
+    return readStartNs - lastChange > step;
+}
+
+// The hives as last read, each with the state of its file then. A read takes the kept hive while
+// the file is unchanged, so that the several reads of a window's start parse the file once; a
+// change, whoever makes it, changes the file and the hive is read afresh.
+class HiveCache
+{
+public:
+    std::shared_ptr<const RegistryHive> get(const QString& file, bool isPrivate)
+    {
+        const qint64 readStartNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
+        const FileStamp stamp = stampOf(file);
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.constFind(file);
+        if (it != m_entries.cend() && it->stamp == stamp)
+            return it->hive;
+        lock.unlock();
+        auto hive = std::make_shared<RegistryHive>(file, isPrivate);
+        if (!hive->load())
+            return nullptr;
+        lock.relock();
+        if (settledBefore(stamp, readStartNs) && stampOf(file) == stamp)
+            m_entries.insert(file, Entry{stamp, hive});
+        else
+            m_entries.remove(file);
+        return hive;
+    }
+
+    void forget(const QString& file)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_entries.remove(file);
+    }
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const RegistryHive> hive;
+    };
+    QMutex m_mutex;
+    QHash<QString, Entry> m_entries;
+};
+
+HiveCache& hiveCache()
+{
+    static HiveCache cache;
+    return cache;
+}
+
+std::shared_ptr<const RegistryHive> readHive(Registry::Root root)
 {
     const QString file = hiveFile(root);
     if (file.isEmpty())
         return nullptr;
-    auto hive = std::make_unique<RegistryHive>(file, root == Registry::CurrentUser);
-    if (!hive->load())
-        return nullptr;
-    return hive;
+    return hiveCache().get(file, root == Registry::CurrentUser);
+}
+
+// A copy of the hive to change and write back.
+std::unique_ptr<RegistryHive> loadHive(Registry::Root root)
+{
+    const auto hive = readHive(root);
+    return hive ? std::make_unique<RegistryHive>(*hive) : nullptr;
+}
+
+// Writes a changed hive; the next read takes it from the file.
+bool saveHive(Registry::Root root, const RegistryHive& hive)
+{
+    const bool saved = hive.save();
+    hiveCache().forget(hiveFile(root));
+    return saved;
 }
 
 // The hives a sequence of changes touches, each read once and written back once.
@@ -95,7 +210,7 @@ public:
         bool ok = true;
         for (auto& [root, hive] : m_hives) {
             if (hive && m_changed.contains(root))
-                ok = hive->save() && ok;
+                ok = saveHive(root, *hive) && ok;
         }
         return ok;
     }
@@ -105,13 +220,25 @@ private:
     QSet<Registry::Root> m_changed;
 };
 
-// A key path with its hive read from disk.
+// A key path with its hive as the file holds it now: shared for reading, or a copy to change.
+template <typename HivePointer>
 struct Located {
     KeyPath path;
-    std::unique_ptr<RegistryHive> hive;
+    HivePointer hive;
 };
 
-std::optional<Located> locate(const QString& keyPath)
+std::optional<Located<std::shared_ptr<const RegistryHive>>> locate(const QString& keyPath)
+{
+    auto path = parsePath(keyPath);
+    if (!path)
+        return std::nullopt;
+    auto hive = readHive(path->root);
+    if (!hive)
+        return std::nullopt;
+    return Located<std::shared_ptr<const RegistryHive>>{*path, std::move(hive)};
+}
+
+std::optional<Located<std::unique_ptr<RegistryHive>>> locateToChange(const QString& keyPath)
 {
     auto path = parsePath(keyPath);
     if (!path)
@@ -119,7 +246,7 @@ std::optional<Located> locate(const QString& keyPath)
     auto hive = loadHive(path->root);
     if (!hive)
         return std::nullopt;
-    return Located{*path, std::move(hive)};
+    return Located<std::unique_ptr<RegistryHive>>{*path, std::move(hive)};
 }
 
 bool applySet(RegistryHive& hive, const QStringList& names, const RegistryValue& value)
@@ -182,19 +309,19 @@ bool Registry::keyExists(const QString& keyPath)
 
 bool Registry::createKey(const QString& keyPath)
 {
-    auto located = locate(keyPath);
+    auto located = locateToChange(keyPath);
     if (!located)
         return false;
     if (located->hive->find(located->path.names))
         return true;
     located->hive->create(located->path.names);
-    return located->hive->save();
+    return saveHive(located->path.root, *located->hive);
 }
 
 bool Registry::deleteKey(const QString& keyPath)
 {
-    auto located = locate(keyPath);
-    return located && located->hive->remove(located->path.names) && located->hive->save();
+    auto located = locateToChange(keyPath);
+    return located && located->hive->remove(located->path.names) && saveHive(located->path.root, *located->hive);
 }
 
 std::optional<QStringList> Registry::subKeys(const QString& keyPath)
@@ -248,8 +375,8 @@ QByteArray Registry::readBinary(const QString& keyPath, const QString& name, con
 
 bool Registry::setValue(const QString& keyPath, const RegistryValue& value)
 {
-    auto located = locate(keyPath);
-    return located && applySet(*located->hive, located->path.names, value) && located->hive->save();
+    auto located = locateToChange(keyPath);
+    return located && applySet(*located->hive, located->path.names, value) && saveHive(located->path.root, *located->hive);
 }
 
 bool Registry::writeString(const QString& keyPath, const QString& name, const QString& text)
@@ -269,9 +396,9 @@ bool Registry::writeBinary(const QString& keyPath, const QString& name, const QB
 
 bool Registry::deleteValue(const QString& keyPath, const QString& name)
 {
-    auto located = locate(keyPath);
+    auto located = locateToChange(keyPath);
     RegistryHive::Key* key = located ? located->hive->find(located->path.names) : nullptr;
-    return key && key->removeValue(name) && located->hive->save();
+    return key && key->removeValue(name) && saveHive(located->path.root, *located->hive);
 }
 
 bool Registry::exportKey(const QString& keyPath, const QString& filePath, bool recursive)

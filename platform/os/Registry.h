@@ -15,7 +15,8 @@
 //
 // A key path is a root, in its long or short name and any letter case, followed by the subkeys,
 // all separated by backslashes: "HKEY_CURRENT_USER\Software\garagedesk\main" or "hkcu\Software".
-// Every call reads the hive file afresh and every change writes it back at once, so two running
+// Every call reads the hive file again when it changed since it was last read (a hive file that
+// is unchanged is not parsed again), and every change writes it back at once, so two running
 // programs of the same user see each other's values.
 class Registry
 {

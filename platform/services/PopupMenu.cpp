@@ -4,10 +4,20 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 constexpr double kTwipsPerPixel = 15.0;
+
+// Keys of plain ASCII letters compare without regard to case exactly as their lower-case forms
+// do; others are compared one by one.
+bool isAscii(const QString& key)
+{
+    return std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 128; });
+}
 const QString kSeparator = QStringLiteral("-");
 
 // A flat, light look with a pale highlight.
@@ -24,7 +34,15 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_root(std::make_unique
     m_root->setObjectName(QStringLiteral("PopupMenu"));
 }
 
-PopupMenu::~PopupMenu() { Clear(); }
+PopupMenu::~PopupMenu()
+{
+    // The sub-menus first, then the top-level menu with every action it owns: an action deleted
+    // while a menu still lists it sends that menu an event, one for each action.
+    for (const Item& item : std::as_const(m_items))
+        delete item.subMenu;
+    m_items.clear();
+    m_root.reset();
+}
 
 void PopupMenu::setOfficeXPStyle(bool on)
 {
@@ -107,19 +125,27 @@ int PopupMenu::insertItem(int position, Item item)
     QAction* action = item.action;
     connect(action, &QAction::triggered, this, [this, action] { onTriggered(action); });
 
-    // The action goes in front of the next sibling in item order, so that the menu shows the
-    // items in their index order.
-    QAction* nextSibling = nullptr;
-    for (int i = position; i < Count(); ++i) {
-        if (m_items[i].parentId == item.parentId) {
-            nextSibling = m_items[i].action;
-            break;
-        }
-    }
     // Set up before it joins a menu, so that no change event reaches the menu for each field.
     syncAction(item);
-    menuFor(item.parentId)->insertAction(nextSibling, action);
+    if (QMenu* menu = menuFor(item.parentId)) {
+        // In front of the next sibling in item order, so that the menu shows the items in their
+        // index order.
+        QAction* nextSibling = nullptr;
+        for (int i = position; i < Count(); ++i) {
+            if (m_items[i].parentId == item.parentId) {
+                nextSibling = m_items[i].action;
+                break;
+            }
+        }
+        menu->insertAction(nextSibling, action);
+    }
 
+    if (!item.key.isEmpty()) {
+        if (isAscii(item.key))
+            m_byKey[item.key.toLower()].append(item.id);
+        else
+            m_otherKeys = true;
+    }
     m_items.insert(position, std::move(item));
     for (int i = position; i < Count(); ++i)
         m_positions.insert(m_items[i].id, i);
@@ -132,12 +158,39 @@ QMenu* PopupMenu::menuFor(quint64 parentId)
         return m_root.get();
     Item& parent = m_items[indexOfId(parentId)];
     if (!parent.subMenu) {
-        parent.subMenu = new QMenu(m_root.get());
-        parent.subMenu->setObjectName(parent.key);
-        parent.action->setMenu(parent.subMenu);
-        syncAction(parent);
+        // A top-level item's sub-menu is made with its first child: a menu bar drops it down
+        // directly. Deeper ones are made when the menu that holds their item is about to show
+        // (or now, while it shows), since most of them are never opened.
+        const QMenu* holder = parent.parentId == 0 ? m_root.get() : m_items[indexOfId(parent.parentId)].subMenu;
+        if (parent.parentId == 0 || (holder && holder->isVisible()))
+            makeSubMenu(parent);
     }
     return parent.subMenu;
+}
+
+void PopupMenu::makeSubMenu(Item& parent)
+{
+    auto* menu = new QMenu(m_root.get());
+    menu->setObjectName(parent.key);
+    for (const Item& child : std::as_const(m_items)) {
+        if (child.parentId == parent.id)
+            menu->addAction(child.action);
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, id = parent.id] { makeSubMenus(id); });
+    parent.subMenu = menu;
+    parent.action->setMenu(menu);
+    syncAction(parent);
+}
+
+void PopupMenu::makeSubMenus(std::optional<quint64> parentId)
+{
+    QSet<quint64> parents;
+    for (const Item& item : std::as_const(m_items))
+        parents.insert(item.parentId);
+    for (Item& item : m_items) {
+        if (!item.subMenu && parents.contains(item.id) && (!parentId || item.parentId == *parentId))
+            makeSubMenu(item);
+    }
 }
 
 void PopupMenu::syncAction(const Item& item)
@@ -159,12 +212,15 @@ void PopupMenu::syncAction(const Item& item)
 
 void PopupMenu::Clear()
 {
-    for (int i = Count() - 1; i >= 0; --i) {
-        delete m_items[i].subMenu;
-        delete m_items[i].action;
-    }
+    // The sub-menus before the actions, so that only the top-level menu hears of each removal.
+    for (const Item& item : std::as_const(m_items))
+        delete item.subMenu;
+    for (const Item& item : std::as_const(m_items))
+        delete item.action;
     m_items.clear();
     m_positions.clear();
+    m_byKey.clear();
+    m_otherKeys = false;
     m_root->clear();
 }
 
@@ -172,11 +228,24 @@ int PopupMenu::IndexForKey(const QString& key) const
 {
     if (key.isEmpty())
         return 0;
-    for (int i = 0; i < Count(); ++i) {
-        if (m_items[i].key.compare(key, Qt::CaseInsensitive) == 0)
-            return i + 1;
+    if (m_otherKeys || !isAscii(key)) {
+        for (int i = 0; i < Count(); ++i) {
+            if (m_items[i].key.compare(key, Qt::CaseInsensitive) == 0)
+                return i + 1;
+        }
+        return 0;
     }
-    return 0;
+    // The first in index order of the items with the key (keys are nearly always unique).
+    const auto it = m_byKey.constFind(key.toLower());
+    if (it == m_byKey.cend())
+        return 0;
+    int first = -1;
+    for (quint64 id : *it) {
+        const int position = indexOfId(id);
+        if (first < 0 || position < first)
+            first = position;
+    }
+    return first + 1;
 }
 
 int PopupMenu::IndexOf(const QString& keyOrIndex) const
@@ -307,6 +376,7 @@ int PopupMenu::ShowAt(int x, int y)
     const QPoint pixels(qRound(x / kTwipsPerPixel), qRound(y / kTwipsPerPixel));
     const QPoint global = m_owner ? m_owner->mapToGlobal(pixels) : pixels;
     // The triggered signal of the chosen action fires inside exec; Click is raised once, below.
+    makeSubMenus(std::nullopt);
     m_showing = true;
     QAction* chosen = MenuExec::exec(*m_root, global);
     m_showing = false;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -20,7 +21,8 @@ class QWidget;
 //
 // The menu is also a live QMenu (menu()) that a menu bar can present: it follows later changes of
 // captions, check marks, visibility and enabled states. A choice made there or through ShowAt
-// raises Click with the item's index.
+// raises Click with the item's index. The sub-menus below the top-level items' own are made when
+// the menu that holds them is about to show (ShowAt makes them all first).
 class PopupMenu : public QObject
 {
     Q_OBJECT
@@ -138,12 +140,17 @@ private:
     int indexOfId(quint64 id) const;
     int insertItem(int position, Item item);
     QMenu* menuFor(quint64 parentId);
+    void makeSubMenu(Item& parent);
+    // The sub-menus not made yet of the items under parentId (of every item: nullopt).
+    void makeSubMenus(std::optional<quint64> parentId);
     void syncAction(const Item& item);
     void onTriggered(QAction* action);
 
     std::unique_ptr<QMenu> m_root;
     QList<Item> m_items;
     QHash<quint64, int> m_positions;  // id → 0-based position, kept up to date on insert
+    QHash<QString, QList<quint64>> m_byKey;  // lower-case ASCII key → ids of the items with it
+    bool m_otherKeys = false;                 // an item has a key beyond ASCII: keys are searched
     quint64 m_nextId = 1;
     QPointer<QWidget> m_owner;
     QList<QIcon> m_images;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -139,6 +140,26 @@ TEST_F(RegistryTest, DamagedHiveIsNeitherReadNorOverwritten)
     EXPECT_EQ(Registry::readString(kKey, QStringLiteral("v"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_FALSE(Registry::writeString(kKey, QStringLiteral("v"), QStringLiteral("2")));
     EXPECT_EQ(readBytes(userHive()), QByteArray("{ not json"));
+}
+
+TEST_F(RegistryTest, ReadsSeeWhatAnotherProgramWrote)
+{
+    // The other program rewrites the file in place with a value of the same length, once right
+    // after this one read it and once after the file had been left alone for a while.
+    ASSERT_TRUE(Registry::writeString(kKey, QStringLiteral("v"), QStringLiteral("1")));
+    for (const char* next : {"2", "3"}) {
+        SCOPED_TRACE(next);
+        const QString before = Registry::readString(kKey, QStringLiteral("v"));
+        QByteArray bytes = readBytes(userHive());
+        bytes.replace(QByteArray("\"") + before.toLatin1() + '"', QByteArray("\"") + next + '"');
+        writeBytes(userHive(), bytes);
+        EXPECT_EQ(Registry::readString(kKey, QStringLiteral("v")), QString::fromLatin1(next));
+        QThread::msleep(100);
+        EXPECT_EQ(Registry::readString(kKey, QStringLiteral("v")), QString::fromLatin1(next));
+    }
+    // A missing file reads as an empty hive again.
+    ASSERT_TRUE(QFile::remove(userHive()));
+    EXPECT_FALSE(Registry::value(kKey, QStringLiteral("v")).has_value());
 }
 
 TEST_F(RegistryTest, ExportImportRoundTripKeepsEveryValue)

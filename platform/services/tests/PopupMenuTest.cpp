@@ -119,6 +119,18 @@ TEST(PopupMenu, ItemsKeepTheirFieldsAndParentsWhenAnInsertMovesThem)
     EXPECT_EQ(menu.IndexForKey(QStringLiteral("01")), 0);
 }
 
+// Of several items with one key the first in index order answers, whatever the case of the key.
+TEST(PopupMenu, AKeyFindsItsFirstItem)
+{
+    PopupMenu menu;
+    menu.addItem(QStringLiteral("a"), QStringLiteral("Dup"));
+    menu.addItem(QStringLiteral("b"), QStringLiteral("维修Ä"));
+    menu.InsertItem(QStringLiteral("c"), QStringLiteral("dup"), QString(), 0, -1, false, true, QStringLiteral("DUP"));
+    EXPECT_EQ(menu.ItemCaption(menu.IndexForKey(QStringLiteral("dUp"))), QStringLiteral("c"));
+    EXPECT_EQ(menu.IndexForKey(QStringLiteral("维修ä")), 3);
+    EXPECT_EQ(menu.IndexForKey(QStringLiteral("Du")), 0);
+}
+
 // Several inserts in front of earlier items: the items behind them, their children and their
 // clicks all answer by the new indices.
 TEST(PopupMenu, RepeatedInsertsRenumberParentsAndClicks)
@@ -180,6 +192,40 @@ TEST(PopupMenu, CheckMarksVisibilityAndInfrequentItemsShowAsSet)
     EXPECT_EQ(script.shown, (Lines{"窗口(&W)", "  工具栏", "  短信服务管理..."}));
     EXPECT_FALSE(menu.ItemChecked(toolbar));
     EXPECT_TRUE(menu.ItemVisible(sms));
+}
+
+// The sub-menus below the top-level items' own are made as the menu holding them is about to show:
+// they then hold their items in index order, inserts included; an item that gets its first child
+// while its menu is on screen gets its sub-menu at once; ShowAt offers every level.
+TEST(PopupMenu, DeeperSubMenusHoldTheirItemsWhenTheirMenuShows)
+{
+    PopupMenu menu;
+    const int top = menu.addItem(QStringLiteral("维修"), QStringLiteral("01"));
+    const int group = menu.addItem(QStringLiteral("单据"), QStringLiteral("0101"), top);
+    menu.addItem(QStringLiteral("结算单"), QStringLiteral("010102"), group);
+    menu.InsertItem(QStringLiteral("维修单"), QStringLiteral("010102"), QString(), 0, -1, false, true,
+                    QStringLiteral("010101"));
+    menu.addItem(QStringLiteral("明细"), QStringLiteral("01010201"), menu.IndexForKey(QStringLiteral("010102")));
+    auto texts = [](const QMenu* shown) {
+        QStringList list;
+        for (QAction* action : shown ? shown->actions() : QList<QAction*>())
+            list << action->text();
+        return list;
+    };
+
+    QMenu* dropDown = menu.menu()->actions().value(0)->menu();
+    ASSERT_NE(dropDown, nullptr);
+    dropDown->popup(QPoint(0, 0));
+    QMenu* groupMenu = dropDown->actions().value(0)->menu();
+    EXPECT_EQ(texts(groupMenu), (Lines{"维修单", "结算单"}));
+    const int reports = menu.addItem(QStringLiteral("报表"), QStringLiteral("0102"), top);
+    menu.addItem(QStringLiteral("日报"), QStringLiteral("010201"), reports);
+    EXPECT_EQ(texts(dropDown->actions().value(1)->menu()), Lines{"日报"});
+    dropDown->hide();
+
+    ScriptedMenu script;
+    EXPECT_EQ(menu.ShowAt(0, 0), 0);
+    EXPECT_EQ(script.shown, (Lines{"维修", "  单据", "    维修单", "    结算单", "      明细", "  报表", "    日报"}));
 }
 
 // A menu bar presents the live menu; its clicks arrive as Click, and a checkable entry does not
