@@ -98,12 +98,14 @@ Recordset MenuRows::childMenuRows()
 
 Recordset MenuRows::reportRows(const QString& menuCode)
 {
+    // A prefix compared as text: a LIKE on a bound pattern makes SQLite compile the statement
+    // again for every value, and needs its wildcards escaped.
     return m_db
         .Command(S("SELECT menucode, menuname FROM xt_menu A WHERE inActive <> 1 AND menuismx = 1"
-                   " AND menuIsMajor = 1 AND menuIsHide <> 1 AND MenuType = '报表' AND menucode LIKE :p%1"
-                   " ORDER BY parent, menuorder, menucode")
-                     .arg(m_db.dialect().likeEscape()))
-        .bind(QStringLiteral(":p"), Dialect::escapeLike(menuCode) + QLatin1Char('%'))
+                   " AND menuIsMajor = 1 AND menuIsHide <> 1 AND MenuType = '报表' AND substr(menucode, 1, :n) = :p"
+                   " ORDER BY parent, menuorder, menucode"))
+        .bind(QStringLiteral(":n"), int(menuCode.size()))
+        .bind(QStringLiteral(":p"), menuCode)
         .Recordset();
 }
 
