@@ -214,7 +214,6 @@ void BM_BareMainWindow(benchmark::State& state)
     Environment& e = environment(int(state.range(0)));
     for (auto _ : state) {
         QMainWindow window;
-        window.resize(1024, 720);
         QMenu* menu = nullptr;
         for (int i = 0; i < e.menuItems; ++i) {
             if (i % 20 == 0)
@@ -231,7 +230,7 @@ void BM_BareMainWindow(benchmark::State& state)
         }
         tree->expandAll();
         window.setCentralWidget(tree);
-        window.show();
+        window.showMaximized();
         QCoreApplication::processEvents();
     }
     state.counters["tree_items"] = e.treeItems;
@@ -245,10 +244,13 @@ BENCHMARK(BM_BareMainWindow)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->M
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
-        Registry::setUserFolder(userFolder());
-        registerEditorClasses(ClassRegistry::instance());
-        for (int size : {0, 400})
-            countItems(environment(size));
-    });
+    return runWidgetBenchmarks(
+        argc, argv,
+        [] {
+            Registry::setUserFolder(userFolder());
+            registerEditorClasses(ClassRegistry::instance());
+            for (int size : {0, 400})
+                countItems(environment(size));
+        },
+        QSize(1366, 768));
 }

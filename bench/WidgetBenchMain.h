@@ -1,17 +1,42 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSize>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
-// The main() of a benchmark that shows widgets: the offscreen platform unless another is asked
-// for, a QApplication, the caller's data built once outside every timing, then the benchmarks.
-template <typename Prepare>
-int runWidgetBenchmarks(int argc, char** argv, Prepare prepare)
+// The offscreen platform with one screen of the given size (its own default is 800 x 800, smaller
+// than any desktop a shop would use).
+inline void useOffscreenScreen(const QSize& size)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString file = QDir::temp().filePath(QStringLiteral("gd-bench-screen-%1x%2.json").arg(size.width()).arg(size.height()));
+    QFile config(file);
+    if (config.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        config.write(QStringLiteral("{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2,"
+                                    " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toUtf8());
+        config.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).toLocal8Bit());
+    }
+}
+
+// The main() of a benchmark that shows widgets: the offscreen platform unless another is asked
+// for (with a screen of `screen`'s size when one is given), a QApplication, the caller's data built
+// once outside every timing, then the benchmarks.
+template <typename Prepare>
+int runWidgetBenchmarks(int argc, char** argv, Prepare prepare, const QSize& screen = QSize())
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (screen.isValid())
+            useOffscreenScreen(screen);
+        else
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // The offscreen platform says so each time a window is shown; it would bury the results.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
         if (!message.contains(QLatin1String("propagateSizeHints")))
