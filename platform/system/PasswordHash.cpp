@@ -76,28 +76,22 @@ void compressPortable(quint32* state, const unsigned char* block)
 #if GD_SHA_EXTENSIONS
 // The same block with the processor's SHA-256 instructions, where it has them: several times
 // faster, which is what lets a sign-in afford many iterations.
-__attribute__((target("sha,sse4.1,ssse3"))) void compressShaExtensions(quint32* state, const unsigned char* block)
+// The 64 rounds on a state kept as the instructions keep it (ABEF and CDGH), with the block's
+// first sixteen words already in lanes, then the state before the block added.
+__attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline void shaRounds(__m128i& abef, __m128i& cdgh, __m128i w0,
+                                                                                 __m128i w1, __m128i w2, __m128i w3)
 {
-    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
-    // The instructions keep the state as ABEF and CDGH.
-    __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
-    __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);
-    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
-    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
     const __m128i abefBefore = abef;
     const __m128i cdghBefore = cdgh;
-
-    __m128i w[4];
+    __m128i w[4] = {w0, w1, w2, w3};
     for (int group = 0; group < 16; ++group) {
         __m128i& words = w[group % 4];
-        if (group < 4) {
-            words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * group)), byteSwap);
-        } else {
+        if (group >= 4) {
             // words holds the group four back; the next three follow it in the ring.
-            const __m128i& w3 = w[(group + 1) % 4];
-            const __m128i& w2 = w[(group + 2) % 4];
-            const __m128i& w1 = w[(group + 3) % 4];
-            words = _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(words, w3), _mm_alignr_epi8(w1, w2, 4)), w1);
+            const __m128i& w3r = w[(group + 1) % 4];
+            const __m128i& w2r = w[(group + 2) % 4];
+            const __m128i& w1r = w[(group + 3) % 4];
+            words = _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(words, w3r), _mm_alignr_epi8(w1r, w2r, 4)), w1r);
         }
         __m128i message =
             _mm_add_epi32(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(RoundConstants + 4 * group)));
@@ -105,13 +99,85 @@ __attribute__((target("sha,sse4.1,ssse3"))) void compressShaExtensions(quint32* 
         message = _mm_shuffle_epi32(message, 0x0E);
         abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
     }
-
     abef = _mm_add_epi32(abef, abefBefore);
     cdgh = _mm_add_epi32(cdgh, cdghBefore);
+}
+
+// Eight state words (a..h) to the instructions' ABEF/CDGH and back.
+__attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline void loadState(const quint32* state, __m128i& abef,
+                                                                                 __m128i& cdgh)
+{
+    const __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
+    const __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);
+    abef = _mm_alignr_epi8(cdab, efgh, 8);
+    cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+}
+
+__attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline void stateWords(__m128i abef, __m128i cdgh, __m128i& abcd,
+                                                                                  __m128i& efgh)
+{
     const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
     const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xF0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+    abcd = _mm_blend_epi16(feba, dchg, 0xF0);
+    efgh = _mm_alignr_epi8(dchg, feba, 8);
+}
+
+// Four big-endian words from bytes, and back.
+__attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline __m128i bigEndianWords(const unsigned char* bytes)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), byteSwap);
+}
+
+__attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline void storeBigEndian(__m128i words, unsigned char* bytes)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_shuffle_epi8(words, byteSwap));
+}
+
+__attribute__((target("sha,sse4.1,ssse3"))) void compressShaExtensions(quint32* state, const unsigned char* block)
+{
+    __m128i abef, cdgh;
+    loadState(state, abef, cdgh);
+    shaRounds(abef, cdgh, bigEndianWords(block), bigEndianWords(block + 16), bigEndianWords(block + 32),
+              bigEndianWords(block + 48));
+    __m128i abcd, efgh;
+    stateWords(abef, cdgh, abcd, efgh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), abcd);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), efgh);
+}
+
+// The PBKDF2 iterations after the first under one HMAC key: u = HMAC(u), t ^= u, `rounds` times.
+// A digest is the next block's first eight words as it stands, so u never leaves the registers:
+// two blocks per iteration and nothing else. `u` and `t` are 32 bytes each, updated in place.
+__attribute__((target("sha,sse4.1,ssse3"))) void pbkdf2RoundsShaExtensions(const quint32* innerState,
+                                                                         const quint32* outerState, unsigned char* u,
+                                                                         unsigned char* t, int rounds)
+{
+    __m128i innerAbef, innerCdgh, outerAbef, outerCdgh;
+    loadState(innerState, innerAbef, innerCdgh);
+    loadState(outerState, outerAbef, outerCdgh);
+    // The padding of a 32-byte message after the 64-byte key block: 0x80, zeros, 768 bits.
+    const __m128i pad0 = _mm_set_epi32(0, 0, 0, int(0x80000000u));
+    const __m128i pad1 = _mm_set_epi32(768, 0, 0, 0);
+    __m128i uLow = bigEndianWords(u), uHigh = bigEndianWords(u + 16);
+    __m128i tLow = bigEndianWords(t), tHigh = bigEndianWords(t + 16);
+    for (int i = 0; i < rounds; ++i) {
+        __m128i abef = innerAbef, cdgh = innerCdgh;
+        shaRounds(abef, cdgh, uLow, uHigh, pad0, pad1);
+        __m128i innerLow, innerHigh;
+        stateWords(abef, cdgh, innerLow, innerHigh);
+        abef = outerAbef;
+        cdgh = outerCdgh;
+        shaRounds(abef, cdgh, innerLow, innerHigh, pad0, pad1);
+        stateWords(abef, cdgh, uLow, uHigh);
+        tLow = _mm_xor_si128(tLow, uLow);
+        tHigh = _mm_xor_si128(tHigh, uHigh);
+    }
+    storeBigEndian(uLow, u);
+    storeBigEndian(uHigh, u + 16);
+    storeBigEndian(tLow, t);
+    storeBigEndian(tHigh, t + 16);
 }
 
 bool hasShaExtensions()
@@ -137,6 +203,16 @@ CompressFunction compressBlock()
         return compressShaExtensions;
 #endif
     return compressPortable;
+}
+
+// Whether the PBKDF2 rounds run on the processor's SHA-256 instructions.
+bool processorRounds()
+{
+#if GD_SHA_EXTENSIONS
+    return compressBlock() == compressShaExtensions;
+#else
+    return false;
+#endif
 }
 
 // SHA-256 (FIPS 180-4) with a state that can be copied. HMAC hashes the padded key once per
@@ -195,6 +271,10 @@ public:
             qToBigEndian(m_state[i], digest + 4 * i);
     }
 
+    // The state words; meaningful as a chaining value only after whole blocks.
+    const quint32* state() const { return m_state; }
+    bool atBlockBoundary() const { return m_buffered == 0 && m_length % BlockBytes == 0; }
+
 private:
     void compress(const unsigned char* block) { compressBlock()(m_state, block); }
 
@@ -252,6 +332,9 @@ public:
         outer.finishDigest(digest, out);
     }
 
+    const Sha256& inner() const { return m_inner; }
+    const Sha256& outer() const { return m_outer; }
+
     static void secureZero(void* data, size_t size)
     {
         volatile unsigned char* p = static_cast<volatile unsigned char*>(data);
@@ -280,10 +363,16 @@ QByteArray PasswordHash::pbkdf2Sha256(const QByteArray& password, const QByteArr
         mac.code(salt, index, sizeof index, u);
         unsigned char t[Sha256::DigestBytes];
         std::memcpy(t, u, sizeof t);
-        for (int i = 1; i < iterations; ++i) {
-            mac.codeOfDigest(u, u);
-            for (int j = 0; j < Sha256::DigestBytes; ++j)
-                t[j] ^= u[j];
+        if (iterations > 1 && processorRounds() && mac.inner().atBlockBoundary() && mac.outer().atBlockBoundary()) {
+#if GD_SHA_EXTENSIONS
+            pbkdf2RoundsShaExtensions(mac.inner().state(), mac.outer().state(), u, t, iterations - 1);
+#endif
+        } else {
+            for (int i = 1; i < iterations; ++i) {
+                mac.codeOfDigest(u, u);
+                for (int j = 0; j < Sha256::DigestBytes; ++j)
+                    t[j] ^= u[j];
+            }
         }
         result.append(reinterpret_cast<const char*>(t), sizeof t);
         HmacSha256::secureZero(u, sizeof u);
