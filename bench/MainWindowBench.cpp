@@ -189,12 +189,26 @@ void countItems(Environment& e)
     e.menuItems = window->menu() ? window->menu()->Count() : 0;
 }
 
+// With a second argument of 1 the database connection is opened afresh (outside the timing) before
+// each sign-in and used once, as the sign-in dialog uses it, so that every statement of the
+// sign-in and the main window is compiled again, as on the first sign-in of a program run.
 void BM_SignInToMainWindow(benchmark::State& state)
 {
     Environment& e = environment(int(state.range(0)));
+    const bool freshConnection = state.range(1) != 0;
     SecurityObject security(&e.database->db());
     PhaseClock clock;
     for (auto _ : state) {
+        if (freshConnection) {
+            state.PauseTiming();
+            e.database->db().Close();
+            if (!e.database->db().Connect()
+                || !e.database->db().Command(QStringLiteral("SELECT username FROM su_user ORDER BY username")).Recordset().isValid()) {
+                state.SkipWithError("the database did not open again");
+                break;
+            }
+            state.ResumeTiming();
+        }
         std::unique_ptr<frmMain> window = signInAndLoad(e, security, &clock);
         if (!window) {
             state.SkipWithError("main window did not load");
@@ -237,7 +251,13 @@ void BM_BareMainWindow(benchmark::State& state)
     state.counters["menu_items"] = e.menuItems;
 }
 
-BENCHMARK(BM_SignInToMainWindow)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SignInToMainWindow)
+    ->ArgNames({"programs", "fresh_connection"})
+    ->Args({0, 0})
+    ->Args({400, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_BareMainWindow)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
