@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -109,6 +110,107 @@ QStringList splitSteps(const QString& path)
     return steps;
 }
 
+// A path of plain element steps from the root ("/print/page/pilots/pilot[3]"), the form nearly every
+// read uses, is walked directly: compiling it as XPath costs far more than the walk. One step is an
+// ASCII name with an optional position; anything else goes to the XPath engine.
+class PlainPath
+{
+public:
+    explicit PlainPath(const QString& path) : m_path(path) { m_valid = parse(); }
+
+    bool isValid() const { return m_valid; }
+
+    // The first match in document order, as XPath would give it.
+    pugi::xml_node first(const pugi::xml_node& document) const
+    {
+        return find(document, 0);
+    }
+
+private:
+    struct Step
+    {
+        qsizetype from;
+        qsizetype length;
+        int position;  // 0: every element of the name
+    };
+
+    static bool isNameStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+    static bool isNameChar(char16_t c)
+    {
+        return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    }
+
+    bool parse()
+    {
+        const qsizetype size = m_path.size();
+        if (size < 2 || m_path.at(0) != QLatin1Char('/'))
+            return false;
+        qsizetype i = 1;
+        while (true) {
+            if (i >= size || !isNameStart(m_path.at(i).unicode()))
+                return false;
+            const qsizetype from = i;
+            while (i < size && isNameChar(m_path.at(i).unicode()))
+                ++i;
+            Step step{from, i - from, 0};
+            if (i < size && m_path.at(i) == QLatin1Char('[')) {
+                const qsizetype digits = ++i;
+                qint64 position = 0;
+                while (i < size && m_path.at(i) >= QLatin1Char('0') && m_path.at(i) <= QLatin1Char('9') && i - digits < 9)
+                    position = position * 10 + (m_path.at(i++).unicode() - u'0');
+                if (i == digits || i >= size || m_path.at(i) != QLatin1Char(']'))
+                    return false;
+                ++i;
+                if (position == 0)
+                    m_none = true;  // a valid path that no element matches
+                step.position = int(position);
+            }
+            if (m_count == MaxSteps)
+                return false;
+            m_steps[m_count++] = step;
+            if (i == size)
+                return true;
+            if (m_path.at(i) != QLatin1Char('/'))
+                return false;
+            ++i;
+        }
+    }
+
+    bool named(const char* name, const Step& step) const
+    {
+        for (qsizetype k = 0; k < step.length; ++k) {
+            if (name[k] != char(m_path.at(step.from + k).unicode()))
+                return false;
+        }
+        return name[step.length] == '\0';
+    }
+
+    pugi::xml_node find(const pugi::xml_node& parent, std::size_t level) const
+    {
+        if (m_none)
+            return pugi::xml_node();
+        const Step& step = m_steps[level];
+        int seen = 0;
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || !named(child.name(), step))
+                continue;
+            if (step.position && ++seen < step.position)
+                continue;
+            const pugi::xml_node hit = level + 1 == m_count ? child : find(child, level + 1);
+            if (hit || step.position)
+                return hit;
+        }
+        return pugi::xml_node();
+    }
+
+    static constexpr std::size_t MaxSteps = 16;
+    const QString& m_path;
+    std::array<Step, MaxSteps> m_steps{};
+    std::size_t m_count = 0;
+    bool m_valid = false;
+    bool m_none = false;
+};
+
 }  // namespace
 
 struct XmlHelper::Impl
@@ -143,6 +245,9 @@ struct XmlHelper::Impl
 
     pugi::xpath_node first(const QString& xpath) const
     {
+        const PlainPath plain(xpath);
+        if (plain.isValid())
+            return pugi::xpath_node(plain.first(doc));
         const pugi::xpath_node_set set = select(xpath);
         return set.empty() ? pugi::xpath_node() : set.first();
     }
