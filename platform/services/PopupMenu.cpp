@@ -205,7 +205,11 @@ void PopupMenu::syncAction(const Item& item)
     // Checkable only while checked, so that unchecked items draw no empty box.
     action->setCheckable(item.checked);
     action->setChecked(item.checked);
-    action->setIcon(item.icon >= 0 && item.icon < m_images.size() ? m_images[item.icon] : QIcon());
+    // An icon is never compared, so setting one always tells the action's widgets of a change:
+    // most items have none and keep none.
+    const bool hasIcon = item.icon >= 0 && item.icon < m_images.size();
+    if (hasIcon || !action->icon().isNull())
+        action->setIcon(hasIcon ? m_images[item.icon] : QIcon());
     if (item.subMenu)
         item.subMenu->setTitle(action->text());
 }
