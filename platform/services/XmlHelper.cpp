@@ -219,9 +219,30 @@ struct XmlHelper::Impl
     bool open = false;
     QString file;
     mutable QString error;
+    // The element the last plain path led to (or none): a page reads many attributes of one
+    // element in a row. Forgotten whenever the document changes.
+    mutable QString lastPath;
+    mutable pugi::xml_node lastNode;
+
+    void forgetPaths()
+    {
+        lastPath = QString();
+        lastNode = pugi::xml_node();
+    }
+
+    // Forgets the remembered path when the change it guards is over.
+    struct Change
+    {
+        explicit Change(Impl& impl) : impl(impl) { impl.forgetPaths(); }
+        ~Change() { impl.forgetPaths(); }
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        Impl& impl;
+    };
 
     bool load(const QByteArray& bytes, pugi::xml_encoding encoding)
     {
+        const Change change(*this);
         doc.reset();
         const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), parseOptions, encoding);
         open = bool(result);
@@ -245,9 +266,14 @@ struct XmlHelper::Impl
 
     pugi::xpath_node first(const QString& xpath) const
     {
+        if (!lastPath.isNull() && xpath == lastPath)
+            return pugi::xpath_node(lastNode);
         const PlainPath plain(xpath);
-        if (plain.isValid())
-            return pugi::xpath_node(plain.first(doc));
+        if (plain.isValid()) {
+            lastNode = plain.first(doc);
+            lastPath = xpath;
+            return pugi::xpath_node(lastNode);
+        }
         const pugi::xpath_node_set set = select(xpath);
         return set.empty() ? pugi::xpath_node() : set.first();
     }
@@ -350,6 +376,7 @@ bool XmlHelper::OpenFromFile(const QString& path)
     d->file = path;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
+        const Impl::Change change(*d);
         d->doc.reset();
         d->open = false;
         d->error = f.errorString();
@@ -408,6 +435,7 @@ int XmlHelper::NodeCount(const QString& xpath) const
 
 bool XmlHelper::WriteNode(const QString& xpath, const QVariant& value)
 {
+    const Impl::Change change(*d);
     const QByteArray text = utf8(value.toString());
     const pugi::xpath_node match = d->first(xpath);
     if (match.attribute())
@@ -424,6 +452,7 @@ bool XmlHelper::WriteNode(const QString& xpath, const QVariant& value)
 bool XmlHelper::InsertNode(const QString& parentPath, const QString& name, const QVariant& value,
                            const QString& attributeName, const QVariant& attributeValue)
 {
+    const Impl::Change change(*d);
     pugi::xml_node parent = d->first(parentPath).node();
     if (!parent || parent.type() != pugi::node_element) {
         d->error = QStringLiteral("%1: no such element").arg(parentPath);
@@ -441,6 +470,7 @@ bool XmlHelper::InsertNode(const QString& parentPath, const QString& name, const
 
 bool XmlHelper::RemoveNode(const QString& xpath)
 {
+    const Impl::Change change(*d);
     const pugi::xpath_node match = d->first(xpath);
     if (match.attribute())
         return match.parent().remove_attribute(match.attribute());
@@ -451,6 +481,7 @@ bool XmlHelper::RemoveNode(const QString& xpath)
 
 int XmlHelper::DeleteNode(const QString& xpath)
 {
+    const Impl::Change change(*d);
     const pugi::xpath_node_set set = d->select(xpath);
     int removed = 0;
     // Last first, so that descendants go before the elements that hold them.

@@ -128,6 +128,32 @@ TEST_F(XmlHelperTest, WriteNodeSetsOrCreatesThePath)
     EXPECT_EQ(xml.toString(), before);
 }
 
+// The same path read again after each kind of change sees the document as it now is.
+TEST_F(XmlHelperTest, AReadAfterAChangeSeesTheChange)
+{
+    const QString plugins = QStringLiteral("/configuration/system/plugins");
+    const QString second = plugins + QStringLiteral("/plugin[2]");
+    const QString active = QStringLiteral("active");
+    EXPECT_FALSE(xml.ReadAttribute(second, active).isNull());
+
+    EXPECT_TRUE(xml.RemoveNode(plugins + QStringLiteral("/plugin[1]")));
+    EXPECT_TRUE(xml.ReadAttribute(second, active).isNull());
+    EXPECT_TRUE(xml.InsertNode(plugins, QStringLiteral("plugin"), QVariant(), active, QStringLiteral("新")));
+    EXPECT_EQ(xml.ReadAttribute(second, active).toString(), QStringLiteral("新"));
+
+    const QString log = QStringLiteral("/configuration/system/log");
+    EXPECT_TRUE(xml.ReadAttribute(log, QStringLiteral("maxsize")).isNull());
+    EXPECT_TRUE(xml.WriteNode(log + QStringLiteral("/@maxsize"), 2048));
+    EXPECT_EQ(xml.ReadAttribute(log, QStringLiteral("maxsize")).toString(), QStringLiteral("2048"));
+
+    EXPECT_EQ(xml.DeleteNode(plugins + QStringLiteral("/plugin")), 2);
+    EXPECT_TRUE(xml.ReadAttribute(second, active).isNull());
+
+    ASSERT_TRUE(xml.OpenFromString(QStringLiteral(
+        "<configuration><system><plugins><plugin/><plugin active=\"再\"/></plugins></system></configuration>")));
+    EXPECT_EQ(xml.ReadAttribute(second, active).toString(), QStringLiteral("再"));
+}
+
 TEST_F(XmlHelperTest, InsertAndRemoveRebuildAList)
 {
     // The plug-in manager's save: drop the list, insert it again, one entry per row.
