@@ -27,16 +27,15 @@ Recordset MenuRows::navTreeRows(const QString& group)
         return m_db.Command(QStringLiteral("p_xt_menu"), Database::StoredProcedure)
             .Recordset(m_userId + QLatin1Char(';') + group);
     }
+    // The parents of the active entries the user holds a right to, and of the active entries below
+    // the top level that need none: one pass over the menu for both.
     return m_db
         .Command(S("SELECT menucode, menuname, systemcode, menuIsMajor, parent, menuorder FROM xt_menu"
-                   " WHERE (menucode IN (SELECT parent FROM xt_menu A LEFT JOIN su_rights B ON A.progID = B.progID"
-                   " WHERE inActive <> 1 AND id = :u1)"
-                   " OR menucode IN (SELECT a.parent FROM xt_menu A LEFT JOIN su_rights B ON A.progID = B.progID"
-                   " WHERE inActive <> 1 AND (id = :u2 OR A.progID = 0) AND menulevel <> 1))"
+                   " WHERE menucode IN (SELECT A.parent FROM xt_menu A LEFT JOIN su_rights B ON A.progID = B.progID"
+                   " WHERE A.inActive <> 1 AND (B.id = :u OR (A.progID = 0 AND A.menulevel <> 1)))"
                    " AND menuIsMajor = 1 AND systemcode IN (SELECT systemcode FROM xt_mode WHERE systemcatalog = :g)"
                    " ORDER BY parent, menuorder, menucode"))
-        .bind(QStringLiteral(":u1"), userValue())
-        .bind(QStringLiteral(":u2"), userValue())
+        .bind(QStringLiteral(":u"), userValue())
         .bind(QStringLiteral(":g"), group)
         .Recordset();
 }
