@@ -235,11 +235,10 @@ void MenuBar::addFixedMenus()
     m.AddItem(t("/mdimain/menu/window/statusbar", "状态栏"), none, 80, window, -1, true, true,
               QStringLiteral("mnuWindowsStatus"));
 
-    QStringList themes;
     const QString programFolder = m_system.AppInfo() ? m_system.AppInfo()->AppPath() : m_system.programFolder();
-    const QDir themeDir(QDir(programFolder).filePath(QStringLiteral("themes")));
-    if (themeDir.exists())
-        themes = themeDir.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    // A missing folder lists as empty: no separate look whether it is there.
+    const QStringList themes = QDir(QDir(programFolder).filePath(QStringLiteral("themes")))
+                                   .entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     const int themeMenu = m.AddItem(t("/mdimain/menu/window/theme", "外观与主题"), none, 80, window, -1, false,
                                     !themes.isEmpty(), QStringLiteral("mnuWindowsTheme"));
     const QString current = m_system.AppSettings()

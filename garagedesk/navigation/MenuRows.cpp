@@ -27,6 +27,8 @@ Recordset MenuRows::navTreeRows(const QString& group)
         return m_db.Command(QStringLiteral("p_xt_menu"), Database::StoredProcedure)
             .Recordset(m_userId + QLatin1Char(';') + group);
     }
+    // The parents of the active entries the user holds a right to, and of the active entries below
+    // the top level that need none: one pass over the menu for both.
     return m_db
         // The parents of the user's programs, and of the items that need no right below the top level:
         // the server function's two sets in one.
@@ -134,11 +136,13 @@ Recordset MenuRows::pilotRows(const QStringList& menuCodes, int type)
 
 Recordset MenuRows::moduleGroupRows(int topLength)
 {
+    // A top-level program is known by its own row's flags (menucode is the key), with no second
+    // pass over the table.
     return m_db
         .Command(S("SELECT menucode, systemcatalog, xt_menu.systemcode FROM xt_menu"
                    " INNER JOIN xt_mode ON xt_menu.systemcode = xt_mode.systemcode"
                    " WHERE (menucode IN (SELECT substr(parent, 1, :n) FROM xt_menu)"
-                   " OR menucode IN (SELECT menucode FROM xt_menu WHERE parent = '' AND menuismx = 1))"
+                   " OR (xt_menu.parent = '' AND xt_menu.menuismx = 1))"
                    " ORDER BY menuorder, menucode"))
         .bind(QStringLiteral(":n"), qMax(0, topLength))
         .Recordset();

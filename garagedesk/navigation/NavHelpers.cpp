@@ -81,11 +81,11 @@ QPixmap FilePicture(const QString& path, const QByteArray& version)
     const QFileInfo file(path);
     if (!file.isFile())
         return QPixmap();
-    const QString key = QStringLiteral("nav-picture|%1|%2|%3|%4")
-                            .arg(file.absoluteFilePath())
-                            .arg(file.size())
-                            .arg(file.lastModified().toMSecsSinceEpoch())
-                            .arg(QString::fromLatin1(version));
+    // Put together piece by piece: a chain of arg() would also fill a "%2" found in the path.
+    const QLatin1Char bar('|');
+    const QString key = QLatin1String("nav-picture|") + file.absoluteFilePath() + bar + QString::number(file.size())
+                        + bar + QString::number(file.lastModified().toMSecsSinceEpoch()) + bar
+                        + QString::fromLatin1(version);
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;

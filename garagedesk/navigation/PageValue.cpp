@@ -17,8 +17,11 @@ QVariant PageValue::required(const QString& name) const
 
 double PageValue::number(const QVariant& value, const QString& name)
 {
+    const QString text = value.toString();
+    if (const std::optional<double> plain = ValueConverter::plainDecimal(QStringView(text).trimmed()))
+        return *plain;
     bool ok = false;
-    const double n = value.toString().trimmed().toDouble(&ok);
+    const double n = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(n))
         navFail(QStringLiteral("属性 %1 的值“%2”不是数字").arg(name, value.toString()));
     return n;

@@ -121,9 +121,8 @@ int PopupMenu::insertItem(int position, Item item)
 {
     item.id = m_nextId++;
     item.action = new QAction(m_root.get());
-    item.action->setData(item.id);
     QAction* action = item.action;
-    connect(action, &QAction::triggered, this, [this, action] { onTriggered(action); });
+    connect(action, &QAction::triggered, this, [this, id = item.id] { onTriggered(id); });
 
     // Set up before it joins a menu, so that no change event reaches the menu for each field.
     syncAction(item);
@@ -205,7 +204,11 @@ void PopupMenu::syncAction(const Item& item)
     // Checkable only while checked, so that unchecked items draw no empty box.
     action->setCheckable(item.checked);
     action->setChecked(item.checked);
-    action->setIcon(item.icon >= 0 && item.icon < m_images.size() ? m_images[item.icon] : QIcon());
+    // An icon is never compared, so setting one always tells the action's widgets of a change:
+    // most items have none and keep none.
+    const bool hasIcon = item.icon >= 0 && item.icon < m_images.size();
+    if (hasIcon || !action->icon().isNull())
+        action->setIcon(hasIcon ? m_images[item.icon] : QIcon());
     if (item.subMenu)
         item.subMenu->setTitle(action->text());
 }
@@ -383,15 +386,26 @@ int PopupMenu::ShowAt(int x, int y)
     return chosen ? raiseClick(chosen) : 0;
 }
 
-void PopupMenu::onTriggered(QAction* action)
+void PopupMenu::onTriggered(quint64 id)
 {
     if (!m_showing)
-        raiseClick(action);
+        raiseClick(id);
 }
 
 int PopupMenu::raiseClick(QAction* action)
 {
-    const int index = indexOfId(action->data().toULongLong()) + 1;
+    // The chosen action is looked up among the items: an id stored on every new action
+    // (QAction::setData) cost a change notice each while the menu was built.
+    for (const Item& item : std::as_const(m_items)) {
+        if (item.action == action)
+            return raiseClick(item.id);
+    }
+    return 0;
+}
+
+int PopupMenu::raiseClick(quint64 id)
+{
+    const int index = indexOfId(id) + 1;
     if (index == 0)
         return 0;
     syncAction(m_items[index - 1]);  // a checkable action toggles itself; the item says what it shows

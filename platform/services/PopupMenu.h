@@ -137,6 +137,7 @@ private:
     template <typename T>
     void setField(int index, T Item::*member, const T& value, const char* name);
     int raiseClick(QAction* action);
+    int raiseClick(quint64 id);
     int indexOfId(quint64 id) const;
     int insertItem(int position, Item item);
     QMenu* menuFor(quint64 parentId);
@@ -144,7 +145,7 @@ private:
     // The sub-menus not made yet of the items under parentId (of every item: nullopt).
     void makeSubMenus(std::optional<quint64> parentId);
     void syncAction(const Item& item);
-    void onTriggered(QAction* action);
+    void onTriggered(quint64 id);
 
     std::unique_ptr<QMenu> m_root;
     QList<Item> m_items;

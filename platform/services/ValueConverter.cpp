@@ -184,9 +184,48 @@ double ValueConverter::leadingNumber(const QString& text)
         if (j > expStart)
             end = j;
     }
+    const QStringView number = QStringView(text).mid(start, end - start);
+    if (const std::optional<double> plain = plainDecimal(number))
+        return *plain;
     bool ok = false;
-    const double v = QLocale::c().toDouble(QStringView(text).mid(start, end - start), &ok);
+    const double v = QLocale::c().toDouble(number, &ok);
     return ok && std::isfinite(v) ? v : 0.0;
+}
+
+std::optional<double> ValueConverter::plainDecimal(QStringView text)
+{
+    // Whole digits and a power of ten both held exactly in a double: one division then rounds
+    // the exact quotient once, as a full conversion of the decimal text rounds it.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    const bool negative = size > 0 && text[0] == QLatin1Char('-');
+    if (size > 0 && (negative || text[0] == QLatin1Char('+')))
+        ++i;
+    qint64 digits = 0;
+    int count = 0;
+    int fraction = -1;  // digits after the point; -1 before one
+    for (; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c - u'0');
+            if (fraction >= 0)
+                ++fraction;
+        } else if (c == u'.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || fraction == 0)
+        return std::nullopt;
+    double value = double(digits);
+    if (fraction > 0)
+        value /= powersOfTen[fraction];
+    return negative ? -value : value;
 }
 
 double ValueConverter::ToDouble(const QVariant& value)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Null-safe conversions of field and cell values (Null gives an empty text, 0 or false), the
 // formatted text of dates and numbers, and the few SQL literals that code still writes itself.
 // Values from outside the code reach SQL as bound parameters; sqlLiteral is for the rest.
@@ -29,6 +31,10 @@ public:
     static QString NumberText(double value);
     // The leading number of a text: blanks skipped, then sign, digits, fraction and exponent.
     static double leadingNumber(const QString& text);
+    // The value of a short plain decimal ("120", "-1.5"): a sign, at most 15 digits and a fraction
+    // after a point, nothing else; the same double a full conversion gives. Empty for any other
+    // text, which then needs the full conversion.
+    static std::optional<double> plainDecimal(QStringView text);
     // The moment a value stands for: dates, date-times and texts such as "2024-03-01 08:30:00",
     // "2024-03-01" or "2024/3/1"; invalid when it stands for none.
     static QDateTime toDateTime(const QVariant& value);

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -109,6 +110,107 @@ QStringList splitSteps(const QString& path)
     return steps;
 }
 
+// A path of plain element steps from the root ("/print/page/pilots/pilot[3]"), the form nearly every
+// read uses, is walked directly: compiling it as XPath costs far more than the walk. One step is an
+// ASCII name with an optional position; anything else goes to the XPath engine.
+class PlainPath
+{
+public:
+    explicit PlainPath(const QString& path) : m_path(path) { m_valid = parse(); }
+
+    bool isValid() const { return m_valid; }
+
+    // The first match in document order, as XPath would give it.
+    pugi::xml_node first(const pugi::xml_node& document) const
+    {
+        return find(document, 0);
+    }
+
+private:
+    struct Step
+    {
+        qsizetype from;
+        qsizetype length;
+        int position;  // 0: every element of the name
+    };
+
+    static bool isNameStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+    static bool isNameChar(char16_t c)
+    {
+        return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    }
+
+    bool parse()
+    {
+        const qsizetype size = m_path.size();
+        if (size < 2 || m_path.at(0) != QLatin1Char('/'))
+            return false;
+        qsizetype i = 1;
+        while (true) {
+            if (i >= size || !isNameStart(m_path.at(i).unicode()))
+                return false;
+            const qsizetype from = i;
+            while (i < size && isNameChar(m_path.at(i).unicode()))
+                ++i;
+            Step step{from, i - from, 0};
+            if (i < size && m_path.at(i) == QLatin1Char('[')) {
+                const qsizetype digits = ++i;
+                qint64 position = 0;
+                while (i < size && m_path.at(i) >= QLatin1Char('0') && m_path.at(i) <= QLatin1Char('9') && i - digits < 9)
+                    position = position * 10 + (m_path.at(i++).unicode() - u'0');
+                if (i == digits || i >= size || m_path.at(i) != QLatin1Char(']'))
+                    return false;
+                ++i;
+                if (position == 0)
+                    m_none = true;  // a valid path that no element matches
+                step.position = int(position);
+            }
+            if (m_count == MaxSteps)
+                return false;
+            m_steps[m_count++] = step;
+            if (i == size)
+                return true;
+            if (m_path.at(i) != QLatin1Char('/'))
+                return false;
+            ++i;
+        }
+    }
+
+    bool named(const char* name, const Step& step) const
+    {
+        for (qsizetype k = 0; k < step.length; ++k) {
+            if (name[k] != char(m_path.at(step.from + k).unicode()))
+                return false;
+        }
+        return name[step.length] == '\0';
+    }
+
+    pugi::xml_node find(const pugi::xml_node& parent, std::size_t level) const
+    {
+        if (m_none)
+            return pugi::xml_node();
+        const Step& step = m_steps[level];
+        int seen = 0;
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || !named(child.name(), step))
+                continue;
+            if (step.position && ++seen < step.position)
+                continue;
+            const pugi::xml_node hit = level + 1 == m_count ? child : find(child, level + 1);
+            if (hit || step.position)
+                return hit;
+        }
+        return pugi::xml_node();
+    }
+
+    static constexpr std::size_t MaxSteps = 16;
+    const QString& m_path;
+    std::array<Step, MaxSteps> m_steps{};
+    std::size_t m_count = 0;
+    bool m_valid = false;
+    bool m_none = false;
+};
+
 }  // namespace
 
 struct XmlHelper::Impl
@@ -117,9 +219,30 @@ struct XmlHelper::Impl
     bool open = false;
     QString file;
     mutable QString error;
+    // The element the last plain path led to (or none): a page reads many attributes of one
+    // element in a row. Forgotten whenever the document changes.
+    mutable QString lastPath;
+    mutable pugi::xml_node lastNode;
+
+    void forgetPaths()
+    {
+        lastPath = QString();
+        lastNode = pugi::xml_node();
+    }
+
+    // Forgets the remembered path when the change it guards is over.
+    struct Change
+    {
+        explicit Change(Impl& impl) : impl(impl) { impl.forgetPaths(); }
+        ~Change() { impl.forgetPaths(); }
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        Impl& impl;
+    };
 
     bool load(const QByteArray& bytes, pugi::xml_encoding encoding)
     {
+        const Change change(*this);
         doc.reset();
         const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), parseOptions, encoding);
         open = bool(result);
@@ -143,6 +266,14 @@ struct XmlHelper::Impl
 
     pugi::xpath_node first(const QString& xpath) const
     {
+        if (!lastPath.isNull() && xpath == lastPath)
+            return pugi::xpath_node(lastNode);
+        const PlainPath plain(xpath);
+        if (plain.isValid()) {
+            lastNode = plain.first(doc);
+            lastPath = xpath;
+            return pugi::xpath_node(lastNode);
+        }
         const pugi::xpath_node_set set = select(xpath);
         return set.empty() ? pugi::xpath_node() : set.first();
     }
@@ -245,6 +376,7 @@ bool XmlHelper::OpenFromFile(const QString& path)
     d->file = path;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
+        const Impl::Change change(*d);
         d->doc.reset();
         d->open = false;
         d->error = f.errorString();
@@ -303,6 +435,7 @@ int XmlHelper::NodeCount(const QString& xpath) const
 
 bool XmlHelper::WriteNode(const QString& xpath, const QVariant& value)
 {
+    const Impl::Change change(*d);
     const QByteArray text = utf8(value.toString());
     const pugi::xpath_node match = d->first(xpath);
     if (match.attribute())
@@ -319,6 +452,7 @@ bool XmlHelper::WriteNode(const QString& xpath, const QVariant& value)
 bool XmlHelper::InsertNode(const QString& parentPath, const QString& name, const QVariant& value,
                            const QString& attributeName, const QVariant& attributeValue)
 {
+    const Impl::Change change(*d);
     pugi::xml_node parent = d->first(parentPath).node();
     if (!parent || parent.type() != pugi::node_element) {
         d->error = QStringLiteral("%1: no such element").arg(parentPath);
@@ -336,6 +470,7 @@ bool XmlHelper::InsertNode(const QString& parentPath, const QString& name, const
 
 bool XmlHelper::RemoveNode(const QString& xpath)
 {
+    const Impl::Change change(*d);
     const pugi::xpath_node match = d->first(xpath);
     if (match.attribute())
         return match.parent().remove_attribute(match.attribute());
@@ -346,6 +481,7 @@ bool XmlHelper::RemoveNode(const QString& xpath)
 
 int XmlHelper::DeleteNode(const QString& xpath)
 {
+    const Impl::Change change(*d);
     const pugi::xpath_node_set set = d->select(xpath);
     int removed = 0;
     // Last first, so that descendants go before the elements that hold them.

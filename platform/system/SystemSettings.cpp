@@ -5,7 +5,10 @@
 namespace {
 QString rowKey(const QString& section, const QString& key)
 {
-    return section + QChar(0x1f) + key;
+    QString k;
+    k.reserve(section.size() + 1 + key.size());
+    k.append(section).append(QChar(0x1f)).append(key);
+    return k;
 }
 }  // namespace
 
@@ -48,9 +51,11 @@ bool SystemSettings::loadSnapshot() const
         return false;
     m_rows.clear();
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString k = rowKey(rs.Fields(0).toString(), rs.Fields(1).toString());
-        if (!m_rows.contains(k))
-            m_rows.insert(k, Row{rs.Fields(2).toString(), rs.Fields(3).toString()});
+        // One look-up per row: a row that adds an entry fills it, a later equal one finds it taken.
+        const qsizetype before = m_rows.size();
+        Row& row = m_rows[rowKey(rs.Fields(0).toString(), rs.Fields(1).toString())];
+        if (m_rows.size() != before)
+            row = Row{rs.Fields(2).toString(), rs.Fields(3).toString()};
     }
     m_loaded = true;
     return true;

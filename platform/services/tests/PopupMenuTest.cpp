@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -192,6 +193,27 @@ TEST(PopupMenu, CheckMarksVisibilityAndInfrequentItemsShowAsSet)
     EXPECT_EQ(script.shown, (Lines{"窗口(&W)", "  工具栏", "  短信服务管理..."}));
     EXPECT_FALSE(menu.ItemChecked(toolbar));
     EXPECT_TRUE(menu.ItemVisible(sms));
+}
+
+// An item's icon follows the image list: it appears when the list gets its number and goes when
+// the list loses it.
+TEST(PopupMenu, AnItemsIconFollowsTheImageList)
+{
+    PopupMenu menu;
+    menu.AddItem(QStringLiteral("计算器"), QString(), 0, 0, 0);
+    menu.addItem(QStringLiteral("帮助"), QStringLiteral("mnuHelp"));
+    const QList<QAction*> actions = menu.menu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[0]->icon().isNull());
+
+    QPixmap square(8, 8);
+    square.fill(Qt::red);
+    menu.setImageList({QIcon(square)});
+    EXPECT_FALSE(actions[0]->icon().isNull());
+    EXPECT_TRUE(actions[1]->icon().isNull());
+
+    menu.setImageList({});
+    EXPECT_TRUE(actions[0]->icon().isNull());
 }
 
 // The sub-menus below the top-level items' own are made as the menu holding them is about to show:

@@ -1,6 +1,11 @@
 #include "ValueConverter.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -104,3 +109,37 @@ TEST(ValueConverter, SqlLiterals)
 }
 
 }  // namespace
+
+// The short path gives bit for bit the double of the full conversion, and declines every text
+// that is not a short plain decimal.
+TEST(ValueConverter, PlainDecimalsMatchTheFullConversion)
+{
+    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    QStringList texts{QStringLiteral("0"),    QStringLiteral("-0"),   QStringLiteral("+7"),
+                      QStringLiteral("007"),  QStringLiteral(".5"),   QStringLiteral("-1.5"),
+                      QStringLiteral("0.1"),  QStringLiteral("0.3"),  QStringLiteral("123456789012345"),
+                      QStringLiteral("9.99999999999999"), QStringLiteral("0.00000000000001")};
+    QRandomGenerator random(7);
+    for (int n = 0; n < 2000; ++n) {
+        const int digits = 1 + int(random.bounded(15));
+        QString text = QString::number(random.bounded(quint64(1) << 50)).left(digits);
+        const int point = int(random.bounded(digits + 1));
+        if (point < text.size())
+            text.insert(point, QLatin1Char('.'));
+        texts << text << QLatin1Char('-') + text;
+    }
+    for (const QString& text : texts) {
+        bool ok = false;
+        const double full = QLocale::c().toDouble(text, &ok);
+        ASSERT_TRUE(ok) << text.toStdString();
+        const std::optional<double> plain = ValueConverter::plainDecimal(text);
+        if (text.endsWith(QLatin1Char('.'))) {
+            EXPECT_FALSE(plain) << text.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(plain) << text.toStdString();
+        EXPECT_TRUE(sameBits(*plain, full)) << text.toStdString();
+    }
+    for (const char* other : {"", "-", ".", "1.", "1e5", "1,5", " 1", "1 ", "1234567890123456", "--1", "1.2.3", "0x10"})
+        EXPECT_FALSE(ValueConverter::plainDecimal(QString::fromLatin1(other))) << other;
+}

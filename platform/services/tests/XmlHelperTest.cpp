@@ -73,6 +73,36 @@ TEST_F(XmlHelperTest, ReadsTextsAttributesAndCounts)
     EXPECT_FALSE(xml.lastError().isEmpty());
 }
 
+// Plain element paths take the first match in document order across every branch, the way XPath does;
+// the same path with spaces between its steps goes through the XPath engine and must agree.
+TEST_F(XmlHelperTest, PlainPathsFindWhatXPathFinds)
+{
+    XmlHelper page;
+    ASSERT_TRUE(page.OpenFromString(QStringLiteral(
+        "<?xml version=\"1.0\"?><!-- r --><?r x?><r><g><i v=\"a\"/></g><g><i v=\"b\"/><i v=\"c\"/></g>"
+        "<x.y-z v=\"d\"/><g><i v=\"e\"/><i v=\"f\"/><i v=\"g\"/></g></r>")));
+    const struct
+    {
+        const char* path;
+        const char* value;  // nullptr: no match
+    } rows[] = {
+        {"/r/g/i", "a"},          {"/r/g/i[2]", "c"},  {"/r/g/i[3]", "g"},   {"/r/g[2]/i", "b"},
+        {"/r/g[3]/i[2]", "f"},    {"/r/g[0]/i", nullptr}, {"/r/g[4]", nullptr}, {"/r/x.y-z", "d"},
+        {"/q/g/i", nullptr},      {"/r/i", nullptr},   {"/r/g/i[1]", "a"},
+    };
+    for (const auto& row : rows) {
+        const QString path = QString::fromLatin1(row.path);
+        QString spaced = path;
+        spaced.replace(QLatin1Char('/'), QStringLiteral(" / "));
+        const QVariant plain = page.ReadAttribute(path, QStringLiteral("v"));
+        EXPECT_EQ(plain.isNull(), row.value == nullptr) << row.path;
+        if (row.value) {
+            EXPECT_EQ(plain.toString(), QString::fromLatin1(row.value)) << row.path;
+        }
+        EXPECT_EQ(page.ReadAttribute(spaced.trimmed(), QStringLiteral("v")), plain) << row.path;
+    }
+}
+
 TEST_F(XmlHelperTest, WriteNodeSetsOrCreatesThePath)
 {
     EXPECT_TRUE(xml.WriteNode(QStringLiteral("/configuration/system/settings/splashdelay"), 0));
@@ -96,6 +126,32 @@ TEST_F(XmlHelperTest, WriteNodeSetsOrCreatesThePath)
     EXPECT_FALSE(xml.WriteNode(QStringLiteral("//anywhere"), 1));
     EXPECT_FALSE(xml.WriteNode(QStringLiteral("/second-root"), 1));
     EXPECT_EQ(xml.toString(), before);
+}
+
+// The same path read again after each kind of change sees the document as it now is.
+TEST_F(XmlHelperTest, AReadAfterAChangeSeesTheChange)
+{
+    const QString plugins = QStringLiteral("/configuration/system/plugins");
+    const QString second = plugins + QStringLiteral("/plugin[2]");
+    const QString active = QStringLiteral("active");
+    EXPECT_FALSE(xml.ReadAttribute(second, active).isNull());
+
+    EXPECT_TRUE(xml.RemoveNode(plugins + QStringLiteral("/plugin[1]")));
+    EXPECT_TRUE(xml.ReadAttribute(second, active).isNull());
+    EXPECT_TRUE(xml.InsertNode(plugins, QStringLiteral("plugin"), QVariant(), active, QStringLiteral("新")));
+    EXPECT_EQ(xml.ReadAttribute(second, active).toString(), QStringLiteral("新"));
+
+    const QString log = QStringLiteral("/configuration/system/log");
+    EXPECT_TRUE(xml.ReadAttribute(log, QStringLiteral("maxsize")).isNull());
+    EXPECT_TRUE(xml.WriteNode(log + QStringLiteral("/@maxsize"), 2048));
+    EXPECT_EQ(xml.ReadAttribute(log, QStringLiteral("maxsize")).toString(), QStringLiteral("2048"));
+
+    EXPECT_EQ(xml.DeleteNode(plugins + QStringLiteral("/plugin")), 2);
+    EXPECT_TRUE(xml.ReadAttribute(second, active).isNull());
+
+    ASSERT_TRUE(xml.OpenFromString(QStringLiteral(
+        "<configuration><system><plugins><plugin/><plugin active=\"再\"/></plugins></system></configuration>")));
+    EXPECT_EQ(xml.ReadAttribute(second, active).toString(), QStringLiteral("再"));
 }
 
 TEST_F(XmlHelperTest, InsertAndRemoveRebuildAList)

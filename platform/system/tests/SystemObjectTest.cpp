@@ -259,7 +259,8 @@ TEST_F(SystemObjectFilesTest, AppSettingsByDottedKey)
     ASSERT_TRUE(init({{QStringLiteral("settings.theme"), QStringLiteral("blue")},
                       {QStringLiteral("application.appname"), QStringLiteral("汽修管家")},
                       {QStringLiteral("attrib"), QString()},
-                      {QStringLiteral("help"), QStringLiteral("help/index.chm")}}));
+                      {QStringLiteral("help"), QStringLiteral("help/index.chm")},
+                      {QStringLiteral("界面.颜色"), QStringLiteral("红")}}));
     AppSettings* settings = system.AppSettings();
     EXPECT_EQ(settings->Item(QStringLiteral("settings.theme")).toString(), QStringLiteral("blue"));
     EXPECT_EQ(settings->Item(QStringLiteral("Application.AppName")).toString(), QStringLiteral("汽修管家"));
@@ -268,6 +269,10 @@ TEST_F(SystemObjectFilesTest, AppSettingsByDottedKey)
     EXPECT_TRUE(settings->Item(QStringLiteral("attrib")).toString().isEmpty());
     EXPECT_TRUE(settings->Item(QStringLiteral("application.caption")).isNull());
     EXPECT_TRUE(settings->Item(QStringLiteral("settings..theme")).isNull());
+    EXPECT_TRUE(settings->Item(QStringLiteral("settings.")).isNull());
+    EXPECT_TRUE(settings->Item(QStringLiteral("settings.them")).isNull());  // a name is matched whole
+    EXPECT_TRUE(settings->Item(QStringLiteral("settings.themes")).isNull());
+    EXPECT_EQ(settings->Item(QStringLiteral("界面.颜色")).toString(), QStringLiteral("红"));
 
     settings->setItem(QStringLiteral("settings.AutoResize"), QStringLiteral("false"));
     EXPECT_EQ(settings->Item(QStringLiteral("settings.autoresize")).toString(), QStringLiteral("false"));

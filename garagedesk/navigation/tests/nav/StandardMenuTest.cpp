@@ -59,4 +59,40 @@ TEST_P(StandardMenuTest, EveryProgramIsReachable)
     Registry::setUserFolder(oldRegistry);
 }
 
+// A sub-group of the tree shows only while the user holds a right to a program in it; the group
+// above it, which needs none, shows either way.
+TEST_P(StandardMenuTest, ASubGroupShowsOnlyWithARightToAProgramInIt)
+{
+    QTemporaryDir registry;
+    const QString oldRegistry = Registry::userFolder();
+    Registry::setUserFolder(registry.path());
+    exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode) VALUES (290001, 100, '试用', 'pdm')"));
+    exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsmx,"
+                        " progID) VALUES ('0199', '试用组', '01', 99, 2, 'pdm', 0, 0),"
+                        " ('019901', '试用程序', '0199', 1, 3, 'pdm', 1, 290001)"));
+    ASSERT_TRUE(signIn(adminName(), adminPassword()));
+    system().AppInfo()->setTempPath(programFolder().filePath(QStringLiteral("temp")));
+    const QString group =
+        db().Command(QStringLiteral("SELECT systemcatalog FROM xt_mode WHERE systemcode = 'pdm'")).Recordset().Fields(0).toString();
+
+    TestNavigationHost host(system());
+    host.addGroups({group});
+    host.window.show();
+    auto* tree = static_cast<NavTreeView*>(host.nav->tvTreeView());
+    host.activate(group);
+    EXPECT_TRUE(tree->node(QStringLiteral("01")));
+    EXPECT_FALSE(tree->node(QStringLiteral("0199")));
+
+    ASSERT_TRUE(UserAccounts::setRights(db(), adminId(), 290001, {1}));
+    host.activate(group);
+    EXPECT_TRUE(tree->node(QStringLiteral("01")));
+    EXPECT_TRUE(tree->node(QStringLiteral("0199")));
+
+    exec(QStringLiteral("UPDATE xt_menu SET inActive = 1 WHERE menucode = '019901'"));
+    host.activate(group);
+    EXPECT_FALSE(tree->node(QStringLiteral("0199")));
+    host.nav.reset();
+    Registry::setUserFolder(oldRegistry);
+}
+
 GD_INSTANTIATE_DB_TEST(StandardMenuTest);
