@@ -30,8 +30,6 @@ Recordset MenuRows::navTreeRows(const QString& group)
     // The parents of the active entries the user holds a right to, and of the active entries below
     // the top level that need none: one pass over the menu for both.
     return m_db
-        // The parents of the user's programs, and of the items that need no right below the top level:
-        // the server function's two sets in one.
         .Command(S("SELECT menucode, menuname, systemcode, menuIsMajor, parent, menuorder FROM xt_menu"
                    " WHERE menucode IN (SELECT A.parent FROM xt_menu A LEFT JOIN su_rights B ON A.progID = B.progID"
                    " WHERE A.inActive <> 1 AND (B.id = :u OR (A.progID = 0 AND A.menulevel <> 1)))"
