@@ -19,9 +19,11 @@
 #include "dLinkLabel.h"
 #include "frmMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QUrl>
 
 #include <memory>
@@ -66,6 +68,19 @@ TEST_P(LoadTest, HeaderLabelsAndGroups)
     const QString app = UserSettings::applicationName(&system());
     EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("NavPaneActiveItem")), QStringLiteral("pdm"));
     EXPECT_FALSE(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("navpanel_width")).isEmpty());
+}
+
+TEST_P(LoadTest, ShownMaximizedWithTheBandsFittingTheWindow)
+{
+    auto main = load({});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->isMaximized());
+    // Restored, the window stays on the screen.
+    EXPECT_FALSE(main->normalGeometry().isEmpty());
+    EXPECT_TRUE(main->screen()->availableGeometry().contains(main->normalGeometry()));
+    const MainControls& c = main->controls();
+    EXPECT_EQ(c.panel[2]->geometry().bottom(), main->height() - 1);
+    EXPECT_EQ(c.panel[1]->width(), main->width());
 }
 
 TEST_P(LoadTest, GroupsFromTheLayoutFile)
