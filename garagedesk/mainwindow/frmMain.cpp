@@ -424,10 +424,10 @@ void frmMain::Button21_Click()
     c.pnlMain->hide();
     c.Button21->setRedraw(false);
     if (!panel->isVisibleTo(this)) {
-        c.Button21->setPictureNormal(c.img[6]->pixmap());
+        c.Button21->setPictureNormal(c.toggleImage(6)->pixmap());
         Twips::setLeft(c.pnlMain, Twips::left(panel));
     } else {
-        c.Button21->setPictureNormal(c.img[7]->pixmap());
+        c.Button21->setPictureNormal(c.toggleImage(7)->pixmap());
         Twips::setLeft(c.pnlMain, Twips::left(panel) + Twips::width(panel) + 60);
     }
     c.Button21->setRedraw(true);
@@ -556,6 +556,7 @@ void frmMain::showStatusText(const QString& text)
 
 void frmMain::showWait(const QString& text)
 {
+    c.waitPanel();
     c.ShadowLabel1->setCaption(text);
     c.ShadowLabel1->Refresh();
     c.picWait->show();
@@ -565,7 +566,8 @@ void frmMain::showWait(const QString& text)
 
 void frmMain::hideWait()
 {
-    c.picWait->hide();
+    if (c.picWait)
+        c.picWait->hide();
 }
 
 void frmMain::editorUnload(QObject* sender, bool flag)

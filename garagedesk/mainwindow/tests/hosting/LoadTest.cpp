@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -81,6 +82,16 @@ TEST_P(LoadTest, ShownMaximizedWithTheBandsFittingTheWindow)
     const MainControls& c = main->controls();
     EXPECT_EQ(c.panel[2]->geometry().bottom(), main->height() - 1);
     EXPECT_EQ(c.panel[1]->width(), main->width());
+
+    // The wait panel stands centred over the work panel with the text it is given.
+    main->showWait(QStringLiteral("正在加载表单，请等候..."));
+    ASSERT_NE(c.picWait, nullptr);
+    EXPECT_TRUE(c.picWait->isVisible());
+    EXPECT_EQ(c.ShadowLabel1->Caption(), QStringLiteral("正在加载表单，请等候..."));
+    EXPECT_LE(std::abs(c.picWait->geometry().center().x() - c.pnlMain->width() / 2), 1);
+    EXPECT_LE(std::abs(c.picWait->geometry().center().y() - c.pnlMain->height() / 2), 1);
+    main->hideWait();
+    EXPECT_FALSE(c.picWait->isVisible());
 }
 
 TEST_P(LoadTest, GroupsFromTheLayoutFile)
