@@ -83,7 +83,9 @@ QSize dLinkLabel::minimumSizeHint() const
 
 void dLinkLabel::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
+    // Without a frame there is nothing for the frame's own painter to draw.
+    if (frameShape() != QFrame::NoFrame)
+        QFrame::paintEvent(event);
     QPainter painter(this);
     const int m = margin();
     const QRect area = contentsRect().adjusted(m, m, -m, -m);
