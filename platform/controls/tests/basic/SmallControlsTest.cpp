@@ -237,6 +237,13 @@ TEST(ShadowLabel, TakesTheWidthOfItsTextUnlessToldNotTo)
     label.setCaption(QStringLiteral("登录用户：admin  登录日期：2024-05-06"));
     EXPECT_GT(label.width(), shortWidth);
     EXPECT_GE(label.width(), QFontMetrics(label.font()).horizontalAdvance(label.Caption()));
+    // The width is the text's advance plus the shadow's room, whatever the caption holds.
+    for (const QString& text : {QStringLiteral("当前位置："), QStringLiteral("  当前位置： "), QStringLiteral("会计期间：12  "),
+                                QStringLiteral("Status 7"), QStringLiteral("x"), QStringLiteral("&Mnemonic\tand tab"),
+                                QStringLiteral("登录用户：admin  登录日期：14 Dec 2026")}) {
+        label.setCaption(text);
+        EXPECT_EQ(label.width(), QFontMetrics(label.font()).horizontalAdvance(text) + 4) << text.toStdString();
+    }
 
     label.setAutoSize(false);
     label.resize(387, 40);
