@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
+#include <QTransform>
 
 // The pixels of a frame or a rule that drawRect and drawLine paint with a plain one-pixel pen,
 // filled as rectangles instead. The general stroker they go through is costly for so few pixels,
@@ -31,6 +32,28 @@ inline void fill(QPainter& painter, const QRect& r, const QColor& color)
     painter.setClipRect(r, Qt::IntersectClip);
     painter.fillRect(r, color);
     painter.restore();
+}
+
+// As fillRect(area, color) with a plain colour: where the painter's clip is in pieces, each piece
+// (as the widget sees it) is filled under a clip of its own rectangle.
+inline void fillArea(QPainter& painter, const QRect& area, const QColor& color)
+{
+    const QTransform device = painter.deviceTransform();
+    if (!clippedToPieces(painter) || device.type() > QTransform::TxTranslate || device.dx() != int(device.dx())
+        || device.dy() != int(device.dy())) {
+        painter.fillRect(area, color);
+        return;
+    }
+    const QPoint offset(int(device.dx()), int(device.dy()));
+    for (const QRect& piece : painter.paintEngine()->systemClip()) {
+        const QRect part = piece.translated(-offset) & area;
+        if (part.isEmpty())
+            continue;
+        painter.save();
+        painter.setClipRect(part, Qt::IntersectClip);
+        painter.fillRect(part, color);
+        painter.restore();
+    }
 }
 
 // As drawRect(box): its edges, the right and bottom ones a pixel beyond box.right()/bottom().

@@ -34,7 +34,8 @@ QImage paint(const std::function<void(QPainter&)>& draw)
 
 }  // namespace
 
-// Frames and rules filled as rectangles give exactly the pixels of drawRect and drawLine.
+// Frames and rules filled as rectangles give exactly the pixels of drawRect and drawLine, and an
+// area filled piece by piece those of fillRect.
 TEST(FrameLines, PaintsThePixelsOfDrawRectAndDrawLine)
 {
     const QColor colors[] = {QColor(0x80, 0x80, 0x80), QColor(10, 20, 200, 120)};
@@ -55,6 +56,10 @@ TEST(FrameLines, PaintsThePixelsOfDrawRectAndDrawLine)
                       paint([&](QPainter& p) { p.setPen(color); p.drawLine(30, 3, 2, 3); }));
             EXPECT_EQ(paint([&](QPainter& p) { FrameLines::vertical(p, 24, 1, 28, color); }),
                       paint([&](QPainter& p) { p.setPen(color); p.drawLine(24, 1, 24, 28); }));
+            for (const QRect& area : {QRect(0, 0, 40, 30), QRect(10, 8, 30, 10), QRect(30, 20, 5, 5)}) {
+                EXPECT_EQ(paint([&](QPainter& p) { FrameLines::fillArea(p, area, color); }),
+                          paint([&](QPainter& p) { p.fillRect(area, color); }));
+            }
         }
     }
     g_systemClip = false;
