@@ -94,6 +94,17 @@ int CaptionText::advance(const QFont& font, const QString& text)
     return qRound(m_layout.lineAt(0).horizontalAdvance());
 }
 
+QSize CaptionText::boundingSize(const QFont& font, const QSize& box, int flags, const QString& text)
+{
+    if (!plain(flags, text))
+        return QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text).size();
+    if (!m_valid || text != m_text || font != m_font)
+        layOut(font, text);
+    if (!m_placed || box != m_box || flags != m_flags)
+        place(box, flags);
+    return m_bounds.toAlignedRect().size();
+}
+
 void CaptionText::draw(QPainter* painter, const QRect& box, int flags, const QString& text)
 {
     if (!plain(flags, text) || painter->layoutDirection() == Qt::RightToLeft) {

@@ -21,6 +21,9 @@ public:
     // The width QFontMetrics(font).horizontalAdvance(text) gives, measured on the layout that a
     // later draw in the same font reuses.
     int advance(const QFont& font, const QString& text);
+    // The size QFontMetrics(font).boundingRect(QRect(QPoint(), box), flags, text) gives, measured
+    // on that layout too.
+    QSize boundingSize(const QFont& font, const QSize& box, int flags, const QString& text);
 
 private:
     static bool plain(int flags, const QString& text);
