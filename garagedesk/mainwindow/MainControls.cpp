@@ -54,6 +54,7 @@ QPixmap stylePicture(QWidget* window, QStyle::StandardPixmap which)
 
 void MainControls::build(QWidget* window)
 {
+    m_window = window;
     picMenuHolder = make<QWidget>(window, QStringLiteral("picMenuHolder"));
     picMenuHolder->setGeometry(0, 0, window->width(), 0);
 
@@ -95,14 +96,8 @@ void MainControls::build(QWidget* window)
         dLinkLabel* link = lnklbl[i] = make<dLinkLabel>(info, indexed("lnklbl", i));
         link->setCaption(QString::fromUtf8(infoLinks[i - 3]));
     }
-    // The pictures of the pane toggle for the hidden and the shown side bar, and the alert icon.
-    img[6] = make<QLabel>(window, indexed("img", 6));
-    img[7] = make<QLabel>(window, indexed("img", 7));
-    img[6]->setPixmap(stylePicture(window, QStyle::SP_ArrowRight));
-    img[7]->setPixmap(stylePicture(window, QStyle::SP_ArrowLeft));
-    img[6]->hide();
-    img[7]->hide();
-    Button21->setPictureNormal(img[7]->pixmap());
+    // The pane toggle starts with the picture for the shown side bar; the alert icon.
+    Button21->setPictureNormal(stylePicture(window, QStyle::SP_ArrowLeft));
     ImgBtn[5]->setPictureNormal(stylePicture(window, QStyle::SP_MessageBoxWarning));
 
     // Middle band: side bar, splitter handle and the work panel.
@@ -126,14 +121,6 @@ void MainControls::build(QWidget* window)
     Twips::setWidth(PicRpt, 3000);
     jqVSTab = make<jqVSTabCtl>(pnlMain, QStringLiteral("jqVSTab"));
     Twips::setHeight(jqVSTab, 330);
-    picWait = make<Panel>(pnlMain, QStringLiteral("picWait"));
-    Twips::setGeometry(picWait, 0, 0, 5805, 975);
-    ShadowLabel1 = make<ShadowLabel>(picWait, QStringLiteral("ShadowLabel1"));
-    ShadowLabel1->setAutoSize(false);
-    ShadowLabel1->setAlignment(ShadowLabel::Center);
-    Twips::setGeometry(ShadowLabel1, 0, 300, 5805, 375);
-    ShadowLabel1->setCaption(QStringLiteral("正在加载控件,请稍候..."));
-    picWait->hide();
 
     // Status bar: the message link at the left, three links with their icons at the right.
     Panel* status = panel[2] = make<Panel>(window, indexed("Panel", 2));
@@ -146,6 +133,41 @@ void MainControls::build(QWidget* window)
         img[i] = make<QLabel>(status, indexed("img", i));
         Twips::setGeometry(img[i], 0, 60, 240, 240);
     }
+}
+
+QLabel* MainControls::toggleImage(int index)
+{
+    if (index != 6 && index != 7)
+        return img.value(index);
+    QLabel*& label = img[index];
+    if (!label) {
+        label = make<QLabel>(m_window, indexed("img", index));
+        label->setPixmap(stylePicture(m_window, index == 6 ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
+        label->hide();
+    }
+    return label;
+}
+
+Panel* MainControls::waitPanel()
+{
+    if (!picWait) {
+        picWait = make<Panel>(pnlMain, QStringLiteral("picWait"));
+        picWait->hide();
+        Twips::setGeometry(picWait, 0, 0, WaitWidth, WaitHeight);
+        ShadowLabel1 = make<ShadowLabel>(picWait, QStringLiteral("ShadowLabel1"));
+        ShadowLabel1->setAutoSize(false);
+        ShadowLabel1->setAlignment(ShadowLabel::Center);
+        Twips::setGeometry(ShadowLabel1, 0, 300, WaitWidth, 375);
+        ShadowLabel1->setCaption(QStringLiteral("正在加载控件,请稍候..."));
+        placeWaitPanel();
+    }
+    return picWait;
+}
+
+void MainControls::placeWaitPanel()
+{
+    if (picWait)
+        picWait->move(waitPos);
 }
 
 void MainControls::buildSplitterBars()

@@ -88,15 +88,15 @@ void PaneLayout::Form_Resize()
         setHeight(c.picTable, height(c.pnlMain) - 2 * top(c.picTable) - height(c.jqVSTab));
         setHeight(holder, height(c.pnlMain) - 2 * top(holder) - height(c.jqVSTab));
         setTop(c.jqVSTab, top(holder) + height(holder));
-        setTop(c.picWait, (height(c.pnlMain) - height(c.picWait)) / 2);
+        c.waitPos.setY(px((height(c.pnlMain) - tw(px(MainControls::WaitHeight))) / 2));
     }
     const bool navVisible = c.navPanel->isVisibleTo(m_window);
     setLeft(c.pnlMain, navVisible ? left(c.navPanel) + width(c.navPanel) + 60 : left(c.navPanel));
     if (scaleWidth() - left(c.pnlMain) > 0) {
         setWidth(c.pnlMain, scaleWidth() - left(c.pnlMain));
-        setWidth(c.ShadowLabel1, width(c.picWait));
-        setLeft(c.picWait, (width(c.pnlMain) - width(c.picWait)) / 2);
+        c.waitPos.setX(px((width(c.pnlMain) - tw(px(MainControls::WaitWidth))) / 2));
     }
+    c.placeWaitPanel();
     setHeight(c.imgSplitter, height(c.navPanel));
     setLeft(c.imgSplitter, left(c.navPanel) + width(c.navPanel) + 15);
     setGeometry(c.PicRpt, left(c.PicRpt), 0, width(c.PicRpt), height(c.picTable));
@@ -157,7 +157,8 @@ void PaneLayout::ArrangePanes(double X)
             other->setGeometry(holder->geometry());
     }
     holder->raise();
-    c.picWait->raise();
+    if (c.picWait)
+        c.picWait->raise();
     c.navPanel->setRedraw(true);
 }
 

@@ -1,4 +1,5 @@
 #include "frmMain.h"
+#include <QWindow>
 
 #include "AddonRunner.h"
 #include "AppInfo.h"
@@ -208,9 +209,21 @@ bool frmMain::Form_Load()
 
         StartupHooks::Log(QStringLiteral("frmain 恢复默认的导航项目..."), 1);
         c.pnlMain->setRedraw(true);
-        // Maximized; the geometry is set too for desktops without a window manager to do it.
-        if (const QScreen* display = screen())
-            setGeometry(display->availableGeometry());
+        // Maximized; the geometry is set too for desktops without a window manager to do it (it
+        // stays the normal geometry). A platform that already knows the maximized area (inside its
+        // frame) when the window is made gets it here, so that the bands are laid out once, at the
+        // size the window is shown in, not first at the whole area and again at the maximized one.
+        if (const QScreen* display = screen()) {
+            const QRect area = display->availableGeometry();
+            setGeometry(area);
+            setWindowState(windowState() | Qt::WindowMaximized);
+            create();
+            if (const QWindow* handle = windowHandle()) {
+                const QRect maximized = handle->geometry();
+                if (!maximized.isEmpty() && area.contains(maximized))
+                    setGeometry(maximized);
+            }
+        }
         // Showing sends the pending resize, which lays the bands out. The group's navigation is
         // built before the events are processed, so the window is painted once, complete.
         settingsRead.reset();
@@ -411,10 +424,10 @@ void frmMain::Button21_Click()
     c.pnlMain->hide();
     c.Button21->setRedraw(false);
     if (!panel->isVisibleTo(this)) {
-        c.Button21->setPictureNormal(c.img[6]->pixmap());
+        c.Button21->setPictureNormal(c.toggleImage(6)->pixmap());
         Twips::setLeft(c.pnlMain, Twips::left(panel));
     } else {
-        c.Button21->setPictureNormal(c.img[7]->pixmap());
+        c.Button21->setPictureNormal(c.toggleImage(7)->pixmap());
         Twips::setLeft(c.pnlMain, Twips::left(panel) + Twips::width(panel) + 60);
     }
     c.Button21->setRedraw(true);
@@ -543,6 +556,7 @@ void frmMain::showStatusText(const QString& text)
 
 void frmMain::showWait(const QString& text)
 {
+    c.waitPanel();
     c.ShadowLabel1->setCaption(text);
     c.ShadowLabel1->Refresh();
     c.picWait->show();
@@ -552,7 +566,8 @@ void frmMain::showWait(const QString& text)
 
 void frmMain::hideWait()
 {
-    c.picWait->hide();
+    if (c.picWait)
+        c.picWait->hide();
 }
 
 void frmMain::editorUnload(QObject* sender, bool flag)

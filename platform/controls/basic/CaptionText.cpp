@@ -1,17 +1,18 @@
 #include "CaptionText.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <QTextLine>
 #include <QTextOption>
 
-bool CaptionText::plain(const QPainter* painter, int flags, const QString& text)
+bool CaptionText::plain(int flags, const QString& text)
 {
     constexpr int special = Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic | Qt::TextHideMnemonic
                             | Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextJustificationForced | Qt::TextDontPrint
                             | Qt::TextIncludeTrailingSpaces | Qt::TextLongestVariant | Qt::TextForceRightToLeft
                             | Qt::AlignJustify;
-    if ((flags & special) || text.isEmpty() || painter->layoutDirection() == Qt::RightToLeft)
+    if ((flags & special) || text.isEmpty())
         return false;
     for (const QChar c : text) {
         switch (c.unicode()) {
@@ -30,13 +31,12 @@ bool CaptionText::plain(const QPainter* painter, int flags, const QString& text)
     return true;
 }
 
-void CaptionText::layOut(const QFont& font, const QSize& box, int flags, const QString& text)
+void CaptionText::layOut(const QFont& font, const QString& text)
 {
     m_text = text;
     m_font = font;
-    m_box = box;
-    m_flags = flags;
     m_valid = true;
+    m_placed = false;
 
     // drawText's own steps for one unwrapped left-to-right line: laid out flush left on an
     // unbounded width at the top, then placed in the box by its alignment.
@@ -52,7 +52,15 @@ void CaptionText::layOut(const QFont& font, const QSize& box, int flags, const Q
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0, 0));
     m_layout.endLayout();
+}
 
+void CaptionText::place(const QSize& box, int flags)
+{
+    m_box = box;
+    m_flags = flags;
+    m_placed = true;
+
+    const QTextLine line = m_layout.lineAt(0);
     const qreal width = line.naturalTextWidth();
     const qreal height = line.ascent() + line.descent();
     const qreal advance = line.horizontalAdvance();
@@ -74,14 +82,39 @@ void CaptionText::layOut(const QFont& font, const QSize& box, int flags, const Q
     m_bounds = QRectF(boundsX, y, width, height);
 }
 
+int CaptionText::advance(const QFont& font, const QString& text)
+{
+    // QFontMetrics measures a text with length variants by its first variant, one character by
+    // its glyph alone, and spaces at the end too (a line's advance leaves them out): those go
+    // to QFontMetrics itself.
+    if (text.size() < 2 || !plain(0, text) || text.back().isSpace())
+        return QFontMetrics(font).horizontalAdvance(text);
+    if (!m_valid || text != m_text || font != m_font)
+        layOut(font, text);
+    return qRound(m_layout.lineAt(0).horizontalAdvance());
+}
+
+QSize CaptionText::boundingSize(const QFont& font, const QSize& box, int flags, const QString& text)
+{
+    if (!plain(flags, text))
+        return QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text).size();
+    if (!m_valid || text != m_text || font != m_font)
+        layOut(font, text);
+    if (!m_placed || box != m_box || flags != m_flags)
+        place(box, flags);
+    return m_bounds.toAlignedRect().size();
+}
+
 void CaptionText::draw(QPainter* painter, const QRect& box, int flags, const QString& text)
 {
-    if (!plain(painter, flags, text)) {
+    if (!plain(flags, text) || painter->layoutDirection() == Qt::RightToLeft) {
         painter->drawText(box, flags, text);
         return;
     }
-    if (!m_valid || text != m_text || box.size() != m_box || flags != m_flags || painter->font() != m_font)
-        layOut(painter->font(), box.size(), flags, text);
+    if (!m_valid || text != m_text || painter->font() != m_font)
+        layOut(painter->font(), text);
+    if (!m_placed || box.size() != m_box || flags != m_flags)
+        place(box.size(), flags);
 
     // Like drawText, a text that leaves its box is cut at the box's edges.
     const bool clip = !(flags & Qt::TextDontClip) && !QRectF(QPointF(0, 0), QSizeF(box.size())).contains(m_bounds);

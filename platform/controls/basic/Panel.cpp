@@ -58,7 +58,7 @@ void Panel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QColor fill = fillColor();
-    p.fillRect(rect(), fill);
+    FrameLines::fillArea(p, rect(), fill);
     if (m_mode == Framed) {
         FrameLines::rect(p, rect().adjusted(0, 0, -1, -1), fill.darker(130));
     }

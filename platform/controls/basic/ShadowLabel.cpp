@@ -67,8 +67,9 @@ void ShadowLabel::Refresh()
 
 QSize ShadowLabel::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_caption) + 2 * kShadowOffset + 2, fm.height() + kShadowOffset + 2};
+    // Measured on the caption's layout, which the paint then draws without laying it out again.
+    const QFont f = font();
+    return {m_text.advance(f, m_caption) + 2 * kShadowOffset + 2, QFontMetrics(f).height() + kShadowOffset + 2};
 }
 
 void ShadowLabel::fitToText()

@@ -52,7 +52,7 @@ private:
 
     QString m_caption;
     // The caption laid out once for the shadow and the text, and kept for later paints.
-    CaptionText m_text;
+    mutable CaptionText m_text;
     qint64 m_foreColor = -1;
     qint64 m_shadowColor = -1;
     int m_alignment = LeftJustify;

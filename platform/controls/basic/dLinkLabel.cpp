@@ -67,7 +67,7 @@ QSize dLinkLabel::sizeHint() const
     if (m_textSize.isEmpty() || m_measured != text()) {
         const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
         m_measured = text();
-        m_textSize = fontMetrics().boundingRect(0, 0, 2000, 2000, flags, m_measured).size();
+        m_textSize = m_layout.boundingSize(font(), QSize(2000, 2000), flags, m_measured);
     }
     const QMargins frame = contentsMargins();
     const int m = 2 * margin();
@@ -83,13 +83,25 @@ QSize dLinkLabel::minimumSizeHint() const
 
 void dLinkLabel::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
+    // Without a frame there is nothing for the frame's own painter to draw.
+    if (frameShape() != QFrame::NoFrame)
+        QFrame::paintEvent(event);
     QPainter painter(this);
     const int m = margin();
     const QRect area = contentsRect().adjusted(m, m, -m, -m);
     const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()))
                       | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
+    // The style's own text drawing, except where it is known to be the plain one (an enabled text in
+    // the role's colour, as drawText draws it): there the measured layout is drawn.
+    static const QByteArray plainStyle = QByteArrayLiteral("QFusionStyle");
+    if (!isEnabled() || style()->metaObject()->className() != plainStyle) {
+        style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
+        return;
+    }
+    if (text().isEmpty())
+        return;
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    m_layout.draw(&painter, area, flags, text());
 }
 
 int dLinkLabel::Index() const

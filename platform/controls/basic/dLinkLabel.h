@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CaptionText.h"
+
 #include <QLabel>
 #include <QString>
 
@@ -49,6 +51,8 @@ private:
     // The size of the caption last measured, in the current font.
     mutable QString m_measured;
     mutable QSize m_textSize;
+    // The caption's layout, shared by the measure and the paint.
+    mutable CaptionText m_layout;
 
     QString m_url;
     bool m_pressed = false;

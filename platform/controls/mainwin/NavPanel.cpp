@@ -187,6 +187,11 @@ void NavPanel::paintEvent(QPaintEvent*)
     FrameLines::rect(painter, rect().adjusted(0, 0, -1, -1), pal.color(QPalette::Dark));
 
     const QRect header(1, 1, width() - 2, headerHeight() - 1);
+    // The header's own rectangle as the clip where the widget's clip is in pieces (see FrameLines).
+    const bool pieces = FrameLines::clippedToPieces(painter);
+    painter.save();
+    if (pieces)
+        painter.setClipRect(header, Qt::IntersectClip);
     QLinearGradient shade(header.topLeft(), header.bottomLeft());
     shade.setColorAt(0, pal.color(QPalette::Highlight).lighter(125));
     shade.setColorAt(1, pal.color(QPalette::Highlight));
@@ -200,6 +205,7 @@ void NavPanel::paintEvent(QPaintEvent*)
                          painter.fontMetrics().elidedText(m_selected->Caption(), Qt::ElideRight,
                                                           header.width() - 12));
     }
+    painter.restore();
     const QRect content = containerRect();
     FrameLines::horizontal(painter, 1, width() - 2, content.bottom() + 1, pal.color(QPalette::Mid));
 }

@@ -330,12 +330,24 @@ QSize cToolbar::minimumSizeHint() const
 
 void cToolbar::requestLayout()
 {
-    layoutButtons();
+    // While hidden the buttons are placed when the toolbar is shown (or asked which are cut off),
+    // so that a run of AddButton calls measures and places them once.
+    if (isVisible())
+        layoutButtons();
+    else
+        m_layoutPending = true;
     updateGeometry();
+}
+
+void cToolbar::flushLayout() const
+{
+    if (m_layoutPending)
+        const_cast<cToolbar*>(this)->layoutButtons();
 }
 
 void cToolbar::layoutButtons()
 {
+    m_layoutPending = false;
     const int rowHeight = height() > 0 ? height() : ToolbarHeight();
     int x = 0;
     for (Entry& e : m_entries) {
@@ -358,6 +370,7 @@ void cToolbar::layoutButtons()
 
 QList<int> cToolbar::hiddenButtons() const
 {
+    flushLayout();
     QList<int> cut;
     for (int i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).cut)
@@ -416,4 +429,10 @@ void cToolbar::resizeEvent(QResizeEvent* event)
 {
     MainWinControl::resizeEvent(event);
     layoutButtons();
+}
+
+void cToolbar::showEvent(QShowEvent* event)
+{
+    flushLayout();
+    MainWinControl::showEvent(event);
 }

@@ -83,6 +83,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Entry
@@ -108,6 +109,7 @@ private:
     int spacing() const { return 1; }
     void layoutButtons();
     void requestLayout();
+    void flushLayout() const;
 
     QList<Entry> m_entries;
     QList<QPixmap> m_images;
@@ -118,4 +120,5 @@ private:
     bool m_captionsBeside = true;
     bool m_toolTips = true;
     int m_drawStyle = StyleFlat;
+    bool m_layoutPending = false;
 };

@@ -19,11 +19,14 @@
 #include "dLinkLabel.h"
 #include "frmMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QUrl>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -66,6 +69,29 @@ TEST_P(LoadTest, HeaderLabelsAndGroups)
     const QString app = UserSettings::applicationName(&system());
     EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("NavPaneActiveItem")), QStringLiteral("pdm"));
     EXPECT_FALSE(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("navpanel_width")).isEmpty());
+}
+
+TEST_P(LoadTest, ShownMaximizedWithTheBandsFittingTheWindow)
+{
+    auto main = load({});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->isMaximized());
+    // Restored, the window stays on the screen.
+    EXPECT_FALSE(main->normalGeometry().isEmpty());
+    EXPECT_TRUE(main->screen()->availableGeometry().contains(main->normalGeometry()));
+    const MainControls& c = main->controls();
+    EXPECT_EQ(c.panel[2]->geometry().bottom(), main->height() - 1);
+    EXPECT_EQ(c.panel[1]->width(), main->width());
+
+    // The wait panel stands centred over the work panel with the text it is given.
+    main->showWait(QStringLiteral("正在加载表单，请等候..."));
+    ASSERT_NE(c.picWait, nullptr);
+    EXPECT_TRUE(c.picWait->isVisible());
+    EXPECT_EQ(c.ShadowLabel1->Caption(), QStringLiteral("正在加载表单，请等候..."));
+    EXPECT_LE(std::abs(c.picWait->geometry().center().x() - c.pnlMain->width() / 2), 1);
+    EXPECT_LE(std::abs(c.picWait->geometry().center().y() - c.pnlMain->height() / 2), 1);
+    main->hideWait();
+    EXPECT_FALSE(c.picWait->isVisible());
 }
 
 TEST_P(LoadTest, GroupsFromTheLayoutFile)

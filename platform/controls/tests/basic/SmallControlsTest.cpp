@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QGlyphRun>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
@@ -143,6 +144,35 @@ TEST_F(LinkLabelTest, SizesItselfToItsCaptionShownAsPlainText)
     EXPECT_GE(link.width(), QFontMetrics(link.font()).horizontalAdvance(QStringLiteral("[显示预警]")));
 }
 
+// The label measures and draws its caption as the style's plain text drawing would: the size of
+// the text's bounding box, and the same pixels, whatever the alignment and the text.
+TEST_F(LinkLabelTest, MeasuresAndDrawsItsCaptionAsTheStyleDoes)
+{
+    const Qt::Alignment alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignBottom,
+                                        Qt::AlignHCenter | Qt::AlignTop};
+    const QString captions[] = {QStringLiteral("[修改密码]"), QStringLiteral("意见与建议 "), QStringLiteral("Tel 0551-1234"),
+                                QStringLiteral("a&b")};
+    for (const Qt::Alignment alignment : alignments) {
+        for (const QString& caption : captions) {
+            SCOPED_TRACE(caption.toStdString());
+            link.setAlignment(alignment);
+            link.setCaption(caption);
+            const int flags = int(alignment & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+            EXPECT_EQ(link.sizeHint(), QFontMetrics(link.font()).boundingRect(0, 0, 2000, 2000, flags, caption).size());
+
+            link.resize(link.sizeHint() + QSize(7, 5));
+            QImage expected(link.size(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(link.palette().color(QPalette::Window));
+            QPainter painter(&expected);
+            painter.setFont(link.font());
+            link.style()->drawItemText(&painter, link.rect(), int(alignment) | Qt::TextForceLeftToRight, link.palette(),
+                                       true, caption, link.foregroundRole());
+            painter.end();
+            EXPECT_EQ(link.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+        }
+    }
+}
+
 // ---- XPCombo, ASpinnerBox, CheckBox_XP ------------------------------------------------------
 
 TEST(XPCombo, KeepsTypedTextAndRefusesWhatItDoesNotHave)
@@ -237,6 +267,13 @@ TEST(ShadowLabel, TakesTheWidthOfItsTextUnlessToldNotTo)
     label.setCaption(QStringLiteral("登录用户：admin  登录日期：2024-05-06"));
     EXPECT_GT(label.width(), shortWidth);
     EXPECT_GE(label.width(), QFontMetrics(label.font()).horizontalAdvance(label.Caption()));
+    // The width is the text's advance plus the shadow's room, whatever the caption holds.
+    for (const QString& text : {QStringLiteral("当前位置："), QStringLiteral("  当前位置： "), QStringLiteral("会计期间：12  "),
+                                QStringLiteral("Status 7"), QStringLiteral("x"), QStringLiteral("&Mnemonic\tand tab"),
+                                QStringLiteral("登录用户：admin  登录日期：14 Dec 2026")}) {
+        label.setCaption(text);
+        EXPECT_EQ(label.width(), QFontMetrics(label.font()).horizontalAdvance(text) + 4) << text.toStdString();
+    }
 
     label.setAutoSize(false);
     label.resize(387, 40);
