@@ -26,12 +26,14 @@ inline void useOffscreenScreen(const QSize& size)
 }
 
 // The main() of a benchmark that shows widgets: the offscreen platform unless another is asked
-// for (with a screen of `screen`'s size when one is given), a QApplication, the caller's data built
-// once outside every timing, then the benchmarks.
+// for (with a screen of `screen`'s size when one is given, also when the offscreen platform is asked
+// for without options), a QApplication, the caller's data built once outside every timing, then
+// the benchmarks.
 template <typename Prepare>
 int runWidgetBenchmarks(int argc, char** argv, Prepare prepare, const QSize& screen = QSize())
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
         if (screen.isValid())
             useOffscreenScreen(screen);
         else
