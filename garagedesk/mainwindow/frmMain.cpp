@@ -1,5 +1,4 @@
 #include "frmMain.h"
-#include <QWindow>
 
 #include "AddonRunner.h"
 #include "AppInfo.h"
@@ -209,21 +208,9 @@ bool frmMain::Form_Load()
 
         StartupHooks::Log(QStringLiteral("frmain 恢复默认的导航项目..."), 1);
         c.pnlMain->setRedraw(true);
-        // Maximized; the geometry is set too for desktops without a window manager to do it (it
-        // stays the normal geometry). A platform that already knows the maximized area (inside its
-        // frame) when the window is made gets it here, so that the bands are laid out once, at the
-        // size the window is shown in, not first at the whole area and again at the maximized one.
-        if (const QScreen* display = screen()) {
-            const QRect area = display->availableGeometry();
-            setGeometry(area);
-            setWindowState(windowState() | Qt::WindowMaximized);
-            create();
-            if (const QWindow* handle = windowHandle()) {
-                const QRect maximized = handle->geometry();
-                if (!maximized.isEmpty() && area.contains(maximized))
-                    setGeometry(maximized);
-            }
-        }
+        // Maximized; the geometry is set too for desktops without a window manager to do it.
+        if (const QScreen* display = screen())
+            setGeometry(display->availableGeometry());
         // Showing sends the pending resize, which lays the bands out. The group's navigation is
         // built before the events are processed, so the window is painted once, complete.
         settingsRead.reset();
