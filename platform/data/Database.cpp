@@ -491,11 +491,6 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     });
 }
 
-bool Database::readsDirectly(const SqlCommand& command) const
-{
-    return isSqlite() && command.kind() != StoredProcedure && (command.m_named.isEmpty() || command.m_positional.isEmpty());
-}
-
 bool Database::runSqliteRead(const SqlCommand& command, const std::function<bool(sqlite3_stmt*, QSqlError*)>& consume)
 {
     return runStatement(command, command.sql(), [&](const QString& text, QSqlError* error) {

@@ -74,7 +74,6 @@ private:
     bool run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&, QSqlError*)>& consume);
     // Reads on SQLite skip QtSql: the statement is kept per connection and text (SqliteStatements),
     // bound, and handed to `consume` before its first step.
-    bool readsDirectly(const SqlCommand& command) const;
     bool runSqliteRead(const SqlCommand& command, const std::function<bool(sqlite3_stmt*, QSqlError*)>& consume);
     // What every statement goes through: the connection checked, PostgreSQL's per-statement savepoint
     // inside a transaction, Errors() set or cleared.

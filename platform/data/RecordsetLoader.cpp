@@ -14,12 +14,6 @@
 
 namespace {
 
-sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
-{
-    const QSqlResult* result = query.result();
-    return result ? driverHandle<sqlite3_stmt>(result->handle(), {"sqlite3_stmt*"}) : nullptr;
-}
-
 PGresult* pgResult(const QSqlQuery& query)
 {
     const QSqlResult* result = query.result();
@@ -37,6 +31,12 @@ bool pgClientIsUtf8(const QSqlQuery& query)
 constexpr Oid int2Oid = 21, int4Oid = 23, textOid = 25, float4Oid = 700, float8Oid = 701, bpcharOid = 1042,
               varcharOid = 1043, timestampOid = 1114, numericOid = 1700;
 
+QSqlError fetchError(sqlite3_stmt* stmt, int rc)
+{
+    return QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))),
+                     QSqlError::StatementError, QString::number(rc));
+}
+
 template <typename T>
 bool parseWhole(const char* text, int length, T* value)
 {
@@ -46,11 +46,6 @@ bool parseWhole(const char* text, int length, T* value)
 }
 
 } // namespace
-
-RecordsetLoader::RecordsetLoader(const QSqlQuery& query, int columns, bool sqlite)
-    : RecordsetLoader(sqlite ? sqliteStatement(query) : nullptr, columns)
-{
-}
 
 RecordsetLoader::RecordsetLoader(sqlite3_stmt* stmt, int columns)
     : m_kinds(columns, Kind::Plain)
@@ -66,34 +61,7 @@ RecordsetLoader::RecordsetLoader(sqlite3_stmt* stmt, int columns)
             m_kinds[i] = Kind::TextTimestamp;
         else if (type.startsWith("NUMERIC") || type.startsWith("DECIMAL") || type.startsWith("MONEY"))
             m_kinds[i] = Kind::Numeric;
-        m_plain = m_plain && m_kinds[i] == Kind::Plain;
     }
-}
-
-QVariant RecordsetLoader::convert(QVariant raw, int column)
-{
-    if (m_plain || raw.isNull())
-        return raw;
-    switch (m_kinds[column]) {
-    case Kind::TextTimestamp:
-        return raw.metaType().id() == QMetaType::QString ? timestamp(raw) : raw;
-    case Kind::Numeric: {
-        const int type = raw.metaType().id();
-        return (type == QMetaType::LongLong || type == QMetaType::Int) ? QVariant(raw.toDouble()) : raw;
-    }
-    case Kind::Plain:
-        break;
-    }
-    return raw;
-}
-
-QVariant RecordsetLoader::timestamp(const QVariant& raw)
-{
-    IsoDateText::Parts p;
-    if (!IsoDateText::split(*static_cast<const QString*>(raw.constData()), &p))
-        return raw;
-    const QDateTime* value = localTime(p);
-    return value ? QVariant(*value) : raw;
 }
 
 const QDateTime* RecordsetLoader::localTime(const IsoDateText::Parts& p)
@@ -110,7 +78,7 @@ const QDateTime* RecordsetLoader::localTime(const IsoDateText::Parts& p)
     return &slot.value;
 }
 
-bool RecordsetLoader::load(QSqlQuery& query, bool sqlite, ::Recordset* out, QSqlError* error)
+bool RecordsetLoader::load(QSqlQuery& query, ::Recordset* out, QSqlError* error)
 {
     auto data = QSharedPointer<Recordset::Data>::create();
     const QSqlRecord record = query.record();
@@ -120,16 +88,10 @@ bool RecordsetLoader::load(QSqlQuery& query, bool sqlite, ::Recordset* out, QSql
         data->lowerNames << record.fieldName(i).toLower();
     }
     data->columns.resize(size_t(columns));
-    RecordsetLoader loader(query, columns, sqlite);
-    sqlite3_stmt* stmt = sqlite ? sqliteStatement(query) : nullptr;
+    RecordsetLoader loader(nullptr, columns);
     int rows = 0;
-    bool ok;
-    if (stmt && sqlite3_column_count(stmt) == columns)
-        ok = loader.loadSqlite(stmt, query, data->columns, &rows, error);
-    else if (!sqlite && columns > 0)
-        ok = loader.loadPgsql(query, data->columns, &rows, error);
-    else
-        ok = loader.loadThroughDriver(query, data->columns, &rows, error);
+    const bool ok = columns > 0 ? loader.loadPgsql(query, data->columns, &rows, error)
+                                : loader.loadThroughDriver(query, data->columns, &rows, error);
     if (!ok)
         return false;
     data->rows = rows;
@@ -163,8 +125,7 @@ bool RecordsetLoader::loadStatement(sqlite3_stmt* stmt, ::Recordset* out, QSqlEr
         rc = sqlite3_step(stmt);
     }
     if (rc != SQLITE_DONE) {
-        *error = QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))),
-                           QSqlError::StatementError, QString::number(rc));
+        *error = fetchError(stmt, rc);
         return false;
     }
     data->rows = rows;
@@ -178,8 +139,7 @@ bool RecordsetLoader::firstValueOf(sqlite3_stmt* stmt, QVariant* value, QSqlErro
 {
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        *error = QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))),
-                           QSqlError::StatementError, QString::number(rc));
+        *error = fetchError(stmt, rc);
         return false;
     }
     if (rc == SQLITE_DONE || sqlite3_column_count(stmt) == 0) {
@@ -203,32 +163,11 @@ bool RecordsetLoader::loadThroughDriver(QSqlQuery& query, Columns& columns, int*
     const int count = int(columns.size());
     while (query.next()) {
         for (int i = 0; i < count; ++i)
-            columns[size_t(i)].append(convert(query.value(i), i));
+            columns[size_t(i)].append(query.value(i));
         ++*rows;
     }
     *error = query.lastError();
     return error->type() == QSqlError::NoError;
-}
-
-// The driver has stepped the statement onto the first row when the query ran; the rest are
-// stepped here, and every value is read in its storage class as the driver would read it.
-bool RecordsetLoader::loadSqlite(sqlite3_stmt* stmt, QSqlQuery& query, Columns& columns, int* rows, QSqlError* error)
-{
-    if (!query.next()) {
-        *error = query.lastError();
-        return error->type() == QSqlError::NoError;
-    }
-    int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW) {
-        readSqliteRow(stmt, columns);
-        ++*rows;
-        rc = sqlite3_step(stmt);
-    }
-    if (rc != SQLITE_DONE)
-        *error = QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))),
-                           QSqlError::StatementError, QString::number(rc));
-    sqlite3_reset(stmt);
-    return rc == SQLITE_DONE;
 }
 
 void RecordsetLoader::readSqliteRow(sqlite3_stmt* stmt, Columns& columns)
@@ -364,10 +303,9 @@ void RecordsetLoader::readPgsqlRow(PGresult* result, int row, QSqlQuery& query, 
     }
 }
 
-QVariant RecordsetLoader::firstValue(QSqlQuery& query, bool sqlite)
+QVariant RecordsetLoader::firstValue(QSqlQuery& query)
 {
     if (!query.next() || query.record().count() == 0)
         return QVariant();
-    RecordsetLoader loader(query, 1, sqlite);
-    return loader.convert(query.value(0), 0);
+    return query.value(0);
 }

@@ -16,20 +16,21 @@ class QSqlQuery;
 struct sqlite3_stmt;
 struct pg_result;
 
-// Turns an executed QtSql query into a Recordset snapshot. The SQLite driver hands every value
-// back in its storage class, so columns declared as timestamps (ISO text) and amounts (whole
-// numbers stored as integers) are converted here, once per value, to what PostgreSQL gives.
+// Turns a read into a Recordset snapshot: a SQLite statement, stepped here, or an executed QtSql
+// query on the server. SQLite hands every value back in its storage class, so columns declared as
+// timestamps (ISO text) and amounts (whole numbers stored as integers) are converted here, once
+// per value, to what PostgreSQL gives.
 //
-// Large results are read from the backend's own row buffers where that gives the same values as
-// the driver: the drivers build a QVariant (and a QString, and on PostgreSQL parse every number
-// and date through the general parsers) for each value, which costs more than storing it.
+// The server's large results are read from libpq's own row buffers where that gives the same
+// values as the driver: the driver builds a QVariant (and a QString, and parses every number and
+// date through the general parsers) for each value, which costs more than storing it.
 class RecordsetLoader
 {
 public:
     // False, with *error set, when the backend fails before the last row: a partial result is
     // never handed out as the whole one.
-    static bool load(QSqlQuery& query, bool sqlite, ::Recordset* out, QSqlError* error);
-    static QVariant firstValue(QSqlQuery& query, bool sqlite);  // null when there is no row
+    static bool load(QSqlQuery& query, ::Recordset* out, QSqlError* error);
+    static QVariant firstValue(QSqlQuery& query);  // null when there is no row
     // The same from a SQLite statement bound and not yet stepped, read without the driver.
     static bool loadStatement(sqlite3_stmt* stmt, ::Recordset* out, QSqlError* error);
     static bool firstValueOf(sqlite3_stmt* stmt, QVariant* value, QSqlError* error);
@@ -40,20 +41,15 @@ private:
     enum class PgRead : quint8 { Driver, Int, Double, Text, Timestamp };
     using Columns = std::vector<RecordsetColumn>;
 
-    RecordsetLoader(const QSqlQuery& query, int columns, bool sqlite);
-    RecordsetLoader(sqlite3_stmt* stmt, int columns);
-    QVariant convert(QVariant raw, int column);
-    QVariant timestamp(const QVariant& raw);
+    RecordsetLoader(sqlite3_stmt* stmt, int columns);  // stmt: the declared types of a SQLite statement, or null
     const QDateTime* localTime(const IsoDateText::Parts& p);  // null for a day or time that does not exist
 
     bool loadThroughDriver(QSqlQuery& query, Columns& columns, int* rows, QSqlError* error);
-    bool loadSqlite(sqlite3_stmt* stmt, QSqlQuery& query, Columns& columns, int* rows, QSqlError* error);
     void readSqliteRow(sqlite3_stmt* stmt, Columns& columns);
     bool loadPgsql(QSqlQuery& query, Columns& columns, int* rows, QSqlError* error);
     void readPgsqlRow(pg_result* result, int row, QSqlQuery& query, Columns& columns);
 
     QVector<Kind> m_kinds;
-    bool m_plain = true;
     std::vector<PgRead> m_pgReads;
     // The drivers' own decoding: SQLite's keeps a leading byte order mark, QString::fromUtf8 drops it.
     QStringDecoder m_sqliteUtf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};

@@ -71,13 +71,12 @@ QVariant SqlCommand::Scalar()
     if (!m_db)
         return QVariant();
     QVariant value;
-    if (m_db->readsDirectly(*this)) {
+    if (m_db->isSqlite()) {
         const bool ok = m_db->runSqliteRead(*this, [&](sqlite3_stmt* stmt, QSqlError* error) { return RecordsetLoader::firstValueOf(stmt, &value, error); });
         return ok ? value : QVariant();
     }
-    const bool sqlite = m_db->driver() == QLatin1String("sqlite");
     const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError*) {
-        value = RecordsetLoader::firstValue(q, sqlite);
+        value = RecordsetLoader::firstValue(q);
         return true;
     });
     return ok ? value : QVariant();
@@ -88,12 +87,11 @@ QVariant SqlCommand::Scalar()
     if (!m_db)
         return {};
     ::Recordset rs;
-    if (m_db->readsDirectly(*this)) {
+    if (m_db->isSqlite()) {
         const bool ok = m_db->runSqliteRead(*this, [&](sqlite3_stmt* stmt, QSqlError* error) { return RecordsetLoader::loadStatement(stmt, &rs, error); });
         return ok ? rs : ::Recordset();
     }
-    const bool sqlite = m_db->driver() == QLatin1String("sqlite");
-    const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError* error) { return RecordsetLoader::load(q, sqlite, &rs, error); });
+    const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError* error) { return RecordsetLoader::load(q, &rs, error); });
     return ok ? rs : ::Recordset();
 }
 
@@ -119,7 +117,7 @@ QVariant SqlCommand::ExecuteInsert(const QString& idColumn)
     sql += QLatin1String(" RETURNING ") + idColumn;
     QVariant id;
     const bool ok = m_db->run(*this, sql, [&](QSqlQuery& q, QSqlError*) {
-        id = RecordsetLoader::firstValue(q, false);
+        id = RecordsetLoader::firstValue(q);
         return true;
     });
     return ok ? id : QVariant();

@@ -107,6 +107,11 @@ void SqliteStatements::giveBack(const QString& text, sqlite3_stmt* stmt)
 
 bool SqliteStatements::bindAll(sqlite3_stmt* stmt, const NamedValues& named, const QVariantList& positional, QSqlError* error)
 {
+    if (!named.isEmpty() && !positional.isEmpty()) {
+        *error = QSqlError(QStringLiteral("Unable to bind parameters"),
+                           QStringLiteral("values by name and by position cannot be mixed"), QSqlError::StatementError);
+        return false;
+    }
     const int count = sqlite3_bind_parameter_count(stmt);
     std::vector<bool> bound(size_t(count) + 1, false);
     auto failBinding = [&](int rc) {

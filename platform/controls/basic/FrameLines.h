@@ -21,17 +21,22 @@ inline bool clippedToPieces(QPainter& painter)
     return engine && engine->systemClip().rectCount() > 1;
 }
 
-// Fills r, under a clip of r alone where the painter's clip is in pieces.
-inline void fill(QPainter& painter, const QRect& r, const QColor& color)
+// Fills r under a clip of r alone.
+inline void fillUnderOwnClip(QPainter& painter, const QRect& r, const QColor& color)
 {
-    if (!clippedToPieces(painter)) {
-        painter.fillRect(r, color);
-        return;
-    }
     painter.save();
     painter.setClipRect(r, Qt::IntersectClip);
     painter.fillRect(r, color);
     painter.restore();
+}
+
+// Fills r, under a clip of r alone where the painter's clip is in pieces.
+inline void fill(QPainter& painter, const QRect& r, const QColor& color)
+{
+    if (clippedToPieces(painter))
+        fillUnderOwnClip(painter, r, color);
+    else
+        painter.fillRect(r, color);
 }
 
 // As fillRect(area, color) with a plain colour: where the painter's clip is in pieces, each piece
@@ -47,12 +52,8 @@ inline void fillArea(QPainter& painter, const QRect& area, const QColor& color)
     const QPoint offset(int(device.dx()), int(device.dy()));
     for (const QRect& piece : painter.paintEngine()->systemClip()) {
         const QRect part = piece.translated(-offset) & area;
-        if (part.isEmpty())
-            continue;
-        painter.save();
-        painter.setClipRect(part, Qt::IntersectClip);
-        painter.fillRect(part, color);
-        painter.restore();
+        if (!part.isEmpty())
+            fillUnderOwnClip(painter, part, color);
     }
 }
 
