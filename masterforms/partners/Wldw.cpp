@@ -268,17 +268,7 @@ void Wldw::setDesignParameters(ParameterCollection* RHS)
         m_kind = ValueConverter::ToLong(RHS->value(QStringLiteral("lLx")));
     if (RHS->Exists(QStringLiteral("lLbID")))
         m_typeId = ValueConverter::ToLong(RHS->value(QStringLiteral("lLbID")));
-    if (RHS->Exists(QStringLiteral("lProgID"))) {
-        m_sender = ValueConverter::ToLong(RHS->value(QStringLiteral("lProgID")));
-        m_senderGiven = true;
-    }
-}
-
-// A card that no list opened still tells the open lists of its changes: the lists follow the
-// messages of their own cards' program, so such a card signs them with its own number.
-int Wldw::senderNumber() const
-{
-    return m_senderGiven ? m_sender : m_progId;
+    m_sender.read(*RHS);
 }
 
 QWidgetList Wldw::Controls()
@@ -580,7 +570,7 @@ bool Wldw::FileDelete()
     // Reported only now: until the commit nothing was deleted.
     for (const QString& text : std::as_const(done))
         emit ErrMessage(text, 1, CardTitle);
-    emit SendMessage(senderNumber(), FormMessageRecordDeleted, QString::number(id), 0);
+    emit SendMessage(m_sender.number(m_progId), FormMessageRecordDeleted, QString::number(id), 0);
     return move(RecordHelper::Next);
 }
 
@@ -788,7 +778,7 @@ bool Wldw::writePartner()
     if (!transaction.commit())
         return fail();
     m_id = id;
-    emit SendMessage(senderNumber(), isNew ? FormMessageDocument : FormMessageRecordChanged, QString::number(id), 0);
+    emit SendMessage(m_sender.number(m_progId), isNew ? FormMessageDocument : FormMessageRecordChanged, QString::number(id), 0);
     db.ReleaseConnection();
     return true;
 }

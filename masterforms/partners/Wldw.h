@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "CardSender.h"
 #include "IDesignUI.h"
 #include "IFormUI.h"
 #include "Database.h"
@@ -96,7 +97,6 @@ private:
     bool writePartner();
     bool vehicleRowDeleting(int row);
     QString layoutFile() const;
-    int senderNumber() const;
 
     QPointer<SystemObject> m_system;
     RecordHelper m_records;
@@ -106,8 +106,7 @@ private:
     qint64 m_previousId = 0;
     int m_kind = 0;
     qint64 m_typeId = 0;
-    int m_sender = 0;
-    bool m_senderGiven = false;
+    CardSender m_sender;
     QString m_typeName;
     QString m_typeCode;
     QList<qint64> m_restriction;

@@ -200,17 +200,7 @@ void Car::setDesignParameters(ParameterCollection* RHS)
     if (!RHS)
         return;
     applyBackColor(this, RHS);
-    if (RHS->Exists(QStringLiteral("lProgID"))) {
-        m_sender = ValueConverter::ToLong(RHS->value(QStringLiteral("lProgID")));
-        m_senderGiven = true;
-    }
-}
-
-// A card that no list opened (from the menu or a picker) speaks as the vehicle card itself, so
-// that the lists following the card still hear of what it adds, changes and deletes.
-int Car::messageSender() const
-{
-    return m_senderGiven ? m_sender : m_progId;
+    m_sender.read(*RHS);
 }
 
 QWidgetList Car::Controls()
@@ -530,7 +520,7 @@ bool Car::FileSave()
     }
     m_reminders->accept();
     m_id = id;
-    emit SendMessage(messageSender(), isNew ? FormMessageDocument : FormMessageRecordChanged, QString::number(id), 0);
+    emit SendMessage(m_sender.number(m_progId), isNew ? FormMessageDocument : FormMessageRecordChanged, QString::number(id), 0);
     showVehicle(id);
     setEditable(false);
     m_dirty = false;
@@ -585,7 +575,7 @@ bool Car::FileDelete()
     }
     // Told only once the delete has committed.
     emit ErrMessage(QStringLiteral("成功删除数据,车辆ID号=%1").arg(id), 1, QString::fromLatin1(DeleteTitle));
-    emit SendMessage(messageSender(), FormMessageRecordDeleted, QString::number(id), 0);
+    emit SendMessage(m_sender.number(m_progId), FormMessageRecordDeleted, QString::number(id), 0);
     navigate(RecordHelper::Next);
     return true;
 }

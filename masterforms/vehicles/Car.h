@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "CardSender.h"
 #include "CarReminders.h"
 #include "Database.h"
 #include "IDesignUI.h"
@@ -98,7 +99,6 @@ private:
     bool validToSave();
     bool writeVehicle(qint64& id, bool isNew, QString& error, bool& statementFailed);
     QString layoutFile() const;
-    int messageSender() const;
 
     void onHelpRequest(int index, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
     void onValidateText(int index, const QString& text, const QString& text2, const QString& text3,
@@ -112,8 +112,7 @@ private:
     qint64 m_openedFor = 0;  // the vehicle the card was opened for, until the first clearing
     qint64 m_id = 0;
     qint64 m_beforeId = 0;   // shown before the last new or edit, for FileCancel
-    int m_sender = 0;        // "lProgID": the number our messages carry
-    bool m_senderGiven = false;
+    CardSender m_sender;
     QString m_findCondition;
     QVariantMap m_findValues;
     QString m_filterCondition;
