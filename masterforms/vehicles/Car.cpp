@@ -238,15 +238,30 @@ bool Car::navigate(int direction)
         return false;
     Database* db = m_system->Database();
     QString condition = QStringLiteral("1=1");
-    if (m_openedFor > 0)
-        condition += QStringLiteral(" AND  ID=%1").arg(m_openedFor);
+    QVariantMap values;
+    if (m_openedFor > 0) {
+        condition += QStringLiteral(" AND ID=:gd_opened");
+        values.insert(QStringLiteral("gd_opened"), m_openedFor);
+    }
     QString position;
     Recordset rs;
-    const QVariant result = m_records.MoveRecord(position, rs, VehicleSelect, condition, direction, m_id,
+    const QVariant result = m_records.MoveRecord(position, rs, VehicleSelect, condition, values, direction, m_id,
                                                  QStringLiteral("ID"));
+    const bool shown = showResult(result, rs, position, true);
+    update();
+    emit FormRefreshed(nullptr);
+    db->ReleaseConnection();
+    return shown || result.isNull();
+}
+
+// What a move or a find brought: a row is shown, an error is told, no row clears the card when
+// asked. True when a row is shown.
+bool Car::showResult(const QVariant& result, const Recordset& rs, const QString& position, bool clearWhenMissing)
+{
     bool shown = false;
     if (result.isNull()) {
-        clearCard();
+        if (clearWhenMissing)
+            clearCard();
     } else if (!result.toString().isEmpty()) {
         emit ErrMessage(result.toString(), 8, masterFormsTitle());
     } else {
@@ -257,10 +272,7 @@ bool Car::navigate(int direction)
         }
     }
     m_dirty = false;
-    update();
-    emit FormRefreshed(nullptr);
-    db->ReleaseConnection();
-    return shown || result.isNull();
+    return shown;
 }
 
 void Car::display(const Recordset& rs, const QString& position)
@@ -298,20 +310,7 @@ bool Car::locate(const QString& findCondition, const QVariantMap& values, bool c
     Recordset rs;
     const QVariant result = m_records.FindRecord(position, rs, VehicleSelect, QStringLiteral("1=1"), findCondition,
                                                  values, QStringLiteral("ID"));
-    bool shown = false;
-    if (result.isNull()) {
-        if (clearWhenMissing)
-            clearCard();
-    } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(result.toString(), 8, masterFormsTitle());
-    } else {
-        clearCard();
-        if (!rs.Eof()) {
-            display(rs, position);
-            shown = true;
-        }
-    }
-    m_dirty = false;
+    const bool shown = showResult(result, rs, position, clearWhenMissing);
     emit FormRefreshed(nullptr);
     m_system->Database()->ReleaseConnection();
     return shown;

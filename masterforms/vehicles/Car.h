@@ -96,6 +96,7 @@ private:
     void display(const Recordset& rs, const QString& position);
     bool locate(const QString& findCondition, const QVariantMap& values, bool clearWhenMissing);
     bool criteriaOf(const QVariant& pvData, int set, QString& condition, QVariantMap& values);
+    bool showResult(const QVariant& result, const Recordset& rs, const QString& position, bool clearWhenMissing);
     bool validToSave();
     bool writeVehicle(qint64& id, bool isNew, QString& error, bool& statementFailed);
     QString layoutFile() const;
