@@ -190,27 +190,25 @@ QList<DeleteStep> deleteSteps(Database& db)
     return steps;
 }
 
-bool deletePartner(Database& db, qint64 partnerId, const std::function<void(bool pricesStep)>& reported,
-                   QString* error, bool* failedPrices)
+bool deletePartner(Database& db, qint64 partnerId, QStringList* done, QString* error)
 {
-    *failedPrices = false;
+    const QString failed = QStringLiteral("删除数据时出错：");
     TransactionGuard transaction(db);
     if (!transaction.active()) {
-        *error = db.Errors().Description();
+        *error = failed + db.Errors().Description();
         return false;
     }
     for (const DeleteStep& step : deleteSteps(db)) {
         if (db.Command(step.sql).bind(QStringLiteral("id"), partnerId).Execute() < 0) {
-            *error = db.Errors().Description();
-            *failedPrices = step.pricesStep;
+            *error = (step.pricesStep ? QStringLiteral("删除往来单价数据时出错：") : failed) + db.Errors().Description();
             transaction.rollback();
             return false;
         }
-        if (reported)
-            reported(step.pricesStep);
+        *done << (step.pricesStep ? QStringLiteral("成功删除往来单价数据,往来ID号=") : QStringLiteral("成功删除数据,往来ID号="))
+                     + QString::number(partnerId);
     }
     if (!transaction.commit()) {
-        *error = db.Errors().Description();
+        *error = failed + db.Errors().Description();
         return false;
     }
     return true;

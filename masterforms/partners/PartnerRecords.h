@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
+#include <QStringList>
 
 class Database;
 class SqlCommand;
@@ -57,10 +57,9 @@ struct DeleteStep
 QList<DeleteStep> deleteSteps(Database& db);
 
 // Deletes the partner, its prices, salesperson links, contacts, vehicles and the vehicles'
-// reminders in one transaction. `reported` is told each step that succeeded (with whether it was
-// the prices step); on failure the transaction is rolled back and `error` holds the text of the
-// failed statement, `failedPrices` whether it was the prices step. True only after the commit.
-bool deletePartner(Database& db, qint64 partnerId, const std::function<void(bool pricesStep)>& reported,
-                   QString* error, bool* failedPrices);
+// reminders in one transaction. `done` gets the message of each step that succeeded, to be told
+// once it is committed; on failure the transaction is rolled back and `error` holds the message
+// that names the failed step and the statement's error. True only after the commit.
+bool deletePartner(Database& db, qint64 partnerId, QStringList* done, QString* error);
 
 }  // namespace PartnerRecords

@@ -553,18 +553,8 @@ bool Wldw::FileDelete()
 
     const qint64 id = m_id;
     QStringList done;
-    bool failedPrices = false;
-    const bool deleted = PartnerRecords::deletePartner(
-        db, id,
-        [&](bool prices) {
-            done << (prices ? QStringLiteral("成功删除往来单价数据,往来ID号=") : QStringLiteral("成功删除数据,往来ID号="))
-                        + QString::number(id);
-        },
-        &error, &failedPrices);
-    if (!deleted) {
-        emit ErrMessage((failedPrices ? QStringLiteral("删除往来单价数据时出错：") : QStringLiteral("删除数据时出错："))
-                            + error,
-                        1, CardTitle);
+    if (!PartnerRecords::deletePartner(db, id, &done, &error)) {
+        emit ErrMessage(error, 1, CardTitle);
         return false;
     }
     // Reported only now: until the commit nothing was deleted.

@@ -423,18 +423,10 @@ bool Wldw_S::FileDelete()
                               DialogService::Question | DialogService::YesNo, QStringLiteral("提示:")) != DialogService::Yes)
         return false;
     QStringList done;
-    bool failedPrices = false;
-    const bool deleted = PartnerRecords::deletePartner(
-        db, id,
-        [&](bool prices) {
-            done << (prices ? QStringLiteral("成功删除往来单价数据,往来ID号=") : QStringLiteral("成功删除数据,往来ID号="))
-                        + QString::number(id);
-        },
-        &error, &failedPrices);
+    const bool deleted = PartnerRecords::deletePartner(db, id, &done, &error);
     db.ReleaseConnection();
     if (!deleted) {
-        emit ErrMessage((failedPrices ? QStringLiteral("删除往来单价数据时出错：") : QStringLiteral("删除数据时出错：")) + error,
-                        1, ListTitle);
+        emit ErrMessage(error, 1, ListTitle);
         return false;
     }
     // Told only after the commit, when the partner is really gone.
