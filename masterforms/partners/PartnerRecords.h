@@ -2,9 +2,8 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
-
 #include <QStringList>
+#include <QVariantMap>
 
 class Database;
 class SqlCommand;
