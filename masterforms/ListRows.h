@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QLabel;
+class VSFlexGrid;
+
+// What the master-data lists (vehicles, partners) do alike with the rows of their grid.
+namespace ListRows {
+
+// "共N条记录" with N the data rows the user sees: rows a filter hides are not counted, rows a
+// card added are. Every change of the rows ends here, so the label never tells another number.
+void showCount(QLabel* label, const VSFlexGrid* grid);
+
+enum class FindResult { NoCriteria, Found, NotFound, Refused };
+
+// The editor's find on a list: the first shown data row that meets every find criterion of
+// `pvData` becomes the current row. A criterion names a column by its title (or key); the cells
+// are compared as the grid shows them. NotFound has told the user; Refused gives the reason in
+// `error`; NoCriteria leaves the list to search its own way.
+FindResult find(VSFlexGrid* grid, const QVariant& pvData, QString* error);
+
+} // namespace ListRows
