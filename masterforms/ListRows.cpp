@@ -37,13 +37,13 @@ void showCount(QLabel* label, const VSFlexGrid* grid)
     label->setText(QStringLiteral("共%1条记录").arg(shown));
 }
 
-FindResult find(VSFlexGrid* grid, const QVariant& pvData, QString* error)
+std::optional<bool> find(VSFlexGrid* grid, const QVariant& pvData, QString* refusal)
 {
     QList<FilterCriterion> criteria;
-    if (!FindCriteria::read(pvData, FindCriteria::FindKind, &criteria, error))
-        return FindResult::Refused;
+    if (!FindCriteria::read(pvData, FindCriteria::FindKind, &criteria, refusal))
+        return false;
     if (criteria.isEmpty())
-        return FindResult::NoCriteria;
+        return std::nullopt;
     QList<int> columns;
     for (const FilterCriterion& criterion : std::as_const(criteria))
         columns.append(columnOf(grid, criterion.field));
@@ -59,12 +59,12 @@ FindResult find(VSFlexGrid* grid, const QVariant& pvData, QString* error)
             const int col = columns.constFirst();
             grid->setCol(col);
             grid->ShowCell(row, col);
-            return FindResult::Found;
+            return true;
         }
     }
     DialogService::MsgBox(QStringLiteral("没有找到符合条件的记录！"), DialogService::Information,
                           QStringLiteral("提示："));
-    return FindResult::NotFound;
+    return false;
 }
 
 } // namespace ListRows

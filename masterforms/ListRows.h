@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QLabel;
 class VSFlexGrid;
 
@@ -13,12 +15,11 @@ namespace ListRows {
 // card added are. Every change of the rows ends here, so the label never tells another number.
 void showCount(QLabel* label, const VSFlexGrid* grid);
 
-enum class FindResult { NoCriteria, Found, NotFound, Refused };
-
 // The editor's find on a list: the first shown data row that meets every find criterion of
 // `pvData` becomes the current row. A criterion names a column by its title (or key); the cells
-// are compared as the grid shows them. NotFound has told the user; Refused gives the reason in
-// `error`; NoCriteria leaves the list to search its own way.
-FindResult find(VSFlexGrid* grid, const QVariant& pvData, QString* error);
+// are compared as the grid shows them. The answer is Find's result (a miss has been told to the
+// user; a refused array leaves the reason in `refusal`), or none when `pvData` holds no find
+// criteria and the list searches its own way.
+std::optional<bool> find(VSFlexGrid* grid, const QVariant& pvData, QString* refusal);
 
 } // namespace ListRows

@@ -415,17 +415,11 @@ bool Car_S::FileDelete()
 
 bool Car_S::Find(const QVariant& pvData)
 {
-    QString error;
-    switch (ListRows::find(m_grid, pvData, &error)) {
-    case ListRows::FindResult::Found:
-        return true;
-    case ListRows::FindResult::NotFound:
-        return false;
-    case ListRows::FindResult::Refused:
-        emit ErrMessage(error, 8, ListTitle);
-        return false;
-    case ListRows::FindResult::NoCriteria:
-        break;
+    QString refusal;
+    if (const std::optional<bool> result = ListRows::find(m_grid, pvData, &refusal)) {
+        if (!refusal.isEmpty())
+            emit ErrMessage(refusal, 8, ListTitle);
+        return *result;
     }
     // Asked without criteria, the list looks for a car name in its tree.
     QTreeWidgetItem* found = nullptr;
