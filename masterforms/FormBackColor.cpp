@@ -7,6 +7,12 @@
 #include <QPalette>
 #include <QWidget>
 
+void paintOwnBackground(QWidget* form)
+{
+    if (form)
+        form->setAutoFillBackground(true);
+}
+
 void applyBackColor(QWidget* form, const ParameterCollection* parameters)
 {
     if (!form || !parameters || !parameters->Exists(QStringLiteral("backcolor")))

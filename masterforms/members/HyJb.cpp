@@ -70,6 +70,7 @@ QImage standardImage(QStyle::StandardPixmap which)
 HyJb::HyJb(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HyJb"));
+    paintOwnBackground(this);
     buildForm();
     SetEditable(false);
 }

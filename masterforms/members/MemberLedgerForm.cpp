@@ -46,6 +46,7 @@ MemberLedgerForm::MemberLedgerForm(const QString& formName, const QString& title
                                    const QList<BoxPlace>& boxes, QWidget* parent)
     : QWidget(parent), m_formName(formName), m_accountOption(accountOption)
 {
+    paintOwnBackground(this);
     declareFindFields(this, {{"ino_id", "凭证号", "number"}, {"dbill_date", "日期", "date"},
                              {"会员卡号", "会员卡号", "text"}, {"会员姓名", "会员姓名", "text"},
                              {"cdigest", "摘要", "text"}});

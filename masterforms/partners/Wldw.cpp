@@ -75,6 +75,7 @@ Wldw::Wldw(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Wldw"));
+    paintOwnBackground(this);
     declareFindFields(this, {{"公司编号", "单位编号", "text"}, {"公司名称", "单位名称", "text"}, {"所属类别", "所属类别", "text"},
                              {"联系人", "联系人", "text"}, {"联系电话", "联系电话", "text"},
                              {"公司地址", "公司地址", "text"}, {"销售员", "销售员", "text"}});

@@ -12,6 +12,7 @@
 #include "FrmLxlx.h"
 #include "GridLayout.h"
 #include "LayoutFile.h"
+#include "ListRows.h"
 #include "MasterFormsClasses.h"
 #include "MasterFormsTitle.h"
 #include "MouseWheel.h"
@@ -59,6 +60,7 @@ Wldw_S::Wldw_S(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Wldw_S"));
+    paintOwnBackground(this);
     buildControls();
 }
 
@@ -131,6 +133,7 @@ void Wldw_S::buildControls()
     connect(m_search, &SearchBox::Reset, this, [this] {
         for (int row = m_vs->FixedRows(); row < m_vs->Rows(); ++row)
             m_vs->setRowHidden(row, false);
+        ListRows::showCount(m_lblCount, m_vs);
     });
     connect(m_chkFind, &QCheckBox::toggled, this, [this](bool on) {
         m_search->setFilter(on);
@@ -342,7 +345,7 @@ void Wldw_S::loadGrid(QTreeWidgetItem* node)
     for (int row = m_vs->FixedRows(); row < m_vs->Rows(); ++row)
         m_vs->setTextMatrix(row, 0, QString::number(row - m_vs->FixedRows() + 1));
     m_vs->setRedraw(VSFlexGrid::RedrawBuffered);
-    m_lblCount->setText(QStringLiteral("共%1条记录").arg(m_vs->Rows() - 1));
+    ListRows::showCount(m_lblCount, m_vs);
     if (!m_layoutFile.isEmpty())
         RestoreGridLayout(m_layoutFile, m_vs, false, m_system);
     raiseProperty();
@@ -437,13 +440,19 @@ bool Wldw_S::FileDelete()
             emit ErrMessage(done.at(i), 1, ListTitle);
     }
     m_vs->RemoveItem(row);
-    m_lblCount->setText(QStringLiteral("共%1条记录").arg(m_vs->Rows() - 1));
+    ListRows::showCount(m_lblCount, m_vs);
     return true;
 }
 
 bool Wldw_S::Find(const QVariant& pvData)
 {
-    Q_UNUSED(pvData);
+    QString refusal;
+    if (const std::optional<bool> result = ListRows::find(m_vs, pvData, &refusal)) {
+        if (!refusal.isEmpty())
+            emit ErrMessage(refusal, 8, ListTitle);
+        return *result;
+    }
+    // Asked without criteria, the list looks for a contact type in its tree.
     QTreeWidgetItem* found = nullptr;
     QString text;
     m_tree->NodeFind(found, text, QString(), true);
@@ -519,6 +528,7 @@ void Wldw_S::search(const QString& text, bool filter)
     }
     m_vs->setRedraw(VSFlexGrid::RedrawBuffered);
     m_searching = false;
+    ListRows::showCount(m_lblCount, m_vs);
 }
 
 int Wldw_S::rowOfPartner(qint64 partnerId) const
@@ -575,6 +585,7 @@ int Wldw_S::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVarian
         m_vs->setRow(row);
         if (fillRow(row, id))
             m_vs->setTextMatrix(row, 0, QStringLiteral("*"));
+        ListRows::showCount(m_lblCount, m_vs);
         break;
     }
     case FormMessageRecordChanged:
@@ -582,8 +593,10 @@ int Wldw_S::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVarian
             fillRow(row, id);
         break;
     case FormMessageRecordDeleted:
-        if (const int row = rowOfPartner(id); row >= 0)
+        if (const int row = rowOfPartner(id); row >= 0) {
             m_vs->RemoveItem(row);
+            ListRows::showCount(m_lblCount, m_vs);
+        }
         break;
     default:
         break;

@@ -65,6 +65,7 @@ QString dictionaryKind(int index)
 Car::Car(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Car"));
+    paintOwnBackground(this);
     declareFindFields(this, {{"车牌号", "车牌号", "text"}, {"车架号", "车架号", "text"}, {"发动机号", "发动机号", "text"},
                              {"车名", "车名", "text"}, {"车型", "车型", "text"}, {"颜色", "颜色", "text"},
                              {"驾驶人姓名", "驾驶人姓名", "text"}, {"公司名称", "车主", "text"}});

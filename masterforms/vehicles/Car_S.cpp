@@ -19,6 +19,7 @@
 #include "FormState.h"
 #include "GridLayout.h"
 #include "LayoutFile.h"
+#include "ListRows.h"
 #include "MasterFormsClasses.h"
 #include "MouseWheel.h"
 #include "ParameterCollection.h"
@@ -47,6 +48,7 @@ const QString RowSelect = QStringLiteral(
 Car_S::Car_S(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Car_S"));
+    paintOwnBackground(this);
     m_parameters = new ParameterCollection(this);
     buildControls();
     m_treeView = new cTreeView(this);
@@ -293,7 +295,7 @@ void Car_S::loadRows(QTreeWidgetItem* node)
     m_grid->LoadArray(rs);
     for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row)
         m_grid->setTextMatrix(row, ColNumber, QString::number(row - m_grid->FixedRows() + 1));
-    m_count->setText(QStringLiteral("共%1条记录").arg(m_grid->Rows() - 1));
+    ListRows::showCount(m_count, m_grid);
     RestoreGridLayout(layoutFile(), m_grid, false, m_system);
     // The search starts in the plate column unless the user stands in another visible one.
     if (m_grid->Col() < ColPlate || m_grid->ColHidden(m_grid->Col()))
@@ -333,12 +335,14 @@ void Car_S::search(const QString& text)
     }
     m_grid->setRedraw(VSFlexGrid::RedrawDirect);
     m_searching = false;
+    ListRows::showCount(m_count, m_grid);
 }
 
 void Car_S::showAllRows()
 {
     for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row)
         m_grid->setRowHidden(row, false);
+    ListRows::showCount(m_count, m_grid);
 }
 
 bool Car_S::FileNew()
@@ -405,12 +409,19 @@ bool Car_S::FileDelete()
     }
     emit ErrMessage(QStringLiteral("成功删除数据,车辆ID号=%1").arg(id), 1, ListTitle);
     m_grid->RemoveItem(row);
-    m_count->setText(QStringLiteral("共%1条记录").arg(m_grid->Rows() - 1));
+    ListRows::showCount(m_count, m_grid);
     return true;
 }
 
-bool Car_S::Find(const QVariant&)
+bool Car_S::Find(const QVariant& pvData)
 {
+    QString refusal;
+    if (const std::optional<bool> result = ListRows::find(m_grid, pvData, &refusal)) {
+        if (!refusal.isEmpty())
+            emit ErrMessage(refusal, 8, ListTitle);
+        return *result;
+    }
+    // Asked without criteria, the list looks for a car name in its tree.
     QTreeWidgetItem* found = nullptr;
     QString text;
     m_treeView->NodeFind(found, text, QString(), true);
@@ -490,7 +501,7 @@ int Car_S::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant
         }
         m_grid->setTextMatrix(row, ColNumber, QStringLiteral("*"));
         fillRow(row, id);
-        m_count->setText(QStringLiteral("共%1条记录").arg(m_grid->Rows() - 1));
+        ListRows::showCount(m_count, m_grid);
     } else if (wMsg == FormMessageRecordChanged) {
         const int row = rowOfVehicle(QString::number(id));
         if (row >= 0)
@@ -499,7 +510,7 @@ int Car_S::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant
         const int row = rowOfVehicle(QString::number(id));
         if (row >= 0) {
             m_grid->RemoveItem(row);
-            m_count->setText(QStringLiteral("共%1条记录").arg(m_grid->Rows() - 1));
+            ListRows::showCount(m_count, m_grid);
         }
     }
     m_system->Database()->ReleaseConnection();

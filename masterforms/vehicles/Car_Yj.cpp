@@ -44,6 +44,7 @@ const QString NoDate = QStringLiteral("1900-01-01 00:00:00");
 Car_Yj::Car_Yj(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Car_Yj"));
+    paintOwnBackground(this);
     buildControls();
 }
 

@@ -1,5 +1,6 @@
 #include "PartnerFixture.h"
 
+#include "../LibraryClasses.h"
 #include "Database.h"
 #include "SqlCommand.h"
 
@@ -9,6 +10,7 @@ void PartnerFixture::SetUp()
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(signIn(adminName(), adminPassword()));
+    registerLibraryClasses();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     const QString id = isPg() ? QStringLiteral("integer") : QStringLiteral("INTEGER");
     const QString text = isPg() ? QStringLiteral("text") : QStringLiteral("TEXT");

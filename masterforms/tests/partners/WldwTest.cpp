@@ -5,11 +5,19 @@
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "PasswordHash.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "PickerService.h"
+#include "SelLxlx.h"
 #include "SqlCommand.h"
+#include "SystemObject.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
+#include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QTest>
 
 // The partner card: new, save, edit, navigation, find and delete, with their refusals.
@@ -56,6 +64,57 @@ TEST_P(WldwTest, ANewPartnerIsSavedWithItsVehiclesAndTheListIsTold)
     EXPECT_EQ(d.record(), QStringLiteral("记录：4/4"));
     EXPECT_FALSE(d.card->IsDirty());
     EXPECT_FALSE(d.box(1)->isEnabled()) << "back to viewing";
+}
+
+TEST_P(WldwTest, TheContactTypeButtonOffersTheTypesOfTheCardsKind)
+{
+    addType(12, QStringLiteral("单位客户"), QStringLiteral("0102"), 2);
+    CardDriver d(system(), 2, 11, 200040);
+    ASSERT_TRUE(d.card->FileNew());
+    QStringList offered;
+    bool parentRefused = false;
+    dialogs().onModal([&](QWidget* window) {
+        auto* picker = window->findChild<SelLxlx*>();
+        ASSERT_NE(picker, nullptr);
+        QTreeWidget* tree = picker->tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            offered << (*it)->text(0);
+        auto* ok = picker->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        // A type with sub-types holds no partners: choosing it closes nothing.
+        tree->setCurrentItem(tree->topLevelItem(0));
+        ok->click();
+        parentRefused = window->isVisible();
+        const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("0102  单位客户"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        tree->setCurrentItem(found.first());
+        ok->click();
+    });
+    d.box(0)->findChild<QToolButton*>(QStringLiteral("helpButton"))->click();
+
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("01  客户"), QStringLiteral("0101  个人客户"), QStringLiteral("0102  单位客户")}))
+        << "customer types only";
+    EXPECT_TRUE(parentRefused);
+    EXPECT_EQ(d.box(0)->Text(), QStringLiteral("单位客户"));
+    EXPECT_EQ(d.box(0)->Value().toLongLong(), 12);
+    EXPECT_TRUE(d.card->IsDirty());
+
+    // Typed, the name or the code of a leaf type of the kind is taken; anything else is not.
+    struct Typed
+    {
+        QString text;
+        qint64 type;
+    };
+    for (const Typed& typed : {Typed{QStringLiteral("个人客户"), 11}, Typed{QStringLiteral("0102"), 12},
+                               Typed{QStringLiteral("客户"), 0}, Typed{QStringLiteral("供应商"), 0}}) {
+        PickerService* service = system().Picker(QStringLiteral("pdmlxlx"));
+        ASSERT_TRUE(service->Prepare(200045)) << service->lastError().toStdString();
+        service->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
+        service->Parameters()->Item(QStringLiteral("pdmsx"))->setValue(2);
+        QString code;
+        QString name;
+        service->ValidateText(typed.text, QString(), QString(), typed.text, code, name);
+        EXPECT_EQ(code.toLongLong(), typed.type) << typed.text.toStdString();
+    }
 }
 
 TEST_P(WldwTest, SavesAreRefusedWithTheirMessages)

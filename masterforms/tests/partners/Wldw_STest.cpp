@@ -1,3 +1,4 @@
+#include "../FindArray.h"
 #include "CardDriver.h"
 #include "PartnerFixture.h"
 
@@ -328,6 +329,59 @@ TEST_P(Wldw_STest, TheWheelMovesTheGridByTheScrollRate)
     EXPECT_EQ(list->grid()->TopRow(), 3) << "positions below the scroll rate are rows";
     turn(3);
     EXPECT_EQ(list->grid()->TopRow(), 30) << "from there on each position is five rows";
+}
+
+TEST_P(Wldw_STest, FindMovesToThePartnerThatMeetsTheCriteria)
+{
+    auto list = openList(200090);
+    struct Case
+    {
+        FilterCriterion criterion;
+        QString code;
+    };
+    const Case cases[] = {
+        {findCriterion("公司名称", FilterCriterion::Contains, QStringLiteral("物流")), QStringLiteral("C02")},
+        {findCriterion("公司代码", FilterCriterion::Equal, QStringLiteral("s01")), QStringLiteral("S01")},
+        {findCriterion("联系类型", FilterCriterion::Equal, QStringLiteral("个人客户")), QStringLiteral("C01")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(list->Find(findArray({c.criterion})));
+        EXPECT_EQ(list->grid()->TextMatrix(list->grid()->Row(), 1), c.code);
+    }
+    EXPECT_TRUE(dialogs().shown().isEmpty()) << "criteria given, nothing is asked";
+
+    const int row = list->grid()->Row();
+    EXPECT_FALSE(list->Find(findArray({findCriterion("公司代码", FilterCriterion::Equal, QStringLiteral("X9"))})));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("没有找到符合条件的记录！"));
+    EXPECT_EQ(list->grid()->Row(), row);
+
+    // Without criteria the list asks for a contact type in its tree.
+    dialogs().cancelInput();
+    list->Find(QVariant());
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("输入要查找的节点名称:"));
+}
+
+TEST_P(Wldw_STest, TheCountTellsTheRowsShown)
+{
+    auto list = openList(200040);
+    auto* count = list->findChild<QLabel*>(QStringLiteral("lblcount"));
+    ASSERT_EQ(codes(*list).size(), 2);
+    EXPECT_EQ(count->text(), QStringLiteral("共2条记录"));
+
+    addPartner(5, 11, QStringLiteral("C05"), QStringLiteral("新客户"));
+    list->PostMessage(200040, FormMessageDocument, QStringLiteral("5"), 0);
+    ASSERT_EQ(codes(*list).size(), 3);
+    EXPECT_EQ(count->text(), QStringLiteral("共3条记录"));
+    list->PostMessage(200040, FormMessageRecordDeleted, QStringLiteral("1"), 0);
+    ASSERT_EQ(codes(*list).size(), 2);
+    EXPECT_EQ(count->text(), QStringLiteral("共2条记录"));
+
+    list->grid()->setCol(3);
+    list->search(QStringLiteral("物流"), true);
+    ASSERT_EQ(codes(*list), QStringList{QStringLiteral("C02")});
+    EXPECT_EQ(count->text(), QStringLiteral("共1条记录"));
+    list->search(QString(), true);
+    EXPECT_EQ(count->text(), QStringLiteral("共2条记录"));
 }
 
 GD_INSTANTIATE_DB_TEST(Wldw_STest);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../FindArray.h"
 #include "Car_S.h"
 #include "DialogService.h"
 #include "FormMessage.h"
@@ -234,6 +235,68 @@ TEST_P(Car_STest, TheFilterSwitchAndTheChosenNameComeBackWithTheLayoutFile)
     EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->isChecked());
     EXPECT_EQ(again.tree()->currentItem()->text(0), QStringLiteral("大众"));
     EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A20002"), QStringLiteral("浙A30003")}));
+}
+
+TEST_P(Car_STest, FindMovesToTheFirstRowThatMeetsTheCriteria)
+{
+    Car_S& form = open();
+    struct Case
+    {
+        QList<FilterCriterion> criteria;
+        QString plate;
+    };
+    const Case cases[] = {
+        {{findCriterion("车牌号", FilterCriterion::Contains, QStringLiteral("a3"))}, QStringLiteral("浙A30003")},
+        {{findCriterion("车名", FilterCriterion::Equal, QStringLiteral("大众"))}, QStringLiteral("浙A20002")},
+        {{findCriterion("车名", FilterCriterion::Equal, QStringLiteral("大众")),
+          findCriterion("车牌号", FilterCriterion::Contains, QStringLiteral("3"))},
+         QStringLiteral("浙A30003")},
+        {{findCriterion("车主姓名", FilterCriterion::Equal, QStringLiteral("张伟"))}, QStringLiteral("浙A10001")},
+    };
+    ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        form.grid()->setRow(form.grid()->Rows() - 1);
+        EXPECT_TRUE(form.Find(findArray(c.criteria)));
+        EXPECT_EQ(form.grid()->TextMatrix(form.grid()->Row(), Car_S::ColPlate), c.plate);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "criteria given, nothing is asked";
+
+    // A row hidden by the filter is not found; nothing that meets the criteria is said so.
+    form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->click();
+    form.findChild<SearchBox*>(QStringLiteral("SearchBox1"))->setSettings(1, QStringLiteral("0"));
+    form.findChild<SearchBox*>(QStringLiteral("SearchBox1"))->setText(QStringLiteral("A4"));
+    form.grid()->setRow(4);
+    EXPECT_FALSE(form.Find(findArray({findCriterion("车牌号", FilterCriterion::Contains, QStringLiteral("A1"))})));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("没有找到符合条件的记录！"));
+    EXPECT_EQ(form.grid()->Row(), 4);
+
+    // Without criteria the list asks for a car name in its tree.
+    dialogs.answerInput(QStringLiteral("大众"));
+    EXPECT_TRUE(form.Find(QVariant()));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("输入要查找的节点名称:"));
+    EXPECT_EQ(form.tree()->currentItem()->text(0), QStringLiteral("大众"));
+}
+
+TEST_P(Car_STest, TheCountTellsTheRowsShown)
+{
+    Car_S& form = open();
+    SearchBox* box = form.findChild<SearchBox*>(QStringLiteral("SearchBox1"));
+    box->setSettings(1, QStringLiteral("0"));
+    form.grid()->setCol(Car_S::ColPlate);
+    form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->click();
+    box->setText(QStringLiteral("A3"));
+    ASSERT_EQ(plates().size(), 1);
+    EXPECT_EQ(countLabel(), QStringLiteral("共1条记录"));
+
+    addVehicle(5, QStringLiteral("浙A50005"), 1, QStringLiteral("大众"));
+    form.PostMessage(ListProgram, FormMessageDocument, QStringLiteral("5"), 0);
+    ASSERT_EQ(plates().size(), 2);
+    EXPECT_EQ(countLabel(), QStringLiteral("共2条记录"));
+
+    form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->click();
+    box->setText(QString());
+    ASSERT_EQ(plates().size(), 5);
+    EXPECT_EQ(countLabel(), QStringLiteral("共5条记录"));
 }
 
 GD_INSTANTIATE_DB_TEST(Car_STest);

@@ -1,11 +1,7 @@
 #include "VehicleFixture.h"
 
-#include "ClassRegistry.h"
+#include "../LibraryClasses.h"
 #include "Database.h"
-
-// This library's entry point: the test program links the library, so its classes are served
-// from here rather than from a registration store.
-extern "C" void garagedesk_register_classes(ClassRegistrar* registrar);
 
 void VehicleFixture::SetUp()
 {
@@ -13,11 +9,7 @@ void VehicleFixture::SetUp()
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(signIn(adminName(), adminPassword()));
-    static const bool registered = [] {
-        garagedesk_register_classes(&ClassRegistry::instance());
-        return true;
-    }();
-    Q_UNUSED(registered)
+    registerLibraryClasses();
 }
 
 void VehicleFixture::addPartner(int id, const QString& code, const QString& name, const QString& phone, int typeId,

@@ -1,0 +1,70 @@
+#include "ListRows.h"
+
+#include "DialogService.h"
+#include "FindCriteria.h"
+#include "VSFlexGrid.h"
+
+#include <QLabel>
+
+namespace {
+
+int columnOf(const VSFlexGrid* grid, const QString& field)
+{
+    for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
+        if (grid->ColHidden(col))
+            continue;
+        const QString title = grid->FixedRows() > 0 ? grid->TextMatrix(0, col).trimmed() : QString();
+        if (grid->ColKey(col).trimmed().compare(field, Qt::CaseInsensitive) == 0
+            || title.compare(field, Qt::CaseInsensitive) == 0)
+            return col;
+    }
+    return -1;
+}
+
+} // namespace
+
+namespace ListRows {
+
+void showCount(QLabel* label, const VSFlexGrid* grid)
+{
+    if (!label || !grid)
+        return;
+    int shown = 0;
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+        if (!grid->RowHidden(row))
+            ++shown;
+    }
+    label->setText(QStringLiteral("共%1条记录").arg(shown));
+}
+
+std::optional<bool> find(VSFlexGrid* grid, const QVariant& pvData, QString* refusal)
+{
+    QList<FilterCriterion> criteria;
+    if (!FindCriteria::read(pvData, FindCriteria::FindKind, &criteria, refusal))
+        return false;
+    if (criteria.isEmpty())
+        return std::nullopt;
+    QList<int> columns;
+    for (const FilterCriterion& criterion : std::as_const(criteria))
+        columns.append(columnOf(grid, criterion.field));
+
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+        if (grid->RowHidden(row))
+            continue;
+        bool meets = true;
+        for (int i = 0; meets && i < criteria.size(); ++i)
+            meets = columns.at(i) >= 0 && criteria.at(i).matches(grid->TextMatrix(row, columns.at(i)));
+        if (meets) {
+            grid->setRow(row);
+            const int col = columns.constFirst();
+            grid->setCol(col);
+            grid->ShowCell(row, col);
+            return true;
+        }
+    }
+    DialogService::MsgBox(QStringLiteral("没有找到符合条件的记录！"), DialogService::Information,
+                          QStringLiteral("提示："));
+    return false;
+}
+
+} // namespace ListRows
