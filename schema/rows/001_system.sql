@@ -46,6 +46,5 @@ INSERT INTO xt_numberrule (progid, prefix, dateformat, serialwidth) VALUES (5000
 
 -- The pickers that the document forms open by name.
 INSERT INTO xt_pickers (pickername, progClsID, caption) VALUES ('pdmcar', 'masterforms.SelCar', '车辆');
-INSERT INTO xt_pickers (pickername, progClsID, caption) VALUES ('pdmlxlx', 'masterforms.SelLxlx', '联系类型');
 INSERT INTO xt_pickers (pickername, progClsID, caption) VALUES ('pdmcpml', 'masterforms.SelCpml', '产品');
 INSERT INTO xt_pickers (pickername, progClsID, caption) VALUES ('pdmqxxm', 'masterforms.SelQxXM', '维修项目');
