@@ -200,7 +200,7 @@ bool NewAccountCommand::writeDemoHeader()
         return false;
     pugi::xml_node application = childOf(childOf(childOf(document, "configuration"), "system"), "application");
     const std::pair<const char*, const char*> texts[] = {{"phone", "服务热线：400-000-0000"},
-                                                         {"webhome", "www.example.com"}};
+                                                         {"webhome", "http://www.example.com"}};
     bool changed = false;
     for (const auto& [name, text] : texts) {
         pugi::xml_node node = childOf(application, name);
