@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "AppSettings.h"
 #include "ConnectionConfigFile.h"
 #include "Database.h"
 #include "PasswordHash.h"
@@ -36,7 +37,8 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementAndCreatesTheSet)
     {
         QFile existing(config());
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-        existing.write("<configuration><system><settings><theme>blue</theme></settings></system></configuration>");
+        existing.write("<configuration><system><application><phone>0571-1234</phone></application>"
+                       "<settings><theme>blue</theme></settings></system></configuration>");
     }
     const QStringList arguments{QStringLiteral("--config"), config(), QStringLiteral("--set-database"),
                                 QStringLiteral("--driver"), QStringLiteral("sqlite"),
@@ -54,6 +56,11 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementAndCreatesTheSet)
     const QByteArray text = written.readAll();
     EXPECT_TRUE(text.contains("<theme>blue</theme>"));  // the rest of the file is kept
     EXPECT_FALSE(text.contains("Boss-Pa55"));
+    // The demonstration gives the header a web address; the installation's own hotline stays.
+    AppSettings header;
+    ASSERT_TRUE(header.load(config()));
+    EXPECT_EQ(header.Item(QStringLiteral("application.phone")).toString(), QStringLiteral("0571-1234"));
+    EXPECT_FALSE(header.Item(QStringLiteral("application.webhome")).toString().trimmed().isEmpty());
 
     Database db;
     ASSERT_TRUE(db.openWith(settings));

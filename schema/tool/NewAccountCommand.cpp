@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <utility>
+
 #include <pugixml.hpp>
 
 #include "ConnectionConfigFile.h"
@@ -137,22 +139,38 @@ bool NewAccountCommand::connectionFromOptions(ConnectionSettings* settings)
     return true;
 }
 
+bool NewAccountCommand::loadConfig(pugi::xml_document* document)
+{
+    QFile file(m_configFile);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("无法读取参数文件 %1").arg(m_configFile));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!document->load_buffer(bytes.constData(), size_t(bytes.size()))) {
+        fail(QStringLiteral("参数文件 %1 不是有效的 XML").arg(m_configFile));
+        return false;
+    }
+    return true;
+}
+
+bool NewAccountCommand::saveConfig(const pugi::xml_document& document)
+{
+    if (!document.save_file(QFile::encodeName(m_configFile).constData(), "  ")) {
+        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile));
+        return false;
+    }
+    return true;
+}
+
 bool NewAccountCommand::writeDatabaseElement(const ConnectionSettings& settings)
 {
     pugi::xml_document document;
-    QFile file(m_configFile);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(QStringLiteral("无法读取参数文件 %1").arg(m_configFile));
-            return false;
-        }
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (!document.load_buffer(bytes.constData(), size_t(bytes.size()))) {
-            fail(QStringLiteral("参数文件 %1 不是有效的 XML").arg(m_configFile));
-            return false;
-        }
-    }
+    if (!loadConfig(&document))
+        return false;
     pugi::xml_node system = childOf(childOf(document, "configuration"), "system");
     system.remove_child("database");
     pugi::xml_node database = system.append_child("database");
@@ -170,11 +188,28 @@ bool NewAccountCommand::writeDatabaseElement(const ConnectionSettings& settings)
         set("name", settings.database);
         set("passfile", settings.passfile);
     }
-    if (!document.save_file(QFile::encodeName(m_configFile).constData(), "  ")) {
-        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile));
+    return saveConfig(document);
+}
+
+bool NewAccountCommand::writeDemoHeader()
+{
+    // The main window's header shows the hotline and the web address of the configuration file;
+    // the demonstration fills them only where the installation has none of its own.
+    pugi::xml_document document;
+    if (!loadConfig(&document))
         return false;
+    pugi::xml_node application = childOf(childOf(childOf(document, "configuration"), "system"), "application");
+    const std::pair<const char*, const char*> texts[] = {{"phone", "服务热线：400-000-0000"},
+                                                         {"webhome", "http://www.example.com"}};
+    bool changed = false;
+    for (const auto& [name, text] : texts) {
+        pugi::xml_node node = childOf(application, name);
+        if (QString::fromUtf8(node.text().get()).trimmed().isEmpty()) {
+            node.text().set(text);
+            changed = true;
+        }
     }
-    return true;
+    return !changed || saveConfig(document);
 }
 
 bool NewAccountCommand::readPassword()
@@ -245,6 +280,8 @@ int NewAccountCommand::run(const QStringList& arguments)
     QString error;
     if (!SchemaBuilder::createAccountSet(db, m_options, &error))
         return fail(error);
+    if (m_options.demo && !m_configFile.isEmpty() && !writeDemoHeader())
+        return 1;
     err() << "帐套[" << m_options.code << "]已经建立，管理员：" << m_options.adminName << Qt::endl;
     return 0;
 }

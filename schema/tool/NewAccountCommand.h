@@ -6,8 +6,13 @@
 #include "AccountSetOptions.h"
 #include "ConnectionSettings.h"
 
+namespace pugi {
+class xml_document;
+}
+
 // garagedesk-newaccount: creates an account set, its first administrator and, on request, the
-// database element of the configuration file and the demonstration data.
+// database element of the configuration file and the demonstration data (with the header texts
+// of the configuration file that the demonstration shows).
 class NewAccountCommand
 {
 public:
@@ -17,7 +22,12 @@ public:
 private:
     bool parse(const QStringList& arguments);
     bool connectionFromOptions(ConnectionSettings* settings);
+    // The configuration file, when it exists; false (after the message) when it cannot be read.
+    bool loadConfig(pugi::xml_document* document);
+    bool saveConfig(const pugi::xml_document& document);
     bool writeDatabaseElement(const ConnectionSettings& settings);
+    // The header texts of the demonstration, where the configuration file has none.
+    bool writeDemoHeader();
     bool readPassword();
     int fail(const QString& message, int code = 1);
 

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include "CodeRoutines.h"
+#include "Database.h"
+#include "SchemaBuilder.h"
+#include "TestDatabase.h"
+#include "Voucher.h"
+
+// The demonstration account set as the start script creates it: what a first look at the program
+// tries must work on it.
+class DemoDataTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        AccountSetOptions o;
+        o.code = QStringLiteral("001");
+        o.name = QStringLiteral("演示帐套");
+        o.adminName = QStringLiteral("admin");
+        o.adminPassword = QStringLiteral("Admin-Pa55");
+        o.demo = true;
+        QString error;
+        ASSERT_TRUE(SchemaBuilder::createAccountSet(db(), o, &error)) << error.toStdString();
+    }
+
+    SqlCommand command(const QString& sql, const QVariantMap& values)
+    {
+        SqlCommand command = db().Command(sql);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            command.bind(it.key(), it.value());
+        return command;
+    }
+
+    QVariant scalar(const QString& sql, const QVariantMap& values = {})
+    {
+        const QVariant value = command(sql, values).Scalar();
+        EXPECT_TRUE(db().Errors().isEmpty()) << sql.toStdString() << ": " << db().Errors().Description().toStdString();
+        return value;
+    }
+
+    QList<QVariantList> rows(const QString& sql, int columns, const QVariantMap& values = {})
+    {
+        QList<QVariantList> result;
+        Recordset rs = command(sql, values).Recordset();
+        EXPECT_TRUE(rs.isValid()) << sql.toStdString() << ": " << db().Errors().Description().toStdString();
+        for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext()) {
+            QVariantList row;
+            for (int c = 0; c < columns; ++c)
+                row << rs.Fields(c);
+            result << row;
+        }
+        return result;
+    }
+};
+
+// The partner card proposes the code after the highest one of the chosen contact type (of the
+// whole kind when no type is chosen); saving refuses a code that any partner holds.
+TEST_P(DemoDataTest, TheCodeProposedForANewPartnerIsFree)
+{
+    struct Proposal
+    {
+        QString of;
+        QString highest;
+    };
+    QList<Proposal> proposals;
+    for (const QVariantList& type : rows(QStringLiteral("SELECT 联系类型ID, 联系类型 FROM pdmlxlx ORDER BY 联系类型ID"), 2)) {
+        proposals.append({type.at(1).toString(),
+                          scalar(QStringLiteral("SELECT MAX(公司编号) FROM vtpdmwldw WHERE 联系类型ID = :t"),
+                                 {{QStringLiteral(":t"), type.at(0)}})
+                              .toString()});
+    }
+    for (const QVariantList& kind : rows(QStringLiteral("SELECT DISTINCT 属性 FROM pdmlxlx ORDER BY 属性"), 1)) {
+        proposals.append({QStringLiteral("属性 %1").arg(kind.at(0).toInt()),
+                          scalar(QStringLiteral("SELECT MAX(公司编号) FROM vtpdmwldw WHERE 属性 = :k"),
+                                 {{QStringLiteral(":k"), kind.at(0)}})
+                              .toString()});
+    }
+    int offered = 0;
+    for (const Proposal& p : proposals) {
+        if (p.highest.isEmpty())
+            continue;
+        ++offered;
+        const QString next = NextCode(p.highest);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmwldw WHERE 公司编号 = :c"), {{QStringLiteral(":c"), next}})
+                      .toInt(),
+                  0)
+            << p.of.toStdString() << " is offered " << next.toStdString() << ", which is taken";
+    }
+    EXPECT_GE(offered, 4);  // customers of two types, suppliers, outside shops
+}
+
+// Every menu group of the navigation opens a pilot page that the main window can draw: one that
+// names only existing menu codes, offers every visible program of a group of programs, and gives
+// one icon file name one picture.
+TEST_P(DemoDataTest, EveryMenuGroupHasAPilotPageOfItsPrograms)
+{
+    const QList<QVariantList> groups = rows(
+        QStringLiteral("SELECT menucode FROM xt_menu WHERE menuismx = 0 AND menucode IN (SELECT parent FROM xt_menu)"
+                       " ORDER BY menucode"),
+        1);
+    ASSERT_GE(groups.size(), 5);
+    QSet<QString> menuCodes;
+    for (const QVariantList& row : rows(QStringLiteral("SELECT menucode FROM xt_menu"), 1))
+        menuCodes.insert(row.at(0).toString());
+    QHash<QString, QString> iconByName;
+
+    for (const QVariantList& group : groups) {
+        const QString code = group.at(0).toString();
+        SCOPED_TRACE(code.toStdString());
+        const QList<QVariantList> page =
+            rows(QStringLiteral("SELECT contents, filesize, iscompress FROM xt_menuPilot WHERE type = 0 AND menuCode = :c"), 3,
+                 {{QStringLiteral(":c"), code}});
+        ASSERT_EQ(page.size(), 1) << "no pilot page";
+        const QByteArray contents = page.at(0).at(0).toString().toUtf8();
+        EXPECT_EQ(page.at(0).at(1).toLongLong(), contents.size());  // else the cached copy is rewritten every time
+        EXPECT_EQ(page.at(0).at(2).toInt(), 0);
+
+        QSet<QString> offered;
+        QXmlStreamReader xml(contents);
+        QString pilotCode;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("menu")) {
+                pilotCode = xml.attributes().value(QLatin1String("code")).toString();
+                EXPECT_TRUE(menuCodes.contains(pilotCode)) << "pilot opens " << pilotCode.toStdString();
+                offered.insert(pilotCode);
+            } else if (xml.name() == QLatin1String("icon")) {
+                const QString name = xml.attributes().value(QLatin1String("filename")).toString();
+                const QString picture = xml.readElementText();
+                EXPECT_FALSE(name.isEmpty() || picture.isEmpty()) << "pilot " << pilotCode.toStdString();
+                EXPECT_EQ(iconByName.value(name, picture), picture) << name.toStdString();
+                iconByName.insert(name, picture);
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_FALSE(offered.isEmpty());
+
+        const QList<QVariantList> programs =
+            rows(QStringLiteral("SELECT menucode FROM xt_menu WHERE parent = :c AND menuismx = 1 AND menuishide <> 1"
+                                " AND visible = 1 AND inActive <> 1"),
+                 1, {{QStringLiteral(":c"), code}});
+        for (const QVariantList& program : programs)
+            EXPECT_TRUE(offered.contains(program.at(0).toString())) << program.at(0).toString().toStdString();
+    }
+}
+
+// The points exchange shows the points balance of the member's partner in the current period on
+// the account of its program's option glcode_jf; the demonstration member must have points there,
+// posted as an audit posts them.
+TEST_P(DemoDataTest, TheDemoMemberHasPointsAsAuditedLedgerRows)
+{
+    const QString options = scalar(QStringLiteral("SELECT progCommandLine FROM xt_objects WHERE ProgID = 200062")).toString();
+    const QString account = QRegularExpression(QStringLiteral("glcode_jf=(\\w+)")).match(options).captured(1);
+    ASSERT_FALSE(account.isEmpty()) << options.toStdString();
+    const int period =
+        scalar(QStringLiteral("SELECT item_value FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period'"))
+            .toInt();
+    const QVariant partner = scalar(QStringLiteral("SELECT 往来ID FROM pdmhy WHERE inactive = 1"));
+    ASSERT_FALSE(partner.isNull());
+    auto points = [&] {
+        return scalar(QStringLiteral("SELECT SUM(me) FROM gl_accass WHERE iperiod = :p AND icus_id = :u AND ccode = :c"),
+                      {{QStringLiteral(":p"), period}, {QStringLiteral(":u"), partner}, {QStringLiteral(":c"), account}})
+            .toDouble();
+    };
+    EXPECT_GT(points(), 0);
+
+    // Each balance is what the audited rows of its period, account and partner add up to.
+    const QList<QVariantList> balances =
+        rows(QStringLiteral("SELECT iperiod, ccode, icus_id, mb, md, mc, me FROM gl_accass"), 7);
+    ASSERT_FALSE(balances.isEmpty());
+    for (const QVariantList& b : balances) {
+        SCOPED_TRACE(b.at(1).toString().toStdString());
+        const QList<QVariantList> sums =
+            rows(QStringLiteral("SELECT SUM(md), SUM(mc) FROM gl_accvouch WHERE ibook = 1 AND iperiod = :p AND ccode = :c"
+                                " AND icus_id = :u"),
+                 2, {{QStringLiteral(":p"), b.at(0)}, {QStringLiteral(":c"), b.at(1)}, {QStringLiteral(":u"), b.at(2)}});
+        EXPECT_DOUBLE_EQ(sums.at(0).at(0).toDouble(), b.at(4).toDouble());
+        EXPECT_DOUBLE_EQ(sums.at(0).at(1).toDouble(), b.at(5).toDouble());
+        EXPECT_DOUBLE_EQ(b.at(3).toDouble() + b.at(4).toDouble() - b.at(5).toDouble(), b.at(6).toDouble());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ibook = 1 AND (cbook = '' OR dbook_date IS NULL"
+                                    " OR dbill_date IS NULL OR iperson_id = 0)"))
+                  .toInt(),
+              0);
+
+    // Taking the audit back through the ledger leaves no points: the balance was the rows' own.
+    Voucher voucher;
+    for (const QVariantList& row : rows(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ibook = 1"), 1))
+        ASSERT_TRUE(voucher.UnCheck(db(), row.at(0).toLongLong())) << voucher.lastError().toStdString();
+    EXPECT_DOUBLE_EQ(points(), 0);
+}
+
+GD_INSTANTIATE_DB_TEST(DemoDataTest);
