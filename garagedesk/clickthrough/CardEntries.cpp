@@ -16,13 +16,14 @@ const QHash<int, QList<CardEntry>>& known()
 {
     static const QHash<int, QList<CardEntry>> entries{
         {200021, {{QStringLiteral("jqTxt(0)"), QStringLiteral("张伟")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("浙A9T001")}}},
+        // A customer comes with at least one vehicle: a plate in the first line of its grid.
         {200045, {{QStringLiteral("jqTxt(0)"), QStringLiteral("个人客户")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("T9001")},
-                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试客户")}}},
+                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试客户")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T002"), 1}}},
         {200046, {{QStringLiteral("jqTxt(0)"), QStringLiteral("供应商")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("T9002")},
-                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试供应商")}}},
+                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试供应商")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T003"), 1}}},
         {200047, {{QStringLiteral("jqTxt(0)"), QStringLiteral("外协加工厂家")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("T9003")},
-                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试加工厂")}}},
-        {200060, {{QStringLiteral("jqTxt(3)"), QStringLiteral("09")}, {QStringLiteral("jqTxt(0)"), QStringLiteral("测试级别")}}},
+                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试加工厂")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T004"), 1}}},
+        {200060, {{QStringLiteral("jqT(3)"), QStringLiteral("09")}, {QStringLiteral("jqT(0)"), QStringLiteral("测试级别")}}},
         {200061, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("100")}}},
         {200062, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("1")}}},
     };
@@ -39,6 +40,12 @@ QString plausible(const TextBoxSetup& setup)
 }
 
 } // namespace
+
+QString CardEntries::refusalOnSave(int progId)
+{
+    // The demonstration member has no points yet, so an exchange is refused, and says so.
+    return progId == 200062 ? QStringLiteral("可用积分为零不能兑换") : QString();
+}
 
 QList<CardEntry> CardEntries::of(int progId, const QWidget* form)
 {

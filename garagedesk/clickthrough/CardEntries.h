@@ -12,10 +12,13 @@ struct CardEntry
 {
     QString box;
     QString text;
+    int col = -1;  // a line grid's column: the text goes into the grid's first line there
 };
 
 class CardEntries
 {
 public:
     static QList<CardEntry> of(int progId, const QWidget* form);
+    // The refusal a save of those entries meets on the demonstration set; empty: it is saved.
+    static QString refusalOnSave(int progId);
 };

@@ -146,6 +146,7 @@ void ClickThroughFixture::begin(const QString& step)
     m_shownBefore = int(DialogService::script().shown().size());
     m_menusShown.clear();
     m_ownLoops.clear();
+    m_popupsSeen.clear();
     m_windowsBefore.clear();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
@@ -171,6 +172,7 @@ ClickThroughFixture::Outcome ClickThroughFixture::end(const QString& step)
     }
     outcome.logged = newLogRecords();
     closeStrayWindows(outcome);
+    outcome.windows << m_popupsSeen;
     outcome.menus = m_menusShown;
 
     const std::string where = step.toStdString();
@@ -221,6 +223,9 @@ void ClickThroughFixture::closeStrayWindows(Outcome& outcome)
             m_menusShown << captionsOf(*menu).join(QLatin1Char('|'));
         else
             outcome.windows << describe(window);
+        // A record another program asked to open has a window of its own, and stays.
+        if (qobject_cast<frmEdit*>(window))
+            continue;
         window->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -240,13 +245,13 @@ QAction* ClickThroughFixture::recordMenu(QMenu& menu)
 
 void ClickThroughFixture::watchModalLoops()
 {
-    // Scripted dialogs never wait for anything, so a modal window or pop-up seen from a timer is
-    // running a loop of its own (or was left open by the click).
+    // Scripted dialogs never wait for anything, so a modal window seen from a timer is running a
+    // loop of its own (or was left open by the click). Pop-ups are what the click showed.
     if (QWidget* popup = QApplication::activePopupWidget()) {
         if (auto* menu = qobject_cast<QMenu*>(popup))
             m_menusShown << captionsOf(*menu).join(QLatin1Char('|'));
         else
-            m_ownLoops << describe(popup);
+            m_popupsSeen << describe(popup);
         popup->close();
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {

@@ -89,6 +89,7 @@ private:
     int m_shownBefore = 0;
     QStringList m_menusShown;
     QStringList m_ownLoops;
+    QStringList m_popupsSeen;
     QString m_menuChoice;
     QSet<QWidget*> m_windowsBefore;
     QTimer* m_watchdog = nullptr;

@@ -20,13 +20,17 @@
 #include "SqlCommand.h"
 #include "TextBoxSetup.h"
 #include "VSFlexGrid.h"
+#include "frmEdit.h"
 #include "frmMain.h"
+#include "jqGrid.h"
 #include "jqTxt_S.h"
 #include "jqVSTabCtl.h"
 #include "oedit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -209,9 +213,13 @@ protected:
         ASSERT_TRUE(probe.grid) << "the list shows no rows to open";
         auto* view = probe.grid->findChild<ListGridView*>();
         const QPoint at = view->cellRect(probe.grid->FixedRows(), probe.grid->FixedCols()).center();
-        const int pages = pageCount();
         click(QStringLiteral("双击列表行"), [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at); });
-        ASSERT_EQ(pageCount(), pages + 1) << "the double click opened no card";
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* host = qobject_cast<frmEdit*>(window);
+            if (host && host->isVisible() && host->ProgID() == card.progId)
+                m_cardWindow = host;
+        }
+        ASSERT_TRUE(m_cardWindow) << "the double click opened no card";
     }
 
     // One toolbar command of the editor, clicked on its button; nullopt when it is not enabled.
@@ -229,13 +237,39 @@ protected:
         });
     }
 
-    void type(jqTxt_S* box, const QString& text)
+    // Latin text from the keys, Chinese text as an input method commits it.
+    static jqTxt_S* otherBox(QWidget* form, const jqTxt_S* not_)
+    {
+        for (jqTxt_S* box : form->findChildren<jqTxt_S*>()) {
+            if (box != not_ && box->isVisible() && box->IsActive())
+                return box;
+        }
+        return nullptr;
+    }
+
+    static void type(jqTxt_S* box, const QString& text, bool enter = true)
     {
         QLineEdit* edit = box->editor();
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        QString latin;
+        auto flush = [&] {
+            QTest::keyClicks(edit, latin);
+            latin.clear();
+        };
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80) {
+                latin += ch;
+                continue;
+            }
+            flush();
+            QInputMethodEvent composed;
+            composed.setCommitString(QString(ch));
+            QApplication::sendEvent(edit, &composed);
+        }
+        flush();
+        if (enter)
+            QTest::keyClick(edit, Qt::Key_Return);
     }
 
     // In a card being edited: letters in every number box are refused where the person sees it,
@@ -248,7 +282,12 @@ protected:
             const QString caption = box->Caption().trimmed();
             if (EditTextRules::isNumberType(box->Setup()->DataType())) {
                 const QString before = box->Text();
-                const Outcome typed = click(QStringLiteral("在%1输入字母").arg(caption), [&] { type(box, QStringLiteral("abc")); });
+                // Letters typed, then the person moves on to another box with the mouse.
+                const Outcome typed = click(QStringLiteral("在%1输入字母").arg(caption), [&] {
+                    type(box, QStringLiteral("abc"), false);
+                    if (jqTxt_S* next = otherBox(form, box))
+                        QTest::mouseClick(next->editor(), Qt::LeftButton);
+                });
                 EXPECT_TRUE(!typed.boxes.isEmpty() || box->Text().contains(QStringLiteral("abc")))
                     << caption.toStdString() << ": letters were dropped without a word";
                 box->setText(before);
@@ -267,13 +306,27 @@ protected:
     {
         QWidget* form = qobject_cast<QWidget*>(editor->extendcontrol());
         for (const CardEntry& entry : CardEntries::of(program().progId, form)) {
+            if (entry.col >= 0) {
+                auto* grid = form->findChild<jqGrid*>(entry.box);
+                ASSERT_TRUE(grid) << entry.box.toStdString();
+                click(QStringLiteral("填写表格"), [&] {
+                    if (grid->Rows() <= grid->FirstDataRow())
+                        grid->setRows(grid->FirstDataRow() + 1);
+                    grid->SetCell(grid->FirstDataRow(), entry.col, entry.text);
+                });
+                continue;
+            }
             auto* box = form->findChild<jqTxt_S*>(entry.box);
             ASSERT_TRUE(box) << entry.box.toStdString();
             click(QStringLiteral("填写") + box->Caption().trimmed(), [&] { type(box, entry.text); });
         }
         const std::optional<Outcome> saved = command(editor, QStringLiteral("save"));
         ASSERT_TRUE(saved) << "保存 is not offered while editing";
-        EXPECT_FALSE(editor->isEditing()) << "the new document was not saved: " << joined(saved->boxes);
+        const QString refusal = CardEntries::refusalOnSave(program().progId);
+        if (refusal.isEmpty())
+            EXPECT_FALSE(editor->isEditing()) << "the new document was not saved: " << joined(saved->boxes);
+        else
+            EXPECT_TRUE(anyContains(saved->boxes, refusal)) << joined(saved->boxes);
     }
 
     static bool isEnabled(oedit* editor, const char* key)
@@ -341,6 +394,11 @@ protected:
     {
         QPointer<oedit> alive(editor);
         if (!editor->isList()) {
+            // A record opened for editing from its list: the person leaves it as it was first.
+            if (editor->isEditing()) {
+                command(editor, QStringLiteral("cancel"));
+                EXPECT_FALSE(editor->isEditing()) << "取消 left the card editing";
+            }
             if (command(editor, QStringLiteral("new")) && editor->isEditing()) {
                 probeBoxes(qobject_cast<QWidget*>(editor->extendcontrol()));
                 fillAndSave(editor);
@@ -399,7 +457,7 @@ protected:
                 const QRect cell = view->cellRect(place.row, place.col);
                 if (cell.isEmpty())
                     continue;
-                const Outcome outcome = click(QStringLiteral("右击表格") + QLatin1String(place.where), [&] {
+                const Outcome outcome = click(QStringLiteral("右击表格") + QString::fromUtf8(place.where), [&] {
                     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell.center());
                 });
                 if (list) {
@@ -433,7 +491,7 @@ protected:
 
     void closePage(EditorBase* editor)
     {
-        const int pages = pageCount();
+        const int pages = pageCount() + (m_cardWindow ? 1 : 0);
         auto* entry = qobject_cast<oedit*>(editor);
         auto* report = qobject_cast<ReportEditor*>(editor);
         ASSERT_TRUE(entry || report);
@@ -447,12 +505,13 @@ protected:
             else
                 close->trigger();
         });
-        EXPECT_TRUE(pageCount() < pages || !closed.boxes.isEmpty()) << "关闭 left the page open without a word";
+        const int left = pageCount() + (m_cardWindow && m_cardWindow->isVisible() ? 1 : 0);
+        EXPECT_TRUE(left < pages || !closed.boxes.isEmpty()) << "关闭 left the page open without a word";
     }
 
     void walkPage()
     {
-        EditorBase* editor = currentEditor();
+        EditorBase* editor = m_cardWindow ? qobject_cast<EditorBase*>(m_cardWindow->moControl()) : currentEditor();
         ASSERT_TRUE(editor) << "the program's page holds no editor";
         QPointer<EditorBase> alive(editor);
         if (auto* entry = qobject_cast<oedit*>(editor))
@@ -460,11 +519,15 @@ protected:
         else if (auto* report = qobject_cast<ReportEditor*>(editor))
             walkReport(report);
         ASSERT_TRUE(alive) << "the page went away";
-        rightClickGrids(currentPage(), program().progType == ListType);
-        switchTabs();
-        ASSERT_EQ(currentEditor(), alive.data()) << "switching tabs lost the program's page";
+        rightClickGrids(editor, program().progType == ListType);
+        if (!m_cardWindow) {
+            switchTabs();
+            ASSERT_EQ(currentEditor(), alive.data()) << "switching tabs lost the program's page";
+        }
         closePage(editor);
     }
+
+    QPointer<frmEdit> m_cardWindow;
 };
 
 TEST_P(ClickThroughTest, ReachEveryCommand)
@@ -482,7 +545,9 @@ TEST_P(ClickThroughTest, ReachEveryCommand)
     }
     if (HasFatalFailure() || !editorType)
         return;
-    ASSERT_GT(pageCount(), before) << "no page was opened";
+    if (!target.hidden) {
+        ASSERT_GT(pageCount(), before) << "no page was opened";
+    }
     walkPage();
 }
 
