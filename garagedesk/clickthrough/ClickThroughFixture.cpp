@@ -7,12 +7,10 @@
 #include "EditorBase.h"
 #include "EditorClasses.h"
 #include "EditorPages.h"
-#include "Logging.h"
 #include "MenuExec.h"
 #include "Panel.h"
 #include "Registry.h"
 #include "SchemaBuilder.h"
-#include "StartupHooks.h"
 #include "bMain.h"
 #include "frmEdit.h"
 #include "frmMain.h"
@@ -21,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QTimer>
@@ -29,25 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-// The log writer keeps a record on one line; a box text is compared in the same form.
-QString flat(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return text.trimmed();
-}
-
-int levelOf(const QString& name)
-{
-    if (name == QLatin1String("WARNING"))
-        return 4;
-    if (name == QLatin1String("ERROR"))
-        return 8;
-    return name.toInt();
-}
 
 QString describe(const QWidget* widget)
 {
@@ -88,14 +66,8 @@ void ClickThroughFixture::SetUp()
     ClassRegistry::instance().setProgramFolder(QStringLiteral(GD_TEST_PROGRAM_FOLDER));
     registerEditorClasses(ClassRegistry::instance());
 
-    // Records take the program's own road: the start-up's hooks into the log writer.
-    ASSERT_TRUE(m_logWriter.Init(programFolder().path(), m_logSettings));
-    m_logSettings.setFileBaseName(QStringLiteral("garagedesk"));
-    Logging::install(&m_logWriter, &security());
-    StartupHooks::setLogHandler(
-        [](const QString& text, int level, const QString& title) { Logging::Log(text, level, title); });
-    StartupHooks::setActionHandler(
-        [](const QString& message, int progId, const QString& title) { Logging::LogAction(message, progId, title); });
+    m_log = std::make_unique<ProgramLog>();
+    ASSERT_TRUE(m_log->install(programFolder().path(), &security()));
 
     m_dialogs = std::make_unique<ScriptedDialogs>();
     MenuExec::setHook([this](QMenu& menu, const QPoint&) { return recordMenu(menu); });
@@ -129,9 +101,7 @@ void ClickThroughFixture::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MenuExec::setHook({});
     m_dialogs.reset();
-    StartupHooks::setLogHandler({});
-    StartupHooks::setActionHandler({});
-    Logging::uninstall();
+    m_log.reset();
     if (!m_oldFolder.isNull())
         ClassRegistry::instance().setProgramFolder(m_oldFolder);
     gSystem = nullptr;
@@ -152,7 +122,8 @@ void ClickThroughFixture::begin(const QString& step)
         if (window->isVisible())
             m_windowsBefore.insert(window);
     }
-    newLogRecords();
+    if (m_log)
+        m_log->newWarnings();
 }
 
 ClickThroughFixture::Outcome ClickThroughFixture::end(const QString& step)
@@ -170,7 +141,7 @@ ClickThroughFixture::Outcome ClickThroughFixture::end(const QString& step)
         else
             outcome.boxes << shown[i].text;
     }
-    outcome.logged = newLogRecords();
+    outcome.logged = m_log->newWarnings();
     closeStrayWindows(outcome);
     outcome.windows << m_popupsSeen;
     outcome.menus = m_menusShown;
@@ -180,38 +151,11 @@ ClickThroughFixture::Outcome ClickThroughFixture::end(const QString& step)
         ADD_FAILURE() << where << ": " << window.toStdString()
                       << " ran a modal loop of its own instead of going through the dialog service";
     for (const QString& record : std::as_const(outcome.logged)) {
-        const QString message = flat(record.section(QLatin1Char(':'), 1));
-        bool seen = false;
-        for (const QString& box : std::as_const(outcome.boxes)) {
-            const QString text = flat(box);
-            seen = seen || (!text.isEmpty() && (text.contains(message) || message.contains(text)));
-        }
-        EXPECT_TRUE(seen) << where << ": logged but never shown to the user: " << record.toStdString();
+        EXPECT_TRUE(ProgramLog::shownIn(record, outcome.boxes))
+            << where << ": logged but never shown to the user: " << record.toStdString();
     }
     expectOnlyCurrentPage(step);
     return outcome;
-}
-
-QStringList ClickThroughFixture::newLogRecords()
-{
-    QStringList records;
-    QFile file(m_logWriter.fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return records;
-    if (file.size() < m_logOffset)
-        m_logOffset = 0;  // rotated
-    file.seek(m_logOffset);
-    const QByteArray bytes = file.readAll();
-    m_logOffset += bytes.size();
-    for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() < 5)
-            continue;
-        const int level = levelOf(fields[1]);
-        if (level == 4 || level == 8)
-            records << QStringLiteral("%1:%2").arg(level).arg(fields[4]);
-    }
-    return records;
 }
 
 void ClickThroughFixture::closeStrayWindows(Outcome& outcome)

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "AccountSetFixture.h"
-#include "LogSettings.h"
-#include "LogWriter.h"
 #include "MenuPrograms.h"
+#include "ProgramLog.h"
 #include "ScriptedDialogs.h"
 
 #include <QList>
@@ -72,7 +71,6 @@ protected:
 private:
     void begin(const QString& step);
     Outcome end(const QString& step);
-    QStringList newLogRecords();
     void closeStrayWindows(Outcome& outcome);
     QAction* recordMenu(QMenu& menu);
     void watchModalLoops();
@@ -82,9 +80,7 @@ private:
     QTemporaryDir m_hive;
     QString m_oldHive;
     QString m_oldFolder;
-    LogSettings m_logSettings;
-    LogWriter m_logWriter;
-    qint64 m_logOffset = 0;
+    std::unique_ptr<ProgramLog> m_log;
 
     int m_shownBefore = 0;
     QStringList m_menusShown;
