@@ -43,7 +43,7 @@ QString plausible(const TextBoxSetup& setup)
 
 QString CardEntries::refusalOnSave(int progId)
 {
-    // The demonstration member has no points yet, so an exchange is refused, and says so.
+    // A member without points cannot exchange any: the form refuses, and says so.
     return progId == 200062 ? QStringLiteral("可用积分为零不能兑换") : QString();
 }
 

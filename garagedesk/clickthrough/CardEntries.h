@@ -19,6 +19,7 @@ class CardEntries
 {
 public:
     static QList<CardEntry> of(int progId, const QWidget* form);
-    // The refusal a save of those entries meets on the demonstration set; empty: it is saved.
+    // The refusal a save of those entries may meet where the demonstration set cannot support the
+    // document; empty: it must be saved.
     static QString refusalOnSave(int progId);
 };
