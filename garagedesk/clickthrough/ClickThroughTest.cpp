@@ -538,7 +538,7 @@ TEST_P(ClickThroughTest, ReachEveryCommand)
     if (target.hidden) {
         openFromList(target);
     } else {
-        openBySideBar(target);
+        EXPECT_TRUE(openBySideBar(target)) << "no pilot of the side bar leads to it";
         ASSERT_TRUE(openByMenuBar(target.menuCode, target.menuName));
     }
     if (HasFatalFailure() || !editorType)
