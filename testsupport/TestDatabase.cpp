@@ -132,7 +132,7 @@ std::string TestDatabase::paramName(const ::testing::TestParamInfo<QString>& inf
 
 void DbTest::SetUp()
 {
-    m_testDb = std::make_unique<TestDatabase>(GetParam());
+    m_testDb = std::make_unique<TestDatabase>(backend());
     ASSERT_TRUE(m_testDb->isReady()) << m_testDb->error().toStdString();
 }
 

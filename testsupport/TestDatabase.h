@@ -68,7 +68,9 @@ protected:
     void TearDown() override;
     Database& db() { return m_testDb->db(); }
     TestDatabase& testDb() { return *m_testDb; }
-    bool isPg() const { return GetParam() == QLatin1String("pgsql"); }
+    // The backend of the run; a suite whose parameter carries more than the backend says which.
+    virtual QString backend() const { return GetParam(); }
+    bool isPg() const { return backend() == QLatin1String("pgsql"); }
     bool exec(const QString& sql) { return m_testDb->exec(sql); }
 
     std::unique_ptr<TestDatabase> m_testDb;

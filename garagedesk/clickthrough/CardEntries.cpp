@@ -1,0 +1,62 @@
+#include "CardEntries.h"
+
+#include "EditTextRules.h"
+#include "TextBoxSetup.h"
+#include "jqTxt_S.h"
+
+#include <QDate>
+#include <QHash>
+#include <QWidget>
+
+namespace {
+
+// Lookups take a name of the demonstration rows (owner, contact type, member card); codes and
+// names are new, so that the duplicate checks pass.
+const QHash<int, QList<CardEntry>>& known()
+{
+    static const QHash<int, QList<CardEntry>> entries{
+        {200021, {{QStringLiteral("jqTxt(0)"), QStringLiteral("张伟")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("浙A9T001")}}},
+        // A customer comes with at least one vehicle: a plate in the first line of its grid.
+        {200045, {{QStringLiteral("jqTxt(0)"), QStringLiteral("个人客户")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("T9001")},
+                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试客户")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T002"), 1}}},
+        {200046, {{QStringLiteral("jqTxt(0)"), QStringLiteral("供应商")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("T9002")},
+                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试供应商")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T003"), 1}}},
+        {200047, {{QStringLiteral("jqTxt(0)"), QStringLiteral("外协加工厂家")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("T9003")},
+                  {QStringLiteral("jqTxt(2)"), QStringLiteral("测试加工厂")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T004"), 1}}},
+        {200060, {{QStringLiteral("jqT(3)"), QStringLiteral("09")}, {QStringLiteral("jqT(0)"), QStringLiteral("测试级别")}}},
+        {200061, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("100")}}},
+        {200062, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("1")}}},
+    };
+    return entries;
+}
+
+QString plausible(const TextBoxSetup& setup)
+{
+    if (setup.DataType() == EditTextRules::TypeDate)
+        return QDate::currentDate().toString(Qt::ISODate);
+    if (EditTextRules::isNumberType(setup.DataType()))
+        return QStringLiteral("1");
+    return QStringLiteral("测试");
+}
+
+} // namespace
+
+QString CardEntries::refusalOnSave(int progId)
+{
+    // A member without points cannot exchange any: the form refuses, and says so.
+    return progId == 200062 ? QStringLiteral("可用积分为零不能兑换") : QString();
+}
+
+QList<CardEntry> CardEntries::of(int progId, const QWidget* form)
+{
+    if (known().contains(progId))
+        return known().value(progId);
+    QList<CardEntry> entries;
+    if (!form)
+        return entries;
+    for (const jqTxt_S* box : form->findChildren<jqTxt_S*>()) {
+        if (box->Setup() && box->Setup()->Required() && box->Text().trimmed().isEmpty())
+            entries.append({box->objectName(), plausible(*box->Setup())});
+    }
+    return entries;
+}
