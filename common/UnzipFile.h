@@ -3,6 +3,17 @@
 #include <QString>
 #include <QtGlobal>
 
+// The most one call unpacks, in bytes: one member, and all members together. Menu icons and
+// pilot pages are far smaller; the ceilings keep a hostile archive off the disk and out of memory.
+struct UnzipLimits
+{
+    static constexpr qint64 defaultMemberBytes = qint64(32) << 20;
+    static constexpr qint64 defaultArchiveBytes = qint64(128) << 20;
+
+    qint64 memberBytes = defaultMemberBytes;
+    qint64 archiveBytes = defaultArchiveBytes;
+};
+
 // Extracts every member of a zip archive into a folder.
 //
 // Members are written under the folder only: a member whose name holds "..", a backslash, a drive
@@ -21,15 +32,6 @@
 // 1 some members skipped or refused, 3 not a readable archive, 9 no archive there, 12 a ceiling
 // reached, 50 a file could not be written, 81 a compression method that cannot be read, 82 a
 // password that is missing or wrong.
-struct UnzipLimits
-{
-    static constexpr qint64 defaultMemberBytes = qint64(32) << 20;
-    static constexpr qint64 defaultArchiveBytes = qint64(128) << 20;
-
-    qint64 memberBytes = defaultMemberBytes;
-    qint64 archiveBytes = defaultArchiveBytes;
-};
-
 // Results above 9 are shown to the user, as the old library's binding did.
 int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& password, bool overwrite,
               bool useFolderNames);
