@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
 #include <zip.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,12 +21,20 @@ enum UnzipResult {
     UnzipWarning = 1,
     UnzipBadArchive = 3,
     UnzipNoArchive = 9,
+    UnzipTooLarge = 12,
     UnzipDiskFull = 50,
     UnzipUnsupported = 81,
     UnzipBadPassword = 82,
 };
 
 const QString logTitle = QStringLiteral("UnzipFile");
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes % (qint64(1) << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bytes >> 20);
+    return QStringLiteral("%1 B").arg(bytes);
+}
 
 // Splits a member name into plain folder and file names; empty when the name could leave the
 // target folder or means nothing on this file system.
@@ -43,6 +54,19 @@ QStringList safeParts(const QString& name)
     return parts;
 }
 
+// A link is stored as its target's text; written out it would be a file that is no link, and a
+// later member under its name would fail, so links are refused.
+bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0)
+        return false;
+    if (opsys != ZIP_OPSYS_UNIX && opsys != ZIP_OPSYS_OS_X)
+        return false;
+    return ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
 bool askReplace(const QString& name, bool& skipAll)
 {
     if (skipAll)
@@ -55,26 +79,151 @@ bool askReplace(const QString& name, bool& skipAll)
     return answer == DialogService::Yes;
 }
 
-int writeMember(zip_t* archive, zip_uint64_t index, const QString& target)
+// One call's extraction: its result so far and the failure behind it.
+class Extraction
 {
-    zip_file_t* member = zip_fopen_index(archive, index, 0);
+public:
+    Extraction(zip_t* archive, const QString& zipFile, const UnzipLimits& limits)
+        : m_archive(archive), m_zipFile(zipFile), m_limits(limits)
+    {
+    }
+
+    void run(const QString& extractDir, bool overwrite, bool useFolderNames);
+    int result() const { return m_result; }
+    QString problem() const { return m_problem; }
+
+private:
+    // Keeps the gravest result, and the first text given for it.
+    void note(int code, const QString& text)
+    {
+        if (code > m_result || (code == m_result && m_problem.isEmpty())) {
+            m_result = code;
+            m_problem = text;
+        }
+    }
+    void refuse(const QString& text)
+    {
+        Logging::Log(text + QStringLiteral(" (") + m_zipFile + u')', 4, logTitle);
+        note(UnzipWarning, text);
+    }
+    // False when extraction has to stop.
+    bool extract(zip_uint64_t index, const QString& name, const QString& target);
+    int writeMember(zip_uint64_t index, const QString& target, qint64 cap);
+
+    zip_t* m_archive;
+    QString m_zipFile;
+    UnzipLimits m_limits;
+    qint64 m_written = 0;
+    int m_result = UnzipOk;
+    QString m_problem;
+};
+
+void Extraction::run(const QString& extractDir, bool overwrite, bool useFolderNames)
+{
+    const QDir root(extractDir);
+    bool skipAll = false;
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = zip_uint64_t(i);
+        // Archives made on the older installations name their members in the Chinese code
+        // page without saying so; the guess of the zip library would read them as DOS text.
+        const char* raw = zip_get_name(m_archive, index, ZIP_FL_ENC_RAW);
+        const QString name = raw ? LegacyText::decode(QByteArray(raw)) : QString();
+        const QStringList parts = safeParts(name);
+        if (parts.isEmpty()) {
+            refuse(QStringLiteral("压缩文件成员 %1 的名称会写到目标文件夹之外，没有解压").arg(name));
+            continue;
+        }
+        if (isSymbolicLink(m_archive, index)) {
+            refuse(QStringLiteral("压缩文件成员 %1 是符号链接，没有解压").arg(name));
+            continue;
+        }
+        const bool isFolder = name.endsWith(u'/');
+        if (!useFolderNames && isFolder)
+            continue;
+        const QString relative = useFolderNames ? parts.join(u'/') : parts.constLast();
+        const QString target = root.filePath(relative);
+        if (isFolder) {
+            if (!QDir().mkpath(target))
+                note(UnzipDiskFull, QStringLiteral("无法建立文件夹 %1").arg(target));
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+            note(UnzipDiskFull, QStringLiteral("无法建立文件夹 %1").arg(QFileInfo(target).absolutePath()));
+            continue;
+        }
+        if (QFileInfo::exists(target) && !overwrite && !askReplace(relative, skipAll)) {
+            note(UnzipWarning, QStringLiteral("已有的文件 %1 没有被替换").arg(relative));
+            continue;
+        }
+        if (!extract(index, name, target))
+            break;
+    }
+}
+
+bool Extraction::extract(zip_uint64_t index, const QString& name, const QString& target)
+{
+    const qint64 left = m_limits.archiveBytes - m_written;
+    const bool memberCaps = m_limits.memberBytes <= left;
+    const qint64 cap = memberCaps ? m_limits.memberBytes : left;
+    // A declared size past the cap is refused before anything is unpacked; a size that lies is
+    // caught while the member is read.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool declaredTooLarge = zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+                                  && stat.size > zip_uint64_t(std::max<qint64>(cap, 0));
+    const int code = declaredTooLarge ? int(UnzipTooLarge) : writeMember(index, target, cap);
+    switch (code) {
+    case UnzipOk:
+        return true;
+    case UnzipTooLarge:
+        note(code, memberCaps ? QStringLiteral("压缩文件成员 %1 解压后超过 %2 的上限，解压已停止")
+                                    .arg(name, sizeText(m_limits.memberBytes))
+                              : QStringLiteral("压缩文件解压后超过 %1 的总量上限，解压已停止")
+                                    .arg(sizeText(m_limits.archiveBytes)));
+        return false;
+    case UnzipDiskFull:
+        note(code, QStringLiteral("无法写入文件 %1").arg(target));
+        return true;
+    case UnzipUnsupported:
+        note(code, QStringLiteral("压缩文件成员 %1 的压缩方式无法读取").arg(name));
+        return true;
+    case UnzipBadPassword:
+        note(code, QStringLiteral("压缩文件成员 %1 没有密码或者密码不对").arg(name));
+        return true;
+    default:
+        note(code, QStringLiteral("压缩文件成员 %1 已损坏").arg(name));
+        return true;
+    }
+}
+
+int Extraction::writeMember(zip_uint64_t index, const QString& target, qint64 cap)
+{
+    zip_file_t* member = zip_fopen_index(m_archive, index, 0);
     if (!member) {
-        const int code = zip_error_code_zip(zip_get_error(archive));
+        const int code = zip_error_code_zip(zip_get_error(m_archive));
         if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD)
             return UnzipBadPassword;
         if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
             return UnzipUnsupported;
         return UnzipBadArchive;
     }
-    // Written beside the target and renamed over it, so a broken member leaves no half file.
+    // Written beside the target and renamed over it, so a broken or capped member leaves no half
+    // file.
     QSaveFile out(target);
     int result = UnzipOk;
+    qint64 size = 0;
     if (!out.open(QIODevice::WriteOnly)) {
         result = UnzipDiskFull;
     } else {
         char buffer[65536];
         zip_int64_t n = 0;
         while ((n = zip_fread(member, buffer, sizeof buffer)) > 0) {
+            size += n;
+            if (size > cap) {
+                result = UnzipTooLarge;
+                break;
+            }
             if (out.write(buffer, n) != n) {
                 result = UnzipDiskFull;
                 break;
@@ -90,63 +239,46 @@ int writeMember(zip_t* archive, zip_uint64_t index, const QString& target)
             out.cancelWriting();
     }
     zip_fclose(member);
+    if (result == UnzipOk)
+        m_written += size;
     return result;
 }
 
 }  // namespace
 
 int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& password, bool overwrite,
-              bool useFolderNames)
+              bool useFolderNames, QString* problem, const UnzipLimits& limits)
 {
+    auto finish = [problem](int result, const QString& text) {
+        if (problem)
+            *problem = text;
+        return result;
+    };
     if (!QFileInfo(zipFile).isFile())
-        return UnzipNoArchive;
+        return finish(UnzipNoArchive, QStringLiteral("找不到压缩文件 %1").arg(zipFile));
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &error);
     if (!archive)
-        return UnzipBadArchive;
+        return finish(UnzipBadArchive, QStringLiteral("%1 不是可以读取的压缩文件").arg(zipFile));
     if (!password.isEmpty())
         zip_set_default_password(archive, password.toUtf8().constData());
 
-    int result = UnzipOk;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    if (!extractDir.isEmpty()) {
-        const QDir root(extractDir);
-        bool skipAll = false;
-        for (zip_int64_t i = 0; i < count; ++i) {
-            // Archives made on the older installations name their members in the Chinese code
-            // page without saying so; the guess of the zip library would read them as DOS text.
-            const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
-            const QString name = raw ? LegacyText::decode(QByteArray(raw)) : QString();
-            const QStringList parts = safeParts(name);
-            if (parts.isEmpty()) {
-                Logging::Log(QStringLiteral("Refused archive member \"%1\" of %2").arg(name, zipFile), 4, logTitle);
-                result = std::max<int>(result, UnzipWarning);
-                continue;
-            }
-            const bool isFolder = name.endsWith(u'/');
-            if (!useFolderNames && isFolder)
-                continue;
-            const QString relative = useFolderNames ? parts.join(u'/') : parts.constLast();
-            const QString target = root.filePath(relative);
-            if (isFolder) {
-                if (!QDir().mkpath(target))
-                    result = std::max<int>(result, UnzipDiskFull);
-                continue;
-            }
-            if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-                result = std::max<int>(result, UnzipDiskFull);
-                continue;
-            }
-            if (QFileInfo::exists(target) && !overwrite && !askReplace(relative, skipAll)) {
-                result = std::max<int>(result, UnzipWarning);
-                continue;
-            }
-            result = std::max(result, writeMember(archive, zip_uint64_t(i), target));
-        }
-    }
+    Extraction extraction(archive, zipFile, limits);
+    if (!extractDir.isEmpty())
+        extraction.run(extractDir, overwrite, useFolderNames);
     zip_discard(archive);
+    return finish(extraction.result(), extraction.problem());
+}
 
-    if (result > 9)
+int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& password, bool overwrite,
+              bool useFolderNames)
+{
+    QString problem;
+    const int result = UnzipFile(zipFile, extractDir, password, overwrite, useFolderNames, &problem);
+    // A ceiling is no fault of the old library, whose number would tell the user nothing.
+    if (result == UnzipTooLarge)
+        DialogService::MsgBox(problem, DialogService::OKOnly | DialogService::Exclamation);
+    else if (result > 9)
         DialogService::MsgBox(QStringLiteral("UnZip DLL call returned error code #%1").arg(result),
                               DialogService::OKOnly | DialogService::Exclamation);
     return result;

@@ -1,20 +1,42 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+
+// The most one call unpacks, in bytes: one member, and all members together. Menu icons and
+// pilot pages are far smaller; the ceilings keep a hostile archive off the disk and out of memory.
+struct UnzipLimits
+{
+    static constexpr qint64 defaultMemberBytes = qint64(32) << 20;
+    static constexpr qint64 defaultArchiveBytes = qint64(128) << 20;
+
+    qint64 memberBytes = defaultMemberBytes;
+    qint64 archiveBytes = defaultArchiveBytes;
+};
 
 // Extracts every member of a zip archive into a folder.
 //
 // Members are written under the folder only: a member whose name holds "..", a backslash, a drive
-// letter, or begins with a separator is refused (logged as a warning, the rest of the archive is
-// still extracted). With useFolderNames the folders in member names are recreated under the
-// folder, otherwise every member lands directly in it. Without overwrite each existing file is
-// asked about (Yes replaces it, No keeps it, Cancel keeps it and every further existing file).
-// An empty folder lists the archive and extracts nothing. An empty password opens no encrypted
-// member.
+// letter, or begins with a separator is refused, and so is a symbolic link (logged as a warning,
+// the rest of the archive is still extracted). With useFolderNames the folders in member names are
+// recreated under the folder, otherwise every member lands directly in it. Without overwrite each
+// existing file is asked about (Yes replaces it, No keeps it, Cancel keeps it and every further
+// existing file). An empty folder lists the archive and extracts nothing. An empty password opens
+// no encrypted member.
+//
+// What one call unpacks is capped, whatever sizes the archive declares: extraction stops at the
+// first member that would pass the member ceiling or take the archive past its ceiling. That
+// member is not kept; the members written before it stay.
 //
 // The result follows the old unzip library's codes, which callers and the log know: 0 done,
-// 1 some members skipped or refused, 3 not a readable archive, 9 no archive there, 50 a file
-// could not be written, 81 a compression method that cannot be read, 82 a password that is
-// missing or wrong. Results above 9 are also shown to the user, as that library's binding did.
+// 1 some members skipped or refused, 3 not a readable archive, 9 no archive there, 12 a ceiling
+// reached, 50 a file could not be written, 81 a compression method that cannot be read, 82 a
+// password that is missing or wrong.
+// Results above 9 are shown to the user, as the old library's binding did.
 int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& password, bool overwrite,
               bool useFolderNames);
+
+// For a caller that reports failures through its own channel: nothing is shown, and `problem`
+// receives what went wrong (the failure behind the result; empty when the result is 0).
+int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& password, bool overwrite,
+              bool useFolderNames, QString* problem, const UnzipLimits& limits = {});

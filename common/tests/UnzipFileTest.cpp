@@ -11,6 +11,7 @@
 #include <QUtf8StringView>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <utility>
@@ -20,8 +21,10 @@ namespace {
 
 using Members = std::vector<std::pair<QByteArray, QByteArray>>;  // name, contents
 
-// Builds an archive the way another program would, member names taken as they are.
-bool makeZip(const QString& path, const Members& members, const char* password = nullptr)
+// Builds an archive the way another program would, member names taken as they are. Members named
+// in `links` are stored as symbolic links whose target is their contents.
+bool makeZip(const QString& path, const Members& members, const char* password = nullptr,
+             const QList<QByteArray>& links = {})
 {
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -40,6 +43,8 @@ bool makeZip(const QString& path, const Members& members, const char* password =
             return zip_discard(z), false;
         if (password)
             zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256, password);
+        if (links.contains(name))
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
     }
     return zip_close(z) == 0;
 }
@@ -60,6 +65,25 @@ void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Makes the archive's headers declare `size` as the unpacked size of its first member.
+void declareSize(const QString& path, quint32 size)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    auto put = [&bytes, size](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((size >> (8 * i)) & 0xff);
+    };
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    put(22);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_GT(central, 0);
+    put(central + 24);
+    f.seek(0);
     f.write(bytes);
 }
 
@@ -167,4 +191,63 @@ TEST_F(UnzipFileTest, FailuresAndTheirMessages)
 
     EXPECT_EQ(UnzipFile(secret, outDir(), QStringLiteral("pw"), true, true), 0);
     EXPECT_EQ(readAll(target(QStringLiteral("s.txt"))), "secret");
+}
+
+TEST_F(UnzipFileTest, SymbolicLinksAreRefusedWithoutAQuestion)
+{
+    // A later member under the link's name once made the whole call fail with a message box.
+    ASSERT_TRUE(makeZip(zipPath(), {{"pages", "/etc"}, {"pages/a.htm", "a"}, {"up", "../.."}, {"good.txt", "ok"}},
+                        nullptr, {"pages", "up"}));
+    QString problem;
+    EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true, &problem), 1);
+    EXPECT_EQ(problem, QStringLiteral("压缩文件成员 pages 是符号链接，没有解压"));
+    EXPECT_EQ(readAll(target(QStringLiteral("pages/a.htm"))), "a");
+    EXPECT_EQ(readAll(target(QStringLiteral("good.txt"))), "ok");
+    EXPECT_FALSE(QFileInfo(target(QStringLiteral("up"))).exists());
+
+    QTemporaryDir again;
+    EXPECT_EQ(UnzipFile(zipPath(), again.path(), QString(), true, true), 1);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(UnzipFileTest, CeilingsStopAnArchiveThatUnpacksTooMuch)
+{
+    const UnzipLimits small{1000, 2500};
+    const QByteArray k(1000, 'k');
+    struct Row {
+        const char* name;
+        Members members;
+        quint32 declared;  // 0: the true size
+        QString problem;
+        QStringList written;
+    };
+    const Row rows[] = {
+        {"members up to the ceilings", {{"a", k}, {"b", k}, {"c", QByteArray(500, 'c')}}, 0, QString(), {"a", "b", "c"}},
+        {"a member past its ceiling", {{"a", k + 'k'}, {"b", "b"}}, 0,
+         QStringLiteral("压缩文件成员 a 解压后超过 1000 B 的上限，解压已停止"), {}},
+        {"a member that declares less than it holds", {{"a", QByteArray(50000, 'k')}}, 10,
+         QStringLiteral("压缩文件成员 a 解压后超过 1000 B 的上限，解压已停止"), {}},
+        {"the archive past its ceiling", {{"a", k}, {"b", k}, {"c", k}, {"d", "d"}}, 0,
+         QStringLiteral("压缩文件解压后超过 2500 B 的总量上限，解压已停止"), {"a", "b"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(makeZip(zipPath(), row.members));
+        if (row.declared)
+            declareSize(zipPath(), row.declared);
+        QTemporaryDir out;
+        QString problem;
+        EXPECT_EQ(UnzipFile(zipPath(), out.path(), QString(), true, true, &problem, small), row.problem.isEmpty() ? 0 : 12);
+        EXPECT_EQ(problem, row.problem);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), row.written);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // Callers that name no ceilings get the standard ones; a caller without a channel of its own
+    // is shown which ceiling was reached.
+    ASSERT_TRUE(makeZip(zipPath(), {{"big.bin", QByteArray(UnzipLimits::defaultMemberBytes + 1, '\0')}}));
+    EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true), 12);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("压缩文件成员 big.bin 解压后超过 32 MB 的上限，解压已停止"));
+    EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("big.bin"))));
 }

@@ -60,10 +60,15 @@ QByteArray extractMember(const QByteArray& archive, const QString& name)
     writeFile(zipPath, archive);
     const QString outDir = work.filePath(QStringLiteral("out"));
     QDir().mkpath(outDir);
-    UnzipFile(zipPath, outDir, QString(), true, true);
+    // The routine's own message box would stop a build that reports its failures itself.
+    QString problem;
+    if (UnzipFile(zipPath, outDir, QString(), true, true, &problem) > 1)
+        navFail(problem);
     QFile member(QDir(outDir).filePath(name));
-    if (!member.open(QIODevice::ReadOnly))
-        navFail(QStringLiteral("压缩文件中没有 %1").arg(name));
+    if (!member.open(QIODevice::ReadOnly)) {
+        const QString missing = QStringLiteral("压缩文件中没有 %1").arg(name);
+        navFail(problem.isEmpty() ? missing : missing + QStringLiteral("：") + problem);
+    }
     return member.readAll();
 }
 

@@ -40,13 +40,13 @@ int CountAccountSets(Database& db, const QString& attribute)
     return count.toInt();
 }
 
-QString FirstAccountSetCode(Database& db, const QString& attribute)
+QString FirstAccountSetName(Database& db, const QString& attribute)
 {
-    const QVariant code = db.Command(QStringLiteral("SELECT zt_code") + attributeFilter(db)
+    const QVariant name = db.Command(QStringLiteral("SELECT zt_name") + attributeFilter(db)
                                      + QStringLiteral(" ORDER BY zt_code") + db.dialect().limit(1))
                               .bind(QStringLiteral(":attrib"), attribute)
                               .Scalar();
-    return code.isNull() ? QString() : code.toString();
+    return name.isNull() ? QString() : name.toString();
 }
 
 bool ChooseAccountSet(QString* shown)
@@ -61,7 +61,7 @@ bool ChooseAccountSet(QString* shown)
         set->setCode(QString());
         Log(emptySetText(), 4, gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
     } else if (count == 1) {
-        set->setCode(FirstAccountSetCode(db, set->Attribute()));
+        set->setCode(FirstAccountSetName(db, set->Attribute()));
     } else {
         set->setCode(UserSettings::GetSetting(UserSettings::applicationName(gSystem), QStringLiteral("main"), QStringLiteral("ZT")));
         frmZT chooser;

@@ -47,7 +47,7 @@ frmZT::frmZT(QWidget* parent) : QDialog(parent)
     });
     connect(LIST_VIEW_GRID, &QTreeWidget::itemDoubleClicked, this, [this] { onOk(); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { onOk(); });
-    connect(CmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { onCancel(); });
 
     Fill_Records();
     if (QTreeWidgetItem* item = LIST_VIEW_GRID->currentItem())
@@ -110,10 +110,8 @@ void frmZT::onOk()
     accept();
 }
 
-void frmZT::reject()
+void frmZT::onCancel()
 {
-    // Closing the chooser by any way but OK cancels: the start-up must not go on with a set the
-    // user did not pick in this run.
     gSystem->AccountSet()->setCode(QString());
-    QDialog::reject();
+    reject();
 }

@@ -10,7 +10,8 @@ class QTreeWidgetItem;
 
 // The account-set chooser of the start-up: lists the sets of the configured attribute (code and
 // name, highest code at the top), preselects the set chosen last, and leaves the choice in
-// gSystem's AccountSet (its Code). Leaving it any way but CmdOK leaves no set chosen.
+// gSystem's AccountSet (its Code). CmdCancel leaves no set chosen; closing the window otherwise
+// (close box, Escape) changes nothing, so the set remembered from the last choice stays.
 class frmZT : public QDialog
 {
     Q_OBJECT
@@ -20,15 +21,13 @@ public:
 
     QString selectedKey() const { return m_selectedKey; }
 
-public slots:
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Fill_Records();
     void onOk();
+    void onCancel();
 
     QTreeWidget* LIST_VIEW_GRID = nullptr;
     QLabel* lblCaption = nullptr;

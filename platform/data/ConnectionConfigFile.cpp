@@ -25,6 +25,28 @@ QString resolvePath(QString path, const QString& configFolder)
     return QDir::cleanPath(path);
 }
 
+// Why the server element is refused when it writes a secret in clear (every user of the
+// installation reads this file); empty when it doesn't. Of libpq's connection keys only password
+// (the login) and sslpassword (the client key's passphrase) carry one; passfile, sslkey and service
+// name files that keep their secret under their own permissions, and are allowed.
+QString secretIn(const pugi::xml_node& node, const QString& options)
+{
+    const QString loginPassword =
+        QStringLiteral("a database password is not kept in the configuration file; "
+                       "name a pgpass file with the attribute passfile or set PGPASSWORD");
+    if (node.attribute("password"))
+        return loginPassword;
+    for (const auto& [key, value] : ConnectionSettings::optionPairs(options)) {
+        Q_UNUSED(value)
+        if (key == QLatin1String("password"))
+            return loginPassword + QStringLiteral(" (options: password)");
+        if (key == QLatin1String("sslpassword"))
+            return QStringLiteral("the passphrase of the client key is not kept in the configuration file "
+                                  "(options: sslpassword); keep the key file unencrypted and readable by its owner only");
+    }
+    return QString();
+}
+
 } // namespace
 
 bool ConnectionConfigFile::read(const QString& configFile, ConnectionSettings* settings, QString* error)
@@ -64,16 +86,15 @@ bool ConnectionConfigFile::read(const QString& configFile, ConnectionSettings* s
         }
         s.file = resolvePath(path, folder);
     } else if (s.isPgsql()) {
-        if (node.attribute("password")) {
-            *error = QStringLiteral("configuration file %1: a database password is not kept in the configuration file; "
-                                    "name a pgpass file with the attribute passfile or set PGPASSWORD")
-                         .arg(configFile);
+        s.options = attr(node, "options");
+        const QString secret = secretIn(node, s.options);
+        if (!secret.isEmpty()) {
+            *error = QStringLiteral("configuration file %1: %2").arg(configFile, secret);
             return false;
         }
         s.host = attr(node, "host");
         s.user = attr(node, "user");
         s.database = attr(node, "name");
-        s.options = attr(node, "options");
         const QString port = attr(node, "port");
         if (!port.isEmpty()) {
             bool ok = false;

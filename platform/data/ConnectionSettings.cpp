@@ -75,3 +75,10 @@ ConnectionSettings ConnectionSettings::fromPgEnv(const QString& keyValues, const
         s.database = database;
     return s;
 }
+
+QList<QPair<QString, QString>> ConnectionSettings::optionPairs(const QString& options)
+{
+    QString text = options;
+    text.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return parseKeyValues(text);
+}

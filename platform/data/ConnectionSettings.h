@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // Where a Database connects. The password is never read from the configuration file: libpq
@@ -24,4 +26,8 @@ struct ConnectionSettings
     // "host=… port=… user=… dbname=… password=… passfile=…" (libpq key=value text) with the database
     // replaced by `database` when it is not empty.
     static ConnectionSettings fromPgEnv(const QString& keyValues, const QString& database);
+
+    // The key=value pairs of `options` as libpq receives them: QtSql hands the text on with every
+    // ';' made a blank, and libpq reads blank-separated pairs whose values may be quoted.
+    static QList<QPair<QString, QString>> optionPairs(const QString& options);
 };

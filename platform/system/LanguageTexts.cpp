@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <vector>
+
 namespace {
 
 bool loadXml(const QString& path, pugi::xml_document& document)
@@ -17,17 +19,44 @@ bool loadXml(const QString& path, pugi::xml_document& document)
     return bool(document.load_buffer(bytes.constData(), size_t(bytes.size())));
 }
 
-void collect(const pugi::xml_node& node, const QString& prefix, QHash<QString, QString>& texts)
+// Every leaf element's text under its path below the root, in one pass over the tree: the path is
+// one buffer that grows and shrinks with the depth, so a deep file costs no more than a wide one.
+// False when the elements nest deeper than LanguageTexts::maxDepth.
+bool collect(const pugi::xml_node& root, QHash<QString, QString>& texts)
 {
-    bool hasElements = false;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
+    struct Level
+    {
+        pugi::xml_node child;  // the next element to visit at this level
+        qsizetype pathLength;  // the length of the parent's path, which this level's names extend
+    };
+    QString path;
+    std::vector<Level> levels;
+    auto firstElement = [](pugi::xml_node node) {
+        while (node && node.type() != pugi::node_element)
+            node = node.next_sibling();
+        return node;
+    };
+    levels.push_back({firstElement(root.first_child()), 0});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (!level.child) {
+            levels.pop_back();
             continue;
-        hasElements = true;
-        collect(child, prefix + QLatin1Char('/') + QString::fromUtf8(child.name()), texts);
+        }
+        const pugi::xml_node node = level.child;
+        level.child = firstElement(node.next_sibling());
+        path.truncate(level.pathLength);
+        path += QLatin1Char('/') + QString::fromUtf8(node.name());
+        const pugi::xml_node inner = firstElement(node.first_child());
+        if (!inner) {
+            texts.insert(path, QString::fromUtf8(node.text().get()));
+            continue;
+        }
+        if (qsizetype(levels.size()) >= LanguageTexts::maxDepth)
+            return false;
+        levels.push_back({inner, path.size()});
     }
-    if (!hasElements && !prefix.isEmpty())
-        texts.insert(prefix, QString::fromUtf8(node.text().get()));
+    return true;
 }
 
 } // namespace
@@ -53,15 +82,17 @@ bool LanguageTexts::describe(const QString& path, QString* alias, QString* name)
     return true;
 }
 
-bool LanguageTexts::loadFile(const QString& path)
+bool LanguageTexts::loadFile(const QString& path, QString* error)
 {
     pugi::xml_document document;
-    if (!loadXml(path, document))
-        return false;
-    const pugi::xml_node root = document.child("language");
+    const pugi::xml_node root = loadXml(path, document) ? document.child("language") : pugi::xml_node();
     if (!root)
         return false;
-    collect(root, QString(), m_texts);
+    if (!collect(root, m_texts)) {
+        m_texts.clear();
+        *error = QStringLiteral("语言文件[%1]的元素嵌套超过%2层，不能读取").arg(QFileInfo(path).fileName()).arg(maxDepth);
+        return false;
+    }
     m_fileName = QFileInfo(path).fileName();
     return true;
 }
@@ -87,9 +118,10 @@ bool LanguageTexts::load(const QString& languageFolder, const QString& setting, 
             }
         }
     }
-    if (path.isEmpty() || !loadFile(path)) {
+    QString failure = QStringLiteral("找不到语言文件[%1]").arg(setting.trimmed());
+    if (path.isEmpty() || !loadFile(path, &failure)) {
         if (error)
-            *error = QStringLiteral("找不到语言文件[%1]").arg(setting.trimmed());
+            *error = failure;
         return false;
     }
     return true;

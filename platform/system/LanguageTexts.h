@@ -10,6 +10,10 @@
 class LanguageTexts
 {
 public:
+    // How deep elements may nest below the root; a file with deeper elements is refused as a
+    // whole (texts are a few levels deep, and nothing else may make the start-up wait).
+    static constexpr int maxDepth = 64;
+
     // Loads the file that the configuration's language setting names: a file name in the folder,
     // or else the alias of one of the folder's files. An empty setting loads nothing (every text
     // then takes its default); false only when a named file cannot be found or read.
@@ -24,7 +28,8 @@ public:
     static bool describe(const QString& path, QString* alias, QString* name);
 
 private:
-    bool loadFile(const QString& path);
+    // False when the file is no language file, or (with the reason in error) nests too deep.
+    bool loadFile(const QString& path, QString* error);
 
     QHash<QString, QString> m_texts;
     QString m_fileName;

@@ -1,10 +1,15 @@
 #include "Scrambler.h"
 
 #include "AppSettings.h"
+#include "Registry.h"
 #include "SystemObject.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -43,6 +48,20 @@ QByteArray xorWith(QByteArray data, const QByteArray& stream)
     return data;
 }
 
+constexpr int kUserKeySize = 32;
+
+// The key in the file, or empty when there is none or it is not one that userKey wrote.
+QString readKey(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray text = file.read(kUserKeySize * 2 + 2).trimmed();
+    if (text.size() != kUserKeySize * 2 || QByteArray::fromHex(text).toHex() != text.toLower())
+        return QString();
+    return QString::fromLatin1(text);
+}
+
 } // namespace
 
 QString Scrambler::Scramble(const QString& text, const QString& key) const
@@ -74,12 +93,49 @@ QString Scrambler::Unscramble(const QString& scrambled, const QString& key) cons
     return QString::fromUtf8(plain);
 }
 
-QString Scrambler::key(const SystemObject* system)
+QString Scrambler::userKeyFile()
+{
+    return Registry::userFolder() + QStringLiteral("/signin.key");
+}
+
+QString Scrambler::userKey()
+{
+    const QString path = userKeyFile();
+    QString key = readKey(path);
+    if (!key.isEmpty())
+        return key;
+    // A damaged file protects nothing that could still be read; a fresh key replaces it.
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return QString();
+
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder))
+            return QString();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QByteArray secret(kUserKeySize, '\0');
+    for (char& c : secret)
+        c = char(QRandomGenerator::system()->bounded(256));
+    // Written whole under a private name (a temporary file is the owner's alone) and then given
+    // its name without replacing anything: a second program of the same user that got there first
+    // keeps its key, and both go on with that one.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(secret.toHex()) != kUserKeySize * 2 || !file.flush())
+        return QString();
+    file.setAutoRemove(false);
+    if (!file.rename(path))
+        file.remove();
+    return readKey(path);
+}
+
+QString Scrambler::legacyKey(const SystemObject* system)
 {
     if (system && system->AppSettings()) {
-        const QVariant configured = system->AppSettings()->Item(keySettingName());
+        const QVariant configured = system->AppSettings()->Item(QStringLiteral("login.rememberkey"));
         if (!configured.isNull() && !configured.toString().isEmpty())
             return configured.toString();
     }
-    return defaultKey();
+    return QStringLiteral("qbot");
 }

@@ -13,10 +13,14 @@ public:
     QString Scramble(const QString& text, const QString& key) const;
     QString Unscramble(const QString& scrambled, const QString& key) const;
 
-    // The key comes from the configuration (login.rememberkey) so that an installation can
-    // choose its own; without one the long-standing key applies, and old remembered passwords
-    // stay readable.
-    static QString keySettingName() { return QStringLiteral("login.rememberkey"); }
-    static QString defaultKey() { return QStringLiteral("qbot"); }
-    static QString key(const SystemObject* system);
+    // The key of this computer's user: a random secret made on first use and kept in a file of
+    // the user's private settings folder that no one else may read, beside the per-user hive.
+    // Empty when it can neither be read nor made; nothing is then remembered.
+    static QString userKey();
+    static QString userKeyFile();
+
+    // The key that earlier versions scrambled with: the configuration's login.rememberkey, else a
+    // constant. Kept only to read a password remembered under it once, so that it can be stored
+    // again under the user's key; nothing is scrambled with it any more.
+    static QString legacyKey(const SystemObject* system);
 };

@@ -33,6 +33,7 @@ namespace {
 
 const QString kMain = QStringLiteral("main");
 const QString kLogonUser = QStringLiteral("LogonUser");
+const QString kRememberedPassword = QStringLiteral("remerberString");
 
 QWidget* frame(const QString& title, int index, QWidget* parent)
 {
@@ -223,9 +224,9 @@ void frmLogin::loadSteps()
         chkRemberme->setCaption(text(QStringLiteral("/login/remember"), QStringLiteral("保存密码")));
         chkRemberme->setVisible(true);
         chkRemberme->setValue(UserSettings::GetNumber(name, kMain, QStringLiteral("remerber")) != 0 ? 1 : 0);
-        const QString scrambled = UserSettings::GetSetting(name, kMain, QStringLiteral("remerberString"));
+        const QString scrambled = UserSettings::GetSetting(name, kMain, kRememberedPassword);
         if (chkRemberme->Value() && !scrambled.isEmpty())
-            m_password->setText(m_scrambler.Unscramble(scrambled, Scrambler::key(m_system)));
+            m_password->setText(rememberedPassword(name, scrambled));
     } else {
         chkRemberme->setValue(0);
         chkRemberme->setVisible(false);
@@ -372,10 +373,27 @@ void frmLogin::CheckLogin()
     const bool remember = chkRemberme->Value() != 0;
     UserSettings::SaveSetting(name, kMain, QStringLiteral("remerber"), remember ? QStringLiteral("1") : QStringLiteral("0"));
     const QString password = m_password->text();
-    UserSettings::SaveSetting(name, kMain, QStringLiteral("remerberString"),
-                              remember && !password.isEmpty() ? m_scrambler.Scramble(password, Scrambler::key(m_system))
-                                                              : QString());
+    const QString key = remember && !password.isEmpty() ? Scrambler::userKey() : QString();
+    UserSettings::SaveSetting(name, kMain, kRememberedPassword,
+                              key.isEmpty() ? QString() : m_scrambler.Scramble(password, key));
     accept();
+}
+
+QString frmLogin::rememberedPassword(const QString& appName, const QString& scrambled)
+{
+    const QString key = Scrambler::userKey();
+    if (!key.isEmpty()) {
+        const QString password = m_scrambler.Unscramble(scrambled, key);
+        if (!password.isEmpty())
+            return password;
+    }
+    // Remembered by an earlier version under its fixed key: read once more, and from now on kept
+    // under the user's own key, or not at all when there is none.
+    const QString password = m_scrambler.Unscramble(scrambled, Scrambler::legacyKey(m_system));
+    if (!password.isEmpty())
+        UserSettings::SaveSetting(appName, kMain, kRememberedPassword,
+                                  key.isEmpty() ? QString() : m_scrambler.Scramble(password, key));
+    return password;
 }
 
 QStringList frmLogin::RememberedUsers(const QStringList& stored, const QString& user, int count)

@@ -51,6 +51,8 @@ private:
     QString systemSetting(const QString& key, const QString& section) const;
     QString text(const QString& key, const QString& defaultText) const;
     QStringList storedUsers(int count) const;
+    // The remembered password, moved to the user's own key when it was kept under the old one.
+    QString rememberedPassword(const QString& appName, const QString& scrambled);
 
     SystemObject* m_system = nullptr;
     SecurityObject* m_security = nullptr;

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "ConnectionConfigFile.h"
 #include "Database.h"
 #include "TempProgramFolder.h"
 #include "TestDatabase.h"
@@ -39,8 +40,31 @@ INSTANTIATE_TEST_SUITE_P(Files, BadConfigTest, ::testing::Values(
     BadConfig{"unknownDriver", "<configuration><system><database driver='jet' file='a.mdb'/></system></configuration>", "unknown database driver"},
     BadConfig{"noFile", "<configuration><system><database driver='sqlite'/></system></configuration>", "names no file"},
     BadConfig{"password", "<configuration><system><database driver='pgsql' name='x' password='secret'/></system></configuration>", "passfile"},
+    BadConfig{"passwordInOptions", "<configuration><system><database driver='pgsql' name='x' options='sslmode=prefer;password=secret'/></system></configuration>", "name a pgpass file"},
+    BadConfig{"quotedPasswordInOptions", "<configuration><system><database driver='pgsql' options=\"connect_timeout=5  password = 'a b'\"/></system></configuration>", "name a pgpass file"},
+    BadConfig{"keyPassphraseInOptions", "<configuration><system><database driver='pgsql' options='sslkey=k.pem;sslpassword=secret'/></system></configuration>", "sslpassword"},
     BadConfig{"badPort", "<configuration><system><database driver='pgsql' port='54x'/></system></configuration>", "invalid database port"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Connection, ServerOptionsWithoutASecretAreKept)
+{
+    const char* const options[] = {
+        "sslmode=prefer;connect_timeout=10",
+        "application_name='password=x';passfile=pg.pass",  // a quoted value is no key
+        "sslkey=client.key sslcert=client.crt",
+    };
+    TempProgramFolder folder;
+    for (const char* text : options) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(folder.writeConfigText(
+            QByteArray("<configuration><system><database driver='pgsql' name='x' options=\"") + text
+            + "\"/></system></configuration>"));
+        ConnectionSettings settings;
+        QString error;
+        EXPECT_TRUE(ConnectionConfigFile::read(folder.configFile(), &settings, &error)) << error.toStdString();
+        EXPECT_EQ(settings.options, QString::fromUtf8(text));
+    }
+}
 
 TEST(Connection, ConfiguredFileOpensAndAccountSetsStayInItsFolder)
 {

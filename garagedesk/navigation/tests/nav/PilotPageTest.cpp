@@ -4,6 +4,7 @@
 #include "Pilot_S.h"
 #include "ScriptedDialogs.h"
 #include "SqlScript.h"
+#include "UnzipFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -29,7 +31,8 @@ QByteArray png(QColor colour)
     return bytes;
 }
 
-QByteArray zipOf(const QList<QPair<QByteArray, QByteArray>>& members)
+// Members named in `links` are stored as symbolic links to their contents.
+QByteArray zipOf(const QList<QPair<QByteArray, QByteArray>>& members, const QList<QByteArray>& links = {})
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.zip");
@@ -37,7 +40,9 @@ QByteArray zipOf(const QList<QPair<QByteArray, QByteArray>>& members)
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     for (const auto& [name, contents] : members) {
         zip_source_t* src = zip_source_buffer(z, contents.constData(), zip_uint64_t(contents.size()), 0);
-        zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (links.contains(name))
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
     }
     zip_close(z);
     QFile file(path);
@@ -190,6 +195,30 @@ TEST_P(PilotPageTest, BrokenPagesAreReported)
     store("10", 0, "flow.xml", true, zipOf({{"other.xml", page()}}));
     EXPECT_FALSE(nav().LoadPilotPage("10"));
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("加载导航窗口文件，原因：")));
+}
+
+TEST_P(PilotPageTest, HostileArchivesAreReportedOnceWithTheirReason)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray archive;
+        QString reason;
+    } rows[] = {
+        // The member under the link's name once stopped the unpacking with a box of its own.
+        {"link", zipOf({{"flow.xml", "/etc/passwd"}, {"flow.xml/x", "x"}}, {"flow.xml"}),
+         QStringLiteral("压缩文件中没有 flow.xml：压缩文件成员 flow.xml 是符号链接，没有解压")},
+        {"past the member ceiling", zipOf({{"flow.xml", QByteArray(UnzipLimits::defaultMemberBytes + 1, ' ')}}),
+         QStringLiteral("压缩文件成员 flow.xml 解压后超过 32 MB 的上限，解压已停止")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        store("10", 0, "flow.xml", true, row.archive);
+        ScriptedDialogs dialogs;
+        EXPECT_FALSE(nav().LoadPilotPage("10"));
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("加载导航窗口文件，原因：") + row.reason});
+        EXPECT_FALSE(QFile::exists(tempPath() + "/menu/10.mnu"));
+    }
 }
 
 TEST_P(PilotPageTest, NamesFromRowsStayInsideTheCache)

@@ -9,6 +9,7 @@
 #include "frmZT.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -57,26 +58,27 @@ TEST_P(AccountSetChoiceTest, CountsAndFirstSetFollowTheBoundAttribute)
         int count;
         QString first;
     } rows[] = {
-        {QStringLiteral("A"), 3, QStringLiteral("01")},
-        {QStringLiteral("x'y"), 1, QStringLiteral("09")},
+        {QStringLiteral("A"), 3, QStringLiteral("一店")},
+        {QStringLiteral("x'y"), 1, QStringLiteral("九店")},
         {QStringLiteral("' OR ''='"), 0, QString()},
-        {QString(), 1, QStringLiteral("001")},
+        {QString(), 1, QStringLiteral("默认帐套")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.attribute.toStdString());
         EXPECT_EQ(CountAccountSets(db(), row.attribute), row.count);
-        EXPECT_EQ(FirstAccountSetCode(db(), row.attribute), row.first);
+        EXPECT_EQ(FirstAccountSetName(db(), row.attribute), row.first);
     }
 }
 
-TEST_P(AccountSetChoiceTest, OneSetIsTakenByItsCodeAndRemembered)
+TEST_P(AccountSetChoiceTest, OneSetIsTakenByItsNameAndRemembered)
 {
     useAttribute(QStringLiteral("x'y"));
     ScriptedDialogs dialogs;
     ASSERT_TRUE(ChooseAccountSet());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(system().AccountSet()->Name(), QStringLiteral("09"));
-    EXPECT_EQ(remembered(), QStringLiteral("09"));
+    EXPECT_EQ(system().AccountSet()->Name(), QStringLiteral("九店"));
+    EXPECT_EQ(remembered(), QStringLiteral("九店"));
+    EXPECT_EQ(system().AccountSet()->SetCode(), QStringLiteral("09"));  // the set the name belongs to
 }
 
 TEST_P(AccountSetChoiceTest, ChooserListsHighestCodeFirstAndPreselectsTheRememberedSet)
@@ -103,28 +105,39 @@ TEST_P(AccountSetChoiceTest, ChooserListsHighestCodeFirstAndPreselectsTheRemembe
     EXPECT_EQ(remembered(), QStringLiteral("03"));
 }
 
-TEST_P(AccountSetChoiceTest, LeavingTheChooserWithoutOkChoosesNoSet)
+TEST_P(AccountSetChoiceTest, LeavingTheChooserWithoutOk)
 {
     useAttribute(QStringLiteral("A"));
-    UserSettings::SaveSetting(UserSettings::applicationName(gSystem), QStringLiteral("main"), QStringLiteral("ZT"),
-                              QStringLiteral("02"));
+    const auto closeBox = [](QWidget* window) { window->close(); };
+    const auto escape = [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); };
+    const auto cancel = [](QWidget* window) { window->findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click(); };
     const struct
     {
         const char* name;
+        QString remembered;
         std::function<void(QWidget*)> leave;
+        QString chosen;  // empty: the run ends
     } rows[] = {
-        {"close box", [](QWidget* window) { window->close(); }},
-        {"cancel", [](QWidget* window) { window->findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click(); }},
+        // Closing the window changes nothing: the start-up goes on with the set chosen last.
+        {"close box", QStringLiteral("02"), closeBox, QStringLiteral("02")},
+        {"escape", QStringLiteral("02"), escape, QStringLiteral("02")},
+        {"close box, nothing remembered", QString(), closeBox, QString()},
+        {"cancel", QStringLiteral("02"), cancel, QString()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        UserSettings::SaveSetting(UserSettings::applicationName(gSystem), QStringLiteral("main"), QStringLiteral("ZT"),
+                                  row.remembered);
         ScriptedDialogs dialogs;
         dialogs.onModal(row.leave);
         QString shown;
-        EXPECT_FALSE(ChooseAccountSet(&shown));
-        EXPECT_EQ(shown, QStringLiteral("已经取消选择帐套，退出程序"));
-        EXPECT_TRUE(system().AccountSet()->Name().isEmpty());
-        EXPECT_EQ(remembered(), QStringLiteral("02"));
+        EXPECT_EQ(ChooseAccountSet(&shown), !row.chosen.isEmpty());
+        EXPECT_EQ(system().AccountSet()->Name(), row.chosen);
+        EXPECT_EQ(remembered(), row.remembered);
+        if (row.chosen.isEmpty())
+            EXPECT_EQ(shown, QStringLiteral("已经取消选择帐套，退出程序"));
+        else
+            EXPECT_EQ(system().AccountSet()->SetCode(), row.chosen);
     }
 }
 

@@ -74,7 +74,7 @@ TEST_P(StartupRunTest, FullRunReachesTheMainWindowWithPluginsAndRecords)
     std::unique_ptr<QWidget> mainWindow(opened);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
     EXPECT_TRUE(gSecurity->LoggedIn());
-    EXPECT_EQ(rememberedSet(), QStringLiteral("001"));
+    EXPECT_EQ(rememberedSet(), QStringLiteral("默认帐套"));  // the only set is known by its name
     EXPECT_EQ(harness.splashShown, 1);
     EXPECT_EQ(harness.splashClosed, QList<int>{0});
 
@@ -83,11 +83,11 @@ TEST_P(StartupRunTest, FullRunReachesTheMainWindowWithPluginsAndRecords)
     EXPECT_EQ(runs[0], QStringLiteral("StartProbe|nosystem|configfileanme=%1;apppath=%2").arg(config, folder()));
     EXPECT_TRUE(runs[1].startsWith(QStringLiteral("LoadedProbe|system|configfileanme=%1;apppath=%2;systemperiod=")
                                        .arg(config, folder())));
-    EXPECT_TRUE(runs[1].endsWith(QStringLiteral(";ztname=001")));
+    EXPECT_TRUE(runs[1].endsWith(QStringLiteral(";ztname=默认帐套")));
 
     const QStringList lines = log();
-    for (const QString& part : {QStringLiteral("系统正常启动,登录操作"), QStringLiteral("操作员admin成功登录001"),
-                                QStringLiteral("<user>admin</user><message>成功登录[001]！"),
+    for (const QString& part : {QStringLiteral("系统正常启动,登录操作"), QStringLiteral("操作员admin成功登录默认帐套"),
+                                QStringLiteral("<user>admin</user><message>成功登录[默认帐套]！"),
                                 QStringLiteral("<message>运行插件[StartProbe]</message>"),
                                 QStringLiteral("<message>运行插件[LoadedProbe]</message>"),
                                 QStringLiteral("插件[Gone]不能创建"), QStringLiteral("加载主工作窗体中...")})
@@ -176,7 +176,7 @@ TEST_P(StartupRunTest, AccountSetDatabaseThatCannotBeOpenedEndsTheRun)
     EXPECT_EQ(dialogs.last().text, text);
     EXPECT_TRUE(anyLineHas(log(), text));
     // The choice is remembered before the set's database is opened.
-    EXPECT_EQ(rememberedSet(), QStringLiteral("001"));
+    EXPECT_EQ(rememberedSet(), QStringLiteral("默认帐套"));
 }
 
 GD_INSTANTIATE_DB_TEST(StartupRunTest);

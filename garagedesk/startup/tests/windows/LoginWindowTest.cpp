@@ -203,6 +203,9 @@ TEST_P(LoginWindowTest, RememberedPasswordIsKeptScrambledAndFilledIn)
     const QString scrambled = stored(QStringLiteral("remerberString"));
     EXPECT_FALSE(scrambled.isEmpty());
     EXPECT_FALSE(scrambled.contains(adminPassword()));
+    // Only the user's own key opens it; the program's old key does not.
+    EXPECT_EQ(Scrambler().Unscramble(scrambled, QStringLiteral("qbot")), QString());
+    EXPECT_EQ(Scrambler().Unscramble(scrambled, Scrambler::userKey()), adminPassword());
 
     auto next = open();
     EXPECT_EQ(rememberBox(*next)->Value(), 1);
@@ -220,6 +223,35 @@ TEST_P(LoginWindowTest, RememberedPasswordIsKeptScrambledAndFilledIn)
     ASSERT_TRUE(security().LoggedIn());
     EXPECT_EQ(stored(QStringLiteral("remerber")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("remerberString")), QString());
+}
+
+TEST_P(LoginWindowTest, PasswordRememberedUnderTheOldKeyMovesToTheUserKey)
+{
+    setSetting(QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
+    const struct
+    {
+        const char* name;
+        QString configuredKey;  // the configuration's login.rememberkey
+        QString oldKey;
+    } rows[] = {
+        {"built-in key", QString(), QStringLiteral("qbot")},
+        {"configured key", QStringLiteral("店里的钥匙"), QStringLiteral("店里的钥匙")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.configuredKey.isEmpty())
+            system().AppSettings()->setItem(QStringLiteral("login.rememberkey"), row.configuredKey);
+        UserSettings::SaveSetting(kApp, kMain, QStringLiteral("remerber"), QStringLiteral("1"));
+        UserSettings::SaveSetting(kApp, kMain, QStringLiteral("remerberString"),
+                                  Scrambler().Scramble(adminPassword(), row.oldKey));
+
+        auto w = open();
+        EXPECT_EQ(passwordBox(*w)->text(), adminPassword());
+        const QString moved = stored(QStringLiteral("remerberString"));
+        EXPECT_EQ(Scrambler().Unscramble(moved, row.oldKey), QString());
+        EXPECT_EQ(Scrambler().Unscramble(moved, Scrambler::userKey()), adminPassword());
+        EXPECT_EQ(passwordBox(*open())->text(), adminPassword());
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(LoginWindowTest);

@@ -147,7 +147,33 @@ TEST(Scrambler, RoundTripNeedsTheSameKeyAndHidesTheText)
     EXPECT_EQ(s.Unscramble(a, QStringLiteral("qbot")), secret);
     EXPECT_EQ(s.Unscramble(a, QStringLiteral("other")), QString());
     EXPECT_EQ(s.Unscramble(QStringLiteral("garbage"), QStringLiteral("qbot")), QString());
-    EXPECT_EQ(Scrambler::key(nullptr), QStringLiteral("qbot"));
+}
+
+TEST(Scrambler, UserKeyIsARandomSecretOfThatUserAlone)
+{
+    QString first;
+    {
+        WindowTestSupport support;
+        first = Scrambler::userKey();
+        EXPECT_EQ(first.size(), 64);
+        EXPECT_EQ(Scrambler::userKey(), first);  // made once, then read
+        const QFileInfo file(Scrambler::userKeyFile());
+        EXPECT_EQ(file.absolutePath(), QFileInfo(support.hiveFolder()).absoluteFilePath());
+        EXPECT_EQ(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+                  QFile::Permissions());
+
+        // A damaged key file is replaced rather than leaving the user without a key.
+        QFile damaged(file.filePath());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("qbot");
+        damaged.close();
+        const QString fresh = Scrambler::userKey();
+        EXPECT_EQ(fresh.size(), 64);
+        EXPECT_NE(fresh, first);
+        first = fresh;
+    }
+    WindowTestSupport otherUser;
+    EXPECT_NE(Scrambler::userKey(), first);
 }
 
 } // namespace
