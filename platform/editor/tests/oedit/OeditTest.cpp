@@ -520,12 +520,9 @@ TEST_P(OeditTest, RightClickOnAListGridShowsTheGridMenuAndRunsTheChoice)
         bool exportEnabled;
     } rightsCases[] = {{true, true}, {false, false}};
     for (const auto& r : rightsCases) {
-        if (r.mayPrint) {
-            ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
-        } else {
+        if (!r.mayPrint)
             grantOnly(ListProgram, {UserRights::Open});
-            ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
-        }
+        ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
         // A list passes its grid along with every press, as the master-data lists do.
         auto* grid = new VSFlexGrid(form());
         grid->setRows(3);
