@@ -9,9 +9,9 @@
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
-#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QLineEdit>
 
 // The partner card: new, save, edit, navigation, find and delete, with their refusals.
 class WldwTest : public PartnerFixture
