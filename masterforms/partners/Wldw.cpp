@@ -4,6 +4,7 @@
 #include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "EditTextRules.h"
 #include "FindCriteria.h"
 #include "FindFields.h"
 #include "FormBackColor.h"
@@ -144,6 +145,10 @@ void Wldw::buildControls()
         if (!m_loading)
             m_dirty = true;
     });
+
+    // The opening receivable is an amount: the box refuses what does not read as one.
+    m_txt[OpeningBox]->Setup()->setDataType(EditTextRules::TypeCurrency);
+    m_txt[OpeningBox]->Setup()->setJudgeType(TextBoxSetup::JudgeByType);
 
     // The contact type is looked up; typed text must name a type of the card's kind.
     TextBoxSetup* type = m_txt[TypeBox]->Setup();

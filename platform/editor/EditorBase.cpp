@@ -143,6 +143,7 @@ void EditorBase::attachForm(QWidget* form)
     connectEvent(form, FormEvents::Property, "relayProperty(QString,QVariant,bool)");
     connectEvent(form, FormEvents::FormRefreshed, "relayFormRefreshed(ParameterCollection*)");
     connectEvent(form, FormEvents::EditForm, "relayEditFormEvent(int,QVariant,ParameterCollection*,int)");
+    connectEvent(form, FormEvents::VsMouseDown, "relayVsMouseDown(int,int,float,float,QWidget*)");
 }
 
 void EditorBase::relayEditForm(QObject* source)
@@ -236,6 +237,8 @@ void EditorBase::onFormProperty(const QString&, const QVariant&, bool) {}
 
 void EditorBase::onFormRefreshed(ParameterCollection*) {}
 
+void EditorBase::onFormVsMouseDown(int, int, float, float, QWidget*) {}
+
 void EditorBase::relayMessage(const QString& text)
 {
     onFormMessage(text);
@@ -292,4 +295,9 @@ void EditorBase::relayProperty(const QString& name, const QVariant& value, bool 
 void EditorBase::relayFormRefreshed(ParameterCollection* parameters)
 {
     onFormRefreshed(parameters);
+}
+
+void EditorBase::relayVsMouseDown(int button, int shift, float x, float y, QWidget* grid)
+{
+    onFormVsMouseDown(button, shift, x, y, grid);
 }

@@ -115,6 +115,9 @@ protected:
     virtual void onFormCommand(const QString& commandName, const QVariant& commandParam, int progId, bool* cancel);
     virtual void onFormProperty(const QString& name, const QVariant& value, bool autoUpdate);
     virtual void onFormRefreshed(ParameterCollection* parameters);
+    // A mouse button went down on a form's grid: button and shift as the grid codes them, x and y
+    // in twips of the grid. Only forms that pass their grid along are heard.
+    virtual void onFormVsMouseDown(int button, int shift, float x, float y, QWidget* grid);
 
 private slots:
     void relayMessage(const QString& text);
@@ -128,6 +131,7 @@ private slots:
     void relayCommand(const QString& commandName, const QVariant& commandParam, int progId, bool* cancel);
     void relayProperty(const QString& name, const QVariant& value, bool autoUpdate);
     void relayFormRefreshed(ParameterCollection* parameters);
+    void relayVsMouseDown(int button, int shift, float x, float y, QWidget* grid);
 
 private:
     void connectEvent(QObject* source, const char* event, const char* slotSignature);

@@ -15,7 +15,9 @@ namespace {
 FilterField::Type typeOfColumn(int dataType)
 {
     switch (dataType) {
-    case 2: case 3: case 4: case 5: case 6: case 14: case 17: case 20:
+    case 2: case 3: case 17: case 20:
+        return FilterField::WholeNumber;
+    case 4: case 5: case 6: case 14:
         return FilterField::Number;
     case 7:
         return FilterField::Date;
@@ -29,6 +31,8 @@ FilterField::Type typeOfName(const QVariant& type)
     const QString name = type.toString().trimmed().toLower();
     if (name == QLatin1String("number"))
         return FilterField::Number;
+    if (name == QLatin1String("integer"))
+        return FilterField::WholeNumber;
     if (name == QLatin1String("date"))
         return FilterField::Date;
     return FilterField::Text;

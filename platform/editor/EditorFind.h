@@ -17,7 +17,7 @@ class VSFlexGrid;
 // Which fields the dialogs offer:
 //  - the form's "findFields" property when the form has one (a Q_PROPERTY or a dynamic property):
 //    a QVariantList of QVariantMaps { "field": column name, "caption": text shown (the field when
-//    empty), "type": "text", "number" or "date" (text when absent) }. It wins over the grid, so a
+//    empty), "type": "text", "number", "integer" or "date" (text when absent) }. It wins over the grid, so a
 //    card without a list, or a form whose grid columns are not its columns, names its own fields;
 //    an empty list offers none.
 //  - else the columns of the form's first list grid (VSFlexGrid) whose key names a plain column:

@@ -1,6 +1,7 @@
 #include "GridCommands.h"
 
 #include "DialogService.h"
+#include "PopupMenu.h"
 #include "VSFlexGrid.h"
 
 #include <QApplication>
@@ -41,6 +42,36 @@ bool GridCommands::run(const QString& name, QObject* object)
     if (name == QLatin1String("saveasxls"))
         return saveAs(*grid);
     return false;
+}
+
+QString GridCommands::chooseFromMenu(QWidget* grid, int x, int y, bool officeLook)
+{
+    PopupMenu menu;
+    menu.setOwnerWindow(grid);
+    menu.addItem(QStringLiteral("复制单元格"), QStringLiteral("mnu1"));
+    menu.addItem(QStringLiteral("选择显示列"), QStringLiteral("mnu2"));
+    menu.addItem(QStringLiteral("-"), QStringLiteral("mnu3"));
+    menu.addItem(QStringLiteral("另存为Excel文件"), QStringLiteral("mnu4"));
+    menu.addItem(QStringLiteral("-"), QStringLiteral("mnu5"));
+    menu.addItem(QStringLiteral("表格着色器设置"), QStringLiteral("mnu6"));
+    menu.setEnabled(menu.IndexForKey(QStringLiteral("mnu4")), m_rights.CanPrint());
+    menu.setOfficeXPStyle(officeLook);
+    const int chosen = menu.ShowAt(x, y);
+    switch (chosen) {
+    case 0:
+        return QString();
+    case 1:
+        return QStringLiteral("copycell");
+    case 2:
+        return QStringLiteral("showvslist");
+    case 4:
+        return QStringLiteral("saveasxls");
+    case 6:
+        return QStringLiteral("Render");
+    default:
+        DialogService::MsgBox(QStringLiteral("未实现的功能:=") + QString::number(chosen));
+        return QString();
+    }
 }
 
 bool GridCommands::copyCell(VSFlexGrid& grid)

@@ -8,8 +8,8 @@ class QObject;
 class QWidget;
 class VSFlexGrid;
 
-// The list grid's menu commands that a list hands to its editor with the grid: copy the current
-// cell, choose the shown columns, save the grid as a spreadsheet file.
+// The list grid's menu and the commands that a list hands to its editor with the grid: copy the
+// current cell, choose the shown columns, save the grid as a spreadsheet file.
 class GridCommands
 {
 public:
@@ -19,6 +19,11 @@ public:
     // lastError() is set when the user should be told why.
     bool run(const QString& name, QObject* grid);
     QString lastError() const { return m_error; }
+
+    // The grid menu of a list, shown at (x, y) twips in the grid: the command of the chosen item
+    // ("copycell", "showvslist", "saveasxls", "Render"), empty when none was chosen. Saving as a
+    // spreadsheet file is greyed without the print right.
+    QString chooseFromMenu(QWidget* grid, int x, int y, bool officeLook);
 
     // Writes every visible column of the grid, fixed rows as they are, into an .xlsx file.
     static bool saveAsXlsx(const VSFlexGrid& grid, const QString& path, QString* error);

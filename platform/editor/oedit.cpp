@@ -24,6 +24,8 @@
 #include "LogLevel.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QToolBar>
@@ -232,8 +234,10 @@ void oedit::updateActions()
     set("find", idle && m_formUi->Attributes(QStringLiteral("97")) != QLatin1String("nofind"));
     set("filter", idle);
     set("refresh", idle);
-    set("print", idle && shown);
-    set("preview", idle && shown);
+    // A list prints what it shows, whether or not a row is current; it answers itself when it
+    // has nothing to print.
+    set("print", idle && (shown || isList()));
+    set("preview", idle && (shown || isList()));
     set("tools", idle);
     set("close", true);
 }
@@ -286,8 +290,10 @@ bool oedit::runCommand(const QString& key)
     } else if (key == QLatin1String("print") || key == QLatin1String("preview")) {
         done = print(key == QLatin1String("preview"));
     } else if (key == QLatin1String("tools")) {
+        // The toolbar is no child of the form: the menu drops below the button, told in the form's
+        // coordinates as popupTools takes them.
         QWidget* button = m_toolBar ? m_toolBar->widgetForAction(m_actions.value(key)) : nullptr;
-        const QPoint at = button ? button->mapTo(form(), QPoint(0, button->height())) : QPoint();
+        const QPoint at = button ? form()->mapFromGlobal(button->mapToGlobal(QPoint(0, button->height()))) : QPoint();
         done = popupTools(at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
     } else if (key == QLatin1String("close")) {
         return closeForm();
@@ -332,10 +338,19 @@ bool oedit::print(bool preview)
 {
     if (m_formUi->GetID() <= 0 && !isList())
         return refuse(QStringLiteral("没有可以打印的单据！"));
-    m_formUi->DoPrint(!preview);
-    const QString path = m_formUi->ReturnPrintName();
+    // File times may trail the clock a little; a second's slack still tells this call's file from
+    // one an earlier print left behind.
+    const QDateTime called = QDateTime::currentDateTime().addSecs(-1);
+    const bool answered = m_formUi->DoPrint(!preview);
+    const QString path = m_formUi->ReturnPrintName().trimmed();
     if (path.isEmpty())
-        return false;
+        return refuse(QStringLiteral("当前窗体没有可打印的数据！"));
+    // A form that wrote its file answers True; a list writes its row's data and answers False all
+    // the same, so a file written by this very call counts too. A card that only names the file
+    // has nothing to print.
+    const QFileInfo file(path);
+    if (!file.isFile() || (!answered && file.lastModified() < called))
+        return refuse(QStringLiteral("没有可打印的数据：打印数据文件“%1”没有生成！").arg(path));
     return presentPrintFile(path, preview);
 }
 
@@ -449,6 +464,22 @@ bool oedit::designColorScheme(int listProgId, QObject* grid)
     if (m_formUi)
         m_formUi->Refresh();
     return true;
+}
+
+void oedit::onFormVsMouseDown(int button, int, float x, float y, QWidget* grid)
+{
+    // A list that passes its grid on a press leaves the grid menu to its editor.
+    constexpr int RightButton = 2;
+    if (button != RightButton || !grid || !m_formUi || !isList())
+        return;
+    const bool officeLook = system() && system()->AppSettings()
+                            && ValueConverter::ToDouble(system()->AppSettings()->Item(
+                                   QStringLiteral("settings.menuofficexpstyle"))) == 1.0;
+    const QString command = GridCommands(this, rights()).chooseFromMenu(grid, qRound(x), qRound(y), officeLook);
+    if (command.isEmpty())
+        return;
+    bool cancel = false;
+    onFormCommand(command, QVariant::fromValue<QObject*>(grid), progId(), &cancel);
 }
 
 void oedit::onFormProperty(const QString& name, const QVariant& value, bool autoUpdate)

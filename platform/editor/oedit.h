@@ -59,6 +59,7 @@ protected:
     void onFormUnLoad(bool* pbReturn) override;
     void onFormCommand(const QString& commandName, const QVariant& commandParam, int progId, bool* cancel) override;
     void onFormProperty(const QString& name, const QVariant& value, bool autoUpdate) override;
+    void onFormVsMouseDown(int button, int shift, float x, float y, QWidget* grid) override;
 
 private:
     void buildToolBar();

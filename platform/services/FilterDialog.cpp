@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,13 +111,27 @@ bool FilterDialog::readValue(const FilterField& field, FilterCriterion::Operator
     switch (field.type) {
     case FilterField::Text:
         return true;
-    case FilterField::Number: {
-        bool ok = false;
+    case FilterField::Number:
+    case FilterField::WholeNumber: {
+        // Plain decimals only: a looser reading takes "nan", "inf" and exponents, which reach
+        // the server as text it cannot read as a number, while the file database just finds
+        // nothing.
+        static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+        static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
         QString plain = typed.trimmed();
         plain.remove(QLatin1Char(','));
-        *value = plain.toDouble(&ok);
-        if (!ok)
-            *problem = QStringLiteral("“%1”应填写数字！").arg(field.caption);
+        bool ok = false;
+        if (field.type == FilterField::WholeNumber) {
+            const qlonglong number = whole.match(plain).hasMatch() ? plain.toLongLong(&ok) : 0;
+            *value = number;
+            if (!ok)
+                *problem = QStringLiteral("“%1”应填写整数！").arg(field.caption);
+        } else {
+            const double number = decimal.match(plain).hasMatch() ? plain.toDouble(&ok) : 0.0;
+            *value = number;
+            if (!ok)
+                *problem = QStringLiteral("“%1”应填写数字！").arg(field.caption);
+        }
         return ok;
     }
     case FilterField::Date: {

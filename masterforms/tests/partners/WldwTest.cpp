@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
+#include <QLineEdit>
 
 // The partner card: new, save, edit, navigation, find and delete, with their refusals.
 class WldwTest : public PartnerFixture
@@ -155,6 +156,22 @@ TEST_P(WldwTest, SavesAreRefusedWithTheirMessages)
         EXPECT_TRUE(d.box(1)->isEnabled()) << "a refused save stays in editing";
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw")), 4);
+}
+
+TEST_P(WldwTest, TheOpeningReceivableTakesOnlyAnAmount)
+{
+    CardDriver d(system(), 2, 11, 200040);
+    ASSERT_TRUE(d.card->FileNew());
+    d.fill(QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙C1")});
+    QTest::keyClicks(d.box(6)->editor(), QStringLiteral("T4"));
+    const int before = int(dialogs().shown().size());
+    EXPECT_FALSE(d.card->FileSave());
+    ASSERT_GT(dialogs().shown().size(), before);
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("期初应收输入有误，请重新输入！"));
+    EXPECT_EQ(d.box(6)->Text(), QString()) << "the refused text is not kept";
+
+    QTest::keyClicks(d.box(6)->editor(), QStringLiteral("1200.5"));
+    ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(WldwTest, ACardOpenedForAPartnerShowsItFirstThenMovesOverTheWholeSet)

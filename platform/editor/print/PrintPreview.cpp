@@ -80,7 +80,9 @@ bool PrintPreview::openFile(const QString& path, const QString& title)
 {
     m_title = title;
     if (!m_data.LoadFromFile(path)) {
-        m_error = m_data.errorString();
+        // The reader may answer in the system's words, which name no file; the user is told which.
+        const QString reason = m_data.errorString();
+        m_error = reason.contains(path) ? reason : QStringLiteral("无法读取打印数据文件“%1”：%2").arg(path, reason);
         m_screen.reset();
         updateView();
         return false;

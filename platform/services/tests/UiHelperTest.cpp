@@ -1,3 +1,4 @@
+#include "FilterDialog.h"
 #include "UiHelper.h"
 
 #include "DialogService.h"
@@ -111,6 +112,43 @@ TEST(UiHelper, FilterDialogRefusesAValueOfTheWrongTypeAndKeepsAsking)
     EXPECT_EQ(criteria[0].fieldIndex, 1);
     EXPECT_EQ(criteria[0].op, FilterCriterion::GreaterOrEqual);
     EXPECT_EQ(criteria[0].value, QVariant(5.0));
+}
+
+// What a number field takes is what either database reads as a number of that column: plain
+// decimals, and whole numbers for a whole-number column.
+TEST(FilterDialog, NumberFieldsTakeOnlyPlainNumbersOfTheirKind)
+{
+    const FilterField amount{QStringLiteral("金额"), QStringLiteral("金额"), FilterField::Number};
+    const FilterField count{QStringLiteral("编号"), QStringLiteral("编号"), FilterField::WholeNumber};
+    const struct {
+        const FilterField* field;
+        const char* typed;
+        QVariant value;  // invalid: refused
+    } cases[] = {
+        {&amount, "1,200.5", 1200.5},  {&amount, "-3", -3.0},         {&amount, ".5", 0.5},
+        {&amount, "nan", QVariant()},  {&amount, "inf", QVariant()},  {&amount, "1e3", QVariant()},
+        {&amount, "T4", QVariant()},   {&amount, "0x10", QVariant()}, {&count, "12", qlonglong(12)},
+        {&count, "1.5", QVariant()},   {&count, "nan", QVariant()},   {&count, "abc", QVariant()},
+        {&count, "99999999999999999999", QVariant()},
+    };
+    for (const auto& c : cases) {
+        QVariant value;
+        QString problem;
+        const bool taken = FilterDialog::readValue(*c.field, FilterCriterion::Equal, QString::fromLatin1(c.typed), &value,
+                                                   &problem);
+        EXPECT_EQ(taken, c.value.isValid()) << c.typed;
+        if (taken) {
+            EXPECT_EQ(value, c.value) << c.typed;
+            EXPECT_TRUE(problem.isEmpty()) << c.typed;
+        } else {
+            EXPECT_EQ(problem, c.field == &count ? QStringLiteral("“编号”应填写整数！") : QStringLiteral("“金额”应填写数字！"))
+                << c.typed;
+        }
+        // "包含" looks at the field's text and takes anything.
+        EXPECT_TRUE(FilterDialog::readValue(*c.field, FilterCriterion::Contains, QString::fromLatin1(c.typed), &value,
+                                            &problem))
+            << c.typed;
+    }
 }
 
 TEST(UiHelper, FindDialogGivesTheTypedTextOrLeavesItOnCancel)

@@ -77,6 +77,30 @@ protected:
     }
 
     int calls(const QString& name) const { return int(TestJournal::calls().count(name)); }
+
+    // edtest_plates, which the test form searches with the shared reader.
+    void createPlates()
+    {
+        ASSERT_GE(db().Command(QStringLiteral("CREATE TABLE edtest_plates (id integer, plate varchar(40), price numeric(18,4))"))
+                      .Execute(),
+                  0)
+            << db().Errors().Description().toStdString();
+        const struct
+        {
+            int id;
+            const char* plate;
+            double price;
+        } rows[] = {{1, "京A'50%_1", 80}, {2, "京A50x1", 120}, {3, "京B'50%_1", 1300}, {4, "京A'50ab1", 90}};
+        for (const auto& row : rows) {
+            ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO edtest_plates (id, plate, price) VALUES (:id, :plate, :price)"))
+                          .bind(QStringLiteral("id"), row.id)
+                          .bind(QStringLiteral("plate"), QString::fromUtf8(row.plate))
+                          .bind(QStringLiteral("price"), row.price)
+                          .Execute(),
+                      1)
+                << db().Errors().Description().toStdString();
+        }
+    }
 };
 
 TEST_P(EditorFindTest, ToolbarFindAndFilterHandTheFormBothKindsOfCriteria)
@@ -266,25 +290,7 @@ TEST_P(EditorFindTest, FindNextGoesOnFromTheLastFindOrAsksForOne)
 // reader finds exactly those rows on either database: quotes, % and _ are plain characters.
 TEST_P(EditorFindTest, TypedQuotesAndWildcardsReachTheFormUnchangedAndMatchThemselves)
 {
-    ASSERT_GE(db().Command(QStringLiteral("CREATE TABLE edtest_plates (id integer, plate varchar(40), price numeric(18,4))"))
-                  .Execute(),
-              0)
-        << db().Errors().Description().toStdString();
-    const struct
-    {
-        int id;
-        const char* plate;
-        double price;
-    } rows[] = {{1, "京A'50%_1", 80}, {2, "京A50x1", 120}, {3, "京B'50%_1", 1300}, {4, "京A'50ab1", 90}};
-    for (const auto& row : rows) {
-        ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO edtest_plates (id, plate, price) VALUES (:id, :plate, :price)"))
-                      .bind(QStringLiteral("id"), row.id)
-                      .bind(QStringLiteral("plate"), QString::fromUtf8(row.plate))
-                      .bind(QStringLiteral("price"), row.price)
-                      .Execute(),
-                  1)
-            << db().Errors().Description().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(createPlates());
     TestForm::script().searchPlates = true;
     ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
     form()->setProperty("findFields", declaredFields());
@@ -302,6 +308,56 @@ TEST_P(EditorFindTest, TypedQuotesAndWildcardsReachTheFormUnchangedAndMatchThems
     answerFilter(QStringLiteral("金额"), QStringLiteral("大于"), QStringLiteral("100"));
     ASSERT_TRUE(editor->runCommand("filter"));
     EXPECT_EQ(TestJournal::calls().last(), QStringLiteral("found:2,3"));
+}
+
+// A number column is searched only with a number of its kind: what either database could not
+// read as one is refused in the dialog, in the same words on both, and never reaches the form.
+TEST_P(EditorFindTest, NumberColumnsAreSearchedOnlyWithNumbersOfTheirKind)
+{
+    ASSERT_NO_FATAL_FAILURE(createPlates());
+    TestForm::script().searchPlates = true;
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    form()->setProperty("findFields", QVariantList{QVariantMap{{"field", "id"}, {"caption", "编号"}, {"type", "integer"}},
+                                                   QVariantMap{{"field", "price"}, {"caption", "金额"}, {"type", "number"}}});
+    const struct {
+        const char* field;
+        const char* op;
+        const char* typed;
+        const char* outcome;  // what the form found, or the refusal
+    } cases[] = {
+        {"编号", "等于", "abc", "“编号”应填写整数！"},
+        {"编号", "等于", "1.5", "“编号”应填写整数！"},
+        {"编号", "大于", "nan", "“编号”应填写整数！"},
+        {"金额", "等于", "nan", "“金额”应填写数字！"},
+        {"金额", "小于", "inf", "“金额”应填写数字！"},
+        {"编号", "等于", "2", "found:2"},
+        {"金额", "大于", "1,000", "found:3"},
+        {"编号", "包含", "abc", "found:"},
+    };
+    for (const auto& c : cases) {
+        TestJournal::calls().clear();
+        QString refusal;
+        dialogs.onModal([&](QWidget* window) {
+            window->findChild<QComboBox*>(QStringLiteral("cboField"))->setCurrentText(QString::fromUtf8(c.field));
+            window->findChild<QComboBox*>(QStringLiteral("cboOperator"))->setCurrentText(QString::fromUtf8(c.op));
+            window->findChild<QLineEdit*>(QStringLiteral("txtFind"))->setText(QString::fromUtf8(c.typed));
+            const int before = int(dialogs.shown().size());
+            window->findChild<QPushButton*>(QStringLiteral("cmdFind"))->click();
+            if (int(dialogs.shown().size()) > before)
+                refusal = dialogs.last().text;
+            if (qobject_cast<QDialog*>(window)->result() != QDialog::Accepted)
+                window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        editor->runCommand("find");
+        const QString outcome = QString::fromUtf8(c.outcome);
+        if (outcome.startsWith(QLatin1String("found:"))) {
+            EXPECT_TRUE(refusal.isEmpty()) << c.typed;
+            EXPECT_EQ(TestJournal::calls().value(TestJournal::calls().size() - 1), outcome) << c.field << c.typed;
+        } else {
+            EXPECT_EQ(refusal, outcome) << c.field << c.typed;
+            EXPECT_EQ(calls("Find"), 0) << c.field << c.typed;
+        }
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(EditorFindTest);

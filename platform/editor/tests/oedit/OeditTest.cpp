@@ -16,6 +16,7 @@
 #include "SystemObject.h"
 #include "UserAccounts.h"
 #include "VSFlexGrid.h"
+#include "ListGridView.h"
 #include "RenderDesigner.h"
 #include "RenderScheme.h"
 #include "oedit.h"
@@ -24,7 +25,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QTest>
@@ -488,6 +491,161 @@ TEST_P(OeditTest, PickerRequestToOpenACardGoesOutFromTheEditorInUse)
     emit picker->EditForm(703, 13, &extra, OpenModeEdit);
     EXPECT_EQ(host.count("editform"), 0);
     second.Clear();
+}
+
+TEST_P(OeditTest, ToolsButtonDropsTheMenuBelowItselfOnEveryForm)
+{
+    for (int program : {EntryProgram, ListProgram}) {
+        ASSERT_TRUE(open(program, 5, OpenModePlain));
+        editor->resize(1000, 480);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        QList<QPoint> shownAt;
+        MenuExec::setHook([&](QMenu&, const QPoint& at) -> QAction* {
+            shownAt << at;
+            return nullptr;
+        });
+        QWidget* button = editor->toolBar()->widgetForAction(editor->action("tools"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(shownAt, (QList<QPoint>{button->mapToGlobal(QPoint(0, button->height()))})) << program;
+        MenuExec::setHook({});
+    }
+}
+
+TEST_P(OeditTest, RightClickOnAListGridShowsTheGridMenuAndRunsTheChoice)
+{
+    const struct {
+        bool mayPrint;
+        bool exportEnabled;
+    } rightsCases[] = {{true, true}, {false, false}};
+    for (const auto& r : rightsCases) {
+        if (!r.mayPrint)
+            grantOnly(ListProgram, {UserRights::Open});
+        ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
+        // A list passes its grid along with every press, as the master-data lists do.
+        auto* grid = new VSFlexGrid(form());
+        grid->setRows(3);
+        grid->setCols(3);
+        grid->setTextMatrix(0, 1, QStringLiteral("车牌号"));
+        grid->setTextMatrix(2, 2, QStringLiteral("张三"));
+        grid->setRow(2);
+        grid->setCol(2);
+        grid->setGeometry(0, 0, 400, 200);
+        QObject::connect(grid, &VSFlexGrid::MouseDown, form(), [this, grid](int button, int shift, float x, float y) {
+            emit form()->VsMouseDown(button, shift, x, y, grid);
+        });
+        editor->resize(800, 400);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        auto* view = grid->findChild<ListGridView*>();
+        ASSERT_NE(view, nullptr);
+
+        QStringList offered;
+        bool exportEnabled = false;
+        QPoint shownAt;
+        int shows = 0;
+        QString choose;
+        MenuExec::setHook([&](QMenu& menu, const QPoint& at) -> QAction* {
+            ++shows;
+            shownAt = at;
+            offered.clear();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu.actions()) {
+                offered << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                if (action->text() == QStringLiteral("另存为Excel文件"))
+                    exportEnabled = action->isEnabled();
+                if (!choose.isEmpty() && action->text() == choose)
+                    chosen = action;
+            }
+            return chosen;
+        });
+
+        // Rows, titles and the corner alike; another button shows nothing.
+        const struct {
+            int row;
+            int col;
+            Qt::MouseButton button;
+            int menus;
+        } places[] = {
+            {2, 2, Qt::RightButton, 1}, {0, 1, Qt::RightButton, 1}, {0, 0, Qt::RightButton, 1}, {2, 1, Qt::LeftButton, 0},
+        };
+        for (const auto& p : places) {
+            shows = 0;
+            const QPoint at = view->cellRect(p.row, p.col).center();
+            QTest::mouseClick(view->viewport(), p.button, Qt::NoModifier, at);
+            EXPECT_EQ(shows, p.menus) << p.row << "," << p.col;
+            if (p.menus) {
+                EXPECT_EQ(shownAt, view->viewport()->mapToGlobal(at)) << p.row << "," << p.col;
+                EXPECT_EQ(offered, (QStringList{"复制单元格", "选择显示列", "-", "另存为Excel文件", "-", "表格着色器设置"}));
+                EXPECT_EQ(exportEnabled, r.exportEnabled);
+            }
+        }
+
+        QApplication::clipboard()->clear();
+        choose = QStringLiteral("复制单元格");
+        grid->setRow(2);
+        grid->setCol(2);
+        QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, view->cellRect(2, 2).center());
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("张三"));
+        MenuExec::setHook({});
+    }
+}
+
+TEST_P(OeditTest, PrintShowsOnlyPrintDataTheFormWroteAndSaysWhenThereIsNone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("990002.txt"));
+    QStringList presented;
+    EditorBase::setPrintFileHandler([&](QWidget*, const QString& path, bool preview) {
+        presented << (preview ? QStringLiteral("preview:") : QStringLiteral("print:")) + path;
+        return true;
+    });
+    const QString noData = QStringLiteral("当前窗体没有可打印的数据！");
+    const QString notWritten = QStringLiteral("没有可打印的数据：打印数据文件“%1”没有生成！").arg(file);
+    const struct {
+        const char* name;
+        bool named;
+        bool writes;
+        bool stale;  // a file an earlier print left
+        bool answer;
+        QString message;  // empty: the file is shown
+    } cases[] = {
+        {"names nothing", false, false, false, false, noData},
+        {"names a file it does not write", true, false, false, false, notWritten},
+        {"names a file an earlier print left", true, false, true, false, notWritten},
+        {"writes and answers True", true, true, false, true, QString()},
+        {"writes and answers False, as a list does", true, true, false, false, QString()},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(file);
+        if (c.stale) {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old data");
+            ASSERT_TRUE(old.flush());
+            ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        TestForm::script().printName = c.named ? file : QString();
+        TestForm::script().printWrites = c.writes;
+        TestForm::script().printAnswer = c.answer;
+        // The list shows no current document; it is asked all the same.
+        ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
+        EXPECT_TRUE(editor->action("preview")->isEnabled()) << c.name;
+        EXPECT_TRUE(editor->action("print")->isEnabled()) << c.name;
+        presented.clear();
+        const int shownBefore = int(dialogs.shown().size());
+        EXPECT_EQ(editor->runCommand("preview"), c.message.isEmpty()) << c.name;
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(presented, QStringList{"preview:" + file}) << c.name;
+            EXPECT_EQ(int(dialogs.shown().size()), shownBefore) << c.name;
+        } else {
+            EXPECT_TRUE(presented.isEmpty()) << c.name;
+            EXPECT_EQ(dialogs.last().text, c.message) << c.name;
+        }
+    }
+    EditorBase::setPrintFileHandler({});
 }
 
 GD_INSTANTIATE_DB_TEST(OeditTest);

@@ -10,6 +10,8 @@
 #include "SystemObject.h"
 #include "ToolMenu.h"
 
+#include <QFile>
+
 QStringList& TestJournal::calls()
 {
     static QStringList journal;
@@ -78,6 +80,19 @@ bool TestForm::Refresh()
 {
     m_shownId = m_toLoad;
     return log("Refresh");
+}
+
+bool TestForm::DoPrint(bool pbRealPrint)
+{
+    log(pbRealPrint ? QStringLiteral("DoPrint") : QStringLiteral("DoPrint(preview)"));
+    if (!script().printName.isEmpty())
+        m_printName = script().printName;
+    if (script().printWrites) {
+        QFile file(m_printName);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("print data");
+    }
+    return script().printAnswer;
 }
 
 bool TestForm::FileSave()

@@ -44,6 +44,10 @@ public:
         // Find and Filter look the criteria up in edtest_plates (id, plate, price) through the
         // shared reader, as a business form does; the ids found go into the journal.
         bool searchPlates = false;
+        // DoPrint names printName (when set), writes it when printWrites and answers printAnswer.
+        QString printName;
+        bool printWrites = false;
+        bool printAnswer = false;
     };
     static Script& script();
 
@@ -65,13 +69,13 @@ public:
     bool RecordBottom() override { return log("RecordBottom"); }
     bool Check(CheckParameters*) override;
     bool UnCheck(CheckParameters*) override;
-    bool DoPrint(bool) override { return false; }
+    bool DoPrint(bool pbRealPrint) override;
     bool PrintSetup() override { return false; }
     bool Help() override { return false; }
     bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
     int GetID() override { return m_shownId; }
     bool CheckStatus(const QString&) override { return m_audited; }
-    QString ReturnPrintName() override { return QString(); }
+    QString ReturnPrintName() override { return m_printName; }
     bool IsDirty() override { return script().dirty; }
     void DoGetFormStatus() override { log("DoGetFormStatus"); }
     void DoSaveFormStatus() override { log("DoSaveFormStatus"); }
@@ -104,6 +108,7 @@ signals:
     void UnLoad(bool* pbReturn);
     void Command(const QString& commandName, const QVariant& commandParam, int ProgID, bool* Cancel);
     void EditForm(int ProgID, const QVariant& innerID, ParameterCollection* pcParameter, int plType);
+    void VsMouseDown(int Button, int Shift, float x, float Y, QWidget* VS);
 
 private:
     bool log(const QString& call);
@@ -111,6 +116,7 @@ private:
 
     SystemObject* m_system = nullptr;
     QVariant m_received;
+    QString m_printName;
     int m_progId = 0;
     int m_toLoad = 0;
     int m_shownId = 0;

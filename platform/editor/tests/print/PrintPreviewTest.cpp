@@ -126,7 +126,8 @@ TEST_F(PrintPreviewTest, UnreadableFilesAreRefused)
     for (const QString& path : {m_dir.filePath(QStringLiteral("missing.txt")), plain.fileName()}) {
         PrintPreview preview;
         EXPECT_FALSE(preview.openFile(path));
-        EXPECT_FALSE(preview.errorString().isEmpty());
+        // The user is told which file could not be read, whatever words the system found for why.
+        EXPECT_TRUE(preview.errorString().contains(path)) << preview.errorString().toStdString();
         EXPECT_EQ(preview.sheetCount(), 0);
         QString error;
         EXPECT_EQ(PrintPreview::showFile(path, {}, nullptr, &error), nullptr);
