@@ -378,9 +378,18 @@ protected:
         QAction* preview = editor->action(QStringLiteral("preview"));
         if (preview && (editor->isList() || (form && form->GetID() > 0))) {
             EXPECT_TRUE(preview->isEnabled()) << "预览 is greyed out";
+            // A form that writes print data gets its preview; one that has none (as the lists and
+            // cards of the master data) is told so, in the editor's own words and nothing else.
             if (const std::optional<Outcome> shown = command(editor, QStringLiteral("preview"))) {
-                EXPECT_FALSE(shown->windows.isEmpty()) << "预览 showed no preview";
-                EXPECT_TRUE(shown->boxes.isEmpty()) << joined(shown->boxes);
+                if (shown->windows.isEmpty()) {
+                    EXPECT_EQ(shown->boxes.size(), 1) << "预览 showed neither a preview nor why: " << joined(shown->boxes);
+                    const QString said = shown->boxes.value(0);
+                    EXPECT_TRUE(said == QStringLiteral("当前窗体没有可打印的数据！")
+                                || said.startsWith(QStringLiteral("没有可打印的数据：")))
+                        << said.toStdString();
+                } else {
+                    EXPECT_TRUE(shown->boxes.isEmpty()) << joined(shown->boxes);
+                }
             }
         }
         if (const std::optional<Outcome> tools = command(editor, QStringLiteral("tools"))) {
