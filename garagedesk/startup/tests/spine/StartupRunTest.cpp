@@ -166,14 +166,15 @@ TEST_P(StartupRunTest, RefusedSignInIsShownByTheLogWriter)
     // The real sign-in window: a wrong password is refused through a warning record, and the
     // program's log writer puts that record in front of the user.
     startupWindows().signIn = harness.realWindows().signIn;
-    ScriptedDialogs dialogs;
-    dialogs.onModal([this](QWidget* window) {
+    const auto wrongPassword = [this](QWidget* window) {
         auto* login = qobject_cast<frmLogin*>(window);
         ASSERT_NE(login, nullptr);
         login->findChild<XPCombo*>(QStringLiteral("CobUser"))->setText(adminName());
         login->findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->setText(QStringLiteral("wrong"));
         login->CheckLogin();
-    });
+    };
+    ScriptedDialogs dialogs;
+    dialogs.onModal(wrongPassword);
     EXPECT_FALSE(harness.run(folder()));
     const QString refusal = QStringLiteral("无效的密码或者用户名") + adminName() + QStringLiteral(" ，请重试!");
     QList<ShownDialog> boxes;
@@ -201,13 +202,7 @@ TEST_P(StartupRunTest, RefusedSignInIsShownByTheLogWriter)
     StartupHarness quiet;
     startupWindows().signIn = quiet.realWindows().signIn;
     DialogService::script().clear();
-    dialogs.onModal([this](QWidget* window) {
-        auto* login = qobject_cast<frmLogin*>(window);
-        ASSERT_NE(login, nullptr);
-        login->findChild<XPCombo*>(QStringLiteral("CobUser"))->setText(adminName());
-        login->findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->setText(QStringLiteral("wrong"));
-        login->CheckLogin();
-    });
+    dialogs.onModal(wrongPassword);
     EXPECT_FALSE(quiet.run(folder()));
     for (const ShownDialog& shown : dialogs.shown())
         EXPECT_NE(shown.kind, ShownDialog::MessageBox) << shown.text.toStdString();
