@@ -2,6 +2,7 @@
 
 #include "LogSettings.h"
 #include "LogWriter.h"
+#include "ScriptedDialogs.h"
 #include "SecurityObject.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ protected:
     QTemporaryDir dir;
     LogSettings settings;
     LogWriter writer;
+    ScriptedDialogs dialogs;  // the writer shows warnings and errors
 };
 
 }  // namespace

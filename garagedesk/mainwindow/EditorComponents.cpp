@@ -5,6 +5,7 @@
 #include "ParameterCollection.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
+#include "TextNumber.h"
 
 #include <QMetaObject>
 
@@ -130,10 +131,31 @@ void EditorComponents::clear(QObject* editor)
     }
 }
 
+namespace {
+
+QString startFailureText(int progId)
+{
+    return QStringLiteral("初始化控件Init()时出错<") + QString::number(progId) + QLatin1Char('>');
+}
+
+} // namespace
+
+QString EditorComponents::startReason(const QList<QVariantList>& errmessages)
+{
+    return errmessages.isEmpty() ? QString() : TextNumber::text(errmessages.last().value(0));
+}
+
+void EditorComponents::logStartFailure(int progId, const QString& reason)
+{
+    StartupHooks::Log(startFailureText(progId), 1);
+    if (!reason.isEmpty())
+        StartupHooks::Log(reason, 1);
+}
+
 void EditorComponents::reportStartFailure(int progId, const QString& reason)
 {
-    const QString text = QStringLiteral("初始化控件Init()时出错<") + QString::number(progId) + QLatin1Char('>');
-    StartupHooks::Log(text, 1);
+    logStartFailure(progId, reason);
+    const QString text = startFailureText(progId);
     DialogService::MsgBox(reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason, DialogService::Exclamation,
                           QStringLiteral("提示："));
 }

@@ -45,4 +45,9 @@ public:
     // An editor that did not start: the log record both hosts write, and a message that tells the
     // user, with the editor's own reason when it gave one.
     static void reportStartFailure(int progId, const QString& reason);
+    // The log records alone, for a host whose failing editor is no fault to show (the alert window
+    // that the start-up opens when there may be nothing to alert).
+    static void logStartFailure(int progId, const QString& reason);
+    // The reason an editor gave for not starting: the text of the last errmessage it raised.
+    static QString startReason(const QList<QVariantList>& errmessages);
 };

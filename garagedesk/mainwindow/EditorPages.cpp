@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -45,9 +46,10 @@ int EditorPages::newPage(const QString& menuCode, const QString& caption)
     holder->setPalette(m_template->palette());
     m_pages.insert(page, Page{menuCode, holder, nullptr, false});
     setActive(page);
+    // A tab added in front raises nothing, so the page that was in front is put away here.
     m_tabs->Tabs()->Add(caption, menuCode + QLatin1Char('-') + QString::number(page), true);
     m_tabs->Refresh();
-    m_picTable->hide();
+    showOnly(page, false);
     return page;
 }
 
@@ -70,8 +72,8 @@ bool EditorPages::CreateEditor(int ProgID, int ProgType, const QString& MenuName
         auto* editor = qobject_cast<QWidget*>(created);
         if (!editor) {
             delete created;
-            *reason = QStringLiteral("加载动态控件时出错:") + error;
-            StartupHooks::Log(*reason, 8);
+            // The error record reaches the user through the log writer: no second message.
+            StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + error, 8);
             return false;
         }
         editor->setObjectName(QStringLiteral("edit") + QString::number(page));
@@ -80,8 +82,12 @@ bool EditorPages::CreateEditor(int ProgID, int ProgType, const QString& MenuName
         it->editor = editor;
         m_moControl = editor;
         EditorComponents::connectEvents(editor, this, [this](QObject* sender, const QString& name, const QVariantList& args) {
-            if (m_starting && pageOf(sender) == m_starting && name == QLatin1String("errmessage"))
-                m_startReason = TextNumber::text(args.value(0));
+            // What an editor reports while it starts is held: when the start fails it is the reason,
+            // told once in the host's own message rather than a second time through the log.
+            if (m_starting && pageOf(sender) == m_starting && name == QLatin1String("errmessage")) {
+                m_startReports.append(args);
+                return;
+            }
             if (m_events)
                 m_events(sender, name, args);
         });
@@ -92,14 +98,20 @@ bool EditorPages::CreateEditor(int ProgID, int ProgType, const QString& MenuName
         arguments.caption = MenuName;
         arguments.parameters = parameters;
         m_starting = page;
-        m_startReason.clear();
+        m_startReports.clear();
         const bool started = EditorComponents::start(editor, ProgType, EditorComponents::Host::Tab, arguments, &error);
         m_starting = 0;
+        const QList<QVariantList> reports = std::exchange(m_startReports, {});
         if (!started) {
-            *reason = error.isEmpty() ? m_startReason : error;
+            *reason = error.isEmpty() ? EditorComponents::startReason(reports) : error;
             EditorComponents::reportStartFailure(ProgID, *reason);
             reason->clear();  // told already
             return false;
+        }
+        // A started editor's reports are its own: they go the usual way.
+        for (const QVariantList& report : reports) {
+            if (m_events)
+                m_events(editor, QStringLiteral("errmessage"), report);
         }
         if (m_pages.value(page).unloaded)
             return false;
@@ -107,8 +119,7 @@ bool EditorPages::CreateEditor(int ProgID, int ProgType, const QString& MenuName
         return true;
     } catch (const std::exception& e) {
         m_starting = 0;
-        *reason = QStringLiteral("加载动态控件时出错:") + QString::fromUtf8(e.what());
-        StartupHooks::Log(*reason, 8);
+        StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + QString::fromUtf8(e.what()), 8);
         return false;
     }
 }
@@ -160,16 +171,12 @@ bool EditorPages::bringForward(const QString& menuCode)
 
 void EditorPages::showStartPage()
 {
-    m_picTable->show();
-    if (QWidget* holder = this->holder(m_active))
-        holder->hide();
     VsTab* first = m_tabs->Tabs()->Item(1);
     if (first && !first->Selected())
         first->setSelected(true);
     else
         setActive(0);
-    m_picTable->show();
-    m_picTable->raise();
+    showOnly(0, true);
 }
 
 bool EditorPages::ClearControl()
@@ -203,16 +210,14 @@ void EditorPages::jqVSTab_Activated(VsTab* Tab)
         int position = Tab ? Tab->Index() : 1;
         position = std::min(position, m_tabs->Tabs()->Count());
         if (position <= 1) {
-            m_picTable->show();
-            m_picTable->raise();
+            showOnly(0, true);
             return;
         }
         const int page = pageAt(position);
         QWidget* holder = this->holder(page);
         if (!holder)
             return;
-        holder->show();
-        holder->raise();
+        showOnly(page, true);
         if (QWidget* editor = this->editor(page)) {
             m_moControl = editor;
             setActive(page);
@@ -279,6 +284,25 @@ QList<QObject*> EditorPages::forms() const
             list.append(form);
     }
     return list;
+}
+
+void EditorPages::showOnly(int page, bool showIt)
+{
+    // Pages share one rectangle, and a form need not paint all of it: any other page left visible
+    // would show through, so every page but the one in front is hidden whichever way it got there.
+    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+        if (it->holder && it.key() != page)
+            it->holder->hide();
+    }
+    if (page != 0)
+        m_picTable->hide();
+    if (!showIt)
+        return;
+    QWidget* front = page == 0 ? m_picTable : holder(page);
+    if (front) {
+        front->show();
+        front->raise();
+    }
 }
 
 void EditorPages::setActive(int page)

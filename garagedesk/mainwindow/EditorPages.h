@@ -32,8 +32,8 @@ public:
     // A new page in front for the menu item; its number.
     int newPage(const QString& menuCode, const QString& caption);
     // Creates and starts the editor of the program on the active page. False when the type has no
-    // editor, the editor could not be created or started, or it asked to go while starting; the
-    // reason is in *reason.
+    // editor, the editor could not be created or started, or it asked to go while starting;
+    // *reason then holds what the caller still has to tell the user (empty when told already).
     bool CreateEditor(int ProgID, int ProgType, const QString& MenuName, ParameterCollection* parameters,
                       QString* reason);
     // Removes a page with its editor, holder and tab (a page that is gone is left alone).
@@ -72,6 +72,8 @@ private:
         bool unloaded = false;
     };
     int pageAt(int position) const;
+    // Hides every page but `page` (0: the start page); shows and raises that one when asked.
+    void showOnly(int page, bool showIt);
     void setActive(int page);
 
     QWidget* m_panel;
@@ -83,7 +85,7 @@ private:
     int m_counter = 0;
     int m_active = 0;
     int m_starting = 0;      // the page whose editor is in its Ux_Init
-    QString m_startReason;   // what that editor reported while starting
+    QList<QVariantList> m_startReports;  // the errmessage events of that editor while starting
     QPointer<QWidget> m_moControl;
     EditorComponents::EventHandler m_events;
     std::function<void()> m_holderChanged;

@@ -15,6 +15,7 @@
 #include "TextNumber.h"
 #include "ThemeManager.h"
 #include "Twips.h"
+#include "ValueConverter.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 frmEdit::frmEdit(SystemObject* system, QWidget* owner) : QWidget(owner, Qt::Window), m_system(system)
 {
@@ -95,7 +97,7 @@ bool frmEdit::Ux_Init(int ProgID, const QString& Caption, int ProgType, const QV
             return false;
         }
 
-        SetStatus(QLocale::system().toString(m_system->AppInfo()->LoginDate(), QLocale::ShortFormat), 1);
+        SetStatus(ValueConverter::ShortDate(m_system->AppInfo()->LoginDate()), 1);
         SetStatus(m_system->AppInfo()->UserName(), 2);
         const QString module = TextNumber::text(
             m_system->Database()
@@ -163,9 +165,8 @@ bool frmEdit::CreateEditor(int ProgID, int ProgType)
     auto* editor = qobject_cast<QWidget*>(created);
     if (!editor) {
         delete created;
+        // The error record reaches the user through the log writer.
         StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + error, 8);
-        DialogService::MsgBox(QStringLiteral("加载动态控件时出错:") + error, DialogService::Exclamation,
-                              QStringLiteral("提示："));
         return false;
     }
     editor->setObjectName(QStringLiteral("edit"));
@@ -173,8 +174,11 @@ bool frmEdit::CreateEditor(int ProgID, int ProgType)
     picHolder->layout()->addWidget(editor);
     m_editor = editor;
     EditorComponents::connectEvents(editor, this, [this](QObject* sender, const QString& name, const QVariantList& args) {
-        if (m_starting && name == QLatin1String("errmessage"))
-            m_startReason = TextNumber::text(args.value(0));
+        // Held while the editor starts: why it did not start is reported once, by this window.
+        if (m_starting && name == QLatin1String("errmessage")) {
+            m_startReports.append(args);
+            return;
+        }
         EditorEventRelay::dispatch(*this, sender, name, args);
     });
 
@@ -186,16 +190,20 @@ bool frmEdit::CreateEditor(int ProgID, int ProgType)
     arguments.caption = m_caption;
     arguments.parameters = m_params;
     m_starting = true;
-    m_startReason.clear();
+    m_startReports.clear();
     const bool started = EditorComponents::start(editor, ProgType, EditorComponents::Host::Window, arguments, &error);
     m_starting = false;
+    const QList<QVariantList> reports = std::exchange(m_startReports, {});
     if (!started) {
+        const QString reason = error.isEmpty() ? EditorComponents::startReason(reports) : error;
         if (m_quietFailure)
-            StartupHooks::Log(QStringLiteral("初始化控件Init()时出错<") + QString::number(ProgID) + QLatin1Char('>'), 1);
+            EditorComponents::logStartFailure(ProgID, reason);
         else
-            EditorComponents::reportStartFailure(ProgID, error.isEmpty() ? m_startReason : error);
+            EditorComponents::reportStartFailure(ProgID, reason);
         return false;
     }
+    for (const QVariantList& report : reports)
+        EditorEventRelay::dispatch(*this, editor, QStringLiteral("errmessage"), report);
     if (m_editorUnloaded)
         return false;
     if ((ProgType == 100 || ProgType == 105) && m_vID.typeId() == QMetaType::QString) {

@@ -6,6 +6,7 @@
 #include "IMessageUI.h"
 
 #include <QPointer>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -81,7 +82,7 @@ private:
     bool m_editorUnloaded = false;
     bool m_starting = false;
     bool m_quietFailure = false;
-    QString m_startReason;
+    QList<QVariantList> m_startReports;  // the editor's errmessage events while it starts
     QWidget* picHolder = nullptr;
     QStatusBar* StatusBar = nullptr;
     QPointer<QWidget> m_editor;

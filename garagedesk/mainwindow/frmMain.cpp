@@ -41,6 +41,7 @@
 #include "frmEdit.h"
 #include "frmPass.h"
 #include "jqVSTabCtl.h"
+#include "ValueConverter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -150,7 +151,7 @@ bool frmMain::Form_Load()
 
         c.lbl[0]->setCaption(QStringLiteral("登录用户：") + (m_security ? m_security->UserName() : QString())
                              + QStringLiteral("  登录日期：")
-                             + QLocale::system().toString(m_system->AppInfo()->LoginDate(), QLocale::ShortFormat));
+                             + ValueConverter::ShortDate(m_system->AppInfo()->LoginDate()));
         const QVariant period = settings->Item(QStringLiteral("settings.displayperiod"));
         if (!ToBoolean(QString() + TextNumber::text(period))) {
             c.lbl[2]->hide();

@@ -13,6 +13,7 @@
 #include "LogWriter.h"
 #include "Logging.h"
 #include "PluginRunner.h"
+#include "QtTranslations.h"
 #include "SecurityObject.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
@@ -108,6 +109,8 @@ void applySettings(const QString& programFolder)
     info->setAppPath(programFolder);
     info->setConfigFileName(gConfigFile);
     info->setAppTitle(settings->Item(QStringLiteral("application.appname")).toString());
+    QtTranslations::install(QtTranslations::languageFor(QtTranslations::aliasOf(
+        QDir(programFolder).filePath(QStringLiteral("Language")), settings->Item(QStringLiteral("language")).toString())));
     if (!info->AppTitle().isEmpty())
         DialogService::setApplicationTitle(info->AppTitle());
 
@@ -182,6 +185,40 @@ void showFailure(const QString& text, int icon, const QString& title)
 {
     if (!text.isEmpty())
         DialogService::MsgBox(text, icon, title);
+}
+
+// The account-set steps write their failure to the log (twice, for a missing set) and the run
+// then ends with one message of its own: the log writer keeps its boxes meanwhile.
+class LogBoxesHeld
+{
+public:
+    LogBoxesHeld() : m_show(gLogSettings && gLogSettings->showToUser())
+    {
+        if (gLogSettings)
+            gLogSettings->setShowToUser(false);
+    }
+    ~LogBoxesHeld()
+    {
+        if (gLogSettings)
+            gLogSettings->setShowToUser(m_show);
+    }
+    LogBoxesHeld(const LogBoxesHeld&) = delete;
+    LogBoxesHeld& operator=(const LogBoxesHeld&) = delete;
+
+private:
+    bool m_show;
+};
+
+bool chooseAccountSetQuietly(QString* failure)
+{
+    const LogBoxesHeld held;
+    return ChooseAccountSet(failure);
+}
+
+bool openAccountSetDatabaseQuietly(QString* failure)
+{
+    const LogBoxesHeld held;
+    return openAccountSetDatabase(failure);
 }
 
 bool endRun()
@@ -288,14 +325,14 @@ bool Main(const QStringList& arguments)
 
         step = QStringLiteral("帐套信息读取..");
         QString failure;
-        if (!ChooseAccountSet(&failure)) {
+        if (!chooseAccountSetQuietly(&failure)) {
             showFailure(failure, DialogService::Exclamation,
                         gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
             return endRun();
         }
 
         step = QStringLiteral("正在读取数据库内容...");
-        if (!openAccountSetDatabase(&failure)) {
+        if (!openAccountSetDatabaseQuietly(&failure)) {
             showFailure(failure, DialogService::Critical,
                         gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
             return endRun();

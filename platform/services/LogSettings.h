@@ -3,10 +3,11 @@
 #include <QObject>
 #include <QString>
 
-// How a LogWriter writes: which levels, where, and how large the file grows before it is rotated.
-// The writer fills it from the configuration file (element /configuration/system/log, attributes
-// levels, maxsize, files) in Init and reads it at every write, so a change made afterwards (the
-// application title once it is known) applies to the next record.
+// How a LogWriter writes: which levels, where, how large the file grows before it is rotated, and
+// whether warnings and errors are shown to the user as well. The writer fills it from the
+// configuration file (element /configuration/system/log, attributes levels, maxsize, files, show)
+// in Init and reads it at every write, so a change made afterwards (the application title once it
+// is known) applies to the next record.
 class LogSettings : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,11 @@ public:
     int maxFiles() const { return m_maxFiles; }
     void setMaxFiles(int count) { m_maxFiles = count; }
 
+    // Warnings and errors also go to the user in a message box: for many refusals (a wrong
+    // password at sign-in) the log record is the only report there is.
+    bool showToUser() const { return m_showToUser; }
+    void setShowToUser(bool show) { m_showToUser = show; }
+
     QString folder() const { return m_folder; }  // <program folder>/log
     void setFolder(const QString& path) { m_folder = path; }
     QString fileBaseName() const { return m_fileBaseName; }
@@ -44,6 +50,7 @@ private:
     int m_levels = allLevels;
     qint64 m_maxFileSize = defaultMaxFileSize;
     int m_maxFiles = defaultMaxFiles;
+    bool m_showToUser = true;
     QString m_folder;
     QString m_fileBaseName;
 };

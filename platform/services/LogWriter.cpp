@@ -1,14 +1,17 @@
 #include "LogWriter.h"
 
+#include "DialogService.h"
 #include "ValueConverter.h"
 #include "XmlHelper.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 namespace {
 
@@ -56,12 +59,15 @@ bool LogWriter::Open(const QString& configFile)
     const QVariant levels = xml.ReadAttribute(path, QStringLiteral("levels"));
     const QVariant maxSize = xml.ReadAttribute(path, QStringLiteral("maxsize"));
     const QVariant files = xml.ReadAttribute(path, QStringLiteral("files"));
+    const QVariant show = xml.ReadAttribute(path, QStringLiteral("show"));
     if (!levels.isNull())
         m_levels = ValueConverter::ToLong(levels);
     if (!maxSize.isNull() && ValueConverter::ToDouble(maxSize) > 0)
         m_maxFileSize = qint64(ValueConverter::ToDouble(maxSize));
     if (!files.isNull() && ValueConverter::ToLong(files) > 0)
         m_maxFiles = ValueConverter::ToLong(files);
+    if (!show.isNull() && !show.toString().trimmed().isEmpty())
+        m_show = ValueConverter::ToBoolean(show);
     return true;
 }
 
@@ -70,6 +76,7 @@ bool LogWriter::Init(const QString& programFolder, LogSettings& settings)
     settings.setLevels(m_levels);
     settings.setMaxFileSize(m_maxFileSize);
     settings.setMaxFiles(m_maxFiles);
+    settings.setShowToUser(m_show);
     settings.setFolder(QDir(programFolder).filePath(QStringLiteral("log")));
     m_settings = &settings;
     return QDir().mkpath(settings.folder());
@@ -91,6 +98,31 @@ void LogWriter::rotate(const LogSettings& s) const
 }
 
 bool LogWriter::Write(const LogRecord& record)
+{
+    const bool written = writeLine(record);
+    show(record);
+    return written;
+}
+
+void LogWriter::show(const LogRecord& record) const
+{
+    if (!m_settings || !m_settings->showToUser())
+        return;
+    int icon = 0;
+    if (record.Level == LogError)
+        icon = DialogService::Critical;
+    else if (record.Level == LogWarning)
+        icon = DialogService::Exclamation;
+    else
+        return;
+    // A box needs the widgets' event loop: a writer in a console tool or on a worker thread only writes.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    DialogService::MsgBox(record.Message, DialogService::OKOnly | icon, record.Source);
+}
+
+bool LogWriter::writeLine(const LogRecord& record)
 {
     if (!m_settings || (record.Level & m_settings->levels()) == 0)
         return false;

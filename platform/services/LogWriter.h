@@ -8,7 +8,8 @@
 
 // Writes log records, one line each, to <program folder>/log/<name>.log and rotates the file by
 // size. Several writers of one process (the program's and the auditor libraries') may share the
-// file; writes are serialised.
+// file; writes are serialised. Unless the settings say otherwise, a warning or an error written on
+// the user-interface thread is also shown in a message box titled with the record's source.
 class LogWriter
 {
 public:
@@ -21,16 +22,20 @@ public:
     // reading `settings` from then on. False when the log folder cannot be made.
     bool Init(const QString& programFolder, LogSettings& settings);
 
-    // False when the record's level is switched off or the line could not be written.
+    // False when the record's level is switched off or the line could not be written; the message
+    // box does not depend on either.
     bool Write(const LogRecord& record);
 
     QString fileName() const;  // the file being written; empty before Init
 
 private:
     void rotate(const LogSettings& s) const;
+    bool writeLine(const LogRecord& record);
+    void show(const LogRecord& record) const;
 
     QPointer<LogSettings> m_settings;
     int m_levels = LogSettings::allLevels;
     qint64 m_maxFileSize = LogSettings::defaultMaxFileSize;
     int m_maxFiles = LogSettings::defaultMaxFiles;
+    bool m_show = true;
 };

@@ -335,3 +335,16 @@ QString ValueConverter::sqlLiteral(const QVariant& value)
     text.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
+
+QString ValueConverter::shortDateFormat(const QLocale& locale)
+{
+    if (locale.language() == QLocale::Chinese)
+        return locale.dateFormat(QLocale::ShortFormat);
+    return QStringLiteral("yyyy-MM-dd");
+}
+
+QString ValueConverter::ShortDate(const QDate& date)
+{
+    const QLocale system = QLocale::system();
+    return system.toString(date, shortDateFormat(system));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -38,6 +39,12 @@ public:
     // The moment a value stands for: dates, date-times and texts such as "2024-03-01 08:30:00",
     // "2024-03-01" or "2024/3/1"; invalid when it stands for none.
     static QDateTime toDateTime(const QVariant& value);
+
+    // The short date form shown wherever a date stands alone for the user (the work date in the
+    // window headers): the locale's own on a Chinese system, "yyyy-MM-dd" on any other, whose
+    // short forms ("14 Dec 2026", "12/14/26") a shop would not read as its dates.
+    static QString shortDateFormat(const QLocale& locale);
+    static QString ShortDate(const QDate& date);
 
     // A literal for SQL text: 'text' with quotes doubled, numbers in plain decimal, NULL for Null.
     static QString sqlLiteral(const QVariant& value);

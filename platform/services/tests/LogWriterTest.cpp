@@ -1,4 +1,6 @@
+#include "DialogService.h"
 #include "LogWriter.h"
+#include "ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,7 @@ protected:
     QTemporaryDir dir;
     LogSettings settings;
     LogWriter writer;
+    ScriptedDialogs dialogs;
 };
 
 TEST_F(LogWriterTest, WritesOnlyTheLevelsSwitchedOn)
@@ -117,6 +120,65 @@ TEST_F(LogWriterTest, MissingConfigurationKeepsDefaults)
     EXPECT_EQ(settings.levels(), LogSettings::allLevels);
     EXPECT_EQ(settings.maxFiles(), LogSettings::defaultMaxFiles);
     EXPECT_TRUE(writer.Write(rec));
+}
+
+TEST_F(LogWriterTest, ShowsWarningsAndErrorsUnlessSwitchedOff)
+{
+    struct Row
+    {
+        const char* logElement;
+        bool shown;
+    } const rows[] = {
+        {R"(<log levels="255"/>)", true},
+        {R"(<log levels="1"/>)", true},  // the box does not follow the file's levels
+        {R"(<log show="1"/>)", true},
+        {R"(<log show="true"/>)", true},
+        {R"(<log show=""/>)", true},
+        {R"(<log show="0"/>)", false},
+        {R"(<log show="false"/>)", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.logElement);
+        writeConfig(row.logElement);
+        LogWriter fresh;
+        LogSettings freshSettings;
+        ASSERT_TRUE(fresh.Open(configFile()));
+        ASSERT_TRUE(fresh.Init(dir.path(), freshSettings));
+        DialogService::script().clear();
+        for (int level : {int(LogInformation), int(LogNotice), int(LogWarning), int(LogError), int(LogAction)}) {
+            LogRecord rec;
+            rec.Source = QStringLiteral("登录检查");
+            rec.Level = level;
+            rec.Message = QStringLiteral("level %1").arg(level);
+            fresh.Write(rec);
+        }
+        const QList<ShownDialog> shown = dialogs.shown();
+        if (!row.shown) {
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown.at(0).text, QStringLiteral("level 4"));
+        EXPECT_EQ(shown.at(0).title, QStringLiteral("登录检查"));
+        EXPECT_EQ(shown.at(0).icon, int(DialogService::Exclamation));
+        EXPECT_EQ(shown.at(1).text, QStringLiteral("level 8"));
+        EXPECT_EQ(shown.at(1).icon, int(DialogService::Critical));
+        EXPECT_EQ(shown.at(1).buttons, int(DialogService::OKOnly));
+    }
+
+    // Switched off on the live settings, the next error is written but not shown.
+    writeConfig("<log/>");
+    ASSERT_TRUE(writer.Open(configFile()));
+    ASSERT_TRUE(writer.Init(dir.path(), settings));
+    EXPECT_TRUE(settings.showToUser());
+    settings.setShowToUser(false);
+    DialogService::script().clear();
+    LogRecord rec;
+    rec.Level = LogError;
+    rec.Message = QStringLiteral("quiet");
+    EXPECT_TRUE(writer.Write(rec));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(lines(writer.fileName()).last().endsWith(QStringLiteral("\tquiet")));
 }
 
 }  // namespace

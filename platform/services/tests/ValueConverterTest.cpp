@@ -143,3 +143,26 @@ TEST(ValueConverter, PlainDecimalsMatchTheFullConversion)
     for (const char* other : {"", "-", ".", "1.", "1e5", "1,5", " 1", "1 ", "1234567890123456", "--1", "1.2.3", "0x10"})
         EXPECT_FALSE(ValueConverter::plainDecimal(QString::fromLatin1(other))) << other;
 }
+
+TEST(ValueConverterShortDate, ChineseLocalesKeepTheirOwnOthersReadIso)
+{
+    const QDate day(2026, 12, 14);
+    struct Row
+    {
+        QLocale locale;
+        QString shown;
+    };
+    const QLocale china(QLocale::Chinese, QLocale::China);
+    const Row rows[] = {
+        {QLocale::c(), QStringLiteral("2026-12-14")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("2026-12-14")},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("2026-12-14")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("2026-12-14")},
+        {china, china.toString(day, QLocale::ShortFormat)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale.name().toStdString());
+        EXPECT_EQ(row.locale.toString(day, ValueConverter::shortDateFormat(row.locale)), row.shown);
+    }
+    EXPECT_TRUE(china.toString(day, ValueConverter::shortDateFormat(china)).startsWith(QStringLiteral("2026")));
+}

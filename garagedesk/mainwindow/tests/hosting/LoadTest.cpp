@@ -14,6 +14,7 @@
 #include "ShadowLabel.h"
 #include "Shell.h"
 #include "UserSettings.h"
+#include "ValueConverter.h"
 #include "bMain.h"
 #include "XmlHelper.h"
 #include "dLinkLabel.h"
@@ -54,7 +55,13 @@ TEST_P(LoadTest, HeaderLabelsAndGroups)
                       {QStringLiteral("application.webhome"), QStringLiteral("www.example.cn")},
                       {QStringLiteral("application.support"), QString()}});
     MainControls& c = main->controls();
-    EXPECT_TRUE(c.lbl[0]->Caption().startsWith(QStringLiteral("登录用户：admin  登录日期：")));
+    // The work date in the machine's short form, and on a machine that is not Chinese in the
+    // shop's digits (never "14 Dec 2026").
+    const QDate workDate = system().AppInfo()->LoginDate();
+    EXPECT_EQ(c.lbl[0]->Caption(), QStringLiteral("登录用户：admin  登录日期：") + ValueConverter::ShortDate(workDate));
+    if (QLocale::system().language() != QLocale::Chinese) {
+        EXPECT_TRUE(c.lbl[0]->Caption().endsWith(workDate.toString(Qt::ISODate)));
+    }
     EXPECT_TRUE(c.lbl[2]->isVisible());
     EXPECT_TRUE(c.lbl[2]->Caption().startsWith(QStringLiteral("会计期间：")));
     EXPECT_EQ(c.lblCaption[204]->text(), QStringLiteral("网址：http://www.example.cn"));

@@ -10,6 +10,7 @@
 #include "frmEdit.h"
 #include "frmMain.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -108,6 +109,9 @@ TEST_P(OpenMenuTest, NoComponentOrFailedStartLeavesNothingBehind)
     EXPECT_FALSE(open(QStringLiteral("5003")));
     EXPECT_EQ(dialogs().last().text, QStringLiteral("初始化控件Init()时出错<500005>\r\n没有单据格式"));
     EXPECT_TRUE(logged.contains(QStringLiteral("1:初始化控件Init()时出错<500005>")));
+    // Told once, by that message: the editor's reason is no second error record (a second box).
+    EXPECT_EQ(dialogs().texts().filter(QStringLiteral("没有单据格式")).size(), 1);
+    EXPECT_TRUE(logged.filter(QRegularExpression(QStringLiteral("^[48]:"))).isEmpty()) << logged.join(u'|').toStdString();
     EXPECT_FALSE(open(QStringLiteral("5004")));
 
     EXPECT_EQ(tabKeys(), QStringList{QStringLiteral("start")});

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -185,11 +186,18 @@ TEST_P(PagesTest, StartUpOpensTheMainWindowAndTheAlertWindow)
     EXPECT_TRUE(alertButton->Value());
     EXPECT_TRUE(alertButton->isEnabled());
 
-    // Nothing to alert: no window, no message, and the button is switched off.
+    // Nothing to alert: no window, no message, and the button is switched off. The editor's
+    // reason is no fault of this run: nothing reaches the log as a warning or an error.
     RecordingEditor::startResult = false;
+    RecordingEditor::duringStart = [](RecordingEditor* editor) {
+        editor->raise(QStringLiteral("errmessage"), {QStringLiteral("当前系统无任何可预警的报表"), 8, QStringLiteral("错误：")});
+    };
+    logged.clear();
     windows.openAlertWindow(&window());
     EXPECT_EQ(hostWindows().size(), 1);
     EXPECT_TRUE(dialogs().shown().isEmpty());
+    EXPECT_TRUE(logged.contains(QStringLiteral("1:当前系统无任何可预警的报表"))) << logged.join(u'|').toStdString();
+    EXPECT_TRUE(logged.filter(QRegularExpression(QStringLiteral("^[48]:"))).isEmpty()) << logged.join(u'|').toStdString();
     EXPECT_FALSE(alertButton->Value());
     EXPECT_FALSE(alertButton->isEnabled());
 

@@ -6,7 +6,15 @@
 #include "SchemaBuilder.h"
 #include "SqlCommand.h"
 #include "frmEdit.h"
+#include "EditorPages.h"
+#include "Panel.h"
+#include "VsTab.h"
+#include "VsTabCollection.h"
 #include "frmMain.h"
+#include "jqVSTabCtl.h"
+
+#include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +66,55 @@ TEST_P(StandardMenuTest, EveryProgramOfTheMenuOpensInItsEditor)
         ++opened;
     }
     EXPECT_GE(opened, 10) << "the vehicle, partner and member programs";
+}
+
+// The pages of the main window share one rectangle: the start page and one holder per tab.
+QList<QWidget*> visiblePages(frmMain& window)
+{
+    QList<QWidget*> shown;
+    for (QWidget* child : window.controls().pnlMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool page = child == window.controls().picTable || child->objectName().startsWith(QLatin1String("picHolder"));
+        if (page && child->isVisible())
+            shown.append(child);
+    }
+    return shown;
+}
+
+TEST_P(StandardMenuTest, OnlyThePageInFrontIsShown)
+{
+    frmMain& main = window();
+    // The vehicle list, the customer list and the member programs, opened one over the other.
+    const QStringList codes{QStringLiteral("010101"), QStringLiteral("010201"), QStringLiteral("030101"),
+                            QStringLiteral("030102"), QStringLiteral("030103")};
+    auto checkFront = [&](QWidget* expected) {
+        const QList<QWidget*> shown = visiblePages(main);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first(), expected);
+        // What the page area shows is the front page's own picture: nothing shows through it.
+        QCoreApplication::processEvents();
+        const QImage area = main.controls().pnlMain->grab(expected->geometry()).toImage();
+        const QImage own = expected->grab().toImage();
+        EXPECT_TRUE(area.convertToFormat(QImage::Format_RGB32) == own.convertToFormat(QImage::Format_RGB32));
+    };
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(open(code));
+        checkFront(main.pages().activeHolder());
+    }
+    jqVSTabCtl* tabs = main.controls().jqVSTab;
+    ASSERT_EQ(tabs->Tabs()->Count(), 6);
+    for (int position : {2, 5, 1, 3, 6, 4}) {
+        SCOPED_TRACE(position);
+        tabs->Tabs()->Item(position)->setSelected(true);
+        checkFront(position == 1 ? main.controls().picTable : main.pages().activeHolder());
+    }
+    // A page that goes brings one other page forward, never two.
+    tabs->Tabs()->Item(3)->setSelected(true);
+    main.pages().removePage(main.pages().activeHolderIndex());
+    EXPECT_EQ(visiblePages(main).size(), 1);
+    // Back to the start page by a folder of the menu.
+    ASSERT_TRUE(open(QStringLiteral("0101")));
+    checkFront(main.controls().picTable);
 }
 
 GD_INSTANTIATE_DB_TEST(StandardMenuTest);

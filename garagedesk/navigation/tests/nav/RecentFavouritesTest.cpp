@@ -2,6 +2,7 @@
 
 #include "LogSettings.h"
 #include "LogWriter.h"
+#include "ScriptedDialogs.h"
 #include "Logging.h"
 #include "MenuExec.h"
 #include "NavTreeView.h"
@@ -195,6 +196,7 @@ TEST_P(RecentFavouritesTest, RootsThatCannotLoadAreLogged)
     LogWriter writer;
     ASSERT_TRUE(writer.Init(logs.path(), settings));
     Logging::install(&writer);
+    ScriptedDialogs dialogs;  // the writer shows the errors too
 
     // A favourites file that cannot be read leaves the root empty.
     QDir().mkpath(modeFile(QStringLiteral("Fav.fav")));
@@ -219,6 +221,7 @@ TEST_P(RecentFavouritesTest, RootsThatCannotLoadAreLogged)
     EXPECT_TRUE(log.contains(QStringLiteral("加载时出错:"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("调试:")));
     EXPECT_TRUE(log.contains(QStringLiteral("加载菜单树时出错，原因：")));
+    EXPECT_EQ(dialogs.texts().filter(QStringLiteral("加载菜单树时出错，原因：")).size(), 1) << dialogs.texts().join(u'|').toStdString();
 }
 
 GD_INSTANTIATE_DB_TEST(RecentFavouritesTest);

@@ -1,8 +1,10 @@
 #include "ClassRegistry.h"
+#include "DialogService.h"
 #include "LogSettings.h"
 #include "LogWriter.h"
 #include "Logging.h"
 #include "PluginRunner.h"
+#include "ScriptedDialogs.h"
 #include "StartupHarness.h"
 #include "TempProgramFolder.h"
 #include "TestDatabase.h"
@@ -37,6 +39,7 @@ protected:
     LogSettings m_settings;
     LogWriter m_writer;
     StartupHarness m_harness;
+    ScriptedDialogs m_dialogs;  // the writer shows warnings and errors
 };
 
 TEST_F(PluginRunnerTest, ConfiguredPluginsLogTheirFailuresAndAFaultEndsTheRunPoint)
@@ -67,6 +70,10 @@ TEST_F(PluginRunnerTest, ConfiguredPluginsLogTheirFailuresAndAFaultEndsTheRunPoi
         EXPECT_EQ(harness.pluginRuns().size(), row.runs);
         const QString all = log().join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(row.logged)) << all.toStdString();
+        // A plug-in that refuses or fails is a warning the user sees; one that ran is not.
+        EXPECT_EQ(m_dialogs.texts().filter(QStringLiteral("StartProbe不允许")).size(), row.variable && row.runs == 2 ? 2 : 0);
+        EXPECT_EQ(m_dialogs.texts().filter(QStringLiteral("probe fault")).size(), row.variable && row.runs == 1 ? 1 : 0);
+        DialogService::script().clear();
     }
 }
 

@@ -31,6 +31,9 @@ public:
     // signing out again on a veto, as the sign-in window does).
     void signInAs(const QString& user, const QString& password);
 
+    // The windows of a real run, as they were before the harness replaced them.
+    const StartupWindows& realWindows() const { return m_saved; }
+
     QString vetoText;
     int splashShown = 0;
     QList<int> splashClosed;

@@ -4,7 +4,10 @@
 #include "SecurityObject.h"
 #include "StartupHarness.h"
 #include "UserSettings.h"
+#include "XPCombo.h"
+#include "frmLogin.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -72,7 +75,10 @@ TEST_P(StartupRunTest, FullRunReachesTheMainWindowWithPluginsAndRecords)
     ScriptedDialogs dialogs;
     ASSERT_TRUE(harness.run(folder()));
     std::unique_ptr<QWidget> mainWindow(opened);
-    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+    // The configured plug-in that is not there is the one thing the user is told.
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("插件[Gone]不能创建")));
+    EXPECT_EQ(dialogs.last().icon, int(DialogService::Exclamation));
     EXPECT_TRUE(gSecurity->LoggedIn());
     EXPECT_EQ(rememberedSet(), QStringLiteral("默认帐套"));  // the only set is known by its name
     EXPECT_EQ(harness.splashShown, 1);
@@ -140,7 +146,10 @@ TEST_P(StartupRunTest, SignInThatDoesNotSucceedEndsTheRun)
             attempt.signInAs(adminName(), row.password);
         ScriptedDialogs dialogs;
         EXPECT_FALSE(attempt.run(folder()));
-        EXPECT_TRUE(dialogs.shown().isEmpty());
+        // Only a plug-in that faults is an error the user is shown (the vetoes are the sign-in
+        // window's to show).
+        EXPECT_EQ(dialogs.texts().filter(QStringLiteral("probe fault")).size(), row.throwing ? 1 : 0);
+        EXPECT_EQ(dialogs.shown().size(), row.throwing ? 1 : 0) << dialogs.texts().join(u'|').toStdString();
         EXPECT_TRUE(attempt.vetoText.contains(row.veto)) << attempt.vetoText.toStdString();
         EXPECT_EQ(attempt.vetoText.isEmpty(), row.veto.isEmpty());
         EXPECT_TRUE(anyLineHas(log(), QStringLiteral("登录失败")));
@@ -150,6 +159,54 @@ TEST_P(StartupRunTest, SignInThatDoesNotSucceedEndsTheRun)
         qunsetenv("GDTEST_PLUGIN_FAIL");
         qunsetenv("GDTEST_PLUGIN_THROW");
     }
+}
+
+TEST_P(StartupRunTest, RefusedSignInIsShownByTheLogWriter)
+{
+    // The real sign-in window: a wrong password is refused through a warning record, and the
+    // program's log writer puts that record in front of the user.
+    startupWindows().signIn = harness.realWindows().signIn;
+    const auto wrongPassword = [this](QWidget* window) {
+        auto* login = qobject_cast<frmLogin*>(window);
+        ASSERT_NE(login, nullptr);
+        login->findChild<XPCombo*>(QStringLiteral("CobUser"))->setText(adminName());
+        login->findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->setText(QStringLiteral("wrong"));
+        login->CheckLogin();
+    };
+    ScriptedDialogs dialogs;
+    dialogs.onModal(wrongPassword);
+    EXPECT_FALSE(harness.run(folder()));
+    const QString refusal = QStringLiteral("无效的密码或者用户名") + adminName() + QStringLiteral(" ，请重试!");
+    QList<ShownDialog> boxes;
+    for (const ShownDialog& shown : dialogs.shown()) {
+        if (shown.kind == ShownDialog::MessageBox)
+            boxes.append(shown);
+    }
+    ASSERT_EQ(boxes.size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes.at(0).text, refusal);
+    EXPECT_EQ(boxes.at(0).icon, int(DialogService::Exclamation));
+    EXPECT_EQ(boxes.at(0).title, QStringLiteral("Veltrasoft"));
+    EXPECT_TRUE(anyLineHas(log(), refusal));
+
+    // Switched off in the configuration file, the refusal is only written.
+    const QString config = programFolder().configFile();
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    ASSERT_TRUE(text.contains(QStringLiteral("</system>")));
+    text.replace(QStringLiteral("</system>"), QStringLiteral("<log show=\"false\"/></system>"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    StartupHarness quiet;
+    startupWindows().signIn = quiet.realWindows().signIn;
+    DialogService::script().clear();
+    dialogs.onModal(wrongPassword);
+    EXPECT_FALSE(quiet.run(folder()));
+    for (const ShownDialog& shown : dialogs.shown())
+        EXPECT_NE(shown.kind, ShownDialog::MessageBox) << shown.text.toStdString();
+    EXPECT_EQ(log().filter(refusal).size(), 2);
 }
 
 TEST_P(StartupRunTest, NoAccountSetOfTheAttributeEndsTheRunWithItsMessage)
