@@ -27,7 +27,7 @@ enum UnzipResult {
     UnzipBadPassword = 82,
 };
 
-const QString logTitle = QStringLiteral("UnzipFile");
+const QString logTitle = QStringLiteral("解压文件");
 
 QString sizeText(qint64 bytes)
 {

@@ -321,6 +321,8 @@ bool Main(const QStringList& arguments)
                                   QStringLiteral("提示："));
             return endRun();
         }
+        if (!gSystem->languageError().isEmpty())
+            Log(gSystem->languageError(), 4);
         applySettings(programFolder);
 
         step = QStringLiteral("帐套信息读取..");

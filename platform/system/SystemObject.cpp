@@ -57,8 +57,9 @@ bool SystemObject::Init(::Database* db, const QString& configFile, const QString
     m_appInfo->setAppPath(programFolder);
     m_appInfo->setConfigFileName(configFile);
     // A missing language file is no reason to stop: every text then shows its default.
+    m_languageError.clear();
     m_texts.load(QDir(programFolder).filePath(QStringLiteral("Language")),
-                 m_appSettings->node({QStringLiteral("language")}).toString());
+                 m_appSettings->node({QStringLiteral("language")}).toString(), &m_languageError);
     return finish(true);
 }
 

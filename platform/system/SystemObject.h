@@ -56,6 +56,9 @@ public:
     ThemeManager* Theme() const { return m_theme; }
     ErrorInfo* LastError() const { return m_lastError; }
     QString programFolder() const { return m_programFolder; }
+    // Why the configured language file could not be read at Init (empty when it was, or when none
+    // is configured); the program runs on with the default texts, so the start-up reports it.
+    QString languageError() const { return m_languageError; }
 
     ::Setting Setting(const QString& key, const QString& section) const;
     ::Setting SettingValue(int unused, const QString& key, const QString& section) const;
@@ -99,6 +102,7 @@ private:
     int m_messageTextsUser = -1;
     SystemSettings m_settings;
     LanguageTexts m_texts;
+    QString m_languageError;
     QHash<QString, PickerService*> m_pickers;  // keyed by the lower-cased name
     LookupHandler m_lookup;
     PopupHandler m_popup;

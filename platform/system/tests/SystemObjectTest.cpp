@@ -251,7 +251,23 @@ TEST_F(SystemObjectFilesTest, GetTextReadsTheConfiguredLanguageOrGivesTheDefault
             settings.insert(QStringLiteral("language"), c.language);
         ASSERT_TRUE(init(settings));
         EXPECT_EQ(system.GetText(c.key, QStringLiteral("默认")), c.expected);
+        // Only a named file that cannot be read is worth telling the start-up about.
+        EXPECT_EQ(system.languageError().isEmpty(), c.language != QStringLiteral("fr.xml"));
     }
+}
+
+TEST_F(SystemObjectFilesTest, ALanguageFileTooDeepIsReportedAndTheDefaultsServe)
+{
+    QString deep;
+    for (int level = 0; level <= LanguageTexts::maxDepth; ++level)
+        deep += QStringLiteral("<a>");
+    deep += QStringLiteral("x");
+    for (int level = 0; level <= LanguageTexts::maxDepth; ++level)
+        deep += QStringLiteral("</a>");
+    writeLanguage(QStringLiteral("deep.xml"), QStringLiteral("深"), QStringLiteral("<main><emptyzt>没有帐套</emptyzt></main>") + deep);
+    ASSERT_TRUE(init({{QStringLiteral("language"), QStringLiteral("deep.xml")}}));
+    EXPECT_TRUE(system.languageError().contains(QStringLiteral("deep.xml"))) << system.languageError().toStdString();
+    EXPECT_EQ(system.GetText(QStringLiteral("/main/emptyzt"), QStringLiteral("默认")), QStringLiteral("默认"));
 }
 
 TEST_F(SystemObjectFilesTest, AppSettingsByDottedKey)
