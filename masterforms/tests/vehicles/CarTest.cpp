@@ -511,8 +511,7 @@ Offer pickThrough(jqTxt_S* box, const QString& pickerName, const QString& choose
 TEST_P(CarTest, TheOwnerButtonOffersActiveCustomersAtLeafTypesAndTakesThePhone)
 {
     // 张伟 stays at 客户, which now has a sub-type: no partner is filed there any more.
-    exec(QStringLiteral("INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性) VALUES (4, '个人客户', '0101', 1, 2, 2)"));
-    exec(QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
+    addCustomerSubType(4, QStringLiteral("个人客户"), QStringLiteral("0101"));
     exec(QStringLiteral("UPDATE pdmwldw SET 联系类型ID=4 WHERE 往来ID=2"));
     addPartner(3, QStringLiteral("C003"), QStringLiteral("王强"), QStringLiteral("13900000003"), 4);
     addPartner(4, QStringLiteral("C004"), QStringLiteral("停用客户"), QString(), 4, true);
@@ -548,9 +547,9 @@ TEST_P(CarTest, TheOwnerButtonOffersActiveCustomersAtLeafTypesAndTakesThePhone)
 
 TEST_P(CarTest, DictionaryBoxesOfferTheirKindAndKeepUnknownTextAsTyped)
 {
-    exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (21, '颜色', '01', '白色')"));
-    exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (22, '颜色', '02', '黑色')"));
-    exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (1, '车名', '01', '大众')"));
+    addDictionaryEntry(21, QStringLiteral("颜色"), QStringLiteral("01"), QStringLiteral("白色"));
+    addDictionaryEntry(22, QStringLiteral("颜色"), QStringLiteral("02"), QStringLiteral("黑色"));
+    addDictionaryEntry(1, QStringLiteral("车名"), QStringLiteral("01"), QStringLiteral("大众"));
     Car& form = open();
     ASSERT_TRUE(form.FileNew());
 

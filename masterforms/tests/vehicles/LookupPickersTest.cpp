@@ -23,16 +23,15 @@ protected:
         VehicleFixture::SetUp();
         if (HasFatalFailure())
             return;
-        exec(QStringLiteral("INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性) VALUES (4, '个人客户', '0101', 1, 2, 2)"));
-        exec(QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
+        addCustomerSubType(4, QStringLiteral("个人客户"), QStringLiteral("0101"));
         addPartner(1, QStringLiteral("C001"), QStringLiteral("张伟"), QStringLiteral("139001"), 4);
         addPartner(2, QStringLiteral("C002"), QStringLiteral("停用客户"), QString(), 4, true);
         addPartner(3, QStringLiteral("C003"), QStringLiteral("上级客户"), QString(), 1);
         addPartner(11, QStringLiteral("S001"), QStringLiteral("华南汽配"), QStringLiteral("0571"), 2);
         addPartner(21, QStringLiteral("W001"), QStringLiteral("精工喷涂"), QString(), 3);
-        exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (21, '颜色', '01', '白色')"));
-        exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (22, '颜色', '02', '黑色')"));
-        exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (1, '车名', '01', '大众')"));
+        addDictionaryEntry(21, QStringLiteral("颜色"), QStringLiteral("01"), QStringLiteral("白色"));
+        addDictionaryEntry(22, QStringLiteral("颜色"), QStringLiteral("02"), QStringLiteral("黑色"));
+        addDictionaryEntry(1, QStringLiteral("车名"), QStringLiteral("01"), QStringLiteral("大众"));
     }
 
     PickerService* prepared(const char* name, const QVariantMap& parameters)
