@@ -246,7 +246,11 @@ void Car_Yj::itemLookup(const QVariant& a, const QVariant& b, QString* text, QVa
     PickerService* picker = itemPicker();
     if (!picker)
         return;
-    picker->Show(a, b, *text, *value);
+    // The box takes the choice only once this request returns, and the list filters on the box.
+    if (picker->Show(a, b, *text, *value)) {
+        m_item->setText(*text);
+        m_item->setValue(*value);
+    }
     Refresh();
 }
 

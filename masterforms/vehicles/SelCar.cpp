@@ -22,6 +22,7 @@
 #include "MasterFormsClasses.h"
 #include "MessageTexts.h"
 #include "OpenMode.h"
+#include "PartnerFilter.h"
 #include "ParameterCollection.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
@@ -47,32 +48,6 @@ const QStringList RowFields = {
 const QString VehicleColumns = QStringLiteral(
     "select B.ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程,公司编号,公司名称,地址,联系人,电话号码,联系类型,"
     "A.往来ID,A.联系类型ID from pdmcar B inner join vtpdmwldw A on A.往来ID=B.往来ID");
-
-// Whole numbers of a comma-separated text; false when a part is no whole number.
-bool numbersOf(const QString& text, QList<int>& numbers)
-{
-    numbers.clear();
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int number = part.trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-        numbers.append(number);
-    }
-    return true;
-}
-
-// " in (:p0,:p1,…)" with the numbers bound.
-QString inList(const QString& prefix, const QList<int>& numbers, QVariantMap& values)
-{
-    QStringList holders;
-    for (int i = 0; i < numbers.size(); ++i) {
-        const QString name = prefix + QString::number(i);
-        holders.append(QLatin1Char(':') + name);
-        values.insert(name, numbers.at(i));
-    }
-    return QStringLiteral(" in(%1)").arg(holders.join(QLatin1Char(',')));
-}
 
 } // namespace
 
@@ -279,20 +254,7 @@ bool SelCar::Refresh()
 
 void SelCar::buildStaffList()
 {
-    m_staff.clear();
-    if (!m_system)
-        return;
-    auto on = [this](const char* key) {
-        return ValueConverter::ToLong(m_system->Setting(QString::fromLatin1(key), QStringLiteral("system")).Value()) == 1;
-    };
-    if (on("isxsyglkh"))
-        m_staff = m_system->MessageTexts()->Item(2012);
-    if (on("iscgyglgys")) {
-        const QString buyers = m_system->MessageTexts()->Item(2016);
-        m_staff = m_staff.isEmpty() ? buyers : m_staff + QLatin1Char(',') + buyers;
-    }
-    while (m_staff.endsWith(QLatin1Char(',')))
-        m_staff.chop(1);
+    m_staff = PartnerFilter::visibleStaff(m_system);
 }
 
 void SelCar::reloadPicker()
@@ -312,12 +274,6 @@ QString SelCar::parameterText(const QString& name) const
     return ValueConverter::ToText(parameter->Value()).trimmed();
 }
 
-void SelCar::bindAll(SqlCommand& command, const QVariantMap& values)
-{
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        command.bind(it.key(), it.value());
-}
-
 void SelCar::fillContactTypes()
 {
     if (!m_system)
@@ -328,8 +284,8 @@ void SelCar::fillContactTypes()
     const QString kinds = parameterText(QStringLiteral("属性"));
     if (!kinds.isEmpty()) {
         QList<int> numbers;
-        sql += numbersOf(kinds, numbers) && !numbers.isEmpty()
-                   ? QStringLiteral(" and 属性") + inList(QStringLiteral("k"), numbers, values)
+        sql += PartnerFilter::numbersOf(kinds, numbers) && !numbers.isEmpty()
+                   ? QStringLiteral(" and 属性") + PartnerFilter::inList(QStringLiteral("k"), numbers, values)
                    : QStringLiteral(" and 1=0");
     }
     const QString prefix = parameterText(QStringLiteral("类型"));
@@ -339,7 +295,7 @@ void SelCar::fillContactTypes()
     }
     sql += QStringLiteral(" order by 编码");
     SqlCommand command = db->Command(sql);
-    bindAll(command, values);
+    PartnerFilter::bindAll(command, values);
     Recordset rs = command.Recordset();
     if (!rs.isValid()) {
         showError(db->Errors().Description());
@@ -367,27 +323,8 @@ void SelCar::fillContactTypes()
 
 QString SelCar::ownerConditions(QVariantMap& values) const
 {
-    QString where = QStringLiteral(" where A.是否明细=1 and A.是否停用=0");
-    if (!m_staff.isEmpty()) {
-        QList<int> staff;
-        where += numbersOf(m_staff, staff) && !staff.isEmpty()
-                     ? QStringLiteral(" and A.往来ID in(select 往来ID from pdmwlxsy where 销售员ID")
-                           + inList(QStringLiteral("s"), staff, values) + QLatin1Char(')')
-                     : QStringLiteral(" and 1=0");
-    }
-    const QString kinds = parameterText(QStringLiteral("属性"));
-    if (!kinds.isEmpty()) {
-        QList<int> numbers;
-        where += numbersOf(kinds, numbers) && !numbers.isEmpty()
-                     ? QStringLiteral(" and A.属性") + inList(QStringLiteral("k"), numbers, values)
-                     : QStringLiteral(" and 1=0");
-    }
-    const QString prefix = parameterText(QStringLiteral("类型"));
-    if (!prefix.isEmpty()) {
-        where += QStringLiteral(" and 类型编码 like :kindprefix") + m_system->Database()->dialect().likeEscape();
-        values.insert(QStringLiteral("kindprefix"), Dialect::escapeLike(prefix) + QLatin1Char('%'));
-    }
-    return where;
+    return PartnerFilter::conditions(*m_system->Database(), m_staff, parameterText(QStringLiteral("属性")),
+                                     parameterText(QStringLiteral("类型")), values);
 }
 
 void SelCar::loadVehicleList()
@@ -410,7 +347,7 @@ void SelCar::loadVehicleList()
     }
     sql += QStringLiteral(" order by 公司编号");
     SqlCommand command = db->Command(sql);
-    bindAll(command, values);
+    PartnerFilter::bindAll(command, values);
     Recordset rs = command.Recordset();
     if (!rs.isValid()) {
         showError(db->Errors().Description());
@@ -568,7 +505,7 @@ bool SelCar::Validate(const QString&, const QString&, const QString&, const QStr
         QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and (车牌号=:typed or 车架号=:typed)");
         values.insert(QStringLiteral("typed"), psText);
         SqlCommand command = db->Command(sql);
-        bindAll(command, values);
+        PartnerFilter::bindAll(command, values);
         Recordset rs = command.Recordset();
         if (rs.isValid() && !rs.Eof())
             m_record->fillFrom(rs);

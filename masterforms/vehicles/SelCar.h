@@ -89,7 +89,6 @@ private:
     // rights and the picker's "属性" and "类型" parameters; values are bound.
     QString ownerConditions(QVariantMap& values) const;
     QString parameterText(const QString& name) const;
-    static void bindAll(SqlCommand& command, const QVariantMap& values);
     void showError(const QString& description) const;
 
     QPointer<SystemObject> m_system;

@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -18,6 +21,7 @@
 #include "ParameterCollection.h"
 #include "RecordingHost.h"
 #include "ScriptedDialogs.h"
+#include "ListPicker.h"
 #include "VehicleFixture.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -471,6 +475,117 @@ TEST_P(CarTest, ReminderColumnWidthsComeBackFromTheCardsLayoutFile)
     ASSERT_TRUE(QFile::exists(file));
     Car& again = open();
     EXPECT_EQ(again.reminderGrid()->ColWidth(1), 3000);
+}
+
+// What a picker offered when a box's "…" button opened it; `choose` is the text typed into its
+// search box before 确定, or nothing to cancel.
+struct Offer
+{
+    QStringList rows;
+    bool emptyNoticeShown = false;
+    bool okEnabled = false;
+};
+
+Offer pickThrough(jqTxt_S* box, const QString& pickerName, const QString& choose)
+{
+    Offer offer;
+    ScriptedDialogs dialogs;
+    dialogs.onModal([&](QWidget* window) {
+        auto* picker = window->findChild<ListPicker*>(pickerName);
+        ASSERT_NE(picker, nullptr);
+        offer.rows = picker->visibleRows();
+        offer.emptyNoticeShown = picker->findChild<QLabel*>(QStringLiteral("lblEmpty"))->isVisibleTo(picker);
+        auto* ok = picker->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        offer.okEnabled = ok->isEnabled();
+        if (choose.isEmpty()) {
+            picker->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            return;
+        }
+        picker->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(choose);
+        ok->click();
+    });
+    box->findChild<QToolButton*>(QStringLiteral("helpButton"))->click();
+    return offer;
+}
+
+TEST_P(CarTest, TheOwnerButtonOffersActiveCustomersAtLeafTypesAndTakesThePhone)
+{
+    // 张伟 stays at 客户, which now has a sub-type: no partner is filed there any more.
+    addCustomerSubType(4, QStringLiteral("个人客户"), QStringLiteral("0101"));
+    exec(QStringLiteral("UPDATE pdmwldw SET 联系类型ID=4 WHERE 往来ID=2"));
+    addPartner(3, QStringLiteral("C003"), QStringLiteral("王强"), QStringLiteral("13900000003"), 4);
+    addPartner(4, QStringLiteral("C004"), QStringLiteral("停用客户"), QString(), 4, true);
+    addPartner(11, QStringLiteral("S001"), QStringLiteral("华南汽配"), QStringLiteral("0571"), 2);
+
+    Car& form = open();
+    ASSERT_TRUE(form.FileNew());
+    const Offer offer = pickThrough(form.box(Car::BoxOwner), QStringLiteral("SelWldw"), QStringLiteral("王"));
+    EXPECT_EQ(offer.rows, (QStringList{QStringLiteral("C002|李娜|联系人C002|13900000002|地址C002|个人客户"),
+                                       QStringLiteral("C003|王强|联系人C003|13900000003|地址C003|个人客户")}));
+    EXPECT_EQ(shownText(Car::BoxOwner), QStringLiteral("王强"));
+    EXPECT_EQ(form.box(Car::BoxOwner)->Value().toInt(), 3);
+    EXPECT_EQ(shownText(Car::BoxOwnerPhone), QStringLiteral("13900000003"));
+    EXPECT_TRUE(form.IsDirty());
+
+    // Cancelled, the box keeps its owner.
+    pickThrough(form.box(Car::BoxOwner), QStringLiteral("SelWldw"), QString());
+    EXPECT_EQ(shownText(Car::BoxOwner), QStringLiteral("王强"));
+
+    // Typed, a name or code of an offered partner is taken with its phone; any other is refused.
+    ScriptedDialogs dialogs;
+    type(Car::BoxOwner, QStringLiteral("C002"));
+    EXPECT_TRUE(form.box(Car::BoxOwner)->IsValid());
+    EXPECT_EQ(shownText(Car::BoxOwner), QStringLiteral("李娜"));
+    EXPECT_EQ(form.box(Car::BoxOwner)->Value().toInt(), 2);
+    EXPECT_EQ(shownText(Car::BoxOwnerPhone), QStringLiteral("13900000002"));
+    for (const QString& refused : {QStringLiteral("张伟"), QStringLiteral("华南汽配"), QStringLiteral("停用客户")}) {
+        type(Car::BoxOwner, refused);
+        EXPECT_FALSE(form.box(Car::BoxOwner)->IsValid()) << refused.toStdString();
+    }
+    EXPECT_EQ(dialogs.shown().size(), 3) << "each refusal is said";
+}
+
+TEST_P(CarTest, DictionaryBoxesOfferTheirKindAndKeepUnknownTextAsTyped)
+{
+    addDictionaryEntry(21, QStringLiteral("颜色"), QStringLiteral("01"), QStringLiteral("白色"));
+    addDictionaryEntry(22, QStringLiteral("颜色"), QStringLiteral("02"), QStringLiteral("黑色"));
+    addDictionaryEntry(1, QStringLiteral("车名"), QStringLiteral("01"), QStringLiteral("大众"));
+    Car& form = open();
+    ASSERT_TRUE(form.FileNew());
+
+    const Offer colours = pickThrough(form.box(Car::BoxColour), QStringLiteral("SelSjzd"), QStringLiteral("黑"));
+    EXPECT_EQ(colours.rows, (QStringList{QStringLiteral("01|白色"), QStringLiteral("02|黑色")}));
+    EXPECT_EQ(shownText(Car::BoxColour), QStringLiteral("黑色"));
+
+    // A kind with no entries opens and says so; nothing can be chosen and the box stays as it is.
+    type(Car::BoxType, QStringLiteral("越野车"));
+    const Offer types = pickThrough(form.box(Car::BoxType), QStringLiteral("SelSjzd"), QString());
+    EXPECT_TRUE(types.rows.isEmpty());
+    EXPECT_TRUE(types.emptyNoticeShown);
+    EXPECT_FALSE(types.okEnabled);
+    EXPECT_EQ(shownText(Car::BoxType), QStringLiteral("越野车"));
+
+    ScriptedDialogs dialogs;
+    struct Typed
+    {
+        int box;
+        QString text;
+        QString shown;
+    };
+    for (const Typed& typed : {Typed{Car::BoxColour, QStringLiteral("01"), QStringLiteral("白色")},
+                               Typed{Car::BoxColour, QStringLiteral("黑色"), QStringLiteral("黑色")},
+                               Typed{Car::BoxColour, QStringLiteral("大众"), QStringLiteral("大众")},
+                               Typed{Car::BoxMake, QStringLiteral("01"), QStringLiteral("大众")},
+                               Typed{Car::BoxMake, QStringLiteral("红旗"), QStringLiteral("红旗")}}) {
+        type(typed.box, typed.text);
+        EXPECT_TRUE(form.box(typed.box)->IsValid());
+        EXPECT_EQ(shownText(typed.box), typed.shown) << typed.text.toStdString();
+    }
+    type(Car::BoxOwner, QStringLiteral("张伟"));
+    type(Car::BoxPlate, QStringLiteral("浙A77777"));
+    ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select 车名 from pdmcar where 车牌号='浙A77777'")).toString(), QStringLiteral("红旗"));
+    EXPECT_EQ(scalar(QStringLiteral("select 车辆类型 from pdmcar where 车牌号='浙A77777'")).toString(), QStringLiteral("越野车"));
 }
 
 GD_INSTANTIATE_DB_TEST(CarTest);

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "FrmCar_Yj.h"
 #include "RecordingHost.h"
 #include "ScriptedDialogs.h"
+#include "SelInner.h"
 #include "VSFlexGrid.h"
 #include "VehicleFixture.h"
 #include "jqGrid.h"
@@ -234,6 +237,33 @@ TEST_P(Car_YjTest, PrintingHandsTheEditorTheListAsPrintData)
     const QString text = QString::fromUtf8(data.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("浙A10001")));
     EXPECT_TRUE(text.contains(QStringLiteral("车辆项目提醒")));
+}
+
+TEST_P(Car_YjTest, TheItemButtonOffersTheCardsReminderItemsAndFiltersOnTheChosenOne)
+{
+    exec(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption)"
+                        " VALUES (50000501, 500005, '车辆预警项目', '01', '别的程序的项目')"));
+    addReminder(1, CardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
+    addReminder(2, CardProgram, 2, QStringLiteral("保险"), QDate(2020, 1, 1), 12, 10);
+    Car_Yj& form = open();
+    jqTxt_S* item = form.findChild<jqTxt_S*>(QStringLiteral("txtItem"));
+    QStringList offered;
+    QString caption;
+    ScriptedDialogs dialogs;
+    dialogs.onModal([&](QWidget* window) {
+        auto* picker = window->findChild<SelInner*>();
+        ASSERT_NE(picker, nullptr);
+        offered = picker->visibleRows();
+        caption = picker->list()->headerItem()->text(0);
+        picker->list()->setCurrentItem(picker->list()->topLevelItem(1));
+        picker->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    item->findChild<QToolButton*>(QStringLiteral("helpButton"))->click();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("年检|01"), QStringLiteral("保险|02"), QStringLiteral("保养|03")}))
+        << "the card's items, in their order";
+    EXPECT_EQ(caption, QStringLiteral("预警项目"));
+    EXPECT_EQ(item->Text(), QStringLiteral("保险"));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("浙A20002/保险")}));
 }
 
 GD_INSTANTIATE_DB_TEST(Car_YjTest);

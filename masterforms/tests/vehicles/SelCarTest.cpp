@@ -32,9 +32,8 @@ protected:
         VehicleFixture::SetUp();
         if (HasFatalFailure())
             return;
-        exec(QStringLiteral("INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性) VALUES (4, '个人客户', '0101', 1, 2, 2)"));
-        exec(QStringLiteral("INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性) VALUES (5, '单位客户', '0102', 1, 2, 2)"));
-        exec(QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
+        addCustomerSubType(4, QStringLiteral("个人客户"), QStringLiteral("0101"));
+        addCustomerSubType(5, QStringLiteral("单位客户"), QStringLiteral("0102"));
         addPartner(1, QStringLiteral("C001"), QStringLiteral("张伟"), QStringLiteral("139001"), 4);
         addPartner(2, QStringLiteral("C002"), QStringLiteral("李娜"), QStringLiteral("139002"), 4);
         addPartner(3, QStringLiteral("C003"), QStringLiteral("城东物流"), QStringLiteral("0571"), 5);

@@ -25,6 +25,23 @@ void VehicleFixture::addPartner(int id, const QString& code, const QString& name
     ASSERT_EQ(command.Execute(), 1) << db().Errors().Description().toStdString();
 }
 
+void VehicleFixture::addCustomerSubType(int id, const QString& name, const QString& code)
+{
+    SqlCommand command = db().Command(QStringLiteral(
+        "INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性) VALUES (:id, :name, :code, 1, 2, 2)"));
+    command.bind(QStringLiteral("id"), id).bind(QStringLiteral("name"), name).bind(QStringLiteral("code"), code);
+    ASSERT_EQ(command.Execute(), 1) << db().Errors().Description().toStdString();
+    exec(QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
+}
+
+void VehicleFixture::addDictionaryEntry(int id, const QString& kind, const QString& code, const QString& name)
+{
+    SqlCommand command = db().Command(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (:id, :kind, :code, :name)"));
+    command.bind(QStringLiteral("id"), id).bind(QStringLiteral("kind"), kind).bind(QStringLiteral("code"), code)
+        .bind(QStringLiteral("name"), name);
+    ASSERT_EQ(command.Execute(), 1) << db().Errors().Description().toStdString();
+}
+
 void VehicleFixture::addVehicle(int id, const QString& plate, int ownerId, const QString& make, const QString& frame)
 {
     SqlCommand command = db().Command(QStringLiteral(

@@ -16,6 +16,9 @@ protected:
     // A partner under contact type `typeId` (1 customers, 2 suppliers of the standard rows).
     void addPartner(int id, const QString& code, const QString& name, const QString& phone = QString(),
                     int typeId = 1, bool disabled = false);
+    // A customer type under 客户 (01), which then holds no partners of its own.
+    void addCustomerSubType(int id, const QString& name, const QString& code);
+    void addDictionaryEntry(int id, const QString& kind, const QString& code, const QString& name);
     void addVehicle(int id, const QString& plate, int ownerId, const QString& make = QStringLiteral("大众"),
                     const QString& frame = QString());
     // A reminder of `program` for a record, with one open due date.
