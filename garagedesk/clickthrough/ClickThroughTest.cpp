@@ -418,6 +418,18 @@ protected:
             }
             for (const char* key : {"first", "previous", "next", "last", "check", "uncheck"})
                 command(editor, QString::fromLatin1(key));
+        } else {
+            // A list that answers new and edit hands them to its card, in a window of its own.
+            if (const std::optional<Outcome> opened = command(editor, QStringLiteral("new"))) {
+                EXPECT_FALSE(opened->windows.isEmpty()) << "新建 opened no card: " << joined(opened->boxes);
+            }
+            if (const std::optional<Outcome> opened = command(editor, QStringLiteral("edit"))) {
+                EXPECT_FALSE(opened->windows.isEmpty() && opened->boxes.isEmpty()) << "修改 showed nothing";
+            }
+            for (const char* key : {"previous", "next"})
+                command(editor, QString::fromLatin1(key));
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(editor->isEditing());
         }
         findAndFilter(editor);
         ASSERT_TRUE(alive);

@@ -33,6 +33,9 @@ class Wldw_S : public QWidget, public IFormUI, public IDesignUI, public IMessage
 {
     Q_OBJECT
     Q_INTERFACES(IFormUI IDesignUI IMessageUI)
+    // The editor's new, edit and delete reach the card through this list; previous and next move
+    // through its tree.
+    Q_CLASSINFO("listCommands", "new edit delete previous next")
 
 public:
     explicit Wldw_S(QWidget* parent = nullptr);

@@ -28,6 +28,9 @@ class Car_S : public QWidget, public IFormUI, public IDesignUI, public IMessageU
 {
     Q_OBJECT
     Q_INTERFACES(IFormUI IDesignUI IMessageUI)
+    // The editor's new, edit and delete reach the card through this list; previous and next move
+    // through its tree.
+    Q_CLASSINFO("listCommands", "new edit delete previous next")
 
 public:
     enum Column { ColNumber = 0, ColPlate = 1, ColMake = 6, ColId = 14, ColumnCount = 15 };

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QMetaClassInfo>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QToolBar>
@@ -62,6 +63,16 @@ bool entryOnly(const QString& key)
     return keys.contains(key);
 }
 
+// The entry commands a list answers itself, named in its class info "listCommands" (a master-data
+// list hands new and edit to its card, deletes its own rows and moves through its tree).
+QStringList listCommands(const QObject* form)
+{
+    const QMetaObject* meta = form->metaObject();
+    const int index = meta->indexOfClassInfo("listCommands");
+    return index < 0 ? QStringList()
+                     : QString::fromLatin1(meta->classInfo(index).value()).split(u' ', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 oedit::oedit(QWidget* parent) : EditorBase(parent) {}
@@ -92,6 +103,7 @@ bool oedit::Ux_Init(SystemObject* pcSystem, int ProgID, const QVariant& ID, int 
         return fail(QStringLiteral("窗体[%1]不是单据窗体").arg(program().ClassName()));
     }
 
+    m_listCommands = isList() ? listCommands(widget) : QStringList();
     buildToolBar();
     attachForm(widget);
     if (auto* design = qobject_cast<IDesignUI*>(widget))
@@ -169,7 +181,7 @@ void oedit::buildToolBar()
     int group = -1;
     for (const CommandInfo& command : commands) {
         const QString key = QString::fromLatin1(command.key);
-        if (isList() && entryOnly(key))
+        if (isList() && entryOnly(key) && !m_listCommands.contains(key))
             continue;
         if (group >= 0 && command.group != group)
             m_toolBar->addSeparator();
@@ -222,11 +234,12 @@ void oedit::updateActions()
         action->setEnabled(stateAllows && reason.isEmpty());
         action->setToolTip(reason.isEmpty() ? action->text() : reason);
     };
+    // A list that edits and deletes through its own grid says itself when no row is chosen.
     set("new", idle);
-    set("edit", idle && shown && !audited);
+    set("edit", idle && (shown || isList()) && !audited);
     set("save", m_editing);
     set("cancel", m_editing);
-    set("delete", idle && shown && !audited);
+    set("delete", idle && (shown || isList()) && !audited);
     for (const char* key : {"first", "previous", "next", "last"})
         set(key, idle);
     set("check", idle && shown && !audited);
@@ -251,12 +264,13 @@ bool oedit::runCommand(const QString& key)
         return refuse(reason);
 
     bool done = false;
+    // A list never edits in place: its new and edit open the entry form.
     if (key == QLatin1String("new")) {
         done = m_formUi->FileNew();
-        m_editing = m_editing || done;
+        m_editing = !isList() && (m_editing || done);
     } else if (key == QLatin1String("edit")) {
         done = m_formUi->FileEdit();
-        m_editing = m_editing || done;
+        m_editing = !isList() && (m_editing || done);
     } else if (key == QLatin1String("save")) {
         // A failed save leaves the form editing with what the user typed.
         done = m_formUi->FileSave();

@@ -4,6 +4,7 @@
 #include "EditorFind.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QPointer>
 
 class CheckParameters;
@@ -85,5 +86,6 @@ private:
     IPropUI* m_panelUi = nullptr;
     int m_panelId = 0;
     bool m_editing = false;
+    QStringList m_listCommands;  // the entry commands a list form answers itself
     bool m_statusRestored = false;
 };

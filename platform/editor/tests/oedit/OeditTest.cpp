@@ -98,6 +98,40 @@ TEST_P(OeditTest, ListOpensWithoutEntryCommandsAndNewModeStartsADocument)
     EXPECT_FALSE(editor->action("new")->isEnabled());
 }
 
+TEST_P(OeditTest, AListOffersTheEntryCommandsItAnswersAndNeverEditsInPlace)
+{
+    constexpr int BrowseProgram = 990003;
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progCommandLine,"
+                                          " progClsID) VALUES (:id, 105, '浏览', '', 'edtest.BrowseList')"))
+                  .bind(QStringLiteral(":id"), BrowseProgram)
+                  .Execute(),
+              1);
+    QString error;
+    ASSERT_TRUE(UserAccounts::grantAllPrograms(db(), adminId(), &error)) << error.toStdString();
+    ASSERT_TRUE(open(BrowseProgram, 0, OpenModePlain));
+
+    // No row is current (GetID 0): the list itself says so when edit or delete finds none.
+    for (const char* key : {"new", "edit", "delete", "previous", "next"}) {
+        ASSERT_NE(editor->action(key), nullptr) << key;
+        EXPECT_TRUE(editor->action(key)->isEnabled()) << key;
+    }
+    for (const char* key : {"save", "cancel", "first", "last", "check", "uncheck"})
+        EXPECT_EQ(editor->action(key), nullptr) << key;
+
+    TestJournal::calls().clear();
+    const struct {
+        const char* key;
+        const char* call;
+    } commands[] = {{"new", "FileNew"}, {"edit", "FileEdit"}, {"delete", "FileDelete"},
+                    {"previous", "RecordPrevious"}, {"next", "RecordNext"}};
+    for (const auto& c : commands) {
+        editor->action(c.key)->trigger();
+        EXPECT_TRUE(TestJournal::calls().contains(c.call)) << c.key;
+        EXPECT_FALSE(editor->isEditing()) << c.key;
+        EXPECT_TRUE(editor->action("new")->isEnabled()) << c.key;
+    }
+}
+
 TEST_P(OeditTest, UnknownProgramOrClassFailsWithAReason)
 {
     EXPECT_FALSE(open(123456, 0, OpenModePlain));

@@ -193,6 +193,7 @@ void registerTestClasses()
 {
     ClassRegistry& registry = ClassRegistry::instance();
     registry.add<TestForm>(QStringLiteral("edtest.Form"));
+    registry.add<TestBrowseList>(QStringLiteral("edtest.BrowseList"));
     registry.add<TestTool>(QStringLiteral("edtest.Tool"));
     registry.add<TestPanel>(QStringLiteral("edtest.Panel"));
     const struct {

@@ -124,6 +124,16 @@ private:
 };
 
 // Auditors: each journals its run; edtest.AuditWrite also writes a mark the test can read back.
+// A list that answers some entry commands itself, as the master-data lists do.
+class TestBrowseList : public TestForm
+{
+    Q_OBJECT
+    Q_CLASSINFO("listCommands", "new edit delete previous next")
+
+public:
+    using TestForm::TestForm;
+};
+
 class TestAuditor : public QObject, public ICheckUI
 {
     Q_OBJECT
