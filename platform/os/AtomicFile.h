@@ -23,7 +23,7 @@ public:
     static bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                       Readers readers = AnyReader);
 
-    // For contents made piece by piece: fill writes them to the device it is given and returns
+    // For contents written in several steps: fill writes them to the device it is given and returns
     // false to give the file up. The device is unbuffered, so a short write shows in the count
     // that write returns.
     static bool write(const QString& path, const std::function<bool(QIODevice&)>& fill, QString* error = nullptr,

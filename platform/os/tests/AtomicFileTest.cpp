@@ -88,7 +88,7 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndSaysWhy)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(contents(path), QByteArray("[old]\r\n"));
 
-    // Contents made piece by piece are given up by the writer.
+    // Contents written in several steps are given up by the writer.
     EXPECT_FALSE(AtomicFile::write(path, [](QIODevice& device) {
         device.write("[new]");
         return false;
