@@ -1,8 +1,7 @@
 #include "Base64.h"
 
+#include "AtomicFile.h"
 #include "LegacyText.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -100,12 +99,5 @@ bool Base64ToFile(const QString& path, const QString& text)
     QByteArray bytes;
     if (text.isEmpty() || !decodeString(text, bytes))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, bytes);
 }

@@ -1,10 +1,10 @@
 #include "FileUtilities.h"
 
+#include "AtomicFile.h"
 #include "TempFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 QString TempFileName(const QString& prefix)
 {
@@ -16,17 +16,8 @@ bool SaveFieldToFile(const QString& path, const QVariant& field, bool overwrite)
     if (field.isNull() || field.metaType().id() != QMetaType::QByteArray || path.isEmpty())
         return false;
     const QByteArray bytes = field.toByteArray();
-    if (overwrite) {
-        // Written beside the target and renamed over it, so a failed write leaves the old file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
-    }
+    if (overwrite)
+        return AtomicFile::write(path, bytes);
     // NewOnly makes the existence test and the creation one step.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))

@@ -1,5 +1,6 @@
 #include "UnzipFile.h"
 
+#include "AtomicFile.h"
 #include "DialogService.h"
 #include "LegacyText.h"
 #include "Logging.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -210,34 +210,31 @@ int Extraction::writeMember(zip_uint64_t index, const QString& target, qint64 ca
     }
     // Written beside the target and renamed over it, so a broken or capped member leaves no half
     // file.
-    QSaveFile out(target);
     int result = UnzipOk;
     qint64 size = 0;
-    if (!out.open(QIODevice::WriteOnly)) {
-        result = UnzipDiskFull;
-    } else {
+    const bool written = AtomicFile::write(target, [&](QIODevice& out) {
         char buffer[65536];
         zip_int64_t n = 0;
         while ((n = zip_fread(member, buffer, sizeof buffer)) > 0) {
             size += n;
             if (size > cap) {
                 result = UnzipTooLarge;
-                break;
+                return false;
             }
             if (out.write(buffer, n) != n) {
                 result = UnzipDiskFull;
-                break;
+                return false;
             }
         }
-        if (result == UnzipOk && n < 0) {
+        if (n < 0) {
             const int code = zip_error_code_zip(zip_file_get_error(member));
             result = code == ZIP_ER_WRONGPASSWD ? UnzipBadPassword : UnzipBadArchive;
+            return false;
         }
-        if (result == UnzipOk && !out.commit())
-            result = UnzipDiskFull;
-        if (result != UnzipOk)
-            out.cancelWriting();
-    }
+        return true;
+    });
+    if (!written && result == UnzipOk)
+        result = UnzipDiskFull;
     zip_fclose(member);
     if (result == UnzipOk)
         m_written += size;

@@ -1,9 +1,9 @@
 #include "clsRecent.h"
 
+#include "AtomicFile.h"
 #include "LegacyText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -90,13 +90,5 @@ bool clsRecent::SaveData(const QString& path) const
     QString text;
     for (qsizetype i = 0; i < m_data.size(); ++i)
         text += QLatin1String("nam=") + m_names.at(i) + QLatin1String("\r\ndat=") + m_data.at(i) + QLatin1String("\r\n");
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, text.toUtf8());
 }

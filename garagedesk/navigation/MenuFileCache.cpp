@@ -1,5 +1,6 @@
 #include "MenuFileCache.h"
 
+#include "AtomicFile.h"
 #include "FileUtilities.h"
 #include "NavFailure.h"
 #include "Recordset.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -45,8 +45,7 @@ bool holds(const QString& path, const QByteArray& bytes)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!AtomicFile::write(path, bytes))
         navFail(QStringLiteral("无法写入文件 %1").arg(path));
 }
 

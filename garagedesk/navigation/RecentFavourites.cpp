@@ -1,5 +1,6 @@
 #include "RecentFavourites.h"
 
+#include "AtomicFile.h"
 #include "AppInfo.h"
 #include "DialogService.h"
 #include "FileUtilities.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QString RecentKey = QStringLiteral("TRec");
@@ -155,10 +155,9 @@ bool RecentFavourites::SaveFavourites()
             text += QLatin1String("nam=") + oneLine(node->text(0)) + QLatin1String("\r\ndat=")
                     + oneLine(NavTreeView::keyOf(node)) + QLatin1String("\r\n");
     }
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        DialogService::MsgBox(QStringLiteral("保存时发生错误!") + file.errorString(), DialogService::Exclamation,
+    QString error;
+    if (!AtomicFile::write(path, text.toUtf8(), &error)) {
+        DialogService::MsgBox(QStringLiteral("保存时发生错误!") + error, DialogService::Exclamation,
                               QStringLiteral("错误:"));
         return false;
     }

@@ -172,9 +172,11 @@ bool RegistrationStore::writeMain(const QList<Entry>& entries, QString* error)
             *error = QStringLiteral("The program folder is not known; the registration store cannot be written.");
         return false;
     }
+    // The shared whole-file write lives above this library; the same care applies here: unbuffered,
+    // since commit does not notice a short flush and would put a truncated store in place.
     QSaveFile file(mainFile());
     const QByteArray data = format(entries).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("The registration store %1 could not be written: %2")
                          .arg(mainFile(), file.errorString());

@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "AtomicFile.h"
 #include "RegEditText.h"
 #include "RegistryHive.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -418,11 +418,7 @@ bool Registry::exportKey(const QString& keyPath, const QString& filePath, bool r
     }
 
     const QString text = RegEditText::header() + QStringLiteral("\r\n\r\n") + exportText(*key, path, recursive);
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return AtomicFile::write(filePath, text.toUtf8());
 }
 
 bool Registry::importFile(const QString& filePath)

@@ -1,12 +1,13 @@
 #include "RegistryHive.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -220,16 +221,8 @@ bool RegistryHive::save() const
     top.insert(QStringLiteral("format"), kFormat);
     top.insert(QStringLiteral("root"), keyToJson(m_root));
 
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Narrowed before the first byte is written, so the contents are never readable by others.
-    if (m_private && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return false;
-    }
-    file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return AtomicFile::write(m_filePath, QJsonDocument(top).toJson(QJsonDocument::Indented), nullptr,
+                             m_private ? AtomicFile::OwnerOnly : AtomicFile::AnyReader);
 }
 
 const RegistryHive::Key* RegistryHive::find(const QStringList& path) const

@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
 #include "LegacyText.h"
 #include "ValueConverter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -248,16 +248,8 @@ bool IniFile::save()
     QString text;
     for (const Line& line : m_lines)
         text += line.text + m_newline;
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        m_error = f.errorString();
+    if (!AtomicFile::write(m_fileName, text.toUtf8(), &m_error))
         return false;
-    }
-    f.write(text.toUtf8());
-    if (!f.commit()) {
-        m_error = f.errorString();
-        return false;
-    }
     m_dirty = false;
     return true;
 }

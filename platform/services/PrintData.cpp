@@ -1,10 +1,11 @@
 #include "PrintData.h"
 
+#include "AtomicFile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 const QString formatTag = QStringLiteral("garagedesk-printdata");
@@ -144,16 +145,8 @@ bool PrintData::SaveToFile(const QString& path)
                            {QStringLiteral("version"), formatVersion},
                            {QStringLiteral("pages"), pages}};
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
+    if (!AtomicFile::write(path, QJsonDocument(root).toJson(QJsonDocument::Indented), &m_error))
         return false;
-    }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
     m_error.clear();
     return true;
 }

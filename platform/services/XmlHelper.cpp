@@ -1,10 +1,10 @@
 #include "XmlHelper.h"
 
+#include "AtomicFile.h"
 #include "LegacyText.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <pugixml.hpp>
@@ -506,16 +506,8 @@ bool XmlHelper::Save(const QString& path)
         return false;
     }
     const std::string text = d->serialize();
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly)) {
-        d->error = f.errorString();
+    if (!AtomicFile::write(target, QByteArray::fromRawData(text.data(), qsizetype(text.size())), &d->error))
         return false;
-    }
-    f.write(text.data(), qint64(text.size()));
-    if (!f.commit()) {
-        d->error = f.errorString();
-        return false;
-    }
     d->file = target;
     return true;
 }

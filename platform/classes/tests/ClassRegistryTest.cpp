@@ -1,5 +1,6 @@
 #include "ClassRegistry.h"
 #include "IProbe.h"
+#include "RegistrationStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -344,6 +348,33 @@ TEST_F(ClassRegistryTest, UnregisterWithdrawsABuildEntryForGood)
     // Registering the library again brings the class back.
     ASSERT_TRUE(nextRun.registerPluginFile(probeLibraryName, &error)) << error.toStdString();
     EXPECT_TRUE(nextRun.isRegistered(QStringLiteral("probes.Panel")));
+}
+
+TEST(RegistrationStore, AWriteThatFailsPartWayKeepsTheOldStore)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    RegistrationStore store;
+    store.setFolder(program.path());
+    ASSERT_TRUE(store.add({{QStringLiteral("probes.Gadget"), QStringLiteral("plugin/libprobes.so")}}));
+    const QString before = readAll(program.filePath(RegistrationStore::mainFileName()));
+
+    // A size limit on the files this process writes stands in for a full disk.
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit capped = old;
+    capped.rlim_cur = 16;
+    const bool limited = setrlimit(RLIMIT_FSIZE, &capped) == 0;
+    QString error;
+    const bool written = store.add({{QStringLiteral("probes.Panel"), QStringLiteral("plugin/libprobes.so")}}, &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    ASSERT_TRUE(limited);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(QStringLiteral("could not be written"))) << error.toStdString();
+    EXPECT_EQ(readAll(program.filePath(RegistrationStore::mainFileName())), before);
 }
 
 } // namespace
