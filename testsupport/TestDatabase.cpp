@@ -23,12 +23,6 @@ QString freshPgName()
 // the same time build each template once and never copy a half-built one.
 constexpr qint64 TemplateBuildLock = 0x67645f746d706c31;
 
-QString pgTemplateName(const QString& identity)
-{
-    const QByteArray hash = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("gd_template_") + QString::fromLatin1(hash.left(16));
-}
-
 bool pgDatabaseExists(Database& admin, const QString& name)
 {
     return admin.Command(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :name"))
@@ -129,7 +123,8 @@ bool TestDatabase::buildPgTemplate(Database& admin, const Contents& contents, co
 {
     const QString building = name + QStringLiteral("_building");
     // Left behind by a builder that died; while the lock is held nobody else touches it.
-    admin.Command(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building)).Execute();
+    if (pgDatabaseExists(admin, building))
+        admin.Command(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(building)).Execute();
     if (admin.Command(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(building)).Execute() < 0) {
         m_error = QStringLiteral("cannot create database %1: %2").arg(building, admin.Errors().Description());
         return false;
@@ -151,7 +146,7 @@ bool TestDatabase::buildPgTemplate(Database& admin, const Contents& contents, co
         if (built)
             error = admin.Errors().Description();
         m_error = QStringLiteral("cannot build the template database %1: %2").arg(name, error);
-        admin.Command(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building)).Execute();
+        admin.Command(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(building)).Execute();
         return false;
     }
     return true;
@@ -184,6 +179,12 @@ bool TestDatabase::exec(const QString& sql)
         return false;
     }
     return true;
+}
+
+QString TestDatabase::pgTemplateName(const QString& identity)
+{
+    const QByteArray hash = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("gd_template_") + QString::fromLatin1(hash.left(16));
 }
 
 QString TestDatabase::pgKeyValues()

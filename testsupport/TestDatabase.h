@@ -54,6 +54,7 @@ public:
     // {"sqlite"} plus "pgsql" when GARAGEDESK_PG is set (says once when it is not).
     static QStringList backends();
     static QString pgKeyValues();                               // the text of GARAGEDESK_PG
+    static QString pgTemplateName(const QString& identity);     // the template database of Contents
     static std::string paramName(const ::testing::TestParamInfo<QString>& info);
 
 private:
