@@ -25,21 +25,28 @@ function(garagedesk_add_library name)
   garagedesk_warnings(${name})
 endfunction()
 
-# garagedesk_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
-# One GoogleTest executable; every test case becomes a CTest test. Link `testsupport` in LIBS
-# when the fixtures are needed. Tests run under Qt's
-# offscreen platform so that they need no display.
+# garagedesk_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT <seconds>])
+# One GoogleTest executable, registered as one CTest test of the same name: the executable runs
+# all its cases in one process (a process per case costs far more than most cases), so
+# `ctest -R <name>` and `ctest -L <label>` select whole executables and
+# `<name> --gtest_filter=...` picks cases. A crash or any failed case fails the entry. Under
+# CTest, GoogleTest prints only the failed cases, so --output-on-failure shows what went wrong.
+# TIMEOUT (default 600) is for the whole executable. Link `testsupport` in LIBS when the
+# fixtures are needed. Tests run under Qt's offscreen platform so that they need no display.
 function(garagedesk_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testmain)
   garagedesk_warnings(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}"
-    TEST_PREFIX "${name}.")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_BRIEF=1"
+    LABELS "${ARG_LABELS}"
+    TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # garagedesk_add_folder_library(<name> [STATIC] [TEST_LIBS ...] [SKIP_TESTS ...] LIBS ...)

@@ -1,5 +1,8 @@
 #include "AccountSetFixture.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
 #include <QHash>
 
 #include "AppInfo.h"
@@ -22,7 +25,65 @@ const QString& quickHash(const QString& password)
     return it.value();
 }
 
+AccountSetOptions accountSetOptions()
+{
+    AccountSetOptions options;
+    options.companyName = QStringLiteral("测试汽修厂");
+    options.address = QStringLiteral("测试路8号");
+    options.phone = QStringLiteral("0571-88888888");
+    options.adminName = AccountSetFixture::adminName();
+    options.adminPassword = AccountSetFixture::adminPassword();
+    return options;
+}
+
+bool buildAccountSet(Database& db, QString* error)
+{
+    using F = AccountSetFixture;
+    if (!SchemaBuilder::createAccountSet(db, accountSetOptions(), error))
+        return false;
+    const int admin = UserAccounts::userId(db, F::adminName());
+    if (!UserAccounts::setPasswordHash(db, admin, quickHash(F::adminPassword()), error))
+        return false;
+    const int clerk = UserAccounts::createUserHashed(db, F::clerkName(), quickHash(F::clerkPassword()), false,
+                                                     QStringLiteral("前台"), error);
+    return clerk > 0
+           && UserAccounts::setRights(db, clerk, F::clerkProgram, {UserRights::Open, UserRights::Print}, error);
+}
+
+// Names all that the account set is made of, for the template database it is copied from: the
+// schema files built in, the fixture's own values, and the day (the first period is this
+// month). The code that applies them is not part of it: after changing how a set is built,
+// run on a fresh server (scripts/test starts one) or drop the gd_template_ databases.
+QString accountSetIdentity()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList files;
+    for (QDirIterator it(QStringLiteral(":/schema"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    files.sort();
+    for (const QString& path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            hash.addData(path.toUtf8());
+            hash.addData(file.readAll());
+        }
+    }
+    const AccountSetOptions o = accountSetOptions();
+    const QStringList values{o.code, o.name, o.companyName, o.address, o.phone, o.adminName, o.adminPassword,
+                             AccountSetFixture::clerkName(), AccountSetFixture::clerkPassword(),
+                             QString::number(AccountSetFixture::clerkProgram),
+                             QDate::currentDate().toString(Qt::ISODate)};
+    hash.addData(values.join(QChar(0x1f)).toUtf8());
+    return QStringLiteral("account set ") + QString::fromLatin1(hash.result().toHex());
+}
+
 } // namespace
+
+const TestDatabase::Contents* AccountSetFixture::contents() const
+{
+    static const TestDatabase::Contents accountSet{accountSetIdentity(), &buildAccountSet};
+    return &accountSet;
+}
 
 void AccountSetFixture::SetUp()
 {
@@ -30,23 +91,10 @@ void AccountSetFixture::SetUp()
     if (HasFatalFailure())
         return;
 
-    AccountSetOptions options;
-    options.companyName = QStringLiteral("测试汽修厂");
-    options.address = QStringLiteral("测试路8号");
-    options.phone = QStringLiteral("0571-88888888");
-    options.adminName = adminName();
-    options.adminPassword = adminPassword();
-    QString error;
-    ASSERT_TRUE(SchemaBuilder::createAccountSet(db(), options, &error)) << error.toStdString();
-
     m_adminId = UserAccounts::userId(db(), adminName());
-    ASSERT_TRUE(UserAccounts::setPasswordHash(db(), m_adminId, quickHash(adminPassword()), &error))
-        << error.toStdString();
-    m_clerkId = UserAccounts::createUserHashed(db(), clerkName(), quickHash(clerkPassword()), false,
-                                               QStringLiteral("前台"), &error);
-    ASSERT_GT(m_clerkId, 0) << error.toStdString();
-    ASSERT_TRUE(UserAccounts::setRights(db(), m_clerkId, clerkProgram, {UserRights::Open, UserRights::Print}, &error))
-        << error.toStdString();
+    ASSERT_GT(m_adminId, 0);
+    m_clerkId = UserAccounts::userId(db(), clerkName());
+    ASSERT_GT(m_clerkId, 0);
 
     m_folder = std::make_unique<TempProgramFolder>(testDb().settings());
     ASSERT_TRUE(m_folder->isValid());

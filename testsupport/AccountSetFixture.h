@@ -27,6 +27,7 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
+    const TestDatabase::Contents* contents() const override;
 
     SystemObject& system() { return *m_system; }
     SecurityObject& security() { return *m_security; }

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QRandomGenerator>
 
@@ -18,9 +19,22 @@ QString freshPgName()
         .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
 }
 
+// Held by whoever builds a template database on the server, so that test programs running at
+// the same time build each template once and never copy a half-built one.
+constexpr qint64 TemplateBuildLock = 0x67645f746d706c31;
+
+bool pgDatabaseExists(Database& admin, const QString& name)
+{
+    return admin.Command(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :name"))
+               .bind(QStringLiteral("name"), name)
+               .Scalar()
+               .toInt()
+           > 0;
+}
+
 } // namespace
 
-TestDatabase::TestDatabase(const QString& backend)
+TestDatabase::TestDatabase(const QString& backend, const Contents* contents)
     : m_backend(backend)
 {
     if (backend == QLatin1String("sqlite")) {
@@ -33,7 +47,7 @@ TestDatabase::TestDatabase(const QString& backend)
         m_settings.file = m_dir->filePath(QStringLiteral("test.db"));
         m_settings.createIfMissing = true;
     } else if (backend == QLatin1String("pgsql")) {
-        if (!createPg())
+        if (!createPg(contents))
             return;
     } else {
         m_error = QStringLiteral("unknown backend %1").arg(backend);
@@ -43,6 +57,13 @@ TestDatabase::TestDatabase(const QString& backend)
     if (!m_db->openWith(m_settings)) {
         m_error = m_db->Errors().Description();
         return;
+    }
+    if (contents && m_settings.isSqlite()) {
+        QString error;
+        if (!contents->build(*m_db, &error)) {
+            m_error = QStringLiteral("cannot fill the test database: %1").arg(error);
+            return;
+        }
     }
     m_ready = true;
 }
@@ -54,7 +75,7 @@ TestDatabase::~TestDatabase()
         dropPg();
 }
 
-bool TestDatabase::createPg()
+bool TestDatabase::createPg(const Contents* contents)
 {
     const QString keyValues = pgKeyValues();
     if (keyValues.isEmpty()) {
@@ -66,13 +87,68 @@ bool TestDatabase::createPg()
         m_error = QStringLiteral("cannot reach the server of GARAGEDESK_PG: %1").arg(admin.Errors().Description());
         return false;
     }
+    QString source = QStringLiteral("template0");
+    if (contents && !ensurePgTemplate(admin, *contents, &source))
+        return false;
     const QString name = freshPgName();
-    if (admin.Command(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name)).Execute() < 0) {
-        m_error = QStringLiteral("cannot create database %1: %2").arg(name, admin.Errors().Description());
+    if (admin.Command(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2").arg(name, source)).Execute() < 0) {
+        m_error = QStringLiteral("cannot create database %1 from %2: %3").arg(name, source, admin.Errors().Description());
         return false;
     }
     m_pgName = name;
     m_settings = ConnectionSettings::fromPgEnv(keyValues, name);
+    return true;
+}
+
+bool TestDatabase::ensurePgTemplate(Database& admin, const Contents& contents, QString* templateName)
+{
+    const QString name = pgTemplateName(contents.identity);
+    if (!pgDatabaseExists(admin, name)) {
+        admin.Command(QStringLiteral("SELECT pg_advisory_lock(:key)")).bind(QStringLiteral("key"), TemplateBuildLock).Scalar();
+        if (!admin.Errors().isEmpty()) {
+            m_error = QStringLiteral("cannot wait for the template builder: %1").arg(admin.Errors().Description());
+            return false;
+        }
+        // Another program may have built it while this one waited.
+        const bool ready = pgDatabaseExists(admin, name) || buildPgTemplate(admin, contents, name);
+        admin.Command(QStringLiteral("SELECT pg_advisory_unlock(:key)")).bind(QStringLiteral("key"), TemplateBuildLock).Scalar();
+        if (!ready)
+            return false;
+    }
+    *templateName = name;
+    return true;
+}
+
+bool TestDatabase::buildPgTemplate(Database& admin, const Contents& contents, const QString& name)
+{
+    const QString building = name + QStringLiteral("_building");
+    // Left behind by a builder that died; while the lock is held nobody else touches it.
+    if (pgDatabaseExists(admin, building))
+        admin.Command(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(building)).Execute();
+    if (admin.Command(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(building)).Execute() < 0) {
+        m_error = QStringLiteral("cannot create database %1: %2").arg(building, admin.Errors().Description());
+        return false;
+    }
+    QString error;
+    bool built = false;
+    {
+        Database db;
+        if (!db.openWith(ConnectionSettings::fromPgEnv(pgKeyValues(), building)))
+            error = db.Errors().Description();
+        else
+            built = contents.build(db, &error);
+        // A database is copied only while nobody is connected to it.
+        db.Close();
+    }
+    // It takes its final name only when complete, so a template found by name is always whole.
+    if (!built
+        || admin.Command(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name)).Execute() < 0) {
+        if (built)
+            error = admin.Errors().Description();
+        m_error = QStringLiteral("cannot build the template database %1: %2").arg(name, error);
+        admin.Command(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(building)).Execute();
+        return false;
+    }
     return true;
 }
 
@@ -105,6 +181,12 @@ bool TestDatabase::exec(const QString& sql)
     return true;
 }
 
+QString TestDatabase::pgTemplateName(const QString& identity)
+{
+    const QByteArray hash = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("gd_template_") + QString::fromLatin1(hash.left(16));
+}
+
 QString TestDatabase::pgKeyValues()
 {
     return qEnvironmentVariable("GARAGEDESK_PG").trimmed();
@@ -132,7 +214,7 @@ std::string TestDatabase::paramName(const ::testing::TestParamInfo<QString>& inf
 
 void DbTest::SetUp()
 {
-    m_testDb = std::make_unique<TestDatabase>(backend());
+    m_testDb = std::make_unique<TestDatabase>(backend(), contents());
     ASSERT_TRUE(m_testDb->isReady()) << m_testDb->error().toStdString();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -18,13 +19,22 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// A fresh, empty database for one test on one backend: "sqlite" (a file in a temporary folder,
-// removed afterwards) or "pgsql" (a uniquely named database on the server that GARAGEDESK_PG
-// names, dropped afterwards with FORCE).
+// A fresh database for one test on one backend: "sqlite" (a file in a temporary folder, removed
+// afterwards) or "pgsql" (a uniquely named database on the server that GARAGEDESK_PG names,
+// dropped afterwards with FORCE). Empty, unless the test asks for Contents.
 class TestDatabase
 {
 public:
-    explicit TestDatabase(const QString& backend);
+    // What a database starts with. On PostgreSQL `build` runs once per server into a template
+    // database named after a hash of `identity`, and each test gets a copy of it; so `identity`
+    // must name everything the result depends on. On SQLite `build` runs on each fresh file.
+    struct Contents
+    {
+        QString identity;
+        std::function<bool(Database& db, QString* error)> build;
+    };
+
+    explicit TestDatabase(const QString& backend, const Contents* contents = nullptr);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -44,10 +54,13 @@ public:
     // {"sqlite"} plus "pgsql" when GARAGEDESK_PG is set (says once when it is not).
     static QStringList backends();
     static QString pgKeyValues();                               // the text of GARAGEDESK_PG
+    static QString pgTemplateName(const QString& identity);     // the template database of Contents
     static std::string paramName(const ::testing::TestParamInfo<QString>& info);
 
 private:
-    bool createPg();
+    bool createPg(const Contents* contents);
+    bool ensurePgTemplate(Database& admin, const Contents& contents, QString* templateName);
+    bool buildPgTemplate(Database& admin, const Contents& contents, const QString& name);
     void dropPg();
 
     QString m_backend;
@@ -66,6 +79,8 @@ class DbTest : public ::testing::TestWithParam<QString>
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What the database of each test starts with; none: an empty database.
+    virtual const TestDatabase::Contents* contents() const { return nullptr; }
     Database& db() { return m_testDb->db(); }
     TestDatabase& testDb() { return *m_testDb; }
     // The backend of the run; a suite whose parameter carries more than the backend says which.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <barrier>
 #include <thread>
 
 #include "AccountSetFixture.h"
@@ -292,39 +292,43 @@ TEST_P(VoucherTest, ConcurrentWritersNeverShareAnIdOrLoseABalance)
     EXPECT_EQ(balance(202403, QStringLiteral("1920")), 2 * perThread * 10);
 }
 
-// A second workstation that saves while the first has not committed yet takes the next number,
-// not the same one; numbers still follow the rows, so the number of a removed last voucher is
-// given again.
+// Two workstations that save at the same moment take different numbers: the one that asks
+// second waits for the first to commit and takes the next number, not the same one; numbers
+// still follow the rows, so the number of a removed last voucher is given again.
 TEST_P(VoucherTest, TwoWorkstationsSavingAtOnceNeverShareAVoucherNumber)
 {
-    ASSERT_TRUE(db().BeginTrans());
-    Voucher first = topUp(10, 0);
-    ASSERT_TRUE(first.Add(db(), QStringLiteral("前台"))) << first.lastError().toStdString();
-
     const ConnectionSettings settings = testDb().settings();
-    qint64 secondNumber = 0;
-    QString problem;
-    std::thread other([&] {
+    std::barrier bothReady(2);
+    struct Workstation
+    {
+        qint64 number = 0;
+        QString problem;
+    };
+    auto save = [&](double amount, Workstation* station) {
         Database own;  // a connection belongs to the thread that made it
-        if (!own.openWith(settings) || !own.BeginTrans()) {
-            problem = own.Errors().Description();
+        const bool opened = own.openWith(settings);
+        // Reached even when the connection failed, so that the other one is never left waiting.
+        bothReady.arrive_and_wait();
+        if (!opened || !own.BeginTrans()) {
+            station->problem = own.Errors().Description();
             return;
         }
-        Voucher second = topUp(20, 0);
-        if (!second.Add(own, QStringLiteral("收银")) || !own.CommitTrans()) {
-            problem = second.lastError() + own.Errors().Description();
+        Voucher voucher = topUp(amount, 0);
+        if (!voucher.Add(own, QStringLiteral("收银")) || !own.CommitTrans()) {
+            station->problem = voucher.lastError() + own.Errors().Description();
             return;
         }
-        secondNumber = second.ino_id;
-    });
-    // The other workstation reaches its number while this one still holds its rows uncommitted.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(db().CommitTrans());
-    other.join();
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        station->number = voucher.ino_id;
+    };
+    Workstation front, cashier;
+    std::thread a(save, 10.0, &front);
+    std::thread b(save, 20.0, &cashier);
+    a.join();
+    b.join();
+    ASSERT_TRUE(front.problem.isEmpty()) << front.problem.toStdString();
+    ASSERT_TRUE(cashier.problem.isEmpty()) << cashier.problem.toStdString();
 
-    EXPECT_EQ(first.ino_id, 1);
-    EXPECT_EQ(secondNumber, 2);
+    EXPECT_EQ((QSet<qint64>{front.number, cashier.number}), (QSet<qint64>{1, 2}));
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(DISTINCT ino_id) FROM gl_accvouch")).Scalar().toInt(), 2);
 
     Voucher removed;
