@@ -2,26 +2,10 @@
 
 #include "DialogService.h"
 #include "FindCriteria.h"
+#include "GridHelper.h"
 #include "VSFlexGrid.h"
 
 #include <QLabel>
-
-namespace {
-
-int columnOf(const VSFlexGrid* grid, const QString& field)
-{
-    for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
-        if (grid->ColHidden(col))
-            continue;
-        const QString title = grid->FixedRows() > 0 ? grid->TextMatrix(0, col).trimmed() : QString();
-        if (grid->ColKey(col).trimmed().compare(field, Qt::CaseInsensitive) == 0
-            || title.compare(field, Qt::CaseInsensitive) == 0)
-            return col;
-    }
-    return -1;
-}
-
-} // namespace
 
 namespace ListRows {
 
@@ -46,7 +30,7 @@ std::optional<bool> find(VSFlexGrid* grid, const QVariant& pvData, QString* refu
         return std::nullopt;
     QList<int> columns;
     for (const FilterCriterion& criterion : std::as_const(criteria))
-        columns.append(columnOf(grid, criterion.field));
+        columns.append(GridHelper::columnOfField(grid, criterion.field));
 
     for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
         if (grid->RowHidden(row))

@@ -3,6 +3,7 @@
 #include "DialogService.h"
 #include "FilterDialog.h"
 #include "FindDialog.h"
+#include "GridHelper.h"
 #include "IFormUI.h"
 #include "VSFlexGrid.h"
 
@@ -65,11 +66,8 @@ QList<FilterField> EditorFind::fieldsOfGrid(const VSFlexGrid* grid)
     for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
         if (grid->ColHidden(col))
             continue;
-        // Lists load their grids from recordsets, whose column names become the titles: a title
-        // that is a plain column name is the field, unless the form keyed the column itself.
         const QString caption = grid->FixedRows() > 0 ? grid->TextMatrix(0, col).trimmed() : QString();
-        const QString keyed = grid->ColKey(col).trimmed();
-        const QString key = keyed.isEmpty() ? caption : keyed;
+        const QString key = GridHelper::columnField(grid, col);
         if (!FilterCriterion::isPlainColumnName(key))
             continue;
         fields.append({caption.isEmpty() ? key : caption, key, typeOfColumn(grid->ColDataType(col))});

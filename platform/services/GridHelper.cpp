@@ -225,3 +225,20 @@ void GridHelper::applyFilter(VSFlexGrid* grid, const QList<FilterCriterion>& cri
     }
     grid->setRedraw(redraw);
 }
+
+QString GridHelper::columnField(const VSFlexGrid* grid, int col)
+{
+    const QString keyed = grid->ColKey(col).trimmed();
+    if (!keyed.isEmpty())
+        return keyed;
+    return grid->FixedRows() > 0 ? grid->TextMatrix(0, col).trimmed() : QString();
+}
+
+int GridHelper::columnOfField(const VSFlexGrid* grid, const QString& field)
+{
+    for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
+        if (!grid->ColHidden(col) && columnField(grid, col).compare(field, Qt::CaseInsensitive) == 0)
+            return col;
+    }
+    return -1;
+}

@@ -58,6 +58,12 @@ public:
     // column (-1: any visible column).
     static void applyFilter(VSFlexGrid* grid, const QList<FilterCriterion>& criteria);
 
+    // The field a column stands for in find and filter criteria: the key the form gave the
+    // column, else its title (lists load their grids from recordsets, whose column names become
+    // the titles). columnOfField is the visible data column of a field, -1 when there is none.
+    static QString columnField(const VSFlexGrid* grid, int col);
+    static int columnOfField(const VSFlexGrid* grid, const QString& field);
+
 private:
     static QList<int> searchColumns(const VSFlexGrid* grid, int column);
     bool search(VSFlexGrid* grid, int column, const QString& text, int& position) const;
