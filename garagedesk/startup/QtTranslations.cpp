@@ -18,6 +18,14 @@ std::unique_ptr<QTranslator>& installed()
     return translator;
 }
 
+// The language of the installed translator: the start-up asks again once it has read the
+// configuration, which mostly names the language already loaded.
+QString& installedName()
+{
+    static QString name;
+    return name;
+}
+
 } // namespace
 
 QLocale QtTranslations::languageFor(const QString& alias, const QLocale& system)
@@ -53,6 +61,8 @@ QString QtTranslations::folder()
 bool QtTranslations::install(const QLocale& locale)
 {
     std::unique_ptr<QTranslator>& current = installed();
+    if (current && installedName() == locale.name())
+        return true;
     if (current) {
         QCoreApplication::removeTranslator(current.get());
         current.reset();
@@ -62,5 +72,6 @@ bool QtTranslations::install(const QLocale& locale)
         return false;
     QCoreApplication::installTranslator(translator.get());
     current = std::move(translator);
+    installedName() = locale.name();
     return true;
 }
