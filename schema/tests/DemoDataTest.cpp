@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include "CodeRoutines.h"
+#include "CodeScheme.h"
 #include "Database.h"
 #include "SchemaBuilder.h"
 #include "TestDatabase.h"
@@ -195,6 +196,104 @@ TEST_P(DemoDataTest, TheDemoMemberHasPointsAsAuditedLedgerRows)
     for (const QVariantList& row : rows(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ibook = 1"), 1))
         ASSERT_TRUE(voucher.UnCheck(db(), row.at(0).toLongLong())) << voucher.lastError().toStdString();
     EXPECT_DOUBLE_EQ(points(), 0);
+}
+
+// The product card proposes the code after the highest one of the category it adds to; saving
+// refuses a code that any product of any kind holds, and so does the database.
+TEST_P(DemoDataTest, TheCodeProposedForANewProductIsFree)
+{
+    int offered = 0;
+    for (const QVariantList& category : rows(QStringLiteral("SELECT 类别ID, 类别名称 FROM pdmcplb ORDER BY 类别ID"), 2)) {
+        const QString highest = scalar(QStringLiteral("SELECT MAX(物品编码) FROM pdmcpml WHERE 产品类别ID = :c"),
+                                       {{QStringLiteral(":c"), category.at(0)}})
+                                    .toString();
+        if (highest.isEmpty())
+            continue;
+        ++offered;
+        const QString next = NextCode(highest);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 物品编码 = :c"), {{QStringLiteral(":c"), next}})
+                      .toInt(),
+                  0)
+            << category.at(1).toString().toStdString() << " is offered " << next.toStdString() << ", which is taken";
+    }
+    EXPECT_GE(offered, 6);
+
+    const QString duplicate = QStringLiteral("INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称) VALUES (999, 3, 'FD001', '同码项目')");
+    EXPECT_LT(db().Command(duplicate).Execute(), 0) << "a second product took the code FD001";
+}
+
+// The category tree and the product picker build their nodes from the codes under the scheme of
+// setting cpbm: every code must end at a level of the scheme, below a parent of the same kind,
+// and products belong to leaf categories only.
+TEST_P(DemoDataTest, TheCategoriesFormATreeUnderTheCodeScheme)
+{
+    const QString scheme =
+        scalar(QStringLiteral("SELECT item_value FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'cpbm'"))
+            .toString();
+    ASSERT_FALSE(scheme.isEmpty());
+    QHash<QString, QVariantList> byCode;
+    const QList<QVariantList> categories =
+        rows(QStringLiteral("SELECT 类别编码, 级次, 是否明细, 对应科目编号, 类别ID FROM pdmcplb ORDER BY 类别编码"), 5);
+    for (const QVariantList& c : categories)
+        byCode.insert(c.at(0).toString(), c);
+    QSet<QString> kinds;
+    for (const QVariantList& c : categories) {
+        const QString code = c.at(0).toString();
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_GT(CodeScheme::ValidLevel(code, scheme), 0);
+        EXPECT_EQ(c.at(1).toInt(), CodeScheme::LevelCount(code, scheme));
+        const QString parent = CodeScheme::ParentCode(code, scheme);
+        if (!parent.isEmpty()) {
+            ASSERT_TRUE(byCode.contains(parent)) << "no parent " << parent.toStdString();
+            EXPECT_EQ(byCode.value(parent).at(2).toInt(), 0) << "the parent is marked a leaf";
+            EXPECT_EQ(byCode.value(parent).at(3).toString(), c.at(3).toString()) << "a child of another kind";
+        }
+        const int products = scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 产品类别ID = :c AND 是否使用 = 1"),
+                                    {{QStringLiteral(":c"), c.at(4)}})
+                                 .toInt();
+        if (c.at(2).toInt() == 0)
+            EXPECT_EQ(products, 0) << "products in a category that has categories below it";
+        else if (products > 0)
+            kinds.insert(c.at(3).toString());
+    }
+    EXPECT_EQ(kinds, (QSet<QString>{QStringLiteral("5001"), QStringLiteral("5051"), QStringLiteral("5301")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 产品类别ID NOT IN (SELECT 类别ID FROM pdmcplb)")).toInt(), 0);
+}
+
+// The lists colour their rows from the scheme stored under their program; a scheme that does not
+// parse, or a rule without a colour the grid can take, would only show when a list loads.
+TEST_P(DemoDataTest, TheStoredRowColourSchemesCanBeRead)
+{
+    const QList<QVariantList> schemes =
+        rows(QStringLiteral("SELECT ProgID, data_source FROM xt_billattribute WHERE attribute = 'render' ORDER BY ProgID"), 2);
+    ASSERT_FALSE(schemes.isEmpty());
+    static const QRegularExpression colour(QStringLiteral("^(\\d+|\\d*(,\\d*){1,2})$"));
+    for (const QVariantList& scheme : schemes) {
+        SCOPED_TRACE(scheme.at(0).toString().toStdString());
+        QXmlStreamReader xml(scheme.at(1).toString());
+        int groups = 0;
+        int rules = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("colorscheme")) {
+                ++groups;
+                EXPECT_FALSE(a.value(QLatin1String("title")).isEmpty());
+            } else if (xml.name() == QLatin1String("color")) {
+                ++rules;
+                EXPECT_FALSE(a.value(QLatin1String("compare")).isEmpty());
+                for (const char* name : {"value", "forevalue"}) {
+                    const QString c = a.value(QLatin1String(name)).toString();
+                    EXPECT_TRUE(c.isEmpty() || colour.match(c).hasMatch()) << name << "=" << c.toStdString();
+                }
+                EXPECT_FALSE(a.value(QLatin1String("value")).isEmpty() && a.value(QLatin1String("forevalue")).isEmpty());
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_GT(groups, 0);
+        EXPECT_GT(rules, 0);
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(DemoDataTest);

@@ -70,7 +70,7 @@ void VehicleFixture::addReminder(int id, int program, int recordId, const QStrin
 
 void VehicleFixture::addDocumentTable(const QString& table)
 {
-    exec(QStringLiteral("CREATE TABLE %1 (单据ID integer, 车牌ID integer)").arg(table));
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (单据ID integer, 车牌ID integer)").arg(table));
 }
 
 QVariant VehicleFixture::scalar(const QString& sql, const QVariantMap& values)
