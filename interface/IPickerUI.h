@@ -37,8 +37,10 @@ public:
     virtual void setValue(const QVariant& RHS) = 0;
     virtual QString Text() = 0;
     virtual void setText(const QString& RHS) = 0;
-    // The record object (or collection of records) of the last choice or lookup; the caller owns
-    // what it takes from it.
+    // The record object (or collection of records) of the last choice or lookup. Validate starts a
+    // new one, so what a caller read before stays as it was. It is the picker's child until a
+    // caller that keeps it takes it with setParent; what the picker still holds ends with it.
+    // Readers in other libraries go by name (PickerObjects.h).
     virtual QObject* Objects() = 0;
     // Looks psText up without showing the picker. The two by-reference texts receive the code and
     // the name found; the result is False in every case, callers judge by those texts.
