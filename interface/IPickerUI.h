@@ -38,8 +38,8 @@ public:
     virtual QString Text() = 0;
     virtual void setText(const QString& RHS) = 0;
     // The record object (or collection of records) of the last choice or lookup. Validate starts a
-    // new one, so what a caller read before stays as it was. It is the picker's child until a
-    // caller that keeps it takes it with setParent; what the picker still holds ends with it.
+    // new one and the picker keeps those it handed out as its children until it ends, so what a
+    // caller read before stays as it was; a caller that keeps one longer takes it with setParent.
     // Readers in other libraries go by name (PickerObjects.h).
     virtual QObject* Objects() = 0;
     // Looks psText up without showing the picker. The two by-reference texts receive the code and

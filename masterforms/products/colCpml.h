@@ -32,6 +32,7 @@ public:
     // are not set. An sKey the collection already holds adds nothing.
     Q_INVOKABLE QVariant Add(const QString& sKey, int l产品ID, const QString& s物品编码, const QString& s物品名称,
                              const QString& s助忆词, int l产品类别ID);
+    // A plain QObject*, so that a caller without this header can take the answer by name.
     Q_INVOKABLE QObject* Item(const QVariant& vntIndexKey) const;
     Q_INVOKABLE int Count() const;
     Q_INVOKABLE bool Remove(const QVariant& vntIndexKey);

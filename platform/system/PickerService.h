@@ -40,8 +40,8 @@ public:
     bool ValidateText(const QString& text, const QString& text2, const QString& text3, const QString& current,
                       QString& code, QString& name);
     // The record object (or collection) of the last choice or look-up; null after a cancel. It
-    // stays the picker's (see IPickerUI::Objects): a form that keeps it past the next look-up or
-    // Prepare for another program takes it with setParent.
+    // stays the picker's (IPickerUI::Objects): a form that keeps it after Clear or a Prepare for
+    // another program, which end the picker, takes it with setParent.
     QObject* Selection() const { return m_selection; }
 
     IPickerUI* picker() const { return m_picker; }

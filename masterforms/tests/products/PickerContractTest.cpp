@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <memory>
+
 #include "../LibraryClasses.h"
 #include "AccountSetFixture.h"
 #include "ClassRegistry.h"
@@ -143,6 +145,12 @@ TEST_P(PickerContractTest, ALookUpLeavesTheObjectsOfTheLastOneAlone)
     ASSERT_FALSE(car.isNull());
     EXPECT_EQ(car->property("s车牌号").toString(), QStringLiteral("浙A12345"));
     EXPECT_EQ(service->Selection()->property("s车牌号").toString(), QStringLiteral("浙A67890"));
+
+    // A form that takes what it read keeps it when the service discards the picker.
+    std::unique_ptr<QObject> taken(car.data());
+    taken->setParent(nullptr);
+    service->Clear();
+    EXPECT_EQ(taken->property("s车牌号").toString(), QStringLiteral("浙A12345"));
 }
 
 // A several-row choice of three products, read the way the order lines read it: Count, Item from
