@@ -37,8 +37,10 @@ public:
     virtual void setValue(const QVariant& RHS) = 0;
     virtual QString Text() = 0;
     virtual void setText(const QString& RHS) = 0;
-    // The record object (or collection of records) of the last choice or lookup; the caller owns
-    // what it takes from it.
+    // The record object (or collection of records) of the last choice or lookup. Validate starts a
+    // new one and the picker keeps those it handed out as its children until it ends, so what a
+    // caller read before stays as it was; a caller that keeps one longer takes it with setParent.
+    // Readers in other libraries go by name (PickerObjects.h).
     virtual QObject* Objects() = 0;
     // Looks psText up without showing the picker. The two by-reference texts receive the code and
     // the name found; the result is False in every case, callers judge by those texts.

@@ -39,7 +39,9 @@ public:
     // (empty texts, or "0" and an empty name, when nothing was). The result is the picker's.
     bool ValidateText(const QString& text, const QString& text2, const QString& text3, const QString& current,
                       QString& code, QString& name);
-    // The record object (or collection) of the last choice or look-up; null after a cancel.
+    // The record object (or collection) of the last choice or look-up; null after a cancel. It
+    // stays the picker's (IPickerUI::Objects): a form that keeps it after Clear or a Prepare for
+    // another program, which end the picker, takes it with setParent.
     QObject* Selection() const { return m_selection; }
 
     IPickerUI* picker() const { return m_picker; }

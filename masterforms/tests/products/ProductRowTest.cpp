@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "AccountSetFixture.h"
+#include "ProductTestSupport.h"
+#include "Database.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "clsCpml.h"
+#include "colCpml.h"
+
+namespace {
+
+enum Kind { Text, Long, Double, Bool };
+
+struct Mapped
+{
+    const char* property;
+    const char* column;  // of vtpdmcpml
+    Kind kind;
+};
+
+// The catalogue values that a product row fills, each from its column.
+const Mapped Columns[] = {
+    {"s颜色", "颜色", Text},
+    {"s特性", "特性", Text},
+    {"n_s产品类别", "产品类别", Text},
+    {"s缺省货位", "缺省货位", Text},
+    {"n_s重量单位", "重量单位", Text},
+    {"n_s体积单位", "体积单位", Text},
+    {"n_s库存单位", "库存单位", Text},
+    {"l属性ID", "属性ID", Long},
+    {"l产品ID", "产品ID", Long},
+    {"s物品编码", "物品编码", Text},
+    {"s助忆词", "助忆词", Text},
+    {"s物品名称", "物品名称", Text},
+    {"s物品产地", "物品产地", Text},
+    {"s物品说明", "物品说明", Text},
+    {"l产品类别ID", "产品类别ID", Long},
+    {"d短缺限额", "短缺限额", Double},
+    {"d超储限额", "超储限额", Double},
+    {"d参考批发价", "参考批发价", Double},
+    {"d参考零售价", "参考零售价", Double},
+    {"d参考税额", "参考税额", Double},
+    {"s条形码", "条形码", Text},
+    {"d毛重", "毛重", Double},
+    {"d净重", "净重", Double},
+    {"s空余4", "空余4", Text},
+    {"s空余5", "空余5", Text},
+    {"b是否多计量单位", "是否多计量单位", Bool},
+    {"l来源ID", "来源ID", Long},
+    {"l缺省部门ID", "缺省部门ID", Long},
+    {"b是否使用", "是否使用", Bool},
+    {"b是否需质检", "是否需质检", Bool},
+    {"b是否可销售", "是否可销售", Bool},
+    {"b是否需单件管理", "是否需单件管理", Bool},
+    {"b是否需批次管理", "是否需批次管理", Bool},
+    {"b是否需跟踪订单", "是否需跟踪订单", Bool},
+    {"b是否需保质期管理", "是否需保质期管理", Bool},
+    {"l主往来ID", "主往来ID", Long},
+    {"s低层码", "低层码", Text},
+    {"l积压天数", "积压天数", Long},
+    {"l呆滞天数", "呆滞天数", Long},
+    {"d采购提前期", "采购提前期", Double},
+    {"l发料提前期", "发料提前期", Long},
+    {"l完工停放期", "完工停放期", Long},
+    {"d再订货点", "再订货点", Double},
+    {"d订货批量", "订货批量", Double},
+    {"d订货周期", "订货周期", Double},
+    {"d安全库存量", "安全库存量", Double},
+    {"l最小包装数", "最小包装数", Long},
+    {"l发放批量", "发放批量", Long},
+    {"d损耗率", "损耗率", Double},
+    {"d保质期", "保质期", Double},
+    {"s图号", "图号", Text},
+    {"s版次", "版次", Text},
+    {"s模具编号", "模具编号", Text},
+    {"d单位体积", "单位体积", Double},
+    {"s工艺路线号", "工艺路线", Text},
+    {"s规格", "规格", Text},
+    {"s型号", "型号", Text},
+    {"s尺寸", "尺寸", Text},
+    {"s硬度", "硬度", Text},
+    {"sABC码", "ABC码", Text},
+    {"l成本来源ID", "成本来源ID", Long},
+    {"l成本核算ID", "成本核算ID", Long},
+    {"d标准成本", "标准成本", Double},
+    {"d计划成本", "计划成本", Double},
+};
+
+constexpr int CategoryId = 6;
+const QString CategoryName = QStringLiteral("发动机配件");
+
+// Products 101, 102 and 103 with a value of their own in every column. The eight flags together
+// spell each flag's position in binary over the three products, so no two flags read alike.
+class ProductRowTest : public AccountSetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        SqlCommand category = db().Command(QStringLiteral(
+            "INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 级次, 是否明细, 对应科目编号) VALUES (:id, '0201', :name, 2, 1, '5051')"));
+        category.bind(QStringLiteral("id"), CategoryId).bind(QStringLiteral("name"), CategoryName);
+        ASSERT_EQ(category.Execute(), 1) << db().Errors().Description().toStdString();
+        for (int product = 0; product < 3; ++product)
+            addProduct(product);
+    }
+
+    static QVariant expected(int product, int index)
+    {
+        const Mapped& m = Columns[index];
+        const QString column = QString::fromUtf8(m.column);
+        if (column == QStringLiteral("产品ID"))
+            return 101 + product;
+        if (column == QStringLiteral("产品类别ID"))
+            return CategoryId;
+        if (column == QStringLiteral("产品类别"))
+            return CategoryName;
+        switch (m.kind) {
+        case Text: return QStringLiteral("%1-%2").arg(column).arg(product);
+        case Long: return 1000 * (product + 1) + index;
+        case Double: return 100.0 * (product + 1) + index + 0.25;
+        case Bool: break;
+        }
+        int flag = 0;
+        for (int i = 0; i < index; ++i)
+            flag += Columns[i].kind == Bool ? 1 : 0;
+        return bool((flag >> product) & 1);
+    }
+
+    void addProduct(int product)
+    {
+        QStringList columns;
+        QStringList markers;
+        QVariantList values;
+        for (int i = 0; i < int(std::size(Columns)); ++i) {
+            const QString column = QString::fromUtf8(Columns[i].column);
+            if (column == QStringLiteral("产品类别"))
+                continue;  // the category's name, from pdmcplb
+            columns.append(column);
+            markers.append(QStringLiteral(":v%1").arg(i));
+            const QVariant value = expected(product, i);
+            values.append(Columns[i].kind == Bool ? QVariant(value.toBool() ? 1 : 0) : value);
+        }
+        SqlCommand insert = db().Command(QStringLiteral("INSERT INTO pdmcpml (%1) VALUES (%2)")
+                                             .arg(columns.join(QLatin1Char(',')), markers.join(QLatin1Char(','))));
+        for (int i = 0; i < markers.size(); ++i)
+            insert.bind(markers.at(i).mid(1), values.at(i));
+        ASSERT_EQ(insert.Execute(), 1) << db().Errors().Description().toStdString();
+    }
+
+    Recordset productRow(int id)
+    {
+        SqlCommand select = db().Command(QStringLiteral("SELECT * FROM vtpdmcpml WHERE 产品ID=:id"));
+        select.bind(QStringLiteral("id"), id);
+        Recordset rs = select.Recordset();
+        EXPECT_TRUE(rs.isValid()) << db().Errors().Description().toStdString();
+        return rs;
+    }
+};
+
+TEST_P(ProductRowTest, EveryValueComesFromItsColumnOfTheView)
+{
+    colCpml products;
+    for (int product = 0; product < 3; ++product) {
+        SCOPED_TRACE(product);
+        clsCpml* record = products.addRecord(productRow(101 + product));
+        ASSERT_NE(record, nullptr);
+        for (int i = 0; i < int(std::size(Columns)); ++i) {
+            SCOPED_TRACE(Columns[i].property);
+            EXPECT_EQ(record->property(Columns[i].property), expected(product, i));
+        }
+        // The values without a column are those of a new record.
+        for (const char* text : {"sKey", "s空余1", "s空余2", "s空余3"})
+            EXPECT_EQ(record->property(text), QVariant(QString())) << text;
+        for (const char* number : {"l库存单位ID", "l计划ID", "l体积单位ID"})
+            EXPECT_EQ(record->property(number), QVariant(0)) << number;
+        EXPECT_EQ(record->property("l重量单位ID"), QVariant(0.0));
+        EXPECT_TRUE(record->Change());
+        EXPECT_EQ(products.Item(QString::number(101 + product)), record) << "keyed by its id as text";
+    }
+    EXPECT_EQ(products.Count(), 3);
+}
+
+TEST_P(ProductRowTest, NoRowOrAProductHeldAlreadyAddsNothing)
+{
+    colCpml products;
+    ASSERT_NE(products.addRecord(productRow(102)), nullptr);
+    EXPECT_EQ(products.addRecord(productRow(102)), nullptr);
+    EXPECT_EQ(products.addRecord(productRow(999)), nullptr);
+    EXPECT_EQ(products.addRecord(Recordset()), nullptr);
+    EXPECT_EQ(products.Count(), 1);
+}
+
+GD_INSTANTIATE_DB_TEST(ProductRowTest);
+
+} // namespace
