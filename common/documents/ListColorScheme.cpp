@@ -15,7 +15,15 @@ bool failed(const QString& reason)
     return false;
 }
 
-// An empty text is no colour and leaves that colour as it is (*has false).
+// The colours a rule sets; an empty text is no colour and leaves that one as it is.
+struct RuleColors
+{
+    bool hasBack = false;
+    bool hasFore = false;
+    quint32 back = 0;
+    quint32 fore = 0;
+};
+
 bool colorOf(const QString& text, bool* has, quint32* color, QString* error)
 {
     *has = !text.trimmed().isEmpty();
@@ -23,6 +31,12 @@ bool colorOf(const QString& text, bool* has, quint32* color, QString* error)
         return true;
     *error = QStringLiteral("颜色“%1”不是颜色值").arg(text);
     return false;
+}
+
+bool colorsOf(const RenderRule& rule, RuleColors* colors, QString* error)
+{
+    return colorOf(rule.value, &colors->hasBack, &colors->back, error)
+           && colorOf(rule.forevalue, &colors->hasFore, &colors->fore, error);
 }
 
 int columnOfTitle(const VSFlexGrid* grid, const QString& title)
@@ -34,15 +48,14 @@ int columnOfTitle(const VSFlexGrid* grid, const QString& title)
     return -1;
 }
 
-void paint(VSFlexGrid* grid, int row, int col, const RenderRule& rule, bool hasBack, quint32 back, bool hasFore,
-           quint32 fore)
+void paint(VSFlexGrid* grid, int row, int col, const RenderRule& rule, const RuleColors& colors)
 {
     const int firstCol = rule.coloursCellOnly() ? col : grid->FixedCols();
     const int lastCol = rule.coloursCellOnly() ? col : grid->Cols() - 1;
-    if (hasBack)
-        grid->setCell(VSFlexGrid::CellBackColor, row, firstCol, row, lastCol, back);
-    if (hasFore)
-        grid->setCell(VSFlexGrid::CellForeColor, row, firstCol, row, lastCol, fore);
+    if (colors.hasBack)
+        grid->setCell(VSFlexGrid::CellBackColor, row, firstCol, row, lastCol, colors.back);
+    if (colors.hasFore)
+        grid->setCell(VSFlexGrid::CellForeColor, row, firstCol, row, lastCol, colors.fore);
 }
 
 // Holds the grid's drawing while a whole list is coloured, so that it paints once.
@@ -110,17 +123,14 @@ bool ListColorScheme::apply(const RenderScheme& scheme, VSFlexGrid* grid, int ro
         if (col < 0)
             continue;
         for (const RenderRule& rule : group.rules) {
-            bool hasBack = false;
-            bool hasFore = false;
-            quint32 back = 0;
-            quint32 fore = 0;
-            if (!colorOf(rule.value, &hasBack, &back, error) || !colorOf(rule.forevalue, &hasFore, &fore, error))
+            RuleColors colors;
+            if (!colorsOf(rule, &colors, error))
                 return false;
             for (int r = firstRow; r <= lastRow; ++r) {
                 if (row < 0 && grid->IsSubtotal(r))
                     continue;
                 if ((grid->TextMatrix(r, col) == rule.compare) != rule.differs())
-                    paint(grid, r, col, rule, hasBack, back, hasFore, fore);
+                    paint(grid, r, col, rule, colors);
             }
         }
     }
@@ -162,13 +172,11 @@ bool ListColorScheme::buildLegend(const RenderScheme& scheme, QString* error)
                 *error = QStringLiteral("图例已经建立");
                 return false;
             }
-            bool hasBack = false;
-            bool hasFore = false;
-            quint32 back = 0;
-            quint32 fore = 0;
-            if (!colorOf(rule.value, &hasBack, &back, error) || !colorOf(rule.forevalue, &hasFore, &fore, error))
+            RuleColors colors;
+            if (!colorsOf(rule, &colors, error))
                 return false;
-            m_legend->addEntry(RenderScheme::legendText(group.title, rule), hasBack || hasFore, hasBack ? back : fore);
+            m_legend->addEntry(RenderScheme::legendText(group.title, rule), colors.hasBack || colors.hasFore,
+                               colors.hasBack ? colors.back : colors.fore);
         }
     }
     return true;

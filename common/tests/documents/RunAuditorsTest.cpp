@@ -74,14 +74,12 @@ protected:
 
     void registerAuditor(int progId, int order, const QString& classId, const QString& mode)
     {
-        ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_objectsWorkCzID (progid, sModeNumber, lNumber, progclsid)"
-                                              " VALUES (:prog, :mode, :order, :cls)"))
-                      .bind(QStringLiteral(":prog"), progId)
-                      .bind(QStringLiteral(":mode"), mode)
-                      .bind(QStringLiteral(":order"), order)
-                      .bind(QStringLiteral(":cls"), classId)
-                      .Execute(),
-                  1);
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objectsWorkCzID (progid, sModeNumber, lNumber, progclsid)"
+                                        " VALUES (%1, '%2', %3, '%4')")
+                             .arg(progId)
+                             .arg(mode)
+                             .arg(order)
+                             .arg(classId)));
     }
 
     QString smark() { return db().Command(QStringLiteral("SELECT smark FROM qxdj WHERE 单据ID = 5")).Scalar().toString(); }
