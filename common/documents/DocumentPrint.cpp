@@ -287,13 +287,16 @@ bool documentPrintFile(const SystemObject* system, int progId, QString* path, QS
 {
     const QString programFolder = system && system->AppInfo() ? system->AppInfo()->AppPath() : QString();
     const QString folder = programFolder + QStringLiteral("/temp/selfPrint");
-    *path = folder + QStringLiteral("/n%1.txt").arg(progId);
+    path->clear();
     // Only the last level: the temp folder belongs to the installation.
-    if (QFileInfo(folder).isDir() || QDir(programFolder + QStringLiteral("/temp")).mkdir(QStringLiteral("selfPrint")))
-        return true;
-    if (error)
-        *error = QStringLiteral("无法建立打印数据文件夹%1").arg(folder);
-    return false;
+    if (programFolder.isEmpty()
+        || !(QFileInfo(folder).isDir() || QDir(programFolder + QStringLiteral("/temp")).mkdir(QStringLiteral("selfPrint")))) {
+        if (error)
+            *error = QStringLiteral("无法建立打印数据文件夹%1").arg(folder);
+        return false;
+    }
+    *path = folder + QStringLiteral("/n%1.txt").arg(progId);
+    return true;
 }
 
 bool sfSetToPrintFileQx(SystemObject* pcSystem, int plID, const QString& psFileName)

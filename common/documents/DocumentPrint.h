@@ -12,7 +12,8 @@ class SystemObject;
 // stored values as plain text, amounts without trailing zeros.
 
 // <program folder>/temp/selfPrint/n<program>.txt, one file per program that every print of it
-// replaces. The selfPrint folder is made when missing; false (why in *error) when it cannot be.
+// replaces. The selfPrint folder is made when missing; false (why in *error, and no path) when it
+// cannot be.
 bool documentPrintFile(const SystemObject* system, int progId, QString* path, QString* error = nullptr);
 
 // The repair order qxdj.单据ID = plID with its qxdjmx lines. True once the file is saved, with an

@@ -39,8 +39,8 @@ protected:
             " '普通', '客户自带机油', 'admin', '2024-12-26 00:00:00', '', '1900-01-01 00:00:00', 205.6)")));
         line(QStringLiteral("qxdjmx"), 11, 0, 101, QStringLiteral("1.5, 80, 120, 100, 120, '维修', ''"));
         line(QStringLiteral("qxdjmx"), 12, 0, 101, QStringLiteral("0.5, 100, 50, 50, 25, '三包', '半价'"));
-        line(QStringLiteral("qxdjmx"), 13, 1, 201, QStringLiteral("2, 30.25, 60.5, 100, 60.5, '维修', ''"));
-        line(QStringLiteral("qxdjmx"), 9, 1, 999, QStringLiteral("1, 0.1, 0.1, 100, 0.1, '索赔', '旧件'"));
+        line(QStringLiteral("qxdjmx"), 13, 1, 201, QStringLiteral("0.2, 302.5, 60.5, 100, 60.5, '维修', ''"));
+        line(QStringLiteral("qxdjmx"), 9, 1, 999, QStringLiteral("0.1, 1, 0.1, 100, 0.1, '索赔', '旧件'"));
         ASSERT_TRUE(exec(QStringLiteral(
             "INSERT INTO qxjs (单据ID, progid, 结算单号, 结算日期, 汽修ID, 维修单号, 车牌ID, 客户ID, 送修日期, 公里数,"
             " 维修类型, 送修人, 联系电话, 性质, 备注, 制单人, 制单日期, 审核人, 审核日期, 项目费用, 配件费用, 其它费用,"
@@ -123,8 +123,8 @@ const Rows repairItems{
 };
 const Rows parts{
     {"行号", "配件编码", "配件名称", "配件规格", "单位", "数量", "单价", "金额", "折扣%", "实收金额", "性质", "备注"},
-    {"1", "", "", "", "", "1", "0.1", "0.1", "100", "0.1", "索赔", "旧件"},
-    {"2", "PJ001", "机油滤清器", "Φ80", "个", "2", "30.25", "60.5", "100", "60.5", "维修", ""},
+    {"1", "", "", "", "", "0.1", "1", "0.1", "100", "0.1", "索赔", "旧件"},
+    {"2", "PJ001", "机油滤清器", "Φ80", "个", "0.2", "302.5", "60.5", "100", "60.5", "维修", ""},
 };
 const QStringList otherFeeTitles{"行号", "项目编码", "服务项目", "数量", "单价", "费用", "折扣%", "实收金额", "服务描述"};
 
@@ -156,8 +156,9 @@ TEST_P(DocumentPrintTest, ARepairOrderPrintsItsHeaderAndThreeLineTablesWithSubto
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))), repairItems);
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), parts) << "ordered by line id; a gone product leaves its cells empty";
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))), Rows{otherFeeTitles});
+    // Subtotals are exact sums of the printed texts: 0.1 + 0.2 is 0.3.
     expectFields(page, {{"jqGrid_0数量小计", "2"},   {"jqGrid_0金额小计", "170"},  {"jqGrid_0实际金额小计", "145"},
-                        {"jqGrid_1数量小计", "3"},   {"jqGrid_1金额小计", "60.6"}, {"jqGrid_1实际金额小计", "60.6"},
+                        {"jqGrid_1数量小计", "0.3"},   {"jqGrid_1金额小计", "60.6"}, {"jqGrid_1实际金额小计", "60.6"},
                         {"jqGrid_2数量小计", "0"},   {"jqGrid_2金额小计", "0"},    {"jqGrid_2实际金额小计", "0"}});
 }
 
@@ -258,6 +259,8 @@ TEST_P(DocumentPrintTest, ThePrintFolderIsMadeUnderTheProgramsTempFolderOnly)
     EXPECT_FALSE(documentPrintFile(&system(), 500013, &path, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo(folder).exists());
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_FALSE(documentPrintFile(nullptr, 500013, &path)) << "no program folder, no file at the root";
 }
 
 GD_INSTANTIATE_DB_TEST(DocumentPrintTest);
