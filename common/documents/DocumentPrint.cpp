@@ -185,11 +185,10 @@ public:
             if (!field.column.isEmpty())
                 columns << field.column;
         }
-        const QString h = m_document.headerTable;
         Recordset header = m_db.Command(QStringLiteral("SELECT %1 FROM %2 LEFT JOIN pdmcar ON %2.车牌ID = pdmcar.ID"
                                                        " LEFT JOIN pdmwldw ON %2.客户ID = pdmwldw.往来ID"
                                                        " WHERE %2.单据ID = :id")
-                                            .arg(columns.join(QStringLiteral(", ")), h))
+                                            .arg(columns.join(QStringLiteral(", ")), m_document.headerTable))
                                .bind(QStringLiteral(":id"), id)
                                .Recordset();
         if (!header.isValid())
