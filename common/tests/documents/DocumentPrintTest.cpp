@@ -52,14 +52,14 @@ protected:
         ASSERT_TRUE(documentPrintFile(&system(), 500005, &m_file));
     }
 
-    void product(int id, const QString& code, const QString& name, const QString& spec, const QString& unit)
+    void product(int id, const QString& code, const QString& name, const QString& variant, const QString& unit)
     {
         ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO pdmcpml (产品ID, 物品编码, 物品名称, 规格, 库存单位)"
-                                              " VALUES (:id, :code, :name, :spec, :unit)"))
+                                              " VALUES (:id, :code, :name, :variant, :unit)"))
                       .bind(QStringLiteral(":id"), id)
                       .bind(QStringLiteral(":code"), code)
                       .bind(QStringLiteral(":name"), name)
-                      .bind(QStringLiteral(":spec"), spec)
+                      .bind(QStringLiteral(":variant"), variant)
                       .bind(QStringLiteral(":unit"), unit)
                       .Execute(),
                   1);
