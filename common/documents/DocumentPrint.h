@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class SystemObject;
+
+// The print data of the repair documents. A form's print hook names its file with
+// documentPrintFile and fills it with the writer of its document; the editor hands the file to the
+// print preview. Each writer puts one page: the header fields and three line tables "jqGrid_0"
+// (repair items), "jqGrid_1" (parts) and "jqGrid_2" (other fees), row 0 the titles, each with
+// the subtotal fields "jqGrid_<kind>数量小计", "…金额小计" and "…实际金额小计". Values are the
+// stored values as plain text, amounts without trailing zeros.
+
+// <program folder>/temp/selfPrint/n<program>.txt, one file per program that every print of it
+// replaces. The selfPrint folder is made when missing; false (why in *error, and no path) when it
+// cannot be.
+bool documentPrintFile(const SystemObject* system, int progId, QString* path, QString* error = nullptr);
+
+// The repair order qxdj.单据ID = plID with its qxdjmx lines. True once the file is saved, with an
+// empty page when there is no such order; false after a failure, which has been shown and leaves
+// an earlier file of that name as it was.
+bool sfSetToPrintFileQx(SystemObject* pcSystem, int plID, const QString& psFileName);
+
+// The settlement qxjs.单据ID = plID with its own qxjsmx lines, and its amounts; "欠收金额" is
+// 费用合计 − 收款合计 − 扣款合计 to two decimals. Results as sfSetToPrintFileQx.
+bool sfSetToPrintFileJs(SystemObject* pcSystem, int plID, const QString& psFileName);
