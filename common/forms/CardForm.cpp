@@ -52,6 +52,7 @@ CardForm::~CardForm() = default;
 void CardForm::addField(const Field& field)
 {
     m_fields.append(field);
+    field.control->setEnabled(m_state != State::Viewing);
     if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
         connect(check, &QCheckBox::toggled, this, [this] { markDirty(); });
         return;
@@ -133,6 +134,7 @@ void CardForm::validateTyped(const Field& field, jqTxt_S* box, const QString& te
 void CardForm::addLineGrid(jqGrid* grid)
 {
     m_lineGrids.append(grid);
+    grid->setEditable(m_state != State::Viewing);
     connect(grid, &jqGrid::CellEdited, this, [this](int, int, int) { markDirty(); });
     connect(grid, &jqGrid::CellPopupRequest, this,
             [this](int, const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c) {
