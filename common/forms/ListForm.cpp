@@ -66,7 +66,8 @@ void ListForm::buildControls(const Layout& layout)
     if (!layout.size.isEmpty())
         resize(layout.size);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(layout.margins);
+    if (layout.margins.left() >= 0)
+        outer->setContentsMargins(layout.margins);
     m_caption = new QLabel(layout.caption, this);
     m_caption->setObjectName(QStringLiteral("lblCaption"));
     QFont captionFont = m_caption->font();
