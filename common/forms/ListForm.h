@@ -51,6 +51,7 @@ public:
         QString libraryTitle{};  // the control library's title
         int idColumn = 0;      // the grid column of the record's id
         QString idProperty{};    // the Property raised with the current row's id
+        QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
     };
     // How the list looks: the standard controls are made by the base, the list adds its own.
     struct Layout
