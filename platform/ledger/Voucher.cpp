@@ -5,9 +5,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "AppInfo.h"
 #include "Database.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
+#include "SystemObject.h"
 #include "TransactionGuard.h"
 
 namespace {
@@ -16,6 +18,11 @@ namespace {
 double currency(double value)
 {
     return std::round(value * 10000.0) / 10000.0;
+}
+
+QString userOf(const SystemObject& system)
+{
+    return system.AppInfo() ? system.AppInfo()->UserName() : QString();
 }
 
 QString errorOf(const Database& db, const QString& fallback)
@@ -221,6 +228,47 @@ bool Voucher::Add(Database& db, const QString& userName)
 bool Voucher::Update(Database& db, const QString& userName)
 {
     return write(db, userName, false);
+}
+
+bool Voucher::Add(SystemObject* system, Voucher*, bool* ok)
+{
+    const bool done = system && system->Database() ? Add(*system->Database(), userOf(*system))
+                                                   : fail(QStringLiteral("没有数据库连接"));
+    if (ok)
+        *ok = done;
+    return done;
+}
+
+bool Voucher::Update(SystemObject* system, Voucher*, bool* ok)
+{
+    const bool done = system && system->Database() ? Update(*system->Database(), userOf(*system))
+                                                   : fail(QStringLiteral("没有数据库连接"));
+    if (ok)
+        *ok = done;
+    return done;
+}
+
+bool Voucher::Delete(SystemObject* system, qint64 id, bool* ok)
+{
+    const bool done = system && system->Database() ? Delete(*system->Database(), id)
+                                                   : fail(QStringLiteral("没有数据库连接"));
+    if (ok)
+        *ok = done;
+    return done;
+}
+
+bool Voucher::Check(SystemObject* system, qint64 id, int, int)
+{
+    if (!system || !system->Database())
+        return fail(QStringLiteral("没有数据库连接"));
+    return Check(*system->Database(), id, Checker.isEmpty() ? userOf(*system) : Checker);
+}
+
+bool Voucher::UnCheck(SystemObject* system, qint64 id, int, int flag)
+{
+    if (!system || !system->Database())
+        return fail(QStringLiteral("没有数据库连接"));
+    return UnCheck(*system->Database(), id, flag);
 }
 
 bool Voucher::write(Database& db, const QString& userName, bool adding)
