@@ -1,5 +1,6 @@
 #include "ProgramLog.h"
 
+#include "LogBoxes.h"
 #include "Logging.h"
 #include "StartupHooks.h"
 
@@ -34,6 +35,7 @@ ProgramLog::~ProgramLog()
         return;
     StartupHooks::setLogHandler({});
     StartupHooks::setActionHandler({});
+    LogBoxes::uninstall();
     Logging::uninstall();
 }
 
@@ -43,6 +45,7 @@ bool ProgramLog::install(const QString& programFolder, SecurityObject* security)
         return false;
     m_settings.setFileBaseName(QStringLiteral("garagedesk"));
     Logging::install(&m_writer, security);
+    LogBoxes::install();
     StartupHooks::setLogHandler(
         [](const QString& text, int level, const QString& title) { Logging::Log(text, level, title); });
     StartupHooks::setActionHandler(

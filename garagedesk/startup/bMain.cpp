@@ -9,6 +9,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "ErrorInfo.h"
+#include "LogBoxes.h"
 #include "LogSettings.h"
 #include "LogWriter.h"
 #include "Logging.h"
@@ -296,6 +297,7 @@ bool Main(const QStringList& arguments)
         gLogWriter->Open(gConfigFile);
         gLogWriter->Init(programFolder, *gLogSettings);
         Logging::install(gLogWriter, nullptr);
+        LogBoxes::install();
         installWindowServices();
 
         step = QStringLiteral("正在运行<初始化插件>...");
@@ -433,6 +435,7 @@ void ShutDown()
     delete gConfig;
     gConfig = nullptr;
     Logging::uninstall();
+    LogBoxes::uninstall();
     delete gLogWriter;
     gLogWriter = nullptr;
     delete gLogSettings;

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "Money.h"
 #include "RecordsetColumn.h"
 
 // A client-side snapshot of a query's rows: the column names and each column's values in compact
@@ -38,6 +39,9 @@ public:
     QVariant Fields(const QString& name) const;  // current row; null QVariant for SQL NULL, a missing field or no row
     QVariant Fields(int index) const;
     QVariant value(int row, int col) const;      // 0-based row
+    // An amount: the field of the current row or a cell, read as Money::fromVariant reads it.
+    Money money(const QString& name) const { return Money::fromVariant(Fields(name)); }
+    Money money(int row, int col) const { return Money::fromVariant(value(row, col)); }
 
     // "col = 'text'", "col = 12", "col <> x", "col < x", "col > x", "col <= x", "col >= x",
     // "col like 'ab*'". Searches from the current row (after skipping skipRows) towards the end

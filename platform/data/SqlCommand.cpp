@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "Database.h"
+#include "Money.h"
 #include "RecordsetLoader.h"
 
 namespace {
@@ -34,6 +35,14 @@ SqlCommand& SqlCommand::bind(const QString& name, const QVariant& value)
     }
     m_named.append({key, value});
     return *this;
+}
+
+SqlCommand& SqlCommand::bind(const QString& name, const Money& value)
+{
+    // The server's numeric columns take the decimal text digit for digit. The file database keeps
+    // amounts as floating-point numbers, whose fifteen digits hold every amount below 1e11; the
+    // decimal text would be read there as a text wherever no column gives it its type.
+    return bind(name, m_db && m_db->isSqlite() ? QVariant(value.toDouble()) : QVariant(value.toString()));
 }
 
 SqlCommand& SqlCommand::addValue(const QVariant& value)

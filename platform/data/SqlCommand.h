@@ -17,6 +17,8 @@ public:
     SqlCommand(Database* db, const QString& sql, int kind);
 
     SqlCommand& bind(const QString& name, const QVariant& value);
+    // An amount, as each backend keeps it exactly (see Money).
+    SqlCommand& bind(const QString& name, const Money& value);
     SqlCommand& addValue(const QVariant& value);
     bool bindFile(const QString& name, const QString& path);  // false (and an error) when the file can't be read
 

@@ -1,17 +1,14 @@
 #include "LogWriter.h"
 
-#include "DialogService.h"
 #include "ValueConverter.h"
 #include "XmlHelper.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThread>
 
 namespace {
 
@@ -19,6 +16,18 @@ QMutex& fileMutex()
 {
     static QMutex mutex;
     return mutex;
+}
+
+QMutex& noticeMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+LogWriter::UserNotice& userNotice()
+{
+    static LogWriter::UserNotice notice;
+    return notice;
 }
 
 QString levelName(int level)
@@ -49,6 +58,12 @@ QString numbered(const QString& folder, const QString& base, int n)
 }
 
 }  // namespace
+
+void LogWriter::setUserNotice(UserNotice notice)
+{
+    QMutexLocker lock(&noticeMutex());
+    userNotice() = std::move(notice);
+}
 
 bool LogWriter::Open(const QString& configFile)
 {
@@ -108,18 +123,16 @@ void LogWriter::show(const LogRecord& record) const
 {
     if (!m_settings || !m_settings->showToUser())
         return;
-    int icon = 0;
-    if (record.Level == LogError)
-        icon = DialogService::Critical;
-    else if (record.Level == LogWarning)
-        icon = DialogService::Exclamation;
-    else
+    if (record.Level != LogWarning && record.Level != LogError)
         return;
-    // A box needs the widgets' event loop: a writer in a console tool or on a worker thread only writes.
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread())
-        return;
-    DialogService::MsgBox(record.Message, DialogService::OKOnly | icon, record.Source);
+    UserNotice notice;
+    {
+        QMutexLocker lock(&noticeMutex());
+        notice = userNotice();
+    }
+    // Called outside the lock: a box runs an event loop, in which another record may be written.
+    if (notice)
+        notice(record);
 }
 
 bool LogWriter::writeLine(const LogRecord& record)

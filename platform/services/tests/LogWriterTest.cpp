@@ -1,6 +1,4 @@
-#include "DialogService.h"
 #include "LogWriter.h"
-#include "ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +15,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         settings.setFileBaseName(QStringLiteral("garagedesk"));
+        LogWriter::setUserNotice([this](const LogRecord& record) { noticed.append(record); });
     }
+    void TearDown() override { LogWriter::setUserNotice({}); }
 
     void writeConfig(const char* logElement)
     {
@@ -39,7 +39,7 @@ protected:
     QTemporaryDir dir;
     LogSettings settings;
     LogWriter writer;
-    ScriptedDialogs dialogs;
+    QList<LogRecord> noticed;  // what the user was told, through the installed notice
 };
 
 TEST_F(LogWriterTest, WritesOnlyTheLevelsSwitchedOn)
@@ -122,7 +122,7 @@ TEST_F(LogWriterTest, MissingConfigurationKeepsDefaults)
     EXPECT_TRUE(writer.Write(rec));
 }
 
-TEST_F(LogWriterTest, ShowsWarningsAndErrorsUnlessSwitchedOff)
+TEST_F(LogWriterTest, HandsWarningsAndErrorsToTheUserNoticeUnlessSwitchedOff)
 {
     struct Row
     {
@@ -130,7 +130,7 @@ TEST_F(LogWriterTest, ShowsWarningsAndErrorsUnlessSwitchedOff)
         bool shown;
     } const rows[] = {
         {R"(<log levels="255"/>)", true},
-        {R"(<log levels="1"/>)", true},  // the box does not follow the file's levels
+        {R"(<log levels="1"/>)", true},  // the notice does not follow the file's levels
         {R"(<log show="1"/>)", true},
         {R"(<log show="true"/>)", true},
         {R"(<log show=""/>)", true},
@@ -144,26 +144,26 @@ TEST_F(LogWriterTest, ShowsWarningsAndErrorsUnlessSwitchedOff)
         LogSettings freshSettings;
         ASSERT_TRUE(fresh.Open(configFile()));
         ASSERT_TRUE(fresh.Init(dir.path(), freshSettings));
-        DialogService::script().clear();
+        noticed.clear();
         for (int level : {int(LogInformation), int(LogNotice), int(LogWarning), int(LogError), int(LogAction)}) {
             LogRecord rec;
             rec.Source = QStringLiteral("登录检查");
             rec.Level = level;
             rec.Message = QStringLiteral("level %1").arg(level);
+            rec.ErrorSource = QStringLiteral("DataAccess");
             fresh.Write(rec);
         }
-        const QList<ShownDialog> shown = dialogs.shown();
         if (!row.shown) {
-            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_TRUE(noticed.isEmpty());
             continue;
         }
-        ASSERT_EQ(shown.size(), 2);
-        EXPECT_EQ(shown.at(0).text, QStringLiteral("level 4"));
-        EXPECT_EQ(shown.at(0).title, QStringLiteral("登录检查"));
-        EXPECT_EQ(shown.at(0).icon, int(DialogService::Exclamation));
-        EXPECT_EQ(shown.at(1).text, QStringLiteral("level 8"));
-        EXPECT_EQ(shown.at(1).icon, int(DialogService::Critical));
-        EXPECT_EQ(shown.at(1).buttons, int(DialogService::OKOnly));
+        ASSERT_EQ(noticed.size(), 2);
+        EXPECT_EQ(noticed.at(0).Message, QStringLiteral("level 4"));
+        EXPECT_EQ(noticed.at(0).Source, QStringLiteral("登录检查"));
+        EXPECT_EQ(noticed.at(0).Level, int(LogWarning));
+        EXPECT_EQ(noticed.at(1).Message, QStringLiteral("level 8"));
+        EXPECT_EQ(noticed.at(1).Level, int(LogError));
+        EXPECT_EQ(noticed.at(1).ErrorSource, QStringLiteral("DataAccess"));
     }
 
     // Switched off on the live settings, the next error is written but not shown.
@@ -172,13 +172,21 @@ TEST_F(LogWriterTest, ShowsWarningsAndErrorsUnlessSwitchedOff)
     ASSERT_TRUE(writer.Init(dir.path(), settings));
     EXPECT_TRUE(settings.showToUser());
     settings.setShowToUser(false);
-    DialogService::script().clear();
+    noticed.clear();
     LogRecord rec;
     rec.Level = LogError;
     rec.Message = QStringLiteral("quiet");
     EXPECT_TRUE(writer.Write(rec));
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(noticed.isEmpty());
     EXPECT_TRUE(lines(writer.fileName()).last().endsWith(QStringLiteral("\tquiet")));
+
+    // Without a notice installed (a console tool) an error is only written.
+    settings.setShowToUser(true);
+    LogWriter::setUserNotice({});
+    rec.Message = QStringLiteral("unattended");
+    EXPECT_TRUE(writer.Write(rec));
+    EXPECT_TRUE(noticed.isEmpty());
+    EXPECT_TRUE(lines(writer.fileName()).last().endsWith(QStringLiteral("\tunattended")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "NavFixture.h"
 
+#include "LogBoxes.h"
 #include "LogSettings.h"
 #include "LogWriter.h"
 #include "ScriptedDialogs.h"
@@ -196,7 +197,8 @@ TEST_P(RecentFavouritesTest, RootsThatCannotLoadAreLogged)
     LogWriter writer;
     ASSERT_TRUE(writer.Init(logs.path(), settings));
     Logging::install(&writer);
-    ScriptedDialogs dialogs;  // the writer shows the errors too
+    LogBoxes::install();  // as the program does: the writer shows the errors too
+    ScriptedDialogs dialogs;
 
     // A favourites file that cannot be read leaves the root empty.
     QDir().mkpath(modeFile(QStringLiteral("Fav.fav")));
@@ -210,6 +212,7 @@ TEST_P(RecentFavouritesTest, RootsThatCannotLoadAreLogged)
                         " ('TRec01', '工具归还', 'TRec', 1, 3, 'EQ', 1, 300001)"));
     host().activate(QStringLiteral("工具管理"));
     const bool favAfterClash = tree().node(QStringLiteral("TFav")) != nullptr;
+    LogBoxes::uninstall();
     Logging::uninstall();
 
     EXPECT_TRUE(favRoot);

@@ -1,5 +1,6 @@
 #include "ClassRegistry.h"
 #include "DialogService.h"
+#include "LogBoxes.h"
 #include "LogSettings.h"
 #include "LogWriter.h"
 #include "Logging.h"
@@ -27,9 +28,11 @@ protected:
         m_writer.Open(gConfigFile);
         m_writer.Init(m_folder.path(), m_settings);
         Logging::install(&m_writer, nullptr);
+        LogBoxes::install();
     }
     void TearDown() override
     {
+        LogBoxes::uninstall();
         Logging::uninstall();
         SetProgramFolder(QString());
     }
@@ -39,7 +42,7 @@ protected:
     LogSettings m_settings;
     LogWriter m_writer;
     StartupHarness m_harness;
-    ScriptedDialogs m_dialogs;  // the writer shows warnings and errors
+    ScriptedDialogs m_dialogs;  // the program's log boxes show warnings and errors
 };
 
 TEST_F(PluginRunnerTest, ConfiguredPluginsLogTheirFailuresAndAFaultEndsTheRunPoint)
@@ -63,6 +66,7 @@ TEST_F(PluginRunnerTest, ConfiguredPluginsLogTheirFailuresAndAFaultEndsTheRunPoi
         QFile::remove(m_folder.filePath(QStringLiteral("log/") + QFileInfo(m_writer.fileName()).fileName()));
         StartupHarness harness;
         Logging::install(&m_writer, nullptr);
+        LogBoxes::install();
         if (row.variable)
             qputenv(row.variable, "StartProbe");
         RunPlugins(100);

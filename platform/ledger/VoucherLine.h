@@ -2,14 +2,16 @@
 
 #include <QString>
 
+#include "Money.h"
+
 // One line of a ledger voucher: one gl_accvouch row. Amounts are debit (md) or credit (mc).
 class VoucherLine
 {
 public:
     qint64 i_id = 0;               // the row's id: given by Voucher::Add, read by Update
     QString ccode;                 // account
-    double md = 0;                 // debit
-    double mc = 0;                 // credit
+    Money md;                      // debit
+    Money mc;                      // credit
     QString cdigest;
     qint32 direction = 0;          // 1 debit side, 2 credit side, 0 not said
     qint32 iperson_id = 0;         // member
@@ -23,8 +25,8 @@ public:
     qint32 WriteOffProgID = 0;     // the document whose rows this line writes off
     qint64 WriteOffID = 0;
     qint64 WriteOffLineID = 0;
-    double CurrencyCredit = 0;
-    double Quantity = 0;
+    Money CurrencyCredit;          // the credit in the foreign currency
+    double Quantity = 0;           // kept to four decimals, as the amounts are
     QString CurrencyName;
     double ExchangeRate = 0;
     qint32 ProductID = 0;

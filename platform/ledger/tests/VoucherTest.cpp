@@ -77,6 +77,10 @@ TEST_P(VoucherTest, AddWritesOneRowPerLineWithItsOwnId)
 {
     Voucher voucher = topUp(100, 50);
     EXPECT_FALSE(voucher.Fields().setItem(QStringLiteral("ccode"), 1));
+    bool ok = true;
+    EXPECT_FALSE(voucher.Add(nullptr, nullptr, &ok));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(voucher.lastError(), QStringLiteral("没有数据库连接")) << "a failure without a system says why";
     ASSERT_TRUE(voucher.Add(&system())) << voucher.lastError().toStdString();
     const qint64 member = voucher.Lines().Item(1).i_id;
     const qint64 cash = voucher.Lines().Item(2).i_id;
@@ -156,6 +160,44 @@ TEST_P(VoucherTest, BalancesCarryIntoLaterPeriods)
     ASSERT_TRUE(january.UnCheck(&system(), january.Lines().Item(1).i_id));
     EXPECT_EQ(balance(202405, QStringLiteral("1920")), 105);
     EXPECT_EQ(balance(202403, QStringLiteral("1920"), 99), 0) << "balances are per customer";
+}
+
+// Balances add up to the last decimal: 0.1 + 0.2 - 0.3 leaves a balance that is zero (the file
+// database's floating-point sum alone is not), in its period and in the ones it carries into,
+// and the largest amounts keep their last decimal.
+TEST_P(VoucherTest, BalancesKeepTheFourDecimalsOfTheirAmounts)
+{
+    const auto post = [&](qint32 period, const QString& debit, const QString& credit) {
+        Voucher voucher;
+        voucher.Period = period;
+        VoucherLine& line = voucher.Lines().Item(1);
+        line.ccode = QStringLiteral("1920");
+        line.icus_id = kCustomer;
+        line.md = Money::parse(debit).value();
+        line.mc = Money::parse(credit).value();
+        ASSERT_TRUE(voucher.Add(&system())) << voucher.lastError().toStdString();
+        ASSERT_TRUE(voucher.Check(&system(), line.i_id)) << voucher.lastError().toStdString();
+        EXPECT_EQ(Money::fromVariant(column(line.i_id, QStringLiteral("md"))).toString(), debit);
+    };
+    const auto rows = [&](const QString& condition, const QString& value) {
+        return db().Command(QStringLiteral("SELECT COUNT(*) FROM gl_accass WHERE ccode = '1920' AND ") + condition)
+            .bind(QStringLiteral("m"), Money::parse(value).value())
+            .Scalar()
+            .toInt();
+    };
+    post(202404, QStringLiteral("1"), QStringLiteral("0"));
+    post(202403, QStringLiteral("0.1"), QStringLiteral("0"));
+    post(202403, QStringLiteral("0.2"), QStringLiteral("0"));
+    post(202403, QStringLiteral("0"), QStringLiteral("0.3"));
+    EXPECT_EQ(rows(QStringLiteral("iperiod = 202403 AND me = :m"), QStringLiteral("0")), 1);
+    EXPECT_EQ(rows(QStringLiteral("iperiod = 202404 AND mb = :m"), QStringLiteral("0")), 1);
+    EXPECT_EQ(rows(QStringLiteral("iperiod = 202404 AND me = :m"), QStringLiteral("1")), 1);
+
+    post(202403, QStringLiteral("49999999999.9999"), QStringLiteral("0"));
+    post(202403, QStringLiteral("0"), QStringLiteral("49999999999.9998"));
+    EXPECT_EQ(rows(QStringLiteral("iperiod = 202403 AND me = :m"), QStringLiteral("0.0001")), 1);
+    EXPECT_EQ(rows(QStringLiteral("iperiod = 202403 AND md = :m"), QStringLiteral("50000000000.2999")), 1);
+    EXPECT_EQ(rows(QStringLiteral("iperiod = 202404 AND me = :m"), QStringLiteral("1.0001")), 1);
 }
 
 TEST_P(VoucherTest, AnAuditedRowCanBeNeitherChangedNorDeleted)

@@ -2,20 +2,38 @@
 
 #include <QDateTime>
 
-#include <cmath>
 #include <stdexcept>
 
+#include "AppInfo.h"
 #include "Database.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
+#include "SystemObject.h"
 #include "TransactionGuard.h"
 
 namespace {
 
-// Amounts are kept to four decimals, as the ledger's columns are.
-double currency(double value)
+Database* databaseOf(const SystemObject* system)
 {
-    return std::round(value * 10000.0) / 10000.0;
+    return system ? system->Database() : nullptr;
+}
+
+QString userOf(const SystemObject& system)
+{
+    return system.AppInfo() ? system.AppInfo()->UserName() : QString();
+}
+
+QString noDatabase()
+{
+    return QStringLiteral("没有数据库连接");
+}
+
+// The outcome, also through the flag that the members taking a SystemObject offer.
+bool reported(bool done, bool* ok)
+{
+    if (ok)
+        *ok = done;
+    return done;
 }
 
 QString errorOf(const Database& db, const QString& fallback)
@@ -42,12 +60,15 @@ const QString kInsert = QStringLiteral(
     ":nextvalue, :cbill, :ccheck)");
 
 // Posts (sign 1) or takes back (sign -1) one audited row in the balances of its period and
-// carries the change into the balances of the later periods.
-bool postBalance(Database& db, qint32 period, const QString& ccode, qint32 customer, double md, double mc, int sign)
+// carries the change into the balances of the later periods. The sums are rounded to the four
+// decimals of an amount as they are written: the file database adds floating-point numbers, and
+// a balance that had drifted off its decimals would no longer compare equal to zero or to the
+// amount it stands for.
+bool postBalance(Database& db, qint32 period, const QString& ccode, qint32 customer, Money md, Money mc, int sign)
 {
-    const double debit = sign * md;
-    const double credit = sign * mc;
-    const double change = debit - credit;
+    const Money debit = md * sign;
+    const Money credit = mc * sign;
+    const Money change = debit - credit;
     const QVariant present = db.Command(QStringLiteral("SELECT me FROM gl_accass WHERE iperiod = :p AND ccode = :c "
                                                        "AND icus_id = :u"))
                                  .bind(QStringLiteral("p"), period)
@@ -70,7 +91,7 @@ bool postBalance(Database& db, qint32 period, const QString& ccode, qint32 custo
                 .Scalar();
         if (!db.Errors().isEmpty())
             return false;
-        const double opening = broughtForward.toDouble();
+        const Money opening = Money::fromVariant(broughtForward);
         const QString insert =
             QStringLiteral("INSERT INTO gl_accass (iperiod, ccode, icus_id, cendd_c, mb, md, mc, me) "
                            "VALUES (:p, :c, :u, :b, :mb, 0, 0, :me)")
@@ -86,8 +107,8 @@ bool postBalance(Database& db, qint32 period, const QString& ccode, qint32 custo
             < 0)
             return false;
     }
-    if (db.Command(QStringLiteral("UPDATE gl_accass SET md = md + :d, mc = mc + :k, me = me + :m "
-                                  "WHERE iperiod = :p AND ccode = :c AND icus_id = :u"))
+    if (db.Command(QStringLiteral("UPDATE gl_accass SET md = ROUND(md + :d, 4), mc = ROUND(mc + :k, 4), "
+                                  "me = ROUND(me + :m, 4) WHERE iperiod = :p AND ccode = :c AND icus_id = :u"))
             .bind(QStringLiteral("d"), debit)
             .bind(QStringLiteral("k"), credit)
             .bind(QStringLiteral("m"), change)
@@ -97,7 +118,7 @@ bool postBalance(Database& db, qint32 period, const QString& ccode, qint32 custo
             .Execute()
         != 1)
         return false;
-    return db.Command(QStringLiteral("UPDATE gl_accass SET mb = mb + :m, me = me + :m2 "
+    return db.Command(QStringLiteral("UPDATE gl_accass SET mb = ROUND(mb + :m, 4), me = ROUND(me + :m2, 4) "
                                      "WHERE ccode = :c AND icus_id = :u AND iperiod > :p"))
                .bind(QStringLiteral("m"), change)
                .bind(QStringLiteral("m2"), change)
@@ -130,9 +151,9 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
             .Recordset();
     if (!sums.isValid())
         return false;
-    const double owed = std::fabs(sums.value(0, 0).toDouble());
-    const double cleared = std::fabs(sums.value(0, 1).toDouble());
-    const int state = cleared < 0.00005 ? 0 : (cleared + 0.00005 >= owed ? 2 : 1);
+    const Money owed = sums.money(0, 0).abs();
+    const Money cleared = sums.money(0, 1).abs();
+    const int state = cleared.isZero() ? 0 : (cleared >= owed ? 2 : 1);
     // The clearing lines of a document that writes off its own rows carry its program and id as
     // well; only the rows that are written off change state.
     return db.Command(QStringLiteral("UPDATE gl_accvouch SET iflagperson = :s WHERE ioutprogid = :p AND iouti_id = :i "
@@ -156,8 +177,8 @@ bool applyAudit(Database& db, qint64 id, int sign)
     if (!row.isValid() || row.IsEmpty())
         return false;
     const QString ccode = row.value(0, 1).toString();
-    if (!postBalance(db, row.value(0, 0).toInt(), ccode, row.value(0, 2).toInt(), row.value(0, 3).toDouble(),
-                     row.value(0, 4).toDouble(), sign))
+    if (!postBalance(db, row.value(0, 0).toInt(), ccode, row.value(0, 2).toInt(), row.money(0, 3), row.money(0, 4),
+                     sign))
         return false;
     return markWrittenOff(db, row.value(0, 5).toInt(), row.value(0, 6).toLongLong(), row.value(0, 7).toLongLong(),
                           ccode);
@@ -223,6 +244,36 @@ bool Voucher::Update(Database& db, const QString& userName)
     return write(db, userName, false);
 }
 
+bool Voucher::Add(SystemObject* system, Voucher*, bool* ok)
+{
+    Database* db = databaseOf(system);
+    return reported(db ? Add(*db, userOf(*system)) : fail(noDatabase()), ok);
+}
+
+bool Voucher::Update(SystemObject* system, Voucher*, bool* ok)
+{
+    Database* db = databaseOf(system);
+    return reported(db ? Update(*db, userOf(*system)) : fail(noDatabase()), ok);
+}
+
+bool Voucher::Delete(SystemObject* system, qint64 id, bool* ok)
+{
+    Database* db = databaseOf(system);
+    return reported(db ? Delete(*db, id) : fail(noDatabase()), ok);
+}
+
+bool Voucher::Check(SystemObject* system, qint64 id, int, int)
+{
+    Database* db = databaseOf(system);
+    return db ? Check(*db, id, Checker.isEmpty() ? userOf(*system) : Checker) : fail(noDatabase());
+}
+
+bool Voucher::UnCheck(SystemObject* system, qint64 id, int, int flag)
+{
+    Database* db = databaseOf(system);
+    return db ? UnCheck(*db, id, flag) : fail(noDatabase());
+}
+
 bool Voucher::write(Database& db, const QString& userName, bool adding)
 {
     if (m_lines.Count() == 0)
@@ -270,8 +321,8 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
             .bind(QStringLiteral("iperiod"), Period)
             .bind(QStringLiteral("dbill_date"), VoucherDate.isValid() ? QVariant(VoucherDate) : QVariant())
             .bind(QStringLiteral("ccode"), line.ccode)
-            .bind(QStringLiteral("md"), currency(line.md))
-            .bind(QStringLiteral("mc"), currency(line.mc))
+            .bind(QStringLiteral("md"), line.md)
+            .bind(QStringLiteral("mc"), line.mc)
             .bind(QStringLiteral("direction"), line.direction)
             .bind(QStringLiteral("cdigest"), line.cdigest)
             .bind(QStringLiteral("iperson_id"), line.iperson_id)
@@ -285,8 +336,8 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
             .bind(QStringLiteral("ioutqzprogid"), line.WriteOffProgID)
             .bind(QStringLiteral("ioutqzi_id"), line.WriteOffID)
             .bind(QStringLiteral("ioutqzmxi_id"), line.WriteOffLineID)
-            .bind(QStringLiteral("mc_f"), currency(line.CurrencyCredit))
-            .bind(QStringLiteral("nd_s"), currency(line.Quantity))
+            .bind(QStringLiteral("mc_f"), line.CurrencyCredit)
+            .bind(QStringLiteral("nd_s"), Money(line.Quantity))
             .bind(QStringLiteral("cexch_name"), line.CurrencyName)
             .bind(QStringLiteral("nfrat"), line.ExchangeRate)
             .bind(QStringLiteral("iproduct_id"), line.ProductID)

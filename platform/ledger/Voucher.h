@@ -8,13 +8,8 @@
 
 #include "VoucherLine.h"
 
-// The members that take the run's SystemObject read its AppInfo; they are compiled where the
-// caller uses them, and the caller sees the system headers.
-#if __has_include("AppInfo.h")
-#include "AppInfo.h"
-#endif
-
 class Database;
+class SystemObject;
 
 // The lines of a voucher, counted from 1.
 class VoucherLines
@@ -85,12 +80,12 @@ public:
     // flag: 1 for a prepayment row in a receivables reversal; accepted, no different effect.
     bool UnCheck(Database& db, qint64 id, int flag = 0);
 
-    // The same through the SystemObject of the run (any type with Database() and AppInfo()).
-    template <class System> bool Add(System* system, Voucher* = nullptr, bool* ok = nullptr);
-    template <class System> bool Update(System* system, Voucher* = nullptr, bool* ok = nullptr);
-    template <class System> bool Delete(System* system, qint64 id, bool* ok = nullptr);
-    template <class System> bool Check(System* system, qint64 id, int = 0, int = 0);
-    template <class System> bool UnCheck(System* system, qint64 id, int = 0, int flag = 0);
+    // The same through the SystemObject of the run.
+    bool Add(SystemObject* system, Voucher* = nullptr, bool* ok = nullptr);
+    bool Update(SystemObject* system, Voucher* = nullptr, bool* ok = nullptr);
+    bool Delete(SystemObject* system, qint64 id, bool* ok = nullptr);
+    bool Check(SystemObject* system, qint64 id, int = 0, int = 0);
+    bool UnCheck(SystemObject* system, qint64 id, int = 0, int flag = 0);
 
     // The next voucher number of a program: one more than the largest its rows hold. Taken
     // under a lock that lasts until the caller's transaction ends, so two workstations saving at
@@ -110,41 +105,3 @@ private:
     VoucherFields m_fields;
     QString m_error;
 };
-
-template <class System> bool Voucher::Add(System* system, Voucher*, bool* ok)
-{
-    const bool done = system && system->Database() && Add(*system->Database(), system->AppInfo()->UserName());
-    if (ok)
-        *ok = done;
-    return done;
-}
-
-template <class System> bool Voucher::Update(System* system, Voucher*, bool* ok)
-{
-    const bool done = system && system->Database() && Update(*system->Database(), system->AppInfo()->UserName());
-    if (ok)
-        *ok = done;
-    return done;
-}
-
-template <class System> bool Voucher::Delete(System* system, qint64 id, bool* ok)
-{
-    const bool done = system && system->Database() && Delete(*system->Database(), id);
-    if (ok)
-        *ok = done;
-    return done;
-}
-
-template <class System> bool Voucher::Check(System* system, qint64 id, int, int)
-{
-    if (!system || !system->Database())
-        return fail(QStringLiteral("没有数据库连接"));
-    return Check(*system->Database(), id, Checker.isEmpty() ? system->AppInfo()->UserName() : Checker);
-}
-
-template <class System> bool Voucher::UnCheck(System* system, qint64 id, int, int flag)
-{
-    if (!system || !system->Database())
-        return fail(QStringLiteral("没有数据库连接"));
-    return UnCheck(*system->Database(), id, flag);
-}

@@ -1,0 +1,33 @@
+#include "LogBoxes.h"
+
+#include "DialogService.h"
+#include "LogRecord.h"
+#include "LogWriter.h"
+
+#include <QApplication>
+#include <QThread>
+
+void LogBoxes::install()
+{
+    LogWriter::setUserNotice(&LogBoxes::show);
+}
+
+void LogBoxes::uninstall()
+{
+    LogWriter::setUserNotice({});
+}
+
+void LogBoxes::show(const LogRecord& record)
+{
+    int icon = 0;
+    if (record.Level == LogError)
+        icon = DialogService::Critical;
+    else if (record.Level == LogWarning)
+        icon = DialogService::Exclamation;
+    else
+        return;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    DialogService::MsgBox(record.Message, DialogService::OKOnly | icon, record.Source);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <compare>
+#include <concepts>
+#include <optional>
+
+// An amount of money as the database keeps it: a whole number of ten-thousandths, so that sums
+// are exact however many amounts they add. Rounding is half away from zero, to the decimal the
+// amount stands for: 2.675 rounded to two decimals is 2.68, -0.125 is -0.13.
+//
+// The forms' number formats map onto it: "##0.##" (at most two decimals, the way a computed price
+// or percentage is shown and taken back) is text(2) for the text and rounded(2) for the number;
+// "##0." followed by n zeros (n the amount digits of the setting xswbje) is fixed(n).
+//
+// Both backends keep every amount below 1e11 exactly (the file database holds amounts as
+// floating-point numbers of fifteen significant digits; the server's numeric(18,4) holds more).
+class Money
+{
+public:
+    static constexpr int decimals = 4;
+    static constexpr qint64 unitsPerOne = 10000;
+
+    constexpr Money() = default;
+    // Rounded to four decimals; not a number gives 0, a value beyond the range its nearer end.
+    explicit Money(double value);
+    // For code that still holds an amount as a double: the same rounding as the constructor.
+    Money& operator=(double value) { return *this = Money(value); }
+
+    static constexpr Money fromUnits(qint64 units)
+    {
+        Money m;
+        m.m_units = units;
+        return m;
+    }
+    // A plain decimal ("-1234.5", " 0.10 ", "+3", ".5"), exactly, rounded to four decimals; a
+    // number with an exponent as the double it stands for. Empty for any other text.
+    static std::optional<Money> parse(QStringView text);
+    // A value of a field or a cell: Null, Empty and a text that is no number give 0; a decimal
+    // text is read exactly, a whole number exactly and a floating-point number rounded.
+    static Money fromVariant(const QVariant& value);
+
+    constexpr qint64 units() const { return m_units; }
+    double toDouble() const { return double(m_units) / double(unitsPerOne); }
+
+    // Plain decimal text, without grouping: a leading zero, "-" for a negative amount, at most
+    // maxDecimals decimals (rounded) and no trailing zeros: "12.5", "0.07", "-3", "0".
+    QString text(int maxDecimals = decimals) const;
+    QString toString() const { return text(); }
+    // Exactly this many decimals (rounded), no point for none: fixed(2) of 3 is "3.00".
+    QString fixed(int decimalCount) const;
+    // Rounded to this many decimals (0 to 4; beyond them the nearer end).
+    Money rounded(int decimalCount) const;
+
+    constexpr bool isZero() const { return m_units == 0; }
+    constexpr Money abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
+
+    constexpr Money operator-() const { return fromUnits(-m_units); }
+    constexpr Money& operator+=(Money other)
+    {
+        m_units += other.m_units;
+        return *this;
+    }
+    constexpr Money& operator-=(Money other)
+    {
+        m_units -= other.m_units;
+        return *this;
+    }
+    friend constexpr Money operator+(Money a, Money b) { return a += b; }
+    friend constexpr Money operator-(Money a, Money b) { return a -= b; }
+    // A number of equal amounts; a fraction (a quantity, a rate) is no count and does not compile.
+    template <std::integral Count>
+    friend constexpr Money operator*(Money a, Count count)
+    {
+        return fromUnits(a.m_units * qint64(count));
+    }
+    template <std::integral Count>
+    friend constexpr Money operator*(Count count, Money a)
+    {
+        return a * count;
+    }
+    friend constexpr bool operator==(Money, Money) = default;
+    friend constexpr std::strong_ordering operator<=>(Money, Money) = default;
+
+private:
+    qint64 m_units = 0;
+};
