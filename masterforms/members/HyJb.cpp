@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "FormState.h"
 #include "LayoutFile.h"
+#include "LevelRecords.h"
 #include "LogLevel.h"
 #include "MasterFormsClasses.h"
 #include "RecordDelete.h"
@@ -50,15 +51,17 @@ constexpr Place Places[] = {
 };
 constexpr int PercentBoxes[] = {HyJb::SalesDiscountBox, HyJb::SalesPointsBox, HyJb::ServiceDiscountBox,
                                 HyJb::ServicePointsBox};
-// The columns of the number boxes, shown as plain numbers.
+// The number boxes: the column each shows as a plain number, and its key for the write.
 constexpr struct
 {
     int index;
     const char* column;
-} NumberColumns[] = {
-    {HyJb::SalesDiscountBox, "销售折扣系数"}, {HyJb::SalesPointsBox, "销售积分系数"},
-    {HyJb::ServiceDiscountBox, "服务折扣系数"}, {HyJb::ServicePointsBox, "服务积分系数"},
-    {HyJb::OpeningValueBox, "初始储值"}, {HyJb::OpeningPointsBox, "初始积分"}, {HyJb::CardPriceBox, "售卡金额"},
+    const char* key;
+} Numbers[] = {
+    {HyJb::SalesDiscountBox, "销售折扣系数", "salesDiscount"}, {HyJb::SalesPointsBox, "销售积分系数", "salesPoints"},
+    {HyJb::ServiceDiscountBox, "服务折扣系数", "serviceDiscount"}, {HyJb::ServicePointsBox, "服务积分系数", "servicePoints"},
+    {HyJb::OpeningValueBox, "初始储值", "openingValue"}, {HyJb::OpeningPointsBox, "初始积分", "openingPoints"},
+    {HyJb::CardPriceBox, "售卡金额", "cardPrice"},
 };
 
 QImage standardImage(QStyle::StandardPixmap which)
@@ -217,7 +220,7 @@ bool HyJb::Refresh()
     m_tvWrapper->ClearTreeView();
     QTreeWidgetItem* root = m_tvWrapper->NodeAdd(QString(), cTreeView::tvwFirst, RootKey, Title, {}, {}, 1, false,
                                                  false, false, true);
-    const Recordset rs = db->Command(QStringLiteral("select * from PDMHyjb order by 会员级别ID")).Recordset();
+    const Recordset rs = LevelRecords::levels(*db);
     if (!db->Errors().isEmpty()) {
         m_tvWrapper->Redraw(true);
         failure(db->Errors().Description());
@@ -274,8 +277,10 @@ void HyJb::showRecord(const Recordset& rs)
     const int months = ValueConverter::ToLong(rs.Fields(QStringLiteral("有效期")));
     box(ValidityBox)->setValue(months);
     box(ValidityBox)->setText(months != 0 ? QString::number(months) + QStringLiteral("个月") : QStringLiteral("永久"));
-    for (const auto& number : NumberColumns)
-        box(number.index)->setText(ValueConverter::NumberText(ValueConverter::ToDouble(rs.Fields(QString::fromUtf8(number.column)))));
+    for (const auto& number : Numbers) {
+        const QVariant value = rs.Fields(QString::fromUtf8(number.column));
+        box(number.index)->setText(ValueConverter::NumberText(ValueConverter::ToDouble(value)));
+    }
     m_remark->setPlainText(ValueConverter::ToText(rs.Fields(QStringLiteral("备注"))));
 }
 
@@ -307,18 +312,6 @@ bool HyJb::FileCancel()
     return true;
 }
 
-qint64 HyJb::otherLevelWith(const QString& column, const QString& value, bool* ok)
-{
-    Database* db = database();
-    const QVariant id = db->Command(QStringLiteral("select 会员级别ID from PDMHyjb where ") + column
-                                    + QStringLiteral("=:value and 会员级别ID<>:id"))
-                            .bind(QStringLiteral("value"), value)
-                            .bind(QStringLiteral("id"), currentId())
-                            .Scalar();
-    *ok = db->Errors().isEmpty();
-    return ValueConverter::ToLong(id);
-}
-
 bool HyJb::canSave()
 {
     const QString code = trimmedText(box(CodeBox));
@@ -332,18 +325,19 @@ bool HyJb::canSave()
         return false;
     }
     bool ok = true;
-    const bool codeTaken = otherLevelWith(QStringLiteral("级别编号"), code, &ok) != 0;
+    Database& db = *database();
+    const bool codeTaken = LevelRecords::otherLevelWith(db, currentId(), QStringLiteral("级别编号"), code, &ok) != 0;
     if (ok && codeTaken) {
         refuse(QStringLiteral("级别编号重复,请检查!"), box(CodeBox));
         return false;
     }
-    const bool nameTaken = ok && otherLevelWith(QStringLiteral("级别名称"), name, &ok) != 0;
+    const bool nameTaken = ok && LevelRecords::otherLevelWith(db, currentId(), QStringLiteral("级别名称"), name, &ok) != 0;
     if (ok && nameTaken) {
         refuse(QStringLiteral("级别名称重复,请检查!"), box(NameBox));
         return false;
     }
     if (!ok) {
-        failure(QStringLiteral("Cansave中出错，原因：") + database()->Errors().Description());
+        failure(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description());
         return false;
     }
     return true;
@@ -351,29 +345,15 @@ bool HyJb::canSave()
 
 bool HyJb::writeRecord(qint64 id, bool isNew)
 {
-    auto number = [this](int index) { return ValueConverter::leadingNumber(box(index)->Text()); };
-    const QString sql =
-        isNew ? QStringLiteral("insert into PDMHyjb (会员级别ID,级别编号,级别名称,有效期,销售积分系数,销售折扣系数,"
-                               "服务积分系数,服务折扣系数,初始储值,初始积分,售卡金额,推荐人积分,是否启动推荐功能,备注)"
-                               "values(:id,:code,:name,:months,:sp,:sd,:vp,:vd,:value,:points,:price,0,0,:remark)")
-              : QStringLiteral("update PDMHyjb set 级别编号=:code,级别名称=:name,有效期=:months,销售积分系数=:sp,"
-                               "销售折扣系数=:sd,服务积分系数=:vp,服务折扣系数=:vd,初始储值=:value,初始积分=:points,"
-                               "售卡金额=:price,推荐人积分=0,是否启动推荐功能=0,备注=:remark where 会员级别ID=:id");
-    return database()->Command(sql)
-               .bind(QStringLiteral("id"), id)
-               .bind(QStringLiteral("code"), trimmedText(box(CodeBox)))
-               .bind(QStringLiteral("name"), trimmedText(box(NameBox)))
-               .bind(QStringLiteral("months"), qint64(ValueConverter::leadingNumber(box(ValidityBox)->Value().toString())))
-               .bind(QStringLiteral("sp"), number(SalesPointsBox))
-               .bind(QStringLiteral("sd"), number(SalesDiscountBox))
-               .bind(QStringLiteral("vp"), number(ServicePointsBox))
-               .bind(QStringLiteral("vd"), number(ServiceDiscountBox))
-               .bind(QStringLiteral("value"), number(OpeningValueBox))
-               .bind(QStringLiteral("points"), number(OpeningPointsBox))
-               .bind(QStringLiteral("price"), number(CardPriceBox))
-               .bind(QStringLiteral("remark"), m_remark->toPlainText().trimmed())
-               .Execute()
-           >= 0;
+    QVariantMap values{
+        {QStringLiteral("code"), trimmedText(box(CodeBox))},
+        {QStringLiteral("name"), trimmedText(box(NameBox))},
+        {QStringLiteral("months"), qint64(ValueConverter::leadingNumber(box(ValidityBox)->Value().toString()))},
+        {QStringLiteral("remark"), m_remark->toPlainText().trimmed()},
+    };
+    for (const auto& number : Numbers)
+        values.insert(QString::fromLatin1(number.key), ValueConverter::leadingNumber(box(number.index)->Text()));
+    return LevelRecords::writeLevel(*database(), id, isNew, values);
 }
 
 void HyJb::saveFailed(const SaveFailure& failure)
@@ -403,21 +383,12 @@ void HyJb::saveCommitted(qint64 id)
 
 bool HyJb::inUse(qint64 id, bool* used, QString* error)
 {
-    Database* db = database();
-    const QVariant members = db->Command(QStringLiteral("select count(*) from pdmhy where 会员级别ID=:id"))
-                                 .bind(QStringLiteral("id"), id)
-                                 .Scalar();
-    *error = db->Errors().Description();
-    *used = ValueConverter::ToLong(members) > 0;
-    return error->isEmpty();
+    return LevelRecords::levelInUse(*database(), id, used, error);
 }
 
 bool HyJb::deleteRecord(qint64 id, QStringList*, QString* error)
 {
-    Database* db = database();
-    db->Command(QStringLiteral("delete from PDMHyjb where 会员级别ID=:id")).bind(QStringLiteral("id"), id).Execute();
-    *error = db->Errors().Description();
-    return error->isEmpty();
+    return LevelRecords::deleteLevel(*database(), id, error);
 }
 
 // The level of the selected node, asked about by its node's text; a level that memberships

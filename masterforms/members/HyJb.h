@@ -70,8 +70,6 @@ protected:
 private:
     void buildForm();
     void onSelected(QTreeWidgetItem* node);
-    // Another level holding the value in the column, or 0.
-    qint64 otherLevelWith(const QString& column, const QString& value, bool* ok);
     void failure(const QString& text);
     void notice(const QString& text);
     void onSplitterMoved(bool changed, int distance);
