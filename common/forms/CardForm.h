@@ -56,7 +56,7 @@ public:
         QString libraryTitle;  // the control library's title, for its messages and failures
         QString layoutName;    // the layout file is <layoutName><program number>
         QString noRecordToEdit = QStringLiteral("没有具体的往来数据，不能编辑! ");
-        QString noRecordTitle;  // titles that refusal; empty: the library's title
+        QString noRecordTitle{};  // titles that refusal; empty: the library's title
         QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
         bool statusMessages = true;       // "正在新建单据中..." and "正在修改单据中..." while a record is entered
         bool tellsLists = true;           // SendMessage of every record added, changed and deleted
@@ -180,11 +180,11 @@ protected:
     virtual bool writeLines(qint64 /*id*/, bool /*isNew*/, QString* /*error*/) { return true; }
     // After the save committed, before the record is read back.
     virtual void saveCommitted(qint64 /*id*/) {}
+    // Whether a document or ledger uses the record; false with the reason when the test failed.
+    virtual bool inUse(qint64 /*id*/, bool* used, QString* /*error*/) { *used = false; return true; }
     // Whether the shown record may be deleted, asked before any question; a refusal is told by the
     // card.
     virtual bool canDelete() { return true; }
-    // Whether a document or ledger uses the record; false with the reason when the test failed.
-    virtual bool inUse(qint64 /*id*/, bool* used, QString* /*error*/) { *used = false; return true; }
     // Inside the delete's transaction. `done` gets the texts to tell once it committed; false with
     // the text to tell.
     virtual bool deleteRecord(qint64 id, QStringList* done, QString* error) = 0;
@@ -230,10 +230,10 @@ protected:
     void refuse(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("提示："));
     // "<formTitle>-->step::description" as an error of the library.
     void fail(const QString& step, const QString& description);
-    // Shows the record of that id within the card's set (none for 0); false when the read failed.
-    bool readBack(qint64 id);
     // Text of a field's control, trimmed.
     static QString trimmedText(const jqTxt_S* box);
+    // Shows the record of that id within the card's set (none for 0); false when the read failed.
+    bool readBack(qint64 id);
 
 private:
     enum class Action { New, Edit, Save, Cancel, Delete, Move };

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DialogService.h"
+#include "EditTextRules.h"
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "LevelRecords.h"
@@ -29,7 +30,6 @@ MASTERFORMS_CLASS(HyJb);
 
 namespace {
 
-constexpr int TypeNumber = 5;
 const QString Title = QStringLiteral("会员级别");
 const QString RootKey = QStringLiteral("ROOT");
 const QString InUseText = QStringLiteral("当前会员级别已有会员使用，不能删除!");
@@ -147,7 +147,7 @@ void HyJb::buildForm()
             addField({b, place.index == CodeBox ? QStringLiteral("级别编号") : QStringLiteral("级别名称")});
             continue;
         }
-        b->Setup()->setDataType(TypeNumber);
+        b->Setup()->setDataType(EditTextRules::TypeDouble);
         b->Setup()->setJudgeType(TextBoxSetup::JudgeByType);
         b->setAlignment(1);
         addField({b});

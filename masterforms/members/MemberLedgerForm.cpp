@@ -5,6 +5,7 @@
 #include "ControlLayout.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "EditTextRules.h"
 #include "FindFields.h"
 #include "LogLevel.h"
 #include "MasterFormsTitle.h"
@@ -20,9 +21,6 @@
 #include <QLabel>
 
 namespace {
-
-constexpr int TypeNumber = 5;
-constexpr int TypeDate = 7;
 
 // Geometry of the design, in pixels (15 twips each).
 constexpr int BoxLeft = 20;
@@ -105,7 +103,7 @@ void MemberLedgerForm::buildForm(const QString& title, const QList<BoxPlace>& bo
         b->setObjectName(QStringLiteral("jqTxt(%1)").arg(place.index));
         b->setCaption(place.caption);
         if (place.number) {
-            b->Setup()->setDataType(TypeNumber);
+            b->Setup()->setDataType(EditTextRules::TypeDouble);
             b->Setup()->setJudgeType(TextBoxSetup::JudgeByType);
             b->setAlignment(1);
         }
@@ -179,13 +177,17 @@ bool MemberLedgerForm::initCard()
                               QStringLiteral("提示："));
         return false;
     }
-    jqTxt_S* card = box(CardBox);
-    card->Setup()->setJudgeType(TextBoxSetup::JudgeByEvent);
-    card->Setup()->setErrorMessage(card->Caption().trimmed() + QStringLiteral("输入有误,请重新输入！"));
+    // The card has no picker: its number is typed, and judged by finding the card.
+    TextBoxSetup* card = box(CardBox)->Setup();
+    card->setHelpType(TextBoxSetup::NoHelp);
+    card->setHelpFlag(false);
+    card->setHelpMenuFlag(false);
+    card->setJudgeType(TextBoxSetup::JudgeByEvent);
+    card->setErrorMessage(box(CardBox)->Caption().trimmed() + QStringLiteral("输入有误,请重新输入！"));
     jqTxt_S* date = box(DateBox);
     date->Setup()->setHelpType(TextBoxSetup::DateHelp);
     date->Setup()->setHelpFlag(true);
-    date->Setup()->setDataType(TypeDate);
+    date->Setup()->setDataType(EditTextRules::TypeDate);
     date->Setup()->setFormat(QStringLiteral("yyyy-mm-dd"));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "CodeRoutines.h"
 #include "Hy_Cz.h"
 #include "ParameterCollection.h"
+#include "TextBoxSetup.h"
 #include "ValueConverter.h"
 
 #include <QLabel>
@@ -66,6 +67,7 @@ protected:
 TEST_P(TopUpTest, SavePostsTheMemberAndTheCashLineUnderOneNumber)
 {
     ScriptedDialogs dialogs;
+    EXPECT_FALSE(form->box(Hy_Cz::CardBox)->Setup()->HelpFlag()) << "a card number is typed; there is no picker";
     ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("500"), QStringLiteral("50"))) << dialogs.texts().join('|').toStdString();
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
