@@ -280,24 +280,7 @@ TEST_P(TopUpTest, NavigationKeepsToThePeriodWindowButARequestedTopUpIsShownFirst
     ASSERT_TRUE(opened.Refresh());
     EXPECT_EQ(opened.GetID(), old);
     EXPECT_EQ(opened.box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000001"));
-    ASSERT_TRUE(opened.RecordTop());
-    EXPECT_EQ(opened.GetID(), recent);
-}
-
-// Opened for a top-up outside the window, the card keeps to it until it moves: a cancel and an
-// audit show it again.
-TEST_P(TopUpTest, AnOpenedTopUpOutsideTheWindowStaysUntilTheCardMoves)
-{
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));
-    const int old = form->GetID();
-    ASSERT_TRUE(topUp(QStringLiteral("88000002"), QStringLiteral("200")));
-    const int recent = form->GetID();
-    ASSERT_TRUE(exec(QStringLiteral("UPDATE gl_accvouch SET iperiod = %1 WHERE ino_id = 1").arg(PeriodBack(period(), 4))));
-
-    Hy_Cz opened;
-    ASSERT_TRUE(opened.Init(&system(), TopUpProgram, old));
-    ASSERT_TRUE(opened.Refresh());
+    // Until it moves, the card keeps to it: a cancel and an audit show it again.
     ASSERT_TRUE(opened.FileEdit());
     ASSERT_TRUE(opened.FileCancel());
     EXPECT_EQ(opened.GetID(), old);
