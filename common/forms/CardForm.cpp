@@ -85,8 +85,7 @@ void CardForm::connectBox(jqTxt_S* box, const Field& field)
             [this](int, const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c) {
                 if (!m_system)
                     return;
-                QVariant result;
-                m_system->ShowPopup(c.toString(), v, a, b, 0, result);
+                popupRequested(v, a, b, c);
                 markDirty();
             });
     if (field.lookup == Field::OwnLookup)
@@ -144,6 +143,12 @@ void CardForm::validateTyped(const Field& field, jqTxt_S* box, const QString& te
         lookUpInDictionary(field.dictionaryKind, text, text2, text3, box->Text(), value, display);
     else
         m_system->LookupText(text, text2, text3, box->Text(), *value, *display);
+}
+
+void CardForm::popupRequested(const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c)
+{
+    QVariant result;
+    m_system->ShowPopup(c.toString(), v, a, b, 0, result);
 }
 
 void CardForm::addLineGrid(jqGrid* grid)
@@ -301,7 +306,8 @@ bool CardForm::allows(Action action)
         return true;
     case Action::Edit:
         if (m_id <= 0) {
-            DialogService::MsgBox(m_model.noRecordToEdit, DialogService::Information, m_model.libraryTitle);
+            DialogService::MsgBox(m_model.noRecordToEdit, DialogService::Information,
+                                  m_model.noRecordTitle.isEmpty() ? m_model.libraryTitle : m_model.noRecordTitle);
             return false;
         }
         return canEdit();
@@ -430,6 +436,7 @@ bool CardForm::navigate(int direction)
 {
     if (!m_system)
         return false;
+    moving();
     const SqlCondition set = recordSet();
     QString condition = set.text;
     QVariantMap values = set.values;
@@ -548,7 +555,8 @@ bool CardForm::FileNew()
     if (m_recordLabel)
         m_recordLabel->setText(QStringLiteral("新建记录..."));
     m_dirty = false;
-    emit Message(QStringLiteral("正在新建单据中..."));
+    if (m_model.statusMessages)
+        emit Message(QStringLiteral("正在新建单据中..."));
     return true;
 }
 
@@ -566,7 +574,8 @@ bool CardForm::FileEdit()
         editStarted();
     }
     m_dirty = false;
-    emit Message(QStringLiteral("正在修改单据中..."));
+    if (m_model.statusMessages)
+        emit Message(QStringLiteral("正在修改单据中..."));
     return true;
 }
 
@@ -578,7 +587,8 @@ bool CardForm::FileCancel()
         return false;
     enterState(State::Viewing);
     m_dirty = false;
-    emit Message(QString());
+    if (m_model.statusMessages)
+        emit Message(QString());
     return true;
 }
 
@@ -643,24 +653,16 @@ bool CardForm::FileSave()
     const SaveFailure failure = writeAll(&id, isNew);
     database()->ReleaseConnection();
     // Told once the transaction is over, so that no question holds the database meanwhile.
-    switch (failure.kind) {
-    case SaveFailure::None:
-        break;
-    case SaveFailure::Record:
-        DialogService::MsgBox(failure.text, DialogService::OKOnly, m_model.libraryTitle);
-        return false;
-    case SaveFailure::Lines:
-        emit ErrMessage(failure.text, LogLevelError, m_model.libraryTitle);
-        return false;
-    case SaveFailure::Commit:
-        emit ErrMessage(QStringLiteral("保存时出错：") + failure.text, LogLevelError, m_model.libraryTitle);
+    if (failure.kind != SaveFailure::None) {
+        saveFailed(failure);
         return false;
     }
     m_removedLines.clear();
     saveCommitted(id);
     m_id = id;
-    emit SendMessage(m_sender.number(m_progId), isNew ? FormMessageDocument : FormMessageRecordChanged,
-                     QString::number(id), 0);
+    if (m_model.tellsLists)
+        emit SendMessage(m_sender.number(m_progId), isNew ? FormMessageDocument : FormMessageRecordChanged,
+                         QString::number(id), 0);
     readBack(id);
     enterState(State::Viewing);
     m_dirty = false;
@@ -668,23 +670,16 @@ bool CardForm::FileSave()
 }
 
 // The record and its lines in one transaction, the new id taken inside it, so that a failure
-// leaves neither rows nor a used-up id behind. The record's own statement and a refused new id
-// show their text in a box, a line the database refused is reported as it stands, a failed
-// commit is a failure of the save itself.
+// leaves neither rows nor a used-up id behind.
 CardForm::SaveFailure CardForm::writeAll(qint64* id, bool isNew)
 {
     Database& db = *database();
     TransactionGuard transaction(db);
     if (!transaction.active())
         return {SaveFailure::Record, db.Errors().Description()};
-    if (isNew) {
-        const QString error = m_records.NewID(m_model.table, m_model.keyColumn, *id).trimmed();
-        if (!error.isEmpty())
-            return {SaveFailure::Record, error};
-    }
-    if (!writeRecord(*id, isNew))
-        return {SaveFailure::Record, db.Errors().Description()};
     QString error;
+    if (!saveRecord(id, isNew, &error))
+        return {SaveFailure::Record, error.isEmpty() ? db.Errors().Description() : error};
     if (!writeLines(*id, isNew, &error))
         return {SaveFailure::Lines, error.isEmpty() ? db.Errors().Description() : error};
     if (!transaction.commit())
@@ -692,11 +687,45 @@ CardForm::SaveFailure CardForm::writeAll(qint64* id, bool isNew)
     return {};
 }
 
+// The record's own statement and a refused new id show their text in a box, a line the database
+// refused is reported as it stands, a failed commit is a failure of the save itself.
+void CardForm::saveFailed(const SaveFailure& failure)
+{
+    switch (failure.kind) {
+    case SaveFailure::None:
+        break;
+    case SaveFailure::Record:
+        DialogService::MsgBox(failure.text, DialogService::OKOnly, m_model.libraryTitle);
+        break;
+    case SaveFailure::Lines:
+        emit ErrMessage(failure.text, LogLevelError, m_model.libraryTitle);
+        break;
+    case SaveFailure::Commit:
+        emit ErrMessage(QStringLiteral("保存时出错：") + failure.text, LogLevelError, m_model.libraryTitle);
+        break;
+    }
+}
+
+bool CardForm::saveRecord(qint64* id, bool isNew, QString* error)
+{
+    if (isNew) {
+        *error = m_records.NewID(m_model.table, m_model.keyColumn, *id).trimmed();
+        if (!error->isEmpty())
+            return false;
+    }
+    return writeRecord(*id, isNew);
+}
+
 // --- delete -----------------------------------------------------------------------------------
+
+void CardForm::deleteFailed(const QString& text, int level)
+{
+    emit ErrMessage(text, level, m_model.formTitle);
+}
 
 bool CardForm::FileDelete()
 {
-    if (!allows(Action::Delete))
+    if (!allows(Action::Delete) || !canDelete())
         return false;
     if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:"), DialogService::Question | DialogService::YesNo,
                               QStringLiteral("提示:"))
@@ -706,16 +735,17 @@ bool CardForm::FileDelete()
     bool used = false;
     QString error;
     if (!inUse(id, &used, &error)) {
-        emit ErrMessage(QStringLiteral("sCulterUse::") + error, LogLevelError, m_model.formTitle);
+        deleteFailed(QStringLiteral("sCulterUse::") + error, LogLevelError);
         return false;
     }
     if (used) {
-        emit ErrMessage(m_model.inUseText, LogLevelNotice, m_model.formTitle);
+        deleteFailed(m_model.inUseText, LogLevelNotice);
         return false;
     }
-    if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + recordName(),
-                              DialogService::Question | DialogService::YesNo, QStringLiteral("提示:"))
-        != DialogService::Yes)
+    if (m_model.confirmDeleteByName
+        && DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + recordName(),
+                                 DialogService::Question | DialogService::YesNo, QStringLiteral("提示:"))
+               != DialogService::Yes)
         return false;
 
     Database& db = *database();
@@ -725,13 +755,14 @@ bool CardForm::FileDelete()
         m_model.inUseText);
     db.ReleaseConnection();
     if (!outcome.deleted) {
-        emit ErrMessage(outcome.error, outcome.level, m_model.formTitle);
+        deleteFailed(outcome.error, outcome.level);
         return false;
     }
     // Told only once the delete has committed.
     for (const QString& text : outcome.done)
         emit ErrMessage(text, LogLevelInformation, m_model.formTitle);
-    emit SendMessage(m_sender.number(m_progId), FormMessageRecordDeleted, QString::number(id), 0);
+    if (m_model.tellsLists)
+        emit SendMessage(m_sender.number(m_progId), FormMessageRecordDeleted, QString::number(id), 0);
     return navigate(RecordHelper::Next);
 }
 

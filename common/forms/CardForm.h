@@ -57,7 +57,11 @@ public:
         QString libraryTitle{};  // the control library's title, for its messages and failures
         QString layoutName{};    // the layout file is <layoutName><program number>
         QString noRecordToEdit = QStringLiteral("没有具体的往来数据，不能编辑! ");
+        QString noRecordTitle{};  // titles that refusal; empty: the library's title
         QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
+        bool statusMessages = true;       // "正在新建单据中..." and "正在修改单据中..." while a record is entered
+        bool tellsLists = true;           // SendMessage of every record added, changed and deleted
+        bool confirmDeleteByName = true;  // the delete asks a second time, naming the record
     };
 
     // A box or check box of the card and the columns it shows. A check box is checked when its
@@ -181,9 +185,14 @@ protected:
     // The card's own tests after the boxes' own checks and the required fields; false when a
     // refusal was shown.
     virtual bool canSave() { return true; }
-    // Inside the save's transaction: the record's own statement. False leaves the database's text
-    // to be shown.
-    virtual bool writeRecord(qint64 id, bool isNew) = 0;
+    // Inside the save's transaction: the record, and the id of a new one. By default a new record
+    // takes a new id of the model's table and key and writeRecord writes it; a card whose record is
+    // given its id as it is written (a ledger row) writes it here instead. False with the reason
+    // (empty: the database's).
+    virtual bool saveRecord(qint64* id, bool isNew, QString* error);
+    // The record's own statement under the id saveRecord took. False leaves the database's text to
+    // be shown.
+    virtual bool writeRecord(qint64 /*id*/, bool /*isNew*/) { return false; }
     // Inside the same transaction, after the record: its lines. False with the reason.
     virtual bool writeLines(qint64 /*id*/, bool /*isNew*/, QString* /*error*/) { return true; }
     // After the save committed, before the record is read back.
@@ -192,6 +201,9 @@ protected:
     virtual bool canRemoveLine(qint64 /*lineId*/) { return true; }
     // Whether a document or ledger uses the record; false with the reason when the test failed.
     virtual bool inUse(qint64 /*id*/, bool* used, QString* /*error*/) { *used = false; return true; }
+    // Whether the shown record may be deleted, asked before any question; a refusal is told by the
+    // card.
+    virtual bool canDelete() { return true; }
     // Inside the delete's transaction. `done` gets the texts to tell once it committed; false with
     // the text to tell.
     virtual bool deleteRecord(qint64 id, QStringList* done, QString* error) = 0;
@@ -199,6 +211,23 @@ protected:
     virtual QString recordName() const { return QString(); }
     // A filter came into force (true) or was lifted.
     virtual void filterChanged(bool /*active*/) {}
+    // Before the card moves among its records (navigation, a filter, a change of status, the move
+    // after a delete); finds and read-backs in between keep to the set of the last move.
+    virtual void moving() {}
+    // A box's pop-up request, with what the box raised (its value, help key, help query, text).
+    virtual void popupRequested(const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c);
+
+    // How a save that wrote nothing is told, once its transaction is over: the record's statement
+    // or a refused new id, a line, or the commit.
+    struct SaveFailure
+    {
+        enum Kind { None, Record, Lines, Commit };
+        Kind kind = None;
+        QString text;
+    };
+    virtual void saveFailed(const SaveFailure& failure);
+    // How a delete that was refused or failed is told.
+    virtual void deleteFailed(const QString& text, int level);
 
     // --- what the card uses ------------------------------------------------------------------
     SystemObject* system() const { return m_system; }
@@ -207,6 +236,8 @@ protected:
     const Model& model() const { return m_model; }
     int progId() const { return m_progId; }
     qint64 currentId() const { return m_id; }
+    // The record Init was given, until the card is first cleared.
+    qint64 openedFor() const { return m_openedFor; }
     bool loading() const { return m_loading; }
     // Typing and picking mark the card changed; filling it in code does not.
     void markDirty();
@@ -222,6 +253,8 @@ protected:
     static void fillLines(jqGrid* grid, Recordset& rs, const QStringList& fields, int firstColumn);
     // Text of a field's control, trimmed.
     static QString trimmedText(const jqTxt_S* box);
+    // Shows the record of that id within the card's set (none for 0); false when the read failed.
+    bool readBack(qint64 id);
 
 private:
     enum class Action { New, Edit, Save, Cancel, Delete, Move };
@@ -236,14 +269,7 @@ private:
     bool navigate(int direction);
     // Shows the first row of the set (and the filter) that meets the condition.
     bool findWith(const QString& condition, const QVariantMap& values, bool keepWhenMissing);
-    bool readBack(qint64 id);
     bool showResult(const QVariant& result, const Recordset& rs, const QString& position, bool keepWhenMissing);
-    struct SaveFailure
-    {
-        enum Kind { None, Record, Lines, Commit };
-        Kind kind = None;
-        QString text;
-    };
 
     bool requiredFieldsGiven();
     bool uniqueValuesFree();

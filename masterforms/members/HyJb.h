@@ -1,34 +1,24 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
+#include <memory>
 
-#include "IDesignUI.h"
-#include "IFormUI.h"
-#include "Database.h"
-#include "RecordHelper.h"
-#include "SystemObject.h"
+#include "CardForm.h"
 
 class QFrame;
-class QLabel;
 class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-class ShadowLabel;
 class Splitter;
 class cTreeView;
 class cVBALImageList;
-class jqTxt_S;
 
 // The member levels (PDMHyjb): a tree of the levels under the root "会员级别" beside the fields
-// of the selected level. The tree is locked while a level is entered; a level that memberships
-// still name cannot be deleted.
-class HyJb : public QWidget, public IFormUI, public IDesignUI
+// of the selected level. The tree chooses the level shown (the card moves, finds and deletes
+// through it); it is locked while a level is entered. A level that memberships still name
+// cannot be deleted.
+class HyJb : public CardForm
 {
     Q_OBJECT
-    Q_INTERFACES(IFormUI IDesignUI)
 
 public:
     // The boxes of jqT by what they hold.
@@ -40,15 +30,10 @@ public:
     explicit HyJb(QWidget* parent = nullptr);
     ~HyJb() override;
 
-    // IFormUI
-    bool Init(SystemObject* pcSystem, int plCzID, int plID) override;
+    // IFormUI: the tree stands for navigation, find and delete; there is no filter and no print.
     bool Clear() override;
-    bool FileNew() override;
-    bool FileNewNext() override { return false; }
-    bool FileEdit() override;
-    bool FileDelete() override;
-    bool FileSave() override;
     bool FileCancel() override;
+    bool FileDelete() override;
     bool Find(const QVariant& pvData) override;
     bool FindNext() override { return false; }
     bool Filter(const QVariant&) override { return false; }
@@ -57,62 +42,43 @@ public:
     bool RecordPrevious() override;
     bool RecordNext() override;
     bool RecordBottom() override { return false; }
-    bool Check(CheckParameters*) override { return false; }
-    bool UnCheck(CheckParameters*) override { return false; }
     bool DoPrint(bool pbRealPrint) override;
     bool PrintSetup() override;
-    bool Help() override { return false; }
     bool DoSetStatus(const QString&, bool) override { return false; }
-    int GetID() override { return int(m_currentId); }
-    bool CheckStatus(const QString&) override { return false; }
-    QString ReturnPrintName() override { return QString(); }
     bool IsDirty() override { return false; }
     void DoGetFormStatus() override;
     void DoSaveFormStatus() override;
-    QString Attributes(const QString&) override { return QString(); }
 
-    // IDesignUI
-    QWidgetList Controls() override;
-    ParameterCollection* DesignParameters() override { return nullptr; }
-    void setDesignParameters(ParameterCollection* RHS) override;
-
-    jqTxt_S* box(int index) const { return m_boxes.value(index); }
     QTreeWidget* tree() const { return m_tv; }
-
-signals:
-    void Message(const QString& psMsg);
-    void ErrMessage(const QString& psMsg, int plLevel, const QString& psTitle);
-    void FormRefreshed(ParameterCollection* cParameters);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
+    bool initCard() override;
+    void showRecord(const Recordset& rs) override;
+    void clearRecord() override;
+    void setEditableMore(bool on) override;
+    void editStarted() override;
+    bool canSave() override;
+    bool writeRecord(qint64 id, bool isNew) override;
+    void saveFailed(const SaveFailure& failure) override;
+    void saveCommitted(qint64 id) override;
+    bool inUse(qint64 id, bool* used, QString* error) override;
+    bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
+    void popupRequested(const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c) override;
+
 private:
     void buildForm();
     void onSelected(QTreeWidgetItem* node);
-    void ShowLevel(qint64 id);
-    void ClearFields();
-    void SetEditable(bool flag);
-    bool Cansave();
-    // Another level holding the value in the column, or 0.
-    qint64 otherLevelWith(const QString& column, const QString& value, bool* ok);
-    bool iscandelete(qint64 id);
     void failure(const QString& text);
     void notice(const QString& text);
     void onSplitterMoved(bool changed, int distance);
     QString layoutFile() const;
 
-    QPointer<SystemObject> m_system;
-    RecordHelper m_recordHelper;
-    qint64 m_currentId = 0;
-
-    ShadowLabel* m_title = nullptr;
     QTreeWidget* m_tv = nullptr;
     Splitter* m_sp = nullptr;
     QFrame* m_view = nullptr;
-    QLabel* m_rightsLabel = nullptr;
     QPlainTextEdit* m_remark = nullptr;
-    QList<jqTxt_S*> m_boxes;
-    cVBALImageList* m_images = nullptr;
+    std::unique_ptr<cVBALImageList> m_images;
     cTreeView* m_tvWrapper = nullptr;
 };

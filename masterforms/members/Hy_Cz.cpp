@@ -1,6 +1,5 @@
 #include "Hy_Cz.h"
 
-#include "AppInfo.h"
 #include "Database.h"
 #include "MasterFormsClasses.h"
 #include "ParameterCollection.h"
@@ -30,7 +29,7 @@ Hy_Cz::Hy_Cz(QWidget* parent)
                         {DigestBox, QStringLiteral("摘要"), 3, 0},
                         {MakerBox, QStringLiteral("填单人"), 4, 0},
                         {AuditorBox, QStringLiteral("审核人"), 4, 1}},
-                       parent)
+                       {NameBox, MakerBox, AuditorBox}, parent)
 {
     setObjectName(QStringLiteral("Hy_Cz"));
 }
@@ -40,7 +39,7 @@ bool Hy_Cz::initAccounts()
     return m_codes.ux_Init(progId(), system());
 }
 
-void Hy_Cz::takeParameter(ParameterCollection* parameters)
+void Hy_Cz::takeParameters(ParameterCollection* parameters)
 {
     if (parameters->Exists(QStringLiteral("lHyID")))
         m_handedPartner = ValueConverter::ToLong(parameters->value(QStringLiteral("lHyID")));
@@ -58,15 +57,12 @@ void Hy_Cz::showAmounts(const Recordset& rs)
     const double total = ValueConverter::ToDouble(rs.Fields(QStringLiteral("md")));
     box(AmountBox)->setText(ValueConverter::NumberText(total));
     box(BonusBox)->setText(QString());
-    Database* db = database();
-    if (!db)
-        return;
     // The cash line is the one of the same voucher number on the cash account. Rows written
     // before numbers were taken under a lock may share a number, so the member must match as
     // well: another top-up's cash line must never be shown, changed or deleted with this one.
-    const Recordset cash = db->Command(QStringLiteral("select i_id,md from gl_accvouch where progid=:prog and ccode=:cash"
-                                                      " and ino_id in(select ino_id from gl_accvouch where i_id=:id)"
-                                                      " and iperson_id=:member and icus_id=:partner order by i_id"))
+    const Recordset cash = database()->Command(QStringLiteral("select i_id,md from gl_accvouch where progid=:prog and ccode=:cash"
+                                                              " and ino_id in(select ino_id from gl_accvouch where i_id=:id)"
+                                                              " and iperson_id=:member and icus_id=:partner order by i_id"))
                                .bind(QStringLiteral("prog"), progId())
                                .bind(QStringLiteral("cash"), m_codes.i现金())
                                .bind(QStringLiteral("id"), currentId())
@@ -79,6 +75,12 @@ void Hy_Cz::showAmounts(const Recordset& rs)
     const double topUp = ValueConverter::ToDouble(cash.Fields(QStringLiteral("md")));
     box(BonusBox)->setText(ValueConverter::NumberText(total - topUp));
     box(AmountBox)->setText(ValueConverter::NumberText(topUp));
+}
+
+void Hy_Cz::clearRecord()
+{
+    MemberLedgerForm::clearRecord();
+    m_cashLineId = 0;
 }
 
 bool Hy_Cz::canSaveAmounts()
@@ -102,19 +104,20 @@ bool Hy_Cz::canSaveAmounts()
     return true;
 }
 
-bool Hy_Cz::writeLines(QString* error)
+// Both lines through one voucher under one number; a new top-up takes its id from the member
+// line as it is added. The cash line's id is read again with the top-up once the save committed,
+// so that a save rolled back leaves none behind.
+bool Hy_Cz::saveRecord(qint64* id, bool isNew, QString* error)
 {
-    Database* db = database();
+    Database& db = *database();
     qint64 number = 0;
-    if (currentId() != 0) {
-        number = ValueConverter::ToLong(db->Command(QStringLiteral("select ino_id from gl_accvouch where i_id=:id"))
-                                            .bind(QStringLiteral("id"), currentId())
+    if (!isNew) {
+        number = ValueConverter::ToLong(db.Command(QStringLiteral("select ino_id from gl_accvouch where i_id=:id"))
+                                            .bind(QStringLiteral("id"), *id)
                                             .Scalar());
-        if (!db->Errors().isEmpty()) {
-            *error = db->Errors().Description();
+        if (!db.Errors().isEmpty())
             return false;
-        }
-    } else if (const QString refusal = Voucher::NextNumber(*db, progId(), number); !refusal.isEmpty()) {
+    } else if (const QString refusal = Voucher::NextNumber(db, progId(), number); !refusal.isEmpty()) {
         *error = refusal;
         return false;
     }
@@ -128,7 +131,7 @@ bool Hy_Cz::writeLines(QString* error)
     voucher.Fields().setItem(QStringLiteral("progID"), progId());
     voucher.ino_id = number;
 
-    auto post = [&](const QString& code, int direction, double amount, qint64& id) {
+    auto post = [&](const QString& code, int direction, double amount, qint64* lineId) {
         VoucherLine& line = voucher.Lines().Item(1);
         line.ccode = code;
         line.direction = direction;
@@ -136,32 +139,27 @@ bool Hy_Cz::writeLines(QString* error)
         line.icus_id = qint32(partnerId());
         line.md = amount;
         line.cdigest = box(DigestBox)->Text().trimmed();
-        line.i_id = id;
-        const bool done = id != 0 ? voucher.Update(system()) : voucher.Add(system());
+        line.i_id = *lineId;
+        const bool done = *lineId != 0 ? voucher.Update(system()) : voucher.Add(system());
         if (!done) {
             *error = voucher.lastError();
             return false;
         }
-        id = voucher.Lines().Item(1).i_id;
+        *lineId = voucher.Lines().Item(1).i_id;
         return true;
     };
-    qint64 memberLine = currentId();
-    if (!post(account(), 1, topUp + bonus, memberLine))
-        return false;
-    setCurrentId(memberLine);
-    return post(m_codes.i现金(), 2, topUp, m_cashLineId);
+    qint64 cashLine = m_cashLineId;
+    return post(account(), 1, topUp + bonus, id) && post(m_codes.i现金(), 2, topUp, &cashLine);
 }
 
-bool Hy_Cz::deleteLines(QString* error)
+bool Hy_Cz::deleteRecord(qint64 id, QStringList*, QString* error)
 {
     Voucher voucher;
-    if (!voucher.Delete(system(), currentId())) {
-        *error = voucher.lastError();
-        return false;
-    }
-    if (m_cashLineId > 0 && !voucher.Delete(system(), m_cashLineId)) {
-        *error = voucher.lastError();
-        return false;
+    for (qint64 line : {id, m_cashLineId}) {
+        if (line > 0 && !voucher.Delete(system(), line)) {
+            *error = voucher.lastError();
+            return false;
+        }
     }
     return true;
 }

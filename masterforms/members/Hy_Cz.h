@@ -21,20 +21,17 @@ public:
 
 protected:
     bool initAccounts() override;
-    void showAmounts(const Recordset& rs) override;
-    bool canSaveAmounts() override;
-    bool writeLines(QString* error) override;
-    bool deleteLines(QString* error) override;
-    bool checkLines(bool undo, QString* error) override;
-    void clearLineIds() override { m_cashLineId = 0; }
-    void saveLineIds() override { m_savedCashLineId = m_cashLineId; }
-    void restoreLineIds() override { m_cashLineId = m_savedCashLineId; }
-    void takeParameter(ParameterCollection* parameters) override;
+    void takeParameters(ParameterCollection* parameters) override;
     qint64 takeHandedPartner() override;
+    void showAmounts(const Recordset& rs) override;
+    void clearRecord() override;
+    bool canSaveAmounts() override;
+    bool saveRecord(qint64* id, bool isNew, QString* error) override;
+    bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
+    bool checkLines(bool undo, QString* error) override;
 
 private:
     clsKjType m_codes;
     qint64 m_cashLineId = 0;
-    qint64 m_savedCashLineId = 0;
     qint64 m_handedPartner = 0;
 };

@@ -29,14 +29,9 @@ Hy_Jfth::Hy_Jfth(QWidget* parent)
                         {DigestBox, QStringLiteral("兑换内容"), 2, 1},
                         {MakerBox, QStringLiteral("填单人"), 3, 0},
                         {AuditorBox, QStringLiteral("审核人"), 3, 1}},
-                       parent)
+                       {NameBox, AvailableBox, MakerBox, AuditorBox}, parent)
 {
     setObjectName(QStringLiteral("Hy_Jfth"));
-}
-
-QList<int> Hy_Jfth::readOnlyBoxes() const
-{
-    return {NameBox, AvailableBox, MakerBox, AuditorBox};
 }
 
 void Hy_Jfth::ShowPointsBalance(qint64 partnerId)
@@ -110,7 +105,8 @@ bool Hy_Jfth::canCheck()
     return pointsWithinBalance();
 }
 
-bool Hy_Jfth::writeLines(QString* error)
+// A new exchange takes its id from its row as it is added.
+bool Hy_Jfth::saveRecord(qint64* id, bool isNew, QString* error)
 {
     Voucher voucher;
     voucher.VoucherDate = ValueConverter::toDateTime(box(DateBox)->Text()).date();
@@ -123,20 +119,20 @@ bool Hy_Jfth::writeLines(QString* error)
     line.icus_id = qint32(partnerId());
     line.mc = numberOf(box(AmountBox));
     line.cdigest = box(DigestBox)->Text().trimmed();
-    line.i_id = currentId();
-    const bool done = currentId() != 0 ? voucher.Update(system()) : voucher.Add(system());
+    line.i_id = isNew ? 0 : *id;
+    const bool done = isNew ? voucher.Add(system()) : voucher.Update(system());
     if (!done) {
         *error = voucher.lastError();
         return false;
     }
-    setCurrentId(voucher.Lines().Item(1).i_id);
+    *id = voucher.Lines().Item(1).i_id;
     return true;
 }
 
-bool Hy_Jfth::deleteLines(QString* error)
+bool Hy_Jfth::deleteRecord(qint64 id, QStringList*, QString* error)
 {
     Voucher voucher;
-    if (voucher.Delete(system(), currentId()))
+    if (voucher.Delete(system(), id))
         return true;
     *error = voucher.lastError();
     return false;

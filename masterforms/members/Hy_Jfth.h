@@ -21,12 +21,11 @@ public:
 protected:
     void showAmounts(const Recordset& rs) override;
     bool canSaveAmounts() override;
-    bool writeLines(QString* error) override;
-    bool deleteLines(QString* error) override;
+    bool saveRecord(qint64* id, bool isNew, QString* error) override;
+    bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     bool checkLines(bool undo, QString* error) override;
     bool canCheck() override;
     void cardChosen(qint64 partnerId) override { ShowPointsBalance(partnerId); }
-    QList<int> readOnlyBoxes() const override;
 
 private:
     bool pointsWithinBalance();

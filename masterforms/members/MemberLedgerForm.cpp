@@ -1,20 +1,16 @@
 #include "MemberLedgerForm.h"
 
 #include "AppInfo.h"
-#include "ControlLayout.h"
 #include "CodeRoutines.h"
-#include "ControlNames.h"
+#include "ControlLayout.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "FindCriteria.h"
+#include "EditTextRules.h"
 #include "FindFields.h"
-#include "FormBackColor.h"
-#include "FormState.h"
-#include "LayoutFile.h"
-#include "RecordHelper.h"
+#include "LogLevel.h"
 #include "MasterFormsTitle.h"
 #include "MemberData.h"
-#include "ParameterCollection.h"
+#include "Recordset.h"
 #include "ShadowLabel.h"
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
@@ -22,15 +18,9 @@
 #include "ValueConverter.h"
 #include "jqTxt_S.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
-#include <QScopedValueRollback>
 
 namespace {
-
-constexpr int TypeNumber = 5;
-constexpr int TypeDate = 7;
 
 // Geometry of the design, in pixels (15 twips each).
 constexpr int BoxLeft = 20;
@@ -40,58 +30,98 @@ constexpr int BoxHeight = 24;
 constexpr int ColumnStep = 300;
 constexpr int RowStep = 36;
 
+const QString Hint = QStringLiteral("提示:");
+
+CardForm::Model ledgerModel(const QString& formName)
+{
+    CardForm::Model model;
+    model.keyColumn = QStringLiteral("i_ID");
+    model.select = QStringLiteral("select A.*,D.会员名称 as 会员姓名,D.会员卡号,C.往来ID,D.会员ID"
+                                  " from (gl_accvouch A left join pdmwldw C on A.icus_id=C.往来ID)"
+                                  " left join pdmhy D on A.iperson_id=D.会员ID"
+                                  " where A.isignseq>0 and A.ccode=:gd_account");
+    model.formTitle = formName;
+    model.libraryTitle = masterFormsTitle();
+    model.layoutName = formName;
+    model.noRecordToEdit = QStringLiteral("没有具体的单据数据，不能编辑! ");
+    model.noRecordTitle = Hint;
+    model.tellsLists = false;
+    model.confirmDeleteByName = false;
+    return model;
+}
+
+// The columns the shared boxes show; the date and the amounts are shown by the card itself.
+QString columnOf(int box)
+{
+    switch (box) {
+    case MemberLedgerForm::CardBox: return QStringLiteral("会员卡号");
+    case MemberLedgerForm::NameBox: return QStringLiteral("会员姓名");
+    case MemberLedgerForm::MakerBox: return QStringLiteral("cbill");
+    case MemberLedgerForm::DigestBox: return QStringLiteral("cdigest");
+    case MemberLedgerForm::AuditorBox: return QStringLiteral("cbook");
+    default: return QString();
+    }
+}
+
 } // namespace
 
 MemberLedgerForm::MemberLedgerForm(const QString& formName, const QString& title, const QString& accountOption,
-                                   const QList<BoxPlace>& boxes, QWidget* parent)
-    : QWidget(parent), m_formName(formName), m_accountOption(accountOption)
+                                   const QList<BoxPlace>& boxes, const QList<int>& readOnly, QWidget* parent)
+    : CardForm(ledgerModel(formName), parent), m_accountOption(accountOption)
 {
-    paintOwnBackground(this);
     declareFindFields(this, {{"ino_id", "凭证号", "number"}, {"dbill_date", "日期", "date"},
                              {"会员卡号", "会员卡号", "text"}, {"会员姓名", "会员姓名", "text"},
                              {"cdigest", "摘要", "text"}});
     buildForm(title, boxes);
-    SetEditable(false);
+    for (int index : readOnly)
+        box(index)->setLocked(true);
     RecordControlLayout(this);
     m_laidOut = true;
 }
-
-MemberLedgerForm::~MemberLedgerForm() = default;
 
 void MemberLedgerForm::buildForm(const QString& title, const QList<BoxPlace>& boxes)
 {
     resize(ColumnStep * 2 + BoxLeft * 2, 340);
 
-    m_title = new ShadowLabel(this);
-    m_title->setObjectName(QStringLiteral("lbl"));
-    m_title->setCaption(title);
-    QFont titleFont = m_title->font();
+    auto* caption = new ShadowLabel(this);
+    caption->setObjectName(QStringLiteral("lbl"));
+    caption->setCaption(title);
+    QFont titleFont = caption->font();
     titleFont.setPointSize(titleFont.pointSize() + 6);
     titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    m_title->move(BoxLeft, 12);
+    caption->setFont(titleFont);
+    caption->move(BoxLeft, 12);
 
-    m_lblRecord = new QLabel(QStringLiteral("记录：0/0"), this);
-    m_lblRecord->setObjectName(QStringLiteral("lblRecord"));
-    m_lblRecord->setGeometry(BoxLeft + ColumnStep + 120, 24, 160, 20);
+    auto* record = new QLabel(QStringLiteral("记录：0/0"), this);
+    record->setObjectName(QStringLiteral("lblRecord"));
+    record->setGeometry(BoxLeft + ColumnStep + 120, 24, 160, 20);
+    setRecordLabel(record);
 
     int lastRow = 0;
     for (const BoxPlace& place : boxes) {
-        auto* box = new jqTxt_S(this);
-        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(place.index));
-        box->setCaption(place.caption);
+        auto* b = new jqTxt_S(this);
+        b->setObjectName(QStringLiteral("jqTxt(%1)").arg(place.index));
+        b->setCaption(place.caption);
         if (place.number) {
-            box->Setup()->setDataType(TypeNumber);
-            box->Setup()->setJudgeType(TextBoxSetup::JudgeByType);
-            box->setAlignment(1);
+            b->Setup()->setDataType(EditTextRules::TypeDouble);
+            b->Setup()->setJudgeType(TextBoxSetup::JudgeByType);
+            b->setAlignment(1);
         }
-        box->Setup()->setCaptionWidth(1000);
-        box->setGeometry(BoxLeft + place.column * ColumnStep, BoxTop + place.row * RowStep, BoxWidth, BoxHeight);
-        while (m_boxes.size() <= place.index)
-            m_boxes.append(nullptr);
-        m_boxes[place.index] = box;
-        connectBox(box);
+        b->Setup()->setCaptionWidth(1000);
+        b->setGeometry(BoxLeft + place.column * ColumnStep, BoxTop + place.row * RowStep, BoxWidth, BoxHeight);
         lastRow = std::max(lastRow, place.row);
+        if (place.index != CardBox) {
+            addField({b, columnOf(place.index)});
+            continue;
+        }
+        // The card is looked up among the usable member cards; its value is the member's partner.
+        addField({b, columnOf(CardBox), QStringLiteral("往来ID"), Field::Optional, Field::OwnLookup});
+        connect(b, &jqTxt_S::ValidateText, this,
+                [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
+                    cardTyped(text, value, display);
+                },
+                Qt::DirectConnection);
+        setFirstBox(b);
     }
 
     const int bottom = BoxTop + (lastRow + 1) * RowStep + 8;
@@ -114,32 +144,6 @@ void MemberLedgerForm::buildForm(const QString& title, const QList<BoxPlace>& bo
     resize(width(), bottom + 56);
 }
 
-void MemberLedgerForm::connectBox(jqTxt_S* box)
-{
-    connect(box, &jqTxt_S::TextChanged, this, [this](int) {
-        if (!m_showing)
-            m_dirty = true;
-    });
-    connect(box, &jqTxt_S::ValidateText, this, &MemberLedgerForm::onValidateText, Qt::DirectConnection);
-    connect(box, &jqTxt_S::PopupRequest, this, [this](int, QVariant v, QVariant a, QVariant b, QVariant c) {
-        if (!m_system)
-            return;
-        QVariant result;
-        m_system->ShowPopup(v.toString(), a, b, c, -1, result);
-        m_dirty = true;
-    });
-}
-
-jqTxt_S* MemberLedgerForm::box(int index) const
-{
-    return index >= 0 && index < m_boxes.size() ? m_boxes.at(index) : nullptr;
-}
-
-Database* MemberLedgerForm::database() const
-{
-    return m_system ? m_system->Database() : nullptr;
-}
-
 qint64 MemberLedgerForm::partnerId() const
 {
     return ValueConverter::ToLong(box(CardBox)->Value());
@@ -147,47 +151,23 @@ qint64 MemberLedgerForm::partnerId() const
 
 int MemberLedgerForm::currentPeriod() const
 {
-    return m_system ? m_system->ModuleInfo(QStringLiteral("system"), 0).CurrentPeriod() : 0;
+    return system() ? system()->ModuleInfo(QStringLiteral("system"), 0).CurrentPeriod() : 0;
 }
 
-QList<int> MemberLedgerForm::readOnlyBoxes() const
+void MemberLedgerForm::refuse(const QString& text, jqTxt_S* focusBox)
 {
-    return {NameBox, MakerBox, AuditorBox};
+    CardForm::refuse(text, focusBox, Hint);
 }
 
-void MemberLedgerForm::fail(const QString& step, const QString& description)
+bool MemberLedgerForm::initCard()
 {
-    emit ErrMessage(m_formName + QStringLiteral("-->") + step + QStringLiteral("::") + description, 8,
-                    masterFormsTitle());
-}
-
-void MemberLedgerForm::refuse(const QString& text, jqTxt_S* focusBox, const QString& title)
-{
-    DialogService::MsgBox(text, DialogService::Information, title);
-    if (focusBox)
-        focusBox->setFocus();
-}
-
-bool MemberLedgerForm::Init(SystemObject* pcSystem, int plCzID, int plID)
-{
-    m_progId = plCzID;
-    m_requestedId = plID;
-    m_system = pcSystem;
-    Database* db = database();
-    if (!db) {
-        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"));
-        return false;
-    }
-    m_recordHelper.Init(db);
-
     if (!initAccounts()) {
         bool unload = true;
         emit UnLoad(&unload);
         return false;
     }
-
     QString error;
-    m_account = MemberData::numericProgramOption(*db, m_progId, m_accountOption, &error);
+    m_account = MemberData::numericProgramOption(*database(), progId(), m_accountOption, &error);
     if (!error.isEmpty()) {
         DialogService::MsgBox(QStringLiteral("Init::") + error);
         return false;
@@ -197,144 +177,102 @@ bool MemberLedgerForm::Init(SystemObject* pcSystem, int plCzID, int plID)
                               QStringLiteral("提示："));
         return false;
     }
-    InitTextBoxes();
-    return true;
-}
-
-void MemberLedgerForm::InitTextBoxes()
-{
-    jqTxt_S* card = box(CardBox);
-    card->Setup()->setJudgeType(TextBoxSetup::JudgeByEvent);
-    card->Setup()->setErrorMessage(card->Caption().trimmed() + QStringLiteral("输入有误,请重新输入！"));
+    // The card has no picker: its number is typed, and judged by finding the card.
+    TextBoxSetup* card = box(CardBox)->Setup();
+    card->setHelpType(TextBoxSetup::NoHelp);
+    card->setHelpFlag(false);
+    card->setHelpMenuFlag(false);
+    card->setJudgeType(TextBoxSetup::JudgeByEvent);
+    card->setErrorMessage(box(CardBox)->Caption().trimmed() + QStringLiteral("输入有误,请重新输入！"));
     jqTxt_S* date = box(DateBox);
     date->Setup()->setHelpType(TextBoxSetup::DateHelp);
     date->Setup()->setHelpFlag(true);
-    date->Setup()->setDataType(TypeDate);
+    date->Setup()->setDataType(EditTextRules::TypeDate);
     date->Setup()->setFormat(QStringLiteral("yyyy-mm-dd"));
+    return true;
 }
 
-bool MemberLedgerForm::Clear()
+// The program's rows of the member account within the window of periods; opened for a document,
+// only that one until the card first moves, whatever its period.
+SqlCondition MemberLedgerForm::recordSet() const
 {
-    m_system = nullptr;
-    m_recordHelper.Init(nullptr);
-    return false;
-}
-
-void MemberLedgerForm::onValidateText(int index, const QString& text, const QString& text2, const QString& text3,
-                                      QVariant* value, QString* display)
-{
-    m_dirty = true;
-    Database* db = database();
-    if (!db)
-        return;
-    if (index != CardBox) {
-        jqTxt_S* b = box(index);
-        QString shown = *display;
-        m_system->LookupText(text, text2, text3, b ? b->Text() : QString(), *value, shown);
-        *display = shown;
-        return;
+    SqlCondition set;
+    set.text = QStringLiteral("progid = :gd_prog");
+    set.values = {{QStringLiteral("gd_prog"), progId()}, {QStringLiteral("gd_account"), m_account}};
+    if (m_requested > 0) {
+        set.text += QStringLiteral(" AND i_ID = :gd_requested");
+        set.values.insert(QStringLiteral("gd_requested"), m_requested);
+        return set;
     }
-    const MemberData::Card card = MemberData::cardByNumber(*db, text.trimmed());
+    const int period = ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    const int months = ValueConverter::ToLong(system()->Setting(QStringLiteral("befmonth"), QStringLiteral("system")).Value());
+    set.text += QStringLiteral(" AND iperiod <= :gd_period AND iperiod >= :gd_first");
+    set.values.insert(QStringLiteral("gd_period"), period);
+    set.values.insert(QStringLiteral("gd_first"), PeriodBack(period, months));
+    return set;
+}
+
+void MemberLedgerForm::cardTyped(const QString& text, QVariant* value, QString* display)
+{
+    markDirty();
+    if (!database())
+        return;
+    const MemberData::Card card = MemberData::cardByNumber(*database(), text.trimmed());
     if (!card.found)
         return;
     *value = QString::number(card.partnerId);
     *display = card.cardNumber;
+    takeMember(card);
+}
+
+void MemberLedgerForm::takeMember(const MemberData::Card& card)
+{
     box(NameBox)->setText(card.memberName);
     m_memberId = card.memberId;
     cardChosen(card.partnerId);
 }
 
-bool MemberLedgerForm::FileNew()
+void MemberLedgerForm::showRecord(const Recordset& rs)
 {
-    SetEditable(true);
-    ClearFields();
-    QScopedValueRollback<bool> showing(m_showing, true);
-    if (m_system) {
-        box(DateBox)->setText(m_system->AppInfo()->LoginDate().toString(QStringLiteral("yyyy-MM-dd")));
-        box(MakerBox)->setText(m_system->AppInfo()->UserName());
-    }
-    const qint64 handed = takeHandedPartner();
-    if (handed != 0 && database()) {
-        const MemberData::Card card = MemberData::cardOfPartner(*database(), handed);
-        // A partner without a usable card leaves the card box empty, so that the save asks for one.
-        if (card.found) {
-            box(CardBox)->setValue(QString::number(card.partnerId));
-            box(CardBox)->setText(card.cardNumber);
-            box(NameBox)->setText(card.memberName);
-            m_memberId = card.memberId;
-            cardChosen(card.partnerId);
-        }
-    }
-    m_lblRecord->setText(QStringLiteral("新建记录..."));
-    m_dirty = false;
-    emit Message(QStringLiteral("正在新建单据中..."));
-    box(CardBox)->setFocus();
-    return true;
+    m_memberId = ValueConverter::ToLong(rs.Fields(QStringLiteral("会员ID")));
+    box(DateBox)->setText(RecordHelper::DateText(rs.Fields(QStringLiteral("dbill_date"))));
+    showAmounts(rs);
+    setAuditedShown(ValueConverter::ToDouble(rs.Fields(QStringLiteral("ibook"))) == 1);
 }
 
-bool MemberLedgerForm::FileEdit()
+void MemberLedgerForm::clearRecord()
 {
-    if (m_currentId == 0) {
-        refuse(QStringLiteral("没有具体的单据数据，不能编辑! "));
-        return false;
-    }
-    // The rows of an audited document are posted; they change only after the audit is cancelled.
-    if (storedAudited()) {
-        refuse(QStringLiteral("单据已审核，不能修改！"));
-        return false;
-    }
-    SetEditable(true);
-    m_dirty = false;
-    emit Message(QStringLiteral("正在修改单据中..."));
-    return true;
-}
-
-bool MemberLedgerForm::FileCancel()
-{
-    if (!FindData(QStringLiteral("i_ID = :gd_shown"), {{QStringLiteral("gd_shown"), m_lastShownId}}, false))
-        return false;
-    SetEditable(false);
-    m_dirty = false;
-    emit Message(QString());
-    return true;
-}
-
-void MemberLedgerForm::ClearFields()
-{
-    QScopedValueRollback<bool> showing(m_showing, true);
-    m_lastShownId = m_currentId;
-    m_currentId = 0;
     m_memberId = 0;
-    m_requestedId = 0;
-    clearLineIds();
-    for (jqTxt_S* b : m_boxes) {
-        if (!b)
-            continue;
-        b->setValue(0);
-        b->setText(QString());
-    }
     setAuditedShown(false);
-    m_lblRecord->setText(QStringLiteral("记录：0/0"));
 }
 
-void MemberLedgerForm::SetEditable(bool flag)
+void MemberLedgerForm::newStarted(bool)
 {
-    for (jqTxt_S* b : m_boxes) {
-        if (b)
-            b->setEnabled(flag);
-    }
-    for (int index : readOnlyBoxes()) {
-        if (jqTxt_S* b = box(index))
-            b->setLocked(true);
-    }
+    box(DateBox)->setText(system()->AppInfo()->LoginDate().toString(QStringLiteral("yyyy-MM-dd")));
+    box(MakerBox)->setText(system()->AppInfo()->UserName());
+    const qint64 handed = takeHandedPartner();
+    if (handed == 0)
+        return;
+    const MemberData::Card card = MemberData::cardOfPartner(*database(), handed);
+    // A partner without a usable card leaves the card box empty, so that the save asks for one.
+    if (!card.found)
+        return;
+    box(CardBox)->setValue(QString::number(card.partnerId));
+    box(CardBox)->setText(card.cardNumber);
+    takeMember(card);
 }
 
-bool MemberLedgerForm::IsCanSave()
+// The rows of an audited document are posted; they change only after the audit is cancelled.
+bool MemberLedgerForm::canEdit()
 {
-    for (jqTxt_S* b : m_boxes) {
-        if (b && b->IsActive() && !b->IsValid())
-            return false;
-    }
+    if (!storedAudited())
+        return true;
+    refuse(QStringLiteral("单据已审核，不能修改！"));
+    return false;
+}
+
+bool MemberLedgerForm::canSave()
+{
     jqTxt_S* card = box(CardBox);
     if (ValueConverter::ToDouble(card->Value()) == 0) {
         refuse(card->Caption().trimmed() + QStringLiteral("为空，请选择"), card);
@@ -345,160 +283,45 @@ bool MemberLedgerForm::IsCanSave()
         refuse(date->Caption().trimmed() + QStringLiteral("为空，请选择"), date);
         return false;
     }
-    return canSaveAmounts();
+    if (!canSaveAmounts())
+        return false;
+    return currentId() == 0 || canEdit();
 }
 
-bool MemberLedgerForm::FileSave()
+void MemberLedgerForm::saveFailed(const SaveFailure& failure)
 {
-    if (!IsCanSave())
-        return false;
-    Database* db = database();
-    if (!db)
-        return false;
-    if (m_currentId != 0 && storedAudited()) {
-        refuse(QStringLiteral("单据已审核，不能修改！"));
+    DialogService::MsgBox(QStringLiteral("保存时发生错误，原因:") + failure.text, DialogService::Exclamation, Hint);
+}
+
+bool MemberLedgerForm::canDelete()
+{
+    bool readOk = true;
+    const bool audited = storedAudited(&readOk);
+    if (!readOk) {
+        fail(QStringLiteral("DeleteData"), database()->Errors().Description());
         return false;
     }
-
-    const qint64 idBefore = m_currentId;
-    saveLineIds();
-    QString error;
-    {
-        TransactionGuard transaction(*db);
-        bool written = transaction.active() && writeLines(&error);
-        if (written && !transaction.commit()) {
-            written = false;
-            error = db->Errors().Description();
-        }
-        if (!written) {
-            if (error.isEmpty())
-                error = db->Errors().Description();
-            transaction.rollback();
-            m_currentId = idBefore;
-            restoreLineIds();
-            DialogService::MsgBox(QStringLiteral("保存时发生错误，原因:") + error, DialogService::Exclamation,
-                                  QStringLiteral("提示:"));
-            return false;
-        }
-    }
-
-    m_requestedId = 0;
-    if (!FindData(QStringLiteral("i_ID = :gd_saved"), {{QStringLiteral("gd_saved"), m_currentId}}, false))
+    if (audited) {
+        refuse(QStringLiteral("单据已审核，不能删除！"));
         return false;
-    SetEditable(false);
-    m_dirty = false;
+    }
     return true;
 }
 
-QString MemberLedgerForm::baseQuery() const
+void MemberLedgerForm::deleteFailed(const QString& text, int)
 {
-    return QStringLiteral("select A.*,D.会员名称 as 会员姓名,D.会员卡号,C.往来ID,D.会员ID"
-                          " from (gl_accvouch A left join pdmwldw C on A.icus_id=C.往来ID)"
-                          " left join pdmhy D on A.iperson_id=D.会员ID"
-                          " where A.isignseq>0 and A.ccode=:gd_account");
+    fail(QStringLiteral("DeleteData"), text);
 }
 
-bool MemberLedgerForm::LoadData(int direction)
+void MemberLedgerForm::filterChanged(bool active)
 {
-    Database* db = database();
-    if (!db)
-        return false;
-
-    QString condition = QStringLiteral("progid = :gd_prog");
-    QVariantMap values{{QStringLiteral("gd_prog"), m_progId}, {QStringLiteral("gd_account"), m_account}};
-    if (m_requestedId == 0) {
-        const int period = ValueConverter::ToLong(m_system->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
-        const int months = ValueConverter::ToLong(m_system->Setting(QStringLiteral("befmonth"), QStringLiteral("system")).Value());
-        condition += QStringLiteral(" AND iperiod <= :gd_period AND iperiod >= :gd_first");
-        values.insert(QStringLiteral("gd_period"), period);
-        values.insert(QStringLiteral("gd_first"), PeriodBack(period, months));
-    } else {
-        condition += QStringLiteral(" AND i_ID = :gd_requested");
-        values.insert(QStringLiteral("gd_requested"), m_requestedId);
-    }
-    if (!m_filterCondition.isEmpty()) {
-        condition += QStringLiteral(" AND (") + m_filterCondition + QStringLiteral(")");
-        for (auto it = m_filterValues.cbegin(); it != m_filterValues.cend(); ++it)
-            values.insert(it.key(), it.value());
-        m_labFilter->show();
-    } else {
-        m_labFilter->hide();
-    }
-    m_navCondition = condition;
-    m_navValues = values;
-
-    QString position;
-    Recordset rs;
-    RecordHelper records(db);
-    const QVariant result = records.MoveRecord(position, rs, baseQuery(), m_navCondition, m_navValues, direction,
-                                               m_currentId, QStringLiteral("i_ID"));
-    if (!showResult(result, rs, position, false))
-        return false;
-    m_dirty = false;
-    update();
-    emit FormRefreshed(nullptr);
-    return true;
+    m_labFilter->setVisible(active);
 }
 
-bool MemberLedgerForm::FindData(const QString& condition, const QVariantMap& values, bool keepWhenMissing)
+void MemberLedgerForm::popupRequested(const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c)
 {
-    Database* db = database();
-    if (!db)
-        return false;
-    QVariantMap bound = m_navValues;
-    bound.insert(QStringLiteral("gd_prog"), m_progId);
-    bound.insert(QStringLiteral("gd_account"), m_account);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        bound.insert(it.key(), it.value());
-    QString navigation = m_navCondition;
-    if (navigation.isEmpty())
-        navigation = QStringLiteral("progid = :gd_prog");
-
-    QString position;
-    Recordset rs;
-    RecordHelper records(db);
-    const QVariant result = records.FindRecord(position, rs, baseQuery(), navigation, condition, bound,
-                                               QStringLiteral("i_ID"));
-    return showResult(result, rs, position, keepWhenMissing);
-}
-
-bool MemberLedgerForm::showResult(const QVariant& result, Recordset& rs, const QString& position, bool keepWhenMissing)
-{
-    bool done = true;
-    if (result.isNull()) {
-        if (!keepWhenMissing)
-            ClearFields();
-    } else if (!result.toString().isEmpty()) {
-        // The navigator's reason goes out as it stands; nothing was shown, so the move fails.
-        emit ErrMessage(result.toString(), 8, masterFormsTitle());
-        done = false;
-    } else {
-        ClearFields();
-        if (!rs.IsEmpty())
-            ShowRecord(rs, position);
-    }
-    rs.Close();
-    if (Database* db = database())
-        db->ReleaseConnection();
-    return done;
-}
-
-void MemberLedgerForm::ShowRecord(const Recordset& rs, const QString& position)
-{
-    QScopedValueRollback<bool> showing(m_showing, true);
-    m_currentId = ValueConverter::ToLong(rs.Fields(QStringLiteral("i_ID")));
-    m_lastShownId = m_currentId;
-    m_memberId = ValueConverter::ToLong(rs.Fields(QStringLiteral("会员ID")));
-    box(CardBox)->setValue(ValueConverter::ToLong(rs.Fields(QStringLiteral("往来ID"))));
-    box(CardBox)->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("会员卡号"))));
-    box(NameBox)->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("会员姓名"))));
-    box(DateBox)->setText(RecordHelper::DateText(rs.Fields(QStringLiteral("dbill_date"))));
-    showAmounts(rs);
-    box(DigestBox)->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("cdigest"))));
-    box(MakerBox)->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("cbill"))));
-    box(AuditorBox)->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("cbook"))));
-    m_lblRecord->setText(QStringLiteral("记录：") + (position.isEmpty() ? QStringLiteral("0/0") : position));
-    setAuditedShown(ValueConverter::ToDouble(rs.Fields(QStringLiteral("ibook"))) == 1);
+    QVariant result;
+    system()->ShowPopup(v.toString(), a, b, c, -1, result);
 }
 
 void MemberLedgerForm::setAuditedShown(bool audited)
@@ -509,115 +332,23 @@ void MemberLedgerForm::setAuditedShown(bool audited)
 bool MemberLedgerForm::storedAudited(bool* ok)
 {
     Database* db = database();
-    if (!db || m_currentId == 0) {
+    if (!db || currentId() == 0) {
         if (ok)
             *ok = db != nullptr;
         return false;
     }
     const QVariant book = db->Command(QStringLiteral("select ibook from gl_accvouch where i_id=:id"))
-                              .bind(QStringLiteral("id"), m_currentId)
+                              .bind(QStringLiteral("id"), currentId())
                               .Scalar();
     if (ok)
         *ok = db->Errors().isEmpty();
     return ValueConverter::ToDouble(book) == 1;
 }
 
-bool MemberLedgerForm::Find(const QVariant& pvData)
-{
-    if (pvData.isNull() || !pvData.isValid() || !database())
-        return false;
-    const SqlCondition condition =
-        FindCriteria::condition(pvData, FindCriteria::FindKind, database()->dialect(), QStringLiteral("gd_find"));
-    if (!condition.isValid()) {
-        fail(QStringLiteral("FindData"), condition.error);
-        return false;
-    }
-    m_findCondition = condition.text;
-    m_findValues = condition.values;
-    FindData(m_findCondition, m_findValues, false);
-    return false;
-}
-
-bool MemberLedgerForm::FindNext()
-{
-    if (m_findCondition.isEmpty())
-        return false;
-    QVariantMap values = m_findValues;
-    values.insert(QStringLiteral("gd_after"), m_currentId);
-    FindData(QStringLiteral("(") + m_findCondition + QStringLiteral(") AND i_ID > :gd_after"), values, true);
-    return false;
-}
-
-bool MemberLedgerForm::Filter(const QVariant& pvData)
-{
-    if (pvData.isNull() || !pvData.isValid() || !database())
-        return false;
-    const SqlCondition condition =
-        FindCriteria::condition(pvData, FindCriteria::FilterKind, database()->dialect(), QStringLiteral("gd_filter"));
-    if (!condition.isValid()) {
-        fail(QStringLiteral("LoadData"), condition.error);
-        return false;
-    }
-    m_filterCondition = condition.text;
-    m_filterValues = condition.values;
-    LoadData(RecordHelper::Last);
-    return false;
-}
-
-bool MemberLedgerForm::FileDelete()
-{
-    Database* db = database();
-    if (!db)
-        return false;
-    if (m_currentId == 0) {
-        refuse(QStringLiteral("没有可删除的记录!"));
-        return false;
-    }
-    bool readOk = true;
-    const bool audited = storedAudited(&readOk);
-    if (!readOk) {
-        fail(QStringLiteral("DeleteData"), db->Errors().Description());
-        return false;
-    }
-    if (audited) {
-        refuse(QStringLiteral("单据已审核，不能删除！"));
-        return false;
-    }
-    if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:"), DialogService::YesNo + DialogService::Question,
-                              QStringLiteral("提示:"))
-        != DialogService::Yes)
-        return false;
-
-    QString error;
-    TransactionGuard transaction(*db);
-    bool deleted = transaction.active() && deleteLines(&error);
-    if (deleted && !transaction.commit()) {
-        deleted = false;
-        error = db->Errors().Description();
-    }
-    if (!deleted) {
-        transaction.rollback();
-        fail(QStringLiteral("DeleteData"), error.isEmpty() ? db->Errors().Description() : error);
-        return false;
-    }
-    LoadData(RecordHelper::Next);
-    return true;
-}
-
-bool MemberLedgerForm::Check(CheckParameters*)
-{
-    return audit(false);
-}
-
-bool MemberLedgerForm::UnCheck(CheckParameters*)
-{
-    return audit(true);
-}
-
 bool MemberLedgerForm::audit(bool undo)
 {
     Database* db = database();
-    if (!db || m_currentId == 0)
+    if (!db || currentId() == 0)
         return false;
     if (!MemberData::memberUsable(*db, m_memberId)) {
         DialogService::MsgBox(undo ? QStringLiteral("当前会员已失效，不能反审核操作！")
@@ -638,35 +369,13 @@ bool MemberLedgerForm::audit(bool undo)
     if (!done) {
         transaction.rollback();
         if (!error.isEmpty())
-            emit ErrMessage(error, 8, masterFormsTitle());
+            emit ErrMessage(error, LogLevelError, masterFormsTitle());
         return false;
     }
     setAuditedShown(!undo);
     // The auditor's name is read back from the rows.
-    FindData(QStringLiteral("i_ID = :gd_checked"), {{QStringLiteral("gd_checked"), m_currentId}}, true);
+    readBack(currentId());
     return true;
-}
-
-bool MemberLedgerForm::DoPrint(bool)
-{
-    const QString folder = m_system ? m_system->AppInfo()->AppPath() + QStringLiteral("/selfPrint") : QString();
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    m_printName = folder + QLatin1Char('/') + QString::number(m_progId) + QStringLiteral(".txt");
-    return false;
-}
-
-bool MemberLedgerForm::DoSetStatus(const QString& psStatusName, bool)
-{
-    if (psStatusName.compare(QStringLiteral("change"), Qt::CaseInsensitive) == 0)
-        return FindData(QStringLiteral("i_ID = :gd_changed"), {{QStringLiteral("gd_changed"), m_currentId}}, false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    emit Message(QStringLiteral("数据正在切换状态"));
-    SetEditable(false);
-    const bool done = LoadData(RecordHelper::Last);
-    emit Message(QString());
-    QApplication::restoreOverrideCursor();
-    return done;
 }
 
 bool MemberLedgerForm::CheckStatus(const QString&)
@@ -679,37 +388,9 @@ QString MemberLedgerForm::Attributes(const QString& psName)
     return psName == QLatin1String("98") ? QStringLiteral("check") : QString();
 }
 
-QString MemberLedgerForm::layoutFile() const
-{
-    return GetLayoutFileName(m_formName + QString::number(m_progId), m_system);
-}
-
-void MemberLedgerForm::DoGetFormStatus()
-{
-    RestoreCardGridWidths(layoutFile(), this);
-}
-
-void MemberLedgerForm::DoSaveFormStatus()
-{
-    SaveCardGridWidths(layoutFile(), this);
-}
-
-QWidgetList MemberLedgerForm::Controls()
-{
-    return FormControls(this);
-}
-
-void MemberLedgerForm::setDesignParameters(ParameterCollection* RHS)
-{
-    if (!RHS)
-        return;
-    applyBackColor(this, RHS);
-    takeParameter(RHS);
-}
-
 void MemberLedgerForm::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    CardForm::resizeEvent(event);
     if (m_laidOut)
         ScaleControlLayout(this);
 }

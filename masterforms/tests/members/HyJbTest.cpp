@@ -68,6 +68,7 @@ protected:
 TEST_P(HyJbTest, NewLevelStartsAtFullRatesAndIsSavedPermanent)
 {
     ScriptedDialogs dialogs;
+    QSignalSpy messages(form.get(), &HyJb::Message);
     ASSERT_TRUE(form->FileNew());
     for (int box : {HyJb::SalesDiscountBox, HyJb::SalesPointsBox, HyJb::ServiceDiscountBox, HyJb::ServicePointsBox})
         EXPECT_EQ(form->box(box)->Text(), QStringLiteral("100"));
@@ -77,6 +78,7 @@ TEST_P(HyJbTest, NewLevelStartsAtFullRatesAndIsSavedPermanent)
     type(form->box(HyJb::SalesDiscountBox), QStringLiteral("95"));
     type(form->box(HyJb::OpeningValueBox), QStringLiteral("500"));
     form->findChild<QPlainTextEdit*>(QStringLiteral("txt(0)"))->setPlainText(QStringLiteral(" 九五折 "));
+    EXPECT_FALSE(form->IsDirty()) << "closing the window never asks to save";
     ASSERT_TRUE(form->FileSave()) << lastError().toStdString();
 
     EXPECT_TRUE(form->tree()->isEnabled());
@@ -92,6 +94,42 @@ TEST_P(HyJbTest, NewLevelStartsAtFullRatesAndIsSavedPermanent)
     EXPECT_EQ(nodeTexts(), QStringList{QStringLiteral("01 普通会员")});
     EXPECT_EQ(form->tree()->currentItem()->text(0), QStringLiteral("01 普通会员"));
     EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(messages.count(), 0) << "the window puts nothing in the status bar";
+}
+
+// A number the box refuses is not saved as the number it begins with.
+TEST_P(HyJbTest, ANumberTheBoxRefusesStopsTheSave)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form->FileNew());
+    type(form->box(HyJb::CodeBox), QStringLiteral("01"));
+    type(form->box(HyJb::NameBox), QStringLiteral("普通会员"));
+    type(form->box(HyJb::SalesDiscountBox), QStringLiteral("95x"));
+    EXPECT_FALSE(form->FileSave());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb")), 0);
+
+    type(form->box(HyJb::SalesDiscountBox), QStringLiteral("95"));
+    ASSERT_TRUE(form->FileSave()) << lastError().toStdString();
+    EXPECT_EQ(number(QStringLiteral("select 销售折扣系数 from PDMHyjb")), 95);
+}
+
+TEST_P(HyJbTest, CancelShowsWhatTheTreeSelects)
+{
+    ASSERT_TRUE(addLevel(QStringLiteral("01"), QStringLiteral("普通会员")));
+    select(QStringLiteral("会员级别"));
+    ASSERT_TRUE(form->FileNew());
+    type(form->box(HyJb::CodeBox), QStringLiteral("02"));
+    ASSERT_TRUE(form->FileCancel());
+    EXPECT_EQ(form->GetID(), 0) << "the root shows no level";
+    EXPECT_EQ(form->box(HyJb::CodeBox)->Text(), QString());
+    EXPECT_TRUE(form->tree()->isEnabled());
+
+    select(QStringLiteral("01 普通会员"));
+    ASSERT_TRUE(form->FileEdit());
+    type(form->box(HyJb::NameBox), QStringLiteral("改名"));
+    ASSERT_TRUE(form->FileCancel());
+    EXPECT_EQ(form->box(HyJb::NameBox)->Text(), QStringLiteral("普通会员"));
 }
 
 TEST_P(HyJbTest, TreeIsOrderedByIdAndShowsValidity)

@@ -79,6 +79,15 @@ TEST_P(PointsExchangeTest, TheCardShowsItsPointsAndAnExchangeOfAllOfThemIsSaved)
     // The shown exchange is left out of what is still pending.
     EXPECT_EQ(available(), QStringLiteral("100"));
     EXPECT_EQ(form->box(Hy_Jfth::AmountBox)->Text(), QStringLiteral("100"));
+
+    // A changed exchange keeps its row.
+    const int id = form->GetID();
+    ASSERT_TRUE(form->FileEdit());
+    type(form->box(Hy_Jfth::AmountBox), QStringLiteral("80"));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(form->GetID(), id);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 1);
+    EXPECT_EQ(number(QStringLiteral("select mc from gl_accvouch where i_id=%1").arg(id)), 80);
 }
 
 TEST_P(PointsExchangeTest, PendingExchangesSpendThePoints)

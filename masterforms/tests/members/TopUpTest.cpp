@@ -4,6 +4,7 @@
 #include "CodeRoutines.h"
 #include "Hy_Cz.h"
 #include "ParameterCollection.h"
+#include "TextBoxSetup.h"
 #include "ValueConverter.h"
 
 #include <QLabel>
@@ -66,6 +67,7 @@ protected:
 TEST_P(TopUpTest, SavePostsTheMemberAndTheCashLineUnderOneNumber)
 {
     ScriptedDialogs dialogs;
+    EXPECT_FALSE(form->box(Hy_Cz::CardBox)->Setup()->HelpFlag()) << "a card number is typed; there is no picker";
     ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("500"), QStringLiteral("50"))) << dialogs.texts().join('|').toStdString();
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
@@ -120,6 +122,7 @@ TEST_P(TopUpTest, EveryFieldOfferedToTheFindDialogCanBeSearched)
 TEST_P(TopUpTest, AuditPostsBothLinesAndCancellingTakesThemBack)
 {
     ScriptedDialogs dialogs;
+    QSignalSpy sent(form.get(), &Hy_Cz::SendMessage);
     ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("300"), QStringLiteral("20")));
     EXPECT_EQ(balance(1, QStringLiteral("1920")), 0);
 
@@ -146,8 +149,10 @@ TEST_P(TopUpTest, AuditPostsBothLinesAndCancellingTakesThemBack)
 
     dialogs.answer(DialogService::Yes);
     EXPECT_TRUE(form->FileDelete());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("是否删除当前记录:")) << "asked once";
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 0);
     EXPECT_EQ(form->GetID(), 0);
+    EXPECT_EQ(sent.count(), 0) << "a member document tells no list";
 }
 
 TEST_P(TopUpTest, RefusalsOfTheSave)
@@ -205,9 +210,17 @@ TEST_P(TopUpTest, ASaveThatFailsOnTheCashLineLeavesNoRow)
     ScriptedDialogs dialogs;
     EXPECT_FALSE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("保存时发生错误，原因:"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("提示:"));
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 0);
     EXPECT_EQ(form->GetID(), 0);
     EXPECT_FALSE(db().InTransaction());
+
+    // Once the cause is gone the same entry is saved as a new top-up: no id of the rolled-back
+    // rows was kept.
+    ASSERT_TRUE(exec(isPg() ? QStringLiteral("DROP TRIGGER refuse_cash ON gl_accvouch") : QStringLiteral("DROP TRIGGER refuse_cash")));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 2);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where i_id=%1 and ccode='1001'").arg(form->cashLineId())), 1);
 }
 
 TEST_P(TopUpTest, FilterAndFindBindWhatWasTyped)
@@ -267,8 +280,16 @@ TEST_P(TopUpTest, NavigationKeepsToThePeriodWindowButARequestedTopUpIsShownFirst
     ASSERT_TRUE(opened.Refresh());
     EXPECT_EQ(opened.GetID(), old);
     EXPECT_EQ(opened.box(Hy_Cz::CardBox)->Text(), QStringLiteral("88000001"));
+    // Until it moves, the card keeps to it: a cancel and an audit show it again.
+    ASSERT_TRUE(opened.FileEdit());
+    ASSERT_TRUE(opened.FileCancel());
+    EXPECT_EQ(opened.GetID(), old);
+    ASSERT_TRUE(opened.Check(nullptr));
+    EXPECT_EQ(opened.GetID(), old);
+    EXPECT_EQ(opened.box(Hy_Cz::AuditorBox)->Text(), adminName());
     ASSERT_TRUE(opened.RecordTop());
     EXPECT_EQ(opened.GetID(), recent);
+    EXPECT_EQ(opened.findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
 }
 
 // Top-ups whose rows share a voucher number (as rows written before numbers were locked may).
