@@ -26,6 +26,8 @@
 
 #include <QElapsedTimer>
 
+#include <map>
+
 namespace {
 
 constexpr int Records = 100000;
@@ -224,8 +226,9 @@ bool fillDocuments(Database& db)
                                         "INSERT INTO bench_docs (%2) SELECT i, %3 FROM n")
                              .arg(Records)
                              .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    // Counted, not loaded: the first Recordset of the run shows the heap its storage takes.
     return db.Command(create).Execute() >= 0 && db.Command(fill).Execute() == Records
-           && db.Command(QStringLiteral("SELECT * FROM bench_docs")).Recordset().isValid();
+           && db.Command(QStringLiteral("SELECT COUNT(*) FROM bench_docs")).Scalar().toInt() == Records;
 }
 
 BenchDatabases databases(fillDocuments);
@@ -246,14 +249,17 @@ void BM_ListFromDatabase(benchmark::State& state, const QString& backend)
     const QString select = QStringLiteral("SELECT %1 FROM bench_docs ORDER BY id").arg(names.join(QStringLiteral(", ")));
     double loadMs = 0;
     double gridMs = 0;
-    qint64 heap = 0;
+    // The blocks of a dropped Recordset serve the next one, so only the first load of the run
+    // (the benchmark runs this function more than once) shows what the storage takes.
+    static std::map<QString, qint64> firstLoadHeap;
+    qint64& heap = firstLoadHeap[backend];
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         const qint64 before = heapInUse();
         const Recordset rs = test->db().Command(select).Recordset();
         loadMs += double(timer.nsecsElapsed()) / 1e6;
-        heap = heapInUse() - before;
+        heap = qMax(heap, heapInUse() - before);
         if (rs.RecordCount() != Records)
             state.SkipWithError("wrong row count");
         timer.restart();
