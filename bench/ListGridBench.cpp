@@ -2,8 +2,15 @@
 // QTableView over the smallest table model that holds the same texts. Both start from the same
 // Recordset; both end when the first screen has been painted. The grid's counters give the heap
 // its rows take against the size of their text.
+//
+// BM_ListFromDatabase/<backend> is the whole way a list of 100 000 documents takes: the query read
+// into a Recordset, the grid loaded from it, the first screen painted (the goal is under 0.2 s).
+// The PostgreSQL case runs when GARAGEDESK_PG names a server.
 
+#include "BenchDatabases.h"
+#include "Database.h"
 #include "Recordset.h"
+#include "TestDatabase.h"
 #include "VSFlexGrid.h"
 
 #include <QAbstractTableModel>
@@ -16,6 +23,10 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+
+#include <QElapsedTimer>
+
+#include <map>
 
 namespace {
 
@@ -168,6 +179,109 @@ void BM_ListGrid(benchmark::State& state)
     state.counters["heap_per_utf8"] = double(heap) / double(raw.utf8);
 }
 
+// The document list as a table: texts, a timestamp, amounts (some empty) and whole numbers, the
+// same shapes as documents() gives.
+bool fillDocuments(Database& db)
+{
+    const Dialect& d = db.dialect();
+    const QString text = d.textType(50);
+    const QString amount = d.numericType();
+    QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY")};
+    const QStringList types{text,   d.timestampType(), text,   text,   text,   text,   text,
+                            text,   text,              text,   amount, amount, amount, amount,
+                            amount, text,              text,   text,   d.integerType(), d.integerType()};
+    for (int f = 0; f < Fields; ++f)
+        columns << QStringLiteral("f%1 %2").arg(f).arg(types.at(f));
+    auto pickText = [&](const QStringList& pool, const QString& i) {
+        QString cases = QStringLiteral("CASE ") + i + QStringLiteral(" % ") + QString::number(pool.size());
+        for (int k = 0; k < pool.size(); ++k)
+            cases += QStringLiteral(" WHEN %1 THEN '%2'").arg(k).arg(pool.at(k));
+        return cases + QStringLiteral(" END");
+    };
+    const QString i = QStringLiteral("i");
+    const QString money = QStringLiteral("(100 + (i * 37) % 9000) + 0.5");
+    const QStringList values{
+        d.concat({QStringLiteral("'QX'"), d.toText(QStringLiteral("202400000000 + i"))}),
+        d.addDays(d.dateLiteral(QDateTime(QDate(2024, 1, 1), QTime(10, 0))), QStringLiteral("i % 365")),
+        d.concat({QStringLiteral("'粤B'"), d.toText(QStringLiteral("10000 + i % 90000"))}),
+        pickText({QStringLiteral("张三"), QStringLiteral("李四汽车服务有限公司"), QStringLiteral("王五"),
+                  QStringLiteral("赵六运输队"), QStringLiteral("钱七")}, i),
+        pickText({QStringLiteral("丰田卡罗拉"), QStringLiteral("大众帕萨特"), QStringLiteral("本田雅阁"), QStringLiteral("五菱宏光")}, i),
+        pickText({QStringLiteral("丰田卡罗拉"), QStringLiteral("大众帕萨特"), QStringLiteral("本田雅阁"), QStringLiteral("五菱宏光")},
+                 QStringLiteral("(i + 1)")),
+        pickText({QStringLiteral("填单"), QStringLiteral("已审核")}, i),
+        QStringLiteral("CASE WHEN i % 3 = 0 THEN '保修' END"),
+        pickText({QStringLiteral("填单"), QStringLiteral("已审核")}, QStringLiteral("(i + 1)")),
+        pickText({QStringLiteral("普通维修"), QStringLiteral("保养"), QStringLiteral("事故车")}, i),
+        money, money, QStringLiteral("CASE WHEN i % 5 = 0 THEN 50 END"), money,
+        QStringLiteral("CASE WHEN i % 4 = 0 THEN 10 END"), QStringLiteral("NULL"),
+        pickText({QStringLiteral("刘师傅"), QStringLiteral("陈工"), QStringLiteral("admin")}, i),
+        d.concat({QStringLiteral("'1380013'"), d.toText(QStringLiteral("1000 + i % 9000"))}),
+        QStringLiteral("10000 + i * 7"), QStringLiteral("i + 1")};
+    const QString create = QStringLiteral("CREATE TABLE bench_docs (%1)").arg(columns.join(QStringLiteral(", ")));
+    QStringList names{QStringLiteral("id")};
+    for (int f = 0; f < Fields; ++f)
+        names << QStringLiteral("f%1").arg(f);
+    const QString fill = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                        "INSERT INTO bench_docs (%2) SELECT i, %3 FROM n")
+                             .arg(Records)
+                             .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    // Counted, not loaded: the first Recordset of the run shows the heap its storage takes.
+    return db.Command(create).Execute() >= 0 && db.Command(fill).Execute() == Records
+           && db.Command(QStringLiteral("SELECT COUNT(*) FROM bench_docs")).Scalar().toInt() == Records;
+}
+
+BenchDatabases databases(fillDocuments);
+
+void BM_ListFromDatabase(benchmark::State& state, const QString& backend)
+{
+    TestDatabase* test = databases.get(backend);
+    if (!test) {
+        state.SkipWithError("database not available");
+        return;
+    }
+    QStringList names;
+    QString titles = QStringLiteral("行号 ");
+    for (int f = 0; f < Fields; ++f) {
+        names << QStringLiteral("f%1").arg(f);
+        titles += QStringLiteral("|字段%1     ").arg(f);
+    }
+    const QString select = QStringLiteral("SELECT %1 FROM bench_docs ORDER BY id").arg(names.join(QStringLiteral(", ")));
+    double loadMs = 0;
+    double gridMs = 0;
+    // The blocks of a dropped Recordset serve the next one, so only the first load of the run
+    // (the benchmark runs this function more than once) shows what the storage takes.
+    static std::map<QString, qint64> firstLoadHeap;
+    qint64& heap = firstLoadHeap[backend];
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 before = heapInUse();
+        const Recordset rs = test->db().Command(select).Recordset();
+        loadMs += double(timer.nsecsElapsed()) / 1e6;
+        heap = qMax(heap, heapInUse() - before);
+        if (rs.RecordCount() != Records)
+            state.SkipWithError("wrong row count");
+        timer.restart();
+        auto* grid = new VSFlexGrid;
+        grid->resize(1024, 768);
+        grid->setRedraw(VSFlexGrid::RedrawNone);
+        grid->setFormatString(titles);
+        grid->setRows(1);
+        grid->LoadArray(rs);
+        grid->setRedraw(VSFlexGrid::RedrawBuffered);
+        grid->show();
+        benchmark::DoNotOptimize(grid->grab());
+        gridMs += double(timer.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        delete grid;
+        state.ResumeTiming();
+    }
+    state.counters["recordset_ms"] = loadMs / double(state.iterations());
+    state.counters["grid_ms"] = gridMs / double(state.iterations());
+    state.counters["recordset_MB"] = double(heap) / (1024 * 1024);
+}
+
 BENCHMARK(BM_PlainTableView)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ListGrid)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -175,5 +289,13 @@ BENCHMARK(BM_ListGrid)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] { documents(); });
+    for (const QString& backend : TestDatabase::backends())
+        benchmark::RegisterBenchmark(("BM_ListFromDatabase/" + backend).toStdString().c_str(), BM_ListFromDatabase, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3);
+    return runWidgetBenchmarks(argc, argv, [] {
+        documents();
+        // The databases go before the application object does.
+        qAddPostRoutine([] { databases.clear(); });
+    });
 }

@@ -15,8 +15,9 @@
 #include "ConnectionConfigFile.h"
 #include "DriverHandle.h"
 #include "PgsqlDialect.h"
+#include "PlaceholderText.h"
+#include "PreparedQueries.h"
 #include "SqliteDialect.h"
-#include "SqliteStatements.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ Database::Database(QObject* parent)
     : QObject(parent),
       m_connectionName(uniqueConnectionName()),
       m_dialect(std::make_unique<SqliteDialect>()),
-      m_statements(std::make_unique<SqliteStatements>())
+      m_prepared(std::make_unique<PreparedQueries>())
 {
     pinLocalTimeZone();
 }
@@ -195,8 +196,8 @@ void Database::Close()
 
 void Database::dropConnection()
 {
-    // Kept statements would keep the file open past the driver's close.
-    m_statements->clear();
+    // A kept query would keep the connection in use past its removal.
+    m_prepared->clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -462,65 +463,15 @@ bool Database::runPlain(const QString& sqlText)
 
 bool Database::run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&, QSqlError*)>& consume)
 {
-    return runStatement(command, sqlText, [&](const QString& text, QSqlError* error) {
-        QSqlQuery q(connection());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (isSqlite()) {
-            sqlite3* handle = sqliteHandle(connection());
-            m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
-        }
-        bool ok = false;
-        if (command.m_named.isEmpty() && command.m_positional.isEmpty()) {
-            ok = q.exec(text);
-        } else {
-            ok = q.prepare(text);
-            if (ok) {
-                for (const auto& [name, value] : command.m_named)
-                    q.bindValue(name, bindable(value));
-                for (const QVariant& value : command.m_positional)
-                    q.addBindValue(bindable(value));
-                ok = q.exec();
-            }
-        }
-        if (ok)
-            ok = consume(q, error);
-        if (!ok && error->type() == QSqlError::NoError)
-            *error = q.lastError();
-        return ok;
-    });
-}
-
-bool Database::runSqliteRead(const SqlCommand& command, const std::function<bool(sqlite3_stmt*, QSqlError*)>& consume)
-{
-    return runStatement(command, command.sql(), [&](const QString& text, QSqlError* error) {
-        SqliteStatements::NamedValues named;
-        named.reserve(command.m_named.size());
-        for (const auto& [name, value] : command.m_named)
-            named.append({name, bindable(value)});
-        QVariantList positional;
-        positional.reserve(command.m_positional.size());
-        for (const QVariant& value : command.m_positional)
-            positional.append(bindable(value));
-        sqlite3_stmt* stmt = m_statements->take(sqliteHandle(connection()), text, named, positional, error);
-        if (!stmt)
-            return false;
-        const bool ok = consume(stmt, error);
-        m_statements->giveBack(text, stmt);
-        return ok;
-    });
-}
-
-bool Database::runStatement(const SqlCommand& command, const QString& sqlText, const std::function<bool(const QString&, QSqlError*)>& execute)
-{
-    QString text = sqlText;
-    if (command.kind() == StoredProcedure) {
-        QString problem;
-        text = command.statementText(&problem);
-        if (!problem.isEmpty()) {
-            fail(problem, command.sql());
-            return false;
-        }
+    QString problem;
+    const QString text = command.kind() == StoredProcedure ? command.statementText(&problem) : sqlText;
+    QString statement;
+    QVariantList values;
+    if (problem.isEmpty())
+        PlaceholderText::rewrite(text, command.m_named, command.m_positional, &statement, &values, &problem);
+    if (!problem.isEmpty()) {
+        fail(problem, text.isEmpty() ? command.sql() : text);
+        return false;
     }
     if (!ensureConnected())
         return false;
@@ -537,8 +488,16 @@ bool Database::runStatement(const SqlCommand& command, const QString& sqlText, c
     }
 
     QSqlError error;
-    const bool ok = execute(text, &error);
-
+    bool stale = false;
+    bool ok = execute(statement, values, consume, &error, &stale);
+    if (!ok && stale) {
+        // PostgreSQL refuses a prepared statement whose result columns changed with its tables
+        // (SELECT * after a column was added); prepared again it runs as written.
+        if (guarded)
+            execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT gd_stmt"));
+        error = QSqlError();
+        ok = execute(statement, values, consume, &error, &stale);
+    }
     if (!ok) {
         failFrom(error, text);
         if (guarded) {
@@ -564,6 +523,48 @@ bool Database::runStatement(const SqlCommand& command, const QString& sqlText, c
     }
     m_error.clear();
     return true;
+}
+
+bool Database::execute(const QString& text, const QVariantList& values,
+                       const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale)
+{
+    if (isSqlite()) {
+        sqlite3* handle = sqliteHandle(connection());
+        m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
+    }
+    auto newQuery = [this] {
+        auto query = std::make_shared<QSqlQuery>(connection());
+        query->setForwardOnly(true);
+        query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        return query;
+    };
+    if (values.isEmpty()) {
+        const std::shared_ptr<QSqlQuery> q = newQuery();
+        bool ok = q->exec(text) && consume(*q, error);
+        if (!ok && error->type() == QSqlError::NoError)
+            *error = q->lastError();
+        return ok;
+    }
+    std::shared_ptr<QSqlQuery> q = m_prepared->take(text);
+    const bool kept = q != nullptr;
+    if (!q) {
+        q = newQuery();
+        if (!q->prepare(text)) {
+            *error = q->lastError();
+            return false;
+        }
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, bindable(values.at(i)));
+    bool ok = q->exec() && consume(*q, error);
+    if (!ok && error->type() == QSqlError::NoError)
+        *error = q->lastError();
+    q->finish();
+    if (ok)
+        m_prepared->giveBack(text, std::move(q));
+    else if (kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000"))
+        *stale = true;
+    return ok;
 }
 
 qint64 Database::rowsAffected(QSqlQuery& query) const

@@ -15,9 +15,8 @@
 #include "Dialect.h"
 #include "SqlCommand.h"
 
+class PreparedQueries;
 class QSqlQuery;
-class SqliteStatements;
-struct sqlite3_stmt;
 
 // One connection to the file database (SQLite) or the server (PostgreSQL), with the members the
 // forms use (Command, transactions, Errors) and a typed API beside them. Each Database owns its
@@ -68,16 +67,16 @@ signals:
 
 private:
     friend class SqlCommand;
-    // Runs one statement with its values bound; `consume` reads the results before the statement's
-    // savepoint is released, and may say why it failed when the query's own error does not.
-    // Sets Errors() on failure and clears it on success.
+    // Runs one statement with its values bound, the one way every command reaches the database:
+    // the connection checked, PostgreSQL's per-statement savepoint inside a transaction, Errors()
+    // set on failure and cleared on success. `consume` reads the results of the executed query
+    // before the savepoint is released, and may say why it failed when the query's own error does not.
     bool run(const SqlCommand& command, const QString& sqlText, const std::function<bool(QSqlQuery&, QSqlError*)>& consume);
-    // Reads on SQLite skip QtSql: the statement is kept per connection and text (SqliteStatements),
-    // bound, and handed to `consume` before its first step.
-    bool runSqliteRead(const SqlCommand& command, const std::function<bool(sqlite3_stmt*, QSqlError*)>& consume);
-    // What every statement goes through: the connection checked, PostgreSQL's per-statement savepoint
-    // inside a transaction, Errors() set or cleared.
-    bool runStatement(const SqlCommand& command, const QString& sqlText, const std::function<bool(const QString&, QSqlError*)>& execute);
+    // One run of a statement in the drivers' terms ("?" placeholders and their values in order).
+    // *stale says that a kept statement failed because the server can't run it as prepared any more
+    // (it is no longer kept then).
+    bool execute(const QString& text, const QVariantList& values, const std::function<bool(QSqlQuery&, QSqlError*)>& consume,
+                 QSqlError* error, bool* stale);
     qint64 rowsAffected(QSqlQuery& query) const;
     bool runPlain(const QString& sqlText);           // statements written in this class; sets or clears Errors()
     QSqlError execRaw(const QString& sqlText);       // leaves Errors() alone
@@ -98,7 +97,7 @@ private:
     QString m_configFile;
     QString m_connectionName;
     std::unique_ptr<Dialect> m_dialect;
-    std::unique_ptr<SqliteStatements> m_statements;
+    std::unique_ptr<PreparedQueries> m_prepared;
     DatabaseError m_error;
     qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement
     int m_depth = 0;

@@ -121,31 +121,6 @@ bool RecordsetColumn::appendText(const QString& text)
     return true;
 }
 
-bool RecordsetColumn::appendUtf8Text(const char* text, qsizetype bytes, QStringDecoder& utf8)
-{
-    // UTF-8 never takes fewer bytes than UTF-16 takes characters, so the byte count is room enough.
-    if (bytes >= (qsizetype(1) << lengthBits))
-        return false;
-    quint64 index = 0;
-    char16_t* room = textRoom(bytes, &index);
-    const qsizetype offset = m_textBuffers.back().used;
-    qsizetype length = 0;
-    for (; length < bytes && static_cast<signed char>(text[length]) >= 0; ++length)
-        room[length] = char16_t(text[length]);
-    // Any other text goes to the decoder from its start: a byte order mark counts only there.
-    if (length < bytes)
-        length = reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(room), QByteArrayView(text, bytes))) - room;
-    TextBuffer& buffer = m_textBuffers.back();
-    if (!buffer.pooled && length > 0 && length < buffer.capacity) {
-        // A long text has a buffer of its own, sized for the bytes: give back what the characters don't need.
-        if (void* smaller = std::realloc(buffer.data, size_t(length) * sizeof(char16_t))) {
-            buffer.data = static_cast<char16_t*>(smaller);
-            buffer.capacity = length;
-        }
-    }
-    return pushTextRef(index, offset, length);
-}
-
 void RecordsetColumn::appendNull()
 {
     if ((size_t(m_rows) >> 6) >= m_nulls.size())
@@ -153,32 +128,6 @@ void RecordsetColumn::appendNull()
     m_nulls[size_t(m_rows) >> 6] |= quint64(1) << (m_rows & 63);
     pushNull();
     ++m_rows;
-}
-
-template <typename T, typename Stored>
-void RecordsetColumn::appendAs(Store store, ChunkedArray<Stored>& values, const T& v)
-{
-    if (!beginValue(store))
-        return append(QVariant::fromValue(v));
-    values.push_back(Stored(v));
-    ++m_rows;
-}
-
-void RecordsetColumn::appendInt(int v) { appendAs(Store::Int, m_ints, v); }
-
-void RecordsetColumn::appendLongLong(qint64 v) { appendAs(Store::LongLong, m_ints, qlonglong(v)); }
-
-void RecordsetColumn::appendDouble(double v) { appendAs(Store::Double, m_doubles, v); }
-
-void RecordsetColumn::appendDateTime(const QDateTime& v) { appendAs(Store::DateTime, m_times, v); }
-
-void RecordsetColumn::appendUtf8(const char* text, qsizetype bytes, QStringDecoder& utf8)
-{
-    if (beginValue(Store::Text) && appendUtf8Text(text, bytes, utf8)) {
-        ++m_rows;
-        return;
-    }
-    append(QVariant(QString(utf8.decode(QByteArrayView(text, bytes)))));
 }
 
 void RecordsetColumn::append(const QVariant& v)

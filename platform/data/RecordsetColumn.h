@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringDecoder>
 #include <QVariant>
 
 #include <vector>
@@ -24,15 +23,6 @@ public:
     ~RecordsetColumn();
 
     void append(const QVariant& value);
-    // The same as append(QVariant(v)) without building the variant: a loader reading the backend's
-    // own buffers hands each value over in its type. Text arrives as UTF-8, for the given stateless
-    // decoder (whose flags say whether a leading byte order mark stays).
-    void appendNull();
-    void appendInt(int v);
-    void appendLongLong(qint64 v);
-    void appendDouble(double v);
-    void appendDateTime(const QDateTime& v);
-    void appendUtf8(const char* text, qsizetype bytes, QStringDecoder& utf8);
     QVariant value(int row) const;  // null QVariant for SQL NULL
     int size() const { return m_rows; }
 
@@ -55,24 +45,10 @@ private:
     void start(Store store);         // first non-null value: earlier rows become nulls of the store
     void toVariants();               // a value of another type (or a text too long for the buffers) arrived
     void pushNull();
-    template <typename T, typename Stored>
-    void appendAs(Store store, ChunkedArray<Stored>& values, const T& v);  // v in a store of its own type
     bool appendText(const QString& text);
-    bool appendUtf8Text(const char* text, qsizetype bytes, QStringDecoder& utf8);
     char16_t* textRoom(qsizetype length, quint64* index);  // space for length characters at the end of the buffers
     bool pushTextRef(quint64 index, qsizetype offset, qsizetype length);
-    // Makes room for one more row's null bit; true when a value of the store can go in directly.
-    bool beginValue(Store store)
-    {
-        if ((size_t(m_rows) >> 6) >= m_nulls.size())
-            m_nulls.push_back(0);
-        if (m_store == store)
-            return true;
-        if (m_store != Store::Nulls)
-            return false;
-        start(store);
-        return true;
-    }
+    void appendNull();
     void releaseTextBuffers();
     bool isNullAt(int row) const { return (m_nulls[size_t(row) >> 6] >> (row & 63)) & 1; }
 

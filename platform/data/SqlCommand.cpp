@@ -80,10 +80,6 @@ QVariant SqlCommand::Scalar()
     if (!m_db)
         return QVariant();
     QVariant value;
-    if (m_db->isSqlite()) {
-        const bool ok = m_db->runSqliteRead(*this, [&](sqlite3_stmt* stmt, QSqlError* error) { return RecordsetLoader::firstValueOf(stmt, &value, error); });
-        return ok ? value : QVariant();
-    }
     const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError*) {
         value = RecordsetLoader::firstValue(q);
         return true;
@@ -96,10 +92,6 @@ QVariant SqlCommand::Scalar()
     if (!m_db)
         return {};
     ::Recordset rs;
-    if (m_db->isSqlite()) {
-        const bool ok = m_db->runSqliteRead(*this, [&](sqlite3_stmt* stmt, QSqlError* error) { return RecordsetLoader::loadStatement(stmt, &rs, error); });
-        return ok ? rs : ::Recordset();
-    }
     const bool ok = m_db->run(*this, m_sql, [&](QSqlQuery& q, QSqlError* error) { return RecordsetLoader::load(q, &rs, error); });
     return ok ? rs : ::Recordset();
 }

@@ -118,10 +118,9 @@ bool postBalance(Database& db, qint32 period, const QString& ccode, qint32 custo
             .Execute()
         != 1)
         return false;
-    return db.Command(QStringLiteral("UPDATE gl_accass SET mb = ROUND(mb + :m, 4), me = ROUND(me + :m2, 4) "
+    return db.Command(QStringLiteral("UPDATE gl_accass SET mb = ROUND(mb + :m, 4), me = ROUND(me + :m, 4) "
                                      "WHERE ccode = :c AND icus_id = :u AND iperiod > :p"))
                .bind(QStringLiteral("m"), change)
-               .bind(QStringLiteral("m2"), change)
                .bind(QStringLiteral("c"), ccode)
                .bind(QStringLiteral("u"), customer)
                .bind(QStringLiteral("p"), period)
@@ -138,16 +137,12 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
     const Recordset sums =
         db.Command(QStringLiteral("SELECT (SELECT SUM(md - mc) FROM gl_accvouch WHERE ioutprogid = :p AND iouti_id = :i "
                                   "AND ioutmxi_id = :l AND ccode = :c AND ioutqzprogid = 0 AND ioutqzi_id = 0), "
-                                  "(SELECT SUM(mc - md) FROM gl_accvouch WHERE ioutqzprogid = :p2 AND ioutqzi_id = :i2 "
-                                  "AND ioutqzmxi_id = :l2 AND ccode = :c2 AND ibook = 1)"))
+                                  "(SELECT SUM(mc - md) FROM gl_accvouch WHERE ioutqzprogid = :p AND ioutqzi_id = :i "
+                                  "AND ioutqzmxi_id = :l AND ccode = :c AND ibook = 1)"))
             .bind(QStringLiteral("p"), progId)
             .bind(QStringLiteral("i"), documentId)
             .bind(QStringLiteral("l"), lineId)
             .bind(QStringLiteral("c"), ccode)
-            .bind(QStringLiteral("p2"), progId)
-            .bind(QStringLiteral("i2"), documentId)
-            .bind(QStringLiteral("l2"), lineId)
-            .bind(QStringLiteral("c2"), ccode)
             .Recordset();
     if (!sums.isValid())
         return false;

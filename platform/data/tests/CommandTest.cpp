@@ -39,9 +39,9 @@ TEST_P(CommandTest, ExecuteInsertGivesEachNewRowItsId)
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu")).Scalar().toInt(), 3);
 }
 
-// Reads on the file database keep their compiled statements: one text run again and again must see
+// Statements with values stay prepared on their connection: one text run again and again must see
 // its new values, the rows as they are now (also another connection's, inside a transaction and
-// after it is rolled back) and the table's columns after a change.
+// after it is rolled back) and the table's columns after a change, also inside a transaction.
 TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
 {
     exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES ('01', '系统'), ('02', '维修')"));
@@ -83,6 +83,13 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
     ASSERT_EQ(widened.FieldCount(), before + 1);
     EXPECT_TRUE(widened.Fields(QStringLiteral("memo")).isNull());
     EXPECT_EQ(widened.Fields(QStringLiteral("menuname")).toString(), QStringLiteral("设置"));
+    ASSERT_TRUE(db().BeginTrans());
+    exec(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN note VARCHAR(20)"));
+    widened = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset();
+    EXPECT_EQ(widened.FieldCount(), before + 2) << db().Errors().Description().toStdString();
+    EXPECT_EQ(rename(db(), "01", QStringLiteral("系统")), 1) << "the transaction goes on";
+    ASSERT_TRUE(db().CommitTrans()) << db().Errors().Description().toStdString();
+    EXPECT_EQ(name(*other, "01").toString(), QStringLiteral("系统"));
 
     // A failing statement fails each time and leaves the next one working.
     const QString broken = QStringLiteral("SELECT nope FROM xt_menu WHERE menucode = :c");
@@ -93,9 +100,10 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
     EXPECT_TRUE(db().Errors().Description().isEmpty());
 }
 
-// How values meet the placeholders of a read: a name used twice takes its value in both places, a
-// name the text doesn't use is passed over; on the file database a placeholder left without a
-// value, a value too many or a second statement in the text fails the read instead of running it.
+// How values meet the placeholders: a name used twice takes its value in both places, a name the
+// text doesn't use is passed over; a placeholder left without a value, a value too many, values
+// both by name and by position or a second statement in the text fail the statement instead of
+// running it, on either backend.
 TEST_P(CommandTest, ValuesMeetThePlaceholdersOfARead)
 {
     exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname, owner) VALUES ('01', '系统', '01'), ('02', '维修', 'u')"));
@@ -109,8 +117,6 @@ TEST_P(CommandTest, ValuesMeetThePlaceholdersOfARead)
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu WHERE menucode > ? AND owner = ?"))
                   .addValue(QStringLiteral("00")).addValue(QStringLiteral("u")).Scalar().toInt(),
               1);
-    if (isPg())
-        return;
     // Values of an earlier run of the same text don't stand in for missing ones.
     EXPECT_EQ(db().Command(QStringLiteral("SELECT menuname FROM xt_menu WHERE menucode = ?")).addValue(QStringLiteral("02")).Scalar(),
               QVariant(QStringLiteral("维修")));
@@ -124,6 +130,7 @@ TEST_P(CommandTest, ValuesMeetThePlaceholdersOfARead)
         {"SELECT menuname FROM xt_menu WHERE menucode = :c AND owner = :o", {}, true},
         {"SELECT menuname FROM xt_menu WHERE menucode = ?", {}, false},
         {"SELECT menuname FROM xt_menu WHERE menucode = ?", {QStringLiteral("01"), QStringLiteral("02")}, false},
+        {"SELECT menuname FROM xt_menu WHERE menucode = :c AND owner = ?", {QStringLiteral("01")}, true},
         {"SELECT menuname FROM xt_menu WHERE menucode = :c; DELETE FROM xt_menu", {}, true},
     };
     for (const Case& c : cases) {
@@ -135,8 +142,41 @@ TEST_P(CommandTest, ValuesMeetThePlaceholdersOfARead)
         EXPECT_FALSE(command.Recordset().isValid()) << c.sql;
         EXPECT_FALSE(db().Errors().Description().isEmpty()) << c.sql;
         EXPECT_TRUE(command.Scalar().isNull()) << c.sql;
+        EXPECT_EQ(command.Execute(), -1) << c.sql;
     }
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu")).Scalar().toInt(), 2);
+}
+
+// A name may stand in several places of a write and of a read, between other names and inside
+// sub-queries, and is bound once; what only looks like a placeholder (in a quoted text or a
+// comment) is left alone.
+TEST_P(CommandTest, ANameUsedInSeveralPlacesIsBoundOnce)
+{
+    exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname, owner) VALUES ('01', '系统', 'a'), ('02', '维修', 'b'), "
+                        "('03', '仓库', 'a')"));
+    const qint64 renamed =
+        db().Command(QStringLiteral("UPDATE xt_menu SET menuname = :n, owner = :o WHERE owner = :o AND menucode <> :c "
+                                    "AND menucode IN (SELECT menucode FROM xt_menu WHERE owner = :o AND menucode <> :c)"))
+            .bind(QStringLiteral("o"), QStringLiteral("a"))
+            .bind(QStringLiteral("c"), QStringLiteral("01"))
+            .bind(QStringLiteral("n"), QStringLiteral("库房"))
+            .Execute();
+    ASSERT_EQ(renamed, 1) << db().Errors().Description().toStdString();
+
+    const Recordset rows =
+        db().Command(QStringLiteral("SELECT menuname, ':o ?' AS lit, 'it''s :c' AS quoted FROM xt_menu -- owner :o?\n"
+                                    "WHERE (owner = :o OR menucode = :c) /* :n, ? */ AND menucode >= :c ORDER BY menucode"))
+            .bind(QStringLiteral("o"), QStringLiteral("b"))
+            .bind(QStringLiteral("c"), QStringLiteral("01"))
+            .Recordset();
+    ASSERT_TRUE(rows.isValid()) << db().Errors().Description().toStdString();
+    ASSERT_EQ(rows.RecordCount(), 2);
+    EXPECT_EQ(rows.value(0, 0).toString(), QStringLiteral("系统"));
+    EXPECT_EQ(rows.value(1, 0).toString(), QStringLiteral("维修"));
+    EXPECT_EQ(rows.value(0, 1).toString(), QStringLiteral(":o ?"));
+    EXPECT_EQ(rows.value(0, 2).toString(), QStringLiteral("it's :c"));
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT menuname FROM xt_menu WHERE menucode = '03'")).Scalar().toString(),
+              QStringLiteral("库房"));
 }
 
 // A single value reads as the driver reads it: a NULL is a null text, no row an empty value, and

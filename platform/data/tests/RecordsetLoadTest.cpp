@@ -8,8 +8,8 @@
 
 namespace {
 
-// Large results are read past the driver; what comes out must still be what the driver gives, with
-// the file database's timestamps and whole amounts turned into dates and amounts.
+// A snapshot keeps each value in storage of its type; what comes out must be what the driver gives,
+// with the file database's timestamps and whole amounts turned into dates and amounts.
 class RecordsetLoadTest : public DbTest
 {
 protected:

@@ -1,0 +1,152 @@
+#include "PlaceholderText.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// PostgreSQL lets '$' continue an identifier, so "a$b$" opens no quote.
+bool continuesIdentifier(const QString& sql, qsizetype i)
+{
+    return i > 0 && (isNameChar(sql.at(i - 1)) || sql.at(i - 1) == QLatin1Char('$'));
+}
+
+// The end (one past the closing quote) of the quoted text or identifier that opens at `from`. A
+// doubled quote stays inside; in PostgreSQL's E'…' texts a backslash escapes the next character.
+qsizetype quotedEnd(const QString& sql, qsizetype from)
+{
+    const QChar quote = sql.at(from);
+    const bool backslashes = quote == QLatin1Char('\'') && from > 0 && sql.at(from - 1).toLower() == QLatin1Char('e')
+                             && !continuesIdentifier(sql, from - 1);
+    const qsizetype n = sql.size();
+    for (qsizetype i = from + 1; i < n; ++i) {
+        if (backslashes && sql.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (sql.at(i) == quote && (i + 1 >= n || sql.at(i + 1) != quote))
+            return i + 1;
+        else if (sql.at(i) == quote)
+            ++i;
+    }
+    return n;
+}
+
+// The end of a dollar-quoted body ($$…$$ or $tag$…$tag$) that opens at `from`, or -1 when no such
+// quote opens there.
+qsizetype dollarQuotedEnd(const QString& sql, qsizetype from)
+{
+    if (continuesIdentifier(sql, from))
+        return -1;
+    qsizetype i = from + 1;
+    while (i < sql.size() && (sql.at(i).isLetter() || sql.at(i) == QLatin1Char('_') || (i > from + 1 && sql.at(i).isDigit())))
+        ++i;
+    if (i >= sql.size() || sql.at(i) != QLatin1Char('$'))
+        return -1;
+    const QStringView tag = QStringView(sql).mid(from, i - from + 1);
+    const qsizetype close = sql.indexOf(tag, i + 1);
+    return close < 0 ? sql.size() : close + tag.size();
+}
+
+// The end of the comment that opens at `from`, or -1 when none does.
+qsizetype commentEnd(const QString& sql, qsizetype from)
+{
+    if (from + 1 >= sql.size())
+        return -1;
+    if (sql.at(from) == QLatin1Char('-') && sql.at(from + 1) == QLatin1Char('-')) {
+        const qsizetype eol = sql.indexOf(QLatin1Char('\n'), from);
+        return eol < 0 ? sql.size() : eol;
+    }
+    if (sql.at(from) == QLatin1Char('/') && sql.at(from + 1) == QLatin1Char('*')) {
+        const qsizetype close = sql.indexOf(QLatin1String("*/"), from + 2);
+        return close < 0 ? sql.size() : close + 2;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, const QVariantList& positional, QString* text,
+                              QVariantList* values, QString* error)
+{
+    values->clear();
+    if (!named.isEmpty() && !positional.isEmpty()) {
+        *error = QStringLiteral("values by name and by position cannot be mixed in one statement");
+        return false;
+    }
+    QString out;
+    out.reserve(sql.size());
+    bool placeholders = false;
+    bool ended = false;          // a ';' closed the first statement
+    bool secondStatement = false;
+    qsizetype nextPositional = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (ended && !c.isSpace() && c != QLatin1Char(';') && commentEnd(sql, i) < 0)
+            secondStatement = true;
+        if (c == QLatin1Char(';'))
+            ended = true;
+        qsizetype end = -1;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            end = quotedEnd(sql, i);
+        else if (c == QLatin1Char('$'))
+            end = dollarQuotedEnd(sql, i);
+        if (end > i) {
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if ((end = commentEnd(sql, i)) > i) {
+            out += QLatin1Char(' ');
+            i = end;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
+            out += QLatin1String("::");
+            i += 2;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql.at(i + 1)) && !continuesIdentifier(sql, i)) {
+            qsizetype nameEnd = i + 1;
+            while (nameEnd < n && isNameChar(sql.at(nameEnd)))
+                ++nameEnd;
+            const QStringView name = QStringView(sql).mid(i, nameEnd - i);
+            const auto found = std::find_if(named.cbegin(), named.cend(), [&](const auto& pair) { return pair.first == name; });
+            if (found == named.cend()) {
+                *error = QStringLiteral("no value for the placeholder %1").arg(name);
+                return false;
+            }
+            values->append(found->second);
+            out += QLatin1Char('?');
+            placeholders = true;
+            i = nameEnd;
+            continue;
+        }
+        if (c == QLatin1Char('?')) {
+            if (nextPositional >= positional.size()) {
+                *error = QStringLiteral("no value for placeholder %1 (\"?\")").arg(nextPositional + 1);
+                return false;
+            }
+            values->append(positional.at(nextPositional++));
+            placeholders = true;
+        }
+        out += c;
+        ++i;
+    }
+    if (nextPositional < positional.size()) {
+        *error = QStringLiteral("%1 values for %2 placeholders (\"?\")").arg(positional.size()).arg(nextPositional);
+        return false;
+    }
+    // QPSQL prepares with a PREPARE statement of its own, which would run whatever follows the first
+    // statement then and there; QSQLITE refuses such a text. Neither runs it with the values.
+    if (placeholders && secondStatement) {
+        *error = QStringLiteral("a statement with values must be the only one in its text");
+        return false;
+    }
+    *text = placeholders ? out : sql;
+    return true;
+}

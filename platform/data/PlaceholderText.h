@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+// A statement's text as both drivers are given it: every placeholder, ":name" or "?", becomes "?"
+// and the values follow in the order of the placeholders, a name's value once for each place that
+// names it. QSQLITE binds a repeated name natively while QPSQL turns each name into a position of
+// its own, so a name never reaches either of them. Quoted texts and identifiers, PostgreSQL's
+// dollar-quoted bodies and "::" casts are passed over; comments are dropped, since the drivers'
+// own placeholder scans don't know them.
+class PlaceholderText
+{
+public:
+    using NamedValues = QList<QPair<QString, QVariant>>;  // names with their leading ':'
+
+    // False, with *error set, when a placeholder has no value, a value by position is left over,
+    // values come both by name and by position, or a text with placeholders holds a second
+    // statement. A name bound but not in the text is passed over.
+    static bool rewrite(const QString& sql, const NamedValues& named, const QVariantList& positional, QString* text,
+                        QVariantList* values, QString* error);
+};

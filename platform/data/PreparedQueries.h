@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QString>
+
+#include <memory>
+
+// The statements with values that one connection has prepared, kept by their text and run again
+// with new values: a form that writes its lines or looks up codes one by one runs the same few
+// texts over and over, and each new preparation costs a compilation on SQLite and two more round
+// trips to the server (PREPARE, DEALLOCATE) on PostgreSQL.
+//
+// A kept query is finished after every run, so it holds no rows, read snapshot or lock between
+// runs. Every kept query must go before its connection does: clear() lets them all go.
+class PreparedQueries
+{
+public:
+    // A kept query for `text`, taken out while it runs (a second run of the same text meanwhile
+    // prepares its own), or null when none is kept.
+    std::shared_ptr<QSqlQuery> take(const QString& text);
+    // Keeps a query that ran well; the one used longest ago goes when the set is full.
+    void giveBack(const QString& text, std::shared_ptr<QSqlQuery> query);
+    void clear();
+    int size() const { return int(m_kept.size()); }
+
+private:
+    struct Kept
+    {
+        std::shared_ptr<QSqlQuery> query;
+        quint64 lastUse = 0;
+    };
+    static constexpr int maxKept = 64;
+    QHash<QString, Kept> m_kept;
+    quint64 m_uses = 0;
+};
