@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "LogLevel.h"
+
 class LogWriter;
 class SecurityObject;
 
@@ -12,16 +14,16 @@ class Logging
 {
 public:
     static constexpr const char* defaultTitle = "Veltrasoft";
-    static constexpr int actionLevel = 48;
+    static constexpr int actionLevel = LogLevelAction;
 
     static void install(LogWriter* writer, SecurityObject* security = nullptr);
     static void setSecurity(SecurityObject* security);
     static void uninstall();
     static LogWriter* writer();
 
-    // One record with the caller's level; an empty title writes the default title.
+    // One record with the caller's level (a LogLevel); an empty title writes the default title.
     static void Log(const QString& message, int level, const QString& title = QString());
-    // One action record (level 48) of what the signed-in user did to program progId.
+    // One action record (LogLevelAction) of what the signed-in user did to program progId.
     static void LogAction(const QString& message, int progId, const QString& title = QString());
 
     // The message of an action record. The user name and the message are escaped, so that neither

@@ -103,7 +103,7 @@ private:
     }
     void refuse(const QString& text)
     {
-        Logging::Log(text + QStringLiteral(" (") + m_zipFile + u')', 4, logTitle);
+        Logging::Log(text + QStringLiteral(" (") + m_zipFile + u')', LogLevelWarning, logTitle);
         note(UnzipWarning, text);
     }
     // False when extraction has to stop.

@@ -2,10 +2,9 @@
 
 #include <QString>
 
-// Amounts and quantities of the repair documents as the database keeps them: whole
-// ten-thousandths, so that sums over many lines are exact. This is the one place where the
-// documents turn an amount into text; the fixed-point money type of the data layer is to take it
-// over (unitsOf and text map onto its parse and text).
+// Amounts and quantities of the repair documents as whole ten-thousandths, for the forms that
+// hold them as such. The reading and the rounding are Money's; these are its two uses the
+// documents had before it: unitsOf is Money::leadingNumber, text is Money::text.
 namespace AmountText {
 
 // The number at the start of a text ("12.5", "  -3abc" is -3), rounded half away from zero to

@@ -1,9 +1,9 @@
 #include "DocumentPrint.h"
 
-#include "AmountText.h"
 #include "AppInfo.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "Money.h"
 #include "PrintData.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
@@ -108,16 +108,17 @@ QList<HeaderField> vehicleFields()
             {QStringLiteral("车主姓名"), QStringLiteral("pdmwldw.公司名称")}};
 }
 
-qint64 amountOf(const Recordset& row, const QString& column)
+// An amount as the page prints it: the number its text starts with.
+Money amountOf(const Recordset& row, const QString& column)
 {
-    return AmountText::unitsOf(ValueConverter::ToText(row.Fields(column)));
+    return Money::leadingNumber(ValueConverter::ToText(row.Fields(column)));
 }
 
 QString amountOwed(const Recordset& header)
 {
-    const qint64 owed = amountOf(header, QStringLiteral("费用合计")) - amountOf(header, QStringLiteral("收款合计"))
-                        - amountOf(header, QStringLiteral("扣款合计"));
-    return AmountText::text(owed, 2);
+    const Money owed = amountOf(header, QStringLiteral("费用合计")) - amountOf(header, QStringLiteral("收款合计"))
+                       - amountOf(header, QStringLiteral("扣款合计"));
+    return owed.text(2);
 }
 
 const PrintedDocument& repairOrder()
@@ -230,7 +231,7 @@ private:
         }
         for (int c = 0; c < table.columns.size(); ++c)
             printed->Cell(c, 0, table.columns[c].title);
-        QList<qint64> sums(summedColumns.size(), 0);
+        QList<Money> sums(summedColumns.size());
         int line = 0;
         for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
             ++line;
@@ -245,11 +246,11 @@ private:
                 printed->Cell(c, line, text);
                 const qsizetype summed = summedColumns.indexOf(column.column);
                 if (summed >= 0)
-                    sums[summed] += AmountText::unitsOf(text);
+                    sums[summed] += Money::leadingNumber(text);
             }
         }
         for (int s = 0; s < summedColumns.size(); ++s)
-            page->Field(name + summedColumns[s] + QStringLiteral("小计"), AmountText::text(sums[s]));
+            page->Field(name + summedColumns[s] + QStringLiteral("小计"), sums[s].text());
         return true;
     }
 

@@ -41,8 +41,8 @@ protected:
 
 TEST_F(LoggingTest, TitleDefaultsToMakerName)
 {
-    Log(QStringLiteral("plain"), 8);
-    Logging::Log(QStringLiteral("titled"), 4, QStringLiteral("登录检查"));
+    Log(QStringLiteral("plain"), LogLevelError);
+    Logging::Log(QStringLiteral("titled"), LogLevelWarning, QStringLiteral("登录检查"));
     const QStringList written = lines();
     ASSERT_EQ(written.size(), 2);
     EXPECT_TRUE(written.at(0).contains(QLatin1String("Veltrasoft")));
@@ -69,7 +69,7 @@ TEST_F(LoggingTest, ActionRecordNamesTheUser)
 
     Logging::uninstall();
     Logging::LogAction(QStringLiteral("dropped"), 1);  // no writer: dropped, no crash
-    Log(QStringLiteral("dropped"), 1);
+    Log(QStringLiteral("dropped"), LogLevelInformation);
     EXPECT_EQ(lines().size(), 3);
 }
 

@@ -21,9 +21,9 @@ QString flat(QString text)
 int levelOf(const QString& name)
 {
     if (name == QLatin1String("WARNING"))
-        return 4;
+        return LogLevelWarning;
     if (name == QLatin1String("ERROR"))
-        return 8;
+        return LogLevelError;
     return name.toInt();
 }
 
@@ -70,7 +70,7 @@ QStringList ProgramLog::newWarnings()
         if (fields.size() < 5)
             continue;
         const int level = levelOf(fields[1]);
-        if (level == 4 || level == 8)
+        if (level == LogLevelWarning || level == LogLevelError)
             records << QStringLiteral("%1:%2").arg(level).arg(fields[4]);
     }
     return records;

@@ -39,7 +39,7 @@ IExtPluginUI* createAddon(const QString& classId, AddonHolder& holder)
 
 void logFailure(const char* what)
 {
-    StartupHooks::Log(QStringLiteral("程序执行错误，原因：") + QString::fromUtf8(what), 8, QStringLiteral("错误："));
+    StartupHooks::Log(QStringLiteral("程序执行错误，原因：") + QString::fromUtf8(what), LogLevelError, QStringLiteral("错误："));
 }
 
 } // namespace
@@ -59,7 +59,7 @@ bool AddonRunner::hasRight(int progId)
 {
     if (m_system->Rights(progId).HasRight(1))
         return true;
-    StartupHooks::Log(QStringLiteral("没有运行权限，请检查后再试"), 2, QStringLiteral("提示："));
+    StartupHooks::Log(QStringLiteral("没有运行权限，请检查后再试"), LogLevelNotice, QStringLiteral("提示："));
     return false;
 }
 
@@ -67,7 +67,7 @@ bool AddonRunner::loginValid()
 {
     if (m_security && m_security->LoginValid())
         return true;
-    StartupHooks::Log(m_security ? m_security->LastError()->Description() : QString(), 2);
+    StartupHooks::Log(m_security ? m_security->LastError()->Description() : QString(), LogLevelNotice);
     return false;
 }
 
@@ -100,12 +100,12 @@ void AddonRunner::run(IExtPluginUI* addon, const QString& startPrompt)
 void AddonRunner::RunPluginMenu(int ProgID, const QString& ModeCode, const QString& Caption)
 {
     if (ProgID <= 0) {
-        StartupHooks::Log(QStringLiteral("插件未定义！"), 4, QStringLiteral("提示："));
+        StartupHooks::Log(QStringLiteral("插件未定义！"), LogLevelWarning, QStringLiteral("提示："));
         return;
     }
     AddonHolder holder;
     try {
-        StartupHooks::Log(QStringLiteral("检查外接程序的程序权限操作，progID=") + QString::number(ProgID), 1);
+        StartupHooks::Log(QStringLiteral("检查外接程序的程序权限操作，progID=") + QString::number(ProgID), LogLevelInformation);
         if (hasRight(ProgID)) {
             ProgramRecord record(m_system->Database());
             record.Load(ProgID);
@@ -135,7 +135,7 @@ void AddonRunner::RunPluginMenu(int ProgID, const QString& ModeCode, const QStri
 void AddonRunner::RunPluginMenuEx(const QString& ProgID)
 {
     if (ProgID.trimmed().isEmpty()) {
-        StartupHooks::Log(QStringLiteral("插件未定义！"), 4, QStringLiteral("提示："));
+        StartupHooks::Log(QStringLiteral("插件未定义！"), LogLevelWarning, QStringLiteral("提示："));
         return;
     }
     AddonHolder holder;
@@ -147,7 +147,7 @@ void AddonRunner::RunPluginMenuEx(const QString& ProgID)
         record.Load(progId);
         const QString classId = record.ClassName().trimmed();
         if (!classId.isEmpty()) {
-            StartupHooks::Log(QStringLiteral("检查外接程序的程序权限操作，progID=") + ProgID, 1);
+            StartupHooks::Log(QStringLiteral("检查外接程序的程序权限操作，progID=") + ProgID, LogLevelInformation);
             if (!whole.match(ProgID).hasMatch())
                 throw std::runtime_error(QStringLiteral("类型不匹配: ") .append(ProgID).toStdString());
             bool endQuietly = false;

@@ -147,9 +147,9 @@ QString EditorComponents::startReason(const QList<QVariantList>& errmessages)
 
 void EditorComponents::logStartFailure(int progId, const QString& reason)
 {
-    StartupHooks::Log(startFailureText(progId), 1);
+    StartupHooks::Log(startFailureText(progId), LogLevelInformation);
     if (!reason.isEmpty())
-        StartupHooks::Log(reason, 1);
+        StartupHooks::Log(reason, LogLevelInformation);
 }
 
 void EditorComponents::reportStartFailure(int progId, const QString& reason)

@@ -63,7 +63,7 @@ void EditorEventRelay::dispatch(EditorEventHost& host, QObject* sender, const QS
         if (host.isMainHost())
             DialogService::MsgBox(text, DialogService::Exclamation);
         else
-            StartupHooks::Log(text, 8);
+            StartupHooks::Log(text, LogLevelError);
     }
 }
 

@@ -73,7 +73,7 @@ bool EditorPages::CreateEditor(int ProgID, int ProgType, const QString& MenuName
         if (!editor) {
             delete created;
             // The error record reaches the user through the log writer: no second message.
-            StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + error, 8);
+            StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + error, LogLevelError);
             return false;
         }
         editor->setObjectName(QStringLiteral("edit") + QString::number(page));
@@ -119,7 +119,7 @@ bool EditorPages::CreateEditor(int ProgID, int ProgType, const QString& MenuName
         return true;
     } catch (const std::exception& e) {
         m_starting = 0;
-        StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + QString::fromUtf8(e.what()), 8);
+        StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + QString::fromUtf8(e.what()), LogLevelError);
         return false;
     }
 }

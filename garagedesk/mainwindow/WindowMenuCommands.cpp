@@ -50,7 +50,7 @@ void WindowMenuCommands::click(frmMain& window, PopupMenu& menu, int itemNumber)
     try {
         StartupHooks::Log(QStringLiteral("菜单点击：") + QString::number(itemNumber) + QLatin1Char(' ')
                               + menu.ItemCaption(itemNumber),
-                          1);
+                          LogLevelInformation);
         const QString key = menu.ItemKey(itemNumber).trimmed().toLower();
         const int group = menu.ItemData(itemNumber);
         if (group == helpGroup) {
@@ -72,7 +72,7 @@ void WindowMenuCommands::click(frmMain& window, PopupMenu& menu, int itemNumber)
                 return;
             const QString failure = ShellOpen(program, 1, QString(), QString(), verb, owner);
             if (!failure.isEmpty())
-                StartupHooks::Log(failure, 4);
+                StartupHooks::Log(failure, LogLevelWarning);
         } else if (group != windowGroup) {
             if (menu.ItemTag(itemNumber) != QLatin1String("windows")) {
                 bool inWindow = false;
@@ -107,7 +107,7 @@ void WindowMenuCommands::windowCommand(frmMain& window, PopupMenu& menu, int ite
     } else if (key == QLatin1String("mnuwindowschgpassword")) {
         SecurityObject* security = window.security();
         if (!security || !security->LoginValid()) {
-            StartupHooks::Log(security ? security->LastError()->Description() : QString(), 2);
+            StartupHooks::Log(security ? security->LastError()->Description() : QString(), LogLevelNotice);
             return;
         }
         StartupHooks::LogAction(QStringLiteral("点击进入[") + QStringLiteral("修改口令") + QStringLiteral("]"), progId);
@@ -134,7 +134,7 @@ void WindowMenuCommands::changeTheme(frmMain& window, PopupMenu& menu, int itemN
     const QString name = menu.ItemCaption(itemNumber);
     // The caption names a folder under themes/; a language file could make it anything.
     if (name.isEmpty() || TempFiles::PlainFileName(name) != name) {
-        StartupHooks::Log(QStringLiteral("主题名称无效：") + name, 4);
+        StartupHooks::Log(QStringLiteral("主题名称无效：") + name, LogLevelWarning);
         return;
     }
     menu.setChecked(itemNumber, true);

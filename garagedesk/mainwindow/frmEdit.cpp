@@ -166,7 +166,7 @@ bool frmEdit::CreateEditor(int ProgID, int ProgType)
     if (!editor) {
         delete created;
         // The error record reaches the user through the log writer.
-        StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + error, 8);
+        StartupHooks::Log(QStringLiteral("加载动态控件时出错:") + error, LogLevelError);
         return false;
     }
     editor->setObjectName(QStringLiteral("edit"));

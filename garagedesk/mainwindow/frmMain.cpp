@@ -190,14 +190,14 @@ bool frmMain::Form_Load()
         if (m_buttonLineSep == 0)
             m_buttonLineSep = 120;
 
-        StartupHooks::Log(QStringLiteral("frmain 正在读取菜单记录集..."), 1);
+        StartupHooks::Log(QStringLiteral("frmain 正在读取菜单记录集..."), LogLevelInformation);
         if (!loadGroups())
             throw LoadStop(m_loadFailure.toStdString());
 
-        StartupHooks::Log(QStringLiteral("frmain 应用主题..."), 1);
+        StartupHooks::Log(QStringLiteral("frmain 应用主题..."), LogLevelInformation);
         if (m_system->Theme())
             m_system->Theme()->ApplyToForm(this);
-        StartupHooks::Log(QStringLiteral("frmain 加载图标..."), 1);
+        StartupHooks::Log(QStringLiteral("frmain 加载图标..."), LogLevelInformation);
         loadHeader();
         loadStatusLinks();
 
@@ -207,7 +207,7 @@ bool frmMain::Form_Load()
         Twips::setWidth(c.navPanel, width);
         Twips::setLeft(c.imgSplitter, Twips::width(c.navPanel) + Twips::left(c.navPanel));
 
-        StartupHooks::Log(QStringLiteral("frmain 恢复默认的导航项目..."), 1);
+        StartupHooks::Log(QStringLiteral("frmain 恢复默认的导航项目..."), LogLevelInformation);
         c.pnlMain->setRedraw(true);
         // Maximized; the geometry is set too for desktops without a window manager to do it.
         if (const QScreen* display = screen())
@@ -221,7 +221,7 @@ bool frmMain::Form_Load()
     } catch (const LoadStop& stop) {
         // A load that stops leaves the program without a window to work in: say why.
         m_loadFailure = QString::fromUtf8(stop.what());
-        StartupHooks::Log(QStringLiteral("加载主窗体时发生错误,原因:") + m_loadFailure, 8);
+        StartupHooks::Log(QStringLiteral("加载主窗体时发生错误,原因:") + m_loadFailure, LogLevelError);
     } catch (const std::exception& e) {
         m_loadFailure = QString::fromUtf8(e.what());
         m_loadFailureShown = true;
@@ -270,7 +270,7 @@ bool frmMain::loadGroups()
         return false;
     }
     panel->setRedraw(false);
-    StartupHooks::Log(QStringLiteral("frmain 加载模块大类..."), 1);
+    StartupHooks::Log(QStringLiteral("frmain 加载模块大类..."), LogLevelInformation);
     QStringList iconCodes;
     for (const Navigation::ModuleGroup& group : groups)
         iconCodes << group.menuCode;

@@ -134,7 +134,7 @@ void GroupButtons::BuildFromMenuTable(const QString& group)
         return;
     Recordset rows = MenuRows(*db, QString()).groupButtonRows(group);
     if (!rows.isValid()) {
-        Log(db->Errors().Description(), 8);
+        Log(db->Errors().Description(), LogLevelError);
         db->ReleaseConnection();
         return;
     }
@@ -162,7 +162,7 @@ void GroupButtons::BuildFromMenuTable(const QString& group)
                 rememberedIndex = m_count;
         }
     } catch (const NavFailure& failure) {
-        Log(TreeFailure + failure.description, 8);
+        Log(TreeFailure + failure.description, LogLevelError);
         return;
     }
     if (rememberedIndex != 0)

@@ -126,7 +126,7 @@ bool MenuBar::LoadTopMenus(const QString& module, QString& topCodes)
     const QString userId = m_system.AppInfo() ? m_system.AppInfo()->UserID() : QString();
     Recordset rows = MenuRows(*db, userId).topMenuRows(module, topLength);
     if (!rows.isValid()) {
-        Log(db->Errors().Description(), 8);
+        Log(db->Errors().Description(), LogLevelError);
         db->ReleaseConnection();
         return false;
     }
@@ -172,7 +172,7 @@ void MenuBar::LoadChildMenus(const QString& module)
     const QString userId = m_system.AppInfo() ? m_system.AppInfo()->UserID() : QString();
     Recordset rows = MenuRows(*db, userId).childMenuRows();
     if (!rows.isValid()) {
-        Log(db->Errors().Description(), 8);
+        Log(db->Errors().Description(), LogLevelError);
         db->ReleaseConnection();
         return;
     }

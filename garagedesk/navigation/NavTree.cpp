@@ -91,7 +91,7 @@ void NavTree::buildTree(const QString& group)
     MenuRows menus(*db, userId);
     Recordset rows = menus.navTreeRows(group);
     if (!rows.isValid()) {
-        Log(db->Errors().Description(), 8);
+        Log(db->Errors().Description(), LogLevelError);
         db->ReleaseConnection();
         return;
     }
@@ -126,7 +126,7 @@ void NavTree::buildTree(const QString& group)
         m_recent->LoadRecentNode(group);
         m_recent->LoadFavourites();
     } catch (const NavFailure& failure) {
-        Log(QStringLiteral("加载菜单树时出错，原因：") + failure.description, 8);
+        Log(QStringLiteral("加载菜单树时出错，原因：") + failure.description, LogLevelError);
     }
 }
 

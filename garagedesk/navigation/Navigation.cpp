@@ -84,7 +84,7 @@ QPixmap Navigation::FetchMenuIcon(const QString& menuCode, int iconType)
         return MenuIcons::fetch(*db, d->system.AppInfo() ? d->system.AppInfo()->TempPath() : QString(), menuCode,
                                 iconType);
     } catch (const NavFailure& failure) {
-        Log(failure.description, 8);
+        Log(failure.description, LogLevelError);
         return {};
     }
 }
@@ -98,7 +98,7 @@ QList<QPixmap> Navigation::FetchMenuIcons(const QStringList& menuCodes, int icon
     const QString tempPath = d->system.AppInfo() ? d->system.AppInfo()->TempPath() : QString();
     Recordset rows = MenuRows(*db, QString()).pilotRows(menuCodes, iconType);
     if (!rows.isValid()) {
-        Log(db->Errors().Description(), 8);
+        Log(db->Errors().Description(), LogLevelError);
         return pictures;
     }
     // A code's first row counts, as for a single code; one that cannot be shown stays empty.
@@ -111,7 +111,7 @@ QList<QPixmap> Navigation::FetchMenuIcons(const QStringList& menuCodes, int icon
         try {
             picture = MenuIcons::fromRow(rows, tempPath);
         } catch (const NavFailure& failure) {
-            Log(failure.description, 8);
+            Log(failure.description, LogLevelError);
         }
         byCode.insert(code, picture);
     }
@@ -161,7 +161,7 @@ QList<Navigation::ModuleGroup> Navigation::moduleGroupList()
         scheme = QStringLiteral("22222");
     Recordset rows = MenuRows(*db, QString()).moduleGroupRows(NavHelpers::NumberValue(scheme.left(1)));
     if (!rows.isValid()) {
-        Log(db->Errors().Description(), 8);
+        Log(db->Errors().Description(), LogLevelError);
         db->ReleaseConnection();
         return groups;
     }

@@ -79,7 +79,7 @@ void RecentFavourites::ResetRecent()
 {
     QTreeWidgetItem* root = m_tree.node(RecentKey);
     if (!root) {
-        Log(QStringLiteral("运行时发生错误，原因：没有最近常用单据节点"), 1);
+        Log(QStringLiteral("运行时发生错误，原因：没有最近常用单据节点"), LogLevelInformation);
         return;
     }
     while (root->childCount() > 0)
@@ -88,7 +88,7 @@ void RecentFavourites::ResetRecent()
     for (qint16 i = 0; i < recent.ItemsCount(); ++i) {
         QString error;
         if (!m_tree.Add(RecentKey, RecentKey + recent.Data(i), recent.Name(i), NavTreeView::BookImage, 0, &error)) {
-            Log(QStringLiteral("运行时发生错误，原因：") + error, 1);
+            Log(QStringLiteral("运行时发生错误，原因：") + error, LogLevelInformation);
             return;
         }
     }
@@ -101,14 +101,14 @@ void RecentFavourites::LoadFavourites()
     QString error;
     QTreeWidgetItem* root = m_tree.Add(QString(), FavKey, QStringLiteral("收藏夹"), NavTreeView::RootImage, 0, &error);
     if (!root) {
-        Log(failed + error, 1, title);
+        Log(failed + error, LogLevelInformation, title);
         return;
     }
     QFile file(QDir(modeFolder()).filePath(QStringLiteral("Fav.fav")));
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        Log(failed + file.errorString(), 1, title);
+        Log(failed + file.errorString(), LogLevelInformation, title);
         return;
     }
     const QString text = LegacyText::decode(file.readAll());
@@ -124,7 +124,7 @@ void RecentFavourites::LoadFavourites()
             caption = line.mid(4);
         } else if (line.startsWith(QLatin1String("dat="))) {
             if (!m_tree.Add(FavKey, line.mid(4), caption, NavTreeView::BookImage, 0, &error)) {
-                Log(failed + error, 1, title);
+                Log(failed + error, LogLevelInformation, title);
                 return;
             }
         } else if (!line.startsWith(QLatin1String("//"))) {

@@ -34,7 +34,7 @@ int CountAccountSets(Database& db, const QString& attribute)
                                .Scalar();
     const QString error = db.Errors().Description();
     if (!error.isEmpty()) {
-        Log(error, 8);
+        Log(error, LogLevelError);
         return 0;
     }
     return count.toInt();
@@ -59,7 +59,8 @@ bool ChooseAccountSet(QString* shown)
     const int count = CountAccountSets(db, set->Attribute());
     if (count == 0) {
         set->setCode(QString());
-        Log(emptySetText(), 4, gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
+        Log(emptySetText(), LogLevelWarning,
+            gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
     } else if (count == 1) {
         set->setCode(FirstAccountSetName(db, set->Attribute()));
     } else {
@@ -68,7 +69,7 @@ bool ChooseAccountSet(QString* shown)
         DialogService::showModal(&chooser);
         if (set->Name().isEmpty()) {
             const QString cancelled = QStringLiteral("已经取消选择帐套，退出程序");
-            Log(cancelled, 1);
+            Log(cancelled, LogLevelInformation);
             if (shown)
                 *shown = cancelled;
             return false;
@@ -77,7 +78,7 @@ bool ChooseAccountSet(QString* shown)
 
     if (set->Name().isEmpty()) {
         const QVariant caption = gSystem->AppSettings()->Item(QStringLiteral("application.caption"));
-        Log(emptySetText(), 4, gSystem->GetText(QStringLiteral("/main/prompt"), caption.toString()));
+        Log(emptySetText(), LogLevelWarning, gSystem->GetText(QStringLiteral("/main/prompt"), caption.toString()));
         if (shown)
             *shown = emptySetText();
         return false;

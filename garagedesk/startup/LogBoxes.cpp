@@ -20,9 +20,9 @@ void LogBoxes::uninstall()
 void LogBoxes::show(const LogRecord& record)
 {
     int icon = 0;
-    if (record.Level == LogError)
+    if (record.Level == LogLevelError)
         icon = DialogService::Critical;
-    else if (record.Level == LogWarning)
+    else if (record.Level == LogLevelWarning)
         icon = DialogService::Exclamation;
     else
         return;

@@ -84,7 +84,7 @@ void runConfigured(XmlHelper& xml, int Style)
         std::unique_ptr<QObject> keep(owner);
         if (!plugin) {
             // An entry the user configured and that does not run is worth knowing about.
-            Log(QStringLiteral("插件[%1]不能创建：%2").arg(className, why), 4, QStringLiteral("错误："));
+            Log(QStringLiteral("插件[%1]不能创建：%2").arg(className, why), LogLevelWarning, QStringLiteral("错误："));
             continue;
         }
         QString fault;
@@ -103,14 +103,14 @@ void runConfigured(XmlHelper& xml, int Style)
                 plugin->Run(QString());
                 const QString description = errorText(plugin);
                 if (!description.isEmpty())
-                    Log(description + crlf + crlf + QStringLiteral("程序继续运行！"), 4);
+                    Log(description + crlf + crlf + QStringLiteral("程序继续运行！"), LogLevelWarning);
                 else
                     Logging::LogAction(QStringLiteral("运行插件[%1]").arg(plugin->Name()), 0);
                 plugin->Clear();
             },
             &fault);
         if (!ran) {
-            Log(QStringLiteral("插件运行时发生错误，原因：") + fault + crlf + crlf + QStringLiteral("主程序继续运行!"), 4,
+            Log(QStringLiteral("插件运行时发生错误，原因：") + fault + crlf + crlf + QStringLiteral("主程序继续运行!"), LogLevelWarning,
                 QStringLiteral("错误："));
             return;
         }
@@ -158,7 +158,7 @@ QString sfDoPlugUI(int Style)
     const bool veto = Style == 302;
     auto fault = [&](const QString& file, const QString& description) {
         const QString text = QStringLiteral("sfDoPlugUI:") + QFileInfo(file).fileName() + QLatin1Char(' ') + description;
-        Log(text, 8);
+        Log(text, LogLevelError);
         // After the password, a plug-in that could not have its say must not let the user in.
         if (veto)
             result += text + crlf;

@@ -135,12 +135,12 @@ bool openAccountSetDatabase(QString* failure)
         QString text = gSystem->GetText(QStringLiteral("/main/emptydatabase"),
                                         QStringLiteral("不能打开数据库[") + name + QStringLiteral("]连接，程序不能继续!"));
         text.replace(QStringLiteral("%DBName%"), name);
-        Log(text, 8, title);
+        Log(text, LogLevelError, title);
         *failure = text;
         return false;
     }
     if (!gDatabase->Connect()) {
-        Log(gDatabase->Errors().Description(), 8, title);
+        Log(gDatabase->Errors().Description(), LogLevelError, title);
         *failure = gDatabase->Errors().Description();
         return false;
     }
@@ -324,7 +324,7 @@ bool Main(const QStringList& arguments)
             return endRun();
         }
         if (!gSystem->languageError().isEmpty())
-            Log(gSystem->languageError(), 4);
+            Log(gSystem->languageError(), LogLevelWarning);
         applySettings(programFolder);
 
         step = QStringLiteral("帐套信息读取..");
@@ -343,7 +343,7 @@ bool Main(const QStringList& arguments)
         }
 
         gLogSettings->setApplication(gSystem->AppInfo()->AppTitle());
-        Log(QStringLiteral("系统正常启动,登录操作"), 1);
+        Log(QStringLiteral("系统正常启动,登录操作"), LogLevelInformation);
 
         step = QStringLiteral("正在用户设置..");
         if (windows.signIn)
@@ -353,12 +353,12 @@ bool Main(const QStringList& arguments)
         const QString userName = gSecurity->UserName();
         const QString setName = gSystem->AccountSet()->Name();
         if (!gSecurity->LoggedIn()) {
-            Log(QStringLiteral("操作员") + userName + QStringLiteral("登录失败"), 1);
+            Log(QStringLiteral("操作员") + userName + QStringLiteral("登录失败"), LogLevelInformation);
             return endRun();
         }
-        Log(QStringLiteral("操作员") + userName + QStringLiteral("成功登录") + setName, 1);
+        Log(QStringLiteral("操作员") + userName + QStringLiteral("成功登录") + setName, LogLevelInformation);
         if (userName.isEmpty()) {
-            Log(QStringLiteral("操作员已取消登录"), 1);
+            Log(QStringLiteral("操作员已取消登录"), LogLevelInformation);
             return endRun();
         }
 
@@ -370,7 +370,7 @@ bool Main(const QStringList& arguments)
                   0);
         gSecurity->AfterLogin();
 
-        Log(QStringLiteral("加载splash窗体中..."), 1);
+        Log(QStringLiteral("加载splash窗体中..."), LogLevelInformation);
         step = QStringLiteral("正在加载显示Splash窗体..");
         if (windows.showSplash)
             windows.showSplash();
@@ -379,7 +379,7 @@ bool Main(const QStringList& arguments)
         step = QStringLiteral("正在运行<加载插件>...");
         RunPlugins(101);
 
-        Log(QStringLiteral("加载主工作窗体中..."), 1);
+        Log(QStringLiteral("加载主工作窗体中..."), LogLevelInformation);
         step = QStringLiteral("正在加载主程序(main)...");
         if (!windows.openMainWindow)
             throw StartupFault(QStringLiteral("主窗体不可用"));

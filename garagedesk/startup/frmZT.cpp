@@ -71,7 +71,7 @@ void frmZT::Fill_Records()
                            .bind(QStringLiteral(":attrib"), set->Attribute())
                            .Recordset();
     if (!rows.isValid()) {
-        Log(QStringLiteral("加载过程中发生错误,原因：") + db.Errors().Description(), 4);
+        Log(QStringLiteral("加载过程中发生错误,原因：") + db.Errors().Description(), LogLevelWarning);
         db.ReleaseConnection();
         return;
     }

@@ -1,3 +1,4 @@
+#include "LogLevel.h"
 #include "RecordingHost.h"
 
 #include <QWidget>
@@ -28,7 +29,7 @@ TEST(RecordingHost, RecordsEveryEventInOrderWithItsArguments)
     host.watch(&list);
 
     emit list.Message("正在修改单据中...");
-    emit list.ErrMessage("数据库错误", 8, "Qx_S");
+    emit list.ErrMessage("数据库错误", LogLevelError, "Qx_S");
     emit list.SendMessage(500005, 1025, "17", 6);
     emit list.Message(QString());
 

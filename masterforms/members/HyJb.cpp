@@ -8,6 +8,7 @@
 #include "LevelRecords.h"
 #include "LogLevel.h"
 #include "MasterFormsClasses.h"
+#include "Money.h"
 #include "RecordDelete.h"
 #include "Recordset.h"
 #include "ShadowLabel.h"
@@ -51,7 +52,8 @@ constexpr Place Places[] = {
 };
 constexpr int PercentBoxes[] = {HyJb::SalesDiscountBox, HyJb::SalesPointsBox, HyJb::ServiceDiscountBox,
                                 HyJb::ServicePointsBox};
-// The number boxes: the column each shows as a plain number, and its key for the write.
+// The number boxes: the column each shows as a plain number, and its key for the write. Rates,
+// amounts and points alike are four-decimal columns, read and written as such.
 constexpr struct
 {
     int index;
@@ -278,8 +280,7 @@ void HyJb::showRecord(const Recordset& rs)
     box(ValidityBox)->setValue(months);
     box(ValidityBox)->setText(months != 0 ? QString::number(months) + QStringLiteral("个月") : QStringLiteral("永久"));
     for (const auto& number : Numbers) {
-        const QVariant value = rs.Fields(QString::fromUtf8(number.column));
-        box(number.index)->setText(ValueConverter::NumberText(ValueConverter::ToDouble(value)));
+        box(number.index)->setText(rs.money(QString::fromUtf8(number.column)).text());
     }
     m_remark->setPlainText(ValueConverter::ToText(rs.Fields(QStringLiteral("备注"))));
 }
@@ -351,9 +352,10 @@ bool HyJb::writeRecord(qint64 id, bool isNew)
         {QStringLiteral("months"), qint64(ValueConverter::leadingNumber(box(ValidityBox)->Value().toString()))},
         {QStringLiteral("remark"), m_remark->toPlainText().trimmed()},
     };
+    QMap<QString, Money> numbers;
     for (const auto& number : Numbers)
-        values.insert(QString::fromLatin1(number.key), ValueConverter::leadingNumber(box(number.index)->Text()));
-    return LevelRecords::writeLevel(*database(), id, isNew, values);
+        numbers.insert(QString::fromLatin1(number.key), Money::leadingNumber(box(number.index)->Text()));
+    return LevelRecords::writeLevel(*database(), id, isNew, values, numbers);
 }
 
 void HyJb::saveFailed(const SaveFailure& failure)

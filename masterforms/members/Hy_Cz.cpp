@@ -1,6 +1,7 @@
 #include "Hy_Cz.h"
 
 #include "Database.h"
+#include "Money.h"
 #include "MasterFormsClasses.h"
 #include "ParameterCollection.h"
 #include "SystemObject.h"
@@ -12,9 +13,9 @@ MASTERFORMS_CLASS(Hy_Cz);
 
 namespace {
 
-double amountOf(const jqTxt_S* box)
+Money amountOf(const jqTxt_S* box)
 {
-    return ValueConverter::leadingNumber(box->Text());
+    return Money::leadingNumber(box->Text());
 }
 
 } // namespace
@@ -54,8 +55,8 @@ qint64 Hy_Cz::takeHandedPartner()
 
 void Hy_Cz::showAmounts(const Recordset& rs)
 {
-    const double total = ValueConverter::ToDouble(rs.Fields(QStringLiteral("md")));
-    box(AmountBox)->setText(ValueConverter::NumberText(total));
+    const Money total = rs.money(QStringLiteral("md"));
+    box(AmountBox)->setText(total.text());
     box(BonusBox)->setText(QString());
     // The cash line is the one of the same voucher number on the cash account. Rows written
     // before numbers were taken under a lock may share a number, so the member must match as
@@ -72,9 +73,9 @@ void Hy_Cz::showAmounts(const Recordset& rs)
     if (!cash.isValid() || cash.IsEmpty())
         return;
     m_cashLineId = ValueConverter::ToLong(cash.Fields(QStringLiteral("i_id")));
-    const double topUp = ValueConverter::ToDouble(cash.Fields(QStringLiteral("md")));
-    box(BonusBox)->setText(ValueConverter::NumberText(total - topUp));
-    box(AmountBox)->setText(ValueConverter::NumberText(topUp));
+    const Money topUp = cash.money(QStringLiteral("md"));
+    box(BonusBox)->setText((total - topUp).text());
+    box(AmountBox)->setText(topUp.text());
 }
 
 void Hy_Cz::clearRecord()
@@ -86,18 +87,18 @@ void Hy_Cz::clearRecord()
 bool Hy_Cz::canSaveAmounts()
 {
     jqTxt_S* amount = box(AmountBox);
-    const double topUp = amountOf(amount);
-    if (topUp == 0) {
+    const Money topUp = amountOf(amount);
+    if (topUp.isZero()) {
         refuse(amount->Caption().trimmed() + QStringLiteral("为零，不能保存"), amount);
         return false;
     }
     // A negative top-up would take money off the card as a "top-up"; a negative bonus likewise.
-    if (topUp < 0) {
+    if (topUp < Money()) {
         refuse(amount->Caption().trimmed() + QStringLiteral("必须大于零，不能保存"), amount);
         return false;
     }
     jqTxt_S* bonus = box(BonusBox);
-    if (amountOf(bonus) < 0) {
+    if (amountOf(bonus) < Money()) {
         refuse(bonus->Caption().trimmed() + QStringLiteral("不能小于零，不能保存"), bonus);
         return false;
     }
@@ -122,8 +123,8 @@ bool Hy_Cz::saveRecord(qint64* id, bool isNew, QString* error)
         return false;
     }
 
-    const double topUp = amountOf(box(AmountBox));
-    const double bonus = amountOf(box(BonusBox));
+    const Money topUp = amountOf(box(AmountBox));
+    const Money bonus = amountOf(box(BonusBox));
     Voucher voucher;
     voucher.VoucherDate = ValueConverter::toDateTime(box(DateBox)->Text()).date();
     voucher.Period = currentPeriod();
@@ -131,7 +132,7 @@ bool Hy_Cz::saveRecord(qint64* id, bool isNew, QString* error)
     voucher.Fields().setItem(QStringLiteral("progID"), progId());
     voucher.ino_id = number;
 
-    auto post = [&](const QString& code, int direction, double amount, qint64* lineId) {
+    auto post = [&](const QString& code, int direction, Money amount, qint64* lineId) {
         VoucherLine& line = voucher.Lines().Item(1);
         line.ccode = code;
         line.direction = direction;

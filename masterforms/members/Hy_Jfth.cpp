@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "SystemObject.h"
 #include "MasterFormsClasses.h"
+#include "Money.h"
 #include "ValueConverter.h"
 #include "Voucher.h"
 #include "jqTxt_S.h"
@@ -12,9 +13,10 @@ MASTERFORMS_CLASS(Hy_Jfth);
 
 namespace {
 
-double numberOf(const jqTxt_S* box)
+// Points are kept as the ledger keeps amounts, to four decimals.
+Money numberOf(const jqTxt_S* box)
 {
-    return ValueConverter::leadingNumber(box->Text());
+    return Money::leadingNumber(box->Text());
 }
 
 } // namespace
@@ -55,14 +57,14 @@ void Hy_Jfth::ShowPointsBalance(qint64 partnerId)
                                  .bind(QStringLiteral("partner"), partnerId)
                                  .bind(QStringLiteral("shown"), currentId())
                                  .Scalar();
-    const double available = ValueConverter::ToDouble(balance) - ValueConverter::ToDouble(pending);
-    box(AvailableBox)->setText(ValueConverter::NumberText(available));
+    const Money available = Money::fromVariant(balance) - Money::fromVariant(pending);
+    box(AvailableBox)->setText(available.text());
 }
 
 void Hy_Jfth::showAmounts(const Recordset& rs)
 {
     ShowPointsBalance(partnerId());
-    box(AmountBox)->setText(ValueConverter::NumberText(ValueConverter::ToDouble(rs.Fields(QStringLiteral("mc")))));
+    box(AmountBox)->setText(rs.money(QStringLiteral("mc")).text());
 }
 
 bool Hy_Jfth::pointsWithinBalance()
@@ -83,16 +85,16 @@ bool Hy_Jfth::canSaveAmounts()
     // The balance is read again: another workstation may have spent points since the card was chosen.
     ShowPointsBalance(partnerId());
     jqTxt_S* available = box(AvailableBox);
-    if (numberOf(available) == 0) {
+    if (numberOf(available).isZero()) {
         refuse(available->Caption().trimmed() + QStringLiteral("为零不能兑换，请重新选择会员"), box(CardBox));
         return false;
     }
     jqTxt_S* points = box(AmountBox);
-    if (numberOf(points) == 0) {
+    if (numberOf(points).isZero()) {
         refuse(points->Caption().trimmed() + QStringLiteral("为零，不能保存"), points);
         return false;
     }
-    if (numberOf(points) < 0) {
+    if (numberOf(points) < Money()) {
         refuse(points->Caption().trimmed() + QStringLiteral("必须大于零，不能保存"), points);
         return false;
     }

@@ -23,7 +23,7 @@ qint64 otherLevelWith(Database& db, qint64 id, const QString& column, const QStr
     return ValueConverter::ToLong(other);
 }
 
-bool writeLevel(Database& db, qint64 id, bool isNew, const QVariantMap& values)
+bool writeLevel(Database& db, qint64 id, bool isNew, const QVariantMap& values, const QMap<QString, Money>& numbers)
 {
     const QString sql =
         isNew ? QStringLiteral("insert into PDMHyjb (会员级别ID,级别编号,级别名称,有效期,销售积分系数,销售折扣系数,"
@@ -37,6 +37,8 @@ bool writeLevel(Database& db, qint64 id, bool isNew, const QVariantMap& values)
     SqlCommand command = db.Command(sql);
     command.bind(QStringLiteral("id"), id);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
+        command.bind(it.key(), it.value());
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
         command.bind(it.key(), it.value());
     return command.Execute() >= 0;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QVariantMap>
+
+#include "Money.h"
 
 class Database;
 class Recordset;
@@ -16,10 +19,12 @@ Recordset levels(Database& db);
 // `ok` false when the test could not run.
 qint64 otherLevelWith(Database& db, qint64 id, const QString& column, const QString& value, bool* ok);
 
-// The level's columns that the window writes, keyed code, name, months, salesPoints,
-// salesDiscount, servicePoints, serviceDiscount, openingValue, openingPoints, cardPrice and
-// remark; the referral columns are always 0. False with the database's text in its errors.
-bool writeLevel(Database& db, qint64 id, bool isNew, const QVariantMap& values);
+// The level's columns that the window writes: in `values` code, name, months and remark; in
+// `numbers` the rates, amounts and points, kept to four decimals as the columns hold them,
+// keyed salesPoints, salesDiscount, servicePoints, serviceDiscount, openingValue,
+// openingPoints and cardPrice. The referral columns are always 0. False with the database's
+// text in its errors.
+bool writeLevel(Database& db, qint64 id, bool isNew, const QVariantMap& values, const QMap<QString, Money>& numbers);
 
 // True in `used` when a membership, a cancelled one included, names the level; false with
 // `error` when the test could not run.

@@ -106,6 +106,37 @@ std::optional<Money> Money::parse(QStringView text)
     return Money(value);
 }
 
+Money Money::leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i)
+        ++digits;
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        for (++i; i < text.size() && isAsciiDigit(text[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return Money();
+    qsizetype end = i;
+    if (i < text.size() && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < text.size() && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+            ++j;
+        const qsizetype exponentStart = j;
+        while (j < text.size() && isAsciiDigit(text[j]))
+            ++j;
+        if (j > exponentStart)
+            end = j;
+    }
+    return parse(text.mid(start, end - start)).value_or(Money());
+}
+
 Money Money::fromVariant(const QVariant& value)
 {
     if (value.isNull())

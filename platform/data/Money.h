@@ -27,8 +27,6 @@ public:
     constexpr Money() = default;
     // Rounded to four decimals; not a number gives 0, a value beyond the range its nearer end.
     explicit Money(double value);
-    // For code that still holds an amount as a double: the same rounding as the constructor.
-    Money& operator=(double value) { return *this = Money(value); }
 
     static constexpr Money fromUnits(qint64 units)
     {
@@ -39,6 +37,10 @@ public:
     // A plain decimal ("-1234.5", " 0.10 ", "+3", ".5"), exactly, rounded to four decimals; a
     // number with an exponent as the double it stands for. Empty for any other text.
     static std::optional<Money> parse(QStringView text);
+    // The number a text starts with, as a number box or a printed cell is read: blanks skipped,
+    // then sign, digits, fraction and exponent, read as parse reads them ("  7.25元" is 7.25);
+    // 0 when the text starts with no number.
+    static Money leadingNumber(QStringView text);
     // A value of a field or a cell: Null, Empty and a text that is no number give 0; a decimal
     // text is read exactly, a whole number exactly and a floating-point number rounded.
     static Money fromVariant(const QVariant& value);

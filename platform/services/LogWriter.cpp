@@ -33,11 +33,11 @@ LogWriter::UserNotice& userNotice()
 QString levelName(int level)
 {
     switch (level) {
-    case LogInformation: return QStringLiteral("INFO");
-    case LogNotice: return QStringLiteral("NOTICE");
-    case LogWarning: return QStringLiteral("WARNING");
-    case LogError: return QStringLiteral("ERROR");
-    case LogAction: return QStringLiteral("ACTION");
+    case LogLevelInformation: return QStringLiteral("INFO");
+    case LogLevelNotice: return QStringLiteral("NOTICE");
+    case LogLevelWarning: return QStringLiteral("WARNING");
+    case LogLevelError: return QStringLiteral("ERROR");
+    case LogLevelAction: return QStringLiteral("ACTION");
     default: return QString::number(level);
     }
 }
@@ -123,7 +123,7 @@ void LogWriter::show(const LogRecord& record) const
 {
     if (!m_settings || !m_settings->showToUser())
         return;
-    if (record.Level != LogWarning && record.Level != LogError)
+    if (record.Level != LogLevelWarning && record.Level != LogLevelError)
         return;
     UserNotice notice;
     {

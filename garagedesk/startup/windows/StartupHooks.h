@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "LogLevel.h"
+
 #include <functional>
 
 // The start-up's services that its windows call: the log, the action record, the run-point

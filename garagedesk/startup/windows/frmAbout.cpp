@@ -117,7 +117,7 @@ void frmAbout::Form_Load()
     const QString appName = setting(QStringLiteral("application.appname"));
     const QString installed = UserSettings::GetSetting(appName, QStringLiteral("main"), QStringLiteral("ISVERSION"));
     if (!installed.isEmpty()) {
-        StartupHooks::Log(QStringLiteral("安装版本：") + installed, 1);
+        StartupHooks::Log(QStringLiteral("安装版本：") + installed, LogLevelInformation);
         lblVersion->setText(lblVersion->text() + u' ' + text(QStringLiteral("/frmabout/isversion"), QStringLiteral("安装版本:"))
                             + u' ' + installed);
     }

@@ -188,7 +188,7 @@ void frmLogin::Form_Load()
     try {
         loadSteps();
     } catch (const std::exception& e) {
-        StartupHooks::Log(QStringLiteral("加载数据时出错,原因:") + QString::fromUtf8(e.what()), 4);
+        StartupHooks::Log(QStringLiteral("加载数据时出错,原因:") + QString::fromUtf8(e.what()), LogLevelWarning);
     }
 }
 
@@ -247,7 +247,7 @@ void frmLogin::loadSteps()
     XPCmdCancel->setCaption(text(QStringLiteral("/login/cmdcancel"), QStringLiteral("取消(&C)")));
     lblMess->setText(text(QStringLiteral("/login/hint"), QStringLiteral("提示：默认密码为空！")));
 
-    StartupHooks::Log(QStringLiteral("正在执行登录前的插件..."), 1);
+    StartupHooks::Log(QStringLiteral("正在执行登录前的插件..."), LogLevelInformation);
     lblMess->setText(lblMess->text() + u' ' + StartupHooks::sfDoPlugUI(301));
 }
 
@@ -322,12 +322,12 @@ void frmLogin::CheckLogin()
     const QString dateText = QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day);
     const QDate date(year, month, day);
     if (!date.isValid()) {
-        StartupHooks::Log(QStringLiteral("操作日期") + dateText + QStringLiteral("不正确,请重新选择"), 4);
+        StartupHooks::Log(QStringLiteral("操作日期") + dateText + QStringLiteral("不正确,请重新选择"), LogLevelWarning);
         return;
     }
     const QString userText = CobUser->Text();
     if (userText.isEmpty()) {
-        StartupHooks::Log(QStringLiteral("用户名不能为空，请重试!"), 4);
+        StartupHooks::Log(QStringLiteral("用户名不能为空，请重试!"), LogLevelWarning);
         CobUser->setFocus();
         return;
     }
@@ -338,9 +338,10 @@ void frmLogin::CheckLogin()
     if (!m_security->Login(trimSpaces(m_password->text()))) {
         const QString reason = m_security->LastError() ? m_security->LastError()->Description() : QString();
         if (!reason.isEmpty())
-            StartupHooks::Log(reason, 4);
+            StartupHooks::Log(reason, LogLevelWarning);
         else
-            StartupHooks::Log(QStringLiteral("无效的密码或者用户名") + trimSpaces(userText) + QStringLiteral(" ，请重试!"), 4);
+            StartupHooks::Log(QStringLiteral("无效的密码或者用户名") + trimSpaces(userText) + QStringLiteral(" ，请重试!"),
+                              LogLevelWarning);
         m_password->setFocus();
         m_password->selectAll();
         return;

@@ -158,7 +158,7 @@ void frmPass::CmdOK_Click()
             return;
     }
     if (!m_security->LoginValid()) {
-        StartupHooks::Log(m_security->LastError() ? m_security->LastError()->Description() : QString(), 2);
+        StartupHooks::Log(m_security->LastError() ? m_security->LastError()->Description() : QString(), LogLevelNotice);
         return;
     }
     if (newpassword->text() != newpasswordagain->text()) {
@@ -167,11 +167,11 @@ void frmPass::CmdOK_Click()
         return;
     }
     if (m_security->ChangePassword(Oldpassword->text(), newpassword->text())) {
-        StartupHooks::Log(QStringLiteral("祝贺你，修改密码成功！"), 2);
+        StartupHooks::Log(QStringLiteral("祝贺你，修改密码成功！"), LogLevelNotice);
         StartupHooks::LogAction(QStringLiteral("修改当用户密码"), m_progId);
         accept();
     } else {
-        StartupHooks::Log(m_security->LastError() ? m_security->LastError()->Description() : QString(), 8);
+        StartupHooks::Log(m_security->LastError() ? m_security->LastError()->Description() : QString(), LogLevelError);
     }
 }
 

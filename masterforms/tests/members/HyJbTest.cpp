@@ -114,6 +114,29 @@ TEST_P(HyJbTest, ANumberTheBoxRefusesStopsTheSave)
     EXPECT_EQ(number(QStringLiteral("select 销售折扣系数 from PDMHyjb")), 95);
 }
 
+// The numbers are kept to the four decimals of their columns, the same on both backends, and
+// shown again as kept.
+TEST_P(HyJbTest, NumbersAreKeptToFourDecimals)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form->FileNew());
+    type(form->box(HyJb::CodeBox), QStringLiteral("01"));
+    type(form->box(HyJb::NameBox), QStringLiteral("普通会员"));
+    type(form->box(HyJb::OpeningValueBox), QStringLiteral("12.34565"));
+    type(form->box(HyJb::CardPriceBox), QStringLiteral("0.1"));
+    type(form->box(HyJb::SalesDiscountBox), QStringLiteral("87.5"));
+    ASSERT_TRUE(form->FileSave()) << lastError().toStdString();
+
+    const Recordset rs = db().Command(QStringLiteral("select 初始储值,售卡金额,销售折扣系数 from PDMHyjb")).Recordset();
+    EXPECT_EQ(rs.money(QStringLiteral("初始储值")), Money::fromUnits(123457));
+    EXPECT_EQ(rs.money(QStringLiteral("售卡金额")), Money::fromUnits(1000));
+    EXPECT_EQ(rs.money(QStringLiteral("销售折扣系数")), Money::fromUnits(875000));
+    select(QStringLiteral("01 普通会员"));
+    EXPECT_EQ(form->box(HyJb::OpeningValueBox)->Text(), QStringLiteral("12.3457"));
+    EXPECT_EQ(form->box(HyJb::CardPriceBox)->Text(), QStringLiteral("0.1"));
+    EXPECT_EQ(form->box(HyJb::SalesDiscountBox)->Text(), QStringLiteral("87.5"));
+}
+
 TEST_P(HyJbTest, CancelShowsWhatTheTreeSelects)
 {
     ASSERT_TRUE(addLevel(QStringLiteral("01"), QStringLiteral("普通会员")));

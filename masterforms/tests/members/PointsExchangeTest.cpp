@@ -109,6 +109,27 @@ TEST_P(PointsExchangeTest, PendingExchangesSpendThePoints)
     EXPECT_EQ(number(QStringLiteral("select sum(mc) from gl_accvouch")), 100);
 }
 
+// Points are counted to the ten-thousandth: what the pending exchanges leave is exact, shown as
+// such, and may be spent to the last tenth.
+TEST_P(PointsExchangeTest, FractionalPointsAreSpentExactly)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE gl_accass SET me = 0.3 WHERE icus_id = 1")));
+    ASSERT_TRUE(exchange(QStringLiteral("88000001"), QStringLiteral("0.1"))) << dialogs.texts().join('|').toStdString();
+
+    chooseCard(QStringLiteral("88000001"));
+    EXPECT_EQ(available(), QStringLiteral("0.2"));
+    type(form->box(Hy_Jfth::AmountBox), QStringLiteral("0.2"));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(form->box(Hy_Jfth::AmountBox)->Text(), QStringLiteral("0.2"));
+
+    EXPECT_FALSE(exchange(QStringLiteral("88000001"), QStringLiteral("0.0001")));
+    EXPECT_EQ(available(), QStringLiteral("0"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("可用积分为零不能兑换，请重新选择会员"));
+    form->FileCancel();
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 2);
+}
+
 TEST_P(PointsExchangeTest, RefusalsOfTheSave)
 {
     const struct

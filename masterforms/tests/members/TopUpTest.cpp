@@ -112,6 +112,25 @@ TEST_P(TopUpTest, SavePostsTheMemberAndTheCashLineUnderOneNumber)
     EXPECT_EQ(number(QStringLiteral("select md from gl_accvouch where ino_id=1 and ccode='1001'")), 600);
 }
 
+// The bonus shown is the member line less the cash line, exactly: a top-up of 0.1 with a bonus of
+// 0.2 comes back as it was typed, the member line holding 0.3.
+TEST_P(TopUpTest, FractionalAmountsComeBackAsTyped)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("0.1"), QStringLiteral("0.2")))
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(db().Command(QStringLiteral("select md from gl_accvouch where ccode='1920'")).Recordset().money(0, 0),
+              Money::fromUnits(3000));
+    ASSERT_TRUE(form->Refresh());
+    ASSERT_TRUE(form->RecordTop());
+    EXPECT_EQ(form->box(Hy_Cz::AmountBox)->Text(), QStringLiteral("0.1"));
+    EXPECT_EQ(form->box(Hy_Cz::BonusBox)->Text(), QStringLiteral("0.2"));
+
+    ASSERT_TRUE(form->Check(nullptr)) << lastError().toStdString();
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("select sum(me) from gl_accass where icus_id=1 and ccode='1920'"))),
+              Money::fromUnits(3000));
+}
+
 TEST_P(TopUpTest, EveryFieldOfferedToTheFindDialogCanBeSearched)
 {
     ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("100")));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "Database.h"
@@ -135,13 +136,32 @@ TEST(Money, DoublesRoundAsTheDecimalsTheyStandFor)
     }
     EXPECT_EQ(Money(2.675).rounded(2), amount("2.68"));
     EXPECT_EQ(Money(-1.005).rounded(2), amount("-1.01"));
+}
 
-    // Code that still holds an amount as a double assigns it with the same rounding.
-    Money held;
-    held = 150.00004;
-    EXPECT_EQ(held, amount("150"));
-    held = 160;
-    EXPECT_EQ(held.units(), 1600000);
+// A double becomes an amount only where it is said so: an amount assigned from a double (or from
+// a whole number that would convert to one) is a sum done in doubles that should not compile.
+static_assert(!std::is_assignable_v<Money&, double>);
+static_assert(!std::is_assignable_v<Money&, int>);
+static_assert(!std::is_convertible_v<double, Money>);
+
+// Number boxes and printed cells are read by the number they start with, exactly as parse reads it.
+TEST(Money, ReadsTheNumberATextStartsWith)
+{
+    struct Row
+    {
+        const char* text;
+        qint64 units;
+    } const rows[] = {
+        {"12.5", 125000},      {"  7.25元", 72500},   {"+.5", 5000},         {"3.", 30000},
+        {"-3abc", -30000},     {"0.1", 1000},         {"1.23456", 12346},    {"-1.23455", -12346},
+        {"2.99995", 30000},    {"1.5e3kg", 15000000}, {"2e", 20000},         {"4e+", 40000},
+        {"", 0},               {"abc", 0},            {"-", 0},              {".", 0},
+        {"-.e5", 0},           {"1,234.5", 10000},    {"１２", 0},           {"0.30000000000000004", 3000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(Money::leadingNumber(QString::fromUtf8(row.text)).units(), row.units);
+    }
 }
 
 TEST(Money, ReadsFieldAndCellValuesExactly)

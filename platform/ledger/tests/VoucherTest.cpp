@@ -16,6 +16,11 @@ constexpr qint32 kTopUpProgram = 200071;
 constexpr qint32 kMember = 7;
 constexpr qint32 kCustomer = 3;
 
+Money yuan(qint64 whole)
+{
+    return Money::fromUnits(whole * Money::unitsPerOne);
+}
+
 class VoucherTest : public AccountSetFixture
 {
 protected:
@@ -29,7 +34,7 @@ protected:
 
     // A member top-up as the top-up form posts it: the member account for top-up and bonus,
     // the cash account for the top-up.
-    static Voucher topUp(double amount, double bonus, qint32 period = 202403)
+    static Voucher topUp(qint64 amount, qint64 bonus, qint32 period = 202403)
     {
         Voucher voucher;
         voucher.Period = period;
@@ -38,7 +43,7 @@ protected:
         VoucherLine& member = voucher.Lines().Item(1);
         member.ccode = QStringLiteral("1920");
         member.direction = 1;
-        member.md = amount + bonus;
+        member.md = yuan(amount + bonus);
         member.iperson_id = kMember;
         member.icus_id = kCustomer;
         member.cdigest = QStringLiteral("会员充值");
@@ -46,7 +51,7 @@ protected:
         cash = member;
         cash.ccode = QStringLiteral("1001");
         cash.direction = 2;
-        cash.md = amount;
+        cash.md = yuan(amount);
         return voucher;
     }
 
@@ -106,7 +111,7 @@ TEST_P(VoucherTest, AddWritesOneRowPerLineWithItsOwnId)
 
     // The top-up form changes a saved top-up through Update.
     VoucherLine& line = voucher.Lines().Item(1);
-    line.md = 160;
+    line.md = yuan(160);
     ASSERT_TRUE(voucher.Update(&system())) << voucher.lastError().toStdString();
     EXPECT_EQ(column(member, QStringLiteral("md")).toDouble(), 160);
     EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 4);
@@ -129,7 +134,7 @@ TEST_P(VoucherTest, AuditPostsTheBalanceAndUnauditTakesItBack)
     exchange.Period = 202403;
     exchange.Fields().setItem(QStringLiteral("progID"), 200072);
     exchange.Lines().Item(1).ccode = QStringLiteral("1920");
-    exchange.Lines().Item(1).mc = 40;
+    exchange.Lines().Item(1).mc = yuan(40);
     exchange.Lines().Item(1).icus_id = kCustomer;
     ASSERT_TRUE(exchange.Add(&system()));
     ASSERT_TRUE(exchange.Check(&system(), exchange.Lines().Item(1).i_id));
@@ -209,7 +214,7 @@ TEST_P(VoucherTest, AnAuditedRowCanBeNeitherChangedNorDeleted)
     ASSERT_TRUE(voucher.Check(&system(), member));
     EXPECT_FALSE(voucher.Delete(&system(), member));
     EXPECT_FALSE(voucher.lastError().isEmpty());
-    voucher.Lines().Item(1).md = 1;
+    voucher.Lines().Item(1).md = yuan(1);
     EXPECT_FALSE(voucher.Update(&system()));
     EXPECT_EQ(column(member, QStringLiteral("md")).toDouble(), 100);
     EXPECT_EQ(column(cash, QStringLiteral("md")).toDouble(), 100) << "a refused update changes no line";
@@ -255,24 +260,24 @@ TEST_P(VoucherTest, ClearingLinesMarkTheDocumentTheyWriteOff)
     receivable.Period = 202403;
     VoucherLine& owed = receivable.Lines().Item(1);
     owed.ccode = QStringLiteral("1122");
-    owed.md = 100;
+    owed.md = yuan(100);
     owed.ioutprogid = 500013;
     owed.iouti_id = 5;
     ASSERT_TRUE(receivable.Add(&system()));
     const qint64 owedId = owed.i_id;
-    auto collect = [&](double amount) {
+    auto collect = [&](qint64 amount) {
         Voucher collection;
         collection.Period = 202403;
         VoucherLine& cash = collection.Lines().Item(1);
         cash.ccode = QStringLiteral("1001");
-        cash.md = amount;
+        cash.md = yuan(amount);
         cash.ioutprogid = 500013;
         cash.iouti_id = 5;
         VoucherLine& clear = collection.NewLine();
         clear = cash;
         clear.ccode = QStringLiteral("1122");
-        clear.md = 0;
-        clear.mc = amount;
+        clear.md = Money();
+        clear.mc = yuan(amount);
         clear.WriteOffProgID = 500013;
         clear.WriteOffID = 5;
         EXPECT_TRUE(collection.Add(&system()));
@@ -346,7 +351,7 @@ TEST_P(VoucherTest, TwoWorkstationsSavingAtOnceNeverShareAVoucherNumber)
         qint64 number = 0;
         QString problem;
     };
-    auto save = [&](double amount, Workstation* station) {
+    auto save = [&](qint64 amount, Workstation* station) {
         Database own;  // a connection belongs to the thread that made it
         const bool opened = own.openWith(settings);
         // Reached even when the connection failed, so that the other one is never left waiting.
@@ -363,8 +368,8 @@ TEST_P(VoucherTest, TwoWorkstationsSavingAtOnceNeverShareAVoucherNumber)
         station->number = voucher.ino_id;
     };
     Workstation front, cashier;
-    std::thread a(save, 10.0, &front);
-    std::thread b(save, 20.0, &cashier);
+    std::thread a(save, qint64(10), &front);
+    std::thread b(save, qint64(20), &cashier);
     a.join();
     b.join();
     ASSERT_TRUE(front.problem.isEmpty()) << front.problem.toStdString();

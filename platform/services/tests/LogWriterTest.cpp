@@ -53,7 +53,8 @@ TEST_F(LogWriterTest, WritesOnlyTheLevelsSwitchedOn)
     {
         int level;
         bool written;
-    } const rows[] = {{LogInformation, false}, {LogNotice, false}, {LogWarning, true}, {LogError, true}, {LogAction, false}};
+    } const rows[] = {{LogLevelInformation, false}, {LogLevelNotice, false}, {LogLevelWarning, true},
+                      {LogLevelError, true},        {LogLevelAction, false}};
     for (const Row& r : rows) {
         LogRecord rec;
         rec.Source = QStringLiteral("登录检查");
@@ -71,7 +72,7 @@ TEST_F(LogWriterTest, WritesOnlyTheLevelsSwitchedOn)
     settings.setApplication(QStringLiteral("汽修管理"));
     LogRecord action;
     action.Source = QStringLiteral("Veltrasoft");
-    action.Level = LogAction;
+    action.Level = LogLevelAction;
     action.Message = QStringLiteral("<log><progid>0</progid>\n<user>system</user></log>");
     action.ErrorSource = QStringLiteral("DataAccess");
     ASSERT_TRUE(writer.Write(action));
@@ -145,7 +146,8 @@ TEST_F(LogWriterTest, HandsWarningsAndErrorsToTheUserNoticeUnlessSwitchedOff)
         ASSERT_TRUE(fresh.Open(configFile()));
         ASSERT_TRUE(fresh.Init(dir.path(), freshSettings));
         noticed.clear();
-        for (int level : {int(LogInformation), int(LogNotice), int(LogWarning), int(LogError), int(LogAction)}) {
+        for (int level : {int(LogLevelInformation), int(LogLevelNotice), int(LogLevelWarning), int(LogLevelError),
+                          int(LogLevelAction)}) {
             LogRecord rec;
             rec.Source = QStringLiteral("登录检查");
             rec.Level = level;
@@ -160,9 +162,9 @@ TEST_F(LogWriterTest, HandsWarningsAndErrorsToTheUserNoticeUnlessSwitchedOff)
         ASSERT_EQ(noticed.size(), 2);
         EXPECT_EQ(noticed.at(0).Message, QStringLiteral("level 4"));
         EXPECT_EQ(noticed.at(0).Source, QStringLiteral("登录检查"));
-        EXPECT_EQ(noticed.at(0).Level, int(LogWarning));
+        EXPECT_EQ(noticed.at(0).Level, int(LogLevelWarning));
         EXPECT_EQ(noticed.at(1).Message, QStringLiteral("level 8"));
-        EXPECT_EQ(noticed.at(1).Level, int(LogError));
+        EXPECT_EQ(noticed.at(1).Level, int(LogLevelError));
         EXPECT_EQ(noticed.at(1).ErrorSource, QStringLiteral("DataAccess"));
     }
 
@@ -174,7 +176,7 @@ TEST_F(LogWriterTest, HandsWarningsAndErrorsToTheUserNoticeUnlessSwitchedOff)
     settings.setShowToUser(false);
     noticed.clear();
     LogRecord rec;
-    rec.Level = LogError;
+    rec.Level = LogLevelError;
     rec.Message = QStringLiteral("quiet");
     EXPECT_TRUE(writer.Write(rec));
     EXPECT_TRUE(noticed.isEmpty());

@@ -33,11 +33,11 @@ TEST(LogBoxes, WarningsAndErrorsOfTheProgramLogBecomeBoxes)
     ScriptedDialogs dialogs;
 
     const BoxRow rows[] = {
-        {LogInformation, false, 0},
-        {LogNotice, false, 0},
-        {LogWarning, true, DialogService::Exclamation},
-        {LogError, true, DialogService::Critical},
-        {LogAction, false, 0},
+        {LogLevelInformation, false, 0},
+        {LogLevelNotice, false, 0},
+        {LogLevelWarning, true, DialogService::Exclamation},
+        {LogLevelError, true, DialogService::Critical},
+        {LogLevelAction, false, 0},
     };
     for (const BoxRow& row : rows) {
         SCOPED_TRACE(row.level);
@@ -63,7 +63,7 @@ TEST(LogBoxes, WarningsAndErrorsOfTheProgramLogBecomeBoxes)
     DialogService::script().clear();
     std::thread worker([&writer] {
         LogRecord record;
-        record.Level = LogError;
+        record.Level = LogLevelError;
         record.Message = QStringLiteral("worker");
         writer.Write(record);
     });
@@ -73,7 +73,7 @@ TEST(LogBoxes, WarningsAndErrorsOfTheProgramLogBecomeBoxes)
     // Once the run has ended, records are only written.
     LogBoxes::uninstall();
     LogRecord record;
-    record.Level = LogError;
+    record.Level = LogLevelError;
     record.Message = QStringLiteral("after the run");
     EXPECT_TRUE(writer.Write(record));
     EXPECT_TRUE(dialogs.shown().isEmpty());

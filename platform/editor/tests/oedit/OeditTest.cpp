@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "EditorClasses.h"
+#include "LogLevel.h"
 #include "MenuExec.h"
 #include "OpenMode.h"
 #include "ParameterCollection.h"
@@ -152,7 +153,9 @@ TEST_P(OeditTest, RelaysFormEventsByNameAndPosition)
     };
     const QList<Case> cases = {
         {[&] { emit f->Message("正在修改单据中..."); }, "message", {QStringLiteral("正在修改单据中...")}},
-        {[&] { emit f->ErrMessage("坏了", 8, "错误："); }, "errmessage", {QStringLiteral("坏了"), 8, QStringLiteral("错误：")}},
+        {[&] { emit f->ErrMessage("坏了", LogLevelError, "错误："); },
+         "errmessage",
+         {QStringLiteral("坏了"), int(LogLevelError), QStringLiteral("错误：")}},
         {[&] { emit f->Detaile(700, 9, &extra); }, "detaile", {700, 9, QVariant::fromValue(&extra)}},
         {[&] { emit f->filenew(701, &extra); }, "filenew", {701, QVariant::fromValue(&extra)}},
         {[&] { emit f->fileedit(702, 11, &extra); }, "fileedit", {702, 11, QVariant::fromValue(&extra)}},

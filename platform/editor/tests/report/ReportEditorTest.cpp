@@ -2,6 +2,7 @@
 #include "ClassRegistry.h"
 #include "DialogService.h"
 #include "EditorClasses.h"
+#include "LogLevel.h"
 #include "ParameterCollection.h"
 #include "PrintData.h"
 #include "RecordingHost.h"
@@ -142,7 +143,7 @@ TEST_P(ReportEditorTest, ReportEventsReachTheHostByNameAndPosition)
     ParameterCollection parameters;
     host.clear();
 
-    emit report->ErrMessage(QStringLiteral("查询失败"), 8, QStringLiteral("工具"));
+    emit report->ErrMessage(QStringLiteral("查询失败"), LogLevelError, QStringLiteral("工具"));
     emit report->Detaile(secondReport, 5, &parameters);   // towards a report
     emit report->Detaile(documentProgram, 7, &parameters); // towards a document
     const QVariant parametersArg = QVariant::fromValue(&parameters);
