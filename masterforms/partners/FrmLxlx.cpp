@@ -4,6 +4,7 @@
 #include "ContactTypes.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "LogLevel.h"
 #include "MasterFormsTitle.h"
 #include "PartnerRecords.h"
 #include "RecordHelper.h"
@@ -213,7 +214,7 @@ void FrmLxlx::showRecord(qint64 id)
     Database& db = *m_system->Database();
     Recordset rs = db.Command(QStringLiteral("SELECT * FROM pdmlxlx WHERE 联系类型ID=:id")).bind(QStringLiteral("id"), id).Recordset();
     if (!rs.isValid()) {
-        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + db.Errors().Description(), 8, WindowTitle);
+        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + db.Errors().Description(), LogLevelError, WindowTitle);
         return;
     }
     if (!rs.IsEmpty()) {
@@ -243,7 +244,7 @@ int FrmLxlx::chosenKind() const
 bool FrmLxlx::canSave(const QString& fullCode)
 {
     if (CodeScheme::IsValidCode(fullCode, m_scheme) <= 0) {
-        emit ErrMessage(QStringLiteral("编码长度不对,请检查!"), 2, Hint);
+        emit ErrMessage(QStringLiteral("编码长度不对,请检查!"), LogLevelNotice, Hint);
         return false;
     }
     const QString name = m_txtName->Text().trimmed();
@@ -271,7 +272,7 @@ bool FrmLxlx::canSave(const QString& fullCode)
         return false;
     }
     if (!db.Errors().isEmpty()) {
-        emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), 8, WindowTitle);
+        emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), LogLevelError, WindowTitle);
         return false;
     }
     if (id > 0) {
@@ -335,7 +336,7 @@ bool FrmLxlx::save()
     if (!ok || !transaction.commit()) {
         const QString error = db.Errors().Description();
         transaction.rollback();
-        emit ErrMessage(QStringLiteral("数据库操作错误，原因：") + error, 8, WindowTitle);
+        emit ErrMessage(QStringLiteral("数据库操作错误，原因：") + error, LogLevelError, WindowTitle);
         return false;
     }
     m_txtCode->Setup()->setMaxLength(0);

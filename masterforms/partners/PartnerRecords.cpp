@@ -214,4 +214,105 @@ bool deletePartner(Database& db, qint64 partnerId, QStringList* done, QString* e
     return true;
 }
 
+QString listRowSelect()
+{
+    return QStringLiteral("select 公司编号,助忆词,公司名称,地址,法人代表,电话号码,C.联系类型,B.地区,附注,A.往来ID");
+}
+
+QString listRowTables()
+{
+    return QStringLiteral(
+        " from (pdmwldw A left join pdmdq B on A.地区ID=B.地区ID) left join pdmlxlx C on A.联系类型ID=C.联系类型ID");
+}
+
+QString cardSelect()
+{
+    return QStringLiteral(
+        " SELECT pdmlxlx.属性, pdmlxlx.编码, pdmlxlx.联系类型 As 所属类别,pdmwldw.联系类型ID,公司编号,公司名称,地址 As 公司地址,"
+        "联系人,pdmwldw.电话号码 As 联系电话,"
+        "        传真号码 As 公司传真,pdmwldw.交货地点 AS 送货地址,PDMGY.姓名 AS 销售员,pdmwldw.信用额度,pdmwldw.是否停用,"
+        "附注 As 备注,pdmwldw.销售员ID,往来ID,经济性质"
+        "   FROM (pdmwldw INNER JOIN pdmlxlx ON pdmwldw.联系类型ID = pdmlxlx.联系类型ID) LEFT JOIN PDMGY ON pdmwldw.销售员ID ="
+        " PDMGY.雇员ID");
+}
+
+bool writePartner(Database& db, qint64 id, bool isNew, const QVariantMap& values)
+{
+    SqlCommand partner = db.Command(isNew
+        ? QStringLiteral(" InSert Into pdmWLDW (往来ID,联系类型ID,公司编号,公司名称,地址,联系人,电话号码,是否停用,附注)"
+                         " Values (:id,:type,:code,:name,:address,:contact,:phone,:off,:remark)")
+        : QStringLiteral(" update pdmWLDW SET 联系类型ID=:type, 公司编号=:code, 公司名称=:name, 地址=:address,"
+                         " 联系人=:contact, 电话号码=:phone, 是否停用=:off, 附注=:remark WHERE 往来ID=:id"));
+    partner.bind(QStringLiteral("id"), id);
+    bindAll(partner, values);
+    return partner.Execute() >= 0;
+}
+
+bool valueTaken(Database& db, qint64 id, const QString& column, const QString& value)
+{
+    // The column is one of the two the card names in its code.
+    return ValueConverter::ToLong(db.Command(QStringLiteral("select count(*) from pdmwldw where 往来ID<>:id and %1=:v").arg(column))
+                                      .bind(QStringLiteral("id"), id)
+                                      .bind(QStringLiteral("v"), value)
+                                      .Scalar())
+           > 0;
+}
+
+bool plateOfAnotherPartner(Database& db, qint64 partnerId, const QString& plate)
+{
+    if (!tableExists(db, QStringLiteral("pdmcar")))
+        return false;
+    return ValueConverter::ToLong(db.Command(QStringLiteral("select count(*) from PDMcar where 往来ID<>:id and 车牌号=:plate"))
+                                      .bind(QStringLiteral("id"), partnerId)
+                                      .bind(QStringLiteral("plate"), plate)
+                                      .Scalar())
+           > 0;
+}
+
+QString highestCode(Database& db, qint64 type, int kind)
+{
+    SqlCommand highest = type == 0
+        ? db.Command(QStringLiteral("select max(公司编号) from vtpdmwldw where 属性=:kind")).bind(QStringLiteral("kind"), kind)
+        : db.Command(QStringLiteral("select max(公司编号) from vtpdmwldw where 联系类型ID=:type")).bind(QStringLiteral("type"), type);
+    return ValueConverter::ToText(highest.Scalar());
+}
+
+bool deleteVehicles(Database& db, qint64 partnerId, const QList<qint64>& vehicles)
+{
+    if (vehicles.isEmpty())
+        return true;
+    QVariantMap values;
+    const QString ids = inList(vehicles, QStringLiteral("v"), values);
+    QStringList statements;
+    // A removed vehicle's reminders go with it, as when the vehicle card deletes it.
+    if (tableExists(db, QStringLiteral("t_zx"))) {
+        const QString reminders = QStringLiteral("select 杂项ID from t_zx where 前置单据ID") + ids
+            + QStringLiteral(" and 前置单据 in(select ProgID from xt_objects where progClsID='masterforms.Car')");
+        if (tableExists(db, QStringLiteral("t_zxmx")))
+            statements << QStringLiteral("delete from t_zxmx where 杂项ID in(") + reminders + QLatin1Char(')');
+        statements << QStringLiteral("delete from t_zx where 杂项ID in(") + reminders + QLatin1Char(')');
+    }
+    statements << QStringLiteral("Delete from PDMcar Where 往来ID=:owner and ID") + ids;
+    values.insert(QStringLiteral("owner"), partnerId);
+    for (const QString& sql : std::as_const(statements)) {
+        SqlCommand command = db.Command(sql);
+        bindAll(command, values);
+        if (command.Execute() < 0)
+            return false;
+    }
+    return true;
+}
+
+bool writeVehicle(Database& db, qint64 partnerId, qint64 vehicleId, bool isNew, const QVariantMap& values)
+{
+    SqlCommand command = db.Command(isNew
+        ? QStringLiteral(" InSert Into PDMcar(ID,往来ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程)"
+                         " Values (:id,:owner,:plate,:make,:model,:colour,:frame,:engine,:mileage)")
+        : QStringLiteral("Update PDMcar set 车牌号=:plate,车名=:make,车型=:model,颜色=:colour,车架号=:frame,"
+                         "发动机号=:engine,行驶里程=:mileage WHERE ID=:id and 往来ID=:owner"));
+    command.bind(QStringLiteral("id"), vehicleId).bind(QStringLiteral("owner"), partnerId);
+    bindAll(command, values);
+    return command.Execute() >= 0;
+}
+
 }  // namespace PartnerRecords

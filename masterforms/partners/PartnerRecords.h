@@ -17,6 +17,39 @@ namespace PartnerRecords {
 // Partner kinds, the 属性 of a contact type.
 enum Kind { Other = 0, Supplier = 1, Customer = 2, OutsideShop = 4 };
 
+// The list's row of a partner, in the order of its grid's columns from column 1 (the id in
+// column 10), and the tables it comes from (pdmwldw as A, pdmdq as B, pdmlxlx as C).
+QString listRowSelect();
+QString listRowTables();
+
+// The partner as the card shows and finds it: with its contact type, salesperson and the columns
+// the find dialog offers.
+QString cardSelect();
+
+// The partner's own columns that the card writes, keyed type, code, name, address, contact,
+// phone, off and remark; an update leaves every other column as it is. False with the database's
+// text in its errors.
+bool writePartner(Database& db, qint64 id, bool isNew, const QVariantMap& values);
+
+// True in `taken` when a partner other than `id`, of any kind, has the value in the column
+// (公司编号 or 公司名称).
+bool valueTaken(Database& db, qint64 id, const QString& column, const QString& value);
+
+// True when a vehicle of another partner than `partnerId` has the plate.
+bool plateOfAnotherPartner(Database& db, qint64 partnerId, const QString& plate);
+
+// The highest partner code of the contact type, or of the kind when no type is given; empty when
+// there is none yet.
+QString highestCode(Database& db, qint64 type, int kind);
+
+// Deletes the vehicles the user removed from the partner's grid, with their reminders, inside
+// the caller's transaction; false with the database's text in its errors.
+bool deleteVehicles(Database& db, qint64 partnerId, const QList<qint64>& vehicles);
+
+// Writes one vehicle row of the partner's grid, keyed plate, make, model, colour, frame, engine
+// and mileage; false with the database's text in its errors.
+bool writeVehicle(Database& db, qint64 partnerId, qint64 vehicleId, bool isNew, const QVariantMap& values);
+
 // The partner card that a list of this kind opens when its options name none.
 int defaultCardProgram(int kind);
 

@@ -16,6 +16,7 @@
 #include "GridHelper.h"
 #include "GridLayout.h"
 #include "LayoutFile.h"
+#include "LogLevel.h"
 #include "MasterFormsClasses.h"
 #include "ParameterCollection.h"
 #include "PickerParameter.h"
@@ -189,7 +190,7 @@ bool Car_Yj::Refresh()
     Recordset rs = command.Recordset();
     bool loaded = rs.isValid();
     if (!loaded) {
-        emit ErrMessage(QStringLiteral("Car_Yj-->IRptUI_Refresh::") + db->Errors().Description(), 8, ReportTitle);
+        emit ErrMessage(QStringLiteral("Car_Yj-->IRptUI_Refresh::") + db->Errors().Description(), LogLevelError, ReportTitle);
     } else {
         if (!rs.IsEmpty()) {
             m_gridHelper->LoadRows(m_grid, rs);
@@ -301,7 +302,7 @@ bool Car_Yj::writePrintData()
     const QString file = folder + QStringLiteral("/Car_Yj%1.txt").arg(m_progId);
     if (!data.SaveToFile(file)) {
         m_printName.clear();
-        emit ErrMessage(QStringLiteral("Car_Yj->Print:") + data.errorString(), 8, ReportTitle);
+        emit ErrMessage(QStringLiteral("Car_Yj->Print:") + data.errorString(), LogLevelError, ReportTitle);
         return false;
     }
     m_printName = file;

@@ -10,6 +10,7 @@
 #include "FormState.h"
 #include "GridColumnSetup.h"
 #include "LayoutFile.h"
+#include "LogLevel.h"
 #include "MasterFormsTitle.h"
 #include "RecordHelper.h"
 #include "ReminderRows.h"
@@ -134,7 +135,7 @@ void FrmCar_Yj::loadData(const QString& ids)
         command.bind(QStringLiteral("i%1").arg(i), values.at(i));
     Recordset rs = command.Recordset();
     if (!rs.isValid()) {
-        emit ErrMessage(QStringLiteral("LoadData:") + db->Errors().Description(), 8, WindowTitle);
+        emit ErrMessage(QStringLiteral("LoadData:") + db->Errors().Description(), LogLevelError, WindowTitle);
         return;
     }
     m_grid->setRedraw(false);
@@ -206,7 +207,7 @@ bool FrmCar_Yj::DoSave()
         }
     }
     if (!transaction.commit()) {
-        emit ErrMessage(QStringLiteral("DoSave:") + db->Errors().Description(), 8, WindowTitle);
+        emit ErrMessage(QStringLiteral("DoSave:") + db->Errors().Description(), LogLevelError, WindowTitle);
         return false;
     }
     db->ReleaseConnection();

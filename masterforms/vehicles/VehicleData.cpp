@@ -4,7 +4,9 @@
 #include <QStringList>
 
 #include "Database.h"
+#include "Recordset.h"
 #include "TransactionGuard.h"
+#include "ValueConverter.h"
 
 namespace VehicleData {
 
@@ -17,6 +19,65 @@ bool hasTable(Database& db, const QString& table)
 }
 
 } // namespace
+
+QString cardSelect()
+{
+    return QStringLiteral(" SELECT A.*,B.公司名称,B.电话号码 FROM pdmcar A left join pdmwldw B on A.往来ID=B.往来ID");
+}
+
+QString listRowSelect()
+{
+    return QStringLiteral(
+        "select 车牌号,行驶证号,车架号,颜色,车辆类型,车名,车型,B.公司名称 as 车主姓名,B.电话号码 as 车主电话,"
+        "驾驶人姓名,驾驶人电话,驾驶人准驾车型,备注,ID FROM pdmcar A left join pdmwldw B on A.往来ID=B.往来ID");
+}
+
+QString carNamesSelect()
+{
+    return QStringLiteral(
+        "select DISTINCT B.代码,A.车名 from pdmcar A left join pdmsjzd B on A.车名=B.名称 and B.类型='车名' order by B.代码");
+}
+
+bool plateTaken(Database& db, qint64 id, const QString& plate, bool& taken, QString& error)
+{
+    SqlCommand twin = db.Command(QStringLiteral(" Select ID From PDMcar Where ID<>:id and 车牌号=:plate"));
+    twin.bind(QStringLiteral("id"), id).bind(QStringLiteral("plate"), plate);
+    const QVariant other = twin.Scalar();
+    error = db.Errors().Description();
+    taken = !other.isNull();
+    return db.Errors().isEmpty();
+}
+
+bool writeVehicle(Database& db, qint64 id, bool isNew, const QVariantMap& values)
+{
+    SqlCommand command = db.Command(
+        isNew ? QStringLiteral(" InSert Into pdmcar(ID,车牌号,行驶证号,发动机号,车架号,车型,车名,颜色,变速箱号,往来ID,行驶里程,"
+                               "车辆类型,驾驶人姓名,驾驶人电话,驾驶人准驾车型,备注) Values (:id,:plate,:licence,'',:frame,"
+                               ":model,:make,:colour,'',:owner,'',:type,:driver,:driverPhone,:licenceClass,:remark)")
+              : QStringLiteral(" update pdmcar  SET 车牌号=:plate,行驶证号=:licence,车架号=:frame,车型=:model,车名=:make,"
+                               "颜色=:colour,往来ID=:owner,车辆类型=:type,驾驶人姓名=:driver,驾驶人电话=:driverPhone,"
+                               "驾驶人准驾车型=:licenceClass,备注=:remark WHERE ID=:id"));
+    command.bind(QStringLiteral("id"), id);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        command.bind(it.key(), it.value());
+    return command.Execute() >= 0;
+}
+
+Owner activeCustomer(Database& db, const QString& nameOrCode)
+{
+    SqlCommand command = db.Command(QStringLiteral(
+        "select 往来ID,公司名称,电话号码 from vtpdmwldw where (公司名称=:t or 公司编号=:t) and 属性=2 and 是否停用=0"
+        " order by 公司编号"));
+    command.bind(QStringLiteral("t"), nameOrCode.trimmed());
+    Recordset rs = command.Recordset();
+    Owner owner;
+    if (!rs.isValid() || rs.Eof())
+        return owner;
+    owner.id = ValueConverter::ToLong(rs.Fields(QStringLiteral("往来ID")));
+    owner.name = ValueConverter::ToText(rs.Fields(QStringLiteral("公司名称")));
+    owner.phone = ValueConverter::ToText(rs.Fields(QStringLiteral("电话号码")));
+    return owner;
+}
 
 bool vehicleInUse(Database& db, qint64 vehicleId, bool& inUse, QString& error)
 {

@@ -1,14 +1,42 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 class Database;
 
-// What the vehicle card and the vehicle list do alike to a stored vehicle.
+// The statements of the vehicle card and the vehicle list, and what they do alike to a stored
+// vehicle.
 namespace VehicleData {
 
 // The program number of the vehicle card: the reminders it writes are keyed by it.
 inline constexpr int CardProgram = 200021;
+
+// The vehicles as the card shows and finds them: every column with the owner's name and phone.
+QString cardSelect();
+// The list's row of a vehicle, in the order of its grid's columns from column 1; `where` follows.
+QString listRowSelect();
+// The car names of the list's tree in the order of their dictionary codes (a name the dictionary
+// lacks comes too).
+QString carNamesSelect();
+
+// True in `taken` when a vehicle other than `id` has the plate; false with `error`.
+bool plateTaken(Database& db, qint64 id, const QString& plate, bool& taken, QString& error);
+
+// The vehicle's columns that the card has a box for, keyed plate, licence, frame, model, make,
+// colour, owner, type, driver, driverPhone, licenceClass and remark. A new vehicle gets empty
+// texts for the engine number, gearbox number and mileage; a change leaves them as other forms
+// wrote them. False with the database's text in its errors.
+bool writeVehicle(Database& db, qint64 id, bool isNew, const QVariantMap& values);
+
+// An active customer by name or code, for an owner typed without a partner picker.
+struct Owner
+{
+    qint64 id = 0;
+    QString name;
+    QString phone;
+};
+Owner activeCustomer(Database& db, const QString& nameOrCode);
 
 // True in `inUse` when a repair order, quotation or settlement names the vehicle. Document
 // tables that this account set does not have yet hold no document. False with `error` when a

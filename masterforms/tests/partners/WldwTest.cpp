@@ -249,6 +249,22 @@ TEST_P(WldwTest, FindBindsTheTypedValuesAndRefusesForeignFieldText)
     EXPECT_EQ(d.card->GetID(), 3) << "after the last match the shown partner stays";
 }
 
+TEST_P(WldwTest, AFilterNarrowsWhatTheCardMovesAmongUntilItIsLifted)
+{
+    CardDriver d(system(), 2, 11, 200040);
+    const auto filter = [](const QString& value) {
+        return QVariant(QVariantList{QVariantList{QVariantList{value, QStringLiteral("公司名称 like")}}, QVariantList{}});
+    };
+    ASSERT_TRUE(d.card->Filter(filter(QStringLiteral("娜"))));
+    EXPECT_EQ(d.card->GetID(), 2);
+    ASSERT_TRUE(d.card->RecordTop());
+    EXPECT_EQ(d.card->GetID(), 2) << "the only partner the filter lets through";
+    EXPECT_EQ(d.record(), QStringLiteral("记录：1/1"));
+    ASSERT_TRUE(d.card->Filter(filter(QString())));
+    ASSERT_TRUE(d.card->RecordTop());
+    EXPECT_EQ(d.card->GetID(), 1);
+}
+
 TEST_P(WldwTest, APartnerInUseIsNotDeleted)
 {
     addRepairOrder(1, 9, 0);
@@ -327,6 +343,30 @@ TEST_P(WldwTest, VehicleRowsGoAtTheNextSaveUnlessADocumentUsesThem)
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=104")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 杂项ID=601")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=101")), 1);
+}
+
+TEST_P(WldwTest, VehiclesRemovedBeforeAFailedSaveGoAtTheNextSave)
+{
+    addVehicle(104, 1, QStringLiteral("浙A10004"));
+    exec(QStringLiteral("CREATE UNIQUE INDEX gd_test_plate ON pdmcar (车牌号)"));
+    CardDriver d(system(), 2, 11, 200040, 1);
+    ASSERT_TRUE(d.card->RecordTop());
+    ASSERT_TRUE(d.card->FileEdit());
+    ASSERT_EQ(d.grid()->CellValue(2, 8).toString(), QStringLiteral("104"));
+    d.grid()->setRow(2);
+    d.grid()->setCol(1);
+    QTest::keyClick(d.grid()->Grid(), Qt::Key_Delete);
+    d.setPlates({QStringLiteral("浙A10001"), QStringLiteral("浙Z99999")});
+    // Meanwhile another workstation gives the partner a vehicle of that plate: the new row is refused.
+    addVehicle(105, 1, QStringLiteral("浙Z99999"));
+    EXPECT_FALSE(d.card->FileSave());
+    ASSERT_EQ(d.events.errMessages.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=104")), 1) << "rolled back with the save";
+
+    exec(QStringLiteral("DELETE FROM pdmcar WHERE ID=105"));
+    ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=104")), 0) << "the removal was kept for this save";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 往来ID=1 and 车牌号='浙Z99999'")), 1);
 }
 
 TEST_P(WldwTest, DataRightsLimitTheCardToTheUsersSalespersonsPartners)

@@ -337,6 +337,27 @@ TEST_P(CarTest, FindTakesTypedValuesAsValuesOnly)
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 3);
 }
 
+TEST_P(CarTest, AFilterNarrowsNavigationAndFindUntilItIsLifted)
+{
+    addVehicle(3, QStringLiteral("浙A10003"), 1);
+    addVehicle(5, QStringLiteral("浙B10005"), 1);
+    addVehicle(9, QStringLiteral("浙B10009"), 2);
+    Car& form = open();
+    const QVariant filter = QVariantList{QVariantList{QVariantList{QStringLiteral("浙B"), QStringLiteral("车牌号 like")}},
+                                         QVariantList{}};
+    form.Filter(filter);
+    EXPECT_EQ(form.GetID(), 9);
+    form.RecordTop();
+    EXPECT_EQ(form.GetID(), 5);
+    EXPECT_EQ(recordLabel(), QStringLiteral("记录：1/2"));
+    form.Find(findCriteria(QStringLiteral("浙A10003"), QStringLiteral("车牌号=")));
+    EXPECT_EQ(form.GetID(), 0) << "outside the filter";
+
+    form.Filter(QVariantList{QVariantList{QVariantList{QString(), QStringLiteral("车牌号 like")}}, QVariantList{}});
+    form.RecordTop();
+    EXPECT_EQ(form.GetID(), 3);
+}
+
 TEST_P(CarTest, EveryFieldOfferedToTheFindDialogCanBeSearched)
 {
     addVehicle(3, QStringLiteral("浙A10003"), 1);

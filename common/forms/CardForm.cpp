@@ -1,0 +1,687 @@
+#include "CardForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QScopedValueRollback>
+
+#include "AppInfo.h"
+#include "ControlNames.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "FindCriteria.h"
+#include "FormBackColor.h"
+#include "FormMessage.h"
+#include "FormState.h"
+#include "LayoutFile.h"
+#include "LogLevel.h"
+#include "ParameterCollection.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "PickerService.h"
+#include "RecordDelete.h"
+#include "Recordset.h"
+#include "SystemObject.h"
+#include "TransactionGuard.h"
+#include "UiHelper.h"
+#include "ValueConverter.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+namespace {
+
+const QString NoPosition = QStringLiteral("0/0");
+
+QVariantMap merged(QVariantMap values, const QVariantMap& more)
+{
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return values;
+}
+
+} // namespace
+
+CardForm::CardForm(const Model& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    paintOwnBackground(this);
+}
+
+CardForm::~CardForm() = default;
+
+void CardForm::addField(const Field& field)
+{
+    m_fields.append(field);
+    field.control->setEnabled(m_state != State::Viewing);
+    if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
+        connect(check, &QCheckBox::toggled, this, [this] { markDirty(); });
+        return;
+    }
+    auto* box = qobject_cast<jqTxt_S*>(field.control);
+    if (!box)
+        return;
+    const int index = GetControlIndex(box);
+    while (index >= 0 && m_boxes.size() <= index)
+        m_boxes.append(nullptr);
+    if (index >= 0)
+        m_boxes[index] = box;
+    connectBox(box, field);
+}
+
+void CardForm::connectBox(jqTxt_S* box, const Field& field)
+{
+    connect(box, &jqTxt_S::TextChanged, this, [this](int) { markDirty(); });
+    connect(box, &jqTxt_S::PopupRequest, this,
+            [this](int, const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c) {
+                if (!m_system)
+                    return;
+                QVariant result;
+                m_system->ShowPopup(c.toString(), v, a, b, 0, result);
+                markDirty();
+            });
+    if (field.lookup == Field::OwnLookup)
+        return;
+    connect(box, &jqTxt_S::HelpRequest, this,
+            [this, field](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                helpRequested(field, a, b, text, value);
+            },
+            Qt::DirectConnection);
+    connect(box, &jqTxt_S::ValidateText, this,
+            [this, field, box](int, const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                               QString* display) { validateTyped(field, box, text, text2, text3, value, display); },
+            Qt::DirectConnection);
+}
+
+void CardForm::helpRequested(const Field& field, const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    if (!m_system || field.lookup != Field::Dictionary)
+        return;
+    PickerService* dictionary = m_system->Picker(QStringLiteral("sel_sjzd"));
+    if (!dictionary->Prepare(m_progId))
+        return;
+    dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(field.dictionaryKind);
+    if (dictionary->Show(a, b, *text, *value))
+        markDirty();
+}
+
+void CardForm::validateTyped(const Field& field, jqTxt_S* box, const QString& text, const QString& text2,
+                             const QString& text3, QVariant* value, QString* display)
+{
+    if (!m_system)
+        return;
+    markDirty();
+    if (field.lookup != Field::Dictionary) {
+        m_system->LookupText(text, text2, text3, box->Text(), *value, *display);
+        return;
+    }
+    QString code;
+    QString name;
+    PickerService* dictionary = m_system->Picker(QStringLiteral("sel_sjzd"));
+    if (dictionary->Prepare(m_progId)) {
+        dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(field.dictionaryKind);
+        dictionary->ValidateText(text, text2, text3, box->Text(), code, name);
+    }
+    // A name the dictionary does not know is kept as typed.
+    if (ValueConverter::ToDouble(code) == 0) {
+        *value = text;
+        *display = text;
+    } else {
+        *value = code;
+        *display = name;
+    }
+}
+
+void CardForm::addLineGrid(jqGrid* grid)
+{
+    m_lineGrids.append(grid);
+    grid->setEditable(m_state != State::Viewing);
+    connect(grid, &jqGrid::CellEdited, this, [this](int, int, int) { markDirty(); });
+    connect(grid, &jqGrid::CellPopupRequest, this,
+            [this](int, const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c) {
+                QVariant result;
+                if (m_system)
+                    m_system->ShowPopup(c.toString(), v, a, b, 0, result);
+            });
+}
+
+void CardForm::setCopyCheck(QCheckBox* check)
+{
+    m_copyCheck = check;
+}
+
+void CardForm::markDirty()
+{
+    if (!m_loading)
+        m_dirty = true;
+}
+
+Database* CardForm::database() const
+{
+    return m_system ? m_system->Database() : nullptr;
+}
+
+QString CardForm::trimmedText(const jqTxt_S* box)
+{
+    return box ? box->Text().trimmed() : QString();
+}
+
+void CardForm::refuse(const QString& text, QWidget* focus, const QString& title)
+{
+    DialogService::MsgBox(text, DialogService::Information, title);
+    if (focus)
+        UiHelper::FocusNext(focus);
+}
+
+void CardForm::fail(const QString& step, const QString& description)
+{
+    emit ErrMessage(m_model.formTitle + QStringLiteral("-->") + step + QStringLiteral("::") + description, LogLevelError,
+                    m_model.libraryTitle);
+}
+
+// --- start and end ----------------------------------------------------------------------------
+
+bool CardForm::Init(SystemObject* pcSystem, int plCzID, int plID)
+{
+    if (!pcSystem || !pcSystem->Database()) {
+        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"), DialogService::Critical, m_model.libraryTitle);
+        return false;
+    }
+    m_system = pcSystem;
+    m_records.Init(pcSystem->Database());
+    m_progId = plCzID;
+    m_openedFor = plID;
+    if (!initCard())
+        return false;
+    // A card opens read-only; new and edit make it editable.
+    enterState(State::Viewing);
+    return true;
+}
+
+bool CardForm::Clear()
+{
+    m_records.Init(nullptr);
+    m_system = nullptr;
+    return false;
+}
+
+void CardForm::setDesignParameters(ParameterCollection* RHS)
+{
+    if (!RHS)
+        return;
+    applyBackColor(this, RHS);
+    m_sender.read(*RHS);
+    takeParameters(RHS);
+}
+
+QWidgetList CardForm::Controls()
+{
+    return FormControls(this);
+}
+
+// --- the state machine ------------------------------------------------------------------------
+
+bool CardForm::allows(Action action)
+{
+    if (!m_system)
+        return false;
+    const bool viewing = m_state == State::Viewing;
+    switch (action) {
+    case Action::New:
+    case Action::Cancel:
+        return true;
+    case Action::Edit:
+        if (m_id <= 0) {
+            DialogService::MsgBox(m_model.noRecordToEdit, DialogService::Information, m_model.libraryTitle);
+            return false;
+        }
+        return canEdit();
+    case Action::Save:
+        return !viewing;
+    case Action::Delete:
+        if (!viewing)
+            return false;
+        if (m_id <= 0) {
+            DialogService::MsgBox(QStringLiteral("没有可删除的记录!"), DialogService::Information, QStringLiteral("提示:"));
+            return false;
+        }
+        return true;
+    case Action::Move:
+        return viewing;
+    }
+    return false;
+}
+
+void CardForm::enterState(State state)
+{
+    m_state = state;
+    setEditable(state != State::Viewing);
+}
+
+void CardForm::setEditable(bool on)
+{
+    for (const Field& field : std::as_const(m_fields))
+        field.control->setEnabled(on);
+    for (jqGrid* grid : std::as_const(m_lineGrids))
+        grid->setEditable(on);
+    // "数据引用" is chosen before a new record starts, never while one is entered.
+    if (m_copyCheck)
+        m_copyCheck->setEnabled(!on);
+    setEditableMore(on);
+}
+
+// --- showing records --------------------------------------------------------------------------
+
+void CardForm::clearCard()
+{
+    QScopedValueRollback<bool> loading(m_loading, true);
+    if (m_id > 0)
+        m_beforeId = m_id;
+    m_id = 0;
+    m_openedFor = 0;
+    m_removedLines.clear();
+    for (const Field& field : std::as_const(m_fields)) {
+        if (auto* box = qobject_cast<jqTxt_S*>(field.control)) {
+            box->setValue(0);
+            box->setText(QString());
+        } else if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
+            check->setChecked(false);
+        }
+    }
+    if (m_copyCheck)
+        m_copyCheck->setChecked(false);
+    for (jqGrid* grid : std::as_const(m_lineGrids))
+        grid->Clear();
+    if (m_recordLabel)
+        m_recordLabel->setText(QStringLiteral("记录：") + NoPosition);
+    clearRecord();
+}
+
+void CardForm::display(const Recordset& rs, const QString& position)
+{
+    QScopedValueRollback<bool> loading(m_loading, true);
+    m_id = ValueConverter::ToLong(rs.Fields(m_model.keyColumn));
+    m_beforeId = m_id;
+    for (const Field& field : std::as_const(m_fields)) {
+        if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
+            if (!field.column.isEmpty())
+                check->setChecked(ValueConverter::ToLong(rs.Fields(field.column)) != 0);
+            continue;
+        }
+        auto* box = qobject_cast<jqTxt_S*>(field.control);
+        if (!box)
+            continue;
+        if (!field.valueColumn.isEmpty())
+            box->setValue(rs.Fields(field.valueColumn));
+        if (!field.column.isEmpty())
+            box->setText(ValueConverter::ToText(rs.Fields(field.column)));
+    }
+    if (m_recordLabel)
+        m_recordLabel->setText(QStringLiteral("记录：") + (position.isEmpty() ? NoPosition : position));
+    showRecord(rs);
+}
+
+// What a move or a find brought: a row is shown, an error is told, no row clears the card unless
+// it is kept. False when the read failed.
+bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QString& position, bool keepWhenMissing)
+{
+    bool read = true;
+    if (result.isNull()) {
+        if (!keepWhenMissing)
+            clearCard();
+    } else if (!result.toString().isEmpty()) {
+        emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
+        read = false;
+    } else {
+        clearCard();
+        if (!rs.Eof())
+            display(rs, position);
+    }
+    m_dirty = false;
+    update();
+    emit FormRefreshed(nullptr);
+    if (Database* db = database())
+        db->ReleaseConnection();
+    return read;
+}
+
+SqlCondition CardForm::recordSet() const
+{
+    SqlCondition set;
+    set.text = QStringLiteral("1=1");
+    return set;
+}
+
+bool CardForm::moveFromUser(int direction)
+{
+    return allows(Action::Move) && navigate(direction);
+}
+
+bool CardForm::navigate(int direction)
+{
+    if (!m_system)
+        return false;
+    const SqlCondition set = recordSet();
+    QString condition = set.text;
+    QVariantMap values = set.values;
+    // Opened for one record, the card shows it first; the first clearing lets it move over all.
+    if (m_openedFor > 0) {
+        condition += QStringLiteral(" AND %1=:gd_opened").arg(m_model.keyColumn);
+        values.insert(QStringLiteral("gd_opened"), m_openedFor);
+    }
+    if (!m_filter.isEmpty()) {
+        condition += QStringLiteral(" AND (") + m_filter.text + QLatin1Char(')');
+        values = merged(values, m_filter.values);
+    }
+    QString position;
+    Recordset rs;
+    const QVariant result = m_records.MoveRecord(position, rs, m_model.select, condition, values, direction, m_id,
+                                                 m_model.keyColumn, 1);
+    return showResult(result, rs, position, false);
+}
+
+bool CardForm::findWith(const QString& condition, const QVariantMap& values, bool keepWhenMissing)
+{
+    if (!m_system)
+        return false;
+    const SqlCondition set = recordSet();
+    QString within = set.text;
+    QVariantMap bound = merged(set.values, values);
+    if (!m_filter.isEmpty()) {
+        within += QStringLiteral(" AND (") + m_filter.text + QLatin1Char(')');
+        bound = merged(bound, m_filter.values);
+    }
+    QString position;
+    Recordset rs;
+    const QVariant result = m_records.FindRecord(position, rs, m_model.select, within, condition, bound,
+                                                 m_model.keyColumn);
+    return showResult(result, rs, position, keepWhenMissing);
+}
+
+bool CardForm::readBack(qint64 id)
+{
+    if (id <= 0) {
+        clearCard();
+        return true;
+    }
+    return findWith(QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), {{QStringLiteral("gd_shown"), id}}, false);
+}
+
+// --- find and filter --------------------------------------------------------------------------
+
+bool CardForm::Find(const QVariant& pvData)
+{
+    if (pvData.isNull() || !pvData.isValid() || !allows(Action::Move))
+        return false;
+    m_find = FindCriteria::condition(pvData, FindCriteria::FindKind, database()->dialect(), QStringLiteral("gd_find"));
+    if (!m_find.isValid()) {
+        fail(QStringLiteral("FindData"), m_find.error);
+        m_find = SqlCondition();
+        return false;
+    }
+    if (m_find.isEmpty())
+        return false;
+    return findWith(m_find.text, m_find.values, false);
+}
+
+bool CardForm::FindNext()
+{
+    if (m_find.isEmpty() || !allows(Action::Move))
+        return false;
+    QVariantMap values = m_find.values;
+    values.insert(QStringLiteral("gd_after"), m_id);
+    // No further match leaves the record shown.
+    return findWith(QStringLiteral("(%1) AND %2 > :gd_after").arg(m_find.text, m_model.keyColumn), values, true);
+}
+
+bool CardForm::Filter(const QVariant& pvData)
+{
+    if (pvData.isNull() || !pvData.isValid() || !allows(Action::Move))
+        return false;
+    const SqlCondition filter =
+        FindCriteria::condition(pvData, FindCriteria::FilterKind, database()->dialect(), QStringLiteral("gd_filter"));
+    if (!filter.isValid()) {
+        fail(QStringLiteral("LoadData"), filter.error);
+        return false;
+    }
+    // A filter without values lifts the one in force.
+    m_filter = filter;
+    filterChanged(!m_filter.isEmpty());
+    return navigate(RecordHelper::Last);
+}
+
+// --- new, edit, cancel ------------------------------------------------------------------------
+
+bool CardForm::FileNew()
+{
+    if (!allows(Action::New))
+        return false;
+    enterState(State::Adding);
+    const bool copied = m_copyCheck && m_copyCheck->isChecked();
+    if (copied) {
+        // A copy of the record shown: its boxes stay, its lines start afresh.
+        QScopedValueRollback<bool> loading(m_loading, true);
+        if (m_id > 0)
+            m_beforeId = m_id;
+        m_id = 0;
+        m_removedLines.clear();
+        for (jqGrid* grid : std::as_const(m_lineGrids))
+            grid->Clear();
+    } else {
+        clearCard();
+    }
+    {
+        QScopedValueRollback<bool> loading(m_loading, true);
+        newStarted(copied);
+    }
+    if (m_firstBox)
+        UiHelper::FocusNext(m_firstBox);
+    if (m_recordLabel)
+        m_recordLabel->setText(QStringLiteral("新建记录..."));
+    m_dirty = false;
+    emit Message(QStringLiteral("正在新建单据中..."));
+    return true;
+}
+
+bool CardForm::FileEdit()
+{
+    // Asked again while editing, the card goes on with what is typed.
+    if (m_state == State::Editing && m_system)
+        return true;
+    if (!allows(Action::Edit))
+        return false;
+    enterState(State::Editing);
+    m_removedLines.clear();
+    {
+        QScopedValueRollback<bool> loading(m_loading, true);
+        editStarted();
+    }
+    m_dirty = false;
+    emit Message(QStringLiteral("正在修改单据中..."));
+    return true;
+}
+
+bool CardForm::FileCancel()
+{
+    if (!allows(Action::Cancel))
+        return false;
+    if (!readBack(m_beforeId))
+        return false;
+    enterState(State::Viewing);
+    m_dirty = false;
+    emit Message(QString());
+    return true;
+}
+
+// --- save -------------------------------------------------------------------------------------
+
+bool CardForm::requiredFieldsGiven()
+{
+    for (const Field& field : std::as_const(m_fields)) {
+        auto* box = qobject_cast<jqTxt_S*>(field.control);
+        if (!box || field.need == Field::Optional)
+            continue;
+        const bool missing = trimmedText(box).isEmpty()
+                             || (field.need == Field::TextAndValue && ValueConverter::ToLong(box->Value()) <= 0);
+        if (missing) {
+            refuse(box->Caption().trimmed() + QStringLiteral("不能为空，请修改后重试！"), box, QStringLiteral("操作提示"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CardForm::FileSave()
+{
+    if (!allows(Action::Save))
+        return false;
+    // A box or grid that holds what it refuses has said so itself.
+    for (const Field& field : std::as_const(m_fields)) {
+        auto* box = qobject_cast<jqTxt_S*>(field.control);
+        if (box && box->IsActive() && !box->IsValid())
+            return false;
+    }
+    for (jqGrid* grid : std::as_const(m_lineGrids)) {
+        if (grid->IsActive() && !grid->IsValid())
+            return false;
+    }
+    if (!requiredFieldsGiven() || !canSave())
+        return false;
+    const bool isNew = m_state == State::Adding || m_id <= 0;
+    qint64 id = m_id;
+    const SaveFailure failure = writeAll(&id, isNew);
+    database()->ReleaseConnection();
+    // Told once the transaction is over, so that no question holds the database meanwhile.
+    switch (failure.kind) {
+    case SaveFailure::None:
+        break;
+    case SaveFailure::Record:
+        DialogService::MsgBox(failure.text, DialogService::OKOnly, m_model.libraryTitle);
+        return false;
+    case SaveFailure::Lines:
+        emit ErrMessage(failure.text, LogLevelError, m_model.libraryTitle);
+        return false;
+    case SaveFailure::Commit:
+        emit ErrMessage(QStringLiteral("保存时出错：") + failure.text, LogLevelError, m_model.libraryTitle);
+        return false;
+    }
+    m_removedLines.clear();
+    saveCommitted(id);
+    m_id = id;
+    emit SendMessage(m_sender.number(m_progId), isNew ? FormMessageDocument : FormMessageRecordChanged,
+                     QString::number(id), 0);
+    readBack(id);
+    enterState(State::Viewing);
+    m_dirty = false;
+    return true;
+}
+
+// The record and its lines in one transaction, the new id taken inside it, so that a failure
+// leaves neither rows nor a used-up id behind. The record's own statement and a refused new id
+// show their text in a box, a line the database refused is reported as it stands, a failed
+// commit is a failure of the save itself.
+CardForm::SaveFailure CardForm::writeAll(qint64* id, bool isNew)
+{
+    Database& db = *database();
+    TransactionGuard transaction(db);
+    if (!transaction.active())
+        return {SaveFailure::Record, db.Errors().Description()};
+    if (isNew) {
+        const QString error = m_records.NewID(m_model.table, m_model.keyColumn, *id).trimmed();
+        if (!error.isEmpty())
+            return {SaveFailure::Record, error};
+    }
+    if (!writeRecord(*id, isNew))
+        return {SaveFailure::Record, db.Errors().Description()};
+    QString error;
+    if (!writeLines(*id, isNew, &error))
+        return {SaveFailure::Lines, error.isEmpty() ? db.Errors().Description() : error};
+    if (!transaction.commit())
+        return {SaveFailure::Commit, db.Errors().Description()};
+    return {};
+}
+
+// --- delete -----------------------------------------------------------------------------------
+
+bool CardForm::FileDelete()
+{
+    if (!allows(Action::Delete))
+        return false;
+    if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:"), DialogService::Question | DialogService::YesNo,
+                              QStringLiteral("提示:"))
+        != DialogService::Yes)
+        return false;
+    const qint64 id = m_id;
+    bool used = false;
+    QString error;
+    if (!inUse(id, &used, &error)) {
+        emit ErrMessage(QStringLiteral("sCulterUse::") + error, LogLevelError, m_model.formTitle);
+        return false;
+    }
+    if (used) {
+        emit ErrMessage(m_model.inUseText, LogLevelNotice, m_model.formTitle);
+        return false;
+    }
+    if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + recordName(),
+                              DialogService::Question | DialogService::YesNo, QStringLiteral("提示:"))
+        != DialogService::Yes)
+        return false;
+
+    Database& db = *database();
+    const RecordDelete outcome = RecordDelete::run(
+        db, id, [this](qint64 record, bool* isUsed, QString* why) { return inUse(record, isUsed, why); },
+        [this](qint64 record, QStringList* done, QString* why) { return deleteRecord(record, done, why); },
+        m_model.inUseText);
+    db.ReleaseConnection();
+    if (!outcome.deleted) {
+        emit ErrMessage(outcome.error, outcome.level, m_model.formTitle);
+        return false;
+    }
+    // Told only once the delete has committed.
+    for (const QString& text : outcome.done)
+        emit ErrMessage(text, LogLevelInformation, m_model.formTitle);
+    emit SendMessage(m_sender.number(m_progId), FormMessageRecordDeleted, QString::number(id), 0);
+    return navigate(RecordHelper::Next);
+}
+
+// --- print, status, layout --------------------------------------------------------------------
+
+bool CardForm::DoPrint(bool)
+{
+    if (!m_system)
+        return false;
+    const QString folder = m_system->AppInfo()->AppPath() + QStringLiteral("/selfPrint");
+    QDir().mkpath(folder);
+    m_printName = folder + QStringLiteral("/%1.txt").arg(m_progId);
+    // The card names its print file but writes no print data.
+    return false;
+}
+
+bool CardForm::DoSetStatus(const QString& psStatusName, bool)
+{
+    if (!m_system)
+        return false;
+    if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) == 0)
+        return m_state == State::Viewing && readBack(m_id);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    emit Message(QStringLiteral("数据正在切换状态"));
+    enterState(State::Viewing);
+    const bool moved = navigate(RecordHelper::Last);
+    emit Message(QString());
+    QApplication::restoreOverrideCursor();
+    return moved;
+}
+
+QString CardForm::layoutFile() const
+{
+    return GetLayoutFileName(m_model.layoutName + QString::number(m_progId), m_system);
+}
+
+void CardForm::DoGetFormStatus()
+{
+    RestoreCardGridWidths(layoutFile(), this);
+}
+
+void CardForm::DoSaveFormStatus()
+{
+    SaveCardGridWidths(layoutFile(), this);
+}

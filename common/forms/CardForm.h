@@ -1,0 +1,256 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "CardSender.h"
+#include "Database.h"
+#include "IDesignUI.h"
+#include "IFormUI.h"
+#include "RecordHelper.h"
+#include "SqlCondition.h"
+#include "SystemObject.h"
+
+class QCheckBox;
+class QLabel;
+class Recordset;
+class jqGrid;
+class jqTxt_S;
+
+// The card of one record of the master data: it shows one row at a time, moves among the rows of
+// its set, finds and filters, starts a new record (or a copy of the one shown), edits, saves and
+// deletes, and tells the open lists of every record it added, changed or deleted. The lifecycle
+// is the same on every card, so it lives here once; a card says what differs:
+//   - its Model (table, key, record source, titles) and its Fields (box and column);
+//   - the set it moves among (recordSet), and the hooks for validation (canSave), writing inside
+//     the save's transaction (writeRecord, writeLines), after the commit (saveCommitted), the
+//     in-use test (inUse) and the delete (deleteRecord).
+//
+// States: a card is Viewing (read-only; it moves, finds and filters), Adding (a new record,
+// GetID 0) or Editing (the record shown). New is allowed in every state; Edit needs a record and
+// the card's consent (canEdit); Save only while Adding or Editing; moving, finding, filtering and
+// deleting only while Viewing, so that nothing the user typed is overwritten by another record.
+//
+// Find and Filter work alike on every card: the editor's criteria become bound conditions, the
+// filter is kept and narrows what navigation and find move among until an empty filter lifts it.
+class CardForm : public QWidget, public IFormUI, public IDesignUI
+{
+    Q_OBJECT
+    Q_INTERFACES(IFormUI IDesignUI)
+
+public:
+    enum class State { Viewing, Adding, Editing };
+
+    // What a card of a family is, apart from its controls.
+    struct Model
+    {
+        QString table;         // where new records go; new ids are taken for it and keyColumn
+        QString keyColumn;     // the record's id
+        QString select;        // the rows the card moves among, with every column it shows and finds
+        QString formTitle;     // names the failures ("<formTitle>-->FindData::") and titles the delete's events
+        QString libraryTitle;  // the control library's title, for its messages and failures
+        QString layoutName;    // the layout file is <layoutName><program number>
+        QString noRecordToEdit = QStringLiteral("没有具体的往来数据，不能编辑! ");
+        QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
+    };
+
+    // A box or check box of the card and the columns it shows. A check box is checked when its
+    // column is not 0.
+    struct Field
+    {
+        enum Need { Optional, Text, TextAndValue };
+        enum Lookup { SystemLookup, Dictionary, OwnLookup };
+
+        Field(QWidget* control, const QString& column = QString(), const QString& valueColumn = QString(),
+              Need need = Optional, Lookup lookup = SystemLookup, const QString& dictionaryKind = QString())
+            : control(control), column(column), valueColumn(valueColumn), need(need), lookup(lookup),
+              dictionaryKind(dictionaryKind)
+        {
+        }
+
+        QWidget* control;
+        QString column;         // shown as the text; empty: the box shows no column
+        QString valueColumn;    // kept as the box's value (the id behind a looked-up name)
+        Need need;              // required: a trimmed text, or also a value above 0
+        Lookup lookup;          // typed text through the SystemObject, the dictionary, or the card itself
+        QString dictionaryKind; // the kind ("Lx") of a dictionary box
+    };
+
+    ~CardForm() override;
+
+    // IFormUI
+    bool Init(SystemObject* pcSystem, int plCzID, int plID) override;
+    bool Clear() override;
+    bool FileNew() override;
+    bool FileNewNext() override { return false; }
+    bool FileEdit() override;
+    bool FileDelete() override;
+    bool FileSave() override;
+    bool FileCancel() override;
+    bool Find(const QVariant& pvData) override;
+    bool FindNext() override;
+    bool Filter(const QVariant& pvData) override;
+    bool Refresh() override { return moveFromUser(RecordHelper::Last); }
+    bool RecordTop() override { return moveFromUser(RecordHelper::First); }
+    bool RecordPrevious() override { return moveFromUser(RecordHelper::Previous); }
+    bool RecordNext() override { return moveFromUser(RecordHelper::Next); }
+    bool RecordBottom() override { return moveFromUser(RecordHelper::Last); }
+    bool Check(CheckParameters*) override { return false; }
+    bool UnCheck(CheckParameters*) override { return false; }
+    bool DoPrint(bool pbRealPrint) override;
+    bool PrintSetup() override { return false; }
+    bool Help() override { return false; }
+    bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
+    int GetID() override { return int(m_id); }
+    bool CheckStatus(const QString&) override { return false; }
+    QString ReturnPrintName() override { return m_printName; }
+    bool IsDirty() override { return m_dirty; }
+    void DoGetFormStatus() override;
+    void DoSaveFormStatus() override;
+    QString Attributes(const QString&) override { return QString(); }
+
+    // IDesignUI
+    QWidgetList Controls() override;
+    ParameterCollection* DesignParameters() override { return nullptr; }
+    void setDesignParameters(ParameterCollection* RHS) override;
+
+    State state() const { return m_state; }
+    // A box of the card's control array jqTxt by its index.
+    jqTxt_S* box(int index) const { return m_boxes.value(index); }
+
+signals:
+    void Message(const QString& psMsg);
+    void ErrMessage(const QString& psMsg, int plLevel, const QString& psTitle);
+    void FormRefreshed(ParameterCollection* cParameters);
+    void Property(const QString& psName, const QVariant& psValue, bool pbAutoUpdate);
+    void SendMessage(int hWnd, int msg, const QString& wParam, const QVariant& lParam);
+    void UnLoad(bool* pbReturn);
+
+protected:
+    CardForm(const Model& model, QWidget* parent);
+
+    // --- what the card declares once its controls exist -------------------------------------
+    void addField(const Field& field);
+    // A grid of lines: validated before a save, editable with the card, a change makes it dirty.
+    void addLineGrid(jqGrid* grid);
+    void setRecordLabel(QLabel* label) { m_recordLabel = label; }
+    // The check box "数据引用": when checked, a new record starts as a copy of the one shown.
+    void setCopyCheck(QCheckBox* check);
+    // The box that takes the focus when a new record starts.
+    void setFirstBox(QWidget* box) { m_firstBox = box; }
+
+    // --- hooks ---------------------------------------------------------------------------------
+    // Init, once the SystemObject and the numbers are kept; false ends Init.
+    virtual bool initCard() { return true; }
+    // A start parameter beyond "backcolor" and "lProgID".
+    virtual void takeParameters(ParameterCollection* /*parameters*/) {}
+    // The set the card moves among and finds in, with placeholders and their values; "1=1" for all.
+    virtual SqlCondition recordSet() const;
+    // After the fields of a shown row are filled.
+    virtual void showRecord(const Recordset& /*rs*/) {}
+    // After the fields are emptied.
+    virtual void clearRecord() {}
+    virtual void setEditableMore(bool /*on*/) {}
+    // After a new record started: a copy of the one shown (copied) or an empty card.
+    virtual void newStarted(bool /*copied*/) {}
+    virtual void editStarted() {}
+    // Whether the shown record may be changed; a refusal is told by the card.
+    virtual bool canEdit() { return true; }
+    // The card's own tests after the boxes' own checks and the required fields; false when a
+    // refusal was shown.
+    virtual bool canSave() { return true; }
+    // Inside the save's transaction: the record's own statement. False leaves the database's text
+    // to be shown.
+    virtual bool writeRecord(qint64 id, bool isNew) = 0;
+    // Inside the same transaction, after the record: its lines. False with the reason.
+    virtual bool writeLines(qint64 /*id*/, bool /*isNew*/, QString* /*error*/) { return true; }
+    // After the save committed, before the record is read back.
+    virtual void saveCommitted(qint64 /*id*/) {}
+    // Whether a document or ledger uses the record; false with the reason when the test failed.
+    virtual bool inUse(qint64 /*id*/, bool* used, QString* /*error*/) { *used = false; return true; }
+    // Inside the delete's transaction. `done` gets the texts to tell once it committed; false with
+    // the text to tell.
+    virtual bool deleteRecord(qint64 id, QStringList* done, QString* error) = 0;
+    // What the second question of a delete names ("是否删除当前记录:" + it).
+    virtual QString recordName() const { return QString(); }
+    // A filter came into force (true) or was lifted.
+    virtual void filterChanged(bool /*active*/) {}
+
+    // --- what the card uses ------------------------------------------------------------------
+    SystemObject* system() const { return m_system; }
+    Database* database() const;
+    RecordHelper& records() { return m_records; }
+    const Model& model() const { return m_model; }
+    int progId() const { return m_progId; }
+    qint64 currentId() const { return m_id; }
+    bool loading() const { return m_loading; }
+    // Typing and picking mark the card changed; filling it in code does not.
+    void markDirty();
+    // Removed lines whose rows go at the next save: kept through a failed save, emptied when a
+    // record is shown, a new or an edit begins, and after a commit.
+    void lineRemoved(qint64 lineId) { m_removedLines.append(lineId); markDirty(); }
+    const QList<qint64>& removedLines() const { return m_removedLines; }
+    // A refusal: an information box, the focus to the box that is wrong.
+    void refuse(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("提示："));
+    // "<formTitle>-->step::description" as an error of the library.
+    void fail(const QString& step, const QString& description);
+    // Text of a field's control, trimmed.
+    static QString trimmedText(const jqTxt_S* box);
+
+private:
+    enum class Action { New, Edit, Save, Cancel, Delete, Move };
+
+    bool allows(Action action);
+    void connectBox(jqTxt_S* box, const Field& field);
+    void setEditable(bool on);
+    void enterState(State state);
+    void clearCard();
+    void display(const Recordset& rs, const QString& position);
+    bool moveFromUser(int direction);
+    bool navigate(int direction);
+    // Shows the first row of the set (and the filter) that meets the condition.
+    bool findWith(const QString& condition, const QVariantMap& values, bool keepWhenMissing);
+    bool readBack(qint64 id);
+    bool showResult(const QVariant& result, const Recordset& rs, const QString& position, bool keepWhenMissing);
+    struct SaveFailure
+    {
+        enum Kind { None, Record, Lines, Commit };
+        Kind kind = None;
+        QString text;
+    };
+
+    bool requiredFieldsGiven();
+    SaveFailure writeAll(qint64* id, bool isNew);
+    QString layoutFile() const;
+    void helpRequested(const Field& field, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
+    void validateTyped(const Field& field, jqTxt_S* box, const QString& text, const QString& text2,
+                       const QString& text3, QVariant* value, QString* display);
+
+    Model m_model;
+    QList<Field> m_fields;
+    QList<jqTxt_S*> m_boxes;  // by their index in the control array
+    QList<jqGrid*> m_lineGrids;
+    QLabel* m_recordLabel = nullptr;
+    QCheckBox* m_copyCheck = nullptr;
+    QWidget* m_firstBox = nullptr;
+
+    QPointer<SystemObject> m_system;
+    RecordHelper m_records;
+    int m_progId = 0;
+    qint64 m_openedFor = 0;  // the record the card was opened for, until it is first cleared
+    qint64 m_id = 0;
+    qint64 m_beforeId = 0;   // the record shown before the last new or edit, for FileCancel
+    CardSender m_sender;
+    State m_state = State::Viewing;
+    SqlCondition m_find;
+    SqlCondition m_filter;
+    QList<qint64> m_removedLines;
+    QString m_printName;
+    bool m_dirty = false;
+    bool m_loading = false;
+};

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "Database.h"
+#include "IDesignUI.h"
+#include "IFormUI.h"
+#include "IMessageUI.h"
+#include "SystemObject.h"
+
+class CommandLine;
+class MouseWheel;
+class ParameterCollection;
+class QCheckBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SearchBox;
+class VSFlexGrid;
+class cTreeView;
+
+// The list of the records of one kind of master data: a tree of categories on the left, the
+// records of the chosen category in a grid on the right, a search box over the grid, and delete.
+// New and edit go to the entry card through the host (filenew, fileedit) under the card's
+// program number from the list's options; the rows follow what the cards report through 1025,
+// 1026 and 1027, from the cards this list opened or the card program itself. A list says what
+// differs: its Model and Layout, how its tree is built, the statements of its rows, to which
+// category a record belongs, the in-use test and the delete.
+//
+// The list answers the editor's commands it has no use for with false and does nothing.
+class ListForm : public QWidget, public IFormUI, public IDesignUI, public IMessageUI
+{
+    Q_OBJECT
+    Q_INTERFACES(IFormUI IDesignUI IMessageUI)
+
+public:
+    struct Model
+    {
+        QString listTitle;     // titles the list's failures and the delete's events
+        QString libraryTitle;  // the control library's title
+        int idColumn = 0;      // the grid column of the record's id
+        QString idProperty;    // the Property raised with the current row's id
+    };
+    // How the list looks: the standard controls are made by the base, the list adds its own.
+    struct Layout
+    {
+        QString caption;           // of lblCaption until "object.progName" replaces it
+        int captionGrowth = 4;     // points added to the caption's font
+        QMargins margins;          // of the whole list
+        QMargins frameMargins;     // of the frame beside the tree
+        QList<int> splitterSizes;  // tree, frame
+        QSize size;                // the design size; none when empty
+        // The grid follows every change of the tree's current node (keyboard and code included),
+        // each node loading once; otherwise it follows the nodes the tree wrapper selects
+        // (clicks, find, moves), loading again when one is selected again.
+        bool followCurrentNode = false;
+    };
+
+    ~ListForm() override;
+
+    // IFormUI
+    bool Init(SystemObject* pcSystem, int plCzID, int plID) override;
+    bool Clear() override;
+    bool FileNew() override;
+    bool FileNewNext() override { return false; }
+    bool FileEdit() override;
+    bool FileDelete() override;
+    bool FileSave() override { return false; }
+    bool FileCancel() override { return false; }
+    bool Find(const QVariant& pvData) override;
+    bool FindNext() override { return false; }
+    bool Filter(const QVariant&) override { return false; }
+    bool Refresh() override;
+    bool RecordTop() override { return false; }
+    bool RecordPrevious() override;
+    bool RecordNext() override;
+    bool RecordBottom() override { return false; }
+    bool Check(CheckParameters*) override { return false; }
+    bool UnCheck(CheckParameters*) override { return false; }
+    bool DoPrint(bool) override { return false; }
+    bool PrintSetup() override { return false; }
+    bool Help() override { return false; }
+    bool DoSetStatus(const QString&, bool) override { return false; }
+    int GetID() override { return 0; }
+    bool CheckStatus(const QString&) override { return false; }
+    QString ReturnPrintName() override { return QString(); }
+    bool IsDirty() override { return false; }
+    void DoGetFormStatus() override;
+    void DoSaveFormStatus() override;
+    QString Attributes(const QString&) override { return QString(); }
+
+    // IDesignUI
+    QWidgetList Controls() override;
+    ParameterCollection* DesignParameters() override { return m_parameters; }
+    void setDesignParameters(ParameterCollection* RHS) override;
+
+    // IMessageUI
+    ParameterCollection* MessageParameters() override { return nullptr; }
+    void setMessageParameters(ParameterCollection*) override {}
+    int PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam) override;
+
+    VSFlexGrid* grid() const { return m_grid; }
+    QTreeWidget* tree() const { return m_tree; }
+    cTreeView* treeView() const { return m_treeView; }
+    int cardProgram() const { return m_cardProgram; }
+
+    // The search of the search box: the first row whose current cell, joined by "%" with the
+    // cells of the chosen search fields, holds the text becomes current; with filter, the rows
+    // that do not hold it are hidden instead.
+    void search(const QString& text, bool filter);
+
+signals:
+    void Message(const QString& psMsg);
+    void ErrMessage(const QString& psMsg, int plLevel, const QString& psTitle);
+    void SystemRebuild(const QString& psSystem, ParameterCollection* cParameters);
+    void FormRefreshed(ParameterCollection* cParameters);
+    void filenew(int plCzID, ParameterCollection* cParameters);
+    void fileedit(int plCzID, int plID, ParameterCollection* cParameters);
+    void VsMouseDown(int Button, int Shift, float x, float Y, QWidget* VS);
+    void Property(const QString& psName, const QVariant& psValue, bool pbAutoUpdate);
+
+protected:
+    ListForm(const Model& model, const Layout& layout, QWidget* parent);
+
+    // --- hooks ---------------------------------------------------------------------------------
+    // The grid's columns (format string, hidden and typed columns); the base adds the rules every
+    // list shares.
+    virtual void setUpGrid() = 0;
+    // After the options are read at Init; false ends Init.
+    virtual bool initList(const CommandLine& /*options*/) { return true; }
+    // The tree's nodes, the root first; the root, or null when the rows could not be read (the
+    // reason in the Database's errors).
+    virtual QTreeWidgetItem* fillTree() = 0;
+    // The statement and its values that give the rows of a node, in the grid's column order from
+    // column 1.
+    virtual QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) = 0;
+    // The statement of one record's row (placeholder :id), the same columns.
+    virtual QString rowStatement() const = 0;
+    // After the rows of a node were loaded.
+    virtual void rowsLoaded() {}
+    // Whether a record a card added belongs under the node shown.
+    virtual bool belongsToShownNode(qint64 id) = 0;
+    // The parameters a card is opened with, beyond "lProgID"; row is the current data row, or
+    // -1 for a new record.
+    virtual void addCardParameters(ParameterCollection* /*parameters*/, int /*row*/) {}
+    // The value the Property event carries for a row's id text (empty: no data row).
+    virtual QVariant rowProperty(const QString& idText) const;
+    // Whether a document or ledger uses the record; false with the reason when the test failed.
+    virtual bool inUse(qint64 id, bool* used, QString* error) = 0;
+    // Inside the delete's transaction; `done` gets the texts to tell once it committed.
+    virtual bool deleteRecord(qint64 id, QStringList* done, QString* error) = 0;
+    // What the delete's question names of the row.
+    virtual QString rowName(int row) const = 0;
+
+    // --- what the list uses ------------------------------------------------------------------
+    SystemObject* system() const { return m_system; }
+    Database* database() const;
+    int progId() const { return m_progId; }
+    void setCardProgram(int program) { m_cardProgram = program; }
+    const Model& model() const { return m_model; }
+    QLabel* caption() const { return m_caption; }
+    // The row of the search box, where a list adds its own controls after the count.
+    QHBoxLayout* searchBar() const { return m_searchBar; }
+    SearchBox* searchBox() const { return m_search; }
+    QLabel* countLabel() const { return m_count; }
+    QString layoutFile() const;
+    bool isDataRow(int row) const;
+    void showCount();
+    // Loads the rows of the node, even when it is the node shown.
+    void loadRows(QTreeWidgetItem* node);
+    QTreeWidgetItem* loadedNode() const { return m_loadedNode; }
+
+private:
+    void buildControls(const Layout& layout);
+    void raiseCurrentRow();
+    int rowOf(qint64 id) const;
+    bool fillRow(int row, qint64 id);
+    void addRow(qint64 id);
+    void editRow(bool clearAfter);
+    bool follows(int sender) const;
+
+    Model m_model;
+    QPointer<SystemObject> m_system;
+    ParameterCollection* m_parameters = nullptr;
+    int m_progId = 0;
+    int m_cardProgram = 0;
+    int m_scrollRate = 5;
+    bool m_searching = false;
+    QTreeWidgetItem* m_loadedNode = nullptr;
+
+    QLabel* m_caption = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    cTreeView* m_treeView = nullptr;
+    QFrame* m_frame = nullptr;
+    QHBoxLayout* m_searchBar = nullptr;
+    SearchBox* m_search = nullptr;
+    QCheckBox* m_chkFind = nullptr;
+    QLabel* m_lblFind = nullptr;
+    QLabel* m_count = nullptr;
+    VSFlexGrid* m_grid = nullptr;
+    MouseWheel* m_wheel = nullptr;
+};

@@ -1,0 +1,379 @@
+#include "TestForms.h"
+
+#include <gtest/gtest.h>
+
+#include "AccountSetFixture.h"
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "ParameterCollection.h"
+#include "RecordingHost.h"
+#include "ScriptedDialogs.h"
+
+#include <memory>
+
+namespace {
+
+QVariant findArray(const QString& value, const QString& fieldAndOperator)
+{
+    return QVariantList{QVariantList{}, QVariantList{QVariantList{value, fieldAndOperator}}};
+}
+
+QVariant filterArray(const QString& value, const QString& fieldAndOperator)
+{
+    return QVariantList{QVariantList{QVariantList{value, fieldAndOperator}}, QVariantList{}};
+}
+
+class CardFormTest : public AccountSetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(signIn(adminName(), adminPassword()));
+        ASSERT_TRUE(exec(QStringLiteral("create table gd_card (id integer primary key, code varchar(20), name varchar(40))")));
+        ASSERT_TRUE(exec(QStringLiteral("create table gd_card_line (id integer primary key, card integer, item varchar(20))")));
+        addCard(1, QStringLiteral("A01"), QStringLiteral("甲"));
+        addCard(2, QStringLiteral("A02"), QStringLiteral("乙"));
+        addCard(3, QStringLiteral("B01"), QStringLiteral("丙"));
+        for (int line : {11, 12})
+            exec(QStringLiteral("insert into gd_card_line (id, card, item) values (%1, 1, 'x')").arg(line));
+    }
+
+    void addCard(int id, const QString& code, const QString& name)
+    {
+        exec(QStringLiteral("insert into gd_card (id, code, name) values (%1, '%2', '%3')").arg(id).arg(code, name));
+    }
+
+    int count(const QString& sql)
+    {
+        return db().Command(sql).Scalar().toInt();
+    }
+
+    // Opened as the editor opens a card from its list (lProgID) or from the menu.
+    TestCard& open(qint64 openedFor = 0, bool fromList = true)
+    {
+        card = std::make_unique<TestCard>();
+        host.watch(card.get());
+        ParameterCollection parameters;
+        if (fromList)
+            parameters.Add(QStringLiteral("lProgID"), TestList::Program);
+        card->setDesignParameters(&parameters);
+        EXPECT_TRUE(card->Init(&system(), TestCard::Program, int(openedFor)));
+        card->Refresh();
+        return *card;
+    }
+
+    RecordingHost host;
+    std::unique_ptr<TestCard> card;
+};
+
+// --- the state machine --------------------------------------------------------------------------
+
+enum class Start { Shown, Empty, Adding, Editing };
+enum class Act { New, Edit, Save, Cancel, Delete, Next, Find, Filter };
+
+struct Transition
+{
+    Start start;
+    Act act;
+    bool result;
+    const char* message;  // the message box shown; empty: none
+    CardForm::State after;
+};
+
+const char* startName(Start s)
+{
+    switch (s) {
+    case Start::Shown: return "viewing a record";
+    case Start::Empty: return "viewing nothing";
+    case Start::Adding: return "adding";
+    case Start::Editing: return "editing";
+    }
+    return "";
+}
+
+TEST_P(CardFormTest, EachActionIsAllowedOrRefusedByTheState)
+{
+    using S = CardForm::State;
+    const char* noRecord = "没有具体的往来数据，不能编辑! ";
+    const Transition table[] = {
+        {Start::Shown, Act::New, true, "", S::Adding},
+        {Start::Shown, Act::Edit, true, "", S::Editing},
+        {Start::Shown, Act::Save, false, "", S::Viewing},
+        {Start::Shown, Act::Cancel, true, "", S::Viewing},
+        {Start::Shown, Act::Delete, false, "是否删除当前记录:", S::Viewing},
+        {Start::Shown, Act::Next, true, "", S::Viewing},
+        {Start::Shown, Act::Find, true, "", S::Viewing},
+        {Start::Shown, Act::Filter, true, "", S::Viewing},
+        {Start::Empty, Act::New, true, "", S::Adding},
+        {Start::Empty, Act::Edit, false, noRecord, S::Viewing},
+        {Start::Empty, Act::Save, false, "", S::Viewing},
+        {Start::Empty, Act::Cancel, true, "", S::Viewing},
+        {Start::Empty, Act::Delete, false, "没有可删除的记录!", S::Viewing},
+        {Start::Empty, Act::Next, true, "", S::Viewing},
+        {Start::Adding, Act::New, true, "", S::Adding},
+        {Start::Adding, Act::Edit, false, noRecord, S::Adding},
+        {Start::Adding, Act::Save, false, "代码不能为空，请修改后重试！", S::Adding},
+        {Start::Adding, Act::Cancel, true, "", S::Viewing},
+        {Start::Adding, Act::Delete, false, "", S::Adding},
+        {Start::Adding, Act::Next, false, "", S::Adding},
+        {Start::Adding, Act::Find, false, "", S::Adding},
+        {Start::Adding, Act::Filter, false, "", S::Adding},
+        {Start::Editing, Act::New, true, "", S::Adding},
+        {Start::Editing, Act::Edit, true, "", S::Editing},
+        {Start::Editing, Act::Save, true, "", S::Viewing},
+        {Start::Editing, Act::Cancel, true, "", S::Viewing},
+        {Start::Editing, Act::Delete, false, "", S::Editing},
+        {Start::Editing, Act::Next, false, "", S::Editing},
+        {Start::Editing, Act::Find, false, "", S::Editing},
+        {Start::Editing, Act::Filter, false, "", S::Editing},
+    };
+    for (const Transition& t : table) {
+        SCOPED_TRACE(std::string(startName(t.start)) + ", action " + std::to_string(int(t.act)));
+        TestCard& form = open();
+        ASSERT_EQ(form.GetID(), 3);
+        {
+            ScriptedDialogs quiet;
+            if (t.start == Start::Empty)
+                form.Find(findArray(QStringLiteral("Z"), QStringLiteral("code=")));
+            else if (t.start == Start::Adding)
+                form.FileNew();
+            else if (t.start == Start::Editing)
+                form.FileEdit();
+        }
+        ScriptedDialogs dialogs;
+        if (t.act == Act::Delete && t.start == Start::Shown)
+            dialogs.answer(DialogService::No);
+        bool result = false;
+        switch (t.act) {
+        case Act::New: result = form.FileNew(); break;
+        case Act::Edit: result = form.FileEdit(); break;
+        case Act::Save: result = form.FileSave(); break;
+        case Act::Cancel: result = form.FileCancel(); break;
+        case Act::Delete: result = form.FileDelete(); break;
+        case Act::Next: result = form.RecordNext(); break;
+        case Act::Find: result = form.Find(findArray(QStringLiteral("A01"), QStringLiteral("code="))); break;
+        case Act::Filter: result = form.Filter(filterArray(QStringLiteral("A"), QStringLiteral("code like"))); break;
+        }
+        EXPECT_EQ(result, t.result);
+        EXPECT_EQ(dialogs.texts().join(QLatin1Char('|')), QString::fromUtf8(t.message));
+        EXPECT_EQ(form.state(), t.after);
+        // The boxes are editable exactly while a record is entered.
+        EXPECT_EQ(form.box(0)->isEnabled(), t.after != S::Viewing);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card")), 3) << "no action of the table wrote a record";
+}
+
+TEST_P(CardFormTest, CancelBringsBackTheRecordShownBeforeAndNavigationShowsTheOpenedRecordFirst)
+{
+    TestCard& form = open(1);
+    EXPECT_EQ(form.GetID(), 1);
+    EXPECT_EQ(form.recordLabel(), QStringLiteral("记录：1/1"));
+    ASSERT_TRUE(form.FileNew());
+    ASSERT_TRUE(form.FileNew()) << "a second new keeps the record to come back to";
+    ASSERT_TRUE(form.FileCancel());
+    EXPECT_EQ(form.GetID(), 1);
+    EXPECT_EQ(form.shown(0), QStringLiteral("A01"));
+    ASSERT_TRUE(form.RecordBottom());
+    EXPECT_EQ(form.GetID(), 3) << "once cleared, the card moves over every record";
+    EXPECT_EQ(form.recordLabel(), QStringLiteral("记录：3/3"));
+}
+
+// --- save and delete inside one transaction -----------------------------------------------------
+
+TEST_P(CardFormTest, AFailedSaveWritesNothingKeepsTheInputAndUsesUpNoId)
+{
+    TestCard& form = open();
+    ASSERT_TRUE(form.FileNew());
+    form.type(0, QStringLiteral("C01"));
+    form.type(1, QStringLiteral("丁"));
+    form.fail.lines = true;
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(form.FileSave());
+    EXPECT_EQ(host.last("ErrMessage"), (QVariantList{QStringLiteral("行写入失败"), 8, QStringLiteral("testforms")}));
+    EXPECT_EQ(host.count("SendMessage"), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card")), 3);
+    EXPECT_EQ(form.state(), CardForm::State::Adding);
+    EXPECT_EQ(form.shown(0), QStringLiteral("C01"));
+
+    // The record's own statement shows the database's text in a box.
+    form.fail.lines = false;
+    form.fail.record = true;
+    EXPECT_FALSE(form.FileSave());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_FALSE(dialogs.last().text.isEmpty());
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("testforms"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card")), 3);
+
+    form.fail.record = false;
+    ASSERT_TRUE(form.FileSave());
+    EXPECT_EQ(form.GetID(), 4) << "the ids the failed saves took were given back with their transactions";
+    EXPECT_EQ(form.state(), CardForm::State::Viewing);
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{TestList::Program, int(FormMessageDocument), QStringLiteral("4"), 0}));
+}
+
+TEST_P(CardFormTest, RemovedLinesLastUntilASaveCommits)
+{
+    TestCard& form = open(1);
+    ASSERT_TRUE(form.FileEdit());
+    form.removeLine(11);
+    form.fail.lines = true;  // after the removed line was deleted
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(form.FileSave());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card_line where id=11")), 1) << "rolled back";
+
+    form.fail.lines = false;
+    ASSERT_TRUE(form.FileSave());
+    EXPECT_EQ(form.writtenRemovals, QList<qint64>{11}) << "the second save still knew the removed line";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card_line where id=11")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card_line where id=12")), 1);
+
+    ASSERT_TRUE(form.FileEdit());
+    ASSERT_TRUE(form.FileSave());
+    EXPECT_TRUE(form.writtenRemovals.isEmpty()) << "emptied after the commit";
+}
+
+TEST_P(CardFormTest, ADeleteThatFailsPartWayLeavesEverything)
+{
+    TestCard& form = open(1);
+    form.fail.deleteStep = true;
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
+    EXPECT_FALSE(form.FileDelete());
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("是否删除当前记录:"), QStringLiteral("是否删除当前记录:A01")}));
+    EXPECT_EQ(host.last("ErrMessage"), (QVariantList{QStringLiteral("删除数据时出错：注入的失败"), 1, QStringLiteral("TestAdd")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card_line where card=1")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card where id=1")), 1);
+    EXPECT_EQ(host.count("SendMessage"), 0);
+    EXPECT_EQ(form.GetID(), 1);
+
+    form.fail.deleteStep = false;
+    dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
+    ASSERT_TRUE(form.FileDelete());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card where id=1")), 0);
+    EXPECT_EQ(host.last("ErrMessage"), (QVariantList{QStringLiteral("成功删除数据,ID号=1"), 1, QStringLiteral("TestAdd")}));
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{TestList::Program, int(FormMessageRecordDeleted), QStringLiteral("1"), 0}));
+    EXPECT_EQ(form.GetID(), 2) << "the next record is shown";
+}
+
+TEST_P(CardFormTest, ARecordInUseIsNotDeletedEvenWhenItBecameSoAfterTheQuestion)
+{
+    struct Case
+    {
+        const char* name;
+        bool used;
+        bool usedLater;
+        bool testFails;
+        QVariantList error;
+        int questions;
+    };
+    const Case cases[] = {
+        {"in use", true, false, false, {QStringLiteral("不能删除已启用的往来单位!"), 2, QStringLiteral("TestAdd")}, 1},
+        {"in use by the time it runs", false, true, false,
+         {QStringLiteral("不能删除已启用的往来单位!"), 2, QStringLiteral("TestAdd")}, 2},
+        {"the test fails", false, false, true, {QStringLiteral("sCulterUse::无法检查"), 8, QStringLiteral("TestAdd")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCard& form = open(1);
+        form.used = c.used;
+        form.usedOnSecondAsk = c.usedLater;
+        form.fail.inUseTest = c.testFails;
+        ScriptedDialogs dialogs;
+        for (int i = 0; i < c.questions; ++i)
+            dialogs.answer(DialogService::Yes);
+        EXPECT_FALSE(form.FileDelete());
+        EXPECT_EQ(host.last("ErrMessage"), c.error);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card where id=1")), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card_line where card=1")), 2);
+    }
+}
+
+// --- find and filter ----------------------------------------------------------------------------
+
+TEST_P(CardFormTest, AFilterNarrowsNavigationAndFindUntilAnEmptyOneLiftsIt)
+{
+    TestCard& form = open();
+    ASSERT_TRUE(form.Filter(filterArray(QStringLiteral("A"), QStringLiteral("code like"))));
+    EXPECT_EQ(form.GetID(), 2) << "the last record the filter lets through";
+    ASSERT_TRUE(form.RecordTop());
+    EXPECT_EQ(form.GetID(), 1);
+    EXPECT_EQ(form.recordLabel(), QStringLiteral("记录：1/2"));
+    ASSERT_TRUE(form.Find(findArray(QStringLiteral("丙"), QStringLiteral("name="))));
+    EXPECT_EQ(form.GetID(), 0) << "outside the filter";
+
+    ASSERT_TRUE(form.Filter(filterArray(QString(), QStringLiteral("code like"))));
+    EXPECT_EQ(form.GetID(), 3);
+    ASSERT_TRUE(form.Find(findArray(QStringLiteral("A"), QStringLiteral("code like"))));
+    EXPECT_EQ(form.GetID(), 1);
+    ASSERT_TRUE(form.FindNext());
+    EXPECT_EQ(form.GetID(), 2);
+    ASSERT_TRUE(form.FindNext());
+    EXPECT_EQ(form.GetID(), 2) << "after the last match the record stays";
+}
+
+TEST_P(CardFormTest, CriteriaThatAreNoColumnAndOperatorAreRefusedByName)
+{
+    TestCard& form = open();
+    EXPECT_FALSE(form.Find(findArray(QStringLiteral("1"), QStringLiteral("1=1 or code="))));
+    EXPECT_TRUE(host.last("ErrMessage").value(0).toString().startsWith(QStringLiteral("TestAdd-->FindData::")));
+    EXPECT_FALSE(form.Filter(filterArray(QStringLiteral("1"), QStringLiteral("1=1 or code="))));
+    EXPECT_TRUE(host.last("ErrMessage").value(0).toString().startsWith(QStringLiteral("TestAdd-->LoadData::")));
+    EXPECT_EQ(form.GetID(), 3) << "nothing moved";
+    EXPECT_FALSE(form.FindNext()) << "a refused find leaves nothing to go on with";
+}
+
+// --- the messages between cards and lists -------------------------------------------------------
+
+TEST_P(CardFormTest, AListFollowsTheCardsItOpenedAndTheCardProgramByRecordId)
+{
+    TestList list;
+    ASSERT_TRUE(list.Init(&system(), TestList::Program, 0));
+    ASSERT_TRUE(list.Refresh());
+    ASSERT_EQ(list.codes(), (QStringList{QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("B01")}));
+    auto relay = [&list](CardForm* form) {
+        QObject::connect(form, &CardForm::SendMessage, &list,
+                         [&list](int hWnd, int msg, const QString& wParam, const QVariant& lParam) {
+                             list.PostMessage(hWnd, msg, wParam, lParam);
+                         });
+    };
+
+    // Opened from the list, the card signs with the list's number.
+    TestCard& fromList = open();
+    relay(&fromList);
+    ASSERT_TRUE(fromList.FileNew());
+    fromList.type(0, QStringLiteral("C01"));
+    ASSERT_TRUE(fromList.FileSave());
+    ASSERT_EQ(list.codes().size(), 4);
+    const int added = int(list.codes().indexOf(QStringLiteral("C01"))) + list.grid()->FixedRows();
+    EXPECT_EQ(list.grid()->TextMatrix(added, 0), QStringLiteral("*"));
+
+    // Opened from the menu, it signs with its own program, which the list knows as its card.
+    TestCard& fromMenu = open(1, false);
+    relay(&fromMenu);
+    ASSERT_TRUE(fromMenu.FileEdit());
+    fromMenu.type(0, QStringLiteral("A09"));
+    ASSERT_TRUE(fromMenu.FileSave());
+    EXPECT_EQ(host.last("SendMessage").value(0).toInt(), TestCard::Program);
+    EXPECT_TRUE(list.codes().contains(QStringLiteral("A09")));
+
+    // Strangers and ids that are no numbers change nothing.
+    addCard(8, QStringLiteral("X08"), QStringLiteral("外"));
+    list.PostMessage(123456, FormMessageDocument, QStringLiteral("8"), 0);
+    list.PostMessage(TestList::Program, FormMessageDocument, QStringLiteral("8 or 1=1"), 0);
+    list.PostMessage(TestList::Program, FormMessageRecordDeleted, QStringLiteral("0"), 0);
+    EXPECT_FALSE(list.codes().contains(QStringLiteral("X08")));
+    EXPECT_EQ(list.codes().size(), 4);
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
+    ASSERT_TRUE(fromMenu.FileDelete());
+    EXPECT_FALSE(list.codes().contains(QStringLiteral("A09")));
+    EXPECT_EQ(list.findChild<QLabel*>(QStringLiteral("lblcount"))->text(), QStringLiteral("共3条记录"));
+}
+
+GD_INSTANTIATE_DB_TEST(CardFormTest);
+
+} // namespace
