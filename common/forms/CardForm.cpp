@@ -22,7 +22,9 @@
 #include "PickerService.h"
 #include "RecordDelete.h"
 #include "Recordset.h"
+#include "SqlCommand.h"
 #include "SystemObject.h"
+#include "TextBoxSetup.h"
 #include "TransactionGuard.h"
 #include "UiHelper.h"
 #include "ValueConverter.h"
@@ -65,6 +67,14 @@ void CardForm::addField(const Field& field)
         m_boxes.append(nullptr);
     if (index >= 0)
         m_boxes[index] = box;
+    if (field.lookup != Field::SystemLookup) {
+        TextBoxSetup* setup = box->Setup();
+        setup->setHelpType(TextBoxSetup::LookupHelp);
+        setup->setHelpFlag(true);
+        setup->setHelpMenuFlag(true);
+        setup->setJudgeType(TextBoxSetup::JudgeByEvent);
+        setup->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误,请重新输入！"));
+    }
     connectBox(box, field);
 }
 
@@ -83,7 +93,8 @@ void CardForm::connectBox(jqTxt_S* box, const Field& field)
         return;
     connect(box, &jqTxt_S::HelpRequest, this,
             [this, field](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
-                helpRequested(field, a, b, text, value);
+                if (field.lookup == Field::Dictionary)
+                    pickFromDictionary(field.dictionaryKind, a, b, text, value);
             },
             Qt::DirectConnection);
     connect(box, &jqTxt_S::ValidateText, this,
@@ -92,16 +103,35 @@ void CardForm::connectBox(jqTxt_S* box, const Field& field)
             Qt::DirectConnection);
 }
 
-void CardForm::helpRequested(const Field& field, const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+bool CardForm::pickFromDictionary(const QString& kind, const QVariant& a, const QVariant& b, QString* text,
+                                  QVariant* value)
 {
-    if (!m_system || field.lookup != Field::Dictionary)
-        return;
-    PickerService* dictionary = m_system->Picker(QStringLiteral("sel_sjzd"));
-    if (!dictionary->Prepare(m_progId))
-        return;
-    dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(field.dictionaryKind);
+    PickerService* dictionary = m_system ? m_system->Picker(QStringLiteral("sel_sjzd")) : nullptr;
+    if (!dictionary || !dictionary->Prepare(m_progId))
+        return false;
+    dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(kind);
     if (dictionary->Show(a, b, *text, *value))
         markDirty();
+    return true;
+}
+
+void CardForm::lookUpInDictionary(const QString& kind, const QString& text, const QString& text2, const QString& text3,
+                                  const QString& current, QVariant* value, QString* display)
+{
+    QString code;
+    QString name;
+    PickerService* dictionary = m_system->Picker(QStringLiteral("sel_sjzd"));
+    if (dictionary->Prepare(m_progId)) {
+        dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(kind);
+        dictionary->ValidateText(text, text2, text3, current, code, name);
+    }
+    if (ValueConverter::ToDouble(code) == 0) {
+        *value = text;
+        *display = text;
+    } else {
+        *value = code;
+        *display = name;
+    }
 }
 
 void CardForm::validateTyped(const Field& field, jqTxt_S* box, const QString& text, const QString& text2,
@@ -110,25 +140,10 @@ void CardForm::validateTyped(const Field& field, jqTxt_S* box, const QString& te
     if (!m_system)
         return;
     markDirty();
-    if (field.lookup != Field::Dictionary) {
+    if (field.lookup == Field::Dictionary)
+        lookUpInDictionary(field.dictionaryKind, text, text2, text3, box->Text(), value, display);
+    else
         m_system->LookupText(text, text2, text3, box->Text(), *value, *display);
-        return;
-    }
-    QString code;
-    QString name;
-    PickerService* dictionary = m_system->Picker(QStringLiteral("sel_sjzd"));
-    if (dictionary->Prepare(m_progId)) {
-        dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(field.dictionaryKind);
-        dictionary->ValidateText(text, text2, text3, box->Text(), code, name);
-    }
-    // A name the dictionary does not know is kept as typed.
-    if (ValueConverter::ToDouble(code) == 0) {
-        *value = text;
-        *display = text;
-    } else {
-        *value = code;
-        *display = name;
-    }
 }
 
 void CardForm::addLineGrid(jqGrid* grid)
@@ -142,6 +157,50 @@ void CardForm::addLineGrid(jqGrid* grid)
                 if (m_system)
                     m_system->ShowPopup(c.toString(), v, a, b, 0, result);
             });
+}
+
+void CardForm::addLineGrid(const LineGrid& lines)
+{
+    jqGrid* grid = lines.grid;
+    addLineGrid(grid);
+    const QHash<int, QString> kinds = lines.dictionaryColumns;
+    connect(grid, &jqGrid::CellValidateText, this,
+            [this, grid, kinds](int, const QString& text, const QString& text2, const QString& text3, const QString& text4,
+                                QVariant* value, QString* display) {
+                if (!m_system)
+                    return;
+                const QString kind = kinds.value(grid->Col());
+                if (kind.isEmpty())
+                    m_system->LookupText(text, text2, text3, text4, *value, *display);
+                else
+                    lookUpInDictionary(kind, text, text2, text3, text4, value, display);
+            },
+            Qt::DirectConnection);
+    connect(grid, &jqGrid::CellHelpRequest, this,
+            [this, grid, kinds](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                const QString kind = kinds.value(grid->Col());
+                if (!kind.isEmpty())
+                    pickFromDictionary(kind, a, b, text, value);
+            },
+            Qt::DirectConnection);
+    connect(grid, &jqGrid::RowAdding, this, [](int, int, bool* allow) { *allow = true; }, Qt::DirectConnection);
+    const int idColumn = lines.idColumn;
+    connect(grid, &jqGrid::RowDeleting, this,
+            [this, grid, idColumn](int, int row, bool* allow) {
+                const qint64 id = idColumn >= 0 ? ValueConverter::ToLong(grid->CellValue(row, idColumn)) : 0;
+                *allow = id <= 0 || canRemoveLine(id);
+                if (!*allow)
+                    return;
+                if (id > 0)
+                    lineRemoved(id);
+                markDirty();
+            },
+            Qt::DirectConnection);
+}
+
+void CardForm::addUniqueCheck(jqTxt_S* box, const QString& column, const QString& duplicateText)
+{
+    m_uniqueChecks.append({box, column, duplicateText});
 }
 
 void CardForm::setCopyCheck(QCheckBox* check)
@@ -158,6 +217,17 @@ void CardForm::markDirty()
 Database* CardForm::database() const
 {
     return m_system ? m_system->Database() : nullptr;
+}
+
+void CardForm::fillLines(jqGrid* grid, Recordset& rs, const QStringList& fields, int firstColumn)
+{
+    int row = grid->FirstDataRow();
+    for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext(), ++row) {
+        if (grid->Rows() <= row)
+            grid->setRows(row + 1);
+        for (int i = 0; i < fields.size(); ++i)
+            grid->SetCell(row, firstColumn + i, ValueConverter::ToText(rs.Fields(fields.at(i))));
+    }
 }
 
 QString CardForm::trimmedText(const jqTxt_S* box)
@@ -530,6 +600,28 @@ bool CardForm::requiredFieldsGiven()
     return true;
 }
 
+bool CardForm::uniqueValuesFree()
+{
+    Database& db = *database();
+    for (const UniqueCheck& check : std::as_const(m_uniqueChecks)) {
+        // The table and the columns are named in the code; only the id and the text are values.
+        SqlCommand twin = db.Command(QStringLiteral("select count(*) from %1 where %2<>:id and %3=:value")
+                                         .arg(m_model.table, m_model.keyColumn, check.column));
+        twin.bind(QStringLiteral("id"), m_id).bind(QStringLiteral("value"), trimmedText(check.box));
+        const qint64 others = ValueConverter::ToLong(twin.Scalar());
+        if (!db.Errors().isEmpty()) {
+            DialogService::MsgBox(QStringLiteral("IsCanSave:") + db.Errors().Description(), DialogService::Critical,
+                                  m_model.libraryTitle);
+            return false;
+        }
+        if (others > 0) {
+            refuse(check.duplicateText, check.box);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CardForm::FileSave()
 {
     if (!allows(Action::Save))
@@ -544,7 +636,7 @@ bool CardForm::FileSave()
         if (grid->IsActive() && !grid->IsValid())
             return false;
     }
-    if (!requiredFieldsGiven() || !canSave())
+    if (!requiredFieldsGiven() || !uniqueValuesFree() || !canSave())
         return false;
     const bool isNew = m_state == State::Adding || m_id <= 0;
     qint64 id = m_id;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -49,18 +50,19 @@ public:
     // What a card of a family is, apart from its controls.
     struct Model
     {
-        QString table;         // where new records go; new ids are taken for it and keyColumn
-        QString keyColumn;     // the record's id
-        QString select;        // the rows the card moves among, with every column it shows and finds
-        QString formTitle;     // names the failures ("<formTitle>-->FindData::") and titles the delete's events
-        QString libraryTitle;  // the control library's title, for its messages and failures
-        QString layoutName;    // the layout file is <layoutName><program number>
+        QString table{};         // where new records go; new ids are taken for it and keyColumn
+        QString keyColumn{};     // the record's id
+        QString select{};        // the rows the card moves among, with every column it shows and finds
+        QString formTitle{};     // names the failures ("<formTitle>-->FindData::") and titles the delete's events
+        QString libraryTitle{};  // the control library's title, for its messages and failures
+        QString layoutName{};    // the layout file is <layoutName><program number>
         QString noRecordToEdit = QStringLiteral("没有具体的往来数据，不能编辑! ");
         QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
     };
 
     // A box or check box of the card and the columns it shows. A check box is checked when its
-    // column is not 0.
+    // column is not 0. A box looked up in the dictionary or by the card is made a lookup box that
+    // judges typed text by its event, with the error "<caption>输入有误,请重新输入！".
     struct Field
     {
         enum Need { Optional, Text, TextAndValue };
@@ -138,7 +140,22 @@ protected:
     void addField(const Field& field);
     // A grid of lines: validated before a save, editable with the card, a change makes it dirty.
     void addLineGrid(jqGrid* grid);
+    // A grid of lines whose typing, picking and row removal the card leaves to the base.
+    struct LineGrid
+    {
+        jqGrid* grid = nullptr;
+        // The column of a stored line's id: removing a stored line (when canRemoveLine agrees)
+        // keeps its id for the save (removedLines); -1 when the card tracks removals itself.
+        int idColumn = -1;
+        // Columns whose text is typed or picked from the dictionary: column → kind ("Lx"). Other
+        // columns' typed text goes through the SystemObject.
+        QHash<int, QString> dictionaryColumns{};
+    };
+    void addLineGrid(const LineGrid& lines);
     void setRecordLabel(QLabel* label) { m_recordLabel = label; }
+    // A box whose trimmed text no other record of the table may hold in `column`; checked after the
+    // required fields, in the order declared, refused with `duplicateText`.
+    void addUniqueCheck(jqTxt_S* box, const QString& column, const QString& duplicateText);
     // The check box "数据引用": when checked, a new record starts as a copy of the one shown.
     void setCopyCheck(QCheckBox* check);
     // The box that takes the focus when a new record starts.
@@ -171,6 +188,8 @@ protected:
     virtual bool writeLines(qint64 /*id*/, bool /*isNew*/, QString* /*error*/) { return true; }
     // After the save committed, before the record is read back.
     virtual void saveCommitted(qint64 /*id*/) {}
+    // Whether a stored line may go; a refusal is told by the card.
+    virtual bool canRemoveLine(qint64 /*lineId*/) { return true; }
     // Whether a document or ledger uses the record; false with the reason when the test failed.
     virtual bool inUse(qint64 /*id*/, bool* used, QString* /*error*/) { *used = false; return true; }
     // Inside the delete's transaction. `done` gets the texts to tell once it committed; false with
@@ -199,6 +218,8 @@ protected:
     void refuse(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("提示："));
     // "<formTitle>-->step::description" as an error of the library.
     void fail(const QString& step, const QString& description);
+    // Fills the grid from the rows, one line per row: the fields in columns from firstColumn on.
+    static void fillLines(jqGrid* grid, Recordset& rs, const QStringList& fields, int firstColumn);
     // Text of a field's control, trimmed.
     static QString trimmedText(const jqTxt_S* box);
 
@@ -225,9 +246,14 @@ private:
     };
 
     bool requiredFieldsGiven();
+    bool uniqueValuesFree();
     SaveFailure writeAll(qint64* id, bool isNew);
     QString layoutFile() const;
-    void helpRequested(const Field& field, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
+    // The dictionary picker of a kind; false when there is none for this program.
+    bool pickFromDictionary(const QString& kind, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
+    // Typed text looked up in the dictionary of a kind; a name it does not know is kept as typed.
+    void lookUpInDictionary(const QString& kind, const QString& text, const QString& text2, const QString& text3,
+                            const QString& current, QVariant* value, QString* display);
     void validateTyped(const Field& field, jqTxt_S* box, const QString& text, const QString& text2,
                        const QString& text3, QVariant* value, QString* display);
 
@@ -235,6 +261,13 @@ private:
     QList<Field> m_fields;
     QList<jqTxt_S*> m_boxes;  // by their index in the control array
     QList<jqGrid*> m_lineGrids;
+    struct UniqueCheck
+    {
+        jqTxt_S* box;
+        QString column;
+        QString duplicateText;
+    };
+    QList<UniqueCheck> m_uniqueChecks;
     QLabel* m_recordLabel = nullptr;
     QCheckBox* m_copyCheck = nullptr;
     QWidget* m_firstBox = nullptr;

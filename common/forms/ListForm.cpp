@@ -66,7 +66,8 @@ void ListForm::buildControls(const Layout& layout)
     if (!layout.size.isEmpty())
         resize(layout.size);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(layout.margins);
+    if (layout.margins.left() >= 0)
+        outer->setContentsMargins(layout.margins);
     m_caption = new QLabel(layout.caption, this);
     m_caption->setObjectName(QStringLiteral("lblCaption"));
     QFont captionFont = m_caption->font();
@@ -407,7 +408,7 @@ bool ListForm::FileDelete()
         return false;
     }
     if (used) {
-        DialogService::MsgBox(QStringLiteral("不能删除已启用的往来单位!"), DialogService::Information, QStringLiteral("提示:"));
+        DialogService::MsgBox(m_model.inUseText, DialogService::Information, QStringLiteral("提示:"));
         return false;
     }
     if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + rowName(row),
@@ -418,7 +419,7 @@ bool ListForm::FileDelete()
     const RecordDelete outcome = RecordDelete::run(
         *db, id, [this](qint64 record, bool* isUsed, QString* why) { return inUse(record, isUsed, why); },
         [this](qint64 record, QStringList* done, QString* why) { return deleteRecord(record, done, why); },
-        QStringLiteral("不能删除已启用的往来单位!"));
+        m_model.inUseText);
     db->ReleaseConnection();
     if (!outcome.deleted) {
         emit ErrMessage(outcome.error, outcome.level, m_model.listTitle);

@@ -47,20 +47,21 @@ class ListForm : public QWidget, public IFormUI, public IDesignUI, public IMessa
 public:
     struct Model
     {
-        QString listTitle;     // titles the list's failures and the delete's events
-        QString libraryTitle;  // the control library's title
+        QString listTitle{};     // titles the list's failures and the delete's events
+        QString libraryTitle{};  // the control library's title
         int idColumn = 0;      // the grid column of the record's id
-        QString idProperty;    // the Property raised with the current row's id
+        QString idProperty{};    // the Property raised with the current row's id
+        QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
     };
     // How the list looks: the standard controls are made by the base, the list adds its own.
     struct Layout
     {
-        QString caption;           // of lblCaption until "object.progName" replaces it
+        QString caption{};           // of lblCaption until "object.progName" replaces it
         int captionGrowth = 4;     // points added to the caption's font
-        QMargins margins;          // of the whole list
-        QMargins frameMargins;     // of the frame beside the tree
-        QList<int> splitterSizes;  // tree, frame
-        QSize size;                // the design size; none when empty
+        QMargins margins{-1, -1, -1, -1};  // of the whole list; negative: the style's
+        QMargins frameMargins{};     // of the frame beside the tree
+        QList<int> splitterSizes{};  // tree, frame
+        QSize size{};                // the design size; none when empty
         // The grid follows every change of the tree's current node (keyboard and code included),
         // each node loading once; otherwise it follows the nodes the tree wrapper selects
         // (clicks, find, moves), loading again when one is selected again.

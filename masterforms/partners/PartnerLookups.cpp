@@ -54,38 +54,4 @@ void typeValidate(SystemObject* system, int progId, int kind, const QString& tex
     }
 }
 
-// Make, model and colour come from the dictionary when it knows the text; any other text is kept
-// as typed.
-void dictionaryCell(SystemObject* system, int progId, const QString& kind, const QString& text, QVariant* value,
-                    QString* shown, bool show)
-{
-    if (!system)
-        return;
-    PickerService* picker = system->Picker(QStringLiteral("sel_sjzd"));
-    if (!picker->Prepare(progId)) {
-        if (!show) {
-            *value = text;
-            *shown = text;
-        }
-        return;
-    }
-    picker->Parameters()->Item(QStringLiteral("Lx"))->setValue(kind);
-    if (show) {
-        QString chosen = text;
-        if (picker->Show(QVariant(), QVariant(), chosen, *value))
-            *shown = chosen;
-        return;
-    }
-    QString code;
-    QString name;
-    picker->ValidateText(text, QString(), QString(), text, code, name);
-    if (ValueConverter::ToDouble(code) == 0) {
-        *value = text;
-        *shown = text;
-    } else {
-        *value = code;
-        *shown = name;
-    }
-}
-
 }  // namespace PartnerLookups

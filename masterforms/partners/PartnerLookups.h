@@ -5,9 +5,8 @@
 
 class SystemObject;
 
-// The look-ups of the partner card: the contact type (picker "pdmlxlx", limited to types without
-// sub-types of the card's kind) and the dictionary of makes, models and colours (picker
-// "sel_sjzd" with "Lx" the dictionary's kind).
+// The look-up of the partner card's contact type: picker "pdmlxlx", limited to types without
+// sub-types of the card's kind.
 namespace PartnerLookups {
 
 // Shows the contact-type picker; false when there is none for this program.
@@ -18,10 +17,5 @@ bool typeHelp(SystemObject* system, int progId, int kind, QString* text, QVarian
 // stay empty when nothing matches.
 void typeValidate(SystemObject* system, int progId, int kind, const QString& text, const QString& current, QVariant* value,
                   QString* shown);
-
-// A dictionary cell: what the dictionary knows, or the text as typed. With `show` the picker is
-// opened instead and only a choice changes the cell.
-void dictionaryCell(SystemObject* system, int progId, const QString& kind, const QString& text, QVariant* value,
-                    QString* shown, bool show);
 
 }  // namespace PartnerLookups

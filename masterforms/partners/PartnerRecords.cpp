@@ -248,16 +248,6 @@ bool writePartner(Database& db, qint64 id, bool isNew, const QVariantMap& values
     return partner.Execute() >= 0;
 }
 
-bool valueTaken(Database& db, qint64 id, const QString& column, const QString& value)
-{
-    // The column is one of the two the card names in its code.
-    return ValueConverter::ToLong(db.Command(QStringLiteral("select count(*) from pdmwldw where 往来ID<>:id and %1=:v").arg(column))
-                                      .bind(QStringLiteral("id"), id)
-                                      .bind(QStringLiteral("v"), value)
-                                      .Scalar())
-           > 0;
-}
-
 bool plateOfAnotherPartner(Database& db, qint64 partnerId, const QString& plate)
 {
     if (!tableExists(db, QStringLiteral("pdmcar")))

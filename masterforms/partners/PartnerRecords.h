@@ -31,10 +31,6 @@ QString cardSelect();
 // text in its errors.
 bool writePartner(Database& db, qint64 id, bool isNew, const QVariantMap& values);
 
-// True in `taken` when a partner other than `id`, of any kind, has the value in the column
-// (公司编号 or 公司名称).
-bool valueTaken(Database& db, qint64 id, const QString& column, const QString& value);
-
 // True when a vehicle of another partner than `partnerId` has the plate.
 bool plateOfAnotherPartner(Database& db, qint64 partnerId, const QString& plate);
 

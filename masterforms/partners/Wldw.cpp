@@ -31,37 +31,18 @@ namespace {
 enum Box { TypeBox, CodeBox, NameBox, AddressBox, ContactBox, PhoneBox, OpeningBox, RemarkBox, BoxCount };
 enum VehicleCol { NoCol, PlateCol, MakeCol, ModelCol, ColourCol, FrameCol, EngineCol, MileageCol, IdCol };
 
-// The dictionary kind of a make, model or colour column.
-QString dictionaryKind(int col)
-{
-    switch (col) {
-    case MakeCol: return QStringLiteral("车名");
-    case ModelCol: return QStringLiteral("车型");
-    default: return QStringLiteral("颜色");
-    }
-}
-
 QString trimmedCell(jqGrid* grid, int row, int col)
 {
     return grid->CellValue(row, col).toString().trimmed();
 }
 
-CardForm::Model partnerModel()
-{
-    CardForm::Model model;
-    model.table = QStringLiteral("pdmWLDW");
-    model.keyColumn = QStringLiteral("往来ID");
-    model.select = PartnerRecords::cardSelect();
-    model.formTitle = QStringLiteral("WldwAdd");
-    model.libraryTitle = masterFormsTitle();
-    model.layoutName = QStringLiteral("Wldw");
-    return model;
-}
-
 }  // namespace
 
 Wldw::Wldw(QWidget* parent)
-    : CardForm(partnerModel(), parent)
+    : CardForm({.table = QStringLiteral("pdmWLDW"), .keyColumn = QStringLiteral("往来ID"),
+                .select = PartnerRecords::cardSelect(), .formTitle = QStringLiteral("WldwAdd"),
+                .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Wldw")},
+               parent)
 {
     setObjectName(QStringLiteral("Wldw"));
     declareFindFields(this, {{"公司编号", "单位编号", "text"}, {"公司名称", "单位名称", "text"}, {"所属类别", "所属类别", "text"},
@@ -120,6 +101,9 @@ void Wldw::buildControls()
     addField({m_txt[OpeningBox]});
     addField({m_txt[RemarkBox], QStringLiteral("备注"), QStringLiteral("备注")});
     addField({disabled, QStringLiteral("是否停用")});
+    // A code or a name is the partner's alone, whatever the kind.
+    addUniqueCheck(m_txt[CodeBox], QStringLiteral("公司编号"), QStringLiteral("公司编号重复,请检查!"));
+    addUniqueCheck(m_txt[NameBox], QStringLiteral("公司名称"), QStringLiteral("公司名称重复,请检查!"));
     setFirstBox(m_txt[CodeBox]);
 
     // The opening receivable is an amount: the box refuses what does not read as one.
@@ -127,12 +111,6 @@ void Wldw::buildControls()
     m_txt[OpeningBox]->Setup()->setJudgeType(TextBoxSetup::JudgeByType);
 
     // The contact type is looked up; typed text must name a type of the card's kind.
-    TextBoxSetup* type = m_txt[TypeBox]->Setup();
-    type->setHelpFlag(true);
-    type->setHelpMenuFlag(true);
-    type->setHelpType(TextBoxSetup::LookupHelp);
-    type->setJudgeType(TextBoxSetup::JudgeByEvent);
-    type->setErrorMessage(captions.at(TypeBox).trimmed() + QStringLiteral("输入有误,请重新输入！"));
     connect(m_txt[TypeBox], &jqTxt_S::HelpRequest, this, [this](int, QVariant, QVariant, QString* text, QVariant* value) {
         if (PartnerLookups::typeHelp(system(), progId(), m_kind, text, value))
             markDirty();
@@ -164,26 +142,8 @@ void Wldw::buildVehicleGrid()
         const QString title = m_grid->FormatString().split(QLatin1Char('|')).value(col).trimmed();
         setup->setErrorMessage(QStringLiteral("输入的") + title + QStringLiteral("有误，请重试?"));
     }
-    addLineGrid(m_grid);
-    connect(m_grid, &jqGrid::CellValidateText, this,
-            [this](int, QString text, QString text2, QString text3, QString, QVariant* value, QString* shown) {
-                const int col = m_grid->Col();
-                if (col >= MakeCol && col <= ColourCol)
-                    PartnerLookups::dictionaryCell(system(), progId(), dictionaryKind(col), text, value, shown, false);
-                else if (system())
-                    system()->LookupText(text, text2, text3, text, *value, *shown);
-            });
-    connect(m_grid, &jqGrid::CellHelpRequest, this, [this](int, QVariant, QVariant, QString* text, QVariant* value) {
-        const int col = m_grid->Col();
-        if (col < MakeCol || col > ColourCol)
-            return;
-        QString shown;
-        PartnerLookups::dictionaryCell(system(), progId(), dictionaryKind(col), *text, value, &shown, true);
-        if (!shown.isEmpty())
-            *text = shown;
-    });
-    connect(m_grid, &jqGrid::RowDeleting, this, [this](int, int row, bool* allow) { *allow = vehicleRowDeleting(row); });
-    connect(m_grid, &jqGrid::RowAdding, this, [](int, int, bool* allow) { *allow = true; });
+    addLineGrid({m_grid, IdCol,
+                 {{MakeCol, QStringLiteral("车名")}, {ModelCol, QStringLiteral("车型")}, {ColourCol, QStringLiteral("颜色")}}});
 }
 
 bool Wldw::initCard()
@@ -249,22 +209,16 @@ SqlCondition Wldw::recordSet() const
 
 void Wldw::showRecord(const Recordset&)
 {
-    Database* db = database();
-    if (!PartnerRecords::tableExists(*db, QStringLiteral("pdmcar")))
+    Database& db = *database();
+    if (!PartnerRecords::tableExists(db, QStringLiteral("pdmcar")))
         return;
-    Recordset rs = db->Command(QStringLiteral("SELECT * FROM PDMcar WHERE 往来ID=:id order by ID"))
+    Recordset rs = db.Command(QStringLiteral("SELECT * FROM PDMcar WHERE 往来ID=:id order by ID"))
                        .bind(QStringLiteral("id"), currentId())
                        .Recordset();
-    const QStringList fields{QStringLiteral("车牌号"), QStringLiteral("车名"),     QStringLiteral("车型"),
-                             QStringLiteral("颜色"),   QStringLiteral("车架号"),   QStringLiteral("发动机号"),
-                             QStringLiteral("行驶里程"), QStringLiteral("ID")};
-    int row = m_grid->FirstDataRow();
-    for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext(), ++row) {
-        if (m_grid->Rows() <= row)
-            m_grid->setRows(row + 1);
-        for (int i = 0; i < fields.size(); ++i)
-            m_grid->SetCell(row, PlateCol + i, ValueConverter::ToText(rs.Fields(fields.at(i))));
-    }
+    fillLines(m_grid, rs,
+              {QStringLiteral("车牌号"), QStringLiteral("车名"), QStringLiteral("车型"), QStringLiteral("颜色"),
+               QStringLiteral("车架号"), QStringLiteral("发动机号"), QStringLiteral("行驶里程"), QStringLiteral("ID")},
+              PlateCol);
 }
 
 void Wldw::newStarted(bool copied)
@@ -281,22 +235,8 @@ void Wldw::newStarted(bool copied)
     }
 }
 
-bool Wldw::canSave()
-{
-    Database& db = *database();
-    if (PartnerRecords::valueTaken(db, currentId(), QStringLiteral("公司编号"), trimmedText(m_txt[CodeBox]))) {
-        refuse(QStringLiteral("公司编号重复,请检查!"), m_txt[CodeBox]);
-        return false;
-    }
-    if (PartnerRecords::valueTaken(db, currentId(), QStringLiteral("公司名称"), trimmedText(m_txt[NameBox]))) {
-        refuse(QStringLiteral("公司名称重复,请检查!"), m_txt[NameBox]);
-        return false;
-    }
-    return platesValid();
-}
-
 // Every partner has at least one vehicle; a plate is its partner's alone and stands once in the grid.
-bool Wldw::platesValid()
+bool Wldw::canSave()
 {
     auto refusePlate = [this](const QString& text, int row) {
         DialogService::MsgBox(text, DialogService::OKOnly, QStringLiteral("提示："));
@@ -387,11 +327,8 @@ QString Wldw::recordName() const
 }
 
 // A stored vehicle goes at the next save, unless a document uses it.
-bool Wldw::vehicleRowDeleting(int row)
+bool Wldw::canRemoveLine(qint64 vehicle)
 {
-    const qint64 vehicle = ValueConverter::ToLong(m_grid->CellValue(row, IdCol));
-    if (vehicle <= 0)
-        return true;
     bool used = false;
     QString error;
     if (!VehicleData::vehicleInUse(*database(), vehicle, used, error)) {
@@ -403,7 +340,6 @@ bool Wldw::vehicleRowDeleting(int row)
                               QStringLiteral("操作提示"));
         return false;
     }
-    lineRemoved(vehicle);
     return true;
 }
 

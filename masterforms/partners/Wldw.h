@@ -31,6 +31,7 @@ protected:
     bool canSave() override;
     bool writeRecord(qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
+    bool canRemoveLine(qint64 vehicle) override;
     bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString recordName() const override;
@@ -39,8 +40,6 @@ private:
     void buildControls();
     void buildVehicleGrid();
     void setCaptionsByKind();
-    bool platesValid();
-    bool vehicleRowDeleting(int row);
 
     int m_kind = 0;
     qint64 m_typeId = 0;

@@ -38,32 +38,14 @@ const QString RootKey = QStringLiteral("k");
 constexpr int IdColumn = 10;
 constexpr int TypeColumn = 11;
 
-ListForm::Model partnerListModel()
-{
-    ListForm::Model model;
-    model.listTitle = ListTitle;
-    model.libraryTitle = masterFormsTitle();
-    model.idColumn = IdColumn;
-    model.idProperty = QStringLiteral("往来ID");
-    return model;
-}
-
-ListForm::Layout partnerListLayout()
-{
-    ListForm::Layout layout;
-    layout.caption = QStringLiteral("*客户与供应商");
-    layout.captionGrowth = 3;
-    layout.margins = QMargins(6, 6, 6, 6);
-    layout.frameMargins = QMargins(4, 0, 0, 0);
-    layout.splitterSizes = {220, 680};
-    layout.size = QSize(900, 560);
-    return layout;
-}
-
 }  // namespace
 
 Wldw_S::Wldw_S(QWidget* parent)
-    : ListForm(partnerListModel(), partnerListLayout(), parent)
+    : ListForm({.listTitle = ListTitle, .libraryTitle = masterFormsTitle(), .idColumn = IdColumn,
+                .idProperty = QStringLiteral("往来ID")},
+               {.caption = QStringLiteral("*客户与供应商"), .captionGrowth = 3, .margins = QMargins(6, 6, 6, 6),
+                .frameMargins = QMargins(4, 0, 0, 0), .splitterSizes = {220, 680}, .size = QSize(900, 560)},
+               parent)
 {
     setObjectName(QStringLiteral("Wldw_S"));
     m_chk = new QCheckBox(QStringLiteral("显示已停用单位"), this);

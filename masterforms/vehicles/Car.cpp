@@ -40,21 +40,12 @@ const BoxInfo Boxes[Car::BoxCount] = {
     {"备注", "备注", ""},
 };
 
-CardForm::Model vehicleModel()
-{
-    CardForm::Model model;
-    model.table = QStringLiteral("pdmcar");
-    model.keyColumn = QStringLiteral("ID");
-    model.select = VehicleData::cardSelect();
-    model.formTitle = QStringLiteral("CarAdd");
-    model.libraryTitle = masterFormsTitle();
-    model.layoutName = QStringLiteral("Car");
-    return model;
-}
-
 } // namespace
 
-Car::Car(QWidget* parent) : CardForm(vehicleModel(), parent)
+Car::Car(QWidget* parent)
+    : CardForm({.table = QStringLiteral("pdmcar"), .keyColumn = QStringLiteral("ID"), .select = VehicleData::cardSelect(),
+                .formTitle = QStringLiteral("CarAdd"), .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Car")},
+               parent)
 {
     setObjectName(QStringLiteral("Car"));
     declareFindFields(this, {{"车牌号", "车牌号", "text"}, {"车架号", "车架号", "text"}, {"发动机号", "发动机号", "text"},
@@ -71,6 +62,7 @@ Car::Car(QWidget* parent) : CardForm(vehicleModel(), parent)
         addField({m_boxes[index], QString::fromUtf8(Boxes[index].column), {}, Field::Optional,
                   *kind ? Field::Dictionary : Field::SystemLookup, QString::fromUtf8(kind)});
     }
+    addUniqueCheck(m_boxes[BoxPlate], QStringLiteral("车牌号"), QStringLiteral("车牌号已存在,请检查!"));
     setFirstBox(m_boxes[BoxPlate]);
     connect(m_boxes[BoxOwner], &jqTxt_S::HelpRequest, this,
             [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
@@ -82,18 +74,6 @@ Car::Car(QWidget* parent) : CardForm(vehicleModel(), parent)
                 onOwnerTyped(text, value, display);
             },
             Qt::DirectConnection);
-    connect(m_grid, &jqGrid::CellValidateText, this,
-            [this](int, const QString& text, const QString& text2, const QString& text3, const QString& text4,
-                   QVariant* value, QString* display) {
-                if (system())
-                    system()->LookupText(text, text2, text3, text4, *value, *display);
-            },
-            Qt::DirectConnection);
-    connect(m_grid, &jqGrid::RowDeleting, this, [this](int, int row, bool* allow) {
-        *allow = true;
-        m_reminders->rowRemoved(row);
-        markDirty();
-    }, Qt::DirectConnection);
 }
 
 Car::~Car()
@@ -149,7 +129,7 @@ void Car::buildControls()
     outer->addWidget(m_grid, 1);
     m_reminders = new CarReminders(m_grid);
     m_reminders->setUp();
-    addLineGrid(m_grid);
+    addLineGrid({m_grid, CarReminders::ColId, {}});
 
     auto* record = new QLabel(QStringLiteral("记录：0/0"), this);
     record->setObjectName(QStringLiteral("lblRecord"));
@@ -159,14 +139,6 @@ void Car::buildControls()
 
 bool Car::initCard()
 {
-    for (int index : {int(BoxOwner), int(BoxColour), int(BoxType), int(BoxMake), int(BoxModel)}) {
-        TextBoxSetup* setup = m_boxes[index]->Setup();
-        setup->setHelpType(TextBoxSetup::LookupHelp);
-        setup->setHelpFlag(true);
-        setup->setHelpMenuFlag(true);
-        setup->setJudgeType(TextBoxSetup::JudgeByEvent);
-        setup->setErrorMessage(m_boxes[index]->Caption().trimmed() + QStringLiteral("输入有误,请重新输入！"));
-    }
     // The owner's phone follows the owner; it is no column of the vehicle.
     m_boxes[BoxOwnerPhone]->setLocked(true);
     return true;
@@ -203,21 +175,6 @@ void Car::editStarted()
     loadReminders(currentId());
 }
 
-bool Car::canSave()
-{
-    bool taken = false;
-    QString error;
-    if (!VehicleData::plateTaken(*database(), currentId(), trimmedText(m_boxes[BoxPlate]), taken, error)) {
-        DialogService::MsgBox(QStringLiteral("IsCanSave:") + error, DialogService::Critical, masterFormsTitle());
-        return false;
-    }
-    if (taken) {
-        refuse(QStringLiteral("车牌号已存在,请检查!"), m_boxes[BoxPlate]);
-        return false;
-    }
-    return true;
-}
-
 bool Car::writeRecord(qint64 id, bool isNew)
 {
     auto text = [this](int index) { return trimmedText(m_boxes[index]); };
@@ -236,8 +193,9 @@ bool Car::writeRecord(qint64 id, bool isNew)
 bool Car::writeLines(qint64 id, bool, QString* error)
 {
     const QDate loginDate = system()->AppInfo()->LoginDate();
-    return m_reminders->save(*database(), progId(), id, loginDate.isValid() ? loginDate : QDate::currentDate(),
-                             system()->AppInfo()->UserName(), *error);
+    return m_reminders->save(*database(), progId(), id, removedLines(),
+                             loginDate.isValid() ? loginDate : QDate::currentDate(), system()->AppInfo()->UserName(),
+                             *error);
 }
 
 void Car::saveCommitted(qint64)

@@ -31,7 +31,6 @@ void CarReminders::setUp()
 void CarReminders::clear()
 {
     m_grid->Clear();
-    m_removed.clear();
     m_shownDates.clear();
 }
 
@@ -81,21 +80,14 @@ bool CarReminders::offerItems(Database& db, int cardProgram, QString& error)
     return true;
 }
 
-void CarReminders::rowRemoved(int row)
-{
-    const qint64 id = ValueConverter::ToLong(m_grid->CellValue(row, ColId));
-    if (id > 0)
-        m_removed.append(id);
-}
-
 QDate CarReminders::dueDate(int row) const
 {
     const QDateTime typed = ValueConverter::toDateTime(m_grid->CellValue(row, ColDate));
     return typed.isValid() ? typed.date() : NoDate;
 }
 
-bool CarReminders::save(Database& db, int cardProgram, qint64 vehicleId, const QDate& workDate,
-                        const QString& userName, QString& error)
+bool CarReminders::save(Database& db, int cardProgram, qint64 vehicleId, const QList<qint64>& removed,
+                        const QDate& workDate, const QString& userName, QString& error)
 {
     auto run = [&](SqlCommand command) {
         if (command.Execute() < 0) {
@@ -106,7 +98,7 @@ bool CarReminders::save(Database& db, int cardProgram, qint64 vehicleId, const Q
     };
 
     // Only the removed items go; the vehicle's other items and other vehicles' items stay.
-    for (const qint64 id : std::as_const(m_removed)) {
+    for (const qint64 id : removed) {
         SqlCommand dates = db.Command(QStringLiteral(
             "Delete from t_zxmx where 杂项ID in(select 杂项ID from t_zx Where 前置单据=:prog and 前置单据ID=:vid and 杂项ID=:id)"));
         dates.bind(QStringLiteral("prog"), cardProgram).bind(QStringLiteral("vid"), vehicleId).bind(QStringLiteral("id"), id);
@@ -178,5 +170,4 @@ void CarReminders::accept()
         m_shownDates.insert(it.key(), it.value());
     m_newIds.clear();
     m_savedDates.clear();
-    m_removed.clear();
 }

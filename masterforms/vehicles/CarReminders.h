@@ -18,25 +18,23 @@ public:
     explicit CarReminders(jqGrid* grid) : m_grid(grid) {}
 
     void setUp();
-    // Empties the grid and forgets removed rows.
+    // Empties the grid.
     void clear();
     // The vehicle's reminders; false with the database's text.
     bool load(Database& db, int cardProgram, qint64 vehicleId, QString& error);
     // One row per reminder item that the program offers a new vehicle, dates empty.
     bool offerItems(Database& db, int cardProgram, QString& error);
-    // A row the user removed: its reminder goes at the next save.
-    void rowRemoved(int row);
-    // Writes the grid inside the caller's transaction; false with the database's text. The grid
-    // learns the new ids only through accept(), once the caller's transaction has committed.
-    bool save(Database& db, int cardProgram, qint64 vehicleId, const QDate& workDate, const QString& userName,
-              QString& error);
+    // Deletes the reminders of the rows the user removed and writes the grid, inside the caller's
+    // transaction; false with the database's text. The grid learns the new ids only through
+    // accept(), once the caller's transaction has committed.
+    bool save(Database& db, int cardProgram, qint64 vehicleId, const QList<qint64>& removed, const QDate& workDate,
+              const QString& userName, QString& error);
     void accept();
 
 private:
     QDate dueDate(int row) const;
 
     jqGrid* m_grid;
-    QList<qint64> m_removed;
     // The due date each stored reminder was shown with: a due date left as it was keeps its
     // handled and scheduled dates.
     QHash<qint64, QDate> m_shownDates;

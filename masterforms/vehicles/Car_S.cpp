@@ -18,30 +18,14 @@ namespace {
 
 const QString NoName = QStringLiteral("<空>");
 
-ListForm::Model vehicleListModel()
-{
-    ListForm::Model model;
-    model.listTitle = QStringLiteral("车辆列表");
-    model.libraryTitle = masterFormsTitle();
-    model.idColumn = Car_S::ColId;
-    model.idProperty = QStringLiteral("车辆ID");
-    return model;
-}
-
-ListForm::Layout vehicleListLayout()
-{
-    ListForm::Layout layout;
-    layout.caption = QStringLiteral("*车辆信息");
-    layout.captionGrowth = 4;
-    layout.margins = QMargins(9, 9, 9, 9);
-    layout.splitterSizes = {180, 620};
-    layout.followCurrentNode = true;
-    return layout;
-}
-
 } // namespace
 
-Car_S::Car_S(QWidget* parent) : ListForm(vehicleListModel(), vehicleListLayout(), parent)
+Car_S::Car_S(QWidget* parent)
+    : ListForm({.listTitle = QStringLiteral("车辆列表"), .libraryTitle = masterFormsTitle(), .idColumn = ColId,
+                .idProperty = QStringLiteral("车辆ID")},
+               {.caption = QStringLiteral("*车辆信息"), .captionGrowth = 4, .splitterSizes = {180, 620},
+                .followCurrentNode = true},
+               parent)
 {
     setObjectName(QStringLiteral("Car_S"));
 }

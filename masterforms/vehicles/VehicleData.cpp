@@ -38,16 +38,6 @@ QString carNamesSelect()
         "select DISTINCT B.代码,A.车名 from pdmcar A left join pdmsjzd B on A.车名=B.名称 and B.类型='车名' order by B.代码");
 }
 
-bool plateTaken(Database& db, qint64 id, const QString& plate, bool& taken, QString& error)
-{
-    SqlCommand twin = db.Command(QStringLiteral(" Select ID From PDMcar Where ID<>:id and 车牌号=:plate"));
-    twin.bind(QStringLiteral("id"), id).bind(QStringLiteral("plate"), plate);
-    const QVariant other = twin.Scalar();
-    error = db.Errors().Description();
-    taken = !other.isNull();
-    return db.Errors().isEmpty();
-}
-
 bool writeVehicle(Database& db, qint64 id, bool isNew, const QVariantMap& values)
 {
     SqlCommand command = db.Command(

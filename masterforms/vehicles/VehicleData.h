@@ -20,9 +20,6 @@ QString listRowSelect();
 // lacks comes too).
 QString carNamesSelect();
 
-// True in `taken` when a vehicle other than `id` has the plate; false with `error`.
-bool plateTaken(Database& db, qint64 id, const QString& plate, bool& taken, QString& error);
-
 // The vehicle's columns that the card has a box for, keyed plate, licence, frame, model, make,
 // colour, owner, type, driver, driverPhone, licenceClass and remark. A new vehicle gets empty
 // texts for the engine number, gearbox number and mileage; a change leaves them as other forms
