@@ -45,13 +45,15 @@ ListFilterBoxes::ListFilterBoxes(const QList<FilterBox>& boxes, const QString& d
         box->setCaption(filter.caption);
         setUp(box, filter);
         m_boxes.append(box);
-        row->addWidget(box, filter.kind == FilterBox::RowCount ? 0 : 1);
+        box->setMinimumWidth(filter.kind == FilterBox::RowCount ? 110 : filter.kind == FilterBox::Lookup ? 180 : 150);
+        row->addWidget(box);
         if (filter.hidden)
             box->hide();
         // The date menu's button stands right after the last date box.
         if (filter.kind == FilterBox::DateTo) {
             m_dateButton = new Button2(QStringLiteral("▼"), owner);
             m_dateButton->setObjectName(QStringLiteral("Button21"));
+            m_dateButton->setFixedWidth(m_dateButton->fontMetrics().horizontalAdvance(QStringLiteral("▼")) + 16);
             row->addWidget(m_dateButton);
             connect(m_dateButton, &Button2::Click, this, [this](int) { showDateMenu(); });
         }

@@ -16,6 +16,8 @@
 #include "jqVSTabCtl.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -317,6 +319,22 @@ TEST_P(Qx_SListTest, PrintsTheCurrentOrder)
     EXPECT_EQ(list().ReturnPrintName(), path);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(list().GetID(), 0);
+}
+
+// A picture of the list for a person to look at: written only when GARAGEDESK_SCREENSHOT_DIR
+// names a folder (run under a real display server such as Xvfb).
+TEST_P(Qx_SListTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+    if (folder.isEmpty() || isPg())
+        GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    loadedList();
+    selectRow(QStringLiteral("101"));
+    list().lines()->selectTab(QStringLiteral("pj"));
+    list().resize(1180, 640);
+    QApplication::processEvents();
+    EXPECT_TRUE(list().grab().save(folder + QStringLiteral("/repair-order-list.png")));
 }
 
 GD_INSTANTIATE_DB_TEST(Qx_SListTest);
