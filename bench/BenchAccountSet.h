@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 #include "UserAccounts.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -53,17 +54,21 @@ inline void benchRun(Database& db, const QString& sql)
         qFatal("%s: %s", qPrintable(sql), qPrintable(db.Errors().Description()));
 }
 
+// The sets go while the application still exists: a server's test database is dropped over a new
+// connection, whose driver only loads with an application object.
+inline std::map<QString, BenchAccountSet>& benchAccountSets()
+{
+    static std::map<QString, BenchAccountSet>* sets = [] {
+        qAddPostRoutine([] { benchAccountSets().clear(); });
+        return new std::map<QString, BenchAccountSet>;
+    }();
+    return *sets;
+}
+
 template <typename Fill>
 BenchAccountSet& benchAccountSet(const QString& backend, Fill fill)
 {
-    // QtSql's connection registry must outlive the sets, which close their connections when the
-    // process ends: touched first, it is torn down after them.
-    static std::map<QString, BenchAccountSet>& sets = []() -> std::map<QString, BenchAccountSet>& {
-        QSqlDatabase::connectionNames();
-        static std::map<QString, BenchAccountSet> made;
-        return made;
-    }();
-    BenchAccountSet& set = sets[backend];
+    BenchAccountSet& set = benchAccountSets()[backend];
     if (set.system)
         return set;
     set.database = std::make_unique<TestDatabase>(backend);

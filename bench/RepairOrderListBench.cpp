@@ -1,7 +1,8 @@
 // The repair-order list over 100 000 orders with 600 000 lines: opening it (options, the first
-// 100 orders with their settlements, the lines of the first one, colours, first screen painted)
-// and a filter by plate number, each against the bare queries behind it read with a plain
-// QSqlQuery loop. SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
+// 100 orders with their settlements, the lines of the first one, colours, first screen painted),
+// loading the open list again, and a filter by plate number (painted), each against the bare
+// queries behind it read with a plain QSqlQuery loop. SQLite always; PostgreSQL as well when
+// GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
 #include "ListFilterBoxes.h"
@@ -152,6 +153,20 @@ void BM_QxListOpen(benchmark::State& state, const QString& backend)
     }
 }
 
+// Loading the open list again (the refresh button, a display option): the data part of opening.
+void BM_QxListRefresh(benchmark::State& state, const QString& backend)
+{
+    BenchAccountSet& e = environment(backend);
+    QWidget host;
+    host.resize(1280, 800);
+    host.show();
+    std::unique_ptr<Qx_S> list = openList(e, &host);
+    for (auto _ : state)
+        list->Refresh();
+    if (list->grid()->Rows() != 101)
+        state.SkipWithError("the first 100 orders were not loaded");
+}
+
 void BM_QxListOpenBareQueries(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
@@ -193,6 +208,7 @@ void registerFor(const QString& backend)
 {
     const std::string suffix = "/" + backend.toStdString();
     for (auto [name, function] : {std::pair{"BM_QxListOpen", &BM_QxListOpen},
+                                  std::pair{"BM_QxListRefresh", &BM_QxListRefresh},
                                   std::pair{"BM_QxListOpenBareQueries", &BM_QxListOpenBareQueries},
                                   std::pair{"BM_QxListFilterPlate", &BM_QxListFilterPlate},
                                   std::pair{"BM_QxFilterPlateBareQueries", &BM_QxFilterPlateBareQueries}})
