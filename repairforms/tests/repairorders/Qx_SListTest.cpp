@@ -2,13 +2,20 @@
 
 #include "AppInfo.h"
 #include "Button2.h"
+#include "ClassRegistry.h"
 #include "ColorLegend.h"
+#include "Database.h"
+#include "IPickerUI.h"
 #include "DialogService.h"
 #include "DocumentLinesPane.h"
 #include "LayoutFile.h"
 #include "ListFilterBoxes.h"
 #include "MenuExec.h"
 #include "ParameterCollection.h"
+#include "PickerParameters.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "ValueConverter.h"
 #include "ScriptedDialogs.h"
 #include "ToolMenu.h"
 #include "ToolMenuItem.h"
@@ -19,6 +26,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -27,6 +36,64 @@
 namespace {
 
 using Ids = QStringList;
+
+// The vehicle, partner and dictionary pickers as far as the list's filter boxes use them: a typed
+// plate, owner or dictionary entry is found in the database (a plate whatever its letters' case)
+// and handed back in its stored spelling; anything else is not found.
+class FilterPicker : public QObject, public IPickerUI
+{
+    Q_OBJECT
+    Q_INTERFACES(IPickerUI)
+
+public:
+    explicit FilterPicker(QObject* parent = nullptr) : QObject(parent), m_parameters(new PickerParameters(this)) {}
+
+    bool Init(SystemObject* pcSystem, int, const QString& psHostName) override
+    {
+        m_system = pcSystem;
+        m_name = psHostName;
+        return true;
+    }
+    void Clear() override {}
+    bool Refresh() override { return true; }
+    bool IsDirty() override { return false; }
+    void setIsDirty(bool) override {}
+    void DoGetFormStatus() override {}
+    void DoSaveFormStatus() override {}
+    QString Attributes(const QString&) override { return QString(); }
+    PickerParameters* Parameters() override { return m_parameters; }
+    void setParameters(PickerParameters* RHS) override { m_parameters = RHS; }
+    QVariant Value() override { return m_value; }
+    void setValue(const QVariant& RHS) override { m_value = RHS; }
+    QString Text() override { return m_text; }
+    void setText(const QString& RHS) override { m_text = RHS; }
+    QObject* Objects() override { return nullptr; }
+    bool Validate(const QString&, const QString&, const QString&, const QString& psText, QString& code,
+                  QString& name) override
+    {
+        QString sql = QStringLiteral("SELECT 维修类型, 维修类型 FROM qxdj WHERE 维修类型 = :t");
+        if (m_name == QLatin1String("pdmcar"))
+            sql = QStringLiteral("SELECT ID, 车牌号 FROM pdmcar WHERE UPPER(车牌号) = UPPER(:t)");
+        else if (m_name == QLatin1String("pdmwldw"))
+            sql = QStringLiteral("SELECT 往来ID, 公司名称 FROM pdmwldw WHERE 公司名称 = :t");
+        Recordset found = m_system->Database()->Command(sql).bind(QStringLiteral(":t"), psText).Recordset();
+        code = found.isValid() && !found.Eof() ? ValueConverter::ToText(found.Fields(0)) : QString();
+        name = found.isValid() && !found.Eof() ? ValueConverter::ToText(found.Fields(1)) : QString();
+        return false;
+    }
+
+signals:
+    void EditForm(int ProgID, const QVariant& innerID, ParameterCollection* pcParameter, int plType);
+    void DoSelect();
+    void DoCancel();
+
+private:
+    SystemObject* m_system = nullptr;
+    QString m_name;
+    PickerParameters* m_parameters;
+    QVariant m_value;
+    QString m_text;
+};
 
 class Qx_SListTest : public QxListFixture
 {
@@ -158,6 +225,50 @@ TEST_P(Qx_SListTest, FiltersAndTheRecordCount)
     EXPECT_FALSE(list().LoadData());
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("LoadData::"))) << dialogs.last().text.toStdString();
+}
+
+// Text typed into a filter box is looked up through its picker, takes the picker's spelling and
+// loads the list; a text the picker does not know is told and loads the list all the same.
+TEST_P(Qx_SListTest, TypedFiltersAreLookedUpAndLoad)
+{
+    ClassRegistry::instance().add(QStringLiteral("qxlisttest.FilterPicker"),
+                                  [](QObject* parent) { return new FilterPicker(parent); });
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_pickers SET progClsID = 'qxlisttest.FilterPicker'"
+                                    " WHERE pickername IN ('pdmcar', 'pdmwldw', 'sel_sjzd')")));
+    struct Case
+    {
+        int box;
+        const char* typed;
+        const char* shown;
+        Ids expected;
+        const char* told;
+    };
+    const Case cases[] = {
+        {4, "粤b2002", "粤B2002", {"104", "102"}, ""},
+        {4, "", "", {"104", "103", "102", "101"}, ""},
+        {0, "张三", "张三", {"103", "101"}, ""},
+        {5, "维修", "维修", {"102"}, ""},
+        {5, "喷漆", "喷漆", {}, "维修类型输入有误，请重新输入！"},
+    };
+    loadedList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (int other : {0, 4, 5})
+            box(other)->setText(QString());
+        QLineEdit* edit = box(c.box)->editor();
+        edit->setFocus();
+        edit->selectAll();
+        QInputMethodEvent typing;
+        typing.setCommitString(QString::fromUtf8(c.typed));
+        QApplication::sendEvent(edit, &typing);
+        ScriptedDialogs dialogs;
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(box(c.box)->Text(), QString::fromUtf8(c.shown));
+        if (*c.typed) {
+            EXPECT_EQ(ids(), c.expected);
+        }
+        EXPECT_EQ(dialogs.texts(), *c.told ? QStringList{QString::fromUtf8(c.told)} : QStringList());
+    }
 }
 
 // The date menu sets 从 and 至 from the work date and loads.
@@ -340,3 +451,5 @@ TEST_P(Qx_SListTest, Screenshot)
 GD_INSTANTIATE_DB_TEST(Qx_SListTest);
 
 } // namespace
+
+#include "Qx_SListTest.moc"
