@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -273,19 +274,22 @@ bool DocumentListForm::LoadData()
         return false;
     }
 
-    m_quiet = true;
-    list->setRedraw(VSFlexGrid::RedrawNone);
-    list->setRows(list->FixedRows());
-    list->LoadArray(rs);
-    rs.Close();
-    for (int row = list->FixedRows(); row < list->Rows(); ++row)
-        list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
-    rowsLoaded();
-    RestoreGridLayout(layoutFile(), list, false, system());
-    const bool any = list->Rows() > list->FixedRows();
-    if (any)
-        list->setRow(list->FixedRows());
-    m_quiet = false;
+    bool any = false;
+    {
+        // The rows are replaced in code: the current row is told once they stand.
+        const QSignalBlocker quiet(list);
+        list->setRedraw(VSFlexGrid::RedrawNone);
+        list->setRows(list->FixedRows());
+        list->LoadArray(rs);
+        rs.Close();
+        for (int row = list->FixedRows(); row < list->Rows(); ++row)
+            list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
+        rowsLoaded();
+        RestoreGridLayout(layoutFile(), list, false, system());
+        any = list->Rows() > list->FixedRows();
+        if (any)
+            list->setRow(list->FixedRows());
+    }
     if (any) {
         LoadDataMx();
         emit Property(m_doc.idProperty, rowProperty(list->TextMatrix(list->Row(), m_doc.idColumn)), true);

@@ -212,9 +212,18 @@ TEST_P(Qx_SListTest, FiltersAndTheRecordCount)
         box(3)->setText(QString::fromUtf8(c.carName));
         box(6)->setText(QString::fromUtf8(c.count));
         ScriptedDialogs dialogs;
+        QSignalSpy property(&list(), &Qx_S::Property);
         EXPECT_TRUE(list().LoadData());
         EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(ids(), c.expected);
+        // The first order is told once; an empty list tells nothing and shows no lines.
+        ASSERT_EQ(property.size(), c.expected.isEmpty() ? 0 : 1);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(property.at(0).at(1).toString(), c.expected.constFirst());
+        }
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(list().lines()->grid(1)->Rows(), 1);
+        }
         EXPECT_EQ(box(6)->Text(), QString::fromUtf8(c.countAfter));
         EXPECT_EQ(list().recordCount()->text(), QStringLiteral("符合条件共%1条记录").arg(c.expected.size()));
     }
