@@ -16,6 +16,8 @@
 #include <QSqlRecord>
 #include <QVariantList>
 
+#include "WidgetBenchMain.h"
+
 #include <map>
 #include <memory>
 
@@ -106,4 +108,17 @@ inline qint64 benchReadAll(const QSqlDatabase& connection, const QString& sql, c
             cells += query.value(c).toString().size();
     }
     return cells;
+}
+
+// The main() of a benchmark over account sets: each backend's set built before any timing, then
+// the benchmarks that registerFor(backend) names.
+template <typename Environment, typename Register>
+int runAccountSetBenchmarks(int argc, char** argv, Environment environment, Register registerFor)
+{
+    return runWidgetBenchmarks(argc, argv, [&] {
+        for (const QString& backend : TestDatabase::backends()) {
+            environment(backend);
+            registerFor(backend);
+        }
+    });
 }

@@ -11,8 +11,6 @@
 
 #include <QApplication>
 
-#include "WidgetBenchMain.h"
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -155,10 +153,5 @@ void registerFor(const QString& backend)
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
-        for (const QString& backend : TestDatabase::backends()) {
-            environment(backend);
-            registerFor(backend);
-        }
-    });
+    return runAccountSetBenchmarks(argc, argv, environment, registerFor);
 }

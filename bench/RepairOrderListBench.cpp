@@ -14,8 +14,6 @@
 #include <QApplication>
 #include <QDateTime>
 
-#include "WidgetBenchMain.h"
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -153,14 +151,24 @@ void BM_QxListOpen(benchmark::State& state, const QString& backend)
     }
 }
 
+// The list open in a window of a desktop's size.
+struct ShownList
+{
+    explicit ShownList(const QString& backend)
+    {
+        host.resize(1280, 800);
+        host.show();
+        list = openList(environment(backend), &host);
+    }
+    QWidget host;
+    std::unique_ptr<Qx_S> list;
+};
+
 // Loading the open list again (the refresh button, a display option): the data part of opening.
 void BM_QxListRefresh(benchmark::State& state, const QString& backend)
 {
-    BenchAccountSet& e = environment(backend);
-    QWidget host;
-    host.resize(1280, 800);
-    host.show();
-    std::unique_ptr<Qx_S> list = openList(e, &host);
+    ShownList shown(backend);
+    Qx_S* list = shown.list.get();
     for (auto _ : state)
         list->Refresh();
     if (list->grid()->Rows() != 101)
@@ -179,11 +187,8 @@ void BM_QxListOpenBareQueries(benchmark::State& state, const QString& backend)
 // A plate typed into 车牌号码 of the open list; the list loads again, as after the plate's look-up.
 void BM_QxListFilterPlate(benchmark::State& state, const QString& backend)
 {
-    BenchAccountSet& e = environment(backend);
-    QWidget host;
-    host.resize(1280, 800);
-    host.show();
-    std::unique_ptr<Qx_S> list = openList(e, &host);
+    ShownList shown(backend);
+    Qx_S* list = shown.list.get();
     jqTxt_S* plate = list->filters()->box(4);
     for (auto _ : state) {
         plate->setText(Plate);
@@ -219,10 +224,5 @@ void registerFor(const QString& backend)
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
-        for (const QString& backend : TestDatabase::backends()) {
-            environment(backend);
-            registerFor(backend);
-        }
-    });
+    return runAccountSetBenchmarks(argc, argv, environment, registerFor);
 }

@@ -74,6 +74,20 @@ struct Raised
 class Qx_SActionsTest : public QxListFixture
 {
 protected:
+    // Nothing shown, or the one refusal of a button: information icon, "操作提示".
+    static void expectRefusal(const ScriptedDialogs& dialogs, const char* refusal)
+    {
+        if (!*refusal) {
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+            return;
+        }
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(refusal));
+        EXPECT_EQ(dialogs.last().icon, QString::fromUtf8(refusal) == QStringLiteral("该菜单功能未完成！")
+                                           ? int(DialogService::Exclamation)
+                                           : int(DialogService::Information));
+    }
+
     void click(const char* key)
     {
         NavToolbarButton* button = list().toolbar()->Button(QString::fromLatin1(key));
@@ -228,13 +242,9 @@ TEST_P(Qx_SActionsTest, AuditChoosesCheckOrCancelByTheStateCode)
         click("check");
         EXPECT_EQ(raised.events, QString::fromUtf8(c.command).isEmpty() ? QStringList()
                                                                         : QStringList{QString::fromUtf8(c.command)});
-        if (QString::fromUtf8(c.refusal).isEmpty()) {
-            EXPECT_TRUE(dialogs.shown().isEmpty());
-        } else {
-            ASSERT_EQ(dialogs.shown().size(), 1);
-            EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.refusal));
+        expectRefusal(dialogs, c.refusal);
+        if (*c.refusal) {
             EXPECT_EQ(dialogs.last().title, QStringLiteral("操作提示"));
-            EXPECT_EQ(dialogs.last().icon, int(DialogService::Information));
         }
     }
 }
@@ -297,13 +307,7 @@ TEST_P(Qx_SActionsTest, SisterButtonsOpenOrBeginOrRefuse)
         click(c.key);
         const QString expected = QString::fromUtf8(c.raised);
         EXPECT_EQ(raised.events, expected.isEmpty() ? QStringList() : QStringList{expected});
-        const QString refusal = QString::fromUtf8(c.refusal);
-        if (refusal.isEmpty()) {
-            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-        } else {
-            ASSERT_EQ(dialogs.shown().size(), 1);
-            EXPECT_EQ(dialogs.last().text, refusal);
-        }
+        expectRefusal(dialogs, c.refusal);
         if (*c.undo) {
             ASSERT_TRUE(exec(QString::fromUtf8(c.undo)));
         }
