@@ -3,6 +3,7 @@
 // on its own. Both read the same stored row from the same SQLite account set.
 
 #include "AppInfo.h"
+#include "BenchAccountSet.h"
 #include "ClassRegistry.h"
 #include "Database.h"
 #include "EditorClasses.h"
@@ -145,13 +146,7 @@ Environment& environment()
         Environment e;
         e.database = std::make_unique<TestDatabase>(QStringLiteral("sqlite"));
         Database& db = e.database->db();
-        AccountSetOptions options;
-        options.companyName = QStringLiteral("测试汽修厂");
-        options.adminName = QStringLiteral("admin");
-        options.adminPassword = QStringLiteral("Admin-Pa55");
-        QString error;
-        if (!SchemaBuilder::createAccountSet(db, options, &error))
-            qFatal("account set: %s", qPrintable(error));
+        createBenchAccountSet(db);
         db.Command(QStringLiteral("CREATE TABLE benchdoc (id integer NOT NULL PRIMARY KEY, code text, plate text,"
                                   " owner text, phone text, model text, kind text, taker text, note text)"))
             .Execute();
@@ -176,7 +171,8 @@ Environment& environment()
                                   " VALUES (:id, 100, '性能测试单据', 'bench.Form')"))
             .bind(QStringLiteral(":id"), BenchProgram)
             .Execute();
-        const int admin = UserAccounts::userId(db, options.adminName);
+        const int admin = UserAccounts::userId(db, benchAdminName());
+        QString error;
         UserAccounts::grantAllPrograms(db, admin, &error);
 
         e.folder = std::make_unique<TempProgramFolder>(e.database->settings());

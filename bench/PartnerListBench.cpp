@@ -3,28 +3,16 @@
 // queries behind it read with a plain QSqlQuery loop. SQLite always; PostgreSQL as well when
 // GARAGEDESK_PG names a server.
 
-#include "AppInfo.h"
-#include "Database.h"
-#include "SchemaBuilder.h"
+#include "BenchAccountSet.h"
 #include "SearchBox.h"
-#include "SqlCommand.h"
-#include "SystemObject.h"
-#include "TempProgramFolder.h"
-#include "TestDatabase.h"
 #include "TransactionGuard.h"
-#include "UserAccounts.h"
 #include "VSFlexGrid.h"
 #include "Wldw_S.h"
 
 #include <QApplication>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-#include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 namespace {
@@ -34,42 +22,28 @@ constexpr int Vehicles = 60000;
 constexpr int CustomerList = 200040;
 const QString Prefix = QStringLiteral("客户公司1234");
 
-struct Environment
-{
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<SystemObject> system;
-};
-
-void run(Database& db, const QString& sql)
-{
-    db.Command(sql).Execute();
-    if (!db.Errors().isEmpty())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(db.Errors().Description()));
-}
-
 // Four customer types below 01, and partners numbered 1..Partners: four in five customers, the
 // rest suppliers; 60 000 vehicles spread over them.
 void fill(Database& db)
 {
     const Dialect& d = db.dialect();
-    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS pdmcar (ID integer PRIMARY KEY, 往来ID integer NOT NULL DEFAULT 0,"
+    benchRun(db, QStringLiteral("CREATE TABLE IF NOT EXISTS pdmcar (ID integer PRIMARY KEY, 往来ID integer NOT NULL DEFAULT 0,"
                            " 车牌号 text DEFAULT '', 车名 text DEFAULT '', 车型 text DEFAULT '', 颜色 text DEFAULT '',"
                            " 车架号 text DEFAULT '', 发动机号 text DEFAULT '', 行驶里程 text DEFAULT '')"));
     TransactionGuard transaction(db);
     for (int t = 1; t <= 4; ++t)
-        run(db, QStringLiteral("INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性) VALUES (%1, '客户类%1', '010%1', 1, 2, 2)")
+        benchRun(db, QStringLiteral("INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性) VALUES (%1, '客户类%1', '010%1', 1, 2, 2)")
                     .arg(10 + t));
-    run(db, QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
+    benchRun(db, QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
     const QString number = d.toText(QStringLiteral("i"));
-    run(db, QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 地址, 电话号码, 是否停用)"
+    benchRun(db, QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 地址, 电话号码, 是否停用)"
                            " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                            " SELECT i, CASE WHEN i % 5 = 0 THEN 2 ELSE 11 + i % 4 END, %2, %3, %4, '0571-88000000', 0 FROM n")
                 .arg(Partners)
                 .arg(d.concat({QStringLiteral("'W'"), d.toText(QStringLiteral("100000 + i"))}),
                      d.concat({QStringLiteral("'客户公司'"), d.toText(QStringLiteral("10000 + i"))}),
                      d.concat({QStringLiteral("'人民路'"), number, QStringLiteral("'号'")})));
-    run(db, QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名) WITH RECURSIVE n(i) AS"
+    benchRun(db, QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名) WITH RECURSIVE n(i) AS"
                            " (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                            " SELECT i, 1 + i % %2, %3, '桑塔纳' FROM n")
                 .arg(Vehicles)
@@ -79,35 +53,9 @@ void fill(Database& db)
         qFatal("fill: %s", qPrintable(db.Errors().Description()));
 }
 
-std::map<QString, Environment>& environments()
+BenchAccountSet& environment(const QString& backend)
 {
-    static std::map<QString, Environment> envs;
-    return envs;
-}
-
-Environment& environment(const QString& backend)
-{
-    Environment& e = environments()[backend];
-    if (e.system)
-        return e;
-    e.database = std::make_unique<TestDatabase>(backend);
-    if (!e.database->isReady())
-        qFatal("%s: %s", qPrintable(backend), qPrintable(e.database->error()));
-    Database& db = e.database->db();
-    AccountSetOptions options;
-    options.companyName = QStringLiteral("测试汽修厂");
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("Admin-Pa55");
-    QString error;
-    if (!SchemaBuilder::createAccountSet(db, options, &error))
-        qFatal("account set: %s", qPrintable(error));
-    fill(db);
-    e.folder = std::make_unique<TempProgramFolder>(e.database->settings());
-    e.system = std::make_unique<SystemObject>();
-    if (!e.system->Init(&db, e.folder->configFile(), e.folder->path()))
-        qFatal("system object did not start");
-    e.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(db, options.adminName)));
-    return e;
+    return benchAccountSet(backend, fill);
 }
 
 // The statements the list runs to open: its options, the type tree, then every customer.
@@ -118,26 +66,9 @@ const QString RowsSql = QStringLiteral(
     " from (pdmwldw A left join pdmdq B on A.地区ID=B.地区ID) left join pdmlxlx C on A.联系类型ID=C.联系类型ID"
     " where 1=1 and A.联系类型ID in(select 联系类型ID from pdmlxlx Where 属性=2) and A.是否停用=0 order by 公司编号");
 
-qint64 readAll(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery query(connection);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant& v : values)
-        query.addBindValue(v);
-    query.exec();
-    qint64 cells = 0;
-    while (query.next()) {
-        const int n = query.record().count();
-        for (int c = 0; c < n; ++c)
-            cells += query.value(c).toString().size();
-    }
-    return cells;
-}
-
 void BM_ListOpen(benchmark::State& state, const QString& backend)
 {
-    Environment& e = environment(backend);
+    BenchAccountSet& e = environment(backend);
     QWidget host;
     host.resize(1024, 768);
     host.show();
@@ -157,12 +88,12 @@ void BM_ListOpen(benchmark::State& state, const QString& backend)
 
 void BM_ListOpenBareQueries(benchmark::State& state, const QString& backend)
 {
-    Environment& e = environment(backend);
+    BenchAccountSet& e = environment(backend);
     const QSqlDatabase connection = e.database->db().connection();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(readAll(connection, OptionsSql));
-        benchmark::DoNotOptimize(readAll(connection, TreeSql));
-        benchmark::DoNotOptimize(readAll(connection, RowsSql));
+        benchmark::DoNotOptimize(benchReadAll(connection, OptionsSql));
+        benchmark::DoNotOptimize(benchReadAll(connection, TreeSql));
+        benchmark::DoNotOptimize(benchReadAll(connection, RowsSql));
     }
 }
 
@@ -170,7 +101,7 @@ void BM_ListOpenBareQueries(benchmark::State& state, const QString& backend)
 // search box raises it once the typing pauses.
 void BM_ListSearchNamePrefix(benchmark::State& state, const QString& backend)
 {
-    Environment& e = environment(backend);
+    BenchAccountSet& e = environment(backend);
     QWidget host;
     host.resize(1024, 768);
     host.show();
@@ -195,12 +126,12 @@ void BM_ListSearchNamePrefix(benchmark::State& state, const QString& backend)
 
 void BM_SearchNamePrefixBareQuery(benchmark::State& state, const QString& backend)
 {
-    Environment& e = environment(backend);
+    BenchAccountSet& e = environment(backend);
     const QSqlDatabase connection = e.database->db().connection();
     const QString sql = RowsSql;
     const QString byName = QString(sql).replace(QStringLiteral(" order by"), QStringLiteral(" and 公司名称 like ? order by"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(readAll(connection, byName, {Prefix + QLatin1Char('%')}));
+        benchmark::DoNotOptimize(benchReadAll(connection, byName, {Prefix + QLatin1Char('%')}));
 }
 
 void registerFor(const QString& backend)
@@ -222,10 +153,5 @@ void registerFor(const QString& backend)
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
-        for (const QString& backend : TestDatabase::backends()) {
-            environment(backend);
-            registerFor(backend);
-        }
-    });
+    return runAccountSetBenchmarks(argc, argv, environment, registerFor);
 }

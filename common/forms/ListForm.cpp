@@ -40,6 +40,8 @@ ListForm::ListForm(const Model& model, const Layout& layout, QWidget* parent) : 
     paintOwnBackground(this);
     m_parameters = new ParameterCollection(this);
     buildControls(layout);
+    if (!m_tree)
+        return;
     m_treeView = new cTreeView(this);
     m_treeView->HookCtrl(m_tree);
     const bool followCurrent = layout.followCurrentNode;
@@ -76,17 +78,61 @@ void ListForm::buildControls(const Layout& layout)
     m_caption->setFont(captionFont);
     outer->addWidget(m_caption);
 
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("Sp"));
-    m_tree = new QTreeWidget(m_splitter);
-    m_tree->setObjectName(QStringLiteral("TV"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (layout.tree) {
+        m_splitter = new QSplitter(Qt::Horizontal, this);
+        m_splitter->setObjectName(QStringLiteral("Sp"));
+        m_tree = new QTreeWidget(m_splitter);
+        m_tree->setObjectName(QStringLiteral("TV"));
+        m_tree->setHeaderHidden(true);
+        m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
 
-    m_frame = new QFrame(m_splitter);
+    m_frame = new QFrame(m_splitter ? static_cast<QWidget*>(m_splitter) : this);
     m_frame->setObjectName(QStringLiteral("fra"));
     auto* inner = new QVBoxLayout(m_frame);
     inner->setContentsMargins(layout.frameMargins);
+    if (layout.searchBar)
+        buildSearchBar(inner);
+    m_grid = new VSFlexGrid(m_frame);
+    m_grid->setObjectName(QStringLiteral("Vs"));
+    inner->addWidget(m_grid, 1);
+    if (m_splitter) {
+        m_splitter->addWidget(m_tree);
+        m_splitter->addWidget(m_frame);
+        m_splitter->setStretchFactor(1, 1);
+        if (!layout.splitterSizes.isEmpty())
+            m_splitter->setSizes(layout.splitterSizes);
+        outer->addWidget(m_splitter, 1);
+    } else {
+        outer->addWidget(m_frame, 1);
+    }
+
+    connect(m_grid, &VSFlexGrid::DblClick, this, [this] { rowDoubleClicked(); });
+    connect(m_grid, &VSFlexGrid::MouseDown, this,
+            [this](int button, int shift, float x, float y) { emit VsMouseDown(button, shift, x, y, m_grid); });
+
+    // The wheel over the grid moves it by the scroll rate's rows per notch.
+    m_wheel = new MouseWheel(this);
+    connect(m_grid, &VSFlexGrid::MouseMove, this, [this](int, int, float, float) {
+        if (m_wheel->attachedWindow() != m_grid)
+            m_wheel->Attach(m_grid);
+    });
+    connect(m_wheel, &MouseWheel::Wheel, this, [this](int n) {
+        const int top = n < m_scrollRate ? n : n * m_scrollRate;
+        m_grid->setTopRow(qMin(top, m_grid->Rows() - 1));
+    });
+    connect(m_grid, &VSFlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int newCol) {
+        if (!m_searching && m_lblFind)
+            m_lblFind->setText(m_grid->TextMatrix(0, newCol).trimmed());
+        m_wheel->setScrollRows(m_grid->TopRow() / m_scrollRate);
+        // A row reached by a search is the current record as much as one clicked.
+        if (oldRow != newRow)
+            raiseCurrentRow();
+    });
+}
+
+void ListForm::buildSearchBar(QVBoxLayout* inner)
+{
     m_searchBar = new QHBoxLayout;
     auto* searchLabel = new QLabel(QStringLiteral("搜索(&F):"), m_frame);
     searchLabel->setObjectName(QStringLiteral("lblSearch"));
@@ -107,15 +153,6 @@ void ListForm::buildControls(const Layout& layout)
     m_searchBar->addStretch(1);
     m_searchBar->addWidget(m_count);
     inner->addLayout(m_searchBar);
-    m_grid = new VSFlexGrid(m_frame);
-    m_grid->setObjectName(QStringLiteral("Vs"));
-    inner->addWidget(m_grid, 1);
-    m_splitter->addWidget(m_tree);
-    m_splitter->addWidget(m_frame);
-    m_splitter->setStretchFactor(1, 1);
-    if (!layout.splitterSizes.isEmpty())
-        m_splitter->setSizes(layout.splitterSizes);
-    outer->addWidget(m_splitter, 1);
 
     connect(m_search, &SearchBox::Search, this, [this](const QString& text, bool) {
         search(text, m_chkFind->isChecked());
@@ -128,28 +165,6 @@ void ListForm::buildControls(const Layout& layout)
     connect(m_chkFind, &QCheckBox::toggled, this, [this](bool on) {
         m_search->setFilter(on);
         search(m_search->Text(), on);
-    });
-    connect(m_grid, &VSFlexGrid::DblClick, this, [this] { editRow(false); });
-    connect(m_grid, &VSFlexGrid::MouseDown, this,
-            [this](int button, int shift, float x, float y) { emit VsMouseDown(button, shift, x, y, m_grid); });
-
-    // The wheel over the grid moves it by the scroll rate's rows per notch.
-    m_wheel = new MouseWheel(this);
-    connect(m_grid, &VSFlexGrid::MouseMove, this, [this](int, int, float, float) {
-        if (m_wheel->attachedWindow() != m_grid)
-            m_wheel->Attach(m_grid);
-    });
-    connect(m_wheel, &MouseWheel::Wheel, this, [this](int n) {
-        const int top = n < m_scrollRate ? n : n * m_scrollRate;
-        m_grid->setTopRow(qMin(top, m_grid->Rows() - 1));
-    });
-    connect(m_grid, &VSFlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int newCol) {
-        if (!m_searching)
-            m_lblFind->setText(m_grid->TextMatrix(0, newCol).trimmed());
-        m_wheel->setScrollRows(m_grid->TopRow() / m_scrollRate);
-        // A row reached by a search is the current record as much as one clicked.
-        if (oldRow != newRow)
-            raiseCurrentRow();
     });
 }
 
@@ -186,9 +201,11 @@ bool ListForm::Init(SystemObject* pcSystem, int plCzID, int)
     m_grid->setRowHeightMin(300);
     m_grid->setSelectionMode(VSFlexGrid::SelectionByRow);
 
-    m_search->Binding()->Bind(m_grid);
-    m_search->setFilter(m_chkFind->isChecked());
-    m_search->setSettings(1, QStringLiteral("500"));
+    if (m_search) {
+        m_search->Binding()->Bind(m_grid);
+        m_search->setFilter(m_chkFind->isChecked());
+        m_search->setSettings(1, QStringLiteral("500"));
+    }
 
     CommandLine options;
     ProgramRecord program(pcSystem->Database());
@@ -200,7 +217,8 @@ bool ListForm::Init(SystemObject* pcSystem, int plCzID, int)
 bool ListForm::Clear()
 {
     m_wheel->Detach();
-    m_treeView->UnHookCtrl();
+    if (m_treeView)
+        m_treeView->UnHookCtrl();
     m_parameters->Clear();
     m_system = nullptr;
     return true;
@@ -366,6 +384,11 @@ bool ListForm::FileNew()
     emit filenew(m_cardProgram, &parameters);
     parameters.Clear();
     return false;
+}
+
+void ListForm::rowDoubleClicked()
+{
+    editRow(false);
 }
 
 bool ListForm::FileEdit()

@@ -26,6 +26,7 @@ class QLabel;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class SearchBox;
 class VSFlexGrid;
 class cTreeView;
@@ -66,6 +67,10 @@ public:
         // each node loading once; otherwise it follows the nodes the tree wrapper selects
         // (clicks, find, moves), loading again when one is selected again.
         bool followCurrentNode = false;
+        // The document lists filter with boxes of their own: they show neither the tree nor the
+        // search bar (search box, 过滤, the searched column and the count), only the grid's frame.
+        bool tree = true;
+        bool searchBar = true;
     };
 
     ~ListForm() override;
@@ -163,6 +168,8 @@ protected:
     virtual bool deleteRecord(qint64 id, QStringList* done, QString* error) = 0;
     // What the delete's question names of the row.
     virtual QString rowName(int row) const = 0;
+    // A double click on the grid; a master-data list opens the row's card for editing.
+    virtual void rowDoubleClicked();
 
     // --- what the list uses ------------------------------------------------------------------
     SystemObject* system() const { return m_system; }
@@ -175,6 +182,11 @@ protected:
     QHBoxLayout* searchBar() const { return m_searchBar; }
     SearchBox* searchBox() const { return m_search; }
     QLabel* countLabel() const { return m_count; }
+    // The frame that holds the grid (and the search bar), where a list adds rows below the grid.
+    QFrame* listFrame() const { return m_frame; }
+    // The wheel over the grid and the rows it moves per notch (the setting mouseeventscrollrate).
+    MouseWheel* wheel() const { return m_wheel; }
+    int scrollRate() const { return m_scrollRate; }
     QString layoutFile() const;
     bool isDataRow(int row) const;
     void showCount();
@@ -184,6 +196,7 @@ protected:
 
 private:
     void buildControls(const Layout& layout);
+    void buildSearchBar(QVBoxLayout* inner);
     void raiseCurrentRow();
     int rowOf(qint64 id) const;
     bool fillRow(int row, qint64 id);

@@ -52,6 +52,7 @@ void IniFile::setFileName(const QString& fileName)
 void IniFile::load()
 {
     m_lines.clear();
+    m_indexed = false;
     m_dirty = false;
     m_error.clear();
     QFile f(m_fileName);
@@ -109,14 +110,38 @@ int IniFile::sectionEnd(int sectionAt) const
     return lastContent + 1;
 }
 
+bool IniFile::Name::operator==(const Name& other) const
+{
+    return sameName(section, other.section) && sameName(key, other.key);
+}
+
+// Hashes the folded letters one by one, so that a look-up makes no folded copy of the names.
+size_t qHash(const IniFile::Name& name, size_t seed)
+{
+    size_t hash = seed;
+    auto add = [&hash](const QString& text) {
+        for (const QChar ch : text)
+            hash = hash * 31 + ch.toCaseFolded().unicode();
+        hash = hash * 31 + 0xFFFF;
+    };
+    add(name.section);
+    add(name.key);
+    return hash;
+}
+
 int IniFile::entryLine(const QString& section, const QString& key) const
 {
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const Line& line = m_lines.at(i);
-        if (line.kind == Line::Entry && sameName(line.section, section) && sameName(line.key, key))
-            return i;
+    if (!m_indexed) {
+        m_entries.clear();
+        // From the end, so that a name given twice answers its first line.
+        for (int i = int(m_lines.size()) - 1; i >= 0; --i) {
+            const Line& line = m_lines.at(i);
+            if (line.kind == Line::Entry)
+                m_entries[Name{line.section, line.key}] = i;
+        }
+        m_indexed = true;
     }
-    return -1;
+    return m_entries.value(Name{section, key}, -1);
 }
 
 QString IniFile::ReadValue(const QString& section, const QString& key, const QString& defaultValue) const
@@ -166,6 +191,7 @@ bool IniFile::WriteValue(const QString& section, const QString& key, const QVari
         }
         entry.section = m_lines.at(at).section;
         m_lines.insert(sectionEnd(at), entry);
+        m_indexed = false;
     }
     m_dirty = true;
     return true;
@@ -221,6 +247,7 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
     bool removed = false;
     for (int i = entryLine(section, key); i >= 0; i = entryLine(section, key)) {
         m_lines.removeAt(i);
+        m_indexed = false;
         removed = true;
     }
     m_dirty = m_dirty || removed;
@@ -235,6 +262,7 @@ bool IniFile::deleteSection(const QString& section)
         while (end < m_lines.size() && m_lines.at(end).kind != Line::Section)
             ++end;
         m_lines.remove(at, end - at);
+        m_indexed = false;
         removed = true;
     }
     m_dirty = m_dirty || removed;

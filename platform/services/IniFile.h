@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,6 +62,18 @@ private:
 
     QString m_fileName;
     QVector<Line> m_lines;
+    // The first line of every section and key, names compared without case: a layout file holds
+    // hundreds of entries that a form reads one by one. Made when first needed after the lines
+    // changed.
+    struct Name
+    {
+        QString section;
+        QString key;
+        bool operator==(const Name& other) const;
+    };
+    friend size_t qHash(const Name& name, size_t seed);
+    mutable QHash<Name, int> m_entries;
+    mutable bool m_indexed = false;
     QString m_newline = QStringLiteral("\n");
     bool m_dirty = false;
     QString m_error;

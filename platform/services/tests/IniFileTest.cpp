@@ -80,6 +80,27 @@ TEST_F(IniFileTest, ChangesKeepEverythingElseInPlace)
     EXPECT_TRUE(again.hasKey(QStringLiteral("Form"), QStringLiteral("车牌号_Value")));
 }
 
+// Reads answer from the lines as they are now: a key given twice answers its first line, keys
+// written above a read key move it down, deleted keys are gone, names compare without case.
+TEST_F(IniFileTest, ReadsFollowEveryChangeOfTheLines)
+{
+    const QString file = path("oEdit500004.txt");
+    writeFile(file, "[Vs_3]\nVsRowHeight=300\nVsRowHeight=999\n[VsColWidth_3]\nVsCol1=1200\nVsCol2=900\n");
+    IniFile ini(file);
+    EXPECT_EQ(ini.ReadValue(QStringLiteral("vs_3"), QStringLiteral("vsrowheight")), QStringLiteral("300"));
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(ini.WriteValue(QStringLiteral("Vs_3"), QStringLiteral("Key%1").arg(i), i));
+    EXPECT_EQ(ini.ReadValue(QStringLiteral("VSCOLWIDTH_3"), QStringLiteral("VsCol2")), QStringLiteral("900"));
+    EXPECT_EQ(ini.ReadValue(QStringLiteral("Vs_3"), QStringLiteral("Key19")), QStringLiteral("19"));
+    ASSERT_TRUE(ini.WriteValue(QStringLiteral("VsColWidth_3"), QStringLiteral("vscol1"), 1500));
+    EXPECT_EQ(ini.ReadValue(QStringLiteral("VsColWidth_3"), QStringLiteral("VsCol1")), QStringLiteral("1500"));
+    EXPECT_TRUE(ini.deleteKey(QStringLiteral("Vs_3"), QStringLiteral("VsRowHeight")));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Vs_3"), QStringLiteral("VsRowHeight")));
+    EXPECT_TRUE(ini.deleteSection(QStringLiteral("Vs_3")));
+    EXPECT_EQ(ini.ReadValue(QStringLiteral("Vs_3"), QStringLiteral("Key3"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(ini.ReadValue(QStringLiteral("VsColWidth_3"), QStringLiteral("VsCol2")), QStringLiteral("900"));
+}
+
 TEST_F(IniFileTest, ReadsWithDefaultsAndLeadingNumbers)
 {
     const QString file = path("Car200021.txt");

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "AccountSetOptions.h"
+#include "AppInfo.h"
+#include "Database.h"
+#include "SchemaBuilder.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "TempProgramFolder.h"
+#include "TestDatabase.h"
+#include "UserAccounts.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantList>
+
+#include "WidgetBenchMain.h"
+
+#include <map>
+#include <memory>
+
+// The account sets of the benchmarks that drive forms: the schema with its standard rows and the
+// administrator "admin", the benchmark's own data, a program folder and a SystemObject on it with
+// the administrator signed in. Built once per backend, outside every timing, and kept for the run.
+struct BenchAccountSet
+{
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TempProgramFolder> folder;
+    std::unique_ptr<SystemObject> system;
+};
+
+inline QString benchAdminName()
+{
+    return QStringLiteral("admin");
+}
+
+// The schema and the standard rows in an empty database; a failure ends the run.
+inline void createBenchAccountSet(Database& db)
+{
+    AccountSetOptions options;
+    options.companyName = QStringLiteral("测试汽修厂");
+    options.adminName = benchAdminName();
+    options.adminPassword = QStringLiteral("Admin-Pa55");
+    QString error;
+    if (!SchemaBuilder::createAccountSet(db, options, &error))
+        qFatal("account set: %s", qPrintable(error));
+}
+
+// Runs a statement of the benchmark's data; a failure ends the run.
+inline void benchRun(Database& db, const QString& sql)
+{
+    db.Command(sql).Execute();
+    if (!db.Errors().isEmpty())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(db.Errors().Description()));
+}
+
+// The sets go while the application still exists: a server's test database is dropped over a new
+// connection, whose driver only loads with an application object.
+inline std::map<QString, BenchAccountSet>& benchAccountSets()
+{
+    static std::map<QString, BenchAccountSet>* sets = [] {
+        qAddPostRoutine([] { benchAccountSets().clear(); });
+        return new std::map<QString, BenchAccountSet>;
+    }();
+    return *sets;
+}
+
+template <typename Fill>
+BenchAccountSet& benchAccountSet(const QString& backend, Fill fill)
+{
+    BenchAccountSet& set = benchAccountSets()[backend];
+    if (set.system)
+        return set;
+    set.database = std::make_unique<TestDatabase>(backend);
+    if (!set.database->isReady())
+        qFatal("%s: %s", qPrintable(backend), qPrintable(set.database->error()));
+    Database& db = set.database->db();
+    createBenchAccountSet(db);
+    fill(db);
+    set.folder = std::make_unique<TempProgramFolder>(set.database->settings());
+    set.system = std::make_unique<SystemObject>();
+    if (!set.system->Init(&db, set.folder->configFile(), set.folder->path()))
+        qFatal("system object did not start");
+    set.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(db, benchAdminName())));
+    return set;
+}
+
+// The bare side of a comparison: a statement read to its end with a plain QSqlQuery loop, every
+// cell taken as text. Answers the characters read, so that nothing can be left out unseen;
+// `firstRowLast` receives the last column of the first row (a list's id).
+inline qint64 benchReadAll(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = {},
+                           QVariant* firstRowLast = nullptr)
+{
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    query.exec();
+    qint64 cells = 0;
+    while (query.next()) {
+        const int n = query.record().count();
+        if (firstRowLast && firstRowLast->isNull() && n > 0)
+            *firstRowLast = query.value(n - 1);
+        for (int c = 0; c < n; ++c)
+            cells += query.value(c).toString().size();
+    }
+    return cells;
+}
+
+// The main() of a benchmark over account sets: each backend's set built before any timing, then
+// the benchmarks that registerFor(backend) names.
+template <typename Environment, typename Register>
+int runAccountSetBenchmarks(int argc, char** argv, Environment environment, Register registerFor)
+{
+    return runWidgetBenchmarks(argc, argv, [&] {
+        for (const QString& backend : TestDatabase::backends()) {
+            environment(backend);
+            registerFor(backend);
+        }
+    });
+}

@@ -1,0 +1,706 @@
+#include "DocumentListForm.h"
+
+#include "ClassRegistry.h"
+#include "ColorLegend.h"
+#include "CommandLine.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "DocumentLinesPane.h"
+#include "DocumentPrint.h"
+#include "FindCriteria.h"
+#include "FormMessage.h"
+#include "FormState.h"
+#include "GridLayout.h"
+#include "LayoutFile.h"
+#include "ListFilterBoxes.h"
+#include "ListRows.h"
+#include "LogLevel.h"
+#include "MouseWheel.h"
+#include "NavToolbar.h"
+#include "NavToolbarButton.h"
+#include "ParameterCollection.h"
+#include "ProgramRecord.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ToolMenu.h"
+#include "ToolMenuItem.h"
+#include "VSFlexGrid.h"
+#include "ValueConverter.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+const QString AuditedMark = QStringLiteral("02");
+const QString DisplayKey = QStringLiteral("显示记录");
+
+ListForm::Model listModel(const DocumentListModel& model)
+{
+    ListForm::Model list;
+    list.listTitle = model.formName;
+    list.libraryTitle = model.formName;
+    list.idColumn = model.idColumn;
+    list.idProperty = model.idProperty;
+    return list;
+}
+
+ListForm::Layout listLayout(const DocumentListModel& model)
+{
+    ListForm::Layout layout;
+    layout.caption = model.caption;
+    layout.tree = false;
+    layout.searchBar = false;
+    layout.margins = QMargins(4, 2, 4, 4);
+    return layout;
+}
+
+// The rows a display option keeps, appended to the list's condition.
+QString displayCondition(const DocumentListModel& model, int display)
+{
+    for (const DocumentListModel::DisplayOption& option : model.displayOptions) {
+        if (option.value == display)
+            return QStringLiteral(" AND ") + option.condition;
+    }
+    return QString();
+}
+
+} // namespace
+
+DocumentListForm::DocumentListForm(const DocumentListModel& model, QWidget* parent)
+    : ListForm(listModel(model), listLayout(model), parent), m_doc(model), m_rows(m_doc, grid())
+{
+    buildFrame();
+}
+
+// --- the frame ------------------------------------------------------------------------------------
+
+void DocumentListForm::buildFrame()
+{
+    auto* outer = qobject_cast<QVBoxLayout*>(layout());
+    buildToolbar();
+    outer->insertWidget(0, m_toolbar);
+
+    auto* filterRow = new QHBoxLayout;
+    m_filters = new ListFilterBoxes(m_doc.filters, m_doc.dateCaption, this, filterRow);
+    outer->insertLayout(2, filterRow);
+    connect(m_filters, &ListFilterBoxes::changed, this, [this] { LoadData(); });
+
+    // The list area: the grid, and under it the legend of the row colours and the count.
+    QFrame* holder = listFrame();
+    holder->setObjectName(QStringLiteral("picHolder"));
+    grid()->setObjectName(QStringLiteral("Vs(3)"));
+    auto* legendRow = new QHBoxLayout;
+    auto* above = new QLabel(QStringLiteral("以上单据："), holder);
+    above->setObjectName(QStringLiteral("lbl(0)"));
+    m_legend = new ColorLegend(holder);
+    m_count = new QLabel(QStringLiteral("符合条件共**条记录"), holder);
+    m_count->setObjectName(QStringLiteral("lbl(2)"));
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    legendRow->addWidget(above);
+    legendRow->addWidget(m_legend);
+    legendRow->addStretch(1);
+    legendRow->addWidget(m_count);
+    qobject_cast<QVBoxLayout*>(holder->layout())->addLayout(legendRow);
+    m_scheme = ListColorScheme(m_legend);
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("picSplitter_b"));
+    m_splitter->setToolTip(QStringLiteral("moving up or down"));
+    outer->replaceWidget(holder, m_splitter);
+    m_splitter->addWidget(holder);
+    m_lines = new DocumentLinesPane(m_doc.lines, m_doc.linesCaption, m_splitter);
+    m_splitter->addWidget(m_lines);
+    m_splitter->setStretchFactor(0, 3);
+    m_splitter->setStretchFactor(1, 2);
+    outer->setStretchFactor(m_splitter, 1);
+
+    connect(grid(), &VSFlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
+        if (oldRow != newRow && !m_quiet)
+            LoadDataMx();
+    });
+    // A press on the row numbers switches between free and list-box selection.
+    connect(grid(), &VSFlexGrid::BeforeMouseDown, this, [this](int, int, float, float, bool*) {
+        VSFlexGrid* list = grid();
+        if (list->MouseCol() < 0 || list->MouseCol() >= list->FixedCols())
+            return;
+        list->setSelectionMode(list->SelectionMode() == VSFlexGrid::SelectionFree ? VSFlexGrid::SelectionListBox
+                                                                                   : VSFlexGrid::SelectionFree);
+    }, Qt::DirectConnection);
+    connect(grid(), &VSFlexGrid::MouseDown, this, [this](int, int, float, float) { wheel()->Detach(); });
+    for (VSFlexGrid* lineGrid : m_lines->grids()) {
+        connect(lineGrid, &VSFlexGrid::MouseDown, this, [this, lineGrid](int button, int shift, float x, float y) {
+            wheel()->Detach();
+            emit VsMouseDown(button, shift, x, y, lineGrid);
+        });
+        connect(lineGrid, &VSFlexGrid::MouseMove, this, [this](int, int, float, float) { wheel()->Detach(); });
+    }
+    // Find, filter and the grid menu act on the grid that last had the focus.
+    m_focused = grid();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now)
+            return;
+        QList<VSFlexGrid*> grids = m_lines->grids();
+        grids.prepend(grid());
+        for (VSFlexGrid* candidate : std::as_const(grids)) {
+            if (candidate == now || candidate->isAncestorOf(now))
+                m_focused = candidate;
+        }
+    });
+}
+
+void DocumentListForm::buildToolbar()
+{
+    m_toolbar = new NavToolbar(this);
+    m_toolbar->setObjectName(QStringLiteral("NavToolbar"));
+    for (const DocumentListModel::Button& button : std::as_const(m_doc.buttons)) {
+        NavToolbarButton* added = button.caption == QLatin1String("-") ? m_toolbar->AddSeparator()
+                                                                      : m_toolbar->AddButton(button.caption, button.key);
+        if (added && button.hidden)
+            added->setVisible(false);
+    }
+    connect(m_toolbar, &NavToolbar::ButtonClick, this, &DocumentListForm::onButton);
+}
+
+void DocumentListForm::setUpGrid()
+{
+    VSFlexGrid* list = grid();
+    list->setRedraw(VSFlexGrid::RedrawNone);
+    list->setFormatString(m_doc.gridFormat);
+    list->setAllowUserResizing(VSFlexGrid::ResizeBoth);
+    list->setExplorerBar(VSFlexGrid::ExplorerSortShow);
+    for (int col : std::as_const(m_doc.hiddenColumns))
+        list->setColHidden(col, true);
+    list->setRedraw(VSFlexGrid::RedrawBuffered);
+}
+
+bool DocumentListForm::initList(const CommandLine& options)
+{
+    grid()->setRowHeightMin(320);
+    m_filters->setSystem(system(), progId());
+    m_lines->setUp();
+
+    for (const DocumentListModel::Sister& sister : std::as_const(m_doc.sisters)) {
+        int program = options.Exists(sister.key) ? ValueConverter::ToLong(options.Item(sister.key).Value()) : 0;
+        m_sisters.insert(sister.key, program != 0 ? program : sister.defaultProgram);
+    }
+    setCardProgram(entryProgram());
+
+    m_toolbar->SetRedraw(false);
+    const UserRights rights = system()->Rights(progId());
+    for (const DocumentListModel::Button& button : std::as_const(m_doc.buttons)) {
+        if (button.right == 0)
+            continue;
+        if (NavToolbarButton* shown = m_toolbar->Button(button.key))
+            shown->setVisible(rights.HasRight(button.right));
+    }
+    setUpButtons();
+    m_toolbar->Arrange();
+    m_toolbar->SetRedraw(true);
+
+    sfSetColorDemo(progId(), grid(), system());
+    m_display = 0;
+    m_firstRefresh = true;
+    return true;
+}
+
+int DocumentListForm::entryProgram() const
+{
+    return m_doc.sisters.isEmpty() ? 0 : sisterProgram(m_doc.sisters.constFirst().key);
+}
+
+bool DocumentListForm::Clear()
+{
+    emit Message(QString());
+    grid()->Clear();
+    if (m_filters)
+        m_filters->setSystem(nullptr, 0);
+    ListForm::Clear();
+    return false;
+}
+
+// --- loading --------------------------------------------------------------------------------------
+
+bool DocumentListForm::Refresh()
+{
+    if (m_firstRefresh) {
+        m_firstRefresh = false;
+        return true;
+    }
+    LoadData();
+    return true;
+}
+
+bool DocumentListForm::listStatement(QString* sql, QVariantMap* values, QString* error)
+{
+    const int limit = m_filters->rowLimit();
+    QString conditions;
+    if (!m_filters->conditions(m_doc.dateColumn, &conditions, values, error))
+        return false;
+    values->insert(QStringLiteral(":program"), entryProgram());
+    *sql = m_doc.select + QStringLiteral(" WHERE ") + m_doc.programColumn + QStringLiteral(" = :program")
+           + displayCondition(m_doc, m_display) + conditions + QStringLiteral(" ORDER BY ") + m_doc.keyColumn
+           + QStringLiteral(" DESC") + database()->dialect().limit(limit);
+    return true;
+}
+
+bool DocumentListForm::LoadData()
+{
+    Database* db = database();
+    if (!db)
+        return false;
+    VSFlexGrid* list = grid();
+    QString sql;
+    QVariantMap values;
+    QString error;
+    Recordset rs;
+    if (listStatement(&sql, &values, &error)) {
+        SqlCommand command = db->Command(sql);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            command.bind(it.key(), it.value());
+        rs = command.Recordset();
+        if (!rs.isValid())
+            error = db->Errors().Description();
+    }
+    if (!error.isEmpty()) {
+        db->ReleaseConnection();
+        DialogService::MsgBox(QStringLiteral("LoadData::") + error);
+        return false;
+    }
+
+    bool any = false;
+    {
+        // The rows are replaced in code: the current row is told once they stand.
+        const QSignalBlocker quiet(list);
+        list->setRedraw(VSFlexGrid::RedrawNone);
+        list->setRows(list->FixedRows());
+        list->LoadArray(rs);
+        rs.Close();
+        for (int row = list->FixedRows(); row < list->Rows(); ++row)
+            list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
+        rowsLoaded();
+        RestoreGridLayout(layoutFile(), list, false, system());
+        any = list->Rows() > list->FixedRows();
+        if (any)
+            list->setRow(list->FixedRows());
+    }
+    if (any) {
+        LoadDataMx();
+        emit Property(m_doc.idProperty, rowProperty(list->TextMatrix(list->Row(), m_doc.idColumn)), true);
+    } else {
+        m_lines->clearLines();
+    }
+    showRecordCount();
+    sfSetColorScheme(progId(), list, system());
+    setWheelRange();
+    list->setRedraw(VSFlexGrid::RedrawBuffered);
+    db->ReleaseConnection();
+    return true;
+}
+
+bool DocumentListForm::LoadDataMx()
+{
+    Database* db = database();
+    if (!db)
+        return false;
+    QString error;
+    const bool loaded = m_lines->load(db, currentId(), layoutFile(), system(), &error);
+    if (!loaded)
+        emit ErrMessage(error, LogLevelError, m_doc.formName);
+    db->ReleaseConnection();
+    return loaded;
+}
+
+void DocumentListForm::showRecordCount()
+{
+    VSFlexGrid* list = grid();
+    int records = list->Rows() - list->FixedRows();
+    if (records > 0 && m_rows.isTotalRow(list->Rows() - 1))
+        --records;
+    QString prefix;
+    for (const DocumentListModel::DisplayOption& option : std::as_const(m_doc.displayOptions)) {
+        if (option.value == m_display)
+            prefix = option.countPrefix;
+    }
+    m_count->setText(prefix + QStringLiteral("符合条件共%1条记录").arg(records));
+}
+
+void DocumentListForm::setWheelRange()
+{
+    const int rate = qMax(1, scrollRate());
+    wheel()->setMaximum((grid()->Rows() - 1) / rate);
+    wheel()->setMinimum(grid()->FixedRows());
+}
+
+// --- the current document -------------------------------------------------------------------------
+
+int DocumentListForm::currentRow() const
+{
+    const int row = grid()->Row();
+    return isDataRow(row) ? row : -1;
+}
+
+qint64 DocumentListForm::currentId() const
+{
+    const int row = currentRow();
+    return row < 0 ? 0 : ValueConverter::ToLong(grid()->TextMatrix(row, m_doc.idColumn));
+}
+
+int DocumentListForm::GetID()
+{
+    return int(currentId());
+}
+
+QVariant DocumentListForm::rowProperty(const QString& idText) const
+{
+    return idText.trimmed().isEmpty() ? QVariant() : QVariant(ValueConverter::ToLong(idText));
+}
+
+QString DocumentListForm::documentMark(qint64 id) const
+{
+    Database* db = database();
+    if (!db || id <= 0 || m_doc.markStatement.isEmpty())
+        return QString();
+    return ValueConverter::ToText(db->Command(m_doc.markStatement).bind(QStringLiteral(":id"), id).Scalar()).trimmed();
+}
+
+bool DocumentListForm::CheckStatus(const QString& psStatusName)
+{
+    // The editor learns from it whether the audit run it is about to start changes the state.
+    return psStatusName.compare(QLatin1String("check"), Qt::CaseInsensitive) == 0
+           && documentMark(currentId()) == AuditedMark;
+}
+
+bool DocumentListForm::DoSetStatus(const QString& psStatusName, bool)
+{
+    Database* db = database();
+    const int row = currentRow();
+    if (!db || row < 0 || psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) != 0)
+        return false;
+    VSFlexGrid* list = grid();
+    const QString status =
+        ValueConverter::ToText(db->Command(m_doc.statusStatement).bind(QStringLiteral(":id"), currentId()).Scalar());
+    list->setTextMatrix(row, m_doc.statusColumn, status);
+    const int mode = list->SelectionMode();
+    list->setSelectionMode(VSFlexGrid::SelectionByRow);
+    list->setRowSel(row);
+    list->Clear(VSFlexGrid::ClearSelection, VSFlexGrid::ClearFormatting);
+    list->setSelectionMode(mode);
+    sfSetColorSchemeByRow(progId(), list, row, system());
+    db->ReleaseConnection();
+    return false;
+}
+
+bool DocumentListForm::DoPrint(bool)
+{
+    QString error;
+    if (!documentPrintFile(system(), progId(), &m_printName, &error)) {
+        emit ErrMessage(error, LogLevelError, m_doc.formName);
+        return false;
+    }
+    VSFlexGrid* list = grid();
+    if (list->Rows() <= list->FixedRows() || !m_doc.printWriter)
+        return false;
+    const int row = isDataRow(list->Row()) ? list->Row() : list->FixedRows();
+    m_doc.printWriter(system(), ValueConverter::ToLong(list->TextMatrix(row, m_doc.idColumn)), m_printName);
+    return false;
+}
+
+QString DocumentListForm::Attributes(const QString& psName)
+{
+    if (psName == QLatin1String("99"))
+        return QStringLiteral("nomenu");
+    if (psName.compare(QLatin1String("showprintcount"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("false");
+    return QString();
+}
+
+// --- form state -----------------------------------------------------------------------------------
+
+void DocumentListForm::DoGetFormStatus()
+{
+    const QString file = layoutFile();
+    RestoreFormState(file, this, true, system());
+    m_display = ValueConverter::ToLong(ReadSetting(file, QStringLiteral("Form"), DisplayKey, QStringLiteral("0")));
+    // Loads whether or not the editor's first Refresh came before: a list restored first would
+    // otherwise stay empty until the user refreshed it.
+    m_firstRefresh = false;
+    LoadData();
+}
+
+void DocumentListForm::DoSaveFormStatus()
+{
+    const QString file = layoutFile();
+    SaveFormState(file, this, false);
+    WriteSetting(file, QStringLiteral("Form"), DisplayKey, QString::number(m_display));
+}
+
+// --- find and filter ------------------------------------------------------------------------------
+
+VSFlexGrid* DocumentListForm::focusedGrid() const
+{
+    return m_focused ? m_focused.data() : grid();
+}
+
+bool DocumentListForm::Find(const QVariant& pvData)
+{
+    VSFlexGrid* target = focusedGrid();
+    QString refusal;
+    // The editor's find dialog names fields and values; without them the grid helper asks.
+    if (const std::optional<bool> found = ListRows::find(target, pvData, &refusal)) {
+        if (!refusal.isEmpty())
+            emit ErrMessage(refusal, LogLevelError, m_doc.formName);
+        return true;
+    }
+    m_findColumn = target->ColHidden(target->Col()) ? -1 : target->Col();
+    m_findPosition = 1;
+    m_gridHelper.Find(target, m_findColumn, GridHelper::AskForText, m_findText, m_findPosition);
+    return true;
+}
+
+bool DocumentListForm::FindNext()
+{
+    VSFlexGrid* target = focusedGrid();
+    if (m_findColumn >= target->Cols())
+        m_findColumn = -1;
+    m_gridHelper.FindNext(target, m_findColumn, m_findText, m_findPosition);
+    return true;
+}
+
+bool DocumentListForm::Filter(const QVariant& pvData)
+{
+    VSFlexGrid* target = focusedGrid();
+    QList<FilterCriterion> criteria;
+    QString refusal;
+    if (!FindCriteria::read(pvData, FindCriteria::FilterKind, &criteria, &refusal)) {
+        emit ErrMessage(refusal, LogLevelError, m_doc.formName);
+        return true;
+    }
+    if (!pvData.isNull()) {
+        for (FilterCriterion& criterion : criteria)
+            criterion.fieldIndex = GridHelper::columnOfField(target, criterion.field);
+        GridHelper::applyFilter(target, criteria);
+        return true;
+    }
+    m_findColumn = target->ColHidden(target->Col()) ? -1 : target->Col();
+    m_findPosition = 1;
+    m_gridHelper.Filter(target, m_findColumn);
+    return true;
+}
+
+// --- tools menu -----------------------------------------------------------------------------------
+
+ToolMenu* DocumentListForm::Tools()
+{
+    auto* menu = new ToolMenu;
+    ToolMenuItem* display = menu->AddItem(QStringLiteral("记录显示选项..."), QStringLiteral("display"));
+    ToolMenu* choices = display->SubItems();
+    choices->AddItem(QStringLiteral("显示全部记录"), QStringLiteral("displayall"), -1, m_display == 0);
+    for (const DocumentListModel::DisplayOption& option : std::as_const(m_doc.displayOptions))
+        choices->AddItem(option.caption, option.key, -1, m_display == option.value);
+    return menu;
+}
+
+bool DocumentListForm::Action(const QString& psKey)
+{
+    int chosen = -1;
+    if (psKey == QLatin1String("displayall"))
+        chosen = 0;
+    for (const DocumentListModel::DisplayOption& option : std::as_const(m_doc.displayOptions)) {
+        if (option.key == psKey)
+            chosen = option.value;
+    }
+    if (chosen < 0)
+        return false;
+    m_display = chosen;
+    m_firstRefresh = false;
+    LoadData();
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("checkstatus"), true);
+    emit FormRefreshed(&parameters);
+    return false;
+}
+
+// --- colours --------------------------------------------------------------------------------------
+
+bool DocumentListForm::sfSetColorScheme(int plCzID, QObject* pVs, SystemObject* pcSystem)
+{
+    return m_scheme.sfSetColorScheme(plCzID, pVs, pcSystem);
+}
+
+bool DocumentListForm::sfSetColorSchemeByRow(int plCzID, QObject* pVs, int lRow, SystemObject* pcSystem)
+{
+    return m_scheme.sfSetColorSchemeByRow(plCzID, pVs, lRow, pcSystem);
+}
+
+bool DocumentListForm::sfSetColorDemo(int plCzID, QObject* pVs, SystemObject* pcSystem)
+{
+    return m_scheme.sfSetColorDemo(plCzID, pVs, pcSystem);
+}
+
+// --- buttons and opening --------------------------------------------------------------------------
+
+void DocumentListForm::onButton(NavToolbarButton* button)
+{
+    if (!button || !system())
+        return;
+    const QString key = button->Key();
+    if (key == QLatin1String("new")) {
+        ParameterCollection parameters;
+        parameters.Add(QStringLiteral("lProgID"), progId());
+        openNew(entryProgram(), &parameters);
+    } else if (key == QLatin1String("find") || key == QLatin1String("filter") || key == QLatin1String("preview")
+               || key == QLatin1String("print")) {
+        raiseCommand(key, QString(), progId(), true);
+    } else if (key == QLatin1String("tool")) {
+        // Under the button, 6 pixels down, in the list's own coordinates.
+        const QPoint at = button->mapTo(this, QPoint(0, button->height() + 6));
+        raiseCommand(key,
+                     QStringLiteral("x=%1,y=%2").arg(at.x() * TwipsPerPixel).arg(at.y() * TwipsPerPixel),
+                     progId(), true);
+    } else if (key == QLatin1String("refresh")) {
+        Refresh();
+    } else if (key == QLatin1String("close")) {
+        bool close = true;
+        emit UnLoad(&close);
+    } else {
+        buttonClicked(key);
+    }
+}
+
+bool DocumentListForm::raiseCommand(const QString& name, const QVariant& parameter, int program, bool cancel)
+{
+    bool flag = cancel;
+    emit Command(name, parameter, program, &flag);
+    return flag;
+}
+
+void DocumentListForm::refuse(const QString& text)
+{
+    DialogService::MsgBox(text, DialogService::Information, QStringLiteral("操作提示"));
+}
+
+bool DocumentListForm::programAvailable(int program) const
+{
+    Database* db = database();
+    if (!db || program <= 0)
+        return false;
+    ProgramRecord record(db);
+    return record.Load(program) && !record.ClassName().isEmpty()
+           && ClassRegistry::instance().isRegistered(record.ClassName());
+}
+
+void DocumentListForm::openDocument(int program, qint64 id, ParameterCollection* parameters)
+{
+    if (!programAvailable(program)) {
+        DialogService::MsgBox(QStringLiteral("该菜单功能未完成！"), DialogService::Exclamation, QStringLiteral("提示："));
+        return;
+    }
+    emit Detaile(program, int(id), parameters);
+}
+
+void DocumentListForm::openNew(int program, ParameterCollection* parameters)
+{
+    if (!programAvailable(program)) {
+        DialogService::MsgBox(QStringLiteral("该菜单功能未完成！"), DialogService::Exclamation, QStringLiteral("提示："));
+        return;
+    }
+    emit filenew(program, parameters);
+}
+
+void DocumentListForm::rowDoubleClicked()
+{
+    const qint64 id = currentId();
+    if (id <= 0)
+        return;
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("lProgID"), progId());
+    grid()->setEnabled(false);
+    openDocument(entryProgram(), id, &parameters);
+    grid()->setEnabled(true);
+}
+
+QString DocumentListForm::rowStatement() const
+{
+    return m_doc.select + QStringLiteral(" WHERE ") + m_doc.keyColumn + QStringLiteral(" = :id");
+}
+
+bool DocumentListForm::deleteRecord(qint64, QStringList*, QString* error)
+{
+    *error = QStringLiteral("单据列表不删除单据");
+    return false;
+}
+
+// --- document messages ----------------------------------------------------------------------------
+
+const DocumentListModel::Reaction* DocumentListForm::reactionTo(int sender, int wMsg, int action) const
+{
+    for (const DocumentListModel::Reaction& reaction : m_doc.reactions) {
+        if (!reaction.actions.contains(action))
+            continue;
+        // A tool run for the list's own document answers with the list's number, 1025 only.
+        const bool follows = reaction.sender.isEmpty()
+                                 ? sender == progId() && wMsg == FormMessageDocument
+                                 : sender == sisterProgram(reaction.sender)
+                                       && (wMsg == FormMessageDocument || wMsg == FormMessageDocumentCompat);
+        if (follows)
+            return &reaction;
+    }
+    return nullptr;
+}
+
+bool DocumentListForm::react(const DocumentListModel::Reaction& reaction, qint64 id, QString* error)
+{
+    Database* db = database();
+    if (!reaction.documentOf.isEmpty()) {
+        const QVariant owner = db->Command(reaction.documentOf).bind(QStringLiteral(":id"), id).Scalar();
+        if (!db->Errors().Description().isEmpty()) {
+            *error = db->Errors().Description();
+            return false;
+        }
+        id = ValueConverter::ToLong(owner);
+        if (id <= 0)
+            return true;
+    }
+    switch (reaction.effect) {
+    case DocumentListModel::Reaction::AddRow:
+        return m_rows.add(db, id, error);
+    case DocumentListModel::Reaction::RewriteRow:
+        return m_rows.rewrite(db, id, error);
+    case DocumentListModel::Reaction::RemoveRow: {
+        m_quiet = true;
+        const bool wasCurrent = m_rows.remove(id);
+        m_quiet = false;
+        if (wasCurrent)
+            LoadDataMx();
+        return true;
+    }
+    case DocumentListModel::Reaction::ShowStatus:
+        m_rows.showStatus(id, reaction.status);
+        return true;
+    }
+    return true;
+}
+
+int DocumentListForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)
+{
+    Database* db = database();
+    if (!db)
+        return 0;
+    const DocumentListModel::Reaction* reaction = reactionTo(hWnd, wMsg, ValueConverter::ToLong(lParam));
+    const qint64 id = qint64(ValueConverter::leadingNumber(wParam));
+    if (!reaction || id <= 0)
+        return 0;
+    QString error;
+    if (!react(*reaction, id, &error))
+        DialogService::MsgBox(QStringLiteral("运行时错误，原因:") + error, DialogService::Exclamation,
+                              QStringLiteral("错误：“"));
+    db->ReleaseConnection();
+    return 0;
+}
