@@ -12,6 +12,8 @@
 #include "ValueConverter.h"
 #include "jqTxt_S.h"
 
+#include <QLineEdit>
+
 namespace {
 
 // The boxes that show the vehicle's master row.
@@ -51,10 +53,8 @@ void QxHeader::connectBoxes()
     connect(box(QxBox::Owner), &jqTxt_S::ValidateText, this, typed(&QxHeader::ownerTyped), direct);
     connect(box(QxBox::Nature), &jqTxt_S::HelpRequest, this, help(&QxHeader::natureHelp), direct);
     connect(box(QxBox::Nature), &jqTxt_S::ValidateText, this, typed(&QxHeader::natureTyped), direct);
-    connect(box(QxBox::Member), &jqTxt_S::TextChanged, this, [this](int) {
-        if (!m_form->formLoading())
-            m_memberTyped = true;
-    });
+    // Only what the user types is looked up; the number the form fills in is the card's already.
+    connect(box(QxBox::Member)->editor(), &QLineEdit::textEdited, this, [this] { m_memberTyped = true; });
     for (int index : {QxBox::Plate, QxBox::Owner, QxBox::Member})
         connect(box(index), &jqTxt_S::LostFocus, this, [this](int index) { boxLeft(index); });
 }
@@ -167,12 +167,15 @@ bool QxHeader::loadHYMess()
     const QString typed = box(QxBox::Member)->Text().trimmed();
     const qint64 owner = idOf(box(QxBox::Owner)->Value());
     QString error;
-    qint64 ownerOfCard = 0;
-    if (owner > 0 && !QxVehicle::ownerOfCard(db, typed, &ownerOfCard, &error)) {
+    QxVehicle::Card ofOwner;
+    if (owner > 0 && !QxVehicle::cardOfOwner(db, typed, &ofOwner, &error)) {
         report(QStringLiteral("LoadHYMess::"), error);
         return false;
     }
-    if (owner <= 0 || ownerOfCard != owner) {
+    if (owner > 0 && ofOwner.ownerId == owner) {
+        // The card of the owner shown: the box names the card, not the text typed.
+        setBox(QxBox::Member, ofOwner.member.id, ofOwner.member.number);
+    } else {
         QxVehicle::Card card;
         if (!QxVehicle::cardOf(db, typed, &card, &error)) {
             report(QStringLiteral("LoadHYMess::"), error);

@@ -115,14 +115,20 @@ bool contactOf(Database& db, qint64 ownerId, Contact* contact, QString* error)
     return true;
 }
 
-bool ownerOfCard(Database& db, const QString& typed, qint64* ownerId, QString* error)
+bool cardOfOwner(Database& db, const QString& typed, Card* card, QString* error)
 {
-    *ownerId = qint64(ValueConverter::ToDouble(
-        bindCard(db.Command(QStringLiteral("select pdmhy.往来ID from pdmhy") + CardWhere
-                            + QStringLiteral(" order by pdmhy.会员ID")),
-                 typed)
-            .Scalar()));
-    return !failed(db, error);
+    *card = Card();
+    const Recordset rs = bindCard(db.Command(QStringLiteral("select pdmhy.会员ID,pdmhy.会员编号,pdmhy.往来ID from pdmhy")
+                                             + CardWhere + QStringLiteral(" order by pdmhy.会员ID")),
+                                  typed)
+                             .Recordset();
+    if (failed(db, error))
+        return false;
+    if (!rs.Eof()) {
+        card->member = {number(rs, "会员ID"), text(rs, "会员编号")};
+        card->ownerId = number(rs, "往来ID");
+    }
+    return true;
 }
 
 bool cardOf(Database& db, const QString& typed, Card* card, QString* error)

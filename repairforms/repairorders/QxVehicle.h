@@ -49,9 +49,9 @@ bool ownerOf(Database& db, qint64 vehicleId, qint64* ownerId, QString* error);
 // The owner's first vehicle, in the order of their ids.
 bool firstVehicleOf(Database& db, qint64 ownerId, Vehicle* vehicle, QString* error);
 bool contactOf(Database& db, qint64 ownerId, Contact* contact, QString* error);
-// The owner of the active card that a typed text names by its serial number, card number or member
-// number; 0 when none does.
-bool ownerOfCard(Database& db, const QString& typed, qint64* ownerId, QString* error);
+// The active card that a typed text names by its serial number, card number or member number,
+// with its owner (no contact, no vehicle); member id 0 when none does.
+bool cardOfOwner(Database& db, const QString& typed, Card* card, QString* error);
 // The active card that a typed text names, with its owner and the owner's first vehicle; a card
 // with member id 0 when none does.
 bool cardOf(Database& db, const QString& typed, Card* card, QString* error);

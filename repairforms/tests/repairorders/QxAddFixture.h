@@ -135,9 +135,13 @@ protected:
                 line = candidate;
         ASSERT_TRUE(line) << "no editor on " << row << "," << col;
         line->selectAll();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(line, &commit);
+        if (text.isEmpty()) {
+            QTest::keyClick(line, Qt::Key_Backspace);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(line, &commit);
+        }
         QTest::keyClick(line, Qt::Key_Return);
     }
 
