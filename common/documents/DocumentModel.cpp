@@ -72,9 +72,10 @@ bool readDocumentProgram(Database& db, int progId, const QList<SisterProgram>& s
     CommandLine options;
     if (!sisters.isEmpty()) {
         ProgramRecord record(&db);
-        if (record.Load(progId))
+        if (record.Load(progId)) {
             options.Parse(record.CommandLine());
-        else if (!record.lastError().isEmpty()) {
+        } else if (!db.Errors().isEmpty()) {
+            // A program without a row of its own works with the defaults; a failed read does not.
             *error = record.lastError();
             return false;
         }
