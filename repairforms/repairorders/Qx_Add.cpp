@@ -208,18 +208,27 @@ void Qx_Add::buildControls()
                            {QxBox::Date, QxBox::Name, QxBox::Engine, QxBox::Frame},
                            {QxBox::Model, QxBox::Sender, QxBox::Phone, QxBox::Mileage}};
     for (const auto& row : rows) {
-        for (int col = 0; col < 4; ++col)
-            header->addWidget(m_boxList[row[col]], position, col);
+        for (int col = 0; col < 4; ++col) {
+            if (row[col] != QxBox::Plate) {
+                header->addWidget(m_boxList[row[col]], position, col);
+                continue;
+            }
+            // The plate is the one box a save cannot do without.
+            auto* plate = new QHBoxLayout;
+            plate->setSpacing(2);
+            plate->addWidget(m_boxList[QxBox::Plate], 1);
+            auto* must = new QLabel(QStringLiteral("*"), this);
+            must->setObjectName(QStringLiteral("lblMust"));
+            must->setStyleSheet(QStringLiteral("color: red;"));
+            plate->addWidget(must);
+            header->addLayout(plate, position, col);
+        }
         ++position;
     }
     header->addWidget(m_boxList[QxBox::RepairType], position, 0);
     m_followUp = new QCheckBox(QStringLiteral("客户回访"), this);
     m_followUp->setObjectName(QStringLiteral("chkHF"));
     header->addWidget(m_followUp, position, 1);
-    auto* must = new QLabel(QStringLiteral("*"), this);
-    must->setObjectName(QStringLiteral("lblMust"));
-    must->setStyleSheet(QStringLiteral("color: red;"));
-    header->addWidget(must, position, 3, Qt::AlignRight);
     outer->addLayout(header);
 
     m_lines = new QxLineGrids(this, this);
@@ -227,17 +236,17 @@ void Qx_Add::buildControls()
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
         outer->addWidget(m_lines->grid(kind), 1);
 
-    auto* foot = new QGridLayout;
-    foot->addWidget(m_boxList[QxBox::Remark], 0, 0, 1, 3);
-    foot->addWidget(m_boxList[QxBox::Total], 0, 3);
+    auto* remark = new QHBoxLayout;
+    remark->addWidget(m_boxList[QxBox::Remark], 3);
+    remark->addWidget(m_boxList[QxBox::Total], 1);
+    outer->addLayout(remark);
+    auto* people = new QHBoxLayout;
     m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
     m_reference->setObjectName(QStringLiteral("Chk"));
-    foot->addWidget(m_reference, 1, 0);
-    auto* people = new QHBoxLayout;
+    people->addWidget(m_reference);
     for (int index : {QxBox::MakeDate, QxBox::Maker, QxBox::AuditDate, QxBox::Auditor})
-        people->addWidget(m_boxList[index]);
-    foot->addLayout(people, 1, 1, 1, 3);
-    outer->addLayout(foot);
+        people->addWidget(m_boxList[index], 1);
+    outer->addLayout(people);
     for (int index : {QxBox::Nature, QxBox::PlateBefore, QxBox::Source, QxBox::SourceId})
         outer->addWidget(m_boxList[index]);
 }
