@@ -233,31 +233,28 @@ bool DocumentForm::FileEdit()
 
 bool DocumentForm::Check(CheckParameters*)
 {
-    if (!system() || currentId() <= 0)
-        return false;
-    DocumentState state;
-    QString error;
-    if (!currentState(currentId(), &state, &error))
-        DialogService::MsgBox(QStringLiteral("IsCheck::") + error, DialogService::OKOnly);
-    QString refusal = documentRefusal(m_document, state, DocumentWork::Check);
-    if (refusal.isEmpty() && state.mark == m_document.auditedMark)
-        refusal = QStringLiteral("该单据已经被审核，不能再次审核！请刷新单据");
-    if (refusal.isEmpty())
-        return true;
-    refuse(refusal, nullptr, operationTitle());
-    return false;
+    return auditAllowed(DocumentWork::Check);
 }
 
 bool DocumentForm::UnCheck(CheckParameters*)
+{
+    return auditAllowed(DocumentWork::UnCheck);
+}
+
+bool DocumentForm::auditAllowed(DocumentWork work)
 {
     if (!system() || currentId() <= 0)
         return false;
     DocumentState state;
     QString error;
+    // A state that cannot be read counts as not audited.
     if (!currentState(currentId(), &state, &error))
         DialogService::MsgBox(QStringLiteral("IsCheck::") + error, DialogService::OKOnly);
-    QString refusal = documentRefusal(m_document, state, DocumentWork::UnCheck);
-    if (refusal.isEmpty() && state.mark != m_document.auditedMark)
+    const bool audited = state.mark == m_document.auditedMark;
+    QString refusal = documentRefusal(m_document, state, work);
+    if (refusal.isEmpty() && work == DocumentWork::Check && audited)
+        refusal = QStringLiteral("该单据已经被审核，不能再次审核！请刷新单据");
+    if (refusal.isEmpty() && work == DocumentWork::UnCheck && !audited)
         refusal = QStringLiteral("该单据已经被取消审核，不能再次取消！请刷新单据");
     if (refusal.isEmpty())
         return true;

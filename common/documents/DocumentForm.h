@@ -112,6 +112,8 @@ protected:
 private:
     // The state as the form knows it: read from the database, the void mark counting as a void.
     bool currentState(qint64 id, DocumentState* state, QString* error);
+    // Whether the editor may audit (Check) or cancel the audit (UnCheck); a refusal is told.
+    bool auditAllowed(DocumentWork work);
     // Why the document may not be deleted now (empty: it may); false when that could not be read.
     bool deleteRefusal(qint64 id, QString* refusal, QString* error);
     bool numberIsFree(qint64 id, const QString& number, bool* free);

@@ -90,6 +90,15 @@ PickerService* QxHeader::picker(const QString& name, const QString& parameter, c
     return service;
 }
 
+PickerService* QxHeader::lookUp(const QString& name, const QString& text, const QString& text2, const QString& text3,
+                                QString* code, QString* found)
+{
+    PickerService* service = picker(name, QStringLiteral("属性"), 2.0);
+    if (service)
+        service->ValidateText(text, text2, text3, text, *code, *found);
+    return service && !found->isEmpty() ? service : nullptr;
+}
+
 // --- vehicle, owner, member ---------------------------------------------------------------------
 
 void QxHeader::setVehicle(const QxVehicle::Vehicle& vehicle)
@@ -231,10 +240,8 @@ void QxHeader::plateTyped(const QString& text, const QString& text2, const QStri
 {
     QString code;
     QString name;
-    PickerService* vehicles = picker(QStringLiteral("pdmcar"), QStringLiteral("属性"), 2.0);
-    if (vehicles)
-        vehicles->ValidateText(text, text2, text3, text, code, name);
-    if (vehicles && !name.isEmpty() && vehicles->Selection()) {
+    PickerService* vehicles = lookUp(QStringLiteral("pdmcar"), text, text2, text3, &code, &name);
+    if (vehicles && vehicles->Selection()) {
         fillVehicle(vehicles->Selection());
         loadHy();
     } else {
@@ -246,15 +253,20 @@ void QxHeader::plateTyped(const QString& text, const QString& text2, const QStri
     lockVehicleBoxes();
 }
 
+void QxHeader::ownerChosen()
+{
+    if (box(QxBox::Plate)->Text().trimmed().isEmpty())
+        loadCar();
+    loadHy();
+}
+
 void QxHeader::ownerHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
     PickerService* partners = picker(QStringLiteral("pdmwldw"), QStringLiteral("属性"), 2.0);
     if (!partners || !partners->Show(a, b, *text, *value))
         return;
     setBox(QxBox::Owner, *value, *text);
-    if (box(QxBox::Plate)->Text().trimmed().isEmpty())
-        loadCar();
-    loadHy();
+    ownerChosen();
 }
 
 void QxHeader::ownerTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value,
@@ -262,14 +274,9 @@ void QxHeader::ownerTyped(const QString& text, const QString& text2, const QStri
 {
     QString code;
     QString name;
-    PickerService* partners = picker(QStringLiteral("pdmwldw"), QStringLiteral("属性"), 2.0);
-    if (partners)
-        partners->ValidateText(text, text2, text3, text, code, name);
-    if (partners && !name.isEmpty() && idOf(code) > 0) {
+    if (lookUp(QStringLiteral("pdmwldw"), text, text2, text3, &code, &name) && idOf(code) > 0) {
         setBox(QxBox::Owner, idOf(code), name);
-        if (box(QxBox::Plate)->Text().trimmed().isEmpty())
-            loadCar();
-        loadHy();
+        ownerChosen();
     } else {
         // Not in the master data: the typed name stands for a customer to add.
         setBox(QxBox::Owner, text, text);

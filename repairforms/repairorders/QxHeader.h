@@ -55,6 +55,11 @@ public:
 private:
     jqTxt_S* box(int index) const;
     PickerService* picker(const QString& name, const QString& parameter, const QVariant& value);
+    // Typed text looked up by a picker of the master data (属性 2): the picker when it found the
+    // text, with the code and name it gave; null when it did not (or there is no picker).
+    PickerService* lookUp(const QString& name, const QString& text, const QString& text2, const QString& text3,
+                          QString* code, QString* found);
+    void ownerChosen();
     void setBox(int index, const QVariant& value, const QString& text);
     void setVehicle(const QxVehicle::Vehicle& vehicle);
     void fillVehicle(const QObject* record);
