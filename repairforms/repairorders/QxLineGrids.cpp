@@ -116,18 +116,18 @@ qint64 QxLineGrids::headerId(int box) const
 
 bool QxLineGrids::load(Database& db, qint64 documentId, QString* error)
 {
-    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-        if (!QxLines::load(db, m_grids[kind], kind, QStringLiteral("qxdjmx"), documentId, true, error))
-            return false;
-    }
-    sumUp();
-    return true;
+    return loadFrom(db, QStringLiteral("qxdjmx"), documentId, true, error);
 }
 
 bool QxLineGrids::loadQuotation(Database& db, qint64 quotationId, QString* error)
 {
+    return loadFrom(db, QStringLiteral("qxbjmx"), quotationId, false, error);
+}
+
+bool QxLineGrids::loadFrom(Database& db, const QString& table, qint64 documentId, bool withKeys, QString* error)
+{
     for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-        if (!QxLines::load(db, m_grids[kind], kind, QStringLiteral("qxbjmx"), quotationId, false, error))
+        if (!QxLines::load(db, m_grids[kind], kind, table, documentId, withKeys, error))
             return false;
     }
     sumUp();

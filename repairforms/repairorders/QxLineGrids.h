@@ -60,6 +60,7 @@ public:
     void cellEdited(int kind, int row, int col);
 
 private:
+    bool loadFrom(Database& db, const QString& table, qint64 documentId, bool withKeys, QString* error);
     void connectGrid(int kind);
     void tabClicked(VsTab* tab);
     PickerService* productPicker(int kind, bool help);
