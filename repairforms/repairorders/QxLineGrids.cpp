@@ -384,7 +384,7 @@ void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
             const QString price = AmountText::text(AmountText::unitsOf(ValueConverter::ToText(rs.Fields(QStringLiteral("参考零售价")))));
             grid->SetCell(at, c.code, ValueConverter::ToText(rs.Fields(QStringLiteral("物品编码"))), product);
             grid->SetCell(at, c.name, ValueConverter::ToText(rs.Fields(QStringLiteral("物品名称"))));
-            grid->SetCell(at, c.spec, ValueConverter::ToText(rs.Fields(QStringLiteral("规格"))));
+            grid->SetCell(at, c.variant, ValueConverter::ToText(rs.Fields(QStringLiteral("规格"))));
             grid->SetCell(at, c.quantity, QStringLiteral("1"));
             grid->SetCell(at, c.price, price);
             grid->SetCell(at, c.amount, price);

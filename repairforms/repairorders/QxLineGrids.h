@@ -53,7 +53,7 @@ public:
     // in as repair items, or mark the line that already has the item.
     void loadDueMaintenance(qint64 vehicleId);
 
-    // The line of a picked product: the record's code, name, specification and unit, then the
+    // The line of a picked product: the record's code, name, variant (规格) and unit, then the
     // price for the customer with the default quantity and percentage, and "维修" as nature.
     void fillLine(int kind, int row, const QObject* product);
     // The recomputation after an edit of a cell (jqGrid.CellEdited).

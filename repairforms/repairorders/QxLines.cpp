@@ -17,7 +17,7 @@
 namespace {
 
 const QxLines::Columns ColumnsOfKind[QxLines::KindCount] = {
-    // count code name spec unit qty price amount pct payable nature remark maintain date plan lineId
+    // count code name variant unit qty price amount pct payable nature remark maintain date plan lineId
     {15, 1, 2, 3, -1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
     {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1, -1, -1, 12},
     {10, 1, 2, -1, -1, 4, 5, 6, 7, 8, -1, 3, -1, -1, -1, 9},
@@ -119,7 +119,7 @@ void setUp(jqGrid* grid, int kind, const SystemObject* system)
             setup->setLookup(true);
             setup->setMustMatch(true);
             setup->setErrorMessage(QString::fromUtf8(CodeErrors[kind]));
-        } else if (col == c.name || col == c.spec || col == c.unit) {
+        } else if (col == c.name || col == c.variant || col == c.unit) {
             setup->setEditable(false);
             setup->setForeColor(readOnlyFore);
             setup->setBackColor(readOnlyBack);
@@ -146,7 +146,7 @@ void setUp(jqGrid* grid, int kind, const SystemObject* system)
         if (col >= 0)
             grid->setColHidden(col, true);
     if (kind == Items)
-        grid->setColHidden(c.spec, true);
+        grid->setColHidden(c.variant, true);
     grid->setRedraw(true);
 }
 
@@ -175,7 +175,7 @@ bool load(Database& db, jqGrid* grid, int kind, const QString& table, qint64 doc
         auto number = [&](const char* field) { return numberText(lines.Fields(QString::fromUtf8(field))); };
         grid->SetCell(row, c.code, text("物品编码"), qint64(ValueConverter::ToDouble(lines.Fields(QStringLiteral("产品ID")))));
         put(grid, row, c.name, text("物品名称"));
-        put(grid, row, c.spec, text("规格"));
+        put(grid, row, c.variant, text("规格"));
         put(grid, row, c.unit, text("库存单位"));
         put(grid, row, c.quantity, number("数量"));
         put(grid, row, c.price, number("单价"));
@@ -301,7 +301,7 @@ void clearProduct(jqGrid* grid, int kind, int row)
 {
     const Columns& c = columnsOf(kind);
     grid->SetCell(row, c.code, QString(), QStringLiteral("0"));
-    for (int col : {c.name, c.spec, c.unit, c.quantity, c.price, c.amount, c.payable})
+    for (int col : {c.name, c.variant, c.unit, c.quantity, c.price, c.amount, c.payable})
         put(grid, row, col, QString());
 }
 
@@ -311,7 +311,7 @@ void fillProduct(jqGrid* grid, int kind, int row, const QObject* product)
     auto text = [product](const char* name) { return product->property(name).toString(); };
     grid->SetCell(row, c.code, text("s物品编码"), product->property("l产品ID"));
     put(grid, row, c.name, text("s物品名称"));
-    put(grid, row, c.spec, text("s规格"));
+    put(grid, row, c.variant, text("s规格"));
     put(grid, row, c.unit, text("n_s库存单位"));
 }
 

@@ -25,7 +25,7 @@ struct Columns
     int count;
     int code;
     int name;
-    int spec;
+    int variant;       // 规格
     int unit;
     int quantity;
     int price;
@@ -69,7 +69,7 @@ void setLine(jqGrid* grid, int kind, int row, const QxLineMath::Line& line);
 bool editedOf(int kind, int col, QxLineMath::Edited* edited);
 // A code cell emptied: the product and its amounts leave the row.
 void clearProduct(jqGrid* grid, int kind, int row);
-// The product record (read by name) into a row: code with its id, name, specification, unit.
+// The product record (read by name) into a row: code with its id, name, variant (规格), unit.
 void fillProduct(jqGrid* grid, int kind, int row, const QObject* product);
 // The first row from `from` on whose code cell is empty; a row is added at the end when there is none.
 int emptyRow(jqGrid* grid, int from);
