@@ -68,9 +68,8 @@ TEST_P(LoadTest, HeaderLabelsAndGroups)
     EXPECT_EQ(c.lnklbl[2]->Caption(), QStringLiteral("意见与建议"));
     EXPECT_FALSE(c.picMenuHolder->isVisible());
 
-    // The standard menu's module groups with programs (基础资料, 维修管理, 会员管理, 系统管理);
-    // the first is selected and kept at close.
-    ASSERT_EQ(c.navPanel->Groups()->Count(), 4);
+    // The standard menu's module groups with programs; the first is selected and kept at close.
+    ASSERT_EQ(c.navPanel->Groups()->Count(), 4);  // 基础资料, 维修管理, 会员管理, 系统管理
     EXPECT_EQ(c.navPanel->SelectedGroup()->Caption(), QStringLiteral("基础资料"));
     EXPECT_EQ(c.navPanel->SelectedGroup()->Key(), QStringLiteral("pdm"));
     main->close();
