@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 #include "AppInfo.h"
 #include "ControlNames.h"
 #include "Database.h"
@@ -483,6 +485,30 @@ bool CardForm::readBack(qint64 id)
     return findWith(QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), {{QStringLiteral("gd_shown"), id}}, false);
 }
 
+bool CardForm::showRecordOf(qint64 id)
+{
+    if (!m_system)
+        return false;
+    if (id <= 0) {
+        clearCard();
+        m_dirty = false;
+        return true;
+    }
+    const SqlCondition set = recordSet();
+    QVariantMap values = set.values;
+    values.insert(QStringLiteral("gd_shown"), id);
+    QString position;
+    Recordset rs;
+    const QVariant result = m_records.FindRecord(position, rs, m_model.select, set.text,
+                                                 QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), values,
+                                                 m_model.keyColumn);
+    if (result.isNull()) {
+        database()->ReleaseConnection();
+        return false;
+    }
+    return showResult(result, rs, position, false);
+}
+
 // --- find and filter --------------------------------------------------------------------------
 
 bool CardForm::Find(const QVariant& pvData)
@@ -634,6 +660,7 @@ bool CardForm::uniqueValuesFree()
 
 bool CardForm::FileSave()
 {
+    m_saveRefusal = SaveRefusal();
     if (!allows(Action::Save))
         return false;
     // A box or grid that holds what it refuses has said so itself.
@@ -654,6 +681,16 @@ bool CardForm::FileSave()
     database()->ReleaseConnection();
     // Told once the transaction is over, so that no question holds the database meanwhile.
     if (failure.kind != SaveFailure::None) {
+        if (m_saveRefusal.given) {
+            const SaveRefusal refusal = std::exchange(m_saveRefusal, SaveRefusal());
+            if (!refusal.text.isEmpty()) {
+                DialogService::MsgBox(refusal.text, refusal.icon < 0 ? int(DialogService::Information) : refusal.icon,
+                                      refusal.title);
+                if (refusal.focus)
+                    UiHelper::FocusNext(refusal.focus);
+            }
+            return false;
+        }
         saveFailed(failure);
         return false;
     }
@@ -661,12 +698,24 @@ bool CardForm::FileSave()
     saveCommitted(id);
     m_id = id;
     if (m_model.tellsLists)
-        emit SendMessage(m_sender.number(m_progId), isNew ? FormMessageDocument : FormMessageRecordChanged,
-                         QString::number(id), 0);
+        announceChange(isNew ? Change::Added : Change::Changed, id);
     readBack(id);
     enterState(State::Viewing);
     m_dirty = false;
     return true;
+}
+
+void CardForm::announceChange(Change change, qint64 id)
+{
+    const int message = change == Change::Added     ? FormMessageDocument
+                        : change == Change::Changed ? FormMessageRecordChanged
+                                                    : FormMessageRecordDeleted;
+    emit SendMessage(m_sender.number(m_progId), message, QString::number(id), 0);
+}
+
+void CardForm::refuseSave(const QString& text, QWidget* focus, const QString& title, int icon)
+{
+    m_saveRefusal = {true, text, focus, title, icon};
 }
 
 // The record and its lines in one transaction, the new id taken inside it, so that a failure
@@ -762,7 +811,7 @@ bool CardForm::FileDelete()
     for (const QString& text : outcome.done)
         emit ErrMessage(text, LogLevelInformation, m_model.formTitle);
     if (m_model.tellsLists)
-        emit SendMessage(m_sender.number(m_progId), FormMessageRecordDeleted, QString::number(id), 0);
+        announceChange(Change::Deleted, id);
     return navigate(RecordHelper::Next);
 }
 

@@ -229,6 +229,12 @@ protected:
     // How a delete that was refused or failed is told.
     virtual void deleteFailed(const QString& text, int level);
 
+    // What the open forms are told once a save or a delete has committed. A card tells the list
+    // that opened it (1025 added, 1026 changed, 1027 deleted); a document form tells its own
+    // program's forms with the document's action instead.
+    enum class Change { Added, Changed, Deleted };
+    virtual void announceChange(Change change, qint64 id);
+
     // --- what the card uses ------------------------------------------------------------------
     SystemObject* system() const { return m_system; }
     Database* database() const;
@@ -249,6 +255,15 @@ protected:
     void refuse(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("提示："));
     // "<formTitle>-->step::description" as an error of the library.
     void fail(const QString& step, const QString& description);
+    // A refusal found inside the save's transaction (writeRecord, writeLines): the save fails, and
+    // once the transaction has been rolled back the refusal is shown in place of the database's
+    // text; an empty text refuses silently.
+    void refuseSave(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("提示："),
+                    int icon = -1);
+    // Reloads the record of the id from the card's set, the filter aside: id 0 or less empties the
+    // card. False when the record is gone or the read failed; the card then shows what it showed.
+    bool showRecordOf(qint64 id);
+    void enterState(State state);
     // Fills the grid from the rows, one line per row: the fields in columns from firstColumn on.
     static void fillLines(jqGrid* grid, Recordset& rs, const QStringList& fields, int firstColumn);
     // Text of a field's control, trimmed.
@@ -262,7 +277,6 @@ private:
     bool allows(Action action);
     void connectBox(jqTxt_S* box, const Field& field);
     void setEditable(bool on);
-    void enterState(State state);
     void clearCard();
     void display(const Recordset& rs, const QString& position);
     bool moveFromUser(int direction);
@@ -309,6 +323,15 @@ private:
     SqlCondition m_find;
     SqlCondition m_filter;
     QList<qint64> m_removedLines;
+    struct SaveRefusal
+    {
+        bool given = false;
+        QString text;
+        QPointer<QWidget> focus;
+        QString title;
+        int icon = -1;
+    };
+    SaveRefusal m_saveRefusal;
     QString m_printName;
     bool m_dirty = false;
     bool m_loading = false;

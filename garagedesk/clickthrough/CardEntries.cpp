@@ -24,6 +24,8 @@ const QHash<int, QList<CardEntry>>& known()
         {200047, {{QStringLiteral("jqTxt(0)"), QStringLiteral("外协加工厂家")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("T9003")},
                   {QStringLiteral("jqTxt(2)"), QStringLiteral("测试加工厂")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T004"), 1}}},
         {200060, {{QStringLiteral("jqT(3)"), QStringLiteral("09")}, {QStringLiteral("jqT(0)"), QStringLiteral("测试级别")}}},
+        // A repair order for a vehicle of the master data: its owner and member come with it.
+        {500005, {{QStringLiteral("jqTxt(3)"), QStringLiteral("浙A12345")}, {QStringLiteral("jqTxt(13)"), QStringLiteral("56800")}}},
         {200061, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("100")}}},
         {200062, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("1")}}},
     };

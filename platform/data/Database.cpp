@@ -539,6 +539,12 @@ bool Database::execute(const QString& text, const QVariantList& values,
         return query;
     };
     if (values.isEmpty()) {
+        // SQLite compiles a kept statement again after a change of the schema, and its column count
+        // may then differ from the one the driver sized its row for: kept statements go first.
+        static const QRegularExpression schemaChange(QStringLiteral("^\\s*(ALTER|CREATE|DROP)\\s"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        if (schemaChange.match(text).hasMatch())
+            m_prepared->clear();
         const std::shared_ptr<QSqlQuery> q = newQuery();
         bool ok = q->exec(text) && consume(*q, error);
         if (!ok && error->type() == QSqlError::NoError)

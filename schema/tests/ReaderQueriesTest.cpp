@@ -86,7 +86,7 @@ QList<Reader> readers()
          "select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,pdmcar.车型,pdmhy.会员编号"
          " from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID) left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID)"
          " left join pdmhy on qxdj.会员ID=pdmhy.会员ID where qxdj.单据ID=:id",
-         {{QStringLiteral("id"), 1}}, false},
+         {{QStringLiteral("id"), 1}}, true},
         {"repair order, a member card by any of its numbers",
          "select pdmhy.会员ID,pdmhy.会员编号,pdmwldw.往来ID,pdmwldw.公司名称,pdmwldw.联系人,pdmwldw.电话号码,pdmcar.ID,"
          "pdmcar.车牌号,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,pdmcar.车型 from (pdmhy inner join pdmwldw on"
@@ -97,7 +97,7 @@ QList<Reader> readers()
         {"repair order, lines of a kind",
          "select qxdjmx.*,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 from qxdjmx inner join pdmcpml"
          " on qxdjmx.产品ID=pdmcpml.产品ID where 单据ID=:id and 类型=1 order by pdmcpml.物品编码",
-         {{QStringLiteral("id"), 1}}, false},
+         {{QStringLiteral("id"), 1}}, true},
         {"repair order, due maintenance brought in",
          "select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.参考零售价,pdmcpml.产品ID,pdmcar_by.ID from pdmcar_by"
          " inner join pdmcpml on pdmcar_by.保养项目ID=pdmcpml.产品ID where pdmcar_by.车牌ID=:car and pdmcar_by.sign=0"
@@ -111,7 +111,7 @@ QList<Reader> readers()
          " qxdj.客户ID=pdmwldw.往来ID) left join (select 汽修ID,status,费用合计,收款合计,扣款合计,折后费用,代金券,制单人"
          " from qxjs where smark='02') t on qxdj.单据ID=t.汽修ID WHERE qxdj.progid=:prog and (t.status is null or"
          " t.status <>'已收款') order by qxdj.单据ID desc",
-         {{QStringLiteral("prog"), 500005}}, false},
+         {{QStringLiteral("prog"), 500005}}, true},
         {"repair order picker, part lines still to be drawn",
          "select '' as 选择,qxdj.维修单号,qxdj.送修日期,pdmcar.车牌号,pdmwldw.公司名称,qxdj.维修类型,pdmcpml.物品编码,"
          "pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,qxdjmx.数量,qxdjmx.已领用数,qxdjmx.数量-qxdjmx.已领用数 as 未领用数,"
@@ -119,7 +119,7 @@ QList<Reader> readers()
          " qxdj.单据ID=qxdjmx.单据ID) left join pdmcar on qxdj.车牌ID=pdmcar.ID) left join pdmwldw on"
          " qxdj.客户ID=pdmwldw.往来ID) left join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID where qxdj.smark='02' and"
          " qxdjmx.类型=1 and qxdj.sign<16 and qxdjmx.sign<16 order by 维修单号 desc, 单据明细ID",
-         {}, false},
+         {}, true},
         {"work dispatch, lines with employees",
          "select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,qxdjmxpg.数量,qxdjmxpg.单价,qxdjmxpg.折扣率,qxdjmxpg.金额,"
          "qxdjmx.性质,qxdjmxpg.员工ID,pdmgy.姓名,qxdjmxpg.提成比例,qxdjmxpg.提成金额,qxdjmxpg.备注,qxdjmxpg.派工ID,"
@@ -139,7 +139,7 @@ QList<Reader> readers()
          "select qxjs.*,pdmwldw.公司名称,pdmcar.车牌号,pdmcar.行驶证号,pdmcar.发动机号,pdmcar.车架号,pdmcar.车型,pdmcar.车名,"
          "pdmcar.颜色,pdmcar.变速箱号 from (qxjs left join pdmcar on qxjs.车牌ID=pdmcar.ID) left join pdmwldw on"
          " qxjs.客户ID=pdmwldw.往来ID where qxjs.单据ID=:id",
-         {{QStringLiteral("id"), 1}}, false},
+         {{QStringLiteral("id"), 1}}, true},
         {"requisition return picker, requisitioned lines",
          "select '' as 选择,qxdj.维修单号,pdmcar.车牌号,pdmwldw.公司名称,jxcdj.单据编号,pdmcpml.物品编码,pdmcpml.物品名称,"
          "pdmcpml.规格,pdmcpml.库存单位,jxcdjmx.数量,jxcdjmx.计划数量 as 退回数,jxcdjmx.数量-jxcdjmx.计划数量 as 实际数,"

@@ -323,8 +323,8 @@ TEST_P(Qx_SActionsTest, SisterProgramsComeFromTheListsOptions)
                                     " WHERE ProgID = 500004")));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progClsID) VALUES"
                                     " (500077, 100, '外出领料', 'qxlisttest.Form')")));
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progClsID) VALUES"
-                                    " (500005, 100, '维修委托单', 'qxlisttest.Form')")));
+    // The entry form's program row comes with the account set; here it opens the test form.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progClsID = 'qxlisttest.Form' WHERE ProgID = 500005")));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO jxcdj (单据ID, progID, 前置单据ID) VALUES (901, 500077, 102)")));
     loadedList();
     EXPECT_EQ(list().sisterProgram(QStringLiteral("llprogid")), 500077);

@@ -96,8 +96,8 @@ TEST_P(OpenMenuTest, NoComponentOrFailedStartLeavesNothingBehind)
 {
     addProgram(500104, 104, QStringLiteral("5001"), QStringLiteral("未完成"));
     addProgram(500105, 104, QStringLiteral("5002"), QStringLiteral("未完成窗口"), QStringLiteral("s"));
-    addProgram(500005, 100, QStringLiteral("5003"), QStringLiteral("失败"));
-    addProgram(500006, 100, QStringLiteral("5004"), QStringLiteral("失败窗口"), QStringLiteral("s"));
+    addProgram(590005, 100, QStringLiteral("5003"), QStringLiteral("失败"));
+    addProgram(590006, 100, QStringLiteral("5004"), QStringLiteral("失败窗口"), QStringLiteral("s"));
 
     EXPECT_FALSE(open(QStringLiteral("5001")));
     EXPECT_EQ(dialogs().last().text, QStringLiteral("该菜单功能未完成！"));
@@ -107,8 +107,8 @@ TEST_P(OpenMenuTest, NoComponentOrFailedStartLeavesNothingBehind)
     RecordingEditor::startResult = false;
     RecordingEditor::duringStart = [](RecordingEditor* editor) { editor->raise(QStringLiteral("errmessage"), {QStringLiteral("没有单据格式"), 8, QString()}); };
     EXPECT_FALSE(open(QStringLiteral("5003")));
-    EXPECT_EQ(dialogs().last().text, QStringLiteral("初始化控件Init()时出错<500005>\r\n没有单据格式"));
-    EXPECT_TRUE(logged.contains(QStringLiteral("1:初始化控件Init()时出错<500005>")));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("初始化控件Init()时出错<590005>\r\n没有单据格式"));
+    EXPECT_TRUE(logged.contains(QStringLiteral("1:初始化控件Init()时出错<590005>")));
     // Told once, by that message: the editor's reason is no second error record (a second box).
     EXPECT_EQ(dialogs().texts().filter(QStringLiteral("没有单据格式")).size(), 1);
     EXPECT_TRUE(logged.filter(QRegularExpression(QStringLiteral("^[48]:"))).isEmpty()) << logged.join(u'|').toStdString();

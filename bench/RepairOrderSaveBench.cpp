@@ -1,0 +1,190 @@
+// Saving a new repair order with 60 lines (20 of each kind) through its entry form, against the
+// same inserts (the header and its 60 lines) done bare with a plain QSqlQuery in one transaction.
+// SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
+
+#include "AppInfo.h"
+#include "Database.h"
+#include "QxForm.h"
+#include "QxLines.h"
+#include "Qx_Add.h"
+#include "SchemaBuilder.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "TempProgramFolder.h"
+#include "TestDatabase.h"
+#include "UserAccounts.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "WidgetBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int Program = 500005;
+constexpr int LinesPerKind = 20;
+// A product of each kind of the demonstration catalogue with its list price.
+const struct {
+    const char* code;
+    int id;
+    const char* price;
+} Products[QxLines::KindCount] = {{"JX001", 3, "120"}, {"FD001", 11, "45"}, {"ZX002", 23, "30"}};
+
+struct Environment
+{
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TempProgramFolder> folder;
+    std::unique_ptr<SystemObject> system;
+};
+
+std::map<QString, Environment>& environments()
+{
+    static std::map<QString, Environment> all;
+    return all;
+}
+
+Environment* environment(const QString& backend)
+{
+    auto it = environments().find(backend);
+    return it == environments().end() ? nullptr : &it->second;
+}
+
+void prepare(const QString& backend)
+{
+    Environment e;
+    e.database = std::make_unique<TestDatabase>(backend);
+    if (!e.database->isReady())
+        qFatal("%s: %s", qPrintable(backend), qPrintable(e.database->error()));
+    Database& db = e.database->db();
+    AccountSetOptions options;
+    options.companyName = QStringLiteral("测试汽修厂");
+    options.adminName = QStringLiteral("admin");
+    options.adminPassword = QStringLiteral("Admin-Pa55");
+    options.demo = true;
+    QString error;
+    if (!SchemaBuilder::createAccountSet(db, options, &error))
+        qFatal("account set: %s", qPrintable(error));
+    e.folder = std::make_unique<TempProgramFolder>(e.database->settings());
+    e.system = std::make_unique<SystemObject>();
+    if (!e.system->Init(&db, e.folder->configFile(), e.folder->path()))
+        qFatal("system object did not start");
+    e.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(db, options.adminName)));
+    e.system->AppInfo()->setUserName(options.adminName);
+    e.system->AppInfo()->setLoginDate(QDate::currentDate());
+    environments().emplace(backend, std::move(e));
+}
+
+// What a person would have typed: a known vehicle and its owner, and the lines priced.
+void fill(Qx_Add& form)
+{
+    jqTxt_S* plate = form.findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(QxBox::Plate));
+    jqTxt_S* owner = form.findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(QxBox::Owner));
+    plate->setValue(1);
+    plate->setText(QStringLiteral("浙A12345"));
+    owner->setValue(1);
+    owner->setText(QStringLiteral("张伟"));
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        jqGrid* grid = form.lineGrid(kind);
+        const QxLines::Columns& c = QxLines::columnsOf(kind);
+        grid->setRows(grid->FirstDataRow() + LinesPerKind);
+        for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
+            const QString price = QString::fromLatin1(Products[kind].price);
+            grid->SetCell(row, c.code, QString::fromLatin1(Products[kind].code), Products[kind].id);
+            for (int col : {c.price, c.amount, c.payable})
+                grid->SetCell(row, col, price);
+            grid->SetCell(row, c.quantity, QStringLiteral("1"));
+            grid->SetCell(row, c.percent, QStringLiteral("100"));
+        }
+    }
+}
+
+void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
+{
+    Environment* e = environment(backend);
+    if (!e) {
+        state.SkipWithError("no server (GARAGEDESK_PG)");
+        return;
+    }
+    Qx_Add form;
+    form.setDesignParameters(nullptr);
+    if (!form.Init(e->system.get(), Program, 0))
+        state.SkipWithError("form did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.FileNew();
+        fill(form);
+        state.ResumeTiming();
+        if (!form.FileSave()) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+}
+
+void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
+{
+    Environment* e = environment(backend);
+    if (!e) {
+        state.SkipWithError("no server (GARAGEDESK_PG)");
+        return;
+    }
+    QSqlDatabase db = e->database->db().connection();
+    qint64 id = 100000000;
+    for (auto _ : state) {
+        db.transaction();
+        QSqlQuery header(db);
+        header.prepare(QStringLiteral("insert into qxdj (单据ID,progid,sign,status,smark,维修单号,车牌ID,客户ID,会员ID,送修日期,"
+                                      "公里数,维修类型,送修人,联系电话,性质,备注,制单人,制单日期,是否回访,前置单据,前置单据ID,"
+                                      "费用合计) values (?,?,0,'填单','01',?,1,1,1,?,'','','','','','','admin',?,0,0,0,?)"));
+        const qint64 document = ++id;
+        header.addBindValue(document);
+        header.addBindValue(Program);
+        header.addBindValue(QStringLiteral("B%1").arg(document));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        header.addBindValue(today);
+        header.addBindValue(today);
+        header.addBindValue(QStringLiteral("3900"));
+        header.exec();
+        QSqlQuery line(db);
+        line.prepare(QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,类型)"
+                                    " values (?,?,?,'1',?,'100',?,?,'',?,?)"));
+        for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+            for (int i = 0; i < LinesPerKind; ++i) {
+                const QString price = QString::fromLatin1(Products[kind].price);
+                line.addBindValue(++id);
+                line.addBindValue(document);
+                line.addBindValue(Products[kind].id);
+                line.addBindValue(price);
+                line.addBindValue(price);
+                line.addBindValue(price);
+                line.addBindValue(QString());
+                line.addBindValue(kind);
+                line.exec();
+            }
+        }
+        db.commit();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWidgetBenchmarks(argc, argv, [] {
+        for (const QString& backend : TestDatabase::backends()) {
+            prepare(backend);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SaveThroughTheForm/") + backend), BM_SaveThroughTheForm, backend)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsBare/") + backend), BM_SameInsertsBare, backend)
+                ->Unit(benchmark::kMillisecond);
+        }
+    });
+}

@@ -1,0 +1,564 @@
+#include "DocumentForm.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "AppInfo.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "DocumentPrint.h"
+#include "ErrorInfo.h"
+#include "FormMessage.h"
+#include "LogLevel.h"
+#include "RecordHelper.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "TransactionGuard.h"
+#include "UiHelper.h"
+#include "ValueConverter.h"
+#include "jqTxt_S.h"
+
+namespace {
+
+const QString GoneText = QStringLiteral("该单据已经不存在，请刷新单据");
+
+CardForm::Model cardModel(const DocumentModel& document)
+{
+    CardForm::Model card;
+    card.table = document.headerTable;
+    card.keyColumn = document.keyColumn;
+    card.select = document.select;
+    card.formTitle = document.formTitle;
+    card.libraryTitle = document.formTitle;
+    card.layoutName = document.layoutName;
+    card.noRecordToEdit = QStringLiteral("没有具体的单据可以修改!");
+    return card;
+}
+
+QString placeholders(const QString& stem, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral(":%1%2").arg(stem).arg(i);
+    return names.join(QLatin1Char(','));
+}
+
+} // namespace
+
+DocumentForm::DocumentForm(const DocumentModel& model, QWidget* parent)
+    : CardForm(cardModel(model), parent), m_document(model)
+{
+}
+
+DocumentForm::~DocumentForm() = default;
+
+void DocumentForm::setStateMarks(QLabel* audited, QLabel* voided)
+{
+    m_auditedMark = audited;
+    m_voidMark = voided;
+    showMarks(false, false);
+}
+
+void DocumentForm::showMarks(bool audited, bool voided)
+{
+    m_auditedShown = audited;
+    m_voidShown = voided;
+    if (m_auditedMark)
+        m_auditedMark->setVisible(audited);
+    if (m_voidMark)
+        m_voidMark->setVisible(voided);
+}
+
+QDate DocumentForm::workDate() const
+{
+    const QDate login = system() ? system()->AppInfo()->LoginDate() : QDate();
+    return login.isValid() ? login : QDate::currentDate();
+}
+
+QString DocumentForm::userName() const
+{
+    return system() ? system()->AppInfo()->UserName() : QString();
+}
+
+QDate DocumentForm::dateOf(const jqTxt_S* box)
+{
+    const QString text = trimmedText(box);
+    return text.isEmpty() ? QDate() : ValueConverter::toDateTime(text).date();
+}
+
+// --- start and end ----------------------------------------------------------------------------
+
+bool DocumentForm::Init(SystemObject* pcSystem, int plCzID, int plID)
+{
+    // The document asked for is loaded by the first Refresh; navigation then moves over all of the
+    // program's documents, so the card is not opened for one record.
+    m_toLoad = plID;
+    return CardForm::Init(pcSystem, plCzID, 0);
+}
+
+bool DocumentForm::initCard()
+{
+    QString error;
+    if (!readDocumentProgram(*database(), progId(), m_document.sisters, &m_program, &error)) {
+        DialogService::MsgBox(QStringLiteral("初始化错误,原因:") + error, DialogService::Exclamation,
+                              QStringLiteral("提示:"));
+        return false;
+    }
+    return initDocument();
+}
+
+bool DocumentForm::Clear()
+{
+    emit Message(QString());
+    return CardForm::Clear();
+}
+
+SqlCondition DocumentForm::recordSet() const
+{
+    SqlCondition set;
+    set.text = m_document.programColumn + QStringLiteral("=:gd_prog");
+    set.values.insert(QStringLiteral("gd_prog"), progId());
+    return set;
+}
+
+// --- showing ----------------------------------------------------------------------------------
+
+bool DocumentForm::Refresh()
+{
+    if (!system() || state() != State::Viewing)
+        return false;
+    return showRecordOf(m_toLoad);
+}
+
+void DocumentForm::showRecord(const Recordset& rs)
+{
+    m_toLoad = currentId();
+    const QString mark = ValueConverter::ToText(rs.Fields(m_document.markColumn)).trimmed();
+    if (mark == m_document.filledMark)
+        showMarks(false, false);
+    else if (mark == m_document.auditedMark)
+        showMarks(true, false);
+    else if (!m_document.voidMark.isEmpty() && mark == m_document.voidMark)
+        showMarks(false, true);
+    for (int index : {m_document.dateBox, m_document.makeDateBox}) {
+        if (jqTxt_S* date = box(index)) {
+            const QDateTime day = ValueConverter::toDateTime(date->Text());
+            if (day.isValid())
+                date->setText(day.date().toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    }
+    // An audit date before 1900-01-02 is no audit date.
+    if (jqTxt_S* audited = box(m_document.auditDateBox))
+        audited->setText(RecordHelper::DateText(audited->Text()));
+    showDocument(rs);
+}
+
+void DocumentForm::clearRecord()
+{
+    m_toLoad = 0;
+    showMarks(false, false);
+    clearDocument();
+}
+
+void DocumentForm::newStarted(bool)
+{
+    QString number;
+    // A preview: the number the document would get now; it is taken when the document is saved.
+    system()->NextDocumentNumber(progId(), workDate(), number, true);
+    if (jqTxt_S* numberBox = box(m_document.numberBox))
+        numberBox->setText(number);
+    const QString day = workDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (int index : {m_document.dateBox, m_document.makeDateBox}) {
+        if (jqTxt_S* date = box(index))
+            date->setText(day);
+    }
+    if (jqTxt_S* maker = box(m_document.makerBox))
+        maker->setText(userName());
+    documentStarted();
+    jqTxt_S* first = number.isEmpty() ? box(m_document.numberBox) : box(m_document.firstInputBox);
+    if (first)
+        UiHelper::FocusNext(first);
+}
+
+void DocumentForm::setEditableMore(bool on)
+{
+    for (int index : std::as_const(m_document.lockedBoxes)) {
+        if (jqTxt_S* locked = box(index))
+            locked->setLocked(true);
+    }
+    documentEditable(on);
+}
+
+// --- state ------------------------------------------------------------------------------------
+
+bool DocumentForm::currentState(qint64 id, DocumentState* state, QString* error)
+{
+    if (!readDocumentState(*database(), m_document, id, state, error))
+        return false;
+    if (m_voidShown && !m_document.voidMark.isEmpty())
+        state->mark = m_document.voidMark;
+    return true;
+}
+
+bool DocumentForm::canEdit()
+{
+    DocumentState state;
+    QString error;
+    if (!currentState(currentId(), &state, &error)) {
+        fail(QStringLiteral("FileEdit"), error);
+        return false;
+    }
+    const QString refusal = state.found ? documentRefusal(m_document, state, DocumentWork::Edit) : GoneText;
+    if (refusal.isEmpty())
+        return true;
+    refuse(refusal, nullptr, operationTitle());
+    return false;
+}
+
+bool DocumentForm::canRemoveLine(qint64)
+{
+    // A stored line goes only from a document that may still be changed.
+    return currentId() <= 0 || canEdit();
+}
+
+bool DocumentForm::FileEdit()
+{
+    if (system() && state() == State::Viewing && currentId() <= 0) {
+        refuse(QStringLiteral("没有具体的单据可以修改!"), nullptr, operationTitle());
+        return false;
+    }
+    return CardForm::FileEdit();
+}
+
+bool DocumentForm::Check(CheckParameters*)
+{
+    return auditAllowed(DocumentWork::Check);
+}
+
+bool DocumentForm::UnCheck(CheckParameters*)
+{
+    return auditAllowed(DocumentWork::UnCheck);
+}
+
+bool DocumentForm::auditAllowed(DocumentWork work)
+{
+    if (!system() || currentId() <= 0)
+        return false;
+    DocumentState state;
+    QString error;
+    // A state that cannot be read counts as not audited.
+    if (!currentState(currentId(), &state, &error))
+        DialogService::MsgBox(QStringLiteral("IsCheck::") + error, DialogService::OKOnly);
+    const bool audited = state.mark == m_document.auditedMark;
+    QString refusal = documentRefusal(m_document, state, work);
+    if (refusal.isEmpty() && work == DocumentWork::Check && audited)
+        refusal = QStringLiteral("该单据已经被审核，不能再次审核！请刷新单据");
+    if (refusal.isEmpty() && work == DocumentWork::UnCheck && !audited)
+        refusal = QStringLiteral("该单据已经被取消审核，不能再次取消！请刷新单据");
+    if (refusal.isEmpty())
+        return true;
+    refuse(refusal, nullptr, operationTitle());
+    return false;
+}
+
+bool DocumentForm::CheckStatus(const QString&)
+{
+    return m_auditedShown;
+}
+
+bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
+{
+    if (!system())
+        return false;
+    if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) == 0)
+        return Refresh();
+    // After an audit run the form moves on to the next document (the last one stays).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    emit Message(QStringLiteral("数据正在切换状态"));
+    enterState(State::Viewing);
+    showMarks(pbStatus, m_voidShown);
+    const bool moved = RecordNext();
+    emit Message(QString());
+    QApplication::restoreOverrideCursor();
+    return moved;
+}
+
+int DocumentForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)
+{
+    if (hWnd != progId() || wMsg != FormMessageDocument)
+        return 0;
+    bool isId = false;
+    const qint64 id = wParam.trimmed().toLongLong(&isId);
+    // Only the document shown: a void of another document of the program says nothing about it.
+    if (!isId || id <= 0 || id != currentId())
+        return 0;
+    const int action = ValueConverter::ToLong(lParam);
+    if (action == DocumentActionChangedByTool)
+        showMarks(m_auditedShown, true);
+    else if (action == DocumentActionUnvoided)
+        showMarks(m_auditedShown, false);
+    return 0;
+}
+
+QString DocumentForm::Attributes(const QString& psName)
+{
+    if (psName == QLatin1String("98"))
+        return QStringLiteral("check");
+    if (psName == QLatin1String("97") && !m_document.findable)
+        return QStringLiteral("nofind");
+    return QString();
+}
+
+bool DocumentForm::Find(const QVariant& pvData)
+{
+    return m_document.findable && CardForm::Find(pvData);
+}
+
+bool DocumentForm::FindNext()
+{
+    return m_document.findable && CardForm::FindNext();
+}
+
+bool DocumentForm::Filter(const QVariant& pvData)
+{
+    return m_document.findable && CardForm::Filter(pvData);
+}
+
+// --- save -------------------------------------------------------------------------------------
+
+bool DocumentForm::FileSave()
+{
+    const bool saved = CardForm::FileSave();
+    if (saved)
+        emit Message(QStringLiteral("保存数据成功!"));
+    return saved;
+}
+
+bool DocumentForm::numberIsFree(qint64 id, const QString& number, bool* free)
+{
+    Database& db = *database();
+    const qint64 others = ValueConverter::ToLong(
+        db.Command(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <> :id AND %3 = :prog AND %4 = :number")
+                       .arg(m_document.headerTable, m_document.keyColumn, m_document.programColumn,
+                            m_document.numberColumn))
+            .bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("prog"), progId())
+            .bind(QStringLiteral("number"), number)
+            .Scalar());
+    *free = others == 0;
+    return db.Errors().isEmpty();
+}
+
+bool DocumentForm::writeRecord(qint64 id, bool isNew)
+{
+    if (!isNew) {
+        // Read again inside the transaction: another user may have audited the document since.
+        DocumentState state;
+        QString error;
+        if (!currentState(id, &state, &error))
+            return false;
+        const QString refusal = state.found ? documentRefusal(m_document, state, DocumentWork::Edit) : GoneText;
+        if (!refusal.isEmpty()) {
+            refuseSave(refusal, nullptr, operationTitle());
+            return false;
+        }
+    }
+    jqTxt_S* numberBox = box(m_document.numberBox);
+    QString number = trimmedText(numberBox);
+    if (isNew) {
+        // Taken inside the transaction, so that a save that fails gives the number back.
+        if (!system()->NextDocumentNumber(progId(), workDate(), number, false)) {
+            emit ErrMessage(system()->LastError()->Description(), LogLevelError, m_document.formTitle);
+            refuseSave(QString());
+            return false;
+        }
+        number = number.trimmed();
+        if (numberBox)
+            numberBox->setText(number);
+    }
+    if (number.isEmpty()) {
+        refuseSave(m_document.emptyNumberText, numberBox, QStringLiteral("提示:"), DialogService::Exclamation);
+        return false;
+    }
+    bool free = false;
+    if (!numberIsFree(id, number, &free))
+        return false;
+    if (!free) {
+        refuseSave(m_document.duplicateNumberText, nullptr, QStringLiteral("提示："));
+        return false;
+    }
+    return writeHeader(id, isNew, number);
+}
+
+bool DocumentForm::writeLines(qint64 id, bool, QString* error)
+{
+    const QList<qint64>& removed = removedLines();
+    if (!removed.isEmpty()) {
+        Database& db = *database();
+        // Only lines of this document: an id from elsewhere deletes nothing.
+        SqlCommand drop = db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :doc AND %3 IN (%4)")
+                                         .arg(m_document.lineTable, m_document.keyColumn, m_document.lineKeyColumn,
+                                              placeholders(QStringLiteral("line"), int(removed.size()))));
+        drop.bind(QStringLiteral("doc"), id);
+        for (int i = 0; i < removed.size(); ++i)
+            drop.bind(QStringLiteral("line%1").arg(i), removed.at(i));
+        if (drop.Execute() < 0) {
+            *error = db.Errors().Description();
+            return false;
+        }
+    }
+    return writeDocumentLines(id, error);
+}
+
+void DocumentForm::announceChange(Change change, qint64 id)
+{
+    const int action = change == Change::Added     ? DocumentActionNew
+                       : change == Change::Changed ? DocumentActionSaved
+                                                   : DocumentActionDeleted;
+    emit SendMessage(progId(), FormMessageDocument, QString::number(id), action);
+}
+
+// --- delete -----------------------------------------------------------------------------------
+
+bool DocumentForm::deleteRefusal(qint64 id, QString* refusal, QString* error)
+{
+    refusal->clear();
+    DocumentState state;
+    if (!currentState(id, &state, error))
+        return false;
+    if (!state.found) {
+        *refusal = GoneText;
+        return true;
+    }
+    *refusal = documentRefusal(m_document, state, DocumentWork::Delete);
+    if (!refusal->isEmpty())
+        return true;
+    Database& db = *database();
+    for (const DocumentUseRule& rule : std::as_const(m_document.useRules)) {
+        SqlCommand test = db.Command(rule.sql);
+        test.bind(QStringLiteral("id"), id);
+        if (rule.sql.contains(QLatin1String(":prog")))
+            test.bind(QStringLiteral("prog"), progId());
+        const QVariant used = test.Scalar();
+        if (!db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        if (ValueConverter::ToDouble(used) > 0) {
+            *refusal = rule.refusal;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool DocumentForm::FileDelete()
+{
+    if (!system() || state() != State::Viewing)
+        return false;
+    const qint64 id = currentId();
+    if (id <= 0) {
+        DialogService::MsgBox(QStringLiteral("没有可删除的记录!"), DialogService::Information, QStringLiteral("提示:"));
+        return false;
+    }
+    const QString failed = QStringLiteral("删除时出错，请检查,原因:");
+    QString refusal;
+    QString error;
+    if (!deleteRefusal(id, &refusal, &error)) {
+        emit ErrMessage(failed + error, LogLevelError, m_document.formTitle);
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        refuse(refusal, nullptr, operationTitle());
+        return false;
+    }
+    if (DialogService::MsgBox(QStringLiteral("是否删除当前记录"), DialogService::Question | DialogService::YesNo,
+                              QStringLiteral("提示:"))
+        != DialogService::Yes)
+        return false;
+
+    Database& db = *database();
+    QStringList done;
+    bool released = true;
+    {
+        TransactionGuard transaction(db);
+        // Asked again inside: the document may have been audited or drawn on during the question.
+        bool deleted = transaction.active() && deleteRefusal(id, &refusal, &error) && refusal.isEmpty();
+        if (deleted) {
+            const Recordset row = db.Command(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :id")
+                                                 .arg(m_document.numberColumn, m_document.dateColumn,
+                                                      m_document.headerTable, m_document.keyColumn))
+                                      .bind(QStringLiteral("id"), id)
+                                      .Recordset();
+            released = row.isValid() && !row.Eof()
+                       && system()->ReleaseDocumentNumber(progId(), ValueConverter::toDateTime(row.Fields(1)).date(),
+                                                          ValueConverter::ToText(row.Fields(0)));
+            deleted = released && deleteRecord(id, &done, &error) && transaction.commit();
+        }
+        if (!deleted) {
+            if (error.isEmpty() && refusal.isEmpty() && released)
+                error = db.Errors().Description();
+            transaction.rollback();
+            done.clear();
+        }
+    }
+    db.ReleaseConnection();
+    // Told once the transaction is over.
+    if (!refusal.isEmpty()) {
+        refuse(refusal, nullptr, operationTitle());
+        return false;
+    }
+    if (!released) {
+        const QString reason = system()->LastError()->Description();
+        DialogService::MsgBox(QStringLiteral("保存单据编号时错误！") + (reason.isEmpty() ? db.Errors().Description() : reason),
+                              DialogService::Exclamation, QStringLiteral("提示:"));
+        return false;
+    }
+    if (done.isEmpty()) {
+        emit ErrMessage(failed + error, LogLevelError, m_document.formTitle);
+        return false;
+    }
+    for (const QString& text : std::as_const(done))
+        emit ErrMessage(text, LogLevelInformation, QStringLiteral("提示:"));
+    announceChange(Change::Deleted, id);
+    // The next document, the new last one when the last went.
+    return RecordNext();
+}
+
+bool DocumentForm::deleteRecord(qint64 id, QStringList* done, QString* error)
+{
+    Database& db = *database();
+    const qint64 rows = db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
+                                       .arg(m_document.headerTable, m_document.keyColumn))
+                            .bind(QStringLiteral("id"), id)
+                            .Execute();
+    if (rows < 0 || db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(m_document.lineTable,
+                                                                                  m_document.keyColumn))
+                            .bind(QStringLiteral("id"), id)
+                            .Execute()
+                        < 0) {
+        *error = QStringLiteral("删除数据时出错：") + db.Errors().Description();
+        return false;
+    }
+    *done << QStringLiteral("成功删除数据,单据ID号=%1 记录数=%2").arg(id).arg(rows);
+    return true;
+}
+
+// --- print ------------------------------------------------------------------------------------
+
+bool DocumentForm::DoPrint(bool)
+{
+    if (!system() || !m_document.printWriter)
+        return false;
+    QString path;
+    QString error;
+    if (!documentPrintFile(system(), progId(), &path, &error)) {
+        emit ErrMessage(error, LogLevelError, m_document.formTitle);
+        return false;
+    }
+    m_printName = path;
+    // Preview and print write the same data; the editor takes the file by its name.
+    m_document.printWriter(system(), int(currentId()), path);
+    return false;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "CardForm.h"
+#include "DocumentModel.h"
+#include "IMessageUI.h"
+
+class QLabel;
+
+// The entry form of a business document: the card's lifecycle (CardForm) with what every document
+// adds to it, driven by its DocumentModel.
+//   - Init keeps the id to load; Refresh loads that document (and afterwards reloads the one
+//     shown); navigation moves among the documents of the own program, by key.
+//   - A new document previews its number and takes the work date and the user as date and maker.
+//   - A save runs in one transaction: the state read again (a document audited, voided or settled
+//     since it was shown is refused), the number taken from the numbering service for a new
+//     document (so a failed save gives it back with the rest), the number tested against the other
+//     documents of the program, then the header, the removed lines and the lines.
+//   - A delete is refused for a document in such a state or with rows that hang on it; otherwise,
+//     after one question, its number is given back and its rows deleted in one transaction, the
+//     refusals asked again inside it.
+//   - Every save and delete is told to the open forms as 1025 with the own program and the action
+//     (1 new, 2 saved, 3 deleted); a void (6) or un-void (7) of the document shown shows or hides
+//     the void mark.
+// Refusals use the information icon and the title "操作提示"; the state marks "已审核" and "作废"
+// follow the document's smark.
+class DocumentForm : public CardForm, public IMessageUI
+{
+    Q_OBJECT
+    Q_INTERFACES(IFormUI IDesignUI IMessageUI)
+
+public:
+    ~DocumentForm() override;
+
+    // IFormUI
+    bool Init(SystemObject* pcSystem, int plCzID, int plID) override;
+    bool Clear() override;
+    bool FileEdit() override;
+    bool FileSave() override;
+    bool FileDelete() override;
+    bool Find(const QVariant& pvData) override;
+    bool FindNext() override;
+    bool Filter(const QVariant& pvData) override;
+    bool Refresh() override;
+    bool Check(CheckParameters* objCheckParameters) override;
+    bool UnCheck(CheckParameters* objCheckParameters) override;
+    bool DoPrint(bool pbRealPrint) override;
+    bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
+    bool CheckStatus(const QString& psStatusName) override;
+    QString ReturnPrintName() override { return m_printName; }
+    QString Attributes(const QString& psName) override;
+
+    // IMessageUI
+    ParameterCollection* MessageParameters() override { return nullptr; }
+    void setMessageParameters(ParameterCollection*) override {}
+    int PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam) override;
+
+    bool auditedMarkShown() const { return m_auditedShown; }
+    bool voidMarkShown() const { return m_voidShown; }
+
+    static QString operationTitle() { return QStringLiteral("操作提示"); }
+
+protected:
+    DocumentForm(const DocumentModel& model, QWidget* parent);
+
+    // The labels "已审核" and "作废" over the header.
+    void setStateMarks(QLabel* audited, QLabel* voided);
+    const DocumentModel& document() const { return m_document; }
+    int fetchPriceMode() const { return m_program.fetchPrice; }
+    int sisterProgram(const QString& key) const { return m_program.sisters.value(key); }
+    // The signed-in user's work date (today when none is set) and name.
+    QDate workDate() const;
+    QString userName() const;
+    // The date a date box holds; invalid for an empty box or text that is no date.
+    static QDate dateOf(const jqTxt_S* box);
+
+    // --- what a document family adds -----------------------------------------------------------
+    // Init, after the program row was read; false ends Init.
+    virtual bool initDocument() { return true; }
+    // After the boxes of a shown document are filled: its lines; false after a failure, which has
+    // been reported.
+    virtual bool showDocument(const Recordset& rs) = 0;
+    virtual void clearDocument() {}
+    // A new document's own step, once its number, dates and maker are in.
+    virtual void documentStarted() {}
+    virtual void documentEditable(bool /*on*/) {}
+    // Inside the save's transaction, after the state and number tests: the header (and the rows
+    // it needs first) under the number given. False leaves the database's text to be shown, or
+    // a refusal given with refuseSave.
+    virtual bool writeHeader(qint64 id, bool isNew, const QString& number) = 0;
+    // Inside the same transaction, after the removed lines went: the lines and what follows them.
+    // False with the reason.
+    virtual bool writeDocumentLines(qint64 id, QString* error) = 0;
+
+    // CardForm
+    bool initCard() override;
+    // The documents of the own program.
+    SqlCondition recordSet() const override;
+    void showRecord(const Recordset& rs) override;
+    void clearRecord() override;
+    void newStarted(bool copied) override;
+    void setEditableMore(bool on) override;
+    bool canEdit() override;
+    bool canRemoveLine(qint64 lineId) override;
+    bool writeRecord(qint64 id, bool isNew) override;
+    bool writeLines(qint64 id, bool isNew, QString* error) override;
+    bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
+    void announceChange(Change change, qint64 id) override;
+
+private:
+    // The state as the form knows it: read from the database, the void mark counting as a void.
+    bool currentState(qint64 id, DocumentState* state, QString* error);
+    // Whether the editor may audit (Check) or cancel the audit (UnCheck); a refusal is told.
+    bool auditAllowed(DocumentWork work);
+    // Why the document may not be deleted now (empty: it may); false when that could not be read.
+    bool deleteRefusal(qint64 id, QString* refusal, QString* error);
+    bool numberIsFree(qint64 id, const QString& number, bool* free);
+    void showMarks(bool audited, bool voided);
+
+    DocumentModel m_document;
+    DocumentProgram m_program;
+    qint64 m_toLoad = 0;
+    QLabel* m_auditedMark = nullptr;
+    QLabel* m_voidMark = nullptr;
+    bool m_auditedShown = false;
+    bool m_voidShown = false;
+    QString m_printName;
+};

@@ -1,0 +1,102 @@
+#include "DocumentModel.h"
+
+#include "CommandLine.h"
+#include "Database.h"
+#include "DocumentPeriod.h"
+#include "ProgramRecord.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ValueConverter.h"
+
+bool DocumentStateRule::matches(const DocumentState& state) const
+{
+    switch (test) {
+    case MarkIs:
+        return state.mark == mark;
+    case MarkIsNot:
+        return state.mark != mark;
+    case SignHas:
+        return (state.sign & bits) != 0;
+    }
+    return false;
+}
+
+bool readDocumentState(Database& db, const DocumentModel& model, qint64 id, DocumentState* state, QString* error)
+{
+    *state = DocumentState();
+    // Tables and columns come from the model, written in the code; the id is bound.
+    Recordset rs = db.Command(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :id")
+                                  .arg(model.markColumn, model.signColumn, model.headerTable, model.keyColumn))
+                       .bind(QStringLiteral("id"), id)
+                       .Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    if (rs.Eof())
+        return true;
+    state->found = true;
+    state->mark = ValueConverter::ToText(rs.Fields(0)).trimmed();
+    state->sign = ValueConverter::ToLong(rs.Fields(1));
+    return true;
+}
+
+QString documentRefusal(const DocumentModel& model, const DocumentState& state, DocumentWork work)
+{
+    for (const DocumentStateRule& rule : model.stateRules) {
+        if (!rule.matches(state))
+            continue;
+        const QString& text = work == DocumentWork::Edit     ? rule.editRefusal
+                              : work == DocumentWork::Delete ? rule.deleteRefusal
+                              : work == DocumentWork::Check  ? rule.checkRefusal
+                                                             : rule.uncheckRefusal;
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
+bool readDocumentProgram(Database& db, int progId, const QList<SisterProgram>& sisters, DocumentProgram* program,
+                         QString* error)
+{
+    *program = DocumentProgram();
+    program->fetchPrice = ValueConverter::ToLong(db.Command(QStringLiteral("SELECT fetchPrice FROM xt_objects"
+                                                                           " WHERE ProgID = :prog"))
+                                                     .bind(QStringLiteral("prog"), progId)
+                                                     .Scalar());
+    if (!db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    CommandLine options;
+    if (!sisters.isEmpty()) {
+        ProgramRecord record(&db);
+        if (record.Load(progId)) {
+            options.Parse(record.CommandLine());
+        } else if (!db.Errors().isEmpty()) {
+            // A program without a row of its own works with the defaults; a failed read does not.
+            *error = record.lastError();
+            return false;
+        }
+    }
+    for (const SisterProgram& sister : sisters) {
+        const int given = options.Exists(sister.key) ? ValueConverter::ToLong(options.Item(sister.key).Value()) : 0;
+        program->sisters.insert(sister.key, given != 0 ? given : sister.defaultProgram);
+    }
+    return true;
+}
+
+int documentPeriod(const SystemObject* system, PeriodSource source, const QDate& date)
+{
+    switch (source) {
+    case PeriodSource::None:
+        return 0;
+    case PeriodSource::ClosingDay:
+        return dfGetDayKJ(date, closingDayOf(system));
+    case PeriodSource::CurrentPeriod:
+        return system ? ValueConverter::ToLong(system->Setting(QStringLiteral("period"), QStringLiteral("system")).Value())
+                      : 0;
+    }
+    return 0;
+}

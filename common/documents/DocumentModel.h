@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class Database;
+class SystemObject;
+
+// What a business document is, apart from its controls: its tables and keys, its number and date,
+// the state columns and what each state refuses, the boxes the entry form fills when a document
+// begins, its sister programs and its print data. An entry form is DocumentForm plus one of these;
+// a family that differs from another says so here, not in code of its own.
+
+// The state of one stored document: smark and the state bits of sign.
+struct DocumentState
+{
+    bool found = false;
+    QString mark;
+    qint64 sign = 0;
+};
+
+// One state that refuses work on the document, with the text each refusal shows; an empty text
+// lets that work through.
+struct DocumentStateRule
+{
+    enum Test { MarkIs, MarkIsNot, SignHas };
+
+    Test test = MarkIs;
+    QString mark;        // MarkIs, MarkIsNot: the smark compared
+    qint64 bits = 0;     // SignHas: any of these bits set
+    QString editRefusal;     // editing, saving, removing stored lines
+    QString deleteRefusal;
+    QString checkRefusal;    // asked before an audit
+    QString uncheckRefusal;  // asked before an audit is cancelled
+
+    bool matches(const DocumentState& state) const;
+};
+
+// Rows of other documents that hang on this one and so keep it from being deleted: a statement
+// that names the document as :id and the own program as :prog; a first value above 0 refuses.
+struct DocumentUseRule
+{
+    QString sql;
+    QString refusal;
+};
+
+// A program the document works with, named by an option of the own program's command line.
+struct SisterProgram
+{
+    QString key;
+    int defaultProgram = 0;
+};
+
+// Where the accounting period of a document comes from.
+enum class PeriodSource {
+    None,
+    ClosingDay,     // the document date under the closing day (setting jzdate), dfGetDayKJ
+    CurrentPeriod,  // the account set's current period (setting period)
+};
+
+using PrintWriter = bool (*)(SystemObject* system, int documentId, const QString& fileName);
+
+struct DocumentModel
+{
+    QString headerTable;     // the header row, keyed by keyColumn
+    QString keyColumn;
+    QString select;          // the documents with every column the form shows (the card's record source)
+    QString formTitle;       // names the form in its failures and titles its reports
+    QString layoutName;      // the layout file is <layoutName><program number>
+    QString lineTable;       // its lines, keyed by lineKeyColumn, pointing back by keyColumn
+    QString lineKeyColumn;
+    QString programColumn = QStringLiteral("progid");  // the program that wrote the document
+    QString numberColumn;    // unique among the documents of one program
+    QString dateColumn;      // the document date, under which its number is given back
+    QString markColumn = QStringLiteral("smark");
+    QString signColumn = QStringLiteral("sign");
+    QString filledMark = QStringLiteral("01");
+    QString auditedMark = QStringLiteral("02");
+    QString voidMark;        // empty: the document cannot be voided
+    QList<DocumentStateRule> stateRules;  // in the order they are asked
+    QList<DocumentUseRule> useRules;
+    QList<SisterProgram> sisters;
+    PeriodSource periodSource = PeriodSource::None;
+
+    // The boxes (indexes of the jqTxt array) a new document fills: its number, its date (the
+    // date its number is given back under when it is deleted), the making date and maker, and
+    // the box that takes the focus once a number is shown; the boxes no one types into.
+    int numberBox = -1;
+    int dateBox = -1;
+    int makeDateBox = -1;
+    int makerBox = -1;
+    int firstInputBox = -1;
+    int auditDateBox = -1;   // shown empty for no audit date
+    QList<int> lockedBoxes;
+
+    QString emptyNumberText;      // a document kept without a number
+    QString duplicateNumberText;  // a number another document of the program holds
+    bool findable = false;        // the editor's find and filter work on the documents
+    PrintWriter printWriter = nullptr;
+};
+
+// The state of a document; false (why in *error) when it could not be read.
+bool readDocumentState(Database& db, const DocumentModel& model, qint64 id, DocumentState* state, QString* error);
+
+enum class DocumentWork { Edit, Delete, Check, UnCheck };
+// The refusal of the first rule the state meets for the work; empty when none refuses.
+QString documentRefusal(const DocumentModel& model, const DocumentState& state, DocumentWork work);
+
+// What the own program row gives a document form: the price-fetch mode (fetchPrice; 0 when it is
+// empty or no number) and the sister programs (an option that is missing or 0 gives the default).
+struct DocumentProgram
+{
+    int fetchPrice = 0;
+    QHash<QString, int> sisters;
+};
+bool readDocumentProgram(Database& db, int progId, const QList<SisterProgram>& sisters, DocumentProgram* program,
+                         QString* error);
+
+// The accounting period YYYYMM of a document dated `date`; 0 without a source.
+int documentPeriod(const SystemObject* system, PeriodSource source, const QDate& date);

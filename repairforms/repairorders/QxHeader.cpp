@@ -1,0 +1,360 @@
+#include "QxHeader.h"
+
+#include "Database.h"
+#include "DialogService.h"
+#include "DocumentForm.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "PickerService.h"
+#include "QxForm.h"
+#include "SystemObject.h"
+#include "UiHelper.h"
+#include "ValueConverter.h"
+#include "jqTxt_S.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// The boxes that show the vehicle's master row.
+const int VehicleBoxes[] = {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model};
+
+qint64 idOf(const QVariant& value)
+{
+    return qint64(ValueConverter::ToDouble(value));
+}
+
+} // namespace
+
+QxHeader::QxHeader(QxForm* form, QObject* parent) : QObject(parent), m_form(form)
+{
+}
+
+jqTxt_S* QxHeader::box(int index) const
+{
+    return m_form->headerBox(index);
+}
+
+void QxHeader::connectBoxes()
+{
+    const auto direct = Qt::DirectConnection;
+    auto help = [this](void (QxHeader::*handler)(const QVariant&, const QVariant&, QString*, QVariant*)) {
+        return [this, handler](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+            (this->*handler)(a, b, text, value);
+        };
+    };
+    auto typed = [this](void (QxHeader::*handler)(const QString&, const QString&, const QString&, QVariant*, QString*)) {
+        return [this, handler](int, const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                               QString* display) { (this->*handler)(text, text2, text3, value, display); };
+    };
+    connect(box(QxBox::Plate), &jqTxt_S::HelpRequest, this, help(&QxHeader::plateHelp), direct);
+    connect(box(QxBox::Plate), &jqTxt_S::ValidateText, this, typed(&QxHeader::plateTyped), direct);
+    connect(box(QxBox::Owner), &jqTxt_S::HelpRequest, this, help(&QxHeader::ownerHelp), direct);
+    connect(box(QxBox::Owner), &jqTxt_S::ValidateText, this, typed(&QxHeader::ownerTyped), direct);
+    connect(box(QxBox::Nature), &jqTxt_S::HelpRequest, this, help(&QxHeader::natureHelp), direct);
+    connect(box(QxBox::Nature), &jqTxt_S::ValidateText, this, typed(&QxHeader::natureTyped), direct);
+    // Only what the user types is looked up; the number the form fills in is the card's already.
+    connect(box(QxBox::Member)->editor(), &QLineEdit::textEdited, this, [this] { m_memberTyped = true; });
+    for (int index : {QxBox::Plate, QxBox::Owner, QxBox::Member})
+        connect(box(index), &jqTxt_S::LostFocus, this, [this](int index) { boxLeft(index); });
+}
+
+bool QxHeader::unmatched(const jqTxt_S* box)
+{
+    const QString text = box->Text();
+    const QVariant value = box->Value();
+    const bool noValue = !value.isValid() || value.isNull() || ValueConverter::ToText(value).isEmpty();
+    return (noValue && !text.isEmpty()) || (!text.isEmpty() && ValueConverter::ToText(value) == text);
+}
+
+void QxHeader::setBox(int index, const QVariant& value, const QString& text)
+{
+    if (jqTxt_S* target = box(index)) {
+        target->setValue(value);
+        target->setText(text);
+    }
+}
+
+void QxHeader::report(const QString& routine, const QString& error)
+{
+    DialogService::MsgBox(routine + error, DialogService::OKOnly);
+}
+
+PickerService* QxHeader::picker(const QString& name, const QString& parameter, const QVariant& value)
+{
+    SystemObject* system = m_form->formSystem();
+    PickerService* service = system ? system->Picker(name) : nullptr;
+    if (!service || !service->Prepare(m_form->formProgram()))
+        return nullptr;
+    service->Parameters()->Item(parameter)->setValue(value);
+    return service;
+}
+
+PickerService* QxHeader::lookUp(const QString& name, const QString& text, const QString& text2, const QString& text3,
+                                QString* code, QString* found)
+{
+    PickerService* service = picker(name, QStringLiteral("属性"), 2.0);
+    if (service)
+        service->ValidateText(text, text2, text3, text, *code, *found);
+    return service && !found->isEmpty() ? service : nullptr;
+}
+
+// --- vehicle, owner, member ---------------------------------------------------------------------
+
+void QxHeader::setVehicle(const QxVehicle::Vehicle& vehicle)
+{
+    setBox(QxBox::Plate, vehicle.id, vehicle.plate);
+    box(QxBox::Engine)->setText(vehicle.engine);
+    box(QxBox::Frame)->setText(vehicle.frame);
+    box(QxBox::Name)->setText(vehicle.name);
+    box(QxBox::Model)->setText(vehicle.model);
+}
+
+void QxHeader::fillVehicle(const QObject* record)
+{
+    if (!record)
+        return;
+    auto text = [record](const char* name) { return record->property(name).toString(); };
+    setVehicle({idOf(record->property("l车辆ID")), text("s车牌号"), text("s发动机号"), text("s车架号"), text("s车名"),
+                text("s车型")});
+    setBox(QxBox::Owner, idOf(record->property("l往来ID")), text("s公司名称"));
+    box(QxBox::Sender)->setText(text("s联系人"));
+    box(QxBox::Phone)->setText(text("s电话"));
+}
+
+bool QxHeader::loadHy()
+{
+    QxVehicle::Member member;
+    QString error;
+    if (!QxVehicle::memberOf(*m_form->formSystem()->Database(), idOf(box(QxBox::Owner)->Value()), &member, &error)) {
+        report(QStringLiteral("LoadHy::"), error);
+        return false;
+    }
+    setBox(QxBox::Member, member.id, member.number);
+    return true;
+}
+
+bool QxHeader::loadCar()
+{
+    Database& db = *m_form->formSystem()->Database();
+    const qint64 owner = idOf(box(QxBox::Owner)->Value());
+    const qint64 shown = idOf(box(QxBox::Plate)->Value());
+    QString error;
+    qint64 ownerOfShown = 0;
+    if (shown > 0 && !QxVehicle::ownerOf(db, shown, &ownerOfShown, &error)) {
+        report(QStringLiteral("LoadCar::"), error);
+        return false;
+    }
+    // The vehicle shown stays when it is the owner's.
+    if (shown <= 0 || ownerOfShown != owner) {
+        QxVehicle::Vehicle vehicle;
+        if (!QxVehicle::firstVehicleOf(db, owner, &vehicle, &error)) {
+            report(QStringLiteral("LoadCar::"), error);
+            return false;
+        }
+        setVehicle(vehicle);
+        if (vehicle.id <= 0) {
+            setBox(QxBox::Plate, 0, QString());
+            setBox(QxBox::PlateBefore, 0, QString());
+        }
+    }
+    QxVehicle::Contact contact;
+    if (!QxVehicle::contactOf(db, owner, &contact, &error)) {
+        report(QStringLiteral("LoadCar::"), error);
+        return false;
+    }
+    if (!contact.person.isEmpty() || !contact.phone.isEmpty()) {
+        box(QxBox::Sender)->setText(contact.person);
+        box(QxBox::Phone)->setText(contact.phone);
+    }
+    return true;
+}
+
+bool QxHeader::loadHYMess()
+{
+    Database& db = *m_form->formSystem()->Database();
+    const QString typed = box(QxBox::Member)->Text().trimmed();
+    const qint64 owner = idOf(box(QxBox::Owner)->Value());
+    QString error;
+    QxVehicle::Card ofOwner;
+    if (owner > 0 && !QxVehicle::cardOfOwner(db, typed, &ofOwner, &error)) {
+        report(QStringLiteral("LoadHYMess::"), error);
+        return false;
+    }
+    if (owner > 0 && ofOwner.ownerId == owner) {
+        // The card of the owner shown: the box names the card, not the text typed.
+        setBox(QxBox::Member, ofOwner.member.id, ofOwner.member.number);
+    } else {
+        QxVehicle::Card card;
+        if (!QxVehicle::cardOf(db, typed, &card, &error)) {
+            report(QStringLiteral("LoadHYMess::"), error);
+            return false;
+        }
+        if (card.member.id > 0) {
+            setBox(QxBox::Member, card.member.id, card.member.number);
+            setBox(QxBox::Owner, card.ownerId, card.ownerName);
+            box(QxBox::Sender)->setText(card.contact.person);
+            box(QxBox::Phone)->setText(card.contact.phone);
+            setVehicle(card.vehicle);
+        } else {
+            // A number that names no active card: member, owner and vehicle go.
+            for (int index : {QxBox::Member, QxBox::Owner, QxBox::Plate, QxBox::PlateBefore})
+                setBox(index, 0, QString());
+            for (int index : {QxBox::Sender, QxBox::Phone, QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model})
+                box(index)->setText(QString());
+        }
+    }
+    m_memberTyped = false;
+    return true;
+}
+
+void QxHeader::lockVehicleBoxes()
+{
+    const bool newPlate = unmatched(box(QxBox::Plate));
+    for (int index : VehicleBoxes) {
+        box(index)->setLocked(!newPlate);
+        if (newPlate)
+            box(index)->setText(QString());
+    }
+    box(QxBox::Owner)->setLocked(!newPlate);
+    if (newPlate)
+        setBox(QxBox::Owner, 0, QString());
+}
+
+// --- lookups ------------------------------------------------------------------------------------
+
+void QxHeader::plateHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    PickerService* vehicles = picker(QStringLiteral("pdmcar"), QStringLiteral("属性"), 2.0);
+    if (!vehicles || !vehicles->Show(a, b, *text, *value))
+        return;
+    fillVehicle(vehicles->Selection());
+    *text = box(QxBox::Plate)->Text();
+    *value = box(QxBox::Plate)->Value();
+    loadHy();
+    lockVehicleBoxes();
+}
+
+void QxHeader::plateTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                          QString* display)
+{
+    QString code;
+    QString name;
+    PickerService* vehicles = lookUp(QStringLiteral("pdmcar"), text, text2, text3, &code, &name);
+    if (vehicles && vehicles->Selection()) {
+        fillVehicle(vehicles->Selection());
+        loadHy();
+    } else {
+        // Not in the master data: the typed plate stands for a vehicle to add.
+        setBox(QxBox::Plate, text, text);
+    }
+    *value = box(QxBox::Plate)->Value();
+    *display = box(QxBox::Plate)->Text();
+    lockVehicleBoxes();
+}
+
+void QxHeader::ownerChosen()
+{
+    if (box(QxBox::Plate)->Text().trimmed().isEmpty())
+        loadCar();
+    loadHy();
+}
+
+void QxHeader::ownerHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    PickerService* partners = picker(QStringLiteral("pdmwldw"), QStringLiteral("属性"), 2.0);
+    if (!partners || !partners->Show(a, b, *text, *value))
+        return;
+    setBox(QxBox::Owner, *value, *text);
+    ownerChosen();
+}
+
+void QxHeader::ownerTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                          QString* display)
+{
+    QString code;
+    QString name;
+    if (lookUp(QStringLiteral("pdmwldw"), text, text2, text3, &code, &name) && idOf(code) > 0) {
+        setBox(QxBox::Owner, idOf(code), name);
+        ownerChosen();
+    } else {
+        // Not in the master data: the typed name stands for a customer to add.
+        setBox(QxBox::Owner, text, text);
+    }
+    *value = box(QxBox::Owner)->Value();
+    *display = box(QxBox::Owner)->Text();
+}
+
+void QxHeader::natureHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    if (PickerService* natures = picker(QStringLiteral("pdmdjxz"), QStringLiteral("ProgID"), m_form->formProgram()))
+        natures->Show(a, b, *text, *value);
+}
+
+void QxHeader::natureTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                           QString* display)
+{
+    QString code;
+    QString name;
+    if (PickerService* natures = picker(QStringLiteral("pdmdjxz"), QStringLiteral("ProgID"), m_form->formProgram()))
+        natures->ValidateText(text, text2, text3, text, code, name);
+    if (code.isEmpty() || name.isEmpty()) {
+        code = text;
+        name = text;
+    }
+    *value = code;
+    *display = name;
+}
+
+void QxHeader::boxLeft(int index)
+{
+    if (!m_form->formEditing())
+        return;
+    if (index == QxBox::Member && m_memberTyped) {
+        loadHYMess();
+        return;
+    }
+    jqTxt_S* left = box(index);
+    if ((index == QxBox::Plate || index == QxBox::Owner) && ValueConverter::ToText(left->Value()) != left->Text())
+        UiHelper::FocusNext(box(QxBox::Mileage));
+}
+
+// --- saving -------------------------------------------------------------------------------------
+
+QxVehicle::Vehicle QxHeader::vehicle() const
+{
+    return {idOf(box(QxBox::Plate)->Value()), box(QxBox::Plate)->Text().trimmed(), box(QxBox::Engine)->Text().trimmed(),
+            box(QxBox::Frame)->Text().trimmed(), box(QxBox::Name)->Text().trimmed(), box(QxBox::Model)->Text().trimmed()};
+}
+
+QxVehicle::Contact QxHeader::contact() const
+{
+    return {box(QxBox::Sender)->Text().trimmed(), box(QxBox::Phone)->Text().trimmed()};
+}
+
+bool QxHeader::confirmSave()
+{
+    const QString title = DocumentForm::operationTitle();
+    if (box(QxBox::Plate)->Text().trimmed().isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("请输入车牌号码!"), DialogService::Information, title);
+        UiHelper::FocusNext(box(QxBox::Plate));
+        return false;
+    }
+    jqTxt_S* owner = box(QxBox::Owner);
+    if (owner->Text().trimmed().isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("请输入") + owner->Caption() + QStringLiteral("!"), DialogService::Information,
+                              title);
+        UiHelper::FocusNext(owner);
+        return false;
+    }
+    const int asked = DialogService::Information | DialogService::YesNo;
+    const QString question = QStringLiteral("操作问询");
+    // A new plate brings its owner along without a question of its own.
+    if (unmatched(box(QxBox::Plate)))
+        return DialogService::MsgBox(QStringLiteral("车牌号码不存在于基础库，新建入基础库？"), asked, question)
+               == DialogService::Yes;
+    if (unmatched(owner))
+        return DialogService::MsgBox(QStringLiteral("车主不存在于基础库，新建入基础库？"), asked, question)
+               == DialogService::Yes;
+    return true;
+}

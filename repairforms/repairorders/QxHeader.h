@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include "QxVehicle.h"
+
+class PickerService;
+class QxForm;
+class jqTxt_S;
+
+// The header of a repair order's entry form: the vehicle (box 3, picker "pdmcar"), its owner
+// (box 4, picker "pdmwldw"), the owner's member card (box 21) and the document's nature (box 6,
+// picker "pdmdjxz"), and how each fills the others. A plate or owner that is not found stays as
+// typed, its value the typed text: a vehicle or owner the save offers to add to the master data.
+class QxHeader : public QObject
+{
+    Q_OBJECT
+
+public:
+    QxHeader(QxForm* form, QObject* parent);
+
+    // Connects the lookups once the boxes exist.
+    void connectBoxes();
+
+    // A box that holds typed text that names no record: empty value with text, or the value its
+    // own text.
+    static bool unmatched(const jqTxt_S* box);
+
+    // LoadHy: the owner's member card into box 21.
+    bool loadHy();
+    // LoadCar: after an owner was chosen, the owner's first vehicle (unless the vehicle shown is
+    // the owner's) and the owner's contact.
+    bool loadCar();
+    // LoadHYMess: the member number typed into box 21 brings the card, its owner and the owner's
+    // first vehicle; a number that names no active card empties them.
+    bool loadHYMess();
+    // LockVehicleBoxes: a new plate opens the vehicle and owner boxes, emptied, for typing; a known
+    // one keeps them locked.
+    void lockVehicleBoxes();
+
+    // Cansave and the questions before a save: false when a box is wrong (told) or the user does
+    // not want the new vehicle or owner.
+    bool confirmSave();
+
+    // The vehicle as the boxes show it.
+    QxVehicle::Vehicle vehicle() const;
+    QxVehicle::Contact contact() const;
+
+    // The member number was typed and is looked up when the box is left.
+    bool memberTyped() const { return m_memberTyped; }
+    void setMemberTyped(bool typed) { m_memberTyped = typed; }
+
+private:
+    jqTxt_S* box(int index) const;
+    PickerService* picker(const QString& name, const QString& parameter, const QVariant& value);
+    // Typed text looked up by a picker of the master data (属性 2): the picker when it found the
+    // text, with the code and name it gave; null when it did not (or there is no picker).
+    PickerService* lookUp(const QString& name, const QString& text, const QString& text2, const QString& text3,
+                          QString* code, QString* found);
+    void ownerChosen();
+    void setBox(int index, const QVariant& value, const QString& text);
+    void setVehicle(const QxVehicle::Vehicle& vehicle);
+    void fillVehicle(const QObject* record);
+    void report(const QString& routine, const QString& error);
+
+    void plateHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
+    void plateTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value, QString* display);
+    void ownerHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
+    void ownerTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value, QString* display);
+    void natureHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
+    void natureTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value, QString* display);
+    void boxLeft(int index);
+
+    QxForm* m_form;
+    bool m_memberTyped = false;
+};

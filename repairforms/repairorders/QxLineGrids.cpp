@@ -1,0 +1,398 @@
+#include "QxLineGrids.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QWidget>
+
+#include "AmountText.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "PickerObjects.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "PickerService.h"
+#include "QxForm.h"
+#include "QxPrice.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ValueConverter.h"
+#include "VsTab.h"
+#include "VsTabCollection.h"
+#include "frmBY.h"
+#include "frmBY_List.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+#include "jqVSTabCtl.h"
+
+namespace {
+
+const char* const TabKeys[QxLines::KindCount] = {"xm", "pj", "qt"};
+const char* const TabCaptions[QxLines::KindCount] = {"  维修项目  ", "  维修配件  ", "  其它费用  "};
+const QDate NoDate(1900, 1, 1);
+const QString RepairNature = QStringLiteral("维修");
+
+// The plan rows that frmBY_List hands back ("12,15"): whole numbers only.
+QList<qint64> idsOf(const QString& text)
+{
+    QList<qint64> ids;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (ok && id > 0)
+            ids.append(id);
+    }
+    return ids;
+}
+
+} // namespace
+
+QxLineGrids::QxLineGrids(QxForm* form, QWidget* parent) : QObject(parent), m_form(form)
+{
+    m_tabs = new jqVSTabCtl(parent);
+    m_tabs->setObjectName(QStringLiteral("jqVSTab"));
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        m_tabs->Tabs()->Add(QString::fromUtf8(TabCaptions[kind]), QString::fromLatin1(TabKeys[kind]), kind == 0);
+        m_grids[kind] = new jqGrid(parent);
+        m_grids[kind]->setObjectName(QStringLiteral("jqGrid(%1)").arg(kind));
+        connectGrid(kind);
+    }
+    connect(m_tabs, &jqVSTabCtl::TabClick, this, &QxLineGrids::tabClicked);
+}
+
+void QxLineGrids::connectGrid(int kind)
+{
+    jqGrid* grid = m_grids[kind];
+    connect(grid, &jqGrid::CellHelpRequest, this,
+            [this, kind](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                onHelp(kind, a, b, text, value);
+            },
+            Qt::DirectConnection);
+    connect(grid, &jqGrid::CellValidateText, this,
+            [this, kind](int, const QString& text, const QString& text2, const QString& text3, const QString&,
+                         QVariant* value, QString* display) { onValidate(kind, text, text2, text3, value, display); },
+            Qt::DirectConnection);
+    connect(grid, &jqGrid::CellEdited, this, [this, kind](int, int row, int col) { cellEdited(kind, row, col); });
+    connect(grid, &jqGrid::RowDeleting, this, [this, kind](int, int row, bool* allow) { onRowDeleting(kind, row, allow); },
+            Qt::DirectConnection);
+    connect(grid, &jqGrid::RowDeleted, this, [this](int, int) { sumUp(); });
+    if (kind == QxLines::Items)
+        connect(grid, &jqGrid::DblClick, this, [this](int) { onDoubleClick(); });
+}
+
+void QxLineGrids::setUp(const SystemObject* system)
+{
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        QxLines::setUp(m_grids[kind], kind, system);
+    if (VsTab* items = m_tabs->Tabs()->Item(QString::fromLatin1(TabKeys[QxLines::Items])))
+        items->setSelected(true);
+    showKind(QxLines::Items);
+}
+
+void QxLineGrids::showKind(int kind)
+{
+    m_shown = kind;
+    for (int k = 0; k < QxLines::KindCount; ++k)
+        m_grids[k]->setVisible(k == kind);
+}
+
+void QxLineGrids::tabClicked(VsTab* tab)
+{
+    if (!tab)
+        return;
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        if (tab->Key() == QLatin1String(TabKeys[kind]))
+            showKind(kind);
+    }
+}
+
+qint64 QxLineGrids::headerId(int box) const
+{
+    const jqTxt_S* header = m_form->headerBox(box);
+    return header ? qint64(ValueConverter::ToDouble(header->Value())) : 0;
+}
+
+// --- loading and saving -------------------------------------------------------------------------
+
+bool QxLineGrids::load(Database& db, qint64 documentId, QString* error)
+{
+    return loadFrom(db, QStringLiteral("qxdjmx"), documentId, true, error);
+}
+
+bool QxLineGrids::loadQuotation(Database& db, qint64 quotationId, QString* error)
+{
+    return loadFrom(db, QStringLiteral("qxbjmx"), quotationId, false, error);
+}
+
+bool QxLineGrids::loadFrom(Database& db, const QString& table, qint64 documentId, bool withKeys, QString* error)
+{
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        if (!QxLines::load(db, m_grids[kind], kind, table, documentId, withKeys, error))
+            return false;
+    }
+    sumUp();
+    return true;
+}
+
+bool QxLineGrids::save(Database& db, RecordHelper& records, qint64 documentId, QString* error)
+{
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        if (!QxLines::save(db, records, m_grids[kind], kind, documentId, error))
+            return false;
+    }
+    return true;
+}
+
+void QxLineGrids::clear()
+{
+    for (jqGrid* grid : m_grids)
+        grid->Clear();
+    sumUp();
+}
+
+void QxLineGrids::sumUp()
+{
+    qint64 total = 0;
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        total += QxLines::payableTotal(m_grids[kind], kind);
+    if (jqTxt_S* box = m_form->headerBox(TotalBox))
+        box->setText(AmountText::text(total));
+}
+
+// --- product lookups ----------------------------------------------------------------------------
+
+PickerService* QxLineGrids::productPicker(int kind, bool help)
+{
+    SystemObject* system = m_form->formSystem();
+    PickerService* picker = system ? system->Picker(QStringLiteral("pdmcpml")) : nullptr;
+    if (!picker || !picker->Prepare(m_form->formProgram()))
+        return nullptr;
+    PickerParameters* parameters = picker->Parameters();
+    parameters->Clear();
+    if (help && kind == QxLines::Items) {
+        parameters->Item(QStringLiteral("single"))->setValue(false);
+        parameters->Item(QStringLiteral("cplb"))->setValue(QStringLiteral("01"));
+    }
+    parameters->Item(QStringLiteral("对应科目编号"))->setValue(QxLines::productKind(kind));
+    return picker;
+}
+
+PickerService* QxLineGrids::naturePicker()
+{
+    SystemObject* system = m_form->formSystem();
+    PickerService* picker = system ? system->Picker(QStringLiteral("sel_sjzd")) : nullptr;
+    if (!picker || !picker->Prepare(m_form->formProgram()))
+        return nullptr;
+    picker->Parameters()->Item(QStringLiteral("Lx"))->setValue(QStringLiteral("性质"));
+    return picker;
+}
+
+void QxLineGrids::onHelp(int kind, const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    jqGrid* grid = m_grids[kind];
+    const QxLines::Columns& c = QxLines::columnsOf(kind);
+    const int row = grid->Row();
+    if (grid->Col() == c.nature) {
+        if (PickerService* picker = naturePicker())
+            picker->Show(a, b, *text, *value);
+        return;
+    }
+    if (grid->Col() != c.code)
+        return;
+    PickerService* picker = productPicker(kind, true);
+    if (!picker || !picker->Show(a, b, *text, *value))
+        return;
+    const QList<QObject*> products = PickerObjects::items(picker->Selection());
+    // The first product takes the row asked from, each further one the next empty row.
+    int at = row;
+    for (int i = 0; i < products.size(); ++i) {
+        if (i > 0)
+            at = QxLines::emptyRow(grid, at + 1);
+        fillLine(kind, at, products.at(i));
+    }
+    if (!products.isEmpty()) {
+        *text = grid->CellValue(row, c.code).toString();
+        *value = grid->CellValue(row, c.code, false);
+    }
+}
+
+void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2, const QString& text3,
+                             QVariant* value, QString* display)
+{
+    jqGrid* grid = m_grids[kind];
+    const QxLines::Columns& c = QxLines::columnsOf(kind);
+    const int row = grid->Row();
+    if (grid->Col() == c.code) {
+        PickerService* picker = productPicker(kind, false);
+        if (!picker)
+            return;
+        QString code;
+        QString name;
+        picker->ValidateText(text, text2, text3, text, code, name);
+        const QList<QObject*> products = PickerObjects::items(picker->Selection());
+        if (products.isEmpty())
+            return;
+        fillLine(kind, row, products.first());
+        *display = grid->CellValue(row, c.code).toString();
+        *value = grid->CellValue(row, c.code, false);
+        return;
+    }
+    if (grid->Col() == c.nature) {
+        if (PickerService* picker = naturePicker()) {
+            QString code;
+            QString name;
+            picker->ValidateText(text, text2, text3, text, code, name);
+            if (!name.isEmpty()) {
+                *value = code;
+                *display = name;
+            }
+        }
+        return;
+    }
+    if (SystemObject* system = m_form->formSystem())
+        system->LookupText(text, text2, text3, text, *value, *display);
+}
+
+void QxLineGrids::fillLine(int kind, int row, const QObject* product)
+{
+    jqGrid* grid = m_grids[kind];
+    QxLines::fillProduct(grid, kind, row, product);
+    QString error;
+    qint64 price = 0;
+    if (SystemObject* system = m_form->formSystem()) {
+        price = QxPrice::fetchCpPrice(*system->Database(), m_form->formPriceMode(), m_form->formProgram(),
+                                      headerId(OwnerBox), qint64(ValueConverter::ToDouble(product->property("l产品ID"))),
+                                      &error);
+    }
+    if (!error.isEmpty())
+        DialogService::MsgBox(QStringLiteral("FetchCpPrice:") + error, DialogService::Critical, QStringLiteral("提示:"));
+    QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
+    QxLineMath::fillFromPrice(line, price);
+    if (QxLines::columnsOf(kind).nature >= 0 && line.nature.trimmed().isEmpty())
+        line.nature = RepairNature;
+    QxLines::setLine(grid, kind, row, line);
+    sumUp();
+}
+
+void QxLineGrids::cellEdited(int kind, int row, int col)
+{
+    jqGrid* grid = m_grids[kind];
+    if (row < grid->FirstDataRow() || row >= grid->Rows())
+        return;
+    const QxLines::Columns& c = QxLines::columnsOf(kind);
+    QxLineMath::Edited edited;
+    if (col == c.code) {
+        if (grid->CellValue(row, c.code).toString().trimmed().isEmpty())
+            QxLines::clearProduct(grid, kind, row);
+    } else if (QxLines::editedOf(kind, col, &edited)) {
+        QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
+        QxLineMath::recompute(line, edited, c.nature >= 0);
+        QxLines::setLine(grid, kind, row, line);
+    }
+    sumUp();
+}
+
+void QxLineGrids::onRowDeleting(int kind, int row, bool* allow)
+{
+    const qint64 lineId = qint64(ValueConverter::ToDouble(m_grids[kind]->CellValue(row, QxLines::columnsOf(kind).lineId)));
+    *allow = lineId <= 0 || m_form->mayRemoveLine(lineId);
+    if (*allow && lineId > 0)
+        m_form->lineWasRemoved(lineId);
+}
+
+// --- maintenance --------------------------------------------------------------------------------
+
+void QxLineGrids::onDoubleClick()
+{
+    jqGrid* grid = m_grids[QxLines::Items];
+    const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
+    const int row = grid->Row();
+    if (!m_form->formEditing() || grid->Col() != c.maintain || row < grid->FirstDataRow() || row >= grid->Rows()
+        || !QxLines::isLine(grid, row))
+        return;
+    const QDateTime shown = ValueConverter::toDateTime(grid->CellValue(row, c.maintainDate).toString().trimmed());
+    frmBY dialog(grid->window());
+    dialog.Ux_Init(m_form->formSystem(), int(headerId(PlateBox)),
+                   ValueConverter::ToLong(grid->CellValue(row, c.code, false)), shown.isValid() ? shown.date() : NoDate);
+    DialogService::showModal(&dialog);
+    bool ok = false;
+    QDate day;
+    dialog.GetData(&ok, &day);
+    if (!ok)
+        return;
+    const bool dated = day.isValid() && day > NoDate;
+    grid->SetCell(row, c.maintainDate, dated ? day.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    grid->SetCell(row, c.maintain, dated ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
+{
+    SystemObject* system = m_form->formSystem();
+    if (!system)
+        return;
+    jqGrid* grid = m_grids[QxLines::Items];
+    const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
+    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
+        if (ValueConverter::ToDouble(grid->CellValue(row, c.plan)) > 0)
+            grid->SetCell(row, c.plan, QString());
+    }
+    Database& db = *system->Database();
+    const qint64 due = qint64(ValueConverter::ToDouble(
+        db.Command(QStringLiteral("select id from pdmcar_by where 车牌ID=:car and sign=0 order by id"))
+            .bind(QStringLiteral("car"), vehicleId)
+            .Scalar()));
+    if (!db.Errors().isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("LoadDataBy::") + db.Errors().Description(), DialogService::OKOnly);
+        return;
+    }
+    if (due <= 0)
+        return;
+    frmBY_List dialog(grid->window());
+    dialog.Ux_Init(system, int(vehicleId));
+    DialogService::showModal(&dialog);
+    bool ok = false;
+    QString chosen;
+    dialog.GetData(&ok, &chosen);
+    const QList<qint64> ids = idsOf(chosen);
+    if (!ok || ids.isEmpty())
+        return;
+    QStringList names;
+    for (int i = 0; i < ids.size(); ++i)
+        names << QStringLiteral(":by%1").arg(i);
+    SqlCommand items = db.Command(QStringLiteral("select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.参考零售价,"
+                                                 "pdmcpml.产品ID,pdmcar_by.ID from pdmcar_by inner join pdmcpml on"
+                                                 " pdmcar_by.保养项目ID=pdmcpml.产品ID where pdmcar_by.id in (%1)"
+                                                 " order by pdmcpml.物品编码")
+                                      .arg(names.join(QLatin1Char(','))));
+    for (int i = 0; i < ids.size(); ++i)
+        items.bind(QStringLiteral("by%1").arg(i), ids.at(i));
+    Recordset rs = items.Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("LoadDataBy::") + db.Errors().Description(), DialogService::OKOnly);
+        return;
+    }
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint64 product = qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("产品ID"))));
+        const QString plan = ValueConverter::ToText(rs.Fields(5));
+        int at = -1;
+        for (int row = grid->FirstDataRow(); row < grid->Rows() && at < 0; ++row) {
+            if (QxLines::isLine(grid, row) && qint64(ValueConverter::ToDouble(grid->CellValue(row, c.code, false))) == product)
+                at = row;
+        }
+        if (at < 0) {
+            at = QxLines::emptyRow(grid, grid->FirstDataRow());
+            const QString price = AmountText::text(AmountText::unitsOf(ValueConverter::ToText(rs.Fields(QStringLiteral("参考零售价")))));
+            grid->SetCell(at, c.code, ValueConverter::ToText(rs.Fields(QStringLiteral("物品编码"))), product);
+            grid->SetCell(at, c.name, ValueConverter::ToText(rs.Fields(QStringLiteral("物品名称"))));
+            grid->SetCell(at, c.variant, ValueConverter::ToText(rs.Fields(QStringLiteral("规格"))));
+            grid->SetCell(at, c.quantity, QStringLiteral("1"));
+            grid->SetCell(at, c.price, price);
+            grid->SetCell(at, c.amount, price);
+            grid->SetCell(at, c.percent, QStringLiteral("100"));
+            grid->SetCell(at, c.payable, price);
+            grid->SetCell(at, c.nature, RepairNature);
+        }
+        grid->SetCell(at, c.plan, plan);
+    }
+    sumUp();
+}

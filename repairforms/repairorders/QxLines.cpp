@@ -1,0 +1,328 @@
+#include "QxLines.h"
+
+#include <QDate>
+#include <QObject>
+#include <QStringList>
+
+#include "AmountText.h"
+#include "Database.h"
+#include "GridColumnSetup.h"
+#include "RecordHelper.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ValueConverter.h"
+#include "jqGrid.h"
+
+namespace {
+
+const QxLines::Columns ColumnsOfKind[QxLines::KindCount] = {
+    // count code name variant unit qty price amount pct payable nature remark maintain date plan lineId
+    {15, 1, 2, 3, -1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+    {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1, -1, -1, 12},
+    {10, 1, 2, -1, -1, 4, 5, 6, 7, 8, -1, 3, -1, -1, -1, 9},
+};
+
+const char* const FormatStrings[QxLines::KindCount] = {
+    "行号|项目编码              |项目名称            |工艺     |工时       |单价     |修理费   |折扣% |实际金额     |性质      |备注        |保养  |保养日期  |保养ID|单据明细ID",
+    "行号|配件编码        |配件名称            |配件规格              |单位      |数量       |单价     |金额       |折扣%   |应收金额   |性质   |备注        |单据明细ID",
+    "行号|项目编码          |服务项目                    |服务描述               |数量      |单价        |费用         |折扣%   |应收金额           |单据明细ID",
+};
+
+const char* const CodeErrors[QxLines::KindCount] = {
+    "输入的项目编码或项目名称有误，请重试?",
+    "输入的配件编码或配件名称有误，请重试?",
+    "输入的编码有误，请重试?",
+};
+
+constexpr int NumberType = 5;
+constexpr int BooleanType = 11;
+const QDate NoDate(1900, 1, 1);
+
+// "###" for no decimals, else "###." and one "#" per decimal the setting asks for.
+QString numberFormat(const SystemObject* system, const char* setting)
+{
+    const int decimals = system ? ValueConverter::ToLong(system->Setting(QString::fromLatin1(setting),
+                                                                          QStringLiteral("system")).Value())
+                                : 0;
+    return decimals <= 0 ? QStringLiteral("###") : QStringLiteral("###.") + QString(decimals, QLatin1Char('#'));
+}
+
+// A colour setting; -1 (the grid's own colour) when there is none.
+qint64 colorSetting(const SystemObject* system, const char* setting)
+{
+    const QString text = system ? ValueConverter::ToText(system->Setting(QString::fromLatin1(setting),
+                                                                         QStringLiteral("system")).Value()).trimmed()
+                                : QString();
+    return text.isEmpty() ? -1 : qint64(ValueConverter::ToDouble(text));
+}
+
+QString numberText(const QVariant& value)
+{
+    return AmountText::text(AmountText::unitsOf(ValueConverter::ToText(value)));
+}
+
+// A number as the statements bind it: its decimal text, in the units the documents keep.
+QString amount(const QString& cell)
+{
+    return AmountText::text(AmountText::unitsOf(cell));
+}
+
+QString cell(const jqGrid* grid, int row, int col)
+{
+    return col < 0 ? QString() : grid->CellValue(row, col).toString();
+}
+
+void put(jqGrid* grid, int row, int col, const QString& text)
+{
+    if (col >= 0)
+        grid->SetCell(row, col, text);
+}
+
+} // namespace
+
+namespace QxLines {
+
+const Columns& columnsOf(int kind)
+{
+    return ColumnsOfKind[qBound(0, kind, KindCount - 1)];
+}
+
+QString formatString(int kind)
+{
+    return QString::fromUtf8(FormatStrings[qBound(0, kind, KindCount - 1)]);
+}
+
+int productKind(int kind)
+{
+    static const int kinds[KindCount] = {5001, 5051, 5301};
+    return kinds[qBound(0, kind, KindCount - 1)];
+}
+
+void setUp(jqGrid* grid, int kind, const SystemObject* system)
+{
+    const Columns& c = columnsOf(kind);
+    grid->setRedraw(false);
+    grid->setFormatString(formatString(kind));
+    grid->setCols(c.count);
+    const qint64 readOnlyFore = colorSetting(system, "readonlyforecolor");
+    const qint64 readOnlyBack = colorSetting(system, "readonlybackcolor");
+    const QString quantityFormat = numberFormat(system, "xsnumber");
+    const QString moneyFormat = numberFormat(system, "xswbje");
+    for (int col = 0; col < c.count; ++col) {
+        GridColumnSetup* setup = grid->ColumnSetupOf(col);
+        setup->Reset();
+        if (col == 0) {
+            setup->setEditable(false);
+            setup->setAlignment(GridColumnSetup::AlignCenter);
+        } else if (col == c.code) {
+            setup->setLookup(true);
+            setup->setMustMatch(true);
+            setup->setErrorMessage(QString::fromUtf8(CodeErrors[kind]));
+        } else if (col == c.name || col == c.variant || col == c.unit) {
+            setup->setEditable(false);
+            setup->setForeColor(readOnlyFore);
+            setup->setBackColor(readOnlyBack);
+        } else if (col == c.quantity) {
+            setup->setFormat(quantityFormat);
+            setup->setAlignment(GridColumnSetup::AlignRight);
+            setup->setDataType(NumberType);
+            setup->setShowTotal(kind != Fees);
+        } else if (col == c.price || col == c.amount || col == c.payable) {
+            setup->setFormat(moneyFormat);
+            setup->setAlignment(GridColumnSetup::AlignRight);
+            setup->setDataType(NumberType);
+        } else if (col == c.percent) {
+            setup->setAlignment(GridColumnSetup::AlignCenter);
+        } else if (col == c.maintain) {
+            setup->setAlignment(GridColumnSetup::AlignCenter);
+            setup->setDataType(BooleanType);
+        } else if (col == c.nature) {
+            setup->setLookup(true);
+            setup->setErrorMessage(QStringLiteral("性质输入有误，请重新输入！"));
+        }
+    }
+    for (int col : {c.maintainDate, c.plan, c.lineId})
+        if (col >= 0)
+            grid->setColHidden(col, true);
+    if (kind == Items)
+        grid->setColHidden(c.variant, true);
+    grid->setRedraw(true);
+}
+
+bool load(Database& db, jqGrid* grid, int kind, const QString& table, qint64 documentId, bool withKeys,
+          QString* error)
+{
+    const Columns& c = columnsOf(kind);
+    // The table is one of the two line tables named in the code; the document and kind are bound.
+    const Recordset rs = db.Command(QStringLiteral("select %1.*,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格%2"
+                                                   " from %1 inner join pdmcpml on %1.产品ID=pdmcpml.产品ID"
+                                                   " where %1.单据ID=:id and %1.类型=:kind order by pdmcpml.物品编码")
+                                        .arg(table, kind == Items ? QString() : QStringLiteral(",pdmcpml.库存单位")))
+                             .bind(QStringLiteral("id"), documentId)
+                             .bind(QStringLiteral("kind"), kind)
+                             .Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    grid->setRedraw(false);
+    grid->Clear();
+    grid->setRows(grid->FirstDataRow() + rs.RecordCount());
+    int row = grid->FirstDataRow();
+    for (Recordset lines = rs; !lines.Eof(); lines.MoveNext(), ++row) {
+        auto text = [&](const char* field) { return ValueConverter::ToText(lines.Fields(QString::fromUtf8(field))); };
+        auto number = [&](const char* field) { return numberText(lines.Fields(QString::fromUtf8(field))); };
+        grid->SetCell(row, c.code, text("物品编码"), qint64(ValueConverter::ToDouble(lines.Fields(QStringLiteral("产品ID")))));
+        put(grid, row, c.name, text("物品名称"));
+        put(grid, row, c.variant, text("规格"));
+        put(grid, row, c.unit, text("库存单位"));
+        put(grid, row, c.quantity, number("数量"));
+        put(grid, row, c.price, number("单价"));
+        put(grid, row, c.amount, number("金额"));
+        put(grid, row, c.percent, number("折扣率"));
+        put(grid, row, c.payable, number("实际金额"));
+        put(grid, row, c.nature, text("性质"));
+        put(grid, row, c.remark, text("备注"));
+        if (kind == Items) {
+            put(grid, row, c.maintain, ValueConverter::ToLong(lines.Fields(QStringLiteral("是否保养"))) != 0
+                                           ? QStringLiteral("1")
+                                           : QStringLiteral("0"));
+            const QDateTime day = ValueConverter::toDateTime(lines.Fields(QStringLiteral("保养日期")));
+            put(grid, row, c.maintainDate, day.isValid() ? day.date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+            put(grid, row, c.plan, number("保养ID"));
+        }
+        put(grid, row, c.lineId, withKeys ? number("单据明细ID") : QString());
+    }
+    grid->setRedraw(true);
+    return true;
+}
+
+bool save(Database& db, RecordHelper& records, const jqGrid* grid, int kind, qint64 documentId, QString* error)
+{
+    const Columns& c = columnsOf(kind);
+    const bool items = kind == Items;
+    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
+        if (!isLine(grid, row))
+            continue;
+        qint64 key = qint64(ValueConverter::ToDouble(cell(grid, row, c.lineId)));
+        const bool isNew = key <= 0;
+        QString sql;
+        if (isNew) {
+            *error = records.NewID(QStringLiteral("qxdjMx"), QStringLiteral("单据明细ID"), key);
+            if (!error->isEmpty())
+                return false;
+            sql = items ? QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,"
+                                         "是否保养,保养日期,保养ID,类型) values (:key,:doc,:product,:quantity,:price,"
+                                         ":percent,:amount,:payable,:nature,:remark,:maintain,:day,:plan,:kind)")
+                        : QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,"
+                                         "类型) values (:key,:doc,:product,:quantity,:price,:percent,:amount,:payable,"
+                                         ":nature,:remark,:kind)");
+        } else {
+            sql = QStringLiteral("update qxdjmx set 产品ID=:product,数量=:quantity,单价=:price,折扣率=:percent,金额=:amount,"
+                                 "实际金额=:payable,性质=:nature,%1备注=:remark where 单据明细ID=:key and 单据ID=:doc")
+                      .arg(items ? QStringLiteral("是否保养=:maintain,保养日期=:day,保养ID=:plan,") : QString());
+        }
+        SqlCommand write = db.Command(sql);
+        write.bind(QStringLiteral("key"), key)
+            .bind(QStringLiteral("doc"), documentId)
+            .bind(QStringLiteral("product"), qint64(ValueConverter::ToDouble(grid->CellValue(row, c.code, false))))
+            .bind(QStringLiteral("quantity"), amount(cell(grid, row, c.quantity)))
+            .bind(QStringLiteral("price"), amount(cell(grid, row, c.price)))
+            .bind(QStringLiteral("percent"), amount(cell(grid, row, c.percent)))
+            .bind(QStringLiteral("amount"), amount(cell(grid, row, c.amount)))
+            .bind(QStringLiteral("payable"), amount(cell(grid, row, c.payable)))
+            .bind(QStringLiteral("nature"), cell(grid, row, c.nature))
+            .bind(QStringLiteral("remark"), cell(grid, row, c.remark));
+        if (isNew)
+            write.bind(QStringLiteral("kind"), kind);
+        if (items) {
+            const QDateTime day = ValueConverter::toDateTime(cell(grid, row, c.maintainDate).trimmed());
+            write.bind(QStringLiteral("maintain"), ValueConverter::ToLong(cell(grid, row, c.maintain)) != 0 ? 1 : 0)
+                .bind(QStringLiteral("day"), day.isValid() ? day.date() : NoDate)
+                .bind(QStringLiteral("plan"), qint64(ValueConverter::ToDouble(cell(grid, row, c.plan))));
+        }
+        if (write.Execute() < 0) {
+            *error = db.Errors().Description();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isLine(const jqGrid* grid, int row)
+{
+    return !grid->CellValue(row, 1).toString().trimmed().isEmpty();
+}
+
+qint64 payableTotal(const jqGrid* grid, int kind)
+{
+    const int col = columnsOf(kind).payable;
+    qint64 total = 0;
+    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row)
+        total += AmountText::unitsOf(cell(grid, row, col));
+    return total;
+}
+
+QxLineMath::Line lineAt(const jqGrid* grid, int kind, int row)
+{
+    const Columns& c = columnsOf(kind);
+    return {cell(grid, row, c.quantity), cell(grid, row, c.price),   cell(grid, row, c.amount),
+            cell(grid, row, c.percent),  cell(grid, row, c.payable), cell(grid, row, c.nature)};
+}
+
+void setLine(jqGrid* grid, int kind, int row, const QxLineMath::Line& line)
+{
+    const Columns& c = columnsOf(kind);
+    put(grid, row, c.quantity, line.quantity);
+    put(grid, row, c.price, line.price);
+    put(grid, row, c.amount, line.amount);
+    put(grid, row, c.percent, line.percent);
+    put(grid, row, c.payable, line.payable);
+    put(grid, row, c.nature, line.nature);
+}
+
+bool editedOf(int kind, int col, QxLineMath::Edited* edited)
+{
+    using E = QxLineMath::Edited;
+    const Columns& c = columnsOf(kind);
+    const QList<std::pair<int, E>> map{{c.quantity, E::Quantity}, {c.price, E::Price},     {c.amount, E::Amount},
+                                       {c.percent, E::Percent},   {c.payable, E::Payable}, {c.nature, E::Nature}};
+    for (const auto& [column, meaning] : map) {
+        if (column >= 0 && column == col) {
+            *edited = meaning;
+            return true;
+        }
+    }
+    return false;
+}
+
+void clearProduct(jqGrid* grid, int kind, int row)
+{
+    const Columns& c = columnsOf(kind);
+    grid->SetCell(row, c.code, QString(), QStringLiteral("0"));
+    for (int col : {c.name, c.variant, c.unit, c.quantity, c.price, c.amount, c.payable})
+        put(grid, row, col, QString());
+}
+
+void fillProduct(jqGrid* grid, int kind, int row, const QObject* product)
+{
+    const Columns& c = columnsOf(kind);
+    auto text = [product](const char* name) { return product->property(name).toString(); };
+    grid->SetCell(row, c.code, text("s物品编码"), product->property("l产品ID"));
+    put(grid, row, c.name, text("s物品名称"));
+    put(grid, row, c.variant, text("s规格"));
+    put(grid, row, c.unit, text("n_s库存单位"));
+}
+
+int emptyRow(jqGrid* grid, int from)
+{
+    for (int row = qMax(from, grid->FirstDataRow()); row < grid->Rows(); ++row) {
+        if (!isLine(grid, row))
+            return row;
+    }
+    grid->setRows(grid->Rows() + 1);
+    return grid->Rows() - 1;
+}
+
+}

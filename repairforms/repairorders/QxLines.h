@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+
+#include "QxLineMath.h"
+
+class Database;
+class QObject;
+class RecordHelper;
+class SystemObject;
+class jqGrid;
+
+// The three line grids of a repair document, one per line kind (类型): 0 repair items, 1 parts,
+// 2 other fees. Each kind has its own columns for the same line values; row 0 holds the titles
+// and a row whose code cell is empty is no line. The code cell shows the product code and holds
+// the product id as its value.
+namespace QxLines {
+
+enum Kind { Items = 0, Parts = 1, Fees = 2 };
+constexpr int KindCount = 3;
+
+// The column of each line value in the grid of a kind; -1 where the kind has none.
+struct Columns
+{
+    int count;
+    int code;
+    int name;
+    int variant;       // 规格
+    int unit;
+    int quantity;
+    int price;
+    int amount;
+    int percent;
+    int payable;
+    int nature;
+    int remark;
+    int maintain;      // 是否保养
+    int maintainDate;  // 保养日期
+    int plan;          // 保养ID
+    int lineId;
+};
+const Columns& columnsOf(int kind);
+
+// The kind's titles and starting widths ("行号|项目编码              |…").
+QString formatString(int kind);
+// 对应科目编号 of the products a kind's lines take: 5001, 5051, 5301.
+int productKind(int kind);
+
+// The columns' set-up: lookups, read-only columns in the read-only colours, number formats from
+// the settings, hidden columns.
+void setUp(jqGrid* grid, int kind, const SystemObject* system);
+
+// Fills the grid with the lines of one kind of a document from `table` (qxdjmx, or the
+// quotation's qxbjmx), in the order of their product codes; withKeys false leaves the line keys
+// empty, so that every line is saved as a new one.
+bool load(Database& db, jqGrid* grid, int kind, const QString& table, qint64 documentId, bool withKeys,
+          QString* error);
+// Inserts the new lines and updates the stored ones of the grid, inside the caller's transaction;
+// the grid is not changed.
+bool save(Database& db, RecordHelper& records, const jqGrid* grid, int kind, qint64 documentId, QString* error);
+
+bool isLine(const jqGrid* grid, int row);
+// The sum of the payable column over the lines, in ten-thousandths.
+qint64 payableTotal(const jqGrid* grid, int kind);
+
+QxLineMath::Line lineAt(const jqGrid* grid, int kind, int row);
+void setLine(jqGrid* grid, int kind, int row, const QxLineMath::Line& line);
+// What an edited column means for the amounts; false for a column that changes none.
+bool editedOf(int kind, int col, QxLineMath::Edited* edited);
+// A code cell emptied: the product and its amounts leave the row.
+void clearProduct(jqGrid* grid, int kind, int row);
+// The product record (read by name) into a row: code with its id, name, variant (规格), unit.
+void fillProduct(jqGrid* grid, int kind, int row, const QObject* product);
+// The first row from `from` on whose code cell is empty; a row is added at the end when there is none.
+int emptyRow(jqGrid* grid, int from);
+
+}

@@ -1,0 +1,229 @@
+#include "QxVehicle.h"
+
+#include <cmath>
+
+#include "Database.h"
+#include "RecordHelper.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "ValueConverter.h"
+
+namespace {
+
+bool failed(Database& db, QString* error)
+{
+    if (db.Errors().isEmpty())
+        return false;
+    *error = db.Errors().Description();
+    return true;
+}
+
+bool failure(Database& db, QString* error)
+{
+    *error = db.Errors().Description();
+    return false;
+}
+
+QString text(const Recordset& rs, const char* field)
+{
+    return ValueConverter::ToText(rs.Fields(QString::fromUtf8(field)));
+}
+
+qint64 number(const Recordset& rs, const char* field)
+{
+    return qint64(ValueConverter::ToDouble(rs.Fields(QString::fromUtf8(field))));
+}
+
+// The member card's serial number that a typed text stands for; -1 for a text whose number is 0,
+// so that cards without a serial number are not all found.
+qint64 serialOf(const QString& typed)
+{
+    const qint64 n = qint64(std::llround(ValueConverter::leadingNumber(typed)));
+    return n == 0 ? -1 : n;
+}
+
+// The mileage as the master row keeps it: the number typed.
+QString mileageNumber(const QString& mileage)
+{
+    return ValueConverter::NumberText(ValueConverter::leadingNumber(mileage));
+}
+
+const QString CardWhere = QStringLiteral(" where inactive=1 and (pdmhy.会员卡SN号=:n or pdmhy.会员卡号=:s1"
+                                         " or pdmhy.会员编号=:s2)");
+
+SqlCommand bindCard(SqlCommand command, const QString& typed)
+{
+    command.bind(QStringLiteral("n"), serialOf(typed))
+        .bind(QStringLiteral("s1"), typed)
+        .bind(QStringLiteral("s2"), typed);
+    return command;
+}
+
+} // namespace
+
+namespace QxVehicle {
+
+bool memberOf(Database& db, qint64 ownerId, Member* member, QString* error)
+{
+    *member = Member();
+    const Recordset rs = db.Command(QStringLiteral("select 会员ID,会员编号 from pdmhy where inactive=1 and 往来ID=:owner"
+                                                   " order by 会员ID"))
+                             .bind(QStringLiteral("owner"), ownerId)
+                             .Recordset();
+    if (failed(db, error))
+        return false;
+    if (!rs.Eof()) {
+        member->id = number(rs, "会员ID");
+        member->number = text(rs, "会员编号");
+    }
+    return true;
+}
+
+bool ownerOf(Database& db, qint64 vehicleId, qint64* ownerId, QString* error)
+{
+    *ownerId = qint64(ValueConverter::ToDouble(db.Command(QStringLiteral("select 往来ID from pdmcar where ID=:car"))
+                                                   .bind(QStringLiteral("car"), vehicleId)
+                                                   .Scalar()));
+    return !failed(db, error);
+}
+
+bool firstVehicleOf(Database& db, qint64 ownerId, Vehicle* vehicle, QString* error)
+{
+    *vehicle = Vehicle();
+    const Recordset rs = db.Command(QStringLiteral("select ID,车牌号,发动机号,车架号,车名,车型 from pdmcar"
+                                                   " where 往来ID=:owner order by ID"))
+                             .bind(QStringLiteral("owner"), ownerId)
+                             .Recordset();
+    if (failed(db, error))
+        return false;
+    if (!rs.Eof())
+        *vehicle = {number(rs, "ID"), text(rs, "车牌号"), text(rs, "发动机号"), text(rs, "车架号"), text(rs, "车名"),
+                    text(rs, "车型")};
+    return true;
+}
+
+bool contactOf(Database& db, qint64 ownerId, Contact* contact, QString* error)
+{
+    *contact = Contact();
+    const Recordset rs = db.Command(QStringLiteral("select 联系人,电话号码 from pdmwldw where 往来ID=:owner"))
+                             .bind(QStringLiteral("owner"), ownerId)
+                             .Recordset();
+    if (failed(db, error))
+        return false;
+    if (!rs.Eof())
+        *contact = {text(rs, "联系人"), text(rs, "电话号码")};
+    return true;
+}
+
+bool cardOfOwner(Database& db, const QString& typed, Card* card, QString* error)
+{
+    *card = Card();
+    const Recordset rs = bindCard(db.Command(QStringLiteral("select pdmhy.会员ID,pdmhy.会员编号,pdmhy.往来ID from pdmhy")
+                                             + CardWhere + QStringLiteral(" order by pdmhy.会员ID")),
+                                  typed)
+                             .Recordset();
+    if (failed(db, error))
+        return false;
+    if (!rs.Eof()) {
+        card->member = {number(rs, "会员ID"), text(rs, "会员编号")};
+        card->ownerId = number(rs, "往来ID");
+    }
+    return true;
+}
+
+bool cardOf(Database& db, const QString& typed, Card* card, QString* error)
+{
+    *card = Card();
+    const Recordset rs =
+        bindCard(db.Command(QStringLiteral("select pdmhy.会员ID,pdmhy.会员编号,pdmwldw.往来ID,pdmwldw.公司名称,"
+                                           "pdmwldw.联系人,pdmwldw.电话号码,pdmcar.ID,pdmcar.车牌号,pdmcar.发动机号,"
+                                           "pdmcar.车架号,pdmcar.车名,pdmcar.车型"
+                                           " from (pdmhy inner join pdmwldw on pdmhy.往来ID=pdmwldw.往来ID)"
+                                           " left join pdmcar on pdmwldw.往来ID=pdmcar.往来ID")
+                            + CardWhere + QStringLiteral(" order by pdmhy.会员ID, pdmcar.ID")),
+                 typed)
+            .Recordset();
+    if (failed(db, error))
+        return false;
+    if (rs.Eof())
+        return true;
+    card->member = {number(rs, "会员ID"), text(rs, "会员编号")};
+    card->ownerId = number(rs, "往来ID");
+    card->ownerName = text(rs, "公司名称");
+    card->contact = {text(rs, "联系人"), text(rs, "电话号码")};
+    card->vehicle = {number(rs, "ID"), text(rs, "车牌号"), text(rs, "发动机号"), text(rs, "车架号"), text(rs, "车名"),
+                     text(rs, "车型")};
+    return true;
+}
+
+bool insertOwner(Database& db, RecordHelper& records, const QString& name, const Contact& contact, qint64* ownerId,
+                 QString* error)
+{
+    const qint64 customers = qint64(ValueConverter::ToDouble(
+        db.Command(QStringLiteral("select 联系类型ID from pdmlxlx where 属性=2 order by 联系类型ID")).Scalar()));
+    if (failed(db, error))
+        return false;
+    qint64 id = 0;
+    *error = records.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID"), id);
+    if (!error->isEmpty())
+        return false;
+    if (db.Command(QStringLiteral("insert into pdmwldw (往来ID,公司编号,联系类型ID,是否停用,公司名称,联系人,电话号码)"
+                                  " values (:id,:code,:kind,0,:name,:person,:phone)"))
+            .bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("code"), QString::number(id))
+            .bind(QStringLiteral("kind"), customers)
+            .bind(QStringLiteral("name"), name)
+            .bind(QStringLiteral("person"), contact.person)
+            .bind(QStringLiteral("phone"), contact.phone)
+            .Execute()
+        < 0)
+        return failure(db, error);
+    *ownerId = id;
+    return true;
+}
+
+bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
+                   qint64* vehicleId, QString* error)
+{
+    qint64 id = 0;
+    *error = records.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID"), id);
+    if (!error->isEmpty())
+        return false;
+    if (db.Command(QStringLiteral("insert into pdmcar (ID,车牌号,发动机号,车架号,车名,车型,往来ID,行驶里程)"
+                                  " values (:id,:plate,:engine,:frame,:name,:model,:owner,:mileage)"))
+            .bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("plate"), vehicle.plate)
+            .bind(QStringLiteral("engine"), vehicle.engine)
+            .bind(QStringLiteral("frame"), vehicle.frame)
+            .bind(QStringLiteral("name"), vehicle.name)
+            .bind(QStringLiteral("model"), vehicle.model)
+            .bind(QStringLiteral("owner"), ownerId)
+            .bind(QStringLiteral("mileage"), mileageNumber(mileage))
+            .Execute()
+        < 0)
+        return failure(db, error);
+    *vehicleId = id;
+    return true;
+}
+
+bool updateVehicle(Database& db, const Vehicle& vehicle, qint64 ownerId, const QString& mileage, QString* error)
+{
+    const bool keepMileage = mileage.trimmed().isEmpty();
+    SqlCommand update = db.Command(QStringLiteral("update pdmcar set 车牌号=:plate,发动机号=:engine,车架号=:frame,"
+                                                  "车名=:name,车型=:model,往来ID=:owner%1 where ID=:id")
+                                       .arg(keepMileage ? QString() : QStringLiteral(",行驶里程=:mileage")));
+    update.bind(QStringLiteral("plate"), vehicle.plate)
+        .bind(QStringLiteral("engine"), vehicle.engine)
+        .bind(QStringLiteral("frame"), vehicle.frame)
+        .bind(QStringLiteral("name"), vehicle.name)
+        .bind(QStringLiteral("model"), vehicle.model)
+        .bind(QStringLiteral("owner"), ownerId)
+        .bind(QStringLiteral("id"), vehicle.id);
+    if (!keepMileage)
+        update.bind(QStringLiteral("mileage"), mileageNumber(mileage));
+    if (update.Execute() < 0)
+        return failure(db, error);
+    return true;
+}
+
+}

@@ -1,0 +1,499 @@
+#include "Qx_Add.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "AmountText.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "DocumentPrint.h"
+#include "LogLevel.h"
+#include "ParameterCollection.h"
+#include "QxHeader.h"
+#include "QxLineGrids.h"
+#include "QxLines.h"
+#include "Recordset.h"
+#include "RepairFormsClasses.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "TextBoxSetup.h"
+#include "UiHelper.h"
+#include "ValueConverter.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+#include "jqVSTabCtl.h"
+
+REPAIRFORMS_CLASS(Qx_Add);
+
+namespace {
+
+enum class BoxKind { Plain, OwnLookup, Dictionary, Date, Hidden };
+
+struct BoxInfo
+{
+    int index;
+    const char* caption;
+    const char* column;       // qxdj or the joined master rows; empty: filled by the form
+    const char* valueColumn;  // the id behind the text
+    BoxKind kind;
+    const char* dictionary;   // the kind ("Lx") of a dictionary box
+};
+
+// The header in the order of its rows on the form, four boxes a row.
+const BoxInfo Boxes[] = {
+    {QxBox::Number, "维修单号:", "维修单号", "", BoxKind::Plain, ""},
+    {QxBox::Plate, "车牌号码:", "车牌号", "车牌ID", BoxKind::OwnLookup, ""},
+    {QxBox::Owner, "车主姓名:", "公司名称", "客户ID", BoxKind::OwnLookup, ""},
+    {QxBox::Member, "会员编号:", "会员编号", "会员ID", BoxKind::Plain, ""},
+    {QxBox::Date, "送修日期:", "送修日期", "", BoxKind::Date, ""},
+    {QxBox::Name, "  车  名:", "车名", "", BoxKind::Dictionary, "车名"},
+    {QxBox::Engine, "发动机号:", "发动机号", "", BoxKind::Plain, ""},
+    {QxBox::Frame, "车 架 号:", "车架号", "", BoxKind::Plain, ""},
+    {QxBox::Model, "  车  型:", "车型", "", BoxKind::Dictionary, "车型"},
+    {QxBox::Sender, "  送修人:", "送修人", "", BoxKind::Plain, ""},
+    {QxBox::Phone, "手机号码:", "联系电话", "", BoxKind::Plain, ""},
+    {QxBox::Mileage, "行驶里程:", "公里数", "", BoxKind::Plain, ""},
+    {QxBox::RepairType, "维修类型:", "维修类型", "", BoxKind::Dictionary, "维修类型"},
+    {QxBox::Nature, "单据性质:", "性质", "", BoxKind::OwnLookup, ""},
+    {QxBox::Remark, "备注", "备注", "", BoxKind::Plain, ""},
+    {QxBox::Total, "合计费用:", "费用合计", "", BoxKind::Plain, ""},
+    {QxBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, ""},
+    {QxBox::Maker, "制单人", "制单人", "", BoxKind::Plain, ""},
+    {QxBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, ""},
+    {QxBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, ""},
+    {QxBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", BoxKind::Hidden, ""},
+    {QxBox::Source, "前置单据", "前置单据", "", BoxKind::Hidden, ""},
+    {QxBox::SourceId, "前置单据ID", "前置单据ID", "", BoxKind::Hidden, ""},
+};
+
+const QDate NoDate(1900, 1, 1);
+
+qint64 idOf(const QVariant& value)
+{
+    return qint64(ValueConverter::ToDouble(value));
+}
+
+QLabel* mark(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+DocumentModel Qx_Add::model()
+{
+    DocumentModel m;
+    m.headerTable = QStringLiteral("qxdj");
+    m.keyColumn = QStringLiteral("单据ID");
+    m.select = QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
+                              "pdmcar.车型,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
+                              " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID) left join pdmhy on qxdj.会员ID=pdmhy.会员ID");
+    m.formTitle = QStringLiteral("Qx_Add");
+    m.layoutName = QStringLiteral("Qx_Add");
+    m.lineTable = QStringLiteral("qxdjmx");
+    m.lineKeyColumn = QStringLiteral("单据明细ID");
+    m.numberColumn = QStringLiteral("维修单号");
+    m.dateColumn = QStringLiteral("送修日期");
+    m.voidMark = QStringLiteral("20");
+    m.stateRules = {
+        {DocumentStateRule::MarkIs, QStringLiteral("20"), 0, QStringLiteral("已作废的单据不能修改!"),
+         QStringLiteral("已作废的单据不能删除!"), QStringLiteral("已作废的单据不能审核!"),
+         QStringLiteral("已作废的单据不能取消审核!")},
+        {DocumentStateRule::MarkIsNot, QStringLiteral("01"), 0, QStringLiteral("车辆维修单处于审核状态，不能进行修改"),
+         QStringLiteral("车辆维修单处于审核状态，不能进行删除"), {}, {}},
+        // sign 16: settled.
+        {DocumentStateRule::SignHas, {}, 16, QStringLiteral("车辆维修单已经结算，不能进行修改"),
+         QStringLiteral("车辆维修单已经结算，不能进行删除"), {}, {}},
+    };
+    m.useRules = {
+        {QStringLiteral("select count(*) from jxcdjmx where 前置单据=:prog and 前置单据ID in"
+                        " (select 单据明细ID from qxdjmx where 单据ID=:id)"),
+         QStringLiteral("车辆维修单已经仓库领料，不能进行删除!")},
+        {QStringLiteral("select count(*) from qxdjmxpg where 汽修ID=:id"), QStringLiteral("车辆维修单已经派工，不能进行删除!")},
+    };
+    m.numberBox = QxBox::Number;
+    m.dateBox = QxBox::Date;
+    m.makeDateBox = QxBox::MakeDate;
+    m.makerBox = QxBox::Maker;
+    m.firstInputBox = QxBox::Member;
+    m.auditDateBox = QxBox::AuditDate;
+    m.lockedBoxes = {QxBox::Maker, QxBox::MakeDate, QxBox::Auditor, QxBox::AuditDate, QxBox::Total};
+    m.emptyNumberText = QStringLiteral("维修单号不能为空,请在输入后重试!");
+    m.duplicateNumberText = QStringLiteral("维修单号重复,请检查后重试!");
+    m.printWriter = &sfSetToPrintFileQx;
+    return m;
+}
+
+Qx_Add::Qx_Add(QWidget* parent) : DocumentForm(model(), parent)
+{
+    setObjectName(QStringLiteral("Qx_Add"));
+    m_header = new QxHeader(this, this);
+    buildControls();
+    declareFields();
+    m_header->connectBoxes();
+    // The form sees its keys first: F3 anywhere while editing goes to the member number.
+    qApp->installEventFilter(this);
+}
+
+Qx_Add::~Qx_Add()
+{
+    qApp->removeEventFilter(this);
+    // The controls go after this part of the form, and a box that loses the focus as it goes
+    // still raises its events: none of them may reach what is already gone.
+    delete m_header;
+    delete m_lines;
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
+jqGrid* Qx_Add::lineGrid(int kind) const
+{
+    return m_lines->grid(kind);
+}
+
+jqVSTabCtl* Qx_Add::tabs() const
+{
+    return m_lines->tabs();
+}
+
+void Qx_Add::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    QLabel* audited = mark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"), this);
+    QLabel* voided = mark(QStringLiteral("作废"), QStringLiteral("Lab_Zf"), this);
+    top->addWidget(audited);
+    top->addWidget(voided);
+    top->addWidget(mark(QStringLiteral("过滤中"), QStringLiteral("LabFilter"), this));
+    auto* title = new QLabel(QStringLiteral("维修委托单"), this);
+    title->setObjectName(QStringLiteral("lbl_Caption"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 8);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    top->addWidget(title, 1);
+    auto* record = new QLabel(QStringLiteral("记录：0/0"), this);
+    record->setObjectName(QStringLiteral("lblRecord"));
+    top->addWidget(record);
+    outer->addLayout(top);
+    setStateMarks(audited, voided);
+    setRecordLabel(record);
+
+    for (int i = 0; i < QxBox::Count; ++i)
+        m_boxList.append(nullptr);
+    auto* header = new QGridLayout;
+    int position = 0;
+    for (const BoxInfo& info : Boxes) {
+        auto* box = new jqTxt_S(this);
+        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
+        box->setCaption(QString::fromUtf8(info.caption));
+        box->Setup()->setCaptionWidth(1100);
+        m_boxList[info.index] = box;
+        if (info.kind == BoxKind::Hidden || info.index == QxBox::Nature)
+            box->hide();
+    }
+    // Rows of four: number, plate (with its mark), owner, member; date, vehicle name, engine, frame;
+    // model, sender, phone, mileage; repair type and the follow-up check.
+    const int rows[][4] = {{QxBox::Number, QxBox::Plate, QxBox::Owner, QxBox::Member},
+                           {QxBox::Date, QxBox::Name, QxBox::Engine, QxBox::Frame},
+                           {QxBox::Model, QxBox::Sender, QxBox::Phone, QxBox::Mileage}};
+    for (const auto& row : rows) {
+        for (int col = 0; col < 4; ++col) {
+            if (row[col] != QxBox::Plate) {
+                header->addWidget(m_boxList[row[col]], position, col);
+                continue;
+            }
+            // The plate is the one box a save cannot do without.
+            auto* plate = new QHBoxLayout;
+            plate->setSpacing(2);
+            plate->addWidget(m_boxList[QxBox::Plate], 1);
+            auto* must = new QLabel(QStringLiteral("*"), this);
+            must->setObjectName(QStringLiteral("lblMust"));
+            must->setStyleSheet(QStringLiteral("color: red;"));
+            plate->addWidget(must);
+            header->addLayout(plate, position, col);
+        }
+        ++position;
+    }
+    header->addWidget(m_boxList[QxBox::RepairType], position, 0);
+    m_followUp = new QCheckBox(QStringLiteral("客户回访"), this);
+    m_followUp->setObjectName(QStringLiteral("chkHF"));
+    header->addWidget(m_followUp, position, 1);
+    outer->addLayout(header);
+
+    m_lines = new QxLineGrids(this, this);
+    outer->addWidget(m_lines->tabs());
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        outer->addWidget(m_lines->grid(kind), 1);
+
+    auto* remark = new QHBoxLayout;
+    remark->addWidget(m_boxList[QxBox::Remark], 3);
+    remark->addWidget(m_boxList[QxBox::Total], 1);
+    outer->addLayout(remark);
+    auto* people = new QHBoxLayout;
+    m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
+    m_reference->setObjectName(QStringLiteral("Chk"));
+    people->addWidget(m_reference);
+    for (int index : {QxBox::MakeDate, QxBox::Maker, QxBox::AuditDate, QxBox::Auditor})
+        people->addWidget(m_boxList[index], 1);
+    outer->addLayout(people);
+    for (int index : {QxBox::Nature, QxBox::PlateBefore, QxBox::Source, QxBox::SourceId})
+        outer->addWidget(m_boxList[index]);
+}
+
+void Qx_Add::declareFields()
+{
+    for (const BoxInfo& info : Boxes) {
+        jqTxt_S* box = m_boxList[info.index];
+        const Field::Lookup lookup = info.kind == BoxKind::OwnLookup    ? Field::OwnLookup
+                                     : info.kind == BoxKind::Dictionary ? Field::Dictionary
+                                                                        : Field::SystemLookup;
+        addField({box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
+                  QString::fromUtf8(info.dictionary)});
+        TextBoxSetup* setup = box->Setup();
+        if (lookup != Field::SystemLookup) {
+            setup->setJudgeTime(1);
+            setup->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
+        } else if (info.kind == BoxKind::Date) {
+            setup->setHelpFlag(true);
+            setup->setHelpMenuFlag(true);
+            setup->setJudgeType(TextBoxSetup::JudgeByType);
+            setup->setHelpType(TextBoxSetup::DateHelp);
+            setup->setDataType(7);
+        }
+        connect(box, &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
+    }
+    addField({m_followUp, QStringLiteral("是否回访")});
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        addLineGrid(m_lines->grid(kind));
+}
+
+// --- start, show, clear -------------------------------------------------------------------------
+
+bool Qx_Add::initDocument()
+{
+    m_lines->setUp(system());
+    return true;
+}
+
+void Qx_Add::takeParameters(ParameterCollection* parameters)
+{
+    if (parameters->Exists(QStringLiteral("BJID")))
+        m_quotationId = ValueConverter::ToLong(parameters->value(QStringLiteral("BJID")));
+    if (parameters->Exists(QStringLiteral("BJCZID")))
+        m_quotationProgram = ValueConverter::ToLong(parameters->value(QStringLiteral("BJCZID")));
+}
+
+bool Qx_Add::showDocument(const Recordset&)
+{
+    m_header->setMemberTyped(false);
+    QString error;
+    Database& db = *database();
+    const bool shown = m_lines->load(db, currentId(), &error);
+    if (!shown)
+        emit ErrMessage(error, LogLevelError, document().formTitle);
+    db.ReleaseConnection();
+    return shown;
+}
+
+void Qx_Add::clearDocument()
+{
+    m_lines->clear();
+    m_header->setMemberTyped(false);
+}
+
+void Qx_Add::documentStarted()
+{
+    Database& db = *database();
+    const QVariant followUp = db.Command(QStringLiteral("select text from xt_billattribute where progid=:prog"
+                                                        " and attribute='回访' and caption='是否回访'"))
+                                  .bind(QStringLiteral("prog"), progId())
+                                  .Scalar();
+    m_followUp->setChecked(ValueConverter::ToLong(followUp) != 0);
+    // Created by the editor to convert a quotation, before it is shown.
+    if (m_quotationId > 0 && !isVisible())
+        loadQuotation(m_quotationProgram, m_quotationId);
+}
+
+void Qx_Add::documentEditable(bool on)
+{
+    m_reference->setEnabled(!on);
+    // Editing opens the vehicle and owner boxes; a known plate locks them again.
+    for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner})
+        box(index)->setLocked(false);
+}
+
+bool Qx_Add::loadQuotation(int program, qint64 quotationId)
+{
+    Database& db = *database();
+    const Recordset rs = db.Command(QStringLiteral("select qxbj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,"
+                                                   "pdmcar.车架号,pdmcar.车名,pdmcar.车型,pdmhy.会员编号 from ((qxbj"
+                                                   " left join pdmcar on qxbj.车牌ID=pdmcar.ID) left join pdmwldw on"
+                                                   " qxbj.客户ID=pdmwldw.往来ID) left join pdmhy on qxbj.会员ID=pdmhy.会员ID"
+                                                   " where qxbj.单据ID=:id"))
+                             .bind(QStringLiteral("id"), quotationId)
+                             .Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + db.Errors().Description(), LogLevelError,
+                        document().formTitle);
+        db.ReleaseConnection();
+        return false;
+    }
+    if (rs.Eof()) {
+        db.ReleaseConnection();
+        return true;
+    }
+    auto text = [&rs](const char* field) { return ValueConverter::ToText(rs.Fields(QString::fromUtf8(field))); };
+    auto put = [this, &rs, &text](int index, const char* field, const char* valueField = nullptr) {
+        if (valueField)
+            box(index)->setValue(rs.Fields(QString::fromUtf8(valueField)));
+        box(index)->setText(text(field));
+    };
+    put(QxBox::Plate, "车牌号", "车牌ID");
+    put(QxBox::PlateBefore, "车牌号", "车牌ID");
+    put(QxBox::Owner, "公司名称", "客户ID");
+    put(QxBox::Member, "会员编号", "会员ID");
+    put(QxBox::Engine, "发动机号");
+    put(QxBox::Frame, "车架号");
+    put(QxBox::Name, "车名");
+    put(QxBox::Model, "车型");
+    put(QxBox::Mileage, "公里数");
+    put(QxBox::RepairType, "维修类型");
+    put(QxBox::Sender, "送修人");
+    put(QxBox::Phone, "联系电话");
+    put(QxBox::Remark, "备注");
+    put(QxBox::Nature, "性质");
+    m_followUp->setChecked(ValueConverter::ToLong(rs.Fields(QStringLiteral("是否回访"))) != 0);
+    box(QxBox::MakeDate)->setText(workDate().toString(QStringLiteral("yyyy-MM-dd")));
+    box(QxBox::Maker)->setText(userName());
+    box(QxBox::Source)->setText(QString::number(program));
+    box(QxBox::SourceId)->setText(QString::number(quotationId));
+    QString error;
+    const bool loaded = m_lines->loadQuotation(db, quotationId, &error);
+    if (!loaded)
+        emit ErrMessage(error, LogLevelError, document().formTitle);
+    db.ReleaseConnection();
+    return loaded;
+}
+
+// --- editing ------------------------------------------------------------------------------------
+
+void Qx_Add::boxLeft()
+{
+    if (!formEditing() || loading())
+        return;
+    jqTxt_S* plate = box(QxBox::Plate);
+    jqTxt_S* before = box(QxBox::PlateBefore);
+    if (plate->Text() == before->Text())
+        return;
+    // Handled once: the plate as it is now is the one the lines were offered for.
+    before->setValue(plate->Value());
+    before->setText(plate->Text());
+    m_lines->loadDueMaintenance(idOf(plate->Value()));
+}
+
+bool Qx_Add::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3 && formEditing()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWidgetType() && isAncestorOf(widget) && widget->hasFocus())
+            UiHelper::FocusNext(box(QxBox::Member));
+    }
+    return DocumentForm::eventFilter(watched, event);
+}
+
+// --- saving -------------------------------------------------------------------------------------
+
+bool Qx_Add::canSave()
+{
+    // A member number typed and not yet looked up (the box was never left) is looked up first.
+    if (m_header->memberTyped())
+        m_header->loadHYMess();
+    return m_header->confirmSave();
+}
+
+bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString& number)
+{
+    Database& db = *database();
+    QxVehicle::Vehicle vehicle = m_header->vehicle();
+    qint64 owner = idOf(box(QxBox::Owner)->Value());
+    const QString mileage = trimmedText(box(QxBox::Mileage));
+    QString error;
+    // The new rows' keys stay out of the boxes: a save that fails leaves the boxes as typed.
+    bool written = true;
+    if (QxHeader::unmatched(box(QxBox::Owner)))
+        written = QxVehicle::insertOwner(db, records(), trimmedText(box(QxBox::Owner)), m_header->contact(), &owner, &error);
+    if (written && QxHeader::unmatched(box(QxBox::Plate)))
+        written = QxVehicle::insertVehicle(db, records(), vehicle, owner, mileage, &vehicle.id, &error);
+    else if (written)
+        written = QxVehicle::updateVehicle(db, vehicle, owner, mileage, &error);
+    if (!written) {
+        refuseSave(error, nullptr, document().formTitle, DialogService::OKOnly);
+        return false;
+    }
+
+    const QString sql = isNew
+                            ? QStringLiteral("insert into qxdj (单据ID,progid,sign,status,smark,维修单号,车牌ID,客户ID,会员ID,"
+                                             "送修日期,公里数,维修类型,送修人,联系电话,性质,备注,制单人,制单日期,是否回访,前置单据,"
+                                             "前置单据ID,费用合计) values (:id,:prog,0,'填单','01',:number,:car,:owner,"
+                                             ":member,:day,:mileage,:kind,:sender,:phone,:nature,:remark,:maker,:made,"
+                                             ":followup,:source,:sourceid,:total)")
+                            : QStringLiteral("update qxdj set 维修单号=:number,车牌ID=:car,客户ID=:owner,会员ID=:member,"
+                                             "送修日期=:day,公里数=:mileage,维修类型=:kind,送修人=:sender,联系电话=:phone,"
+                                             "性质=:nature,备注=:remark,制单人=:maker,制单日期=:made,是否回访=:followup,"
+                                             "前置单据=:source,前置单据ID=:sourceid,费用合计=:total where 单据ID=:id");
+    auto dayOf = [this](int index) {
+        const QDate day = dateOf(box(index));
+        return day.isValid() ? day : NoDate;
+    };
+    SqlCommand header = db.Command(sql);
+    header.bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("number"), number)
+        .bind(QStringLiteral("car"), vehicle.id)
+        .bind(QStringLiteral("owner"), owner)
+        .bind(QStringLiteral("member"), idOf(box(QxBox::Member)->Value()))
+        .bind(QStringLiteral("day"), dayOf(QxBox::Date))
+        .bind(QStringLiteral("mileage"), mileage)
+        .bind(QStringLiteral("kind"), trimmedText(box(QxBox::RepairType)))
+        .bind(QStringLiteral("sender"), trimmedText(box(QxBox::Sender)))
+        .bind(QStringLiteral("phone"), trimmedText(box(QxBox::Phone)))
+        .bind(QStringLiteral("nature"), trimmedText(box(QxBox::Nature)))
+        .bind(QStringLiteral("remark"), trimmedText(box(QxBox::Remark)))
+        .bind(QStringLiteral("maker"), trimmedText(box(QxBox::Maker)))
+        .bind(QStringLiteral("made"), dayOf(QxBox::MakeDate))
+        .bind(QStringLiteral("followup"), m_followUp->isChecked() ? 1 : 0)
+        .bind(QStringLiteral("source"), ValueConverter::ToLong(trimmedText(box(QxBox::Source))))
+        .bind(QStringLiteral("sourceid"), ValueConverter::ToLong(trimmedText(box(QxBox::SourceId))))
+        .bind(QStringLiteral("total"), AmountText::text(AmountText::unitsOf(trimmedText(box(QxBox::Total)))));
+    if (isNew)
+        header.bind(QStringLiteral("prog"), progId());
+    return header.Execute() >= 0;
+}
+
+bool Qx_Add::writeDocumentLines(qint64 id, QString* error)
+{
+    Database& db = *database();
+    if (!m_lines->save(db, records(), id, error))
+        return false;
+    if (m_quotationId > 0 && m_quotationProgram > 0) {
+        // A quotation already converted (sign 8 or more) stays as it is.
+        if (db.Command(QStringLiteral("update qxbj set sign=sign+8,status='转委托单' where 单据ID=:id and sign<8"))
+                .bind(QStringLiteral("id"), m_quotationId)
+                .Execute()
+            < 0) {
+            *error = db.Errors().Description();
+            return false;
+        }
+    }
+    return true;
+}

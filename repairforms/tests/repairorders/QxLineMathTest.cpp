@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "QxLineMath.h"
+
+namespace {
+
+using QxLineMath::Edited;
+using QxLineMath::Line;
+
+struct Recompute
+{
+    const char* what;
+    Line before;
+    Edited edited;
+    bool hasNature;
+    Line after;
+};
+
+std::string describe(const Line& line)
+{
+    std::ostringstream out;
+    std::ostream* os = &out;
+    *os << "q=" << line.quantity.toStdString() << " u=" << line.price.toStdString() << " a=" << line.amount.toStdString()
+        << " p=" << line.percent.toStdString() << " v=" << line.payable.toStdString() << " n=" << line.nature.toStdString();
+    return out.str();
+}
+
+bool same(const Line& a, const Line& b)
+{
+    return a.quantity == b.quantity && a.price == b.price && a.amount == b.amount && a.percent == b.percent
+           && a.payable == b.payable && a.nature == b.nature;
+}
+
+QString t(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+Line line(const char* q, const char* u, const char* a, const char* p, const char* v, const char* n = "维修")
+{
+    return {t(q), t(u), t(a), t(p), t(v), t(n)};
+}
+
+// The line after each edit: quantity and price give the amount, the amount gives the price back
+// (two decimals), the percentage and the payable give each other, warranty and claim lines pay
+// nothing, other fees know no nature.
+TEST(QxLineMath, AnEditRecomputesTheLine)
+{
+    const Recompute table[] = {
+        {"quantity", line("2", "45", "0", "100", "0"), Edited::Quantity, true, line("2", "45", "90", "100", "90")},
+        {"price at a discount", line("3", "12.5", "", "80", ""), Edited::Price, true, line("3", "12.5", "37.5", "80", "30")},
+        {"edited cell rewritten as its number", line("1.50", "80.00", "", "100", ""), Edited::Quantity, true,
+         line("1.5", "80", "120", "100", "120")},
+        {"amount gives the price to two decimals", line("3", "10", "100", "100", "30"), Edited::Amount, true,
+         line("3", "33.33", "100", "100", "100")},
+        {"amount of a line without quantity keeps the price", line("0", "10", "55", "100", "0"), Edited::Amount, true,
+         line("0", "10", "55", "100", "55")},
+        {"percentage", line("1", "200", "200", "85", "200"), Edited::Percent, true, line("1", "200", "200", "85", "170")},
+        {"percentage of a warranty line", line("1", "200", "200", "85", "170", "三包"), Edited::Percent, true,
+         line("1", "200", "200", "0", "0", "三包")},
+        {"percentage of another fee ignores the nature", line("1", "200", "200", "50", "200", "三包"), Edited::Percent,
+         false, line("1", "200", "200", "50", "100", "三包")},
+        {"payable gives the percentage", line("3", "10", "30", "100", "20"), Edited::Payable, true,
+         line("3", "10", "30", "66.67", "20")},
+        {"payable of a claim line", line("1", "90", "90", "100", "60", "索赔"), Edited::Payable, true,
+         line("1", "90", "90", "0", "0", "索赔")},
+        {"payable of a line without amount", line("0", "0", "0", "100", "15"), Edited::Payable, true,
+         line("0", "0", "0", "100", "15")},
+        {"nature to warranty", line("2", "50", "100", "100", "100", "三包"), Edited::Nature, true,
+         line("2", "50", "100", "0", "0", "三包")},
+        {"nature back to repair", line("2", "50", "100", "0", "0", "维修"), Edited::Nature, true,
+         line("2", "50", "100", "100", "100", "维修")},
+        {"nature of a discounted line stays", line("2", "50", "100", "90", "90", "维修"), Edited::Nature, true,
+         line("2", "50", "100", "90", "90", "维修")},
+        {"half a ten-thousandth rounds away from zero", line("0.5", "0.0001", "", "100", ""), Edited::Price, true,
+         line("0.5", "0.0001", "0.0001", "100", "0.0001")},
+        {"negative quantity (a return)", line("-2", "12.345", "", "50", ""), Edited::Quantity, true,
+         line("-2", "12.345", "-24.69", "50", "-12.345")},
+        {"empty cells count 0", line("", "", "", "", ""), Edited::Quantity, true, line("0", "0", "0", "", "0")},
+        {"large amounts stay exact", line("99999", "123456789.1234", "", "100", ""), Edited::Price, true,
+         line("99999", "123456789.1234", "12345555455550.8766", "100", "12345555455550.8766")},
+    };
+    for (const Recompute& row : table) {
+        SCOPED_TRACE(row.what);
+        Line result = row.before;
+        QxLineMath::recompute(result, row.edited, row.hasNature);
+        EXPECT_TRUE(same(result, row.after)) << describe(result) << " expected " << describe(row.after);
+    }
+}
+
+TEST(QxLineMath, APickedProductTakesOneAtFullPriceUnlessTheLineSaysOtherwise)
+{
+    const struct {
+        Line before;
+        qint64 price;
+        Line after;
+    } table[] = {
+        {line("", "", "", "", ""), 450000, line("1", "45", "45", "100", "45")},
+        {line("3", "", "", "90", ""), 125000, line("3", "12.5", "37.5", "90", "33.75")},
+        {line("-1", "", "", "0", ""), 100000, line("1", "10", "10", "100", "10")},
+    };
+    for (const auto& row : table) {
+        Line result = row.before;
+        QxLineMath::fillFromPrice(result, row.price);
+        EXPECT_TRUE(same(result, row.after)) << describe(result);
+    }
+}
+
+} // namespace

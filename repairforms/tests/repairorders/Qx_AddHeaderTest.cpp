@@ -1,0 +1,193 @@
+#include "QxAddFixture.h"
+
+#include <QToolButton>
+
+#include "DialogService.h"
+
+namespace {
+
+// The header of a new repair order: the vehicle, its owner and the owner's member card found from
+// one another, and what a save writes of them into the master data.
+class Qx_AddHeaderTest : public QxAddFixture
+{
+protected:
+    void SetUp() override
+    {
+        QxAddFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        open(0);
+        show();
+        ASSERT_TRUE(form->FileNew());
+    }
+
+    struct Header
+    {
+        QString plate, owner, member, engine, frame, name, model, sender, phone;
+    };
+    Header header() const
+    {
+        auto t = [this](int index) { return box(index)->Text(); };
+        return {t(QxBox::Plate),  t(QxBox::Owner), t(QxBox::Member), t(QxBox::Engine), t(QxBox::Frame),
+                t(QxBox::Name),   t(QxBox::Model), t(QxBox::Sender), t(QxBox::Phone)};
+    }
+    static std::string describe(const Header& h)
+    {
+        return QStringList{h.plate, h.owner, h.member, h.engine, h.frame, h.name, h.model, h.sender, h.phone}
+            .join(QLatin1Char('|'))
+            .toStdString();
+    }
+
+    // The owner box's lookup button, the user choosing `name` in the partner picker.
+    void chooseOwner(const QString& name)
+    {
+        dialogs.onModal([this, name](QWidget*) { picker(QStringLiteral("pdmwldw"))->choose({name}); });
+        QTest::mouseClick(box(QxBox::Owner)->findChild<QToolButton*>(), Qt::LeftButton);
+    }
+
+    void leave(int index) { emit box(index)->LostFocus(index); }
+};
+
+TEST_P(Qx_AddHeaderTest, ATypedPlateBringsItsVehicleOwnerAndMemberCard)
+{
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    const Header h = header();
+    EXPECT_EQ(describe(h), "浙A12345|张伟|HY0001|EA888-1001|LSVAA4182E2100001|大众|帕萨特|张伟|13900000001");
+    EXPECT_EQ(box(QxBox::Plate)->Value().toInt(), 1);
+    EXPECT_EQ(box(QxBox::Owner)->Value().toInt(), 1);
+    EXPECT_EQ(box(QxBox::Member)->Value().toInt(), 1);
+    for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner})
+        EXPECT_TRUE(box(index)->Locked()) << index << ": the master data's values";
+
+    // A plate that is not in the master data opens the vehicle and owner boxes, emptied.
+    type(QxBox::Plate, QStringLiteral("浙Z99999"));
+    EXPECT_EQ(describe(header()), "浙Z99999||HY0001|||||张伟|13900000001");
+    for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner})
+        EXPECT_FALSE(box(index)->Locked()) << index;
+    EXPECT_EQ(box(QxBox::Plate)->Value().toString(), QStringLiteral("浙Z99999"));
+}
+
+TEST_P(Qx_AddHeaderTest, AnOwnerChosenWithoutAPlateBringsTheFirstVehicleAndTheContact)
+{
+    chooseOwner(QStringLiteral("城东物流有限公司"));
+    EXPECT_EQ(describe(header()), "浙A88001|城东物流有限公司||LTD-3003|LSGUA84L7HE300003|别克|GL8|刘洋|0571-8800001");
+    EXPECT_EQ(picker(QStringLiteral("pdmwldw"))->parameter(QStringLiteral("属性")).toDouble(), 2.0);
+
+    // An owner without vehicles leaves no vehicle.
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 联系人, 电话号码)"
+                                    " VALUES (40, 4, 'P040', '无车客户', '王五', '139')")));
+    type(QxBox::Plate, QString());
+    chooseOwner(QStringLiteral("无车客户"));
+    EXPECT_EQ(describe(header()), "|无车客户||||||王五|139");
+}
+
+TEST_P(Qx_AddHeaderTest, AMemberNumberBringsTheCardTheOwnerAndTheVehicle)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmhy SET 会员卡SN号=7001 WHERE 会员ID=1")));
+    const char* full = "浙A12345|张伟|HY0001|EA888-1001|LSVAA4182E2100001|大众|帕萨特|张伟|13900000001";
+    const struct {
+        const char* typed;
+        const char* header;
+    } table[] = {
+        {"HY0001", full},         // the member number
+        {"88000001", full},       // the card number
+        {"7001", full},           // the card's serial number
+        {"HY9999", "||||||||"},  // no card: member, owner and vehicle go
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed);
+        ASSERT_TRUE(form->FileNew());
+        type(QxBox::Plate, QStringLiteral("浙A67890"));
+        type(QxBox::Member, QString::fromUtf8(row.typed));
+        leave(QxBox::Member);
+        EXPECT_EQ(describe(header()), row.header);
+    }
+    // An inactive card is no card.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmhy SET inactive=0 WHERE 会员ID=1")));
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Member, QStringLiteral("HY0001"));
+    leave(QxBox::Member);
+    EXPECT_EQ(describe(header()), "||||||||");
+}
+
+// A member number typed and saved without leaving the box is looked up before the save: the order
+// names the card, never the typed text read as an id.
+TEST_P(Qx_AddHeaderTest, AMemberNumberStillTypedIsLookedUpBeforeTheSave)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmhy SET 会员卡SN号=7001 WHERE 会员ID=1")));
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    type(QxBox::Member, QStringLiteral("7001"));
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(count(QStringLiteral("SELECT 会员ID FROM qxdj WHERE 单据ID=%1").arg(form->GetID())), 1);
+}
+
+// A save writes the vehicle's master row as the order shows it, the owner included; an empty
+// mileage box leaves the mileage the vehicle has.
+TEST_P(Qx_AddHeaderTest, TheVehicleTakesWhatTheOrderShowsButAnEmptyMileage)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称) VALUES (41, 4, 'P041', '新车主')")));
+    open(1);
+    show();
+    const struct {
+        const char* engine;
+        const char* mileage;
+        const char* storedMileage;
+    } table[] = {{"EA888-9999", "", "56000"}, {"EA888-9998", "56800", "56800"}, {"EA888-9997", "", "56800"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.engine);
+        ASSERT_TRUE(form->FileEdit());
+        type(QxBox::Engine, QString::fromUtf8(row.engine));
+        type(QxBox::Mileage, QString::fromUtf8(row.mileage));
+        ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString() << " / "
+                                      << events("ErrMessage").join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT 发动机号 FROM pdmcar WHERE ID=1")), QString::fromUtf8(row.engine));
+        EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1")), QString::fromUtf8(row.storedMileage));
+        EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxdj WHERE 单据ID=1")), QString::fromUtf8(row.mileage));
+    }
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Owner, QStringLiteral("新车主"));
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(count(QStringLiteral("SELECT 往来ID FROM pdmcar WHERE ID=1")), 41);
+    EXPECT_EQ(count(QStringLiteral("SELECT 客户ID FROM qxdj WHERE 单据ID=1")), 41);
+}
+
+// Before anything is written: a plate and an owner are needed, and a plate or owner that is not in
+// the master data is added only when the user says so, once for both.
+TEST_P(Qx_AddHeaderTest, ASaveAsksForWhatTheMasterDataLacks)
+{
+    const int vehicles = count(QStringLiteral("SELECT COUNT(*) FROM pdmcar"));
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请输入车牌号码!"));
+    type(QxBox::Plate, QStringLiteral("浙Z99999"));
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请输入车主姓名:!"));
+
+    type(QxBox::Owner, QStringLiteral("新客户"));
+    dialogs.answer(DialogService::No);
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("车牌号码不存在于基础库，新建入基础库？"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("操作问询"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar")), vehicles);
+
+    const qsizetype asked = dialogs.shown().size();
+    dialogs.answer(DialogService::Yes);
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(dialogs.shown().size(), asked + 1) << "one question for the vehicle and its owner";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar")), vehicles + 1);
+    const qint64 owner = scalar(QStringLiteral("SELECT 往来ID FROM pdmwldw WHERE 公司名称='新客户'")).toLongLong();
+    EXPECT_EQ(text(QStringLiteral("SELECT 公司编号 FROM pdmwldw WHERE 往来ID=%1").arg(owner)), QString::number(owner));
+    EXPECT_EQ(count(QStringLiteral("SELECT 属性 FROM pdmwldw A JOIN pdmlxlx B ON A.联系类型ID=B.联系类型ID WHERE 往来ID=%1").arg(owner)), 2);
+
+    // A known vehicle given an owner not in the master data asks for the owner.
+    open(1);
+    show();
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Owner, QStringLiteral("另一个新客户"));
+    dialogs.answer(DialogService::No);
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("车主不存在于基础库，新建入基础库？"));
+}
+
+GD_INSTANTIATE_DB_TEST(Qx_AddHeaderTest);
+
+} // namespace
