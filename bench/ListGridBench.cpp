@@ -148,21 +148,28 @@ void BM_PlainTableView(benchmark::State& state)
     }
 }
 
-void BM_ListGrid(benchmark::State& state)
+// A grid of a list's size with its column titles, not drawing until it is loaded.
+VSFlexGrid* emptyListGrid()
 {
-    const Recordset& rs = documents();
     QString titles = QStringLiteral("行号 ");
     for (int f = 0; f < Fields; ++f)
         titles += QStringLiteral("|字段%1     ").arg(f);
+    auto* grid = new VSFlexGrid;
+    grid->resize(1024, 768);
+    grid->setRedraw(VSFlexGrid::RedrawNone);
+    grid->setFormatString(titles);
+    grid->setRows(1);
+    return grid;
+}
+
+void BM_ListGrid(benchmark::State& state)
+{
+    const Recordset& rs = documents();
     const TextSize raw = rawTextSize();
     qint64 heap = 0;
     qint64 cells = 0;
     for (auto _ : state) {
-        auto* grid = new VSFlexGrid;
-        grid->resize(1024, 768);
-        grid->setRedraw(VSFlexGrid::RedrawNone);
-        grid->setFormatString(titles);
-        grid->setRows(1);
+        VSFlexGrid* grid = emptyListGrid();
         const qint64 before = heapInUse();
         grid->LoadArray(rs);
         heap = heapInUse() - before;
@@ -250,9 +257,6 @@ void BM_ListFromDatabase(benchmark::State& state, const QString& backend)
         state.SkipWithError("database not available");
         return;
     }
-    QString titles = QStringLiteral("行号 ");
-    for (int f = 0; f < Fields; ++f)
-        titles += QStringLiteral("|字段%1     ").arg(f);
     const QString select = documentSelect();
     double loadMs = 0;
     double gridMs = 0;
@@ -270,11 +274,7 @@ void BM_ListFromDatabase(benchmark::State& state, const QString& backend)
         if (rs.RecordCount() != Records)
             state.SkipWithError("wrong row count");
         timer.restart();
-        auto* grid = new VSFlexGrid;
-        grid->resize(1024, 768);
-        grid->setRedraw(VSFlexGrid::RedrawNone);
-        grid->setFormatString(titles);
-        grid->setRows(1);
+        VSFlexGrid* grid = emptyListGrid();
         grid->LoadArray(rs);
         grid->setRedraw(VSFlexGrid::RedrawBuffered);
         grid->show();
