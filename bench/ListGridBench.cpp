@@ -4,8 +4,9 @@
 // its rows take against the size of their text.
 //
 // BM_ListFromDatabase/<backend> is the whole way a list of 100 000 documents takes: the query read
-// into a Recordset, the grid loaded from it, the first screen painted (the goal is under 0.2 s).
-// The PostgreSQL case runs when GARAGEDESK_PG names a server.
+// into a Recordset, the grid loaded from it, the first screen painted (the goal is under 0.2 s);
+// BM_ListQueryFloor/<backend> reads the same query through a bare QSqlQuery. The PostgreSQL cases
+// run when GARAGEDESK_PG names a server.
 
 #include "BenchDatabases.h"
 #include "Database.h"
@@ -25,6 +26,7 @@
 #include <malloc.h>
 
 #include <QElapsedTimer>
+#include <QSqlQuery>
 
 #include <map>
 
@@ -146,21 +148,28 @@ void BM_PlainTableView(benchmark::State& state)
     }
 }
 
-void BM_ListGrid(benchmark::State& state)
+// A grid of a list's size with its column titles, not drawing until it is loaded.
+VSFlexGrid* emptyListGrid()
 {
-    const Recordset& rs = documents();
     QString titles = QStringLiteral("行号 ");
     for (int f = 0; f < Fields; ++f)
         titles += QStringLiteral("|字段%1     ").arg(f);
+    auto* grid = new VSFlexGrid;
+    grid->resize(1024, 768);
+    grid->setRedraw(VSFlexGrid::RedrawNone);
+    grid->setFormatString(titles);
+    grid->setRows(1);
+    return grid;
+}
+
+void BM_ListGrid(benchmark::State& state)
+{
+    const Recordset& rs = documents();
     const TextSize raw = rawTextSize();
     qint64 heap = 0;
     qint64 cells = 0;
     for (auto _ : state) {
-        auto* grid = new VSFlexGrid;
-        grid->resize(1024, 768);
-        grid->setRedraw(VSFlexGrid::RedrawNone);
-        grid->setFormatString(titles);
-        grid->setRows(1);
+        VSFlexGrid* grid = emptyListGrid();
         const qint64 before = heapInUse();
         grid->LoadArray(rs);
         heap = heapInUse() - before;
@@ -233,6 +242,14 @@ bool fillDocuments(Database& db)
 
 BenchDatabases databases(fillDocuments);
 
+QString documentSelect()
+{
+    QStringList names;
+    for (int f = 0; f < Fields; ++f)
+        names << QStringLiteral("f%1").arg(f);
+    return QStringLiteral("SELECT %1 FROM bench_docs ORDER BY id").arg(names.join(QStringLiteral(", ")));
+}
+
 void BM_ListFromDatabase(benchmark::State& state, const QString& backend)
 {
     TestDatabase* test = databases.get(backend);
@@ -240,13 +257,7 @@ void BM_ListFromDatabase(benchmark::State& state, const QString& backend)
         state.SkipWithError("database not available");
         return;
     }
-    QStringList names;
-    QString titles = QStringLiteral("行号 ");
-    for (int f = 0; f < Fields; ++f) {
-        names << QStringLiteral("f%1").arg(f);
-        titles += QStringLiteral("|字段%1     ").arg(f);
-    }
-    const QString select = QStringLiteral("SELECT %1 FROM bench_docs ORDER BY id").arg(names.join(QStringLiteral(", ")));
+    const QString select = documentSelect();
     double loadMs = 0;
     double gridMs = 0;
     // The blocks of a dropped Recordset serve the next one, so only the first load of the run
@@ -263,11 +274,7 @@ void BM_ListFromDatabase(benchmark::State& state, const QString& backend)
         if (rs.RecordCount() != Records)
             state.SkipWithError("wrong row count");
         timer.restart();
-        auto* grid = new VSFlexGrid;
-        grid->resize(1024, 768);
-        grid->setRedraw(VSFlexGrid::RedrawNone);
-        grid->setFormatString(titles);
-        grid->setRows(1);
+        VSFlexGrid* grid = emptyListGrid();
         grid->LoadArray(rs);
         grid->setRedraw(VSFlexGrid::RedrawBuffered);
         grid->show();
@@ -282,6 +289,30 @@ void BM_ListFromDatabase(benchmark::State& state, const QString& backend)
     state.counters["recordset_MB"] = double(heap) / (1024 * 1024);
 }
 
+// The same query through a bare forward-only QSqlQuery, every value taken once and dropped: what
+// reading the list costs before anything keeps a value.
+void BM_ListQueryFloor(benchmark::State& state, const QString& backend)
+{
+    TestDatabase* test = databases.get(backend);
+    if (!test) {
+        state.SkipWithError("database not available");
+        return;
+    }
+    for (auto _ : state) {
+        QSqlQuery q(test->db().connection());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        q.exec(documentSelect());
+        int rows = 0;
+        for (; q.next(); ++rows) {
+            for (int f = 0; f < Fields; ++f)
+                benchmark::DoNotOptimize(q.value(f));
+        }
+        if (rows != Records)
+            state.SkipWithError("wrong row count");
+    }
+}
+
 BENCHMARK(BM_PlainTableView)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ListGrid)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -289,10 +320,14 @@ BENCHMARK(BM_ListGrid)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    for (const QString& backend : TestDatabase::backends())
+    for (const QString& backend : TestDatabase::backends()) {
         benchmark::RegisterBenchmark(("BM_ListFromDatabase/" + backend).toStdString().c_str(), BM_ListFromDatabase, backend)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(3);
+        benchmark::RegisterBenchmark(("BM_ListQueryFloor/" + backend).toStdString().c_str(), BM_ListQueryFloor, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3);
+    }
     return runWidgetBenchmarks(argc, argv, [] {
         documents();
         // The databases go before the application object does.

@@ -528,6 +528,40 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
 bool Database::execute(const QString& text, const QVariantList& values,
                        const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale)
 {
+    // QSQLITE sizes the first row of a result by the columns its statement has before the first
+    // step, and SQLite compiles a statement again at that step when another connection changed the
+    // schema since this one last looked: a '*' that takes in a column added meanwhile would have the
+    // driver write past that row. So a text with '*' runs after a look at the schema, and a query
+    // outside a transaction in one read snapshot with that look (inside one, no other connection
+    // can change the schema).
+    const bool lookFirst = isSqlite() && text.contains(QLatin1Char('*'));
+    const bool ownSnapshot = lookFirst && m_depth == 0 && text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    if (ownSnapshot) {
+        if (const QSqlError begin = execRaw(QStringLiteral("BEGIN")); begin.type() != QSqlError::NoError) {
+            *error = begin;
+            return false;
+        }
+    }
+    bool ok = true;
+    if (lookFirst) {
+        *error = execRaw(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
+        ok = error->type() == QSqlError::NoError;
+    }
+    if (ok)
+        ok = executeQuery(text, values, consume, error, stale);
+    if (ownSnapshot) {
+        const QSqlError end = execRaw(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        if (ok && end.type() != QSqlError::NoError) {
+            *error = end;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool Database::executeQuery(const QString& text, const QVariantList& values,
+                            const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale)
+{
     if (isSqlite()) {
         sqlite3* handle = sqliteHandle(connection());
         m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
@@ -538,37 +572,24 @@ bool Database::execute(const QString& text, const QVariantList& values,
         query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         return query;
     };
-    if (values.isEmpty()) {
-        // SQLite compiles a kept statement again after a change of the schema, and its column count
-        // may then differ from the one the driver sized its row for: kept statements go first.
-        static const QRegularExpression schemaChange(QStringLiteral("^\\s*(ALTER|CREATE|DROP)\\s"),
-                                                     QRegularExpression::CaseInsensitiveOption);
-        if (schemaChange.match(text).hasMatch())
-            m_prepared->clear();
-        const std::shared_ptr<QSqlQuery> q = newQuery();
-        bool ok = q->exec(text) && consume(*q, error);
-        if (!ok && error->type() == QSqlError::NoError)
-            *error = q->lastError();
-        return ok;
-    }
-    std::shared_ptr<QSqlQuery> q = m_prepared->take(text);
+    std::shared_ptr<QSqlQuery> q = values.isEmpty() ? nullptr : m_prepared->take(text);
     const bool kept = q != nullptr;
+    bool ok = true;
     if (!q) {
         q = newQuery();
-        if (!q->prepare(text)) {
-            *error = q->lastError();
-            return false;
-        }
+        ok = values.isEmpty() || q->prepare(text);
     }
-    for (int i = 0; i < values.size(); ++i)
-        q->bindValue(i, bindable(values.at(i)));
-    bool ok = q->exec() && consume(*q, error);
+    if (ok) {
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, bindable(values.at(i)));
+        ok = (values.isEmpty() ? q->exec(text) : q->exec()) && consume(*q, error);
+    }
     if (!ok && error->type() == QSqlError::NoError)
         *error = q->lastError();
     q->finish();
-    if (ok)
+    if (ok && !values.isEmpty())
         m_prepared->giveBack(text, std::move(q));
-    else if (kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000"))
+    else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000"))
         *stale = true;
     return ok;
 }

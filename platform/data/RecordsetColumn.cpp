@@ -117,7 +117,8 @@ bool RecordsetColumn::appendText(const QString& text)
     const qsizetype offset = m_textBuffers.back().used;
     if (!pushTextRef(index, offset, length))
         return false;
-    std::memcpy(room, text.utf16(), size_t(length) * sizeof(char16_t));
+    // constData(), not utf16(): a text without a terminating zero (a literal) isn't copied first.
+    std::memcpy(room, text.constData(), size_t(length) * sizeof(char16_t));
     return true;
 }
 

@@ -9,8 +9,9 @@
 
 class Database;
 
-// One statement of a Database. Values are bound by name (":name") or by position ("?"); the
-// statement runs when Execute, Scalar, Recordset or ExecuteInsert is called, and may run again.
+// One statement of a Database. Values are bound by name (":name", which may stand in several
+// places) or by position ("?"), not both in one statement; the statement runs when Execute, Scalar,
+// Recordset or ExecuteInsert is called, and may run again.
 class SqlCommand
 {
 public:

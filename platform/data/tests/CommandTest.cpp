@@ -83,10 +83,21 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
     ASSERT_EQ(widened.FieldCount(), before + 1);
     EXPECT_TRUE(widened.Fields(QStringLiteral("memo")).isNull());
     EXPECT_EQ(widened.Fields(QStringLiteral("menuname")).toString(), QStringLiteral("设置"));
+    // Many columns more, added by another workstation, under a statement this one has run before.
+    const int added = 12;
+    for (int i = 1; i <= added; ++i)
+        ASSERT_GE(other->Command(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN extra%1 INTEGER DEFAULT %1").arg(i)).Execute(), 0);
+    for (int run = 0; run < 3; ++run) {
+        widened = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset();
+        ASSERT_EQ(widened.FieldCount(), before + 1 + added) << db().Errors().Description().toStdString();
+        for (int i = 1; i <= added; ++i)
+            EXPECT_EQ(widened.Fields(QStringLiteral("extra%1").arg(i)).toInt(), i);
+        EXPECT_EQ(widened.Fields(QStringLiteral("menuname")).toString(), QStringLiteral("设置"));
+    }
     ASSERT_TRUE(db().BeginTrans());
     exec(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN note VARCHAR(20)"));
     widened = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset();
-    EXPECT_EQ(widened.FieldCount(), before + 2) << db().Errors().Description().toStdString();
+    EXPECT_EQ(widened.FieldCount(), before + 2 + added) << db().Errors().Description().toStdString();
     EXPECT_EQ(rename(db(), "01", QStringLiteral("系统")), 1) << "the transaction goes on";
     ASSERT_TRUE(db().CommitTrans()) << db().Errors().Description().toStdString();
     EXPECT_EQ(name(*other, "01").toString(), QStringLiteral("系统"));
