@@ -138,7 +138,7 @@ void ScaleControlLayout(QWidget* form, LayoutRules rules)
         const QRect now = control->geometry();
         switch (ruleFor(control, rules, !tag.trimmed().isEmpty())) {
         case Rule::Line: {
-            Qt::Orientation orientation;
+            Qt::Orientation orientation = Qt::Horizontal;
             isLine(control, &orientation);
             const int x1 = qRound(v[0] * rw), y1 = qRound(v[1] * rh), x2 = qRound(v[2] * rw), y2 = qRound(v[3] * rh);
             if (orientation == Qt::Horizontal)
