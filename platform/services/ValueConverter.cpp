@@ -116,7 +116,11 @@ QString formatNumber(double value, const QString& format)
     const int minIntegerDigits = int(integerPart.count(QLatin1Char('0')));
     const bool grouped = integerPart.contains(QLatin1Char(','));
 
-    QString text = QString::number(std::fabs(value), 'f', maxDecimals);
+    // Half away from zero on the decimal value: the nudge keeps 2.675 (2.67499… in binary) from
+    // becoming 2.67, as the edit boxes and the money type round it.
+    const double scale = std::pow(10.0, maxDecimals);
+    const double scaled = std::round(std::fabs(value) * scale * (1.0 + 4 * std::numeric_limits<double>::epsilon()));
+    QString text = QString::number(scaled / scale, 'f', maxDecimals);
     QString whole = text.section(QLatin1Char('.'), 0, 0);
     QString fraction = text.section(QLatin1Char('.'), 1, 1);
     while (fraction.size() > minDecimals && fraction.endsWith(QLatin1Char('0')))

@@ -90,6 +90,8 @@ TEST(ValueConverter, FormatValue)
         {QVariant(0.5), "#.##", ".5"},
         {QVariant(-0.004), "0.00", "0.00"},
         {QVariant(-12.3456), "0.0#", "-12.35"},
+        {QVariant(2.675), "0.00", "2.68"},  // 2.67499… in binary: the decimal value is rounded
+        {QVariant(-1.005), "#,##0.00", "-1.01"},
         {QStringLiteral("7"), "0.00", "7.00"},
     };
     for (const auto& r : rows)
