@@ -66,6 +66,14 @@ void SelLxlx::Clear()
     m_system = nullptr;
 }
 
+PickerParameters* SelLxlx::Parameters()
+{
+    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
+    if (!m_parameters)
+        m_parameters = new PickerParameters(this);
+    return m_parameters;
+}
+
 void SelLxlx::setParameters(PickerParameters* RHS)
 {
     if (RHS)

@@ -39,7 +39,7 @@ public:
     void DoGetFormStatus() override {}
     void DoSaveFormStatus() override {}
     QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override { return m_parameters; }
+    PickerParameters* Parameters() override;
     void setParameters(PickerParameters* RHS) override;
     QVariant Value() override { return m_value; }
     void setValue(const QVariant& RHS) override { m_value = RHS; }
@@ -70,7 +70,7 @@ private:
     void selectByName(const QString& name);
 
     QPointer<SystemObject> m_system;
-    PickerParameters* m_parameters = nullptr;
+    QPointer<PickerParameters> m_parameters;  // may be the caller's: forgotten when it goes
     int m_progId = 0;
     QVariant m_value;
     QString m_text;

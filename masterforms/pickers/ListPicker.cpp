@@ -120,6 +120,14 @@ void ListPicker::Clear()
     m_system = nullptr;
 }
 
+PickerParameters* ListPicker::Parameters()
+{
+    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
+    if (!m_parameters)
+        m_parameters = new PickerParameters(this);
+    return m_parameters;
+}
+
 void ListPicker::setParameters(PickerParameters* RHS)
 {
     if (RHS)

@@ -202,6 +202,14 @@ void SelCar::Clear()
     m_system = nullptr;
 }
 
+PickerParameters* SelCar::Parameters()
+{
+    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
+    if (!m_parameters)
+        m_parameters = new PickerParameters(this);
+    return m_parameters;
+}
+
 void SelCar::setParameters(PickerParameters* RHS)
 {
     if (RHS)

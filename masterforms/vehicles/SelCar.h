@@ -44,7 +44,7 @@ public:
     void DoGetFormStatus() override {}
     void DoSaveFormStatus() override {}
     QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override { return m_parameters; }
+    PickerParameters* Parameters() override;
     void setParameters(PickerParameters* RHS) override;
     QVariant Value() override { return m_value; }
     void setValue(const QVariant& RHS) override { m_value = RHS; }
@@ -93,7 +93,7 @@ private:
 
     QPointer<SystemObject> m_system;
     int m_progId = 0;
-    PickerParameters* m_parameters = nullptr;
+    QPointer<PickerParameters> m_parameters;  // may be the caller's: forgotten when it goes
     GridHelper* m_gridHelper = nullptr;
     clsWldw* m_record = nullptr;
     QVariant m_value;

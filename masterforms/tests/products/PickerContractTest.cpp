@@ -258,6 +258,27 @@ TEST_P(PickerContractTest, ParametersSetByTheCallerAreReadAndEmptiedByClear)
     }
 }
 
+// Parameters handed in by a caller that has gone are not read any more: the picker starts a set
+// of its own instead of touching freed memory.
+TEST_P(PickerContractTest, ParametersOfACallerThatHasGoneAreForgotten)
+{
+    for (const char* key : {"pdmcar", "pdmcpml"}) {
+        SCOPED_TRACE(key);
+        PickerService* service = prepared(QString::fromLatin1(key));
+        {
+            PickerParameters gone;
+            gone.Item(QStringLiteral("属性"))->setValue(1);
+            service->picker()->setParameters(&gone);
+        }
+        PickerParameters* now = service->picker()->Parameters();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->Count(), 0);
+        QString code;
+        QString name;
+        EXPECT_NO_FATAL_FAILURE(service->ValidateText(QString(), QString(), QString(), QStringLiteral("浙A12345"), code, name));
+    }
+}
+
 GD_INSTANTIATE_DB_TEST(PickerContractTest);
 
 } // namespace

@@ -54,7 +54,12 @@ public:
     void DoGetFormStatus() override {}
     void DoSaveFormStatus() override {}
     QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override { return m_parameters; }
+    PickerParameters* Parameters() override
+    {
+        if (!m_parameters)
+            m_parameters = new PickerParameters(this);
+        return m_parameters;
+    }
     void setParameters(PickerParameters* RHS) override { m_parameters = RHS; }
     QVariant Value() override { return m_value; }
     void setValue(const QVariant& RHS) override { m_value = RHS; }
@@ -105,7 +110,7 @@ signals:
 private:
     Recordset products(const QString& condition, const QVariant& value)
     {
-        QString kind = m_parameters->Exists(QStringLiteral("对应科目编号"))
+        QString kind = Parameters()->Exists(QStringLiteral("对应科目编号"))
                            ? ValueConverter::ToText(m_parameters->Item(QStringLiteral("对应科目编号"))->Value())
                            : QString();
         if (kind.isEmpty())
@@ -124,7 +129,7 @@ private:
     }
 
     QPointer<SystemObject> m_system;
-    PickerParameters* m_parameters = nullptr;
+    QPointer<PickerParameters> m_parameters;
     QPointer<colCpml> m_objects;
     QLineEdit* m_search = nullptr;
     QVariant m_value;
