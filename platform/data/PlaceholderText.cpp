@@ -50,8 +50,19 @@ qsizetype dollarQuotedEnd(const QString& sql, qsizetype from)
     return close < 0 ? sql.size() : close + tag.size();
 }
 
-// The end of the comment that opens at `from`, or -1 when none does.
-qsizetype commentEnd(const QString& sql, qsizetype from)
+} // namespace
+
+qsizetype PlaceholderText::literalEnd(const QString& sql, qsizetype from)
+{
+    const QChar c = sql.at(from);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        return quotedEnd(sql, from);
+    if (c == QLatin1Char('$'))
+        return dollarQuotedEnd(sql, from);
+    return -1;
+}
+
+qsizetype PlaceholderText::commentEnd(const QString& sql, qsizetype from)
 {
     if (from + 1 >= sql.size())
         return -1;
@@ -66,7 +77,6 @@ qsizetype commentEnd(const QString& sql, qsizetype from)
     return -1;
 }
 
-} // namespace
 
 bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, const QVariantList& positional, QString* text,
                               QVariantList* values, QString* error)
@@ -90,11 +100,7 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             secondStatement = true;
         if (c == QLatin1Char(';'))
             ended = true;
-        qsizetype end = -1;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-            end = quotedEnd(sql, i);
-        else if (c == QLatin1Char('$'))
-            end = dollarQuotedEnd(sql, i);
+        qsizetype end = literalEnd(sql, i);
         if (end > i) {
             out += QStringView(sql).mid(i, end - i);
             i = end;

@@ -21,4 +21,10 @@ public:
     // statement. A name bound but not in the text is passed over.
     static bool rewrite(const QString& sql, const NamedValues& named, const QVariantList& positional, QString* text,
                         QVariantList* values, QString* error);
+
+    // The end (one past it) of the quoted text or identifier, or the dollar-quoted body, that opens
+    // at `from`, or -1 when none opens there. The schema's script splitter reads texts the same way.
+    static qsizetype literalEnd(const QString& sql, qsizetype from);
+    // The end of the comment ("--" to the line's end, "/* */") that opens at `from`, or -1.
+    static qsizetype commentEnd(const QString& sql, qsizetype from);
 };
