@@ -186,10 +186,7 @@ bool DocumentListForm::initList(const CommandLine& options)
     m_filters->setSystem(system(), progId());
     m_lines->setUp();
 
-    for (const DocumentListModel::Sister& sister : std::as_const(m_doc.sisters)) {
-        int program = options.Exists(sister.key) ? ValueConverter::ToLong(options.Item(sister.key).Value()) : 0;
-        m_sisters.insert(sister.key, program != 0 ? program : sister.defaultProgram);
-    }
+    m_sisters = sisterPrograms(options, m_doc.sisters);
     setCardProgram(entryProgram());
 
     m_toolbar->SetRedraw(false);

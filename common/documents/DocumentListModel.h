@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "DocumentModel.h"
+
 class SystemObject;
 class VSFlexGrid;
 
@@ -54,11 +56,7 @@ struct DocumentListModel
 
     // A program the list works with, read from its options (progCommandLine) by key; a missing key
     // or 0 gives the default. The first is the entry program of the list's documents.
-    struct Sister
-    {
-        QString key;
-        int defaultProgram = 0;
-    };
+    using Sister = SisterProgram;
 
     // What a document message does to the rows. The sender is named by its sister key, or left
     // empty for the list's own program (a tool run for the list's document; 1025 only). A message

@@ -80,11 +80,18 @@ bool readDocumentProgram(Database& db, int progId, const QList<SisterProgram>& s
             return false;
         }
     }
+    program->sisters = sisterPrograms(options, sisters);
+    return true;
+}
+
+QHash<QString, int> sisterPrograms(const CommandLine& options, const QList<SisterProgram>& sisters)
+{
+    QHash<QString, int> programs;
     for (const SisterProgram& sister : sisters) {
         const int given = options.Exists(sister.key) ? ValueConverter::ToLong(options.Item(sister.key).Value()) : 0;
-        program->sisters.insert(sister.key, given != 0 ? given : sister.defaultProgram);
+        programs.insert(sister.key, given != 0 ? given : sister.defaultProgram);
     }
-    return true;
+    return programs;
 }
 
 int documentPeriod(const SystemObject* system, PeriodSource source, const QDate& date)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class CommandLine;
 class Database;
 class SystemObject;
 
@@ -117,6 +118,8 @@ struct DocumentProgram
 };
 bool readDocumentProgram(Database& db, int progId, const QList<SisterProgram>& sisters, DocumentProgram* program,
                          QString* error);
+// The sister programs by key as the options name them; a missing option or 0 gives the default.
+QHash<QString, int> sisterPrograms(const CommandLine& options, const QList<SisterProgram>& sisters);
 
 // The accounting period YYYYMM of a document dated `date`; 0 without a source.
 int documentPeriod(const SystemObject* system, PeriodSource source, const QDate& date);
