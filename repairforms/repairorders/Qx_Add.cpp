@@ -244,8 +244,9 @@ void Qx_Add::buildControls()
     m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
     m_reference->setObjectName(QStringLiteral("Chk"));
     people->addWidget(m_reference);
+    // The making date keeps its date button beside the text: it needs the room of a full date.
     for (int index : {QxBox::MakeDate, QxBox::Maker, QxBox::AuditDate, QxBox::Auditor})
-        people->addWidget(m_boxList[index], 1);
+        people->addWidget(m_boxList[index], index == QxBox::MakeDate ? 3 : 2);
     outer->addLayout(people);
     for (int index : {QxBox::Nature, QxBox::PlateBefore, QxBox::Source, QxBox::SourceId})
         outer->addWidget(m_boxList[index]);
