@@ -129,6 +129,25 @@ protected:
         return path;
     }
 
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = files.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return path;
+    }
+
+    // Opens the drawing page for editing and uploads the file through the open dialog.
+    void upload(CPML& form, ScriptedDialogs& dialogs, const QString& path)
+    {
+        if (form.state() == CardForm::State::Viewing) {
+            ASSERT_TRUE(form.FileEdit());
+        }
+        form.showPage(CPML::PageDrawings);
+        chooseFile(dialogs, path);
+        form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(0)"))->click();
+    }
+
     RecordingHost host;
     std::unique_ptr<CPML> card;
     QTemporaryDir files;
@@ -365,20 +384,11 @@ TEST_P(CPMLTest, DrawingIsUploadedFetchedByteForByteAndDeleted)
 {
     CPML& form = open(6);
     ASSERT_EQ(form.GetID(), 12);
-    const QString source = files.filePath(QStringLiteral("图纸.dwg"));
     QByteArray bytes;
     for (int i = 0; i < 3000; ++i)
         bytes += QByteArray::number(i);
-    {
-        QFile f(source);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    ASSERT_TRUE(form.FileEdit());
-    form.showPage(CPML::PageDrawings);
     ScriptedDialogs dialogs;
-    chooseFile(dialogs, source);
-    form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(0)"))->click();
+    upload(form, dialogs, writeFile(QStringLiteral("图纸.dwg"), bytes));
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pubattach WHERE style=5 AND ID=12 AND isCompress=1")), 1)
         << dialogs.texts().join(u'|').toStdString();
     QTreeWidget* list = form.drawings()->list();
@@ -414,17 +424,8 @@ TEST_P(CPMLTest, AFailedDrawingUploadLeavesNoRow)
                             " EXECUTE FUNCTION refuse_contents()"));
     }
     CPML& form = open(6);
-    const QString source = files.filePath(QStringLiteral("a.pdf"));
-    {
-        QFile f(source);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("drawing");
-    }
-    ASSERT_TRUE(form.FileEdit());
-    form.showPage(CPML::PageDrawings);
     ScriptedDialogs dialogs;
-    chooseFile(dialogs, source);
-    form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(0)"))->click();
+    upload(form, dialogs, writeFile(QStringLiteral("a.pdf"), "drawing"));
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("程序错误，原因:")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pubattach")), 0);
     EXPECT_EQ(form.drawings()->list()->topLevelItemCount(), 0);
@@ -438,17 +439,9 @@ TEST_P(CPMLTest, DrawingSizeTextAndLimits)
 
     exec(QStringLiteral("UPDATE xt_billattribute SET text='100' WHERE attribute='limitdrawing'"));
     CPML& form = open(6);
-    ASSERT_TRUE(form.FileEdit());
-    form.showPage(CPML::PageDrawings);
     for (qint64 size : {qint64(102400), qint64(102401)}) {
-        const QString path = files.filePath(QStringLiteral("d%1.txt").arg(size));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, 'a'));
-        f.close();
         ScriptedDialogs dialogs;
-        chooseFile(dialogs, path);
-        form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(0)"))->click();
+        upload(form, dialogs, writeFile(QStringLiteral("d%1.txt").arg(size), QByteArray(size, 'a')));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pubattach WHERE fileSize=:s"), {{QStringLiteral("s"), size}}),
                   size == 102400 ? 1 : 0);
         if (size > 102400) {
