@@ -41,7 +41,7 @@ void typeInto(QLineEdit* editor, const QString& text)
 }
 
 constexpr int CardProgram = 200021;
-constexpr int ListProgram = 200020;
+constexpr int ListProgram = 200023;
 
 // The find criteria of the editor's find dialog: set 1, one (value, field-and-operator) per row.
 QVariant findCriteria(const QVariant& value, const QString& fieldAndOperator)

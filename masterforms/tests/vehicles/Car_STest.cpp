@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int ListProgram = 200020;
+constexpr int ListProgram = 200023;
 constexpr int CardProgram = 200021;
 
 class Car_STest : public VehicleFixture
@@ -230,7 +230,7 @@ TEST_P(Car_STest, TheFilterSwitchAndTheChosenNameComeBackWithTheLayoutFile)
     form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->setChecked(true);
     selectNode(QStringLiteral("大众"));
     form.DoSaveFormStatus();
-    ASSERT_TRUE(QFile::exists(programFolder().filePath(QStringLiteral("selfbb/oEdit200020.txt"))));
+    ASSERT_TRUE(QFile::exists(programFolder().filePath(QStringLiteral("selfbb/oEdit200023.txt"))));
     Car_S& again = open();
     EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->isChecked());
     EXPECT_EQ(again.tree()->currentItem()->text(0), QStringLiteral("大众"));

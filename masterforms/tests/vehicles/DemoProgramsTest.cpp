@@ -41,7 +41,7 @@ TEST_P(DemoProgramsTest, EveryVehicleMenuProgramIsServedByItsClass)
 {
     struct Expected { const char* menu; int program; const char* interfaceName; };
     const Expected programs[] = {
-        {"010101", 200020, "IFormUI"}, {"010102", 200021, "IFormUI"}, {"010103", 200022, "IReportUI"}};
+        {"010101", 200023, "IFormUI"}, {"010102", 200021, "IFormUI"}, {"010103", 200022, "IReportUI"}};
     for (const Expected& expected : programs) {
         SCOPED_TRACE(expected.menu);
         EXPECT_EQ(scalar(QStringLiteral("select progID from xt_menu where menucode=:m and parent='0101'"),
@@ -87,7 +87,7 @@ TEST_P(DemoProgramsTest, TheListAndTheReportShowTheDemoVehicles)
 {
     oedit list;
     list.resize(1000, 560);
-    ASSERT_TRUE(list.Ux_Init(&system(), 200020, 0, 0, nullptr));
+    ASSERT_TRUE(list.Ux_Init(&system(), 200023, 0, 0, nullptr));
     auto* grid = list.findChild<VSFlexGrid*>(QStringLiteral("Vs"));
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->Rows() - grid->FixedRows(), 4);

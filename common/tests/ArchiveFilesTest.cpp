@@ -1,0 +1,427 @@
+#include "AttachmentFiles.h"
+#include "FileDialogs.h"
+#include "PathParts.h"
+#include "clsZip.h"
+
+#include "DialogService.h"
+#include "ScriptedDialogs.h"
+#include "Shell.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList memberNames(const QString& archive)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {};
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_discard(z);
+    return names;
+}
+
+// An archive as another program may have made it, names taken as they stand.
+QByteArray archiveOf(const QList<std::pair<QByteArray, QByteArray>>& members)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.zip"));
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, contents] : members)
+        zip_file_add(z, name.constData(), zip_source_buffer(z, contents.constData(), zip_uint64_t(contents.size()), 0),
+                     ZIP_FL_ENC_UTF_8);
+    zip_close(z);
+    return readAll(path);
+}
+
+} // namespace
+
+TEST(ArchiveFiles, PathHelpersTakePathsApart)
+{
+    struct Row {
+        const char* path;
+        const char* name;       // 1
+        const char* title;      // 2
+        const char* extension;  // 3
+        const char* folder;     // 4
+        const char* drive;      // 5
+        const char* innermost;  // 6
+        const char* first;      // 7
+        const char* last;       // 8
+        const char* driveFirst; // 9
+    };
+    const Row rows[] = {
+        {"C:\\data\\pics\\car.jpg", "car.jpg", "car", "jpg", "C:\\data\\pics", "C:", "pics", "data", "pics\\car.jpg",
+         "C:\\data"},
+        {"/home/user/doc.PDF", "doc.PDF", "doc", "PDF", "home/user", "", "user", "home", "user/doc.PDF", ""},
+        {"mixed/sep\\name.txt", "name.txt", "name", "txt", "mixed/sep", "", "sep", "mixed", "sep\\name.txt", ""},
+        {"report.v2.xls", "report.v2.xls", "report.v2", "xls", "report.v2.xls", "", "", "", "", ""},
+        {"C:\\data\\pics\\", "", "", "", "C:\\data\\pics", "C:", "pics", "data", "", "C:\\data"},
+        {"C:\\data\\readme", "readme", "readme", "", "C:\\data", "C:", "data", "data", "data\\readme", "C:\\data"},
+        {"C:\\", "", "", "", "C:\\", "C:", "", "", "", ""},
+        {"noext", "", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "", "", "", "", ""},
+    };
+    for (const Row& row : rows) {
+        const QString path = QString::fromUtf8(row.path);
+        SCOPED_TRACE(row.path);
+        const char* expected[] = {row.name, row.title, row.extension, row.folder, row.drive,
+                                  row.innermost, row.first, row.last, row.driveFirst};
+        for (int part = 1; part <= 9; ++part)
+            EXPECT_EQ(PathPart(path, part), QString::fromUtf8(expected[part - 1])) << "part " << part;
+        EXPECT_EQ(PathPart(path, 10), path);
+        EXPECT_EQ(PathPart(path, 11), QString());
+    }
+}
+
+TEST(ArchiveFiles, ExtensionFolderAndNameHelpers)
+{
+    EXPECT_EQ(ExtensionOf(QStringLiteral("noextension"), true), QStringLiteral("noextension"));
+    EXPECT_EQ(ExtensionOf(QStringLiteral("/a/B.JPG"), true), QStringLiteral("jpg"));
+    EXPECT_EQ(ExtensionOf(QStringLiteral("/a/B.JPG"), false), QStringLiteral("JPG"));
+    EXPECT_EQ(ExtensionOf(QStringLiteral("ends."), false), QStringLiteral("ends."));
+    EXPECT_EQ(PathWithoutExtension(QStringLiteral("C:\\a\\b.tar.gz")), QStringLiteral("C:\\a\\b.tar"));
+    EXPECT_EQ(FolderOfPath(QStringLiteral("name"), true), QStringLiteral("name"));
+    EXPECT_EQ(FolderOfPath(QStringLiteral("C:\\a\\b\\c.txt"), true), QStringLiteral("C:\\a\\b"));
+    EXPECT_EQ(FolderOfPath(QStringLiteral("C:\\a\\b\\c.txt"), false), QStringLiteral("a\\b"));
+    EXPECT_EQ(FolderOfPath(QStringLiteral("/a/b/"), true), QStringLiteral("/a"));
+    EXPECT_EQ(FolderPart(QStringLiteral("/tmp/x/y.bmp")), QStringLiteral("/tmp/x"));
+    EXPECT_EQ(FolderPart(QStringLiteral("y.bmp")), QStringLiteral("y.bmp"));
+    EXPECT_EQ(FolderWithBackslash(QStringLiteral("C:\\x\\y.bmp")), QStringLiteral("C:\\x\\"));
+    EXPECT_EQ(FolderWithBackslash(QStringLiteral("y.bmp")), QString());
+    EXPECT_EQ(FileNameFromPath(QStringLiteral("C:\\x/y.bmp")), QStringLiteral("y.bmp"));
+    EXPECT_EQ(LastPathPart(QStringLiteral("/x/")), QString());
+    EXPECT_EQ(DriveOf(QStringLiteral("D:\\Data"), true), QStringLiteral("d:\\"));
+    EXPECT_EQ(DriveOf(QStringLiteral("D:\\Data"), false), QStringLiteral("d:"));
+    EXPECT_TRUE(TempFolder().endsWith(u'/'));
+    EXPECT_FALSE(PathExists(QString(), 0));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Sub/Inner")));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("Sub/Inner/File.TXT")), "x"));
+    EXPECT_TRUE(PathExists(dir.filePath(QStringLiteral("Sub")), 16));
+    EXPECT_FALSE(PathExists(dir.filePath(QStringLiteral("Sub")), 0));
+    EXPECT_EQ(LongPathName(dir.path() + QStringLiteral("/sub/INNER/file.txt")),
+              dir.filePath(QStringLiteral("Sub/Inner/File.TXT")));
+    EXPECT_EQ(LongPathName(dir.path() + QStringLiteral("/sub/missing")), QString());
+}
+
+TEST(ArchiveFiles, AppPathsUseTheLibraryFolderWithoutTouchingTheCurrentFolder)
+{
+    const QString before = QDir::currentPath();
+    EXPECT_EQ(AppFullPath(QStringLiteral(" selfbb//a.txt ")), LibraryFolder() + QStringLiteral("/selfbb/a.txt"));
+    EXPECT_EQ(AppFullPath(QStringLiteral("C:\\x\\\\y")), QStringLiteral("C:\\x\\y"));
+    EXPECT_EQ(AppRelativePath(LibraryFolder() + QStringLiteral("/temp/b.txt")), QStringLiteral("temp/b.txt"));
+    EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST(ArchiveFiles, ZipStoresTheBareNameAndRoundTrips)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("deep/er")));
+    const QString source = dir.filePath(QStringLiteral("deep/er/图纸.dwg"));
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += QByteArray::number(i * 7919);
+    ASSERT_TRUE(writeFile(source, bytes));
+
+    clsZip zip;
+    EXPECT_FALSE(zip.StoreDirectories());
+    EXPECT_FALSE(zip.StoreFolderNames());
+    EXPECT_FALSE(zip.RecurseSubDirs());
+    EXPECT_TRUE(zip.Success());
+    zip.setZipFile(dir.filePath(QStringLiteral("out.zip")));
+    zip.AddFileSpec(source);
+    zip.Zip();
+    ASSERT_TRUE(zip.Success()) << zip.LastError().toStdString();
+    EXPECT_EQ(memberNames(zip.ZipFile()), QStringList{QStringLiteral("图纸.dwg")});
+
+    const QString target = dir.filePath(QStringLiteral("back.dwg"));
+    QString error;
+    ASSERT_TRUE(WriteAttachment(readAll(zip.ZipFile()), true, QStringLiteral("图纸.dwg"), target, &error))
+        << error.toStdString();
+    EXPECT_EQ(readAll(target), bytes);
+
+    // Delete removes the member and leaves Success as Zip left it.
+    zip.ClearFileSpecs();
+    zip.AddFileSpec(QStringLiteral("图纸.dwg"));
+    zip.setZipFile(dir.filePath(QStringLiteral("missing.zip")));
+    zip.Delete();
+    EXPECT_TRUE(zip.Success());
+}
+
+TEST(ArchiveFiles, ZipSwitchesReadBackWhatWasWritten)
+{
+    clsZip zip;
+    zip.setFreshenFiles(true);
+    EXPECT_TRUE(zip.FreshenFiles());
+    EXPECT_FALSE(zip.UpdateOnlyIfNewer());
+    zip.setAddComment(true);
+    EXPECT_TRUE(zip.AddComment());
+    EXPECT_FALSE(zip.Encrypt());
+    zip.setStoreDirectories(true);
+    EXPECT_TRUE(zip.StoreDirectories());
+    const int levels[][2] = {{0, 0}, {1, 1}, {2, 2}, {7, 2}};
+    for (const auto& level : levels) {
+        zip.setMessageLevel(level[0]);
+        EXPECT_EQ(zip.MessageLevel(), level[1]) << level[0];
+    }
+    EXPECT_EQ(zip.AddFileSpec(QStringLiteral("a")), 1);
+    EXPECT_EQ(zip.FileSpec(1).toString(), QStringLiteral("a"));
+    EXPECT_TRUE(zip.FileSpec(2).isNull());
+    for (int i = 0; i < 1022; ++i)
+        zip.AddFileSpec(QStringLiteral("x"));
+    zip.setZipFile(QDir::tempPath() + QStringLiteral("/never.zip"));
+    zip.Zip();
+    EXPECT_FALSE(zip.Success());
+    EXPECT_FALSE(QFile::exists(zip.ZipFile()));
+}
+
+TEST(ArchiveFiles, BasePathResolvesRelativeSpecsWithoutChangingTheCurrentFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("src/sub")));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("src/a.txt")), "a"));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("src/sub/b.txt")), "b"));
+    const QString before = QDir::currentPath();
+
+    clsZip zip;
+    zip.setBasePath(dir.filePath(QStringLiteral("src")));
+    zip.setStoreFolderNames(true);
+    zip.setRecurseSubDirs(true);
+    zip.setZipFile(dir.filePath(QStringLiteral("tree.zip")));
+    zip.AddFileSpec(QStringLiteral("*.txt"));
+    zip.Zip();
+    ASSERT_TRUE(zip.Success()) << zip.LastError().toStdString();
+    QStringList names = memberNames(zip.ZipFile());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a.txt"), QStringLiteral("sub/b.txt")}));
+    EXPECT_EQ(QDir::currentPath(), before);
+
+    // A specification that climbs out of the base is stored without its "..".
+    clsZip up;
+    up.setBasePath(dir.filePath(QStringLiteral("src/sub")));
+    up.setStoreFolderNames(true);
+    up.setZipFile(dir.filePath(QStringLiteral("up.zip")));
+    up.AddFileSpec(QStringLiteral("../a.txt"));
+    up.Zip();
+    ASSERT_TRUE(up.Success());
+    EXPECT_EQ(memberNames(up.ZipFile()), QStringList{QStringLiteral("a.txt")});
+}
+
+TEST(ArchiveFiles, EncryptionAndCommentWithoutAnAnswerCancel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("a.txt")), "a"));
+    for (bool encrypt : {true, false}) {
+        clsZip zip;
+        encrypt ? zip.setEncrypt(true) : zip.setAddComment(true);
+        zip.setZipFile(dir.filePath(QStringLiteral("c.zip")));
+        zip.AddFileSpec(dir.filePath(QStringLiteral("a.txt")));
+        zip.Zip();
+        EXPECT_FALSE(zip.Success()) << encrypt;
+        EXPECT_FALSE(QFile::exists(zip.ZipFile()));
+    }
+}
+
+TEST(ArchiveFiles, StoredNamesBecomePlainNamesInThePrivateFolder)
+{
+    const QString folder = PrivateTempFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFile::permissions(folder) & (QFile::ReadOther | QFile::ReadGroup), QFileDevice::Permissions());
+    struct Row {
+        const char* stored;
+        const char* plain;  // empty: refused
+    };
+    const Row rows[] = {
+        {"../x", "x"}, {"/abs", "abs"}, {"C:\\x", "x"}, {"a/b", "b"}, {"", ""}, {"..", ""}, {"C:", ""},
+        {"图片.jpg", "图片.jpg"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        const QString path = PrivateCopyPath(QString::fromUtf8(row.stored));
+        EXPECT_EQ(path, *row.plain ? folder + u'/' + QString::fromUtf8(row.plain) : QString());
+    }
+}
+
+TEST(ArchiveFiles, HostileMembersNeverLeaveThePrivateFolder)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("out/drawing.dwg"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    const QByteArray archive = archiveOf({{"../escaped.txt", "bad"}, {"/abs.txt", "bad"}, {"drawing.dwg", "good"}});
+    QString error;
+    ASSERT_TRUE(WriteAttachment(archive, true, QStringLiteral("../../drawing.dwg"), target, &error))
+        << error.toStdString();
+    EXPECT_EQ(readAll(target), QByteArray("good"));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("drawing.dwg")});
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("escaped.txt"))));
+    EXPECT_FALSE(QFile::exists(QFileInfo(PrivateTempFolder()).path() + QStringLiteral("/escaped.txt")));
+
+    // An archive of nothing but hostile names gives no file at all.
+    EXPECT_FALSE(WriteAttachment(archiveOf({{"../only.txt", "bad"}}), true, QStringLiteral("only.txt"),
+                                 dir.filePath(QStringLiteral("only.txt")), &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("only.txt"))));
+}
+
+TEST(ArchiveFiles, SizeCeilingAppliesWhenNoLimitIsSet)
+{
+    EXPECT_EQ(AttachmentLimitKB(0), AttachmentCeilingKB);
+    EXPECT_EQ(AttachmentLimitKB(-5), AttachmentCeilingKB);
+    EXPECT_EQ(AttachmentLimitKB(100), 100);
+    EXPECT_EQ(AttachmentLimitKB(1e12), AttachmentCeilingKB);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.bin"));
+    ASSERT_TRUE(writeFile(path, QByteArray(2049, 'x')));
+    QVariant field = QStringLiteral("untouched");
+    QString error;
+    EXPECT_FALSE(LoadFileToField(path, &field, 2048, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("(2K)"))) << error.toStdString();
+    EXPECT_EQ(field.toString(), QStringLiteral("untouched"));
+    ASSERT_TRUE(LoadFileToField(path, &field, 4096, &error));
+    EXPECT_EQ(field.toByteArray().size(), 2049);
+
+    EXPECT_FALSE(LoadFileToField(dir.filePath(QStringLiteral("missing")), &field, 4096, &error));
+    EXPECT_EQ(error, QStringLiteral("文件不存在!"));
+}
+
+TEST(ArchiveFiles, OpenShowsPicturesItselfAndHandsOnlyAllowedTypesToTheDesktop)
+{
+    QTemporaryDir dir;
+    QList<QUrl> handed;
+    Shell::setHandler([&](const QUrl& url) {
+        handed << url;
+        return true;
+    });
+    const QString picture = dir.filePath(QStringLiteral("p.png"));
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString document = dir.filePath(QStringLiteral("d.pdf"));
+    const QString script = dir.filePath(QStringLiteral("run.sh"));
+    const QString program = dir.filePath(QStringLiteral("setup.exe"));
+    for (const QString& file : {document, script, program})
+        ASSERT_TRUE(writeFile(file, "#!/bin/sh\n"));
+
+    EXPECT_TRUE(ShellOpenFile(picture));
+    EXPECT_TRUE(handed.isEmpty());
+    bool viewer = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        viewer |= window->objectName() == QLatin1String("frmPictureViewer") && window->isVisible();
+    EXPECT_TRUE(viewer);
+
+    EXPECT_TRUE(ShellOpenFile(document));
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.constFirst().toLocalFile(), document);
+
+    for (const QString& refused : {script, program}) {
+        EXPECT_FALSE(ShellOpenFile(refused, 10, QStringLiteral("-x"), dir.path()));
+        EXPECT_EQ(handed.size(), 1);
+    }
+    EXPECT_FALSE(ShellOpenFile(dir.filePath(QStringLiteral("missing.pdf"))));
+    EXPECT_EQ(ShellOpenLastError().number, 53);
+    EXPECT_EQ(ShellOpenLastError().text, QStringLiteral("File not found"));
+    Shell::setHandler({});
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
+}
+
+TEST(ArchiveFiles, FileDialogsGiveBackWhatThePickerChoseOrEmptyOnCancel)
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("pick.jpg"));
+    ASSERT_TRUE(writeFile(chosen, "x"));
+    const QString filterB = QStringLiteral(
+        "所有图片(*.jpg;*.gif;*.bmp;*.wmf)|*.jpg;*.gif;*.bmp;*.wmf|windows元图(*.wmf)|*.wmf|所有文件(*.*)|*.*");
+
+    QString name;
+    QString title = QStringLiteral("取图片");
+    QString filter = filterB;
+    int index = 1;
+    int flags = 64;
+    bool readOnly = true;
+    DialogService::script().onModal([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("取图片"));
+        EXPECT_EQ(dialog->nameFilters().size(), 3);
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    ASSERT_TRUE(ShowOpenFileDialog(name, title, true, false, readOnly, false, filter, index, dir.path(),
+                                   QStringLiteral("取图片"), QString(), nullptr, flags));
+    EXPECT_EQ(name, chosen);
+    EXPECT_EQ(title, QStringLiteral("pick.jpg"));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(flags, 4096 | 1);
+    EXPECT_EQ(filter, QStringLiteral("所有图片(*.jpg;*.gif;*.bmp;*.wmf)") + QChar(0) + QStringLiteral("*.jpg;*.gif;*.bmp;*.wmf"));
+
+    // Nothing queued: the dialog is closed as cancelled.
+    filter = filterB;
+    ASSERT_FALSE(ShowOpenFileDialog(name, title, true, false, readOnly, false, filter, index, QString(), QString(),
+                                    QString(), nullptr, flags));
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(flags, 0);
+    EXPECT_TRUE(filter.isEmpty());
+
+    QString saveName = QStringLiteral("图纸.dwg");
+    filter = filterB;
+    index = 1;
+    ASSERT_FALSE(ShowSaveFileDialog(saveName, title, true, filter, index, QString(), QStringLiteral("下载文件..."),
+                                    QStringLiteral("dwg"), nullptr, flags));
+    EXPECT_EQ(index, 0);
+
+    const QString saveTo = dir.filePath(QStringLiteral("saved.dwg"));
+    DialogService::script().onModal([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(saveTo);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    filter = filterB;
+    index = 1;
+    ASSERT_TRUE(ShowSaveFileDialog(saveName, title, true, filter, index, QString(), QStringLiteral("下载文件..."),
+                                   QStringLiteral("dwg"), nullptr, flags));
+    EXPECT_EQ(saveName, saveTo);
+    EXPECT_FALSE(saveName.contains(QChar(0)));
+}
+
+TEST(ArchiveFiles, NulListRoutines)
+{
+    const QString list = QStringLiteral("A") + QChar(0) + QStringLiteral("*.a") + QChar(0) + QStringLiteral("B") +
+                         QChar(0) + QStringLiteral("*.b") + QChar(0) + QChar(0);
+    QStringList items;
+    EXPECT_EQ(SplitNulList(list, items), 3);
+    EXPECT_EQ(FilterPair(list, 2), QStringLiteral("B") + QChar(0) + QStringLiteral("*.b"));
+    EXPECT_EQ(FilterPair(list, 3), QString());
+    EXPECT_EQ(FilterPair(QString(), 1), QString());
+    EXPECT_EQ(CutAtNul(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")), QStringLiteral("ab"));
+}

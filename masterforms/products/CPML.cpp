@@ -1,0 +1,546 @@
+#include "CPML.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "AppInfo.h"
+#include "CPMLDrawings.h"
+#include "CPMLPicture.h"
+#include "CodeRoutines.h"
+#include "DialogService.h"
+#include "FindFields.h"
+#include "LayoutFile.h"
+#include "LogLevel.h"
+#include "MasterFormsClasses.h"
+#include "MasterFormsTitle.h"
+#include "ParameterCollection.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "PickerService.h"
+#include "Recordset.h"
+#include "TextBoxSetup.h"
+#include "UiHelper.h"
+#include "UserRights.h"
+#include "ValueConverter.h"
+#include "jqTxt_S.h"
+
+MASTERFORMS_CLASS(CPML);
+
+namespace {
+
+const QString RepairItems = QStringLiteral("5001");
+const QString OtherFees = QStringLiteral("5301");
+
+struct BoxInfo
+{
+    const char* caption;  // parts, and any kind but the two others
+    const char* column;   // the card's select names it so
+    const char* repairCaption;  // empty: hidden for repair items; "=" the parts caption
+    const char* feeCaption;     // the same for other fees
+};
+
+const BoxInfo Boxes[CPML::BoxCount] = {
+    {"所属类别", "所属类别", "=", "="},       {"配件编码", "物品编码", "项目编码", "    编码"},
+    {"配件名称", "物品名称", "项目名称", "    名称"}, {"规格型号", "规格", "    工艺", ""},
+    {"计量单位", "单位", "", ""},            {"配件颜色", "颜色", "", ""},
+    {"备    注", "备注", "=", "="},          {"货 架 号", "货位号", "", ""},
+    {"生产厂商", "生产厂商", "", ""},         {"库存下限", "", "", ""},
+    {"预设进价", "", "", ""},                 {"零售价格", "", "  修理费", "    费用"},
+    {"适应车型", "特性", "", ""},             {"提成比例", "", "=", ""},
+    {"  条形码", "条形码", "=", "="},
+};
+
+// The number boxes and the columns they show; written as plain numbers.
+const struct { int box; const char* column; } Numbers[] = {
+    {CPML::BoxMinimum, "库存下限"}, {CPML::BoxPurchase, "预设进价"}, {CPML::BoxPrice, "预设售价"},
+    {CPML::BoxCommission, "参考税额"}};
+
+} // namespace
+
+CPML::CPML(QWidget* parent)
+    : CardForm({.table = QStringLiteral("pdmcpml"), .keyColumn = QStringLiteral("产品ID"),
+                .select = CPMLData::cardSelect(), .formTitle = QStringLiteral("CPMLAdd_S"),
+                .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("CPML"),
+                .noRecordToEdit = QStringLiteral("没有具体的产品数据，不能编辑! "), .inUseText = QString()},
+               parent)
+{
+    setObjectName(QStringLiteral("CPML"));
+    declareFindFields(this, {{"物品编码", "编码", "text"}, {"物品名称", "名称", "text"}, {"规格", "规格", "text"},
+                             {"特性", "适应车型", "text"}, {"物品产地", "生产厂商", "text"},
+                             {"条形码", "条形码", "text"}, {"物品说明", "备注", "text"}});
+    buildControls();
+}
+
+void CPML::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    m_title = new QLabel(QStringLiteral("商品信息管理"), this);
+    m_title->setObjectName(QStringLiteral("lbl"));
+    QFont titleFont = m_title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setAlignment(Qt::AlignCenter);
+    outer->addWidget(m_title);
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    const struct { int page; const char* caption; } buttons[] = {
+        {PageBasic, "  基本属性    "}, {PagePicture, "  产品图片    "}, {PageDrawings, "  文件上传    "}};
+    for (const auto& b : buttons) {
+        QAction* action = m_toolbar->addAction(QString::fromUtf8(b.caption));
+        action->setObjectName(QStringLiteral("Button(%1)").arg(b.page));
+        action->setCheckable(true);
+        const int page = b.page;
+        connect(action, &QAction::triggered, this, [this, page] { showPage(page); });
+        m_pageButtons << action;
+        if (b.page != PageDrawings)
+            m_toolbar->addSeparator();
+    }
+    outer->addWidget(m_toolbar);
+
+    m_pages = new QStackedWidget(this);
+    auto* basic = new QFrame(m_pages);
+    basic->setObjectName(QStringLiteral("Fra(0)"));
+    for (int index = 0; index < BoxCount; ++index) {
+        auto* box = new jqTxt_S(basic);
+        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(index));
+        box->setCaption(QString::fromUtf8(Boxes[index].caption));
+        box->Setup()->setCaptionWidth(1100);
+        m_boxes << box;
+    }
+    m_boxes[BoxCommission]->setCaption(QStringLiteral("提成比例 %"));
+    m_outOfUse = new QCheckBox(QStringLiteral("取消使用"), basic);
+    m_outOfUse->setObjectName(QStringLiteral("chkJY"));
+    connect(m_outOfUse, &QCheckBox::toggled, this, [this] { markDirty(); });
+    m_pages->addWidget(basic);
+
+    m_picture = new CPMLPicture(m_pages);
+    m_pages->addWidget(m_picture);
+    connect(m_picture, &CPMLPicture::changed, this, [this] { markDirty(); });
+    m_picture->setMayChange([this] { return hasRight(UserRights::Edit, QStringLiteral("没有修改单据的权限！")); });
+
+    m_drawings = new CPMLDrawings(m_pages);
+    m_pages->addWidget(m_drawings);
+    m_drawings->setContext([this] {
+        return CPMLDrawings::Context{database(), progId(), currentId(),
+                                     system() ? system()->AppInfo()->LoginDate() : QDate(), masterFormsTitle()};
+    });
+    m_drawings->setMayUpload([this] { return hasRight(UserRights::Edit, QStringLiteral("没有修改单据的权限！")); });
+    m_drawings->setMayDelete([this] {
+        return hasRight(UserRights::Edit, QStringLiteral("没有修改单据的权限！"))
+               && hasRight(UserRights::Delete, QStringLiteral("没有删除单据的权限！"));
+    });
+    outer->addWidget(m_pages, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* record = new QLabel(QStringLiteral("记录：0/0"), this);
+    record->setObjectName(QStringLiteral("lblRecord"));
+    bottom->addWidget(record);
+    bottom->addStretch();
+    auto* copy = new QCheckBox(QStringLiteral("数据引用"), this);
+    copy->setObjectName(QStringLiteral("Chk(0)"));
+    bottom->addWidget(copy);
+    outer->addLayout(bottom);
+    setRecordLabel(record);
+    setCopyCheck(copy);
+    setFirstBox(m_boxes[BoxCode]);
+}
+
+void CPML::takeParameters(ParameterCollection* parameters)
+{
+    if (parameters->Exists(QStringLiteral("cplbID")))
+        m_givenCategory = ValueConverter::ToLong(parameters->Item(QStringLiteral("cplbID")).Value());
+}
+
+bool CPML::initCard()
+{
+    QString error;
+    if (!CPMLData::startCategory(*database(), m_givenCategory, &m_category, &error)) {
+        DialogService::MsgBox(QStringLiteral("Init::") + error, DialogService::OKOnly);
+        return false;
+    }
+    const QString title = CPMLData::categoryNameByCode(*database(), m_category.code);
+    if (!title.isEmpty())
+        m_title->setText(title);
+    declareFields();
+    applyKind();
+    m_picture->setLimitKB(CPMLData::sizeLimit(*database(), QStringLiteral("limitpicture")));
+    m_drawings->setLimitKB(CPMLData::sizeLimit(*database(), QStringLiteral("limitdrawing")));
+    showPage(PageBasic);
+    return true;
+}
+
+// The fields depend on the kind (the craft of a repair item is looked up, a part's model is typed),
+// so they are declared once the kind is known.
+void CPML::declareFields()
+{
+    if (m_fieldsDeclared)
+        return;
+    m_fieldsDeclared = true;
+    // Category, code and name are required in this order.
+    addField({m_boxes[BoxCategory], QStringLiteral("所属类别"), QStringLiteral("产品类别ID"), Field::TextAndValue,
+              Field::OwnLookup});
+    addField({m_boxes[BoxCode], QStringLiteral("物品编码"), {}, Field::Text});
+    addField({m_boxes[BoxName], QStringLiteral("物品名称"), {}, Field::Text});
+    for (int index = BoxSpec; index < BoxCount; ++index) {
+        const QString column = QString::fromUtf8(Boxes[index].column);
+        if (index == BoxSpec && m_category.kind == RepairItems)
+            addField({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("工艺")});
+        else if (index == BoxColour)
+            addField({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("颜色")});
+        else if (index == BoxModels)
+            addField({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("车型")});
+        else if (index == BoxUnit)
+            addField({m_boxes[index], column, {}, Field::Optional, Field::OwnLookup});
+        else
+            addField({m_boxes[index], column});
+    }
+    connect(m_boxes[BoxCategory], &jqTxt_S::HelpRequest, this,
+            [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                pickCategory(a, b, text, value);
+            },
+            Qt::DirectConnection);
+    connect(m_boxes[BoxCategory], &jqTxt_S::ValidateText, this,
+            [this](int, const QString& text, const QString& t2, const QString& t3, QVariant* value, QString* display) {
+                typedCategory(text, t2, t3, value, display);
+            },
+            Qt::DirectConnection);
+    connect(m_boxes[BoxUnit], &jqTxt_S::HelpRequest, this,
+            [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                pickUnit(a, b, text, value);
+            },
+            Qt::DirectConnection);
+    connect(m_boxes[BoxUnit], &jqTxt_S::ValidateText, this,
+            [this](int, const QString& text, const QString& t2, const QString& t3, QVariant* value, QString* display) {
+                typedUnit(text, t2, t3, value, display);
+            },
+            Qt::DirectConnection);
+    for (int index : {int(BoxCategory), int(BoxUnit), int(BoxColour), int(BoxModels)})
+        m_boxes[index]->Setup()->setErrorMessage(m_boxes[index]->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
+}
+
+// Captions and boxes of the kind, the boxes laid out in two columns in their order.
+void CPML::applyKind()
+{
+    const bool repair = m_category.kind == RepairItems;
+    const bool fee = m_category.kind == OtherFees;
+    QList<int> shown;
+    for (int index = 0; index < BoxCount; ++index) {
+        const char* caption = repair ? Boxes[index].repairCaption : fee ? Boxes[index].feeCaption : "=";
+        bool visible = *caption != 0;
+        if (index == BoxCommission && !repair)
+            visible = false;
+        if (visible && QByteArray(caption) != "=")
+            m_boxes[index]->setCaption(QString::fromUtf8(caption));
+        m_boxes[index]->setVisible(visible);
+        if (visible)
+            shown << index;
+    }
+    if (repair)
+        m_boxes[BoxSpec]->Setup()->setErrorMessage(QStringLiteral("工艺输入有误，请重新输入！"));
+
+    QWidget* basic = m_boxes[0]->parentWidget();
+    delete basic->layout();
+    auto* grid = new QGridLayout(basic);
+    int position = 0;
+    for (int index : shown) {
+        if (index == BoxRemark)
+            continue;
+        grid->addWidget(m_boxes[index], position / 2, position % 2);
+        ++position;
+    }
+    const int row = (position + 1) / 2;
+    grid->addWidget(m_boxes[BoxRemark], row, 0, 1, 2);
+    grid->addWidget(m_outOfUse, row + 1, 0);
+    grid->setRowStretch(row + 2, 1);
+}
+
+void CPML::showPage(int page)
+{
+    m_page = page;
+    const int index = page == PagePicture ? 1 : page == PageDrawings ? 2 : 0;
+    m_pages->setCurrentIndex(index);
+    for (int i = 0; i < m_pageButtons.size(); ++i)
+        m_pageButtons[i]->setChecked(i == index);
+    if (page == PageBasic) {
+        if (m_boxes[BoxCode]->isEnabled())
+            m_boxes[BoxCode]->setFocus();
+        return;
+    }
+    if (system())
+        loadPage();
+}
+
+void CPML::loadPage()
+{
+    QString error;
+    bool loaded = true;
+    if (m_page == PagePicture)
+        loaded = m_picture->load(*database(), progId(), currentId(), &error);
+    else if (m_page == PageDrawings)
+        loaded = m_drawings->load(&error);
+    if (!loaded)
+        fail(m_page == PagePicture ? QStringLiteral("LoadProductPicture") : QStringLiteral("GetDrawing"), error);
+    database()->ReleaseConnection();
+}
+
+SqlCondition CPML::recordSet() const
+{
+    SqlCondition set;
+    set.text = QStringLiteral("对应科目编号=:gd_kind");
+    set.values.insert(QStringLiteral("gd_kind"), m_category.kind);
+    return set;
+}
+
+void CPML::showRecord(const Recordset& rs)
+{
+    for (const auto& number : Numbers)
+        m_boxes[number.box]->setText(ValueConverter::NumberText(ValueConverter::ToDouble(rs.Fields(QString::fromUtf8(number.column)))));
+    m_outOfUse->setChecked(ValueConverter::ToLong(rs.Fields(QStringLiteral("是否停用"))) != 1);
+    if (m_page != PageBasic)
+        loadPage();
+}
+
+void CPML::clearRecord()
+{
+    m_picture->clear();
+    m_drawings->clear();
+}
+
+void CPML::setEditableMore(bool on)
+{
+    m_outOfUse->setEnabled(on);
+    m_picture->setEditable(on);
+    m_drawings->setEditable(on);
+}
+
+void CPML::newStarted(bool copied)
+{
+    if (!copied) {
+        m_boxes[BoxCategory]->setValue(m_category.id);
+        m_boxes[BoxCategory]->setText(m_category.name);
+    }
+    if (m_page != PageBasic)
+        showPage(PageBasic);
+    const QString highest =
+        CPMLData::highestCode(*database(), ValueConverter::ToLong(m_boxes[BoxCategory]->Value()));
+    if (!highest.isEmpty())
+        m_boxes[BoxCode]->setText(NextCode(highest));
+}
+
+bool CPML::hasRight(int right, const QString& refusal)
+{
+    if (system() && system()->Rights(progId()).HasRight(right))
+        return true;
+    DialogService::MsgBox(refusal, DialogService::Information, QStringLiteral("提示："));
+    return false;
+}
+
+bool CPML::canEdit()
+{
+    return hasRight(UserRights::Edit, QStringLiteral("没有修改单据的权限！"));
+}
+
+bool CPML::canSave()
+{
+    const struct { int box; const char* column; const char* duplicate; } checks[] = {
+        {BoxCode, "物品编码", "商品编码重复,请检查!"}, {BoxName, "物品名称", "商品名称重复,请检查!"}};
+    const bool namesUnique =
+        ValueConverter::ToDouble(system()->Setting(QStringLiteral("cpmlnameuniquely"), QStringLiteral("pdm")).Value()) == 1;
+    for (const auto& check : checks) {
+        if (check.box == BoxName && !namesUnique)
+            continue;
+        bool taken = false;
+        QString error;
+        if (!CPMLData::codeTaken(*database(), currentId(), QString::fromUtf8(check.column),
+                                 trimmedText(m_boxes[check.box]), &taken, &error)) {
+            DialogService::MsgBox(QStringLiteral("IsCanSave:") + error, DialogService::OKOnly);
+            return false;
+        }
+        if (taken) {
+            showPage(PageBasic);
+            refuse(QString::fromUtf8(check.duplicate), m_boxes[check.box]);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPML::writeRecord(qint64 id, bool isNew)
+{
+    auto text = [this](int index) { return trimmedText(m_boxes[index]); };
+    auto number = [this](int index) { return ValueConverter::ToDouble(m_boxes[index]->Text()); };
+    const QVariantMap values{
+        {QStringLiteral("产品类别ID"), ValueConverter::ToLong(m_boxes[BoxCategory]->Value())},
+        {QStringLiteral("物品编码"), text(BoxCode)},     {QStringLiteral("物品名称"), text(BoxName)},
+        {QStringLiteral("规格"), text(BoxSpec)},         {QStringLiteral("库存单位"), text(BoxUnit)},
+        {QStringLiteral("颜色"), text(BoxColour)},       {QStringLiteral("特性"), text(BoxModels)},
+        {QStringLiteral("缺省货位"), text(BoxShelf)},    {QStringLiteral("物品产地"), text(BoxMaker)},
+        {QStringLiteral("是否使用"), m_outOfUse->isChecked() ? 0 : 1},
+        {QStringLiteral("短缺限额"), number(BoxMinimum)}, {QStringLiteral("参考进价"), number(BoxPurchase)},
+        {QStringLiteral("参考零售价"), number(BoxPrice)}, {QStringLiteral("参考税额"), number(BoxCommission)},
+        {QStringLiteral("物品说明"), text(BoxRemark)},   {QStringLiteral("条形码"), text(BoxBarcode)},
+    };
+    return CPMLData::writeProduct(*database(), id, isNew, values);
+}
+
+bool CPML::writeLines(qint64 id, bool isNew, QString* error)
+{
+    emit ErrMessage(QStringLiteral("图片保存处理，图片文件名") + m_picture->fileName().trimmed(), LogLevelInformation,
+                    QStringLiteral("图片"));
+    return m_picture->save(*database(), progId(), id, isNew, error);
+}
+
+void CPML::saveCommitted(qint64)
+{
+    m_picture->saved();
+}
+
+bool CPML::canDelete()
+{
+    m_warningsAsked = false;
+    return hasRight(UserRights::Delete, QStringLiteral("没有删除单据的权限！"));
+}
+
+// Asked once, before the delete's transaction: each use of the product is warned about, and a
+// delete the user goes on with is noted with the user's name. Inside the transaction nothing is
+// asked again.
+bool CPML::inUse(qint64 id, bool* used, QString* error)
+{
+    *used = false;
+    if (m_warningsAsked)
+        return true;
+    m_warningsAsked = true;
+    const struct { const char* warning; const char* note; } uses[CPMLData::UseCount] = {
+        {"在物料清单（BOM）的组成中，已经有该产品的BOM结构，删除后可能引起错误！",
+         "物料清单中，已经有产品物料清单，但被强制删除,用户名："},
+        {"在物料清单（BOM）的组成中，已经有产品使用了该物料，删除后可能引起BOM混乱！",
+         "物料清单中，已经有产品使用了该物料，但被强制删除,用户名："},
+        {"在物料总帐中，已经有产品使用了该物料，删除后可能引起物品总帐数据丢失！",
+         "物料总帐中，已经有产品使用了该物料，但被强制删除,用户名："},
+    };
+    for (int use = 0; use < CPMLData::UseCount; ++use) {
+        bool found = false;
+        if (!CPMLData::productUsed(*database(), id, CPMLData::Use(use), &found, error))
+            return false;
+        if (!found)
+            continue;
+        if (DialogService::MsgBox(QString::fromUtf8(uses[use].warning) + QStringLiteral("\r\n\r\n确认删除此记录？"),
+                                  DialogService::Question | DialogService::YesNo, QStringLiteral("确认删除？"))
+            != DialogService::Yes) {
+            *used = true;
+            return true;
+        }
+        emit ErrMessage(QString::fromUtf8(uses[use].note) + system()->AppInfo()->UserName(), LogLevelInformation,
+                        masterFormsTitle());
+    }
+    return true;
+}
+
+bool CPML::deleteRecord(qint64 id, QStringList* done, QString* error)
+{
+    const struct { CPMLData::DeleteStep step; const char* prefix; const char* log; } steps[] = {
+        {CPMLData::DeletePrices, "删除往来单价数据时出错：", "成功删除往来单价数据,产品ID号=%1 记录数：%2"},
+        {CPMLData::DeleteAttachments, "删除数据时出错：", "成功删除数据的附属图片,产品ID号=%1记录数：%2"},
+        {CPMLData::DeleteExtras, "删除数据时出错：", "成功删除数据附表(PDMCPMLB,产品ID号=%1 记录数=%2"},
+        {CPMLData::DeleteProduct, "删除数据时出错：", "成功删除数据,产品ID号=%1 记录数=%2"},
+    };
+    for (const auto& step : steps) {
+        const qint64 rows = CPMLData::deleteStep(*database(), step.step, id, progId());
+        if (rows < 0) {
+            *error = QString::fromUtf8(step.prefix) + database()->Errors().Description();
+            return false;
+        }
+        *done << QString::fromUtf8(step.log).arg(id).arg(rows);
+    }
+    return true;
+}
+
+void CPML::deleteFailed(const QString& text, int level)
+{
+    // A warning answered No has been told already.
+    if (!text.isEmpty())
+        CardForm::deleteFailed(text, level);
+}
+
+QString CPML::recordName() const
+{
+    return m_boxes[BoxName]->Text();
+}
+
+void CPML::pickCategory(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    if (!system())
+        return;
+    PickerService* picker = system()->Picker(QStringLiteral("pdmcplb"));
+    if (!picker || !picker->Prepare(progId()))
+        return;
+    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
+    picker->Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(m_category.kind);
+    if (picker->Show(a, b, *text, *value))
+        markDirty();
+}
+
+void CPML::typedCategory(const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                         QString* display)
+{
+    if (!system())
+        return;
+    markDirty();
+    PickerService* picker = system()->Picker(QStringLiteral("pdmcplb"));
+    if (!picker || !picker->Prepare(progId()))
+        return;
+    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
+    picker->Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(m_category.kind);
+    QString code;
+    QString name;
+    picker->ValidateText(text, text2, text3, m_boxes[BoxCategory]->Text(), code, name);
+    *value = ValueConverter::ToLong(code) > 0 ? QVariant(ValueConverter::ToLong(code)) : QVariant(0);
+    *display = name;
+}
+
+void CPML::pickUnit(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    if (!system())
+        return;
+    PickerService* picker = system()->Picker(QStringLiteral("pdmjldw"));
+    if (picker && picker->Prepare(progId()) && picker->Show(a, b, *text, *value))
+        markDirty();
+}
+
+void CPML::typedUnit(const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                     QString* display)
+{
+    if (!system())
+        return;
+    markDirty();
+    PickerService* picker = system()->Picker(QStringLiteral("pdmjldw"));
+    if (!picker || !picker->Prepare(progId()))
+        return;
+    QString code;
+    QString name;
+    picker->ValidateText(text, text2, text3, m_boxes[BoxUnit]->Text(), code, name);
+    *value = code;
+    *display = name;
+}
+
+void CPML::DoGetFormStatus()
+{
+    CardForm::DoGetFormStatus();
+    const QString file = GetLayoutFileName(QStringLiteral("CPML%1").arg(progId()), system());
+    m_picture->setStretch(ReadSetting(file, QStringLiteral("chk"), QStringLiteral("value"),
+                                      QString::number(m_picture->stretch() ? 1 : 0)).toInt() != 0);
+}
+
+void CPML::DoSaveFormStatus()
+{
+    CardForm::DoSaveFormStatus();
+    const QString file = GetLayoutFileName(QStringLiteral("CPML%1").arg(progId()), system());
+    WriteSetting(file, QStringLiteral("chk"), QStringLiteral("value"), QString::number(m_picture->stretch() ? 1 : 0));
+}
