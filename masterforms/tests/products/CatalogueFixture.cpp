@@ -27,8 +27,6 @@ void CatalogueFixture::SetUp()
     addProduct(14, 4, QStringLiteral("X001"), QStringLiteral("更换机油"), QStringLiteral("GHJY"));
     addProduct(15, 5, QStringLiteral("F001"), QStringLiteral("拖车费"), QStringLiteral("TCF"));
     addProduct(16, 6, QStringLiteral("P004"), QStringLiteral("火花塞"), QStringLiteral("HHS"), QStringLiteral("6904"));
-    // Row ids made by the forms start past the fixture's.
-    exec(QStringLiteral("INSERT INTO xt_ids (tablename, keycolumn, lastid) VALUES ('pdmcplb', '类别ID', 100)"));
 }
 
 void CatalogueFixture::TearDown()
