@@ -196,3 +196,15 @@ TEST_P(Cpml_STest, TheLastChildsProductsGoToItsParent)
 }
 
 GD_INSTANTIATE_DB_TEST(Cpml_STest);
+
+// GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display server such as Xvfb).
+TEST_P(Cpml_STest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
+    list->show();
+    show(QStringLiteral("k01"));
+    list->tree()->expandAll();
+    EXPECT_TRUE(list->grab().save(folder + QStringLiteral("/product-list.png")));
+}
