@@ -23,6 +23,8 @@ const QHash<int, QList<CardEntry>>& known()
                   {QStringLiteral("jqTxt(2)"), QStringLiteral("测试供应商")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T003"), 1}}},
         {200047, {{QStringLiteral("jqTxt(0)"), QStringLiteral("外协加工厂家")}, {QStringLiteral("jqTxt(1)"), QStringLiteral("T9003")},
                   {QStringLiteral("jqTxt(2)"), QStringLiteral("测试加工厂")}, {QStringLiteral("jqGrid"), QStringLiteral("浙A9T004"), 1}}},
+        // A product of the category the list shows: the card proposes its code.
+        {200020, {{QStringLiteral("jqTxt(2)"), QStringLiteral("测试产品")}}},
         {200060, {{QStringLiteral("jqT(3)"), QStringLiteral("09")}, {QStringLiteral("jqT(0)"), QStringLiteral("测试级别")}}},
         // A repair order for a vehicle of the master data: its owner and member come with it.
         {500005, {{QStringLiteral("jqTxt(3)"), QStringLiteral("浙A12345")}, {QStringLiteral("jqTxt(13)"), QStringLiteral("56800")}}},

@@ -39,6 +39,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -209,7 +211,21 @@ protected:
         ASSERT_TRUE(openByMenuBar(listCode, MenuPrograms::byCode(listCode).menuName));
         EditorBase* list = currentEditor();
         ASSERT_TRUE(list);
-        const GridProbe probe = probeGrid(list);
+        GridProbe probe = probeGrid(list);
+        // A list that shows rows for the node chosen in its tree (products by category): the nodes
+        // are clicked one after the other until one shows rows.
+        for (QTreeWidget* tree : list->findChildren<QTreeWidget*>()) {
+            if (probe.grid || !tree->isVisible())
+                continue;
+            tree->expandAll();
+            for (QTreeWidgetItemIterator it(tree); *it && !probe.grid; ++it) {
+                tree->scrollToItem(*it);
+                const QPoint node = tree->visualItemRect(*it).center();
+                click(QStringLiteral("树节点 ") + (*it)->text(0),
+                      [&] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, node); });
+                probe = probeGrid(list);
+            }
+        }
         ASSERT_TRUE(probe.grid) << "the list shows no rows to open";
         auto* view = probe.grid->findChild<ListGridView*>();
         const QPoint at = view->cellRect(probe.grid->FixedRows(), probe.grid->FixedCols()).center();

@@ -29,5 +29,7 @@ UPDATE xt_objects SET ProgType = 100, progName = '商品信息卡', systemcode =
     progClsID = 'masterforms.CPML', crc32 = '' WHERE ProgID = 200020;
 INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice, progClsID)
 SELECT 200020, 100, '商品信息卡', 'pdm', '', 0, 'masterforms.CPML' WHERE NOT EXISTS (SELECT 1 FROM xt_objects WHERE ProgID = 200020);
+INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsMajor, menuIsmx, progID)
+SELECT '0103', '产品目录', '01', 3, 2, 'pdm', 1, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM xt_menu WHERE menucode = '0103');
 INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsMajor, menuIsmx, menuishide, visible, progID)
-SELECT '0199', '商品信息卡', '01', 99, 2, 'pdm', 0, 1, 1, 0, 200020 WHERE NOT EXISTS (SELECT 1 FROM xt_menu WHERE menucode = '0199');
+SELECT '010302', '商品信息卡', '0103', 2, 3, 'pdm', 0, 1, 1, 0, 200020 WHERE NOT EXISTS (SELECT 1 FROM xt_menu WHERE menucode = '010302');

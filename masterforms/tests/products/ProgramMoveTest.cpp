@@ -17,7 +17,7 @@ protected:
             return;
         for (const char* sql : {
                  "DELETE FROM xt_upgrade WHERE version IN ('040', '041')",
-                 "DELETE FROM xt_menu WHERE menucode = '0199'",
+                 "DELETE FROM xt_menu WHERE menucode = '010302'",
                  "DELETE FROM su_rights WHERE progID IN (200020, 200023)",
                  "DELETE FROM xt_objects WHERE ProgID = 200023",
                  "UPDATE xt_objects SET ProgType = 105, progName = '车辆信息', progCommandLine = 'mxprogid=200021',"

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "CatalogueFixture.h"
+#include "Cpml_S.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "VSFlexGrid.h"
+#include "cTreeView.h"
+#include "frmSelCpLb.h"
+#include "jqTxt_S.h"
+
+// The product list on program 200019, whose card is 200020 (option mxprogid).
+class Cpml_STest : public CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        list = std::make_unique<Cpml_S>();
+        ASSERT_TRUE(list->Init(&system(), 200019, 0));
+        ASSERT_TRUE(list->Refresh());
+        QObject::connect(list.get(), &Cpml_S::ErrMessage,
+                         [this](const QString& t, int level, const QString& title) { events << raised(t, level, title); });
+    }
+    void TearDown() override
+    {
+        list.reset();
+        CatalogueFixture::TearDown();
+    }
+
+    void show(const QString& key)
+    {
+        QTreeWidgetItem* node = list->treeView()->nodeByKey(key);
+        ASSERT_NE(node, nullptr) << key.toStdString();
+        list->tree()->setCurrentItem(node);
+        list->treeView()->ReSelectItem(node);
+    }
+    QString codes() const
+    {
+        QStringList shown;
+        for (int row = 1; row < list->grid()->Rows(); ++row)
+            shown << list->grid()->TextMatrix(row, Cpml_S::ColCode);
+        return shown.join(QLatin1Char(' '));
+    }
+    int rowOf(const QString& code) const
+    {
+        for (int row = 1; row < list->grid()->Rows(); ++row) {
+            if (list->grid()->TextMatrix(row, Cpml_S::ColCode) == code)
+                return row;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<Cpml_S> list;
+    QStringList events;
+};
+
+TEST_P(Cpml_STest, ACategoryListsItsProductsAndThoseBelowItWithTheTitlesOfItsKind)
+{
+    EXPECT_EQ(list->cardProgram(), 200020);
+    show(QStringLiteral("k01"));
+    EXPECT_EQ(codes(), QStringLiteral("P001 P002 P003"));
+    EXPECT_EQ(list->grid()->TextMatrix(1, Cpml_S::ColTick), QString());
+    EXPECT_EQ(list->grid()->TextMatrix(1, Cpml_S::ColId), QStringLiteral("11"));
+    EXPECT_EQ(list->grid()->TextMatrix(0, Cpml_S::ColCode), QStringLiteral("配件编码"));
+    show(QStringLiteral("k02"));
+    EXPECT_EQ(codes(), QStringLiteral("X001"));
+    EXPECT_EQ(list->grid()->TextMatrix(0, Cpml_S::ColCode), QStringLiteral("项目编码"));
+    EXPECT_EQ(list->grid()->TextMatrix(0, Cpml_S::ColPrice), QStringLiteral("修理费"));
+    EXPECT_FALSE(list->grid()->ColHidden(Cpml_S::ColRate));
+    show(QStringLiteral("k"));
+    EXPECT_EQ(codes(), QString());
+    EXPECT_EQ(list->GetID(), 1);
+}
+
+// The card's messages: an added product of the shown category comes in, one of another category
+// does not; a change refills its row, a delete removes it; other senders are not followed.
+TEST_P(Cpml_STest, TheCardsMessagesKeepTheRows)
+{
+    show(QStringLiteral("k0101"));
+    ASSERT_EQ(codes(), QStringLiteral("P001 P003"));
+    addProduct(17, 2, QStringLiteral("P005"), QStringLiteral("空气滤芯"), QStringLiteral("KQLX"));
+    addProduct(18, 3, QStringLiteral("P006"), QStringLiteral("刹车盘"), QStringLiteral("SCP2"));
+    list->PostMessage(300001, FormMessageDocument, QStringLiteral("17"), QVariant());
+    EXPECT_EQ(codes(), QStringLiteral("P001 P003"));
+    list->PostMessage(200020, FormMessageDocument, QStringLiteral("18"), QVariant());
+    EXPECT_EQ(codes(), QStringLiteral("P001 P003"));
+    list->PostMessage(200020, FormMessageDocument, QStringLiteral("17"), QVariant());
+    ASSERT_NE(rowOf(QStringLiteral("P005")), -1);
+    EXPECT_EQ(list->grid()->TextMatrix(rowOf(QStringLiteral("P005")), Cpml_S::ColTick), QString());
+    EXPECT_EQ(list->grid()->TextMatrix(rowOf(QStringLiteral("P005")), Cpml_S::ColId), QStringLiteral("17"));
+
+    exec(QStringLiteral("UPDATE pdmcpml SET 物品名称='机油滤清器' WHERE 产品ID=11"));
+    list->PostMessage(200019, FormMessageRecordChanged, QStringLiteral("11"), QVariant());
+    EXPECT_EQ(list->grid()->TextMatrix(rowOf(QStringLiteral("P001")), Cpml_S::ColName), QStringLiteral("机油滤清器"));
+    list->PostMessage(200020, FormMessageRecordDeleted, QStringLiteral("13"), QVariant());
+    EXPECT_EQ(rowOf(QStringLiteral("P003")), -1);
+}
+
+// A product in the stock ledger is deleted only after two Yes, with its prices, pictures and
+// extension row, and the forced delete names the user; a failing step takes nothing.
+TEST_P(Cpml_STest, DeletingAProductAsksAboutTheLedgerAndTakesItsRowsInOneTransaction)
+{
+    exec(QStringLiteral("INSERT INTO jxcgoodszztz (会计期间, 产品ID, 库存数量) VALUES (202401, 11, 5)"));
+    exec(QStringLiteral("INSERT INTO PDMCPMLB (产品ID, 最高采购价) VALUES (11, 30)"));
+    exec(QStringLiteral("INSERT INTO pubattach (progID, ID, style, fileName) VALUES (200020, 11, 1, 'a.png')"));
+    exec(QStringLiteral("INSERT INTO pubWLPrice (往来ID, 产品ID) VALUES (1, 11)"));
+    show(QStringLiteral("k0101"));
+    list->grid()->setRow(rowOf(QStringLiteral("P001")));
+
+    dialogs().answer(DialogService::No);
+    EXPECT_FALSE(list->FileDelete());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品ID=11")), 1);
+
+    refuseWrites(QStringLiteral("pdmcpml"), QStringLiteral("DELETE"));
+    dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
+    EXPECT_FALSE(list->FileDelete());
+    EXPECT_TRUE(events.last().startsWith(QStringLiteral("删除数据时出错："))) << events.last().toStdString();
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pubWLPrice where 产品ID=11")), 1);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pubattach where ID=11")), 1);
+    EXPECT_FALSE(db().InTransaction());
+
+    allowWrites(QStringLiteral("pdmcpml"));
+    events.clear();
+    dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
+    EXPECT_TRUE(list->FileDelete());
+    EXPECT_EQ(events.first(), raised(QStringLiteral("物料总帐中，已经有产品使用了该物料，但被强制删除,用户名：") + adminName(), 1,
+                                     QStringLiteral("masterforms")));
+    for (const char* table : {"pdmcpml", "PDMCPMLB", "pubWLPrice"})
+        EXPECT_EQ(number(QStringLiteral("select count(*) from %1 where 产品ID=11").arg(QString::fromLatin1(table))), 0) << table;
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pubattach where ID=11")), 0);
+    EXPECT_EQ(rowOf(QStringLiteral("P001")), -1);
+}
+
+// Moving ticked products needs the card's right to edit products and moves all of them or none.
+TEST_P(Cpml_STest, TickedProductsMoveToTheChosenCategoryAllOrNone)
+{
+    show(QStringLiteral("k01"));
+    list->changeCategory();
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("请选择要更换产品类别的产品!"));
+    list->toggleTick(rowOf(QStringLiteral("P001")));
+    list->toggleTick(rowOf(QStringLiteral("P003")));
+    list->toggleTick(rowOf(QStringLiteral("P002")));
+    list->toggleTick(rowOf(QStringLiteral("P002")));
+
+    ASSERT_TRUE(signIn(clerkName(), clerkPassword()));
+    list->changeCategory();
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("没有修改产品的权限！"));
+    ASSERT_TRUE(signIn(adminName(), adminPassword()));
+
+    auto choose = [this](qint64 category) {
+        dialogs().onModal([category](QWidget* w) {
+            auto* dialog = qobject_cast<frmSelCpLb*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->box()->setValue(category);
+            dialog->box()->setText(QStringLiteral("制动"));
+            dialog->confirmButton()->click();
+        });
+    };
+    refuseWrites(QStringLiteral("pdmcpml"), QStringLiteral("UPDATE"));
+    choose(3);
+    list->changeCategory();
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品类别ID=2")), 2);
+    EXPECT_FALSE(db().InTransaction());
+
+    allowWrites(QStringLiteral("pdmcpml"));
+    choose(3);
+    list->changeCategory();
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("修改产品类别成功!"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品类别ID=3")), 3);
+    EXPECT_EQ(codes(), QStringLiteral("P001 P002 P003")) << "a category below the shown one keeps them listed";
+}
+
+// Deleting the last category below a parent hands its products to the parent, a leaf again.
+TEST_P(Cpml_STest, TheLastChildsProductsGoToItsParent)
+{
+    exec(QStringLiteral("DELETE FROM pdmcpml WHERE 产品类别ID=2"));
+    show(QStringLiteral("k0101"));
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->runCategoryMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcplb where 类别ID=2")), 0);
+    EXPECT_EQ(number(QStringLiteral("select 是否明细 from pdmcplb where 类别ID=1")), 0);
+
+    show(QStringLiteral("k0102"));
+    dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
+    EXPECT_TRUE(list->runCategoryMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(number(QStringLiteral("select 产品类别ID from pdmcpml where 产品ID=12")), 1);
+    EXPECT_EQ(number(QStringLiteral("select 是否明细 from pdmcplb where 类别ID=1")), 1);
+    EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k0102")), nullptr);
+}
+
+GD_INSTANTIATE_DB_TEST(Cpml_STest);
+
+// GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display server such as Xvfb).
+TEST_P(Cpml_STest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
+    list->show();
+    show(QStringLiteral("k01"));
+    list->tree()->expandAll();
+    EXPECT_TRUE(list->grab().save(folder + QStringLiteral("/product-list.png")));
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+#include "CatalogueFixture.h"
+#include "Database.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "SearchBox.h"
+#include "SelCpml.h"
+#include "SqlCommand.h"
+#include "VSFlexGrid.h"
+#include "cTreeView.h"
+#include "clsCpml.h"
+#include "colCpml.h"
+
+namespace {
+
+struct ListCase
+{
+    const char* kind;       // parameter 对应科目编号; null: not given
+    const char* node;       // the tree node selected
+    bool cancelled;         // 已取消产品(&C)
+    const char* search;     // typed into the search box with 过滤(&F) ticked; null: none
+    const char* expected;   // the codes the list shows, in its order
+};
+
+QString shownCodes(SelCpml& picker)
+{
+    QStringList codes;
+    VSFlexGrid* grid = picker.grid();
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+        if (!grid->RowHidden(row))
+            codes << grid->TextMatrix(row, SelCpml::ColCode);
+    }
+    return codes.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+class SelCpmlChoiceTest : public CatalogueFixture
+{
+};
+
+// Every value of the list's query is bound: the kinds a caller names, the category, the in-use
+// flag; a kind text that tries to widen the statement names no kind and lists nothing.
+TEST_P(SelCpmlChoiceTest, TheListFollowsKindCategoryStateAndSearch)
+{
+    const ListCase cases[] = {
+        {nullptr, "k", false, nullptr, "P001 P002 P004"},
+        {nullptr, "k01", false, nullptr, "P001 P002"},
+        {nullptr, "k0101", true, nullptr, "P001 P003"},
+        {"5001", "k", false, nullptr, "X001"},
+        {"5001','5301", "k", false, nullptr, "F001 X001"},
+        // Only the kinds named in it count; the rest of the text stays text.
+        {"5051') or ('1'='1", "k", false, nullptr, "P001 P002 P004"},
+        {"5001 or 1=1", "k", false, nullptr, "X001"},
+        {nullptr, "k", false, "scp", "P002"},
+        {nullptr, "k", false, "火花", "P004"},
+        {nullptr, "k", false, "", "P001 P002 P004"},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kind ? c.kind : "-") + " " + c.node + " " + (c.search ? c.search : "-"));
+        SelCpml picker;
+        ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+        if (c.kind)
+            picker.Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(QString::fromUtf8(c.kind));
+        ASSERT_TRUE(picker.Refresh());
+        if (c.cancelled)
+            picker.findChild<QCheckBox*>(QStringLiteral("Chk"))->setChecked(true);
+        QTreeWidgetItem* node = picker.treeView()->nodeByKey(QString::fromUtf8(c.node));
+        ASSERT_NE(node, nullptr);
+        picker.tree()->setCurrentItem(node);
+        picker.treeView()->ReSelectItem(node);
+        if (c.search)
+            picker.search(QString::fromUtf8(c.search));
+        EXPECT_EQ(shownCodes(picker), QString::fromUtf8(c.expected));
+        EXPECT_TRUE(db().Errors().isEmpty());
+    }
+}
+
+TEST_P(SelCpmlChoiceTest, SelectedRowsBecomeOneRecordEachKeyedByTheirId)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    VSFlexGrid* grid = picker.grid();
+    ASSERT_EQ(grid->Rows() - grid->FixedRows(), 3);
+    grid->setIsSelected(1, true);
+    grid->setIsSelected(3, true);
+    QSignalSpy selected(&picker, &SelCpml::DoSelect);
+    picker.choose();
+    EXPECT_EQ(selected.count(), 1);
+    auto* products = qobject_cast<colCpml*>(picker.Objects());
+    ASSERT_NE(products, nullptr);
+    ASSERT_EQ(products->Count(), 2);
+    clsCpml* first = products->record(QStringLiteral("11"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->s物品名称(), QStringLiteral("机油滤芯"));
+    EXPECT_EQ(first->s规格(), QStringLiteral("S-P001"));
+    EXPECT_EQ(first->n_s产品类别(), QStringLiteral("发动机"));
+    EXPECT_TRUE(first->Change());
+    EXPECT_NE(products->record(QStringLiteral("16")), nullptr);
+    EXPECT_EQ(picker.Value().toInt(), 11);
+    EXPECT_EQ(picker.Text(), QStringLiteral("P001"));
+
+    // One row at a time: the current row, or nothing on an empty list.
+    const int loads = picker.loads();
+    picker.Parameters()->Item(QStringLiteral("single"))->setValue(1);
+    picker.Refresh();
+    EXPECT_EQ(picker.loads(), loads) << "the same kind is not loaded again";
+    grid->setRow(2);
+    picker.choose();
+    products = qobject_cast<colCpml*>(picker.Objects());
+    ASSERT_EQ(products->Count(), 1);
+    EXPECT_EQ(products->record(1)->l产品ID(), 12);
+
+    picker.button(SelCpml::CmdCancel)->click();
+    EXPECT_EQ(qobject_cast<colCpml*>(picker.Objects())->Count(), 0);
+    EXPECT_EQ(picker.Text(), QStringLiteral("P002"));
+}
+
+struct TypedCase
+{
+    const char* typed;
+    const char* kind;
+    const char* code;  // Value: the product id as text, empty when nothing was found
+};
+
+TEST_P(SelCpmlChoiceTest, TypedTextIsLookedUpBoundByCodeNameMnemonicOrBarcode)
+{
+    const TypedCase cases[] = {
+        {"P001", nullptr, "11"},  {"刹车片", nullptr, "12"}, {"JYLX", nullptr, "11"},   {"6904", nullptr, "16"},
+        {"P003", nullptr, "13"},  {"X001", nullptr, ""},    {"X001", "5001", "14"},    {"F001", "5001','5301", "15"},
+        {"P001' OR '1'='1", nullptr, ""},
+    };
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    for (const TypedCase& c : cases) {
+        picker.Parameters()->Clear();
+        if (c.kind)
+            picker.Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(QString::fromUtf8(c.kind));
+        QString code = QStringLiteral("x");
+        QString name = QStringLiteral("x");
+        EXPECT_FALSE(picker.Validate(QString(), QString(), QString(), QString::fromUtf8(c.typed), code, name));
+        EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.typed;
+        auto* products = qobject_cast<colCpml*>(picker.Objects());
+        ASSERT_NE(products, nullptr);
+        EXPECT_EQ(products->Count(), *c.code ? 1 : 0) << c.typed;
+        EXPECT_TRUE(db().Errors().isEmpty()) << c.typed;
+    }
+}
+
+// The preview decodes the stored bytes as an image itself; bytes that are no image, whatever
+// their file name, show the placeholder and are never handed on.
+TEST_P(SelCpmlChoiceTest, ThePreviewShowsOnlyStoredImages)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto attach = [&](qint64 product, const QString& name, const QByteArray& bytes) {
+        db().Command(QStringLiteral("INSERT INTO pubattach (progID, ID, style, fileName, fileSize, isCompress, contents)"
+                                    " VALUES (200020, :id, 1, :name, :size, 0, :bytes)"))
+            .bind(QStringLiteral("id"), product)
+            .bind(QStringLiteral("name"), name)
+            .bind(QStringLiteral("size"), int(bytes.size()))
+            .bind(QStringLiteral("bytes"), bytes)
+            .Execute();
+        ASSERT_TRUE(db().Errors().isEmpty()) << db().Errors().Description().toStdString();
+    };
+    attach(11, QStringLiteral("..\\..\\滤芯.png"), png);
+    attach(12, QStringLiteral("run.bat"), QByteArray("@echo off\r\nformat c:\r\n"));
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    EXPECT_TRUE(picker.showProductPicture(11));
+    EXPECT_EQ(picker.picture()->pixmap().size(), QSize(8, 6));
+    EXPECT_FALSE(picker.showProductPicture(12));
+    EXPECT_FALSE(picker.showProductPicture(16));
+    EXPECT_FALSE(picker.showProductPicture(0));
+}
+
+GD_INSTANTIATE_DB_TEST(SelCpmlChoiceTest);
