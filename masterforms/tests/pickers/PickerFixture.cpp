@@ -17,6 +17,12 @@ void PickerFixture::SetUp()
     registerLibraryClasses();
 }
 
+void PickerFixture::execAll(std::initializer_list<const char*> statements)
+{
+    for (const char* sql : statements)
+        ASSERT_TRUE(exec(QString::fromUtf8(sql))) << sql;
+}
+
 PickerService* PickerFixture::prepared(const QString& name, const QVariantMap& parameters, int program)
 {
     PickerService* service = system().Picker(name);

@@ -36,29 +36,27 @@ protected:
         PickerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char* sql : {
-                 "INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 对应科目编号) VALUES (1, '01', '维修项目', '5001')",
-                 "INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 对应科目编号) VALUES (2, '02', '配件', '5051')",
-                 "INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 规格, 参考税额) VALUES (1, 1, 'XM01', '更换机油', '', 10)",
-                 "INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 规格, 参考税额) VALUES (2, 1, 'XM02', '四轮定位', '电脑', 5)",
-                 "INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 规格, 参考税额) VALUES (11, 2, 'PJ01', '机油滤清器', '', 0)",
-                 "INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (1, 500005, 'WX0001')",
-                 "INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (2, 500005, 'WX0002')",
-                 "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
-                 "VALUES (101, 1, 0, 2, 1, 120, 120, 0.85, 102, '维修')",
-                 "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
-                 "VALUES (102, 1, 0, 1, 2, 50, 100, 100, 100, '维修')",
-                 "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
-                 "VALUES (103, 1, 1, 11, 1, 45, 45, 100, 45, '维修')",
-                 "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
-                 "VALUES (104, 1, 2, 11, 1, 30, 30, 100, 30, '')",
-                 "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
-                 "VALUES (105, 1, 0, 1, 1, 30, 30, 100, 30, '三包')",
-                 "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
-                 "VALUES (201, 2, 0, 1, 1, 60, 60, 100, 60, '维修')",
-             }) {
-            ASSERT_TRUE(exec(QString::fromUtf8(sql))) << sql;
-        }
+        execAll({
+            "INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 对应科目编号) VALUES (1, '01', '维修项目', '5001')",
+            "INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 对应科目编号) VALUES (2, '02', '配件', '5051')",
+            "INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 规格, 参考税额) VALUES (1, 1, 'XM01', '更换机油', '', 10)",
+            "INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 规格, 参考税额) VALUES (2, 1, 'XM02', '四轮定位', '电脑', 5)",
+            "INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 规格, 参考税额) VALUES (11, 2, 'PJ01', '机油滤清器', '', 0)",
+            "INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (1, 500005, 'WX0001')",
+            "INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (2, 500005, 'WX0002')",
+            "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
+            "VALUES (101, 1, 0, 2, 1, 120, 120, 0.85, 102, '维修')",
+            "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
+            "VALUES (102, 1, 0, 1, 2, 50, 100, 100, 100, '维修')",
+            "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
+            "VALUES (103, 1, 1, 11, 1, 45, 45, 100, 45, '维修')",
+            "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
+            "VALUES (104, 1, 2, 11, 1, 30, 30, 100, 30, '')",
+            "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
+            "VALUES (105, 1, 0, 1, 1, 30, 30, 100, 30, '三包')",
+            "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质) "
+            "VALUES (201, 2, 0, 1, 1, 60, 60, 100, 60, '维修')",
+        });
     }
 
     SelQxXM* picker(const QVariantMap& parameters)

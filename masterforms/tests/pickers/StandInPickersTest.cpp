@@ -21,21 +21,19 @@ protected:
         PickerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char* sql : {
-                 "INSERT INTO pdmbm (部门ID, 部门名称) VALUES (1, '机修车间')",
-                 "INSERT INTO pdmbm (部门ID, 部门名称) VALUES (2, '钣喷车间')",
-                 "INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID, 是否停用) VALUES (1, 'E001', '王晓明', 1, 0)",
-                 "INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID, 是否停用) VALUES (2, 'E002', '赵建国', 2, 0)",
-                 "INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID, 是否停用) VALUES (3, 'E003', '钱离职', 1, 1)",
-                 "INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID, 是否停用) VALUES (4, 'E004', '孙海', 1, 0)",
-                 "INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (1, '01', '个')",
-                 "INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (2, '02', '套')",
-                 "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90001, 500005, '单据性质', '01', '正常')",
-                 "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90002, 500005, '单据性质', '02', '返修')",
-                 "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90003, 500010, '单据性质', '09', '索赔')",
-             }) {
-            ASSERT_TRUE(exec(QString::fromUtf8(sql))) << sql;
-        }
+        execAll({
+            "INSERT INTO pdmbm (部门ID, 部门名称) VALUES (1, '机修车间')",
+            "INSERT INTO pdmbm (部门ID, 部门名称) VALUES (2, '钣喷车间')",
+            "INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID, 是否停用) VALUES (1, 'E001', '王晓明', 1, 0)",
+            "INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID, 是否停用) VALUES (2, 'E002', '赵建国', 2, 0)",
+            "INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID, 是否停用) VALUES (3, 'E003', '钱离职', 1, 1)",
+            "INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID, 是否停用) VALUES (4, 'E004', '孙海', 1, 0)",
+            "INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (1, '01', '个')",
+            "INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (2, '02', '套')",
+            "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90001, 500005, '单据性质', '01', '正常')",
+            "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90002, 500005, '单据性质', '02', '返修')",
+            "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90003, 500010, '单据性质', '09', '索赔')",
+        });
     }
 
     // Shows a picker through its service; `act` plays the user on its list inside the window.
