@@ -189,7 +189,8 @@ void SelQxXM::readWheelRate()
     if (m_system)
         m_rate = ValueConverter::ToDouble(
             m_system->Setting(QStringLiteral("mouseeventscrollrate"), QStringLiteral("system")).Value());
-    if (m_rate == 0)
+    // A negative rate would turn the wheel against the grid; it counts as no setting.
+    if (m_rate <= 0)
         m_rate = 5;
     m_wheel->setScrollRate(m_rate);
 }

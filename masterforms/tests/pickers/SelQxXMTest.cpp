@@ -263,6 +263,14 @@ TEST_P(SelQxXMTest, SearchFiltersOrMovesOverTheCurrentColumnAndTheTickedFields)
         EXPECT_EQ(rows(grid, true), c.shown);
     }
 
+    // Text let puts the form's text into the search box, an empty one empties it.
+    selQxXM->setText(QStringLiteral("XM02"));
+    EXPECT_EQ(box->Text(), QStringLiteral("XM02"));
+    EXPECT_EQ(rows(grid, true), QStringList{QStringLiteral("XM02/101")});
+    selQxXM->setText(QString());
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_EQ(rows(grid, true), all);
+
     // 过滤 cleared: every row stays and the first match becomes the current row.
     box->editor()->setText(QStringLiteral("四轮"));
     filter->click();
@@ -358,7 +366,7 @@ TEST_P(SelQxXMTest, TheWheelRateComesFromTheSettingsWithFiveForNone)
         const char* stored;  // null: no row
         double rate;
     };
-    for (const Case& c : {Case{"2.5", 2.5}, Case{"", 5}, Case{"0", 5}, Case{"10", 10}, Case{nullptr, 5}}) {
+    for (const Case& c : {Case{"2.5", 2.5}, Case{"", 5}, Case{"0", 5}, Case{"10", 10}, Case{"-2", 5}, Case{nullptr, 5}}) {
         SCOPED_TRACE(c.stored ? c.stored : "no row");
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_accinformation WHERE system_code='system' AND item_code='mouseeventscrollrate'")));
         if (c.stored) {
