@@ -260,7 +260,17 @@ void ListPicker::confirm()
     // Nothing chosen leaves the caller's box as it is: only 取消 closes an empty list.
     if (!current || current->isHidden())
         return;
-    take(recordOf(current));
+    QList<Record> chosen;
+    if (m_list->selectionMode() == QAbstractItemView::ExtendedSelection) {
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = m_list->topLevelItem(i);
+            if (item->isSelected() && !item->isHidden())
+                chosen.append(recordOf(item));
+        }
+    }
+    if (chosen.isEmpty())
+        chosen.append(recordOf(current));
+    takeAll(chosen);
     emit DoSelect();
 }
 

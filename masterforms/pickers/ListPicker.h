@@ -91,6 +91,9 @@ protected:
     virtual QList<Column> columns() const { return {}; }
     // The record as the choice (Value, Text, Objects); an empty record when a look-up found nothing.
     virtual void take(const Record& record) = 0;
+    // A choice of several rows, in list order, where the picker lets the list select more than one
+    // (ExtendedSelection); the others get the current row alone, as take.
+    virtual void takeAll(const QList<Record>& records) { take(records.value(0)); }
     // The field whose text setText looks for to mark the current row; empty: the first field.
     virtual QString textField() const { return QString(); }
 

@@ -1,0 +1,120 @@
+#include "SelGy.h"
+
+#include <QTreeWidget>
+
+#include "Database.h"
+#include "MasterFormsClasses.h"
+#include "PartnerFilter.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ValueConverter.h"
+
+MASTERFORMS_CLASS(SelGy);
+
+namespace {
+
+const QChar Separator = QLatin1Char(';');
+
+} // namespace
+
+SelGy::SelGy(QWidget* parent) : ListPicker(QStringLiteral("SelGy"), QStringLiteral("职员"), parent) {}
+
+bool SelGy::severalAllowed() const
+{
+    return ValueConverter::ToLong(parameterText(QStringLiteral("多选"))) == 1;
+}
+
+bool SelGy::Refresh()
+{
+    list()->setSelectionMode(severalAllowed() ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
+    return ListPicker::Refresh();
+}
+
+QString SelGy::listQuery(QVariantMap& values) const
+{
+    return employees(values) + QStringLiteral(" order by 雇员编号,雇员ID");
+}
+
+QString SelGy::employees(QVariantMap& values) const
+{
+    QString sql = QStringLiteral("select 雇员ID,雇员编号,姓名 from pdmgy where 是否停用=0");
+    const QString department = parameterText(QStringLiteral("部门名称"));
+    if (!department.isEmpty()) {
+        sql += QStringLiteral(" and 部门ID in (select 部门ID from pdmbm where 部门名称=:department)");
+        values.insert(QStringLiteral("department"), department);
+    }
+    return sql;
+}
+
+QList<ListPicker::Column> SelGy::columns() const
+{
+    return {{QStringLiteral("雇员编号"), QStringLiteral("编号")}, {QStringLiteral("姓名"), QStringLiteral("姓名")}};
+}
+
+void SelGy::take(const Record& record)
+{
+    m_value = record.isEmpty() ? 0 : ValueConverter::ToLong(record.field(QStringLiteral("雇员ID")));
+    m_text = record.text(QStringLiteral("姓名"));
+}
+
+void SelGy::takeAll(const QList<Record>& records)
+{
+    if (records.size() == 1 && !severalAllowed()) {
+        take(records.first());
+        return;
+    }
+    QStringList ids;
+    QStringList names;
+    for (const Record& record : records) {
+        ids.append(QString::number(ValueConverter::ToLong(record.field(QStringLiteral("雇员ID")))));
+        names.append(record.text(QStringLiteral("姓名")));
+    }
+    m_value = ids.join(Separator);
+    m_text = names.join(Separator);
+}
+
+ListPicker::Record SelGy::employee(const QString& typed) const
+{
+    Record record;
+    if (!system())
+        return record;
+    QVariantMap values{{QStringLiteral("typed"), typed}};
+    Database* db = system()->Database();
+    SqlCommand command =
+        db->Command(employees(values) + QStringLiteral(" and (姓名=:typed or 雇员编号=:typed) order by 雇员编号,雇员ID"));
+    PartnerFilter::bindAll(command, values);
+    Recordset rs = command.Recordset();
+    if (rs.isValid() && !rs.Eof()) {
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            record.names.append(rs.FieldName(i));
+            record.values.append(rs.Fields(i));
+        }
+    }
+    return record;
+}
+
+bool SelGy::Validate(const QString&, const QString&, const QString&, const QString& psText,
+                     QString& sReturnField_Code, QString& sReturnField_Name)
+{
+    const QStringList parts = severalAllowed() ? psText.split(Separator, Qt::SkipEmptyParts) : QStringList{psText};
+    QList<Record> found;
+    for (const QString& part : parts) {
+        const Record record = employee(part.trimmed());
+        if (record.isEmpty()) {
+            found.clear();
+            break;
+        }
+        found.append(record);
+    }
+    if (found.isEmpty())
+        take(Record());
+    else
+        takeAll(found);
+    if (system())
+        system()->Database()->ReleaseConnection();
+    sReturnField_Code = ValueConverter::ToText(m_value);
+    sReturnField_Name = m_text;
+    return false;
+}

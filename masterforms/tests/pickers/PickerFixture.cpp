@@ -1,0 +1,44 @@
+#include "PickerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "../LibraryClasses.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "PickerService.h"
+#include "SystemObject.h"
+
+void PickerFixture::SetUp()
+{
+    AccountSetFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(signIn(adminName(), adminPassword()));
+    registerLibraryClasses();
+}
+
+void PickerFixture::execAll(std::initializer_list<const char*> statements)
+{
+    for (const char* sql : statements)
+        ASSERT_TRUE(exec(QString::fromUtf8(sql))) << sql;
+}
+
+PickerService* PickerFixture::prepared(const QString& name, const QVariantMap& parameters, int program)
+{
+    PickerService* service = system().Picker(name);
+    EXPECT_TRUE(service->Prepare(program)) << service->lastError().toStdString();
+    if (!service->Parameters())
+        return service;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        service->Parameters()->Item(it.key())->setValue(it.value());
+    return service;
+}
+
+QStringList PickerFixture::validated(const QString& name, const QVariantMap& parameters, const QString& typed)
+{
+    PickerService* service = prepared(name, parameters);
+    QString code = QStringLiteral("?");
+    QString shown = QStringLiteral("?");
+    service->ValidateText(typed, QString(), QString(), typed, code, shown);
+    return {code, shown};
+}
