@@ -690,6 +690,7 @@ bool PGD_Add::saveRecord(qint64* id, bool, QString* error)
         return false;
     }
     *id = order;
+    SumHJ();
     Database& db = *database();
     if (db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), order).Execute() < 0)
         return false;
