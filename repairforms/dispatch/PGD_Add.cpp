@@ -19,6 +19,7 @@
 #include "PickerParameters.h"
 #include "PickerService.h"
 #include "QxLineMath.h"
+#include "QxLines.h"
 #include "Recordset.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
@@ -62,22 +63,6 @@ const HeaderBox Boxes[] = {
     {8, "维修类型:", "维修类型", ""},   {14, "送 修 人:", "送修人", ""},       {15, "手机号码:", "联系电话", ""},
     {6, "单据性质:", "性质", ""},       {TotalBox, "提成合计:", "提成合计", ""},
 };
-
-QString numberFormat(const SystemObject* system, const char* setting)
-{
-    const int decimals = system ? ValueConverter::ToLong(system->Setting(QString::fromLatin1(setting),
-                                                                          QStringLiteral("system")).Value())
-                                : 0;
-    return decimals <= 0 ? QStringLiteral("###") : QStringLiteral("###.") + QString(decimals, QLatin1Char('#'));
-}
-
-qint64 colorSetting(const SystemObject* system, const char* setting)
-{
-    const QString text = system ? ValueConverter::ToText(system->Setting(QString::fromLatin1(setting),
-                                                                         QStringLiteral("system")).Value()).trimmed()
-                                : QString();
-    return text.isEmpty() ? -1 : qint64(ValueConverter::ToDouble(text));
-}
 
 QString amountText(qint64 units)
 {
@@ -218,8 +203,8 @@ void PGD_Add::setUpGrid()
     m_grid->setRedraw(false);
     m_grid->setFormatString(Format);
     m_grid->setCols(ColCount);
-    const qint64 readOnlyFore = colorSetting(run, "readonlyforecolor");
-    const qint64 readOnlyBack = colorSetting(run, "readonlybackcolor");
+    const qint64 readOnlyFore = QxLines::colorSetting(run, "readonlyforecolor");
+    const qint64 readOnlyBack = QxLines::colorSetting(run, "readonlybackcolor");
     for (int col = 0; col < ColCount; ++col) {
         GridColumnSetup* setup = m_grid->ColumnSetupOf(col);
         setup->Reset();
@@ -241,7 +226,7 @@ void PGD_Add::setUpGrid()
         case ColQuantity:
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(NumberType);
-            setup->setFormat(numberFormat(run, "xsnumber"));
+            setup->setFormat(QxLines::numberFormat(run, "xsnumber"));
             break;
         case ColRatio:
             setup->setAlignment(GridColumnSetup::AlignCenter);
@@ -249,7 +234,7 @@ void PGD_Add::setUpGrid()
         case ColCommission:
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(NumberType);
-            setup->setFormat(numberFormat(run, "xswbje"));
+            setup->setFormat(QxLines::numberFormat(run, "xswbje"));
             break;
         case ColRemark:
             break;

@@ -418,6 +418,16 @@ bool frmSelQx::isMarked(int row) const
     return m_grid->TextMatrix(row, MarkCol) == Mark;
 }
 
+QList<int> frmSelQx::markedRows() const
+{
+    QList<int> marked;
+    for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row) {
+        if (!m_grid->RowHidden(row) && isMarked(row))
+            marked << row;
+    }
+    return marked;
+}
+
 void frmSelQx::setMark(int row, bool marked)
 {
     m_grid->setTextMatrix(row, MarkCol, marked ? Mark : QString());

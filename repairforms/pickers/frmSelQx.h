@@ -63,6 +63,8 @@ public:
     // Empties the 选择 column of every data row.
     void SetAllChecks(bool checked);
     bool isMarked(int row) const;
+    // The data rows that carry the mark and that the search leaves shown, top to bottom.
+    QList<int> markedRows() const;
 
 protected:
     frmSelQx(const Shape& shape, QWidget* parent);

@@ -58,10 +58,7 @@ QString frmSelQxLlT::statement(int limit, QVariantMap* values) const
 
 void frmSelQxLlT::returnSelected()
 {
-    VSFlexGrid* g = grid();
-    for (int row = g->FixedRows(); row < g->Rows(); ++row) {
-        if (g->RowHidden(row) || !isMarked(row))
-            continue;
+    for (int row : markedRows()) {
         clsQxLl line;
         line.i维修单号 = cellText(row, 2);
         line.i车牌号码 = cellText(row, 3);
