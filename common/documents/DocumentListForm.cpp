@@ -88,6 +88,7 @@ void DocumentListForm::buildFrame()
     outer->insertWidget(0, m_toolbar);
 
     auto* filterRow = new QHBoxLayout;
+    m_filterRow = filterRow;
     m_filters = new ListFilterBoxes(m_doc.filters, m_doc.dateCaption, this, filterRow);
     outer->insertLayout(2, filterRow);
     connect(m_filters, &ListFilterBoxes::changed, this, [this] { LoadData(); });
@@ -212,6 +213,11 @@ int DocumentListForm::entryProgram() const
     return m_doc.sisters.isEmpty() ? 0 : sisterProgram(m_doc.sisters.constFirst().key);
 }
 
+int DocumentListForm::openProgram() const
+{
+    return m_doc.openKey.isEmpty() ? entryProgram() : sisterProgram(m_doc.openKey);
+}
+
 bool DocumentListForm::Clear()
 {
     emit Message(QString());
@@ -242,7 +248,7 @@ bool DocumentListForm::listStatement(QString* sql, QVariantMap* values, QString*
         return false;
     values->insert(QStringLiteral(":program"), entryProgram());
     *sql = m_doc.select + QStringLiteral(" WHERE ") + m_doc.programColumn + QStringLiteral(" = :program")
-           + displayCondition(m_doc, m_display) + conditions + QStringLiteral(" ORDER BY ") + m_doc.keyColumn
+           + displayCondition(m_doc, m_display) + conditions + ownConditions() + QStringLiteral(" ORDER BY ") + m_doc.keyColumn
            + QStringLiteral(" DESC") + database()->dialect().limit(limit);
     return true;
 }
@@ -619,7 +625,7 @@ void DocumentListForm::rowDoubleClicked()
     ParameterCollection parameters;
     parameters.Add(QStringLiteral("lProgID"), progId());
     grid()->setEnabled(false);
-    openDocument(entryProgram(), id, &parameters);
+    openDocument(openProgram(), id, &parameters);
     grid()->setEnabled(true);
 }
 
@@ -639,7 +645,7 @@ bool DocumentListForm::deleteRecord(qint64, QStringList*, QString* error)
 const DocumentListModel::Reaction* DocumentListForm::reactionTo(int sender, int wMsg, int action) const
 {
     for (const DocumentListModel::Reaction& reaction : m_doc.reactions) {
-        if (!reaction.actions.contains(action))
+        if (!reaction.actions.isEmpty() && !reaction.actions.contains(action))
             continue;
         // A tool run for the list's own document answers with the list's number, 1025 only.
         const bool follows = reaction.sender.isEmpty()
@@ -681,6 +687,8 @@ bool DocumentListForm::react(const DocumentListModel::Reaction& reaction, qint64
     case DocumentListModel::Reaction::ShowStatus:
         m_rows.showStatus(id, reaction.status);
         return true;
+    case DocumentListModel::Reaction::Reload:
+        return true;
     }
     return true;
 }
@@ -692,6 +700,10 @@ int DocumentListForm::PostMessage(int hWnd, int wMsg, const QString& wParam, con
         return 0;
     const DocumentListModel::Reaction* reaction = reactionTo(hWnd, wMsg, ValueConverter::ToLong(lParam));
     const qint64 id = qint64(ValueConverter::leadingNumber(wParam));
+    if (reaction && reaction->effect == DocumentListModel::Reaction::Reload) {
+        LoadData();
+        return 0;
+    }
     if (!reaction || id <= 0)
         return 0;
     QString error;

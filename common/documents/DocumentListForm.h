@@ -17,6 +17,7 @@ class DocumentLinesPane;
 class ListFilterBoxes;
 class NavToolbar;
 class NavToolbarButton;
+class QHBoxLayout;
 class QLabel;
 class QSplitter;
 
@@ -83,8 +84,12 @@ public:
     // The program of a sister key; 0 for a key the model does not name.
     int sisterProgram(const QString& key) const { return m_sisters.value(key); }
     int entryProgram() const;
+    // The program a double-click opens (DocumentListModel::openKey).
+    int openProgram() const;
     NavToolbar* toolbar() const { return m_toolbar; }
     ListFilterBoxes* filters() const { return m_filters; }
+    // The row of the filter boxes, where a list adds controls of its own.
+    QHBoxLayout* filterRow() const { return m_filterRow; }
     DocumentLinesPane* lines() const { return m_lines; }
     ColorLegend* legend() const { return m_legend; }
     QLabel* recordCount() const { return m_count; }
@@ -103,6 +108,8 @@ protected:
     virtual void buttonClicked(const QString& /*key*/) {}
     // At Init, after the rights have set the buttons: the list's own visibility rules.
     virtual void setUpButtons() {}
+    // Conditions of the list's own, written in code, each " AND …", after the filter boxes'.
+    virtual QString ownConditions() const { return QString(); }
 
     // --- what a list uses ----------------------------------------------------------------------
     // The document id of the current row; 0 without a current data row.
@@ -152,6 +159,7 @@ private:
     QHash<QString, int> m_sisters;
     NavToolbar* m_toolbar = nullptr;
     ListFilterBoxes* m_filters = nullptr;
+    QHBoxLayout* m_filterRow = nullptr;
     QSplitter* m_splitter = nullptr;
     DocumentLinesPane* m_lines = nullptr;
     ColorLegend* m_legend = nullptr;

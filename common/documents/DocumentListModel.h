@@ -60,10 +60,11 @@ struct DocumentListModel
 
     // What a document message does to the rows. The sender is named by its sister key, or left
     // empty for the list's own program (a tool run for the list's document; 1025 only). A message
-    // of a sender the list names in no reaction is not followed.
+    // of a sender the list names in no reaction is not followed. A reaction without actions
+    // follows every action; Reload loads the whole list again, whatever document the message names.
     struct Reaction
     {
-        enum Effect { AddRow, RewriteRow, RemoveRow, ShowStatus };
+        enum Effect { AddRow, RewriteRow, RemoveRow, ShowStatus, Reload };
         QString sender;
         QList<int> actions;
         Effect effect = RewriteRow;
@@ -107,6 +108,10 @@ struct DocumentListModel
     QList<FilterBox> filters;
     QList<DisplayOption> displayOptions;  // beside "显示全部记录"
     QList<Sister> sisters;
+    // The sister key of the program a double-click opens on the current document; empty: the
+    // entry program. The list of a family whose documents hang on another's (the work dispatch
+    // on the repair order) lists the one and opens the other.
+    QString openKey;
     QList<Reaction> reactions;
     QList<LineKind> lines;
     // Writes one document's print data into the file (sfSetToPrintFileQx …).

@@ -39,24 +39,6 @@ constexpr int NumberType = 5;
 constexpr int BooleanType = 11;
 const QDate NoDate(1900, 1, 1);
 
-// "###" for no decimals, else "###." and one "#" per decimal the setting asks for.
-QString numberFormat(const SystemObject* system, const char* setting)
-{
-    const int decimals = system ? ValueConverter::ToLong(system->Setting(QString::fromLatin1(setting),
-                                                                          QStringLiteral("system")).Value())
-                                : 0;
-    return decimals <= 0 ? QStringLiteral("###") : QStringLiteral("###.") + QString(decimals, QLatin1Char('#'));
-}
-
-// A colour setting; -1 (the grid's own colour) when there is none.
-qint64 colorSetting(const SystemObject* system, const char* setting)
-{
-    const QString text = system ? ValueConverter::ToText(system->Setting(QString::fromLatin1(setting),
-                                                                         QStringLiteral("system")).Value()).trimmed()
-                                : QString();
-    return text.isEmpty() ? -1 : qint64(ValueConverter::ToDouble(text));
-}
-
 QString numberText(const QVariant& value)
 {
     return AmountText::text(AmountText::unitsOf(ValueConverter::ToText(value)));
@@ -82,6 +64,24 @@ void put(jqGrid* grid, int row, int col, const QString& text)
 } // namespace
 
 namespace QxLines {
+
+// "###" for no decimals, else "###." and one "#" per decimal the setting asks for.
+QString numberFormat(const SystemObject* system, const char* setting)
+{
+    const int decimals = system ? ValueConverter::ToLong(system->Setting(QString::fromLatin1(setting),
+                                                                          QStringLiteral("system")).Value())
+                                : 0;
+    return decimals <= 0 ? QStringLiteral("###") : QStringLiteral("###.") + QString(decimals, QLatin1Char('#'));
+}
+
+// A colour setting; -1 (the grid's own colour) when there is none.
+qint64 colorSetting(const SystemObject* system, const char* setting)
+{
+    const QString text = system ? ValueConverter::ToText(system->Setting(QString::fromLatin1(setting),
+                                                                         QStringLiteral("system")).Value()).trimmed()
+                                : QString();
+    return text.isEmpty() ? -1 : qint64(ValueConverter::ToDouble(text));
+}
 
 const Columns& columnsOf(int kind)
 {

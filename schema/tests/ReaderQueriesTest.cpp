@@ -134,7 +134,7 @@ QList<Reader> readers()
          " on qxdj.客户ID=pdmwldw.往来ID) left join (select 汽修ID,单据ID,status from qxjs where smark='02') t on"
          " qxdj.单据ID=t.汽修ID WHERE qxdj.smark='02' and qxdj.progid=:prog and qxdj.单据ID in (select 汽修ID from qxdjmxpg)"
          " order by qxdj.单据ID desc",
-         {{QStringLiteral("prog"), 500005}}, false},
+         {{QStringLiteral("prog"), 500005}}, true},
         {"settlement, print data of the header",
          "select qxjs.*,pdmwldw.公司名称,pdmcar.车牌号,pdmcar.行驶证号,pdmcar.发动机号,pdmcar.车架号,pdmcar.车型,pdmcar.车名,"
          "pdmcar.颜色,pdmcar.变速箱号 from (qxjs left join pdmcar on qxjs.车牌ID=pdmcar.ID) left join pdmwldw on"

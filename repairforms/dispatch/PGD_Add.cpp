@@ -1,0 +1,853 @@
+#include "PGD_Add.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "AmountText.h"
+#include "Button2.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "DispatchShares.h"
+#include "FormMessage.h"
+#include "GridColumnSetup.h"
+#include "LogLevel.h"
+#include "ParameterCollection.h"
+#include "PickedItems.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
+#include "PickerService.h"
+#include "QxLineMath.h"
+#include "QxLines.h"
+#include "Recordset.h"
+#include "RepairFormsClasses.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "TransactionGuard.h"
+#include "ValueConverter.h"
+#include "frmSelQxJs.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+REPAIRFORMS_CLASS(PGD_Add);
+
+namespace {
+
+const QString Title = QStringLiteral("PGD_Add");
+const QString HeaderSelect = QStringLiteral(
+    "select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,pdmcar.车型"
+    " from (qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID) left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID");
+const QString Format = QStringLiteral(
+    "行号 |项目编码     |项目名称   |工艺    |数量   |单价   |折扣率(%)|金额     |性质   |员工      |提成比例(%)|提成金额   "
+    "|备注     |派工ID");
+const QString NoOrderText = QStringLiteral("请先选择要派工的维修单!");
+const QString GoneText = QStringLiteral("该单据已经不存在，请刷新单据");
+constexpr int NumberType = 5;
+constexpr int DateBox = 5;
+constexpr int TotalBox = 16;
+
+struct HeaderBox
+{
+    int index;
+    const char* caption;
+    const char* column;
+    const char* valueColumn;
+};
+
+// In the order of the header's rows, four a row; 性质 stays hidden.
+const HeaderBox Boxes[] = {
+    {2, "维修单号:", "维修单号", ""},   {3, "车牌号码:", "车牌号", "车牌ID"}, {4, "车主姓名:", "公司名称", "客户ID"},
+    {5, "送修日期:", "送修日期", ""},   {0, "发动机号:", "发动机号", ""},     {1, "车 架 号:", "车架号", ""},
+    {7, "  车  型:", "车型", ""},       {9, "  车  型:", "车名", ""},          {13, "行驶里程:", "公里数", ""},
+    {8, "维修类型:", "维修类型", ""},   {14, "送 修 人:", "送修人", ""},       {15, "手机号码:", "联系电话", ""},
+    {6, "单据性质:", "性质", ""},       {TotalBox, "提成合计:", "提成合计", ""},
+};
+
+QString amountText(qint64 units)
+{
+    return AmountText::text(units);
+}
+
+QString fieldText(const Recordset& rs, const QString& field)
+{
+    return ValueConverter::ToText(rs.Fields(field));
+}
+
+} // namespace
+
+DocumentModel PGD_Add::model()
+{
+    DocumentModel m;
+    m.headerTable = QStringLiteral("qxdj");
+    m.keyColumn = QStringLiteral("单据ID");
+    m.select = HeaderSelect;
+    m.formTitle = Title;
+    m.layoutName = Title;
+    m.lineTable = QStringLiteral("qxdjmxpg");
+    m.lineKeyColumn = QStringLiteral("派工ID");
+    m.numberColumn = QStringLiteral("维修单号");
+    m.dateColumn = QStringLiteral("送修日期");
+    // Settled: any state bit from 16 on (paid and released come after the settlement).
+    m.stateRules = {
+        {DocumentStateRule::SignHas, {}, ~qint64(15), QStringLiteral("维修委托单已结算，不能修改派工单!"), {}, {}, {}},
+    };
+    m.dateBox = DateBox;
+    return m;
+}
+
+PGD_Add::PGD_Add(QWidget* parent) : DocumentForm(model(), parent)
+{
+    setObjectName(Title);
+    buildControls();
+}
+
+PGD_Add::~PGD_Add()
+{
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
+void PGD_Add::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("维修派工单"), this);
+    title->setObjectName(QStringLiteral("lbl_Caption"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 8);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    top->addWidget(title, 1);
+    auto* record = new QLabel(QStringLiteral("记录：0/0"), this);
+    record->setObjectName(QStringLiteral("lblRecord"));
+    top->addWidget(record);
+    outer->addLayout(top);
+    setRecordLabel(record);
+
+    auto* header = new QGridLayout;
+    int position = 0;
+    for (const HeaderBox& info : Boxes) {
+        auto* box = new jqTxt_S(this);
+        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
+        box->setCaption(QString::fromUtf8(info.caption));
+        box->setLocked(true);
+        m_boxes.append(box);
+        if (info.index == 6) {
+            box->hide();
+            continue;
+        }
+        if (info.index == TotalBox) {
+            box->setAlignment(2);
+            box->setForeColor(0x800000);
+            continue;
+        }
+        header->addWidget(box, position / 4, position % 4);
+        ++position;
+    }
+    m_pick = new Button2(QStringLiteral("选择维修单"), this);
+    m_pick->setObjectName(QStringLiteral("btn"));
+    m_pick->setEnabled(false);
+    header->addWidget(m_pick, position / 4, 3);
+    outer->addLayout(header);
+    connect(m_pick, &Button2::Click, this, [this](int) { pickRepairOrder(); });
+
+    m_grid = new jqGrid(this);
+    m_grid->setObjectName(QStringLiteral("jqGrid(0)"));
+    outer->addWidget(m_grid, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(m_boxes.at(int(std::size(Boxes)) - 1));
+    outer->addLayout(bottom);
+    for (jqTxt_S* box : std::as_const(m_boxes)) {
+        if (box->objectName() == QLatin1String("jqTxt(6)"))
+            outer->addWidget(box);
+        connect(box, &jqTxt_S::PopupRequest, this,
+                [this](int, const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c) {
+                    QVariant result;
+                    if (system())
+                        system()->ShowPopup(c.toString(), v, a, b, 0, result);
+                });
+    }
+    addLineGrid(m_grid);
+    connectGrid();
+}
+
+// --- start, grid set-up -----------------------------------------------------------------------------
+
+bool PGD_Add::initDocument()
+{
+    Database& db = *database();
+    const QVariant multi = db.Command(QStringLiteral("select text from xt_billattribute where progid=:prog"
+                                                     " and attribute='员工多选' and caption='合并显示'"))
+                               .bind(QStringLiteral("prog"), progId())
+                               .Scalar();
+    m_multi = int(ValueConverter::leadingNumber(ValueConverter::ToText(multi)));
+    m_changed = false;
+    setUpGrid();
+    return true;
+}
+
+void PGD_Add::takeParameters(ParameterCollection* parameters)
+{
+    if (parameters->Exists(QStringLiteral("lProgID")))
+        m_caller = ValueConverter::ToLong(parameters->value(QStringLiteral("lProgID")));
+    if (parameters->Exists(QStringLiteral("lQxID")))
+        m_picked = qint64(ValueConverter::leadingNumber(ValueConverter::ToText(parameters->value(QStringLiteral("lQxID")))));
+}
+
+void PGD_Add::setUpGrid()
+{
+    const SystemObject* run = system();
+    m_grid->setRedraw(false);
+    m_grid->setFormatString(Format);
+    m_grid->setCols(ColCount);
+    const qint64 readOnlyFore = QxLines::colorSetting(run, "readonlyforecolor");
+    const qint64 readOnlyBack = QxLines::colorSetting(run, "readonlybackcolor");
+    for (int col = 0; col < ColCount; ++col) {
+        GridColumnSetup* setup = m_grid->ColumnSetupOf(col);
+        setup->Reset();
+        switch (col) {
+        case 0:
+            setup->setEditable(false);
+            setup->setAlignment(GridColumnSetup::AlignCenter);
+            break;
+        case ColCode:
+            setup->setLookup(true);
+            setup->setMustMatch(true);
+            setup->setErrorMessage(QStringLiteral("输入的项目编码或项目名称有误，请重试?"));
+            break;
+        case ColEmployees:
+            setup->setLookup(true);
+            setup->setMustMatch(true);
+            setup->setErrorMessage(QStringLiteral("输入的员工编码或员工名称有误，请重试?"));
+            break;
+        case ColQuantity:
+            setup->setAlignment(GridColumnSetup::AlignRight);
+            setup->setDataType(NumberType);
+            setup->setFormat(QxLines::numberFormat(run, "xsnumber"));
+            break;
+        case ColRatio:
+            setup->setAlignment(GridColumnSetup::AlignCenter);
+            break;
+        case ColCommission:
+            setup->setAlignment(GridColumnSetup::AlignRight);
+            setup->setDataType(NumberType);
+            setup->setFormat(QxLines::numberFormat(run, "xswbje"));
+            break;
+        case ColRemark:
+            break;
+        case ColDispatchId:
+            setup->setEditable(false);
+            setup->setVisible(false);
+            break;
+        default:
+            setup->setEditable(false);
+            setup->setForeColor(readOnlyFore);
+            setup->setBackColor(readOnlyBack);
+            break;
+        }
+    }
+    m_grid->setColHidden(ColCraft, true);
+    m_grid->setColHidden(ColDispatchId, true);
+    m_grid->setRedraw(true);
+}
+
+void PGD_Add::connectGrid()
+{
+    connect(m_grid, &jqGrid::CellHelpRequest, this,
+            [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                cellHelp(a, b, text, value);
+            },
+            Qt::DirectConnection);
+    connect(m_grid, &jqGrid::CellValidateText, this,
+            [this](int, const QString& text, const QString& text2, const QString& text3, const QString& current,
+                   QVariant* value, QString* display) { cellValidate(text, text2, text3, current, value, display); },
+            Qt::DirectConnection);
+    connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });
+    connect(m_grid, &jqGrid::RowDeleting, this, [](int, int, bool* allow) { *allow = true; }, Qt::DirectConnection);
+    connect(m_grid, &jqGrid::RowDeleted, this, [this](int, int) { SumHJ(); });
+    connect(m_grid, &jqGrid::RowAdding, this, [](int, int, bool* allow) { *allow = true; }, Qt::DirectConnection);
+}
+
+// --- showing ----------------------------------------------------------------------------------------
+
+SqlCondition PGD_Add::recordSet() const
+{
+    // Any repair order: a dispatch is shown by its order's id, never navigated.
+    SqlCondition set;
+    set.text = QStringLiteral("1=1");
+    return set;
+}
+
+void PGD_Add::fillHeader(const Recordset& rs)
+{
+    for (int i = 0; i < int(std::size(Boxes)); ++i) {
+        const HeaderBox& info = Boxes[i];
+        jqTxt_S* box = m_boxes.at(i);
+        if (*info.valueColumn)
+            box->setValue(rs.Fields(QString::fromUtf8(info.valueColumn)));
+        QString text = fieldText(rs, QString::fromUtf8(info.column));
+        if (info.index == DateBox) {
+            const QDateTime day = ValueConverter::toDateTime(text);
+            if (day.isValid())
+                text = day.date().toString(QStringLiteral("yyyy-MM-dd"));
+        } else if (info.index == TotalBox) {
+            text = amountText(AmountText::unitsOf(text));
+        }
+        box->setText(text);
+    }
+}
+
+bool PGD_Add::showDocument(const Recordset& rs)
+{
+    fillHeader(rs);
+    m_gridOrder = currentId();
+    if (QLabel* record = findChild<QLabel*>(QStringLiteral("lblRecord")))
+        record->setText(QStringLiteral("记录：1/1"));
+    QString error;
+    const bool shown = loadLines(currentId(), &error);
+    if (!shown)
+        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + error, LogLevelError, Title);
+    database()->ReleaseConnection();
+    return shown;
+}
+
+// One grid row per dispatch row; with several employees a line, one row per repair-order line with
+// the names and ids joined and the commissions added.
+bool PGD_Add::loadLines(qint64 id, QString* error)
+{
+    Database& db = *database();
+    Recordset rs = db.Command(QStringLiteral(
+                                  "select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,qxdjmxpg.数量,qxdjmxpg.单价,"
+                                  "qxdjmxpg.折扣率,qxdjmxpg.金额,qxdjmx.性质,qxdjmxpg.员工ID,pdmgy.姓名,qxdjmxpg.提成比例,"
+                                  "qxdjmxpg.提成金额,qxdjmxpg.备注,qxdjmxpg.派工ID,qxdjmxpg.汽修明细ID,qxdjmxpg.产品ID"
+                                  " from ((qxdjmxpg inner join qxdjmx on qxdjmxpg.汽修明细ID=qxdjmx.单据明细ID)"
+                                  " left join pdmcpml on qxdjmxpg.产品ID=pdmcpml.产品ID)"
+                                  " left join pdmgy on qxdjmxpg.员工ID=pdmgy.雇员ID"
+                                  " where qxdjmxpg.汽修ID=:id"
+                                  " order by pdmcpml.物品编码,qxdjmxpg.汽修明细ID,qxdjmxpg.员工ID"))
+                       .bind(QStringLiteral("id"), id)
+                       .Recordset();
+    if (!rs.isValid()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    m_grid->setRedraw(false);
+    m_grid->Clear();
+    int row = m_grid->FirstDataRow() - 1;
+    qint64 lastLine = -1;
+    QStringList names;
+    QStringList ids;
+    qint64 commission = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const qint64 line = qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("汽修明细ID"))));
+        if (m_multi != 1 || row < m_grid->FirstDataRow() || line != lastLine) {
+            ++row;
+            if (m_grid->Rows() <= row)
+                m_grid->setRows(row + 1);
+            m_grid->SetCell(row, ColCode, fieldText(rs, QStringLiteral("物品编码")), QString::number(line));
+            m_grid->SetCell(row, ColName, fieldText(rs, QStringLiteral("物品名称")),
+                            fieldText(rs, QStringLiteral("产品ID")));
+            m_grid->SetCell(row, ColCraft, fieldText(rs, QStringLiteral("规格")));
+            m_grid->SetCell(row, ColQuantity, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("数量")))));
+            m_grid->SetCell(row, ColPrice, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("单价")))));
+            m_grid->SetCell(row, ColDiscount, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("折扣率")))));
+            m_grid->SetCell(row, ColAmount, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("金额")))));
+            m_grid->SetCell(row, ColNature, fieldText(rs, QStringLiteral("性质")));
+            m_grid->SetCell(row, ColRatio, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("提成比例")))));
+            m_grid->SetCell(row, ColRemark, fieldText(rs, QStringLiteral("备注")));
+            m_grid->SetCell(row, ColDispatchId, fieldText(rs, QStringLiteral("派工ID")));
+            names.clear();
+            ids.clear();
+            commission = 0;
+        }
+        lastLine = line;
+        names << fieldText(rs, QStringLiteral("姓名"));
+        ids << QString::number(qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("员工ID")))));
+        commission += AmountText::unitsOf(fieldText(rs, QStringLiteral("提成金额")));
+        m_grid->SetCell(row, ColEmployees, names.join(QLatin1Char(';')), ids.join(QLatin1Char(';')));
+        // A commission stored as 0 shows what the ratio gives.
+        put(row, ColCommission,
+            commission != 0 ? commission : QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
+    }
+    rs.Close();
+    m_grid->setRedraw(true);
+    SumHJ();
+    return true;
+}
+
+void PGD_Add::clearDocument()
+{
+    for (jqTxt_S* box : std::as_const(m_boxes)) {
+        box->setText(QString());
+        box->setValue(0);
+    }
+    m_grid->Clear();
+    m_gridOrder = 0;
+    SumHJ();
+}
+
+void PGD_Add::newStarted(bool)
+{
+    // Opened by the editor for a new dispatch of a given order, before it is shown.
+    if (!isVisible() && m_picked > 0)
+        LoadRepairOrder(m_picked);
+}
+
+void PGD_Add::documentEditable(bool on)
+{
+    m_pick->setEnabled(on);
+    for (jqTxt_S* box : std::as_const(m_boxes))
+        box->setLocked(true);
+}
+
+bool PGD_Add::LoadRepairOrder(qint64 id)
+{
+    Database& db = *database();
+    Recordset header = db.Command(HeaderSelect + QStringLiteral(" where qxdj.单据ID=:id"))
+                           .bind(QStringLiteral("id"), id)
+                           .Recordset();
+    if (!header.isValid() || header.Eof()) {
+        const QString error = db.Errors().Description();
+        db.ReleaseConnection();
+        if (!error.isEmpty())
+            emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + error, LogLevelError, Title);
+        return false;
+    }
+    fillHeader(header);
+    header.Close();
+    Recordset rs = db.Command(QStringLiteral(
+                                  "select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,qxdjmx.数量,qxdjmx.单价,qxdjmx.折扣率,"
+                                  "qxdjmx.实际金额 As 金额,qxdjmx.性质,pdmcpml.参考税额 As 提成比例,"
+                                  "qxdjmx.单据明细ID As 汽修明细ID,qxdjmx.产品ID,qxdjmx.备注"
+                                  " from qxdjmx left join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID"
+                                  " where qxdjmx.单据ID=:id and 类型=0 order by pdmcpml.物品编码"))
+                       .bind(QStringLiteral("id"), id)
+                       .Recordset();
+    if (!rs.isValid()) {
+        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + db.Errors().Description(), LogLevelError, Title);
+        db.ReleaseConnection();
+        return false;
+    }
+    m_grid->setRedraw(false);
+    m_grid->Clear();
+    int row = m_grid->FirstDataRow();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++row) {
+        if (m_grid->Rows() <= row)
+            m_grid->setRows(row + 1);
+        m_grid->SetCell(row, ColCode, fieldText(rs, QStringLiteral("物品编码")), fieldText(rs, QStringLiteral("汽修明细ID")));
+        m_grid->SetCell(row, ColName, fieldText(rs, QStringLiteral("物品名称")), fieldText(rs, QStringLiteral("产品ID")));
+        m_grid->SetCell(row, ColCraft, fieldText(rs, QStringLiteral("规格")));
+        for (const auto& [col, field] : {std::pair{int(ColQuantity), "数量"}, std::pair{int(ColPrice), "单价"},
+                                         std::pair{int(ColDiscount), "折扣率"}, std::pair{int(ColAmount), "金额"},
+                                         std::pair{int(ColRatio), "提成比例"}})
+            put(row, col, AmountText::unitsOf(fieldText(rs, QString::fromUtf8(field))));
+        m_grid->SetCell(row, ColNature, fieldText(rs, QStringLiteral("性质")));
+        put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
+        m_grid->SetCell(row, ColRemark, fieldText(rs, QStringLiteral("备注")));
+    }
+    rs.Close();
+    m_grid->setRedraw(true);
+    m_gridOrder = id;
+    SumHJ();
+    db.ReleaseConnection();
+    return true;
+}
+
+void PGD_Add::pickRepairOrder()
+{
+    if (!system() || state() == State::Viewing)
+        return;
+    ResetPickedItems();
+    {
+        frmSelQxJs picker(window());
+        picker.ux_SubProgram(system(), progId(), frmSelQxJs::ForDispatch);
+    }
+    if (const clsQxJs* order = PickedItems().QxJs(1)) {
+        m_picked = order->i单据ID;
+        LoadRepairOrder(m_picked);
+        markDirty();
+    }
+}
+
+// --- the grid ---------------------------------------------------------------------------------------
+
+jqTxt_S* PGD_Add::headerBox(int index) const
+{
+    const QString name = QStringLiteral("jqTxt(%1)").arg(index);
+    for (jqTxt_S* box : m_boxes) {
+        if (box->objectName() == name)
+            return box;
+    }
+    return nullptr;
+}
+
+QString PGD_Add::cell(int row, int col) const
+{
+    return m_grid->CellValue(row, col).toString();
+}
+
+qint64 PGD_Add::units(int row, int col) const
+{
+    return AmountText::unitsOf(cell(row, col));
+}
+
+void PGD_Add::put(int row, int col, qint64 value)
+{
+    m_grid->SetCell(row, col, amountText(value));
+}
+
+bool PGD_Add::employeePicker(PickerService** picker)
+{
+    PickerService* service = system() ? system()->Picker(QStringLiteral("pdmgy")) : nullptr;
+    if (!service || !service->Prepare(0))
+        return false;
+    service->Parameters()->Clear();
+    if (m_multi == 1)
+        service->Parameters()->Item(QStringLiteral("多选"))->setValue(1);
+    *picker = service;
+    return true;
+}
+
+void PGD_Add::cellHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    const int row = m_grid->Row();
+    if (m_grid->Col() == ColEmployees) {
+        PickerService* picker = nullptr;
+        if (employeePicker(&picker))
+            picker->Show(a, b, *text, *value);
+        return;
+    }
+    if (m_grid->Col() != ColCode || !system())
+        return;
+    PickerService* items = system()->Picker(QStringLiteral("pdmqxxm"));
+    if (!items || !items->Prepare(progId()))
+        return;
+    // The lines offered are those of the order the grid holds: another order's line would be
+    // written under this order's dispatch.
+    items->Parameters()->Item(QStringLiteral("QxID"))->setValue(m_gridOrder);
+    if (items->Show(a, b, *text, *value))
+        takeItem(row, items->Selection());
+}
+
+void PGD_Add::cellValidate(const QString& text, const QString& text2, const QString& text3, const QString& current,
+                           QVariant* value, QString* display)
+{
+    if (!system())
+        return;
+    const int row = m_grid->Row();
+    QString code;
+    QString name;
+    if (m_grid->Col() == ColEmployees) {
+        PickerService* picker = nullptr;
+        if (!employeePicker(&picker))
+            return;
+        picker->ValidateText(text, text2, text3, current, code, name);
+        if (!name.isEmpty()) {
+            *value = code;
+            *display = name;
+        }
+        return;
+    }
+    if (m_grid->Col() != ColCode) {
+        system()->LookupText(text, text2, text3, current, *value, *display);
+        return;
+    }
+    PickerService* items = system()->Picker(QStringLiteral("pdmqxxm"));
+    if (!items || !items->Prepare(progId()))
+        return;
+    items->Parameters()->Item(QStringLiteral("QxID"))->setValue(m_gridOrder);
+    items->ValidateText(text, text2, text3, current, code, name);
+    if (ValueConverter::leadingNumber(code) <= 0)
+        return;
+    *value = code;
+    *display = name;
+    takeItem(row, items->Selection());
+}
+
+void PGD_Add::takeItem(int row, QObject* item)
+{
+    if (!item || row < m_grid->FirstDataRow())
+        return;
+    auto number = [item](const char* name) { return AmountText::unitsOf(ValueConverter::ToText(item->property(name))); };
+    if (m_grid->Rows() <= row)
+        m_grid->setRows(row + 1);
+    m_grid->SetCell(row, ColName, ValueConverter::ToText(item->property("i项目名称")),
+                    QString::number(ValueConverter::ToLong(item->property("i产品ID"))));
+    m_grid->SetCell(row, ColCraft, ValueConverter::ToText(item->property("i工艺")));
+    put(row, ColQuantity, number("i数量"));
+    put(row, ColPrice, number("i单价"));
+    put(row, ColDiscount, number("i折扣率"));
+    put(row, ColAmount, number("i金额"));
+    m_grid->SetCell(row, ColNature, ValueConverter::ToText(item->property("i性质")));
+    put(row, ColRatio, number("i提成比例"));
+    cellEdited(row, ColQuantity);
+}
+
+void PGD_Add::cellEdited(int row, int col)
+{
+    if (row < m_grid->FirstDataRow())
+        return;
+    switch (col) {
+    case ColCode:
+        if (cell(row, ColCode).trimmed().isEmpty()) {
+            m_grid->SetCell(row, ColCode, QString(), QStringLiteral("0"));
+            for (int emptied : {int(ColName), int(ColCraft), int(ColQuantity), int(ColPrice), int(ColAmount)})
+                m_grid->SetCell(row, emptied, QString());
+        }
+        break;
+    case ColQuantity: {
+        put(row, ColQuantity, units(row, ColQuantity));
+        const qint64 gross = QxLineMath::times(units(row, ColQuantity), units(row, ColPrice));
+        put(row, ColAmount, QxLineMath::percentOf(gross, units(row, ColDiscount)));
+        put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
+        break;
+    }
+    case ColEmployees:
+        if (units(row, ColCommission) == 0 && units(row, ColRatio) != 0)
+            put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
+        break;
+    case ColRatio:
+        put(row, ColRatio, units(row, ColRatio));
+        put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
+        break;
+    case ColCommission:
+        put(row, ColCommission, units(row, ColCommission));
+        if (units(row, ColAmount) != 0)
+            put(row, ColRatio, QxLineMath::quotient2(units(row, ColCommission) * 100, units(row, ColAmount)));
+        break;
+    default:
+        break;
+    }
+    SumHJ();
+}
+
+void PGD_Add::SumHJ()
+{
+    qint64 total = 0;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
+        total += units(row, ColCommission);
+    if (jqTxt_S* box = headerBox(TotalBox))
+        box->setText(amountText(total));
+}
+
+// --- saving -----------------------------------------------------------------------------------------
+
+int PGD_Add::amountDecimals() const
+{
+    const int decimals = ValueConverter::ToLong(system()->Setting(QStringLiteral("xswbje"), QStringLiteral("system")).Value());
+    return qBound(0, decimals, Money::decimals);
+}
+
+bool PGD_Add::editRefusal(qint64 order, QString* refusal, QString* error)
+{
+    DocumentState state;
+    if (!readDocumentState(*database(), document(), order, &state, error))
+        return false;
+    *refusal = state.found ? documentRefusal(document(), state, DocumentWork::Edit) : GoneText;
+    return true;
+}
+
+bool PGD_Add::canSave()
+{
+    if (m_gridOrder > 0)
+        return true;
+    refuse(NoOrderText, nullptr, operationTitle());
+    return false;
+}
+
+// The dispatch of the order the grid was loaded from, whatever was picked since: its rows are
+// replaced, and its commission total written, once the order is found still open for changes.
+bool PGD_Add::saveRecord(qint64* id, bool, QString* error)
+{
+    const qint64 order = m_gridOrder;
+    if (order <= 0) {
+        refuseSave(NoOrderText, nullptr, operationTitle());
+        return false;
+    }
+    QString refusal;
+    if (!editRefusal(order, &refusal, error))
+        return false;
+    if (!refusal.isEmpty()) {
+        refuseSave(refusal, nullptr, operationTitle());
+        return false;
+    }
+    *id = order;
+    SumHJ();
+    Database& db = *database();
+    if (db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), order).Execute() < 0)
+        return false;
+    return db.Command(QStringLiteral("update qxdj set 提成合计=:total where 单据ID=:id"))
+               .bind(QStringLiteral("total"), amountText(AmountText::unitsOf(headerBox(TotalBox)->Text())))
+               .bind(QStringLiteral("id"), order)
+               .Execute()
+           >= 0;
+}
+
+bool PGD_Add::writeDocumentLines(qint64 id, QString* error)
+{
+    Database& db = *database();
+    const int decimals = amountDecimals();
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (cell(row, ColCode).trimmed().isEmpty())
+            continue;
+        const Money commission = Money::fromUnits(units(row, ColCommission));
+        QList<qint64> employees;
+        for (const QString& part : ValueConverter::ToText(m_grid->CellValue(row, ColEmployees, false))
+                                       .split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            employees << qint64(ValueConverter::leadingNumber(part));
+        QList<Money> shares;
+        if (employees.isEmpty()) {
+            employees << qint64(ValueConverter::leadingNumber(cell(row, ColEmployees)));
+            shares << commission;
+        } else {
+            shares = dispatchShares(commission, int(employees.size()), decimals);
+        }
+        for (int i = 0; i < employees.size(); ++i) {
+            qint64 dispatchId = 0;
+            const QString refused = records().NewID(QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID"), dispatchId).trimmed();
+            if (!refused.isEmpty()) {
+                *error = refused;
+                return false;
+            }
+            const qint64 written =
+                db.Command(QStringLiteral("insert into qxdjmxpg (派工ID,汽修ID,汽修明细ID,产品ID,数量,单价,折扣率,金额,员工ID,"
+                                          "提成比例,提成金额,备注) values (:key,:order,:line,:product,:quantity,:price,"
+                                          ":discount,:amount,:employee,:ratio,:commission,:remark)"))
+                    .bind(QStringLiteral("key"), dispatchId)
+                    .bind(QStringLiteral("order"), id)
+                    .bind(QStringLiteral("line"), qint64(ValueConverter::leadingNumber(
+                                                      ValueConverter::ToText(m_grid->CellValue(row, ColCode, false)))))
+                    .bind(QStringLiteral("product"), qint64(ValueConverter::leadingNumber(
+                                                         ValueConverter::ToText(m_grid->CellValue(row, ColName, false)))))
+                    .bind(QStringLiteral("quantity"), amountText(units(row, ColQuantity)))
+                    .bind(QStringLiteral("price"), amountText(units(row, ColPrice)))
+                    .bind(QStringLiteral("discount"), amountText(units(row, ColDiscount)))
+                    .bind(QStringLiteral("amount"), amountText(units(row, ColAmount)))
+                    .bind(QStringLiteral("employee"), employees.at(i))
+                    .bind(QStringLiteral("ratio"), amountText(units(row, ColRatio)))
+                    .bind(QStringLiteral("commission"), shares.at(i).text())
+                    .bind(QStringLiteral("remark"), cell(row, ColRemark))
+                    .Execute();
+            if (written < 0) {
+                *error = db.Errors().Description();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool PGD_Add::writeLines(qint64 id, bool, QString* error)
+{
+    return writeDocumentLines(id, error);
+}
+
+void PGD_Add::saveCommitted(qint64)
+{
+    m_changed = true;
+}
+
+void PGD_Add::saveFailed(const SaveFailure& failure)
+{
+    if (failure.kind == SaveFailure::None)
+        return;
+    emit ErrMessage(failure.text, LogLevelError, QStringLiteral("错误:"));
+}
+
+// --- delete, status, end ------------------------------------------------------------------------------
+
+bool PGD_Add::FileDelete()
+{
+    if (!system() || state() != State::Viewing)
+        return false;
+    const qint64 id = currentId();
+    if (id <= 0) {
+        DialogService::MsgBox(QStringLiteral("没有可删除的记录!"), DialogService::Information, QStringLiteral("提示:"));
+        return false;
+    }
+    Database& db = *database();
+    const QString settledText = QStringLiteral("车辆维修单已结算，不能进行删除");
+    auto settled = [&db, id](bool* yes) {
+        const QVariant sign = db.Command(QStringLiteral("select max(sign) from qxjs where 汽修ID=:id"))
+                                  .bind(QStringLiteral("id"), id)
+                                  .Scalar();
+        *yes = ValueConverter::leadingNumber(ValueConverter::ToText(sign)) > 0;
+        return db.Errors().isEmpty();
+    };
+    bool refused = false;
+    if (!settled(&refused)) {
+        emit ErrMessage(QStringLiteral("删除数据时出错：") + db.Errors().Description(), LogLevelError, Title);
+        return false;
+    }
+    if (refused) {
+        refuse(settledText, nullptr, operationTitle());
+        return false;
+    }
+    if (DialogService::MsgBox(QStringLiteral("是否删除当前记录"), DialogService::Question | DialogService::YesNo,
+                              QStringLiteral("提示:"))
+        != DialogService::Yes)
+        return false;
+    qint64 rows = -1;
+    QString error;
+    {
+        TransactionGuard transaction(db);
+        // Asked again inside: a settlement may have been audited during the question.
+        bool ok = transaction.active() && settled(&refused);
+        if (ok && !refused) {
+            rows = db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), id).Execute();
+            ok = rows >= 0 && transaction.commit();
+        }
+        if (!ok || refused) {
+            error = db.Errors().Description();
+            transaction.rollback();
+        }
+        if (!ok)
+            rows = -1;
+    }
+    db.ReleaseConnection();
+    if (refused) {
+        refuse(settledText, nullptr, operationTitle());
+        return false;
+    }
+    if (rows < 0) {
+        emit ErrMessage(QStringLiteral("删除数据时出错：") + error, LogLevelError, Title);
+        return false;
+    }
+    // 提成合计 stays as it was: the order keeps its last total.
+    emit ErrMessage(QStringLiteral("成功删除数据,单据ID号=%1 记录数=%2").arg(id).arg(rows), LogLevelInformation,
+                    QStringLiteral("提示:"));
+    emit SendMessage(progId(), FormMessageDocument, QString::number(id), DocumentActionDeleted);
+    m_changed = true;
+    showRecordOf(0);
+    return true;
+}
+
+bool PGD_Add::DoSetStatus(const QString& psStatusName, bool)
+{
+    if (!system())
+        return false;
+    if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) == 0)
+        return Refresh();
+    emit Message(QStringLiteral("数据正在切换状态"));
+    enterState(State::Viewing);
+    emit Message(QString());
+    return false;
+}
+
+QString PGD_Add::Attributes(const QString& psName)
+{
+    return psName == QLatin1String("97") ? QStringLiteral("nofind") : QString();
+}
+
+bool PGD_Add::Clear()
+{
+    emit Message(QString());
+    // A list that opened this form reloads once it is closed after a change.
+    if (m_changed && system())
+        emit SendMessage(m_caller, FormMessageDocument, QString::number(currentId()), DocumentActionRefresh);
+    m_changed = false;
+    return CardForm::Clear();
+}

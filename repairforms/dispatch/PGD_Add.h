@@ -1,0 +1,120 @@
+#pragma once
+
+#include "DocumentForm.h"
+
+class Button2;
+class PickerService;
+class jqGrid;
+class jqTxt_S;
+
+// "维修派工单": the work of one audited repair order handed to the workshop's employees, with the
+// commission each earns on each repair item. A dispatch has no row, number or state of its own:
+// it is the order's qxdjmxpg rows, and its document id is the order's 单据ID. The header shows the
+// order read-only; the grid holds one row per item line and employee, or with the setting
+// 员工多选/合并显示 = 1 one row per item line with its employees joined by ";".
+//
+// A save replaces the dispatch rows of the order whose lines the grid was loaded from, and writes
+// the order's 提成合计, in one transaction; with no order loaded there is nothing to save. The
+// dispatch of a settled order (sign 16 and above) is not changed, asked again inside the save; it
+// is not deleted once the order has an audited settlement.
+class PGD_Add : public DocumentForm
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        ColCode = 1,      // 项目编码 / the repair-order line
+        ColName = 2,      // 项目名称 / the product
+        ColCraft = 3,
+        ColQuantity = 4,
+        ColPrice = 5,
+        ColDiscount = 6,
+        ColAmount = 7,
+        ColNature = 8,
+        ColEmployees = 9,  // names / ids joined by ";"
+        ColRatio = 10,
+        ColCommission = 11,
+        ColRemark = 12,
+        ColDispatchId = 13,
+        ColCount = 14,
+    };
+
+    explicit PGD_Add(QWidget* parent = nullptr);
+    ~PGD_Add() override;
+
+    static DocumentModel model();
+
+    jqGrid* lineGrid() const { return m_grid; }
+    // A header box of the control array jqTxt by its index.
+    jqTxt_S* headerBox(int index) const;
+    Button2* pickButton() const { return m_pick; }
+    // The repair order the grid's lines belong to; 0 when none is loaded.
+    qint64 loadedOrder() const { return m_gridOrder; }
+    bool multiEmployee() const { return m_multi == 1; }
+
+    // IFormUI
+    bool Clear() override;
+    bool FileDelete() override;
+    bool RecordTop() override { return false; }
+    bool RecordPrevious() override { return false; }
+    bool RecordNext() override { return false; }
+    bool RecordBottom() override { return false; }
+    bool Check(CheckParameters*) override { return false; }
+    bool UnCheck(CheckParameters*) override { return false; }
+    bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
+    bool CheckStatus(const QString&) override { return false; }
+    bool IsDirty() override { return false; }
+    QString Attributes(const QString& psName) override;
+
+    // LoadRepairOrder: the order's header and its repair-item lines, no employee yet, the
+    // commission at each item's default ratio.
+    bool LoadRepairOrder(qint64 id);
+    // The button "选择维修单": an audited, unsettled order without a dispatch, picked and loaded.
+    void pickRepairOrder();
+    // SumHJ: the commission total from the grid into 提成合计.
+    void SumHJ();
+
+protected:
+    bool initDocument() override;
+    void takeParameters(ParameterCollection* parameters) override;
+    SqlCondition recordSet() const override;
+    bool showDocument(const Recordset& rs) override;
+    void clearDocument() override;
+    void newStarted(bool copied) override;
+    void documentEditable(bool on) override;
+    bool canSave() override;
+    bool saveRecord(qint64* id, bool isNew, QString* error) override;
+    bool writeHeader(qint64, bool, const QString&) override { return false; }
+    bool writeDocumentLines(qint64 id, QString* error) override;
+    bool writeLines(qint64 id, bool isNew, QString* error) override;
+    void saveCommitted(qint64 id) override;
+    void saveFailed(const SaveFailure& failure) override;
+
+private:
+    void buildControls();
+    void setUpGrid();
+    void connectGrid();
+    void fillHeader(const Recordset& rs);
+    bool loadLines(qint64 id, QString* error);
+    void cellHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
+    void cellValidate(const QString& text, const QString& text2, const QString& text3, const QString& current,
+                      QVariant* value, QString* display);
+    bool employeePicker(PickerService** picker);
+    void takeItem(int row, QObject* item);
+    void cellEdited(int row, int col);
+    QString cell(int row, int col) const;
+    qint64 units(int row, int col) const;
+    void put(int row, int col, qint64 units);
+    int amountDecimals() const;
+    // Why the order's dispatch may not change now (empty: it may); false when that could not be read.
+    bool editRefusal(qint64 order, QString* refusal, QString* error);
+
+    jqGrid* m_grid = nullptr;
+    Button2* m_pick = nullptr;
+    QList<jqTxt_S*> m_boxes;
+    qint64 m_picked = 0;     // the order the button or "lQxID" gave
+    qint64 m_gridOrder = 0;  // the order whose lines the grid holds
+    int m_caller = 0;        // "lProgID"
+    int m_multi = 0;
+    bool m_changed = false;
+};

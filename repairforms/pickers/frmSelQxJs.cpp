@@ -1,0 +1,61 @@
+#include "frmSelQxJs.h"
+
+#include "Database.h"
+#include "PickedItems.h"
+#include "SystemObject.h"
+#include "VSFlexGrid.h"
+
+namespace {
+
+frmSelQx::Shape shape()
+{
+    frmSelQx::Shape s;
+    s.name = QStringLiteral("frmSelQxJs");
+    s.caption = QStringLiteral("选择维修单");
+    s.source = QStringLiteral("车辆维修单");
+    s.format = QStringLiteral("序号|维修单号    |送修日期    |车牌号码   |车主    |维修类型 |送修人    |联系电话    |备注   |ProgID|单据ID");
+    s.frozenCols = 1;
+    s.rowNumbers = true;
+    s.hidden = {9, 10};
+    return s;
+}
+
+} // namespace
+
+frmSelQxJs::frmSelQxJs(QWidget* parent) : frmSelQx(shape(), parent) {}
+
+void frmSelQxJs::ux_SubProgram(SystemObject* poSystem, int plCzID, int plItem)
+{
+    m_item = plItem;
+    open(poSystem, plCzID, nullptr);
+}
+
+QString frmSelQxJs::statement(int limit, QVariantMap* values) const
+{
+    QString sql = QStringLiteral(
+        "SELECT qxdj.维修单号, qxdj.送修日期, pdmcar.车牌号, pdmwldw.公司名称, qxdj.维修类型, qxdj.送修人,"
+        " qxdj.联系电话, qxdj.备注, qxdj.progid, qxdj.单据ID"
+        " FROM qxdj LEFT JOIN pdmcar ON qxdj.车牌ID = pdmcar.ID LEFT JOIN pdmwldw ON qxdj.客户ID = pdmwldw.往来ID"
+        " WHERE qxdj.smark = '02' AND qxdj.sign < 16");
+    if (m_item == ForDispatch)
+        sql += QStringLiteral(" AND qxdj.单据ID NOT IN (SELECT 汽修ID FROM qxdjmxpg)");
+    sql += filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC");
+    if (limit > 0)
+        sql += system()->Database()->dialect().limit(limit);
+    return sql;
+}
+
+void frmSelQxJs::returnSelected()
+{
+    VSFlexGrid* g = grid();
+    if (g->Rows() <= g->FixedRows())
+        return;
+    const int row = g->Row() < g->FixedRows() ? g->FixedRows() : g->Row();
+    clsQxJs order;
+    order.i维修单号 = cellText(row, 1);
+    order.i车牌号码 = cellText(row, 3);
+    order.i车主 = cellText(row, 4);
+    order.iProgID = cellId(row, 9);
+    order.i单据ID = cellId(row, 10);
+    PickedItems().Add(order);
+}

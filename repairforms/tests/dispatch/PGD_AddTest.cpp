@@ -1,0 +1,306 @@
+#include "DispatchFixture.h"
+
+#include "Button2.h"
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "PGD_Add.h"
+#include "VSFlexGrid.h"
+#include "frmSelQxJs.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+namespace {
+
+class PGD_AddTest : public DispatchFixture
+{
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        DispatchFixture::TearDown();
+    }
+
+    // Created, given its start parameters and initialised, then the editor's first Refresh.
+    PGD_Add& open(qint64 id, const QVariantMap& parameters = {})
+    {
+        form = std::make_unique<PGD_Add>();
+        host.clear();
+        host.watch(form.get());
+        ParameterCollection collection;
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+            collection.Add(it.key(), it.value());
+        form->setDesignParameters(&collection);
+        EXPECT_TRUE(form->Init(&system(), DispatchProgram, int(id)));
+        form->Refresh();
+        return *form;
+    }
+
+    // A new dispatch of order 10 as the repair-order list opens it.
+    void startOrder10()
+    {
+        open(0, {{QStringLiteral("lProgID"), 500004}, {QStringLiteral("lQxID"), 10.0}});
+        ASSERT_TRUE(form->FileNew());
+    }
+
+    jqGrid* grid() const { return form->lineGrid(); }
+    QString cell(int row, int col) const { return grid()->CellValue(row, col).toString(); }
+    QString cellValue(int row, int col) const { return grid()->CellValue(row, col, false).toString(); }
+    QString total() const { return form->headerBox(16)->Text(); }
+
+    // The grid row of a repair-order line.
+    int rowOf(int line) const
+    {
+        for (int row = grid()->FirstDataRow(); row < grid()->Rows(); ++row) {
+            if (cellValue(row, PGD_Add::ColCode).toInt() == line)
+                return row;
+        }
+        return -1;
+    }
+
+    // As the user edits a cell: the text, then the grid's notice.
+    void edit(int row, int col, const QString& text, const QVariant& value = QVariant())
+    {
+        if (value.isValid())
+            grid()->SetCell(row, col, text, value);
+        else
+            grid()->SetCell(row, col, text);
+        emit grid()->CellEdited(0, row, col);
+    }
+
+    QStringList savedRows(qint64 order)
+    {
+        return rows(QStringLiteral("SELECT 汽修明细ID, 员工ID, 提成金额 FROM qxdjmxpg WHERE 汽修ID = %1"
+                                   " ORDER BY 汽修明细ID, 员工ID, 提成金额").arg(order),
+                    {2});
+    }
+    QString storedTotal(qint64 order)
+    {
+        return amount(scalar(QStringLiteral("SELECT 提成合计 FROM qxdj WHERE 单据ID = %1").arg(order)));
+    }
+
+    std::unique_ptr<PGD_Add> form;
+};
+
+// A new dispatch starts with every repair-item line of the order, no employee, the commission at
+// the item's default ratio; parts are not dispatched.
+TEST_P(PGD_AddTest, ANewDispatchStartsWithTheOrdersRepairItems)
+{
+    startOrder10();
+    EXPECT_EQ(form->loadedOrder(), 10);
+    EXPECT_EQ(form->headerBox(2)->Text(), QStringLiteral("WX202503090001"));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("新建记录..."));
+    ASSERT_EQ(grid()->Rows() - grid()->FirstDataRow(), 3);
+    const struct { int line; const char* ratio; const char* commission; } expected[] = {
+        {101, "10", "5"}, {102, "15", "15"}, {103, "10", "3"}};
+    for (const auto& e : expected) {
+        const int row = rowOf(e.line);
+        ASSERT_GE(row, 0) << e.line;
+        EXPECT_EQ(cell(row, PGD_Add::ColRatio), QLatin1String(e.ratio)) << e.line;
+        EXPECT_EQ(cell(row, PGD_Add::ColCommission), QLatin1String(e.commission)) << e.line;
+        EXPECT_TRUE(cell(row, PGD_Add::ColEmployees).isEmpty()) << e.line;
+    }
+    EXPECT_EQ(total(), QStringLiteral("23"));
+}
+
+// Lines × employees × commissions → saved rows: each employee of a line gets the commission
+// divided among them at the amount decimals (xswbje 2), the last one the remainder; a line
+// without employees is one row for employee 0. With 员工多选 on, the rows reopen one grid row per
+// repair-order line: two lines of the same item stay two.
+TEST_P(PGD_AddTest, EachLinesCommissionIsSharedToTheCent)
+{
+    struct Line
+    {
+        int line;
+        const char* commission;
+        const char* names;
+        const char* ids;
+    };
+    struct Case
+    {
+        const char* name;
+        int multi;
+        QList<Line> lines;
+        QStringList saved;  // 汽修明细ID|员工ID|提成金额
+        const char* total;
+        int reopenedRows;
+    };
+    const Case cases[] = {
+        {"one employee each, one line without",
+         0,
+         {{101, "5", "王晓明", "1"}, {102, "15", "赵建国", "2"}, {103, "3", "", ""}},
+         {"101|1|5", "102|2|15", "103|0|3"},
+         "23",
+         3},
+        {"100 among three",
+         0,
+         {{102, "100", "王晓明;赵建国;钱多多", "1;2;3"}},
+         {"101|0|5", "102|1|33.33", "102|2|33.33", "102|3|33.34", "103|0|3"},
+         "108",
+         5},
+        {"two lines of one item stay two",
+         1,
+         {{101, "5", "王晓明;赵建国", "1;2"}, {103, "0.01", "赵建国;钱多多", "2;3"}},
+         {"101|1|2.5", "101|2|2.5", "102|0|15", "103|2|0.01", "103|3|0"},
+         "20.01",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxdjmxpg WHERE 汽修ID = 10")));
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_billattribute SET text = '%1' WHERE ProgID = 500042"
+                                        " AND attribute = '员工多选'").arg(c.multi)));
+        startOrder10();
+        ASSERT_EQ(form->multiEmployee(), c.multi == 1);
+        for (const Line& line : c.lines) {
+            const int row = rowOf(line.line);
+            ASSERT_GE(row, 0);
+            edit(row, PGD_Add::ColEmployees, QString::fromUtf8(line.names), QString::fromUtf8(line.ids));
+            edit(row, PGD_Add::ColCommission, QString::fromUtf8(line.commission));
+        }
+        ASSERT_TRUE(form->FileSave());
+        EXPECT_EQ(savedRows(10), c.saved);
+        EXPECT_EQ(storedTotal(10), QLatin1String(c.total));
+        // Read back as it was saved.
+        open(10);
+        EXPECT_EQ(grid()->Rows() - grid()->FirstDataRow(), c.reopenedRows);
+        EXPECT_EQ(total(), QLatin1String(c.total));
+        if (c.multi == 1) {
+            const int row = rowOf(101);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(cell(row, PGD_Add::ColEmployees), QStringLiteral("王晓明;赵建国"));
+            EXPECT_EQ(cellValue(row, PGD_Add::ColEmployees), QStringLiteral("1;2"));
+            EXPECT_EQ(cell(row, PGD_Add::ColCommission), QStringLiteral("5"));
+        }
+    }
+}
+
+// Editing 提成金额 sets the ratio from the amount, editing the ratio the commission.
+TEST_P(PGD_AddTest, ACommissionAndItsRatioFollowEachOther)
+{
+    startOrder10();
+    const int row = rowOf(102);
+    edit(row, PGD_Add::ColCommission, QStringLiteral("25"));
+    EXPECT_EQ(cell(row, PGD_Add::ColRatio), QStringLiteral("25"));
+    edit(row, PGD_Add::ColRatio, QStringLiteral("10"));
+    EXPECT_EQ(cell(row, PGD_Add::ColCommission), QStringLiteral("10"));
+    EXPECT_EQ(total(), QStringLiteral("18"));
+}
+
+// Saved, reloaded, changed and deleted, each told to the open forms; the list that opened the form
+// is told when it closes. The delete leaves 提成合计 as it was.
+TEST_P(PGD_AddTest, ADispatchIsSavedReloadedEditedAndDeleted)
+{
+    startOrder10();
+    edit(rowOf(102), PGD_Add::ColEmployees, QStringLiteral("赵建国"), QStringLiteral("2"));
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(form->GetID(), 10);
+    EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500042|1025|10|1")});
+    EXPECT_TRUE(events("Message").contains(QStringLiteral("保存数据成功!")));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
+
+    open(10, {{QStringLiteral("lProgID"), ListProgram}});
+    EXPECT_EQ(form->headerBox(3)->Text(), QStringLiteral("浙A12345"));
+    ASSERT_TRUE(form->FileEdit());
+    edit(rowOf(101), PGD_Add::ColCommission, QStringLiteral("7"));
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(savedRows(10), (QStringList{"101|0|7", "102|2|15", "103|0|3"}));
+    EXPECT_EQ(storedTotal(10), QStringLiteral("25"));
+
+    dialogs.answer(DialogService::Yes);
+    ASSERT_TRUE(form->FileDelete());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmxpg WHERE 汽修ID = 10")), 0);
+    EXPECT_EQ(storedTotal(10), QStringLiteral("25"));
+    EXPECT_EQ(form->GetID(), 0);
+    EXPECT_TRUE(events("ErrMessage").contains(QStringLiteral("成功删除数据,单据ID号=10 记录数=3|1|提示:")));
+    form->Clear();
+    const QStringList sent = events("SendMessage");
+    EXPECT_EQ(sent, (QStringList{"500042|1025|10|2", "500042|1025|10|3", "500041|1025|0|0"}));
+    // The demo order's dispatch is untouched.
+    EXPECT_EQ(savedRows(2), (QStringList{"6|1|9", "6|2|9"}));
+}
+
+// A save with no order loaded writes nothing and says so; a new dispatch begun after a save does
+// not empty the order saved before.
+TEST_P(PGD_AddTest, NothingIsSavedWithoutAnOrder)
+{
+    open(0);
+    ASSERT_TRUE(form->FileNew());
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请先选择要派工的维修单!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmxpg WHERE 汽修ID = 0")), 0);
+    EXPECT_FALSE(events("Message").contains(QStringLiteral("保存数据成功!")));
+
+    startOrder10();
+    ASSERT_TRUE(form->FileSave());
+    form->show();
+    ASSERT_TRUE(form->FileNew());
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(savedRows(10), (QStringList{"101|0|5", "102|0|15", "103|0|3"}));
+}
+
+// Editing an existing dispatch and then picking another order through the button: the save writes
+// the lines for the order they came from, and the first order keeps its dispatch.
+TEST_P(PGD_AddTest, TheSaveWritesForTheOrderTheLinesCameFrom)
+{
+    open(2);
+    ASSERT_TRUE(form->FileEdit());
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<frmSelQxJs*>(window);
+        ASSERT_TRUE(picker);
+        VSFlexGrid* list = picker->grid();
+        // Only order 10 waits for a dispatch: order 2 has one, 3 is settled, 1 and 4 not audited.
+        ASSERT_EQ(list->Rows() - list->FixedRows(), 1);
+        list->setRow(list->FixedRows());
+        emit picker->command(0)->Click(0);
+    });
+    emit form->pickButton()->Click(-1);
+    EXPECT_EQ(form->loadedOrder(), 10);
+    EXPECT_EQ(form->headerBox(2)->Text(), QStringLiteral("WX202503090001"));
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(savedRows(2), (QStringList{"6|1|9", "6|2|9"}));
+    EXPECT_EQ(savedRows(10), (QStringList{"101|0|5", "102|0|15", "103|0|3"}));
+    EXPECT_EQ(form->GetID(), 10);
+}
+
+// A settled order's dispatch is not changed, also when it was settled while being edited; it is
+// not deleted once a settlement of the order is audited.
+TEST_P(PGD_AddTest, ASettledOrdersDispatchStaysAsItIs)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET sign = 18 WHERE 单据ID = 2")));
+    open(2);
+    EXPECT_FALSE(form->FileEdit());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("维修委托单已结算，不能修改派工单!"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("操作提示"));
+
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET sign = 2 WHERE 单据ID = 2")));
+    open(2);
+    ASSERT_TRUE(form->FileEdit());
+    edit(rowOf(6), PGD_Add::ColCommission, QStringLiteral("30"));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET sign = 16 WHERE 单据ID = 2")));
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("维修委托单已结算，不能修改派工单!"));
+    EXPECT_EQ(savedRows(2), (QStringList{"6|1|9", "6|2|9"}));
+    EXPECT_EQ(storedTotal(2), QStringLiteral("18"));
+
+    ASSERT_TRUE(form->FileCancel());
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjs (单据ID, progid, sign, smark, 汽修ID) VALUES (20, 500013, 1, '02', 2)")));
+    EXPECT_FALSE(form->FileDelete());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("车辆维修单已结算，不能进行删除"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmxpg WHERE 汽修ID = 2")), 2);
+}
+
+// A commission stored as 0 shows what the line's amount and ratio give.
+TEST_P(PGD_AddTest, AStoredZeroCommissionShowsTheRatiosAmount)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdjmxpg SET 提成金额 = 0 WHERE 汽修ID = 2")));
+    open(2);
+    ASSERT_EQ(grid()->Rows() - grid()->FirstDataRow(), 2);
+    EXPECT_EQ(cell(1, PGD_Add::ColCommission), QStringLiteral("18"));
+    EXPECT_EQ(total(), QStringLiteral("36"));
+    EXPECT_EQ(form->Attributes(QStringLiteral("97")), QStringLiteral("nofind"));
+    EXPECT_FALSE(form->Check(nullptr));
+}
+
+GD_INSTANTIATE_DB_TEST(PGD_AddTest);
+
+} // namespace

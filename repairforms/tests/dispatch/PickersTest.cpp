@@ -1,0 +1,256 @@
+#include "DispatchFixture.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+#include "Button2.h"
+#include "FrmCp.h"
+#include "PickedItems.h"
+#include "VSFlexGrid.h"
+#include "frmSelQxJs.h"
+#include "frmSelQxLl.h"
+#include "frmSelQxLlT.h"
+#include "jqTxt_S.h"
+
+namespace {
+
+// The pickers on the dispatch fixture: order 2 audited and dispatched (part line 7), 3 settled,
+// 10 audited without a dispatch (part line 104), 1 filled; one audited requisition of order 2 and
+// one of the settled order 3.
+class PickersTest : public DispatchFixture
+{
+protected:
+    void SetUp() override
+    {
+        DispatchFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* sql : {
+                 "INSERT INTO jxcdj (单据ID, progID, 单据编号, smark, 前置单据ID) VALUES (50, 500012, 'LL0050', '02', 2)",
+                 "INSERT INTO jxcdjmx (单据明细ID, 单据ID, 产品ID, 数量, 单价, 计划数量, 备注)"
+                 " VALUES (501, 50, 14, 3, 320, 1, '左前')",
+                 "INSERT INTO jxcdj (单据ID, progID, 单据编号, smark, 前置单据ID) VALUES (60, 500012, 'LL0060', '02', 3)",
+                 "INSERT INTO jxcdjmx (单据明细ID, 单据ID, 产品ID, 数量, 单价) VALUES (601, 60, 15, 2, 650)",
+                 "INSERT INTO jxcdj (单据ID, progID, 单据编号, smark, 前置单据ID) VALUES (70, 500012, 'LL0070', '01', 10)",
+                 "INSERT INTO jxcdjmx (单据明细ID, 单据ID, 产品ID, 数量, 单价) VALUES (701, 70, 11, 1, 45)",
+             })
+            ASSERT_TRUE(exec(QString::fromUtf8(sql))) << sql;
+        ResetPickedItems();
+    }
+
+    static QStringList column(const VSFlexGrid* grid, int col)
+    {
+        QStringList cells;
+        for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
+            cells << grid->TextMatrix(row, col);
+        return cells;
+    }
+
+    static void doubleClick(frmSelQx* picker, int row)
+    {
+        picker->grid()->setRow(row);
+        emit picker->grid()->DblClick();
+    }
+};
+
+// Audited, unsettled orders; for a dispatch only those without one. 确定 with the cursor on the
+// titles takes the first row; one order at most.
+TEST_P(PickersTest, TheRepairOrderPickerOffersOpenOrders)
+{
+    struct Case
+    {
+        int item;
+        QStringList numbers;
+    };
+    const Case cases[] = {
+        {frmSelQxJs::ForSettlement, {"WX202503090001", "WX202503010002"}},
+        {frmSelQxJs::ForDispatch, {"WX202503090001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ResetPickedItems();
+        QStringList shown;
+        dialogs.onModal([&shown](QWidget* window) {
+            auto* picker = qobject_cast<frmSelQxJs*>(window);
+            ASSERT_TRUE(picker);
+            shown = column(picker->grid(), 1);
+            EXPECT_EQ(column(picker->grid(), 0).value(0), QStringLiteral("1"));
+            picker->grid()->setRow(0);
+            emit picker->command(0)->Click(0);
+        });
+        frmSelQxJs picker;
+        picker.ux_SubProgram(&system(), DispatchProgram, c.item);
+        EXPECT_EQ(shown, c.numbers);
+        ASSERT_EQ(PickedItems().Count(), 1);
+        const clsQxJs* order = PickedItems().QxJs(1);
+        ASSERT_TRUE(order);
+        EXPECT_EQ(order->i维修单号, QStringLiteral("WX202503090001"));
+        EXPECT_EQ(order->i车牌号码, QStringLiteral("浙A12345"));
+        EXPECT_EQ(order->iProgID, 500005);
+        EXPECT_EQ(order->i单据ID, 10);
+        EXPECT_EQ(order->key(), QStringLiteral("k50000510"));
+    }
+}
+
+// The filter boxes are compared as bound texts; the row limit is read as a number. Cancel leaves
+// the collection empty.
+TEST_P(PickersTest, FiltersAreBoundAndTheLimitIsANumber)
+{
+    struct Case
+    {
+        const char* number;
+        const char* limit;
+        int rows;
+    };
+    const Case cases[] = {
+        {"WX202503010002", "100", 1},
+        {"' OR '1'='1", "100", 0},
+        {"", "1", 1},
+        {"", "abc", 2},
+        {"", "0", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number + std::string(" / ") + c.limit);
+        ResetPickedItems();
+        int shown = -1;
+        dialogs.onModal([&shown, &c](QWidget* window) {
+            auto* picker = qobject_cast<frmSelQxJs*>(window);
+            picker->box(2)->setText(QString::fromUtf8(c.number));
+            picker->box(6)->setText(QString::fromUtf8(c.limit));
+            emit picker->command(2)->Click(2);
+            shown = picker->grid()->Rows() - picker->grid()->FixedRows();
+            emit picker->command(1)->Click(1);
+        });
+        frmSelQxJs picker;
+        picker.ux_SubProgram(&system(), DispatchProgram, frmSelQxJs::ForSettlement);
+        EXPECT_EQ(shown, c.rows);
+        EXPECT_EQ(PickedItems().Count(), 0);
+    }
+}
+
+// Part lines still to be drawn of audited, unsettled orders, and one row for an order without
+// part lines; lines drawn in full only with 显示已领料. Marks keep to one order; 整单选中 marks it
+// whole; a marked row the search hides is not returned.
+TEST_P(PickersTest, ThePartLinePickerMarksLinesOfOneOrder)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 已领用数, sign)"
+                                    " VALUES (105, 10, 1, 12, 1, 1, 16)")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, progid, sign, smark, 维修单号) VALUES (11, 500005, 2, '02', 'WX202503090002')")));
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<frmSelQxLl*>(window);
+        ASSERT_TRUE(picker);
+        VSFlexGrid* g = picker->grid();
+        EXPECT_EQ(column(g, 17), (QStringList{"0", "104", "7"}));
+        EXPECT_EQ(column(g, 2), (QStringList{"WX202503090002", "WX202503090001", "WX202503010002"}));
+        picker->drawnCheck()->setChecked(true);
+        emit picker->command(2)->Click(2);
+        EXPECT_EQ(column(g, 17), (QStringList{"0", "104", "105", "7"}));
+        doubleClick(picker, 4);
+        doubleClick(picker, 2);
+        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "", ""}));
+        doubleClick(picker, 3);
+        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "√", ""}));
+        doubleClick(picker, 2);
+        EXPECT_EQ(column(g, 1), (QStringList{"", "", "√", ""}));
+        picker->wholeOrderCheck()->setChecked(true);
+        doubleClick(picker, 2);
+        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "√", ""}));
+        // The search hides line 105: it is not returned.
+        picker->filterCheck()->setChecked(true);
+        picker->grid()->setCol(17);
+        picker->search(QStringLiteral("104"), true);
+        emit picker->command(0)->Click(0);
+    });
+    frmSelQxLl picker;
+    picker.ux_SubProgram(&system(), QString(), DispatchProgram);
+    ASSERT_EQ(PickedItems().Count(), 1);
+    const clsQxLl* line = PickedItems().QxLl(1);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->i单据明细ID, 104);
+    EXPECT_EQ(line->i单据ID, 10);
+    EXPECT_EQ(line->iProgID, 500005);
+    EXPECT_DOUBLE_EQ(line->i未领用数, 2);
+    EXPECT_DOUBLE_EQ(line->i单价, 45);
+    EXPECT_TRUE(line->i领料单号.isEmpty());
+    EXPECT_EQ(line->key(), QStringLiteral("k500005104"));
+}
+
+// A number given to the part-line picker filters its first load.
+TEST_P(PickersTest, ThePartLinePickerStartsWithTheOrderGiven)
+{
+    QStringList shown;
+    dialogs.onModal([&shown](QWidget* window) {
+        shown = column(qobject_cast<frmSelQx*>(window)->grid(), 2);
+    });
+    frmSelQxLl picker;
+    picker.ux_SubProgram(&system(), QStringLiteral("WX202503010002"), DispatchProgram);
+    EXPECT_EQ(shown, QStringList{"WX202503010002"});
+}
+
+// Lines of audited requisitions of unsettled orders; the items carry the requisition's number and
+// no repair order program.
+TEST_P(PickersTest, TheRequisitionLinePickerOffersDrawnLines)
+{
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<frmSelQxLlT*>(window);
+        ASSERT_TRUE(picker);
+        VSFlexGrid* g = picker->grid();
+        EXPECT_EQ(column(g, 16), QStringList{"501"});
+        EXPECT_EQ(amount(g->TextMatrix(1, 12)), QStringLiteral("2"));
+        doubleClick(picker, 1);
+        emit picker->command(0)->Click(0);
+    });
+    frmSelQxLlT picker;
+    picker.ux_SubProgram(&system(), QString(), DispatchProgram);
+    ASSERT_EQ(PickedItems().Count(), 1);
+    const clsQxLl* line = PickedItems().QxLl(1);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->i领料单号, QStringLiteral("LL0050"));
+    EXPECT_EQ(line->i维修单号, QStringLiteral("WX202503010002"));
+    EXPECT_DOUBLE_EQ(line->i未领用数, 2);
+    EXPECT_EQ(line->i说明, QStringLiteral("左前"));
+    EXPECT_EQ(line->iProgID, 0);
+    EXPECT_EQ(line->i单据ID, 0);
+    EXPECT_EQ(line->key(), QStringLiteral("k501"));
+}
+
+// 确认 hands the whole text over, lines ended by CR LF, the last without Enter too; 取消 and the close
+// box hand nothing over; each opening starts empty.
+TEST_P(PickersTest, TheScanDialogHandsItsTextOver)
+{
+    struct Case
+    {
+        const char* typed;
+        int button;  // -1: the close box
+        QStringList raised;
+    };
+    const Case cases[] = {
+        {"6901234500042\n6901234500043 2", 0, {"6901234500042\r\n6901234500043 2"}},
+        {"", 0, {""}},
+        {"6901234500042\n", 1, {}},
+        {"6901234500042", -1, {}},
+    };
+    FrmCp dialog;
+    QStringList raised;
+    QObject::connect(&dialog, &FrmCp::EvReturnData, [&raised](const QString& text) { raised << text; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        raised.clear();
+        dialogs.onModal([&c](QWidget* window) {
+            auto* scan = qobject_cast<FrmCp*>(window);
+            EXPECT_TRUE(scan->textBox()->toPlainText().isEmpty());
+            scan->textBox()->setPlainText(QString::fromUtf8(c.typed));
+            if (c.button >= 0)
+                emit scan->button(c.button)->Click(c.button);
+            else
+                scan->close();
+        });
+        dialog.Ux_Init(&system());
+        EXPECT_EQ(raised, c.raised);
+    }
+}
+
+GD_INSTANTIATE_DB_TEST(PickersTest);
+
+} // namespace
