@@ -47,8 +47,11 @@ QString plausible(const TextBoxSetup& setup)
 
 QString CardEntries::refusalOnSave(int progId)
 {
-    // A member without points cannot exchange any: the form refuses, and says so.
-    return progId == 200062 ? QStringLiteral("可用积分为零不能兑换") : QString();
+    // A member without points cannot exchange any; a dispatch is written for an order chosen in the
+    // order picker, which a new dispatch has not yet: the forms refuse, and say so.
+    if (progId == 200062)
+        return QStringLiteral("可用积分为零不能兑换");
+    return progId == 500042 ? QStringLiteral("请先选择要派工的维修单!") : QString();
 }
 
 QList<CardEntry> CardEntries::of(int progId, const QWidget* form)
