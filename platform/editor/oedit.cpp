@@ -336,7 +336,8 @@ bool oedit::audit(bool cancelAudit, int docProgId, bool fromList)
     const bool formChangedState = m_formUi->CheckStatus(QStringLiteral("check")) == !cancelAudit;
     AuditRun run(system());
     if (!run.run(docProgId, documentId, cancelAudit ? CheckActionCancel : CheckActionAudit, formChangedState)) {
-        emit errmessage(run.lastError(), LogLevelError, QStringLiteral("错误："));
+        // The run has shown its box already; the host's error log would show the same text twice.
+        emit message(run.lastError());
         return false;
     }
     // The captured id matters: an entry form moves on to the next document in DoSetStatus.

@@ -259,8 +259,12 @@ TEST_P(OeditTest, WithoutRegisteredAuditorsOnlyAFormThatAuditedItselfCountsAsAud
 {
     ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
     host.clear();
+    const auto shown = dialogs.shown().size();
     EXPECT_FALSE(editor->runCommand("check"));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据失败：没有登记审核类"));
+    // One box: the host does not show the same failure again as an error.
+    EXPECT_EQ(dialogs.shown().size(), shown + 1);
+    EXPECT_EQ(host.count("errmessage"), 0);
     EXPECT_EQ(host.count("sendmessage"), 0);
     EXPECT_FALSE(db().InTransaction());
 
