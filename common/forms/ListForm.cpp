@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "LogLevel.h"
 #include "MouseWheel.h"
 #include "ParameterCollection.h"
+#include "PopupMenu.h"
 #include "ProgramRecord.h"
 #include "RecordDelete.h"
 #include "Recordset.h"
@@ -30,6 +32,7 @@
 #include "SearchBox.h"
 #include "SearchField.h"
 #include "SqlCommand.h"
+#include "UserRights.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
 #include "ValueConverter.h"
@@ -572,4 +575,31 @@ int ListForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVari
     }
     database()->ReleaseConnection();
     return 0;
+}
+
+QString ListForm::chooseTreeMenuItem(QTreeWidgetItem* node)
+{
+    if (!system() || !node)
+        return QString();
+    if (!m_treeMenu) {
+        m_treeMenu = new PopupMenu(this);
+        m_treeMenu->setOwnerWindow(tree());
+        m_treeMenu->setOfficeXPStyle(true);
+        m_treeMenu->addItem(QStringLiteral("新增"), QStringLiteral("mnuNew"));
+        m_treeMenu->addItem(QStringLiteral("新增下级"), QStringLiteral("mnuNewNext"));
+        m_treeMenu->addItem(QStringLiteral("修改"), QStringLiteral("mnuEdit"));
+        m_treeMenu->addItem(QStringLiteral("-"), QStringLiteral("mnuSep"));
+        m_treeMenu->addItem(QStringLiteral("删除"), QStringLiteral("mnuDelete"));
+    }
+    const UserRights rights = system()->Rights(progId());
+    const struct { const char* key; int right; } offered[] = {{"mnuNew", UserRights::Add},
+                                                              {"mnuNewNext", UserRights::Add},
+                                                              {"mnuEdit", UserRights::Edit},
+                                                              {"mnuDelete", UserRights::Delete}};
+    for (const auto& item : offered)
+        m_treeMenu->setEnabled(m_treeMenu->IndexForKey(QString::fromLatin1(item.key)), rights.HasRight(item.right));
+    // The menu takes its place in twips, as the controls' own coordinates.
+    const QPoint at = tree()->mapFromGlobal(QCursor::pos());
+    const int chosen = m_treeMenu->ShowAt(at.x() * 15, at.y() * 15);
+    return chosen > 0 ? m_treeMenu->ItemKey(chosen) : QString();
 }

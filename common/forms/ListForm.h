@@ -29,6 +29,7 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class SearchBox;
 class VSFlexGrid;
+class PopupMenu;
 class cTreeView;
 
 // The list of the records of one kind of master data: a tree of categories on the left, the
@@ -193,6 +194,10 @@ protected:
     // Loads the rows of the node, even when it is the node shown.
     void loadRows(QTreeWidgetItem* node);
     QTreeWidgetItem* loadedNode() const { return m_loadedNode; }
+    // The tree's right-click menu of a list that keeps its groups in its tree (新增, 新增下级, 修改,
+    // 删除, each offered by the user's right on the program): the key of the item chosen, empty
+    // when none is.
+    QString chooseTreeMenuItem(QTreeWidgetItem* node);
 
 private:
     void buildControls(const Layout& layout);
@@ -225,4 +230,5 @@ private:
     QLabel* m_count = nullptr;
     VSFlexGrid* m_grid = nullptr;
     MouseWheel* m_wheel = nullptr;
+    PopupMenu* m_treeMenu = nullptr;
 };

@@ -11,7 +11,6 @@
 #include "MasterFormsTitle.h"
 #include "ParameterCollection.h"
 #include "PartnerRecords.h"
-#include "PopupMenu.h"
 #include "Recordset.h"
 #include "SearchBinding.h"
 #include "SearchBox.h"
@@ -25,7 +24,6 @@
 #include "cTreeView.h"
 
 #include <QCheckBox>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QTreeWidget>
 
@@ -190,27 +188,9 @@ QString Wldw_S::rowName(int row) const
 
 void Wldw_S::showTypeMenu(QTreeWidgetItem* node)
 {
-    if (!system() || !node)
-        return;
-    if (!m_menu) {
-        m_menu = new PopupMenu(this);
-        m_menu->setOwnerWindow(tree());
-        m_menu->setOfficeXPStyle(true);
-        m_menu->addItem(QStringLiteral("新增"), QStringLiteral("mnuNew"));
-        m_menu->addItem(QStringLiteral("新增下级"), QStringLiteral("mnuNewNext"));
-        m_menu->addItem(QStringLiteral("修改"), QStringLiteral("mnuEdit"));
-        m_menu->addItem(QStringLiteral("-"), QStringLiteral("mnuSep"));
-        m_menu->addItem(QStringLiteral("删除"), QStringLiteral("mnuDelete"));
-    }
-    const UserRights rights = system()->Rights(progId());
-    m_menu->setEnabled(m_menu->IndexForKey(QStringLiteral("mnuNew")), rights.HasRight(UserRights::Add));
-    m_menu->setEnabled(m_menu->IndexForKey(QStringLiteral("mnuNewNext")), rights.HasRight(UserRights::Add));
-    m_menu->setEnabled(m_menu->IndexForKey(QStringLiteral("mnuEdit")), rights.HasRight(UserRights::Edit));
-    m_menu->setEnabled(m_menu->IndexForKey(QStringLiteral("mnuDelete")), rights.HasRight(UserRights::Delete));
-    const QPoint at = tree()->mapFromGlobal(QCursor::pos());
-    const int chosen = m_menu->ShowAt(at.x() * 15, at.y() * 15);
-    if (chosen > 0)
-        runTypeMenu(m_menu->ItemKey(chosen));
+    const QString key = chooseTreeMenuItem(node);
+    if (!key.isEmpty())
+        runTypeMenu(key);
 }
 
 bool Wldw_S::runTypeMenu(const QString& key)

@@ -5,7 +5,6 @@
 #include "ListForm.h"
 
 class FrmLxlx;
-class PopupMenu;
 class QCheckBox;
 
 // The list of the business partners of one kind: the contact types as a tree on the left, the
@@ -55,5 +54,4 @@ private:
     qint64 m_typeId = 0;
     QCheckBox* m_chk = nullptr;
     FrmLxlx* m_typeWindow = nullptr;
-    PopupMenu* m_menu = nullptr;
 };

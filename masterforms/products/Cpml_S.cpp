@@ -10,7 +10,6 @@
 #include "MasterFormsClasses.h"
 #include "MasterFormsTitle.h"
 #include "ParameterCollection.h"
-#include "PopupMenu.h"
 #include "ProductCategories.h"
 #include "Recordset.h"
 #include "SearchBinding.h"
@@ -26,7 +25,6 @@
 #include "frmSelCpLb.h"
 
 #include <QCheckBox>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -391,27 +389,9 @@ bool Cpml_S::FileDelete()
 
 void Cpml_S::showCategoryMenu(QTreeWidgetItem* node)
 {
-    if (!system() || !node)
-        return;
-    if (!m_menu) {
-        m_menu = new PopupMenu(this);
-        m_menu->setOwnerWindow(tree());
-        m_menu->setOfficeXPStyle(true);
-        m_menu->addItem(QStringLiteral("新增"), QStringLiteral("mnuNew"));
-        m_menu->addItem(QStringLiteral("新增下级"), QStringLiteral("mnuNewNext"));
-        m_menu->addItem(QStringLiteral("修改"), QStringLiteral("mnuEdit"));
-        m_menu->addItem(QStringLiteral("-"), QStringLiteral("mnuSep"));
-        m_menu->addItem(QStringLiteral("删除"), QStringLiteral("mnuDelete"));
-    }
-    const UserRights rights = system()->Rights(progId());
-    m_menu->setEnabled(m_menu->IndexForKey(QStringLiteral("mnuNew")), rights.HasRight(UserRights::Add));
-    m_menu->setEnabled(m_menu->IndexForKey(QStringLiteral("mnuNewNext")), rights.HasRight(UserRights::Add));
-    m_menu->setEnabled(m_menu->IndexForKey(QStringLiteral("mnuEdit")), rights.HasRight(UserRights::Edit));
-    m_menu->setEnabled(m_menu->IndexForKey(QStringLiteral("mnuDelete")), rights.HasRight(UserRights::Delete));
-    const QPoint at = tree()->mapFromGlobal(QCursor::pos());
-    const int chosen = m_menu->ShowAt(at.x() * 15, at.y() * 15);
-    if (chosen > 0)
-        runCategoryMenu(m_menu->ItemKey(chosen));
+    const QString key = chooseTreeMenuItem(node);
+    if (!key.isEmpty())
+        runCategoryMenu(key);
 }
 
 bool Cpml_S::runCategoryMenu(const QString& key)

@@ -7,7 +7,6 @@
 #include "ProductCodeScheme.h"
 
 class FrmCplb;
-class PopupMenu;
 class QCheckBox;
 class QPushButton;
 class frmSelCpLb;
@@ -80,5 +79,4 @@ private:
     QPushButton* m_btn = nullptr;
     FrmCplb* m_categoryDialog = nullptr;
     frmSelCpLb* m_changeDialog = nullptr;
-    PopupMenu* m_menu = nullptr;
 };
