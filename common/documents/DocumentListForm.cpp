@@ -672,14 +672,18 @@ bool DocumentListForm::react(const DocumentListModel::Reaction& reaction, qint64
             return true;
     }
     switch (reaction.effect) {
-    case DocumentListModel::Reaction::AddRow:
-        return m_rows.add(db, id, error);
+    case DocumentListModel::Reaction::AddRow: {
+        const bool added = m_rows.add(db, id, error);
+        showRecordCount();
+        return added;
+    }
     case DocumentListModel::Reaction::RewriteRow:
         return m_rows.rewrite(db, id, error);
     case DocumentListModel::Reaction::RemoveRow: {
         m_quiet = true;
         const bool wasCurrent = m_rows.remove(id);
         m_quiet = false;
+        showRecordCount();
         if (wasCurrent)
             LoadDataMx();
         return true;
