@@ -603,3 +603,68 @@ QString ListForm::chooseTreeMenuItem(QTreeWidgetItem* node)
     const int chosen = m_treeMenu->ShowAt(at.x() * 15, at.y() * 15);
     return chosen > 0 ? m_treeMenu->ItemKey(chosen) : QString();
 }
+
+void ListForm::enableGroupMenu(const QString& rootKey)
+{
+    m_groupRootKey = rootKey;
+    connect(treeView(), &cTreeView::ContextMenu, this, [this](QTreeWidgetItem* node, float, float) {
+        const QString key = chooseTreeMenuItem(node);
+        if (!key.isEmpty())
+            runTreeMenu(key);
+    });
+}
+
+QString ListForm::selectedGroupCode() const
+{
+    QTreeWidgetItem* node = tree()->currentItem();
+    return node ? treeView()->nodeKey(node).mid(m_groupRootKey.size()) : QString();
+}
+
+bool ListForm::openGroupDialog(GroupWork, const QString&, qint64)
+{
+    return false;
+}
+
+bool ListForm::runTreeMenu(const QString& key)
+{
+    if (!system())
+        return false;
+    QTreeWidgetItem* node = tree()->currentItem();
+    const UserRights rights = system()->Rights(progId());
+    const bool isRoot = !node || !node->parent();
+    if (key == QLatin1String("mnuNew") || key == QLatin1String("mnuNewNext")) {
+        if (!rights.HasRight(UserRights::Add))
+            return false;
+        return openGroupDialog(key == QLatin1String("mnuNew") ? GroupWork::AddBeside : GroupWork::AddBelow,
+                               selectedGroupCode(), 0);
+    }
+    if (key == QLatin1String("mnuEdit")) {
+        if (!rights.HasRight(UserRights::Edit) || isRoot)
+            return false;
+        return openGroupDialog(GroupWork::Edit, selectedGroupCode(), ValueConverter::ToLong(node->data(0, cTreeView::TagRole)));
+    }
+    if (key == QLatin1String("mnuDelete")) {
+        if (!rights.HasRight(UserRights::Delete) || isRoot)
+            return false;
+        deleteGroup();
+        return true;
+    }
+    return false;
+}
+
+void ListForm::showReturnedGroup(qint64 id, const QString& parentCode, const QString& code, const QString& name, bool edited)
+{
+    QTreeWidgetItem* node = tree()->currentItem();
+    const QString text = code + QStringLiteral("  ") + name;
+    if (edited) {
+        if (node)
+            node->setText(0, text);
+        return;
+    }
+    QTreeWidgetItem* parent = node;
+    if (node && node->parent() && node->text(0).section(QLatin1Char(' '), 0, 0).trimmed() != parentCode)
+        parent = node->parent();
+    if (!parent)
+        parent = treeView()->nodeByKey(m_groupRootKey);
+    treeView()->NodeAdd(parent, cTreeView::tvwChild, m_groupRootKey + code, text, 1, 2, id, false, false, false, true);
+}

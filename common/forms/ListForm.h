@@ -199,6 +199,28 @@ protected:
     // when none is.
     QString chooseTreeMenuItem(QTreeWidgetItem* node);
 
+    // A list whose tree holds its groups, each node keyed by rootKey followed by the group's code:
+    // a right click on the tree offers the menu and runs the choice (runTreeMenu).
+    void enableGroupMenu(const QString& rootKey);
+    // The code of the group chosen in the tree, empty at none.
+    QString selectedGroupCode() const;
+    enum class GroupWork { AddBeside, AddBelow, Edit };
+    // The list's own group dialog, opened for the group of code (and id when edited).
+    virtual bool openGroupDialog(GroupWork work, const QString& code, qint64 id);
+    // The list's own delete of the group chosen in the tree.
+    virtual void deleteGroup() {}
+    // What the group dialog returned: an edited node takes its new text; a new group goes under the
+    // node it was made from, or beside it when the parent code is not that node's.
+    void showReturnedGroup(qint64 id, const QString& parentCode, const QString& code, const QString& name, bool edited);
+
+public:
+    // The tree's menu by item key ("mnuNew", "mnuNewNext", "mnuEdit", "mnuDelete"), as a choice in
+    // the menu runs it; false when the user's rights do not allow it (edit and delete never on the
+    // root).
+    bool runTreeMenu(const QString& key);
+
+protected:
+
 private:
     void buildControls(const Layout& layout);
     void buildSearchBar(QVBoxLayout* inner);
@@ -231,4 +253,5 @@ private:
     VSFlexGrid* m_grid = nullptr;
     MouseWheel* m_wheel = nullptr;
     PopupMenu* m_treeMenu = nullptr;
+    QString m_groupRootKey;
 };

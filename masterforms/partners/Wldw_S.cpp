@@ -49,9 +49,12 @@ Wldw_S::Wldw_S(QWidget* parent)
     m_chk = new QCheckBox(QStringLiteral("显示已停用单位"), this);
     m_chk->setObjectName(QStringLiteral("chk"));
     searchBar()->addWidget(m_chk);
-    connect(treeView(), &cTreeView::ContextMenu, this, [this](QTreeWidgetItem* node, float, float) { showTypeMenu(node); });
+    enableGroupMenu(RootKey);
     m_typeWindow = new FrmLxlx(this);
-    connect(m_typeWindow, &FrmLxlx::ReturnData, this, &Wldw_S::typeReturned);
+    connect(m_typeWindow, &FrmLxlx::ReturnData, this,
+            [this](qint64 id, const QString& parentCode, const QString& code, const QString& name, int openType) {
+                showReturnedGroup(id, parentCode, code, name, openType == FrmLxlx::EditType);
+            });
     connect(m_typeWindow, &FrmLxlx::ErrMessage, this, &Wldw_S::ErrMessage);
 }
 
@@ -103,12 +106,6 @@ QTreeWidgetItem* Wldw_S::fillTree()
         }
     }
     return root;
-}
-
-QString Wldw_S::selectedCode() const
-{
-    QTreeWidgetItem* node = tree()->currentItem();
-    return node ? treeView()->nodeKey(node).mid(RootKey.size()) : QString();
 }
 
 QString Wldw_S::rowsStatement(QTreeWidgetItem* node, QVariantMap* values)
@@ -186,67 +183,22 @@ QString Wldw_S::rowName(int row) const
     return grid()->TextMatrix(row, 1) + QLatin1Char(' ') + grid()->TextMatrix(row, 3);
 }
 
-void Wldw_S::showTypeMenu(QTreeWidgetItem* node)
+bool Wldw_S::openGroupDialog(GroupWork work, const QString& code, qint64 id)
 {
-    const QString key = chooseTreeMenuItem(node);
-    if (!key.isEmpty())
-        runTypeMenu(key);
+    const int openType = work == GroupWork::AddBeside  ? FrmLxlx::AddSibling
+                         : work == GroupWork::AddBelow ? FrmLxlx::AddChild
+                                                       : FrmLxlx::EditType;
+    return m_typeWindow->ux_Init(system(), progId(), code, openType, m_kind, id);
 }
 
-bool Wldw_S::runTypeMenu(const QString& key)
-{
-    if (!system())
-        return false;
-    QTreeWidgetItem* node = tree()->currentItem();
-    const UserRights rights = system()->Rights(progId());
-    const QString code = selectedCode();
-    const bool isRoot = !node || !node->parent();
-    if (key == QLatin1String("mnuNew") || key == QLatin1String("mnuNewNext")) {
-        if (!rights.HasRight(UserRights::Add))
-            return false;
-        const int openType = key == QLatin1String("mnuNew") ? FrmLxlx::AddSibling : FrmLxlx::AddChild;
-        return m_typeWindow->ux_Init(system(), progId(), code, openType, m_kind, 0);
-    }
-    if (key == QLatin1String("mnuEdit")) {
-        if (!rights.HasRight(UserRights::Edit) || isRoot)
-            return false;
-        return m_typeWindow->ux_Init(system(), progId(), code, FrmLxlx::EditType, m_kind,
-                                     ValueConverter::ToLong(node->data(0, cTreeView::TagRole)));
-    }
-    if (key == QLatin1String("mnuDelete")) {
-        if (!rights.HasRight(UserRights::Delete) || isRoot)
-            return false;
-        deleteType();
-        return true;
-    }
-    return false;
-}
-
-void Wldw_S::typeReturned(qint64 id, const QString& parentCode, const QString& code, const QString& name, int openType)
-{
-    QTreeWidgetItem* node = tree()->currentItem();
-    const QString text = code + QStringLiteral("  ") + name;
-    if (openType == FrmLxlx::EditType) {
-        if (node)
-            node->setText(0, text);
-        return;
-    }
-    QTreeWidgetItem* parent = node;
-    if (node && node->parent() && node->text(0).section(QLatin1Char(' '), 0, 0).trimmed() != parentCode)
-        parent = node->parent();
-    if (!parent)
-        parent = treeView()->nodeByKey(RootKey);
-    treeView()->NodeAdd(parent, cTreeView::tvwChild, RootKey + code, text, 1, 2, id, false, false, false, true);
-}
-
-void Wldw_S::deleteType()
+void Wldw_S::deleteGroup()
 {
     QTreeWidgetItem* node = tree()->currentItem();
     if (!node)
         return;
     Database& db = *database();
     const qint64 id = ValueConverter::ToLong(node->data(0, cTreeView::TagRole));
-    const QString code = selectedCode();
+    const QString code = selectedGroupCode();
     QString error;
     switch (ContactTypes::deleteRefusal(db, id, code, &error)) {
     case ContactTypes::DeleteRefusal::SystemType:

@@ -24,9 +24,6 @@ public:
 
     int GetID() override { return m_typeId > 0 ? int(m_typeId) : 1; }
 
-    // The tree's context menu by item key ("mnuNew", "mnuNewNext", "mnuEdit", "mnuDelete"), as a
-    // choice in the menu runs it; false when the user's rights do not allow it.
-    bool runTypeMenu(const QString& key);
     int kind() const { return m_kind; }
     FrmLxlx* typeWindow() const { return m_typeWindow; }
 
@@ -41,12 +38,10 @@ protected:
     bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString rowName(int row) const override;
+    bool openGroupDialog(GroupWork work, const QString& code, qint64 id) override;
+    void deleteGroup() override;
 
 private:
-    void showTypeMenu(QTreeWidgetItem* node);
-    void typeReturned(qint64 id, const QString& parentCode, const QString& code, const QString& name, int openType);
-    void deleteType();
-    QString selectedCode() const;
 
     int m_kind = -1;
     QString m_scheme;

@@ -65,9 +65,12 @@ Cpml_S::Cpml_S(QWidget* parent)
         if (grid()->Col() == ColTick)
             toggleTick(grid()->Row());
     });
-    connect(treeView(), &cTreeView::ContextMenu, this, [this](QTreeWidgetItem* node, float, float) { showCategoryMenu(node); });
+    enableGroupMenu(ProductCategories::RootKey);
     m_categoryDialog = new FrmCplb(this);
-    connect(m_categoryDialog, &FrmCplb::ReturnData, this, &Cpml_S::categoryReturned);
+    connect(m_categoryDialog, &FrmCplb::ReturnData, this,
+            [this](qint64 id, const QString& parentCode, const QString& code, const QString& name, int mode) {
+                showReturnedGroup(id, parentCode, code, name, mode == FrmCplb::EditCategory);
+            });
     connect(m_categoryDialog, &FrmCplb::Message, this, &Cpml_S::Message);
     connect(m_categoryDialog, &FrmCplb::ErrMessage, this, &Cpml_S::ErrMessage);
     m_changeDialog = new frmSelCpLb(this);
@@ -120,12 +123,6 @@ QTreeWidgetItem* Cpml_S::fillTree()
                                     ValueConverter::ToText(rs.Fields(2)), rs.Fields(0));
     m_categoryId = 0;
     return root;
-}
-
-QString Cpml_S::selectedCode() const
-{
-    QTreeWidgetItem* node = tree()->currentItem();
-    return node ? treeView()->nodeKey(node).mid(ProductCategories::RootKey.size()) : QString();
 }
 
 void Cpml_S::applyKind()
@@ -387,68 +384,22 @@ bool Cpml_S::FileDelete()
 
 // --- categories ---------------------------------------------------------------------------------
 
-void Cpml_S::showCategoryMenu(QTreeWidgetItem* node)
+bool Cpml_S::openGroupDialog(GroupWork work, const QString& code, qint64 id)
 {
-    const QString key = chooseTreeMenuItem(node);
-    if (!key.isEmpty())
-        runCategoryMenu(key);
+    const int mode = work == GroupWork::AddBeside  ? FrmCplb::AddBeside
+                     : work == GroupWork::AddBelow ? FrmCplb::AddBelow
+                                                   : FrmCplb::EditCategory;
+    return m_categoryDialog->Ux_Init(system(), progId(), code, mode, id);
 }
 
-bool Cpml_S::runCategoryMenu(const QString& key)
-{
-    if (!system())
-        return false;
-    QTreeWidgetItem* node = tree()->currentItem();
-    const UserRights rights = system()->Rights(progId());
-    const QString code = selectedCode();
-    const bool isRoot = !node || !node->parent();
-    if (key == QLatin1String("mnuNew") || key == QLatin1String("mnuNewNext")) {
-        if (!rights.HasRight(UserRights::Add))
-            return false;
-        return m_categoryDialog->Ux_Init(system(), progId(), code,
-                                         key == QLatin1String("mnuNew") ? FrmCplb::AddBeside : FrmCplb::AddBelow, 0);
-    }
-    if (key == QLatin1String("mnuEdit")) {
-        if (!rights.HasRight(UserRights::Edit) || isRoot)
-            return false;
-        return m_categoryDialog->Ux_Init(system(), progId(), code, FrmCplb::EditCategory,
-                                         ValueConverter::ToLong(node->data(0, cTreeView::TagRole)));
-    }
-    if (key == QLatin1String("mnuDelete")) {
-        if (!rights.HasRight(UserRights::Delete) || isRoot)
-            return false;
-        deleteCategory();
-        return true;
-    }
-    return false;
-}
-
-void Cpml_S::categoryReturned(qint64 id, const QString& parentCode, const QString& code, const QString& name, int mode)
-{
-    QTreeWidgetItem* node = tree()->currentItem();
-    const QString text = code + QStringLiteral("  ") + name;
-    if (mode == FrmCplb::EditCategory) {
-        if (node)
-            node->setText(0, text);
-        return;
-    }
-    QTreeWidgetItem* parent = node;
-    if (node && node->parent() && node->text(0).section(QLatin1Char(' '), 0, 0).trimmed() != parentCode)
-        parent = node->parent();
-    if (!parent)
-        parent = treeView()->nodeByKey(ProductCategories::RootKey);
-    treeView()->NodeAdd(parent, cTreeView::tvwChild, ProductCategories::RootKey + code, text, 1, 2, id, false, false,
-                        false, true);
-}
-
-void Cpml_S::deleteCategory()
+void Cpml_S::deleteGroup()
 {
     QTreeWidgetItem* node = tree()->currentItem();
     if (!node)
         return;
     Database& db = *database();
     const qint64 id = ValueConverter::ToLong(node->data(0, cTreeView::TagRole));
-    const QString code = selectedCode();
+    const QString code = selectedGroupCode();
     QString error;
     switch (ProductCategories::deleteCheck(db, m_scheme, id, code, &error)) {
     case ProductCategories::DeleteCheck::SystemCategory:

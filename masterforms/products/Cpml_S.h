@@ -32,9 +32,6 @@ public:
     bool PrintSetup() override { return DoPrint(false); }
     int PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam) override;
 
-    // The tree's context menu by item key ("mnuNew", "mnuNewNext", "mnuEdit", "mnuDelete"), as a
-    // choice in the menu runs it; false when the user's rights do not allow it.
-    bool runCategoryMenu(const QString& key);
     // 修改产品类别: the ticked products to a category chosen in frmSelCpLb.
     void changeCategory();
     void toggleTick(int row);
@@ -61,14 +58,12 @@ protected:
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString rowName(int row) const override;
     void rowDoubleClicked() override;
+    bool openGroupDialog(GroupWork work, const QString& code, qint64 id) override;
+    void deleteGroup() override;
 
 private:
     void applyKind();
-    void showCategoryMenu(QTreeWidgetItem* node);
-    void categoryReturned(qint64 id, const QString& parentCode, const QString& code, const QString& name, int mode);
-    void deleteCategory();
     bool confirmBillsOfMaterials(qint64 id);
-    QString selectedCode() const;
     QString userName() const;
 
     ProductCodeScheme m_scheme{QString()};

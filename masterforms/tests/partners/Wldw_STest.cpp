@@ -241,23 +241,23 @@ TEST_P(Wldw_STest, DeletingTheLastSubTypeMakesTheParentALeafAndMovesItsPartners)
     auto list = openList(200040);
     select(*list, QStringLiteral("0101"));
     dialogs().answer(DialogService::Yes);
-    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=11")), 0);
     EXPECT_EQ(count(QStringLiteral("select 是否明细 from pdmlxlx where 编码='01'")), 0) << "0102 is still below it";
 
     // 0102 has partners: refused.
     select(*list, QStringLiteral("0102"));
-    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
     EXPECT_EQ(dialogs().last().text, QStringLiteral("不能删除已经启用的联系类型!"));
 
     exec(QStringLiteral("UPDATE pdmwldw SET 联系类型ID=1 WHERE 联系类型ID=12"));
     dialogs().answer(DialogService::Yes);
-    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
     EXPECT_EQ(count(QStringLiteral("select 是否明细 from pdmlxlx where 编码='01'")), 1);
     EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k0102")), nullptr);
 
     select(*list, QStringLiteral("01"));
-    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
     EXPECT_EQ(dialogs().last().text, QStringLiteral("不能删除系统设定的联系类型!"));
 }
 
@@ -267,7 +267,7 @@ TEST_P(Wldw_STest, ALevelOneTypeGoesWithoutTouchingAnyPartner)
     auto list = openList(200040);
     select(*list, QStringLiteral("05"));
     dialogs().answer(DialogService::Yes);
-    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=20")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 联系类型ID=11")), 1);
     for (const QString& e : events.errMessages)
@@ -285,7 +285,7 @@ TEST_P(Wldw_STest, AddingATypeThroughTheMenuPutsItIntoTheTree)
         window->nameBox()->setText(QStringLiteral("会员客户"));
         window->save();
     });
-    EXPECT_TRUE(list->runTypeMenu(QStringLiteral("mnuNew")));
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuNew")));
     QTreeWidgetItem* node = list->treeView()->nodeByKey(QStringLiteral("k0103"));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->text(0), QStringLiteral("0103  会员客户"));
@@ -306,7 +306,7 @@ TEST_P(Wldw_STest, TheMenuFollowsTheUsersRights)
     auto list = openList(200040);
     select(*list, QStringLiteral("0101"));
     for (const char* key : {"mnuNew", "mnuNewNext", "mnuEdit", "mnuDelete"})
-        EXPECT_FALSE(list->runTypeMenu(QString::fromLatin1(key))) << key;
+        EXPECT_FALSE(list->runTreeMenu(QString::fromLatin1(key))) << key;
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=11")), 1);
 }
 

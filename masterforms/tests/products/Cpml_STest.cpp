@@ -183,13 +183,13 @@ TEST_P(Cpml_STest, TheLastChildsProductsGoToItsParent)
     exec(QStringLiteral("DELETE FROM pdmcpml WHERE 产品类别ID=2"));
     show(QStringLiteral("k0101"));
     dialogs().answer(DialogService::Yes);
-    EXPECT_TRUE(list->runCategoryMenu(QStringLiteral("mnuDelete")));
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
     EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcplb where 类别ID=2")), 0);
     EXPECT_EQ(number(QStringLiteral("select 是否明细 from pdmcplb where 类别ID=1")), 0);
 
     show(QStringLiteral("k0102"));
     dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
-    EXPECT_TRUE(list->runCategoryMenu(QStringLiteral("mnuDelete")));
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
     EXPECT_EQ(number(QStringLiteral("select 产品类别ID from pdmcpml where 产品ID=12")), 1);
     EXPECT_EQ(number(QStringLiteral("select 是否明细 from pdmcplb where 类别ID=1")), 1);
     EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k0102")), nullptr);
