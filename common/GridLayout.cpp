@@ -337,15 +337,21 @@ bool RestoreGridLayout(const QString& file, VSFlexGrid* grid, bool colWidthOnly,
 {
     if (!grid)
         return true;
+    const IniFile ini(file);
+    return RestoreGridLayout(ini, grid, colWidthOnly, system, options);
+}
+
+bool RestoreGridLayout(const IniFile& layout, VSFlexGrid* grid, bool colWidthOnly, const SystemObject* system,
+                       const GridLayoutOptions& options)
+{
+    if (!grid)
+        return true;
     const int redraw = grid->Redraw();
     if (options.holdRedraw)
         grid->setRedraw(VSFlexGrid::RedrawNone);
-    bool done = false;
-    {
-        const IniFile ini(file);
-        done = Restorer(ini, grid, system, options).run(colWidthOnly);
-    }
+    const bool done = Restorer(layout, grid, system, options).run(colWidthOnly);
     // The first full restore leaves a complete file of the grid's design layout.
+    const QString file = layout.FileName();
     if (done && !colWidthOnly && !file.isEmpty() && !QFileInfo::exists(file))
         SaveGridLayout(file, grid, false);
     if (options.holdRedraw)
