@@ -203,7 +203,7 @@ bool DocumentListForm::initList(const CommandLine& options)
     m_toolbar->Arrange();
     m_toolbar->SetRedraw(true);
 
-    sfSetColorDemo(progId(), grid(), system());
+    // The legend of the row colours comes with the first load, from the scheme it colours by.
     m_display = 0;
     m_firstRefresh = true;
     return true;
@@ -307,7 +307,7 @@ bool DocumentListForm::load(const IniFile& layout)
         m_lines->clearLines();
     }
     showRecordCount();
-    sfSetColorScheme(progId(), list, system());
+    m_scheme.colourLoadedList(progId(), list, system());
     setWheelRange();
     list->setRedraw(VSFlexGrid::RedrawBuffered);
     db->ReleaseConnection();
