@@ -1,8 +1,10 @@
 // The repair-order list over 100 000 orders with 600 000 lines: opening it (options, the first
 // 100 orders with their settlements, the lines of the first one, colours, first screen painted),
 // loading the open list again, and a filter by plate number (painted), each against the bare
-// queries behind it read with a plain QSqlQuery loop. SQLite always; PostgreSQL as well when
-// GARAGEDESK_PG names a server.
+// queries behind it read with a plain QSqlQuery loop. Where the list paints its first screen, the
+// bare side paints the same rows too: the orders over the lines of the first one, each in a plain
+// QTableView over the smallest table model, in a window of the same size. SQLite always;
+// PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
 #include "ListFilterBoxes.h"
@@ -11,8 +13,11 @@
 #include "VSFlexGrid.h"
 #include "jqTxt_S.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDateTime>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -110,19 +115,99 @@ QStringList openStatements(const Database& db, const QString& condition)
     return statements;
 }
 
-// The list statements, then the lines of the first order found.
-void readList(const QSqlDatabase& connection, const QStringList& statements, const QVariantList& values = {})
+// The rows of a statement as texts, the smallest model a QTableView shows.
+class PlainRows : public QAbstractTableModel
 {
-    QVariant first;
-    for (const QString& sql : statements) {
-        first = QVariant();
-        benchmark::DoNotOptimize(
-            benchReadAll(connection, sql, sql.contains(QLatin1Char('?')) ? values : QVariantList(), &first));
+public:
+    // Reads the statement to its end, every cell taken as text; the last column of the first row
+    // is the list's id.
+    QVariant load(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
+    {
+        QSqlQuery query(connection);
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        query.exec();
+        beginResetModel();
+        m_cells.clear();
+        m_rows = 0;
+        m_cols = query.record().count();
+        QVariant first;
+        while (query.next()) {
+            for (int c = 0; c < m_cols; ++c)
+                m_cells.append(query.value(c).toString());
+            if (m_rows++ == 0 && m_cols > 0)
+                first = query.value(m_cols - 1);
+        }
+        endResetModel();
+        return first;
     }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return m_cells.at(qsizetype(index.row()) * m_cols + index.column());
+    }
+
+private:
+    QList<QString> m_cells;
+    int m_rows = 0;
+    int m_cols = 0;
+};
+
+// The bare side's first screen: the orders over the lines of the first one, in the host's size.
+struct PlainScreen
+{
+    explicit PlainScreen(QWidget* host) : window(new QWidget(host))
+    {
+        auto* layout = new QVBoxLayout(window);
+        orders.setModel(&orderRows);
+        lines.setModel(&lineRows);
+        layout->addWidget(&orders, 3);
+        layout->addWidget(&lines, 2);
+        window->resize(host->size());
+    }
+    ~PlainScreen()
+    {
+        // The views go before their models.
+        delete window;
+    }
+    PlainScreen(const PlainScreen&) = delete;
+    PlainScreen& operator=(const PlainScreen&) = delete;
+
+    PlainRows orderRows;
+    PlainRows lineRows;
+    QWidget* window;
+    QTableView& orders = *new QTableView(window);
+    QTableView& lines = *new QTableView(window);
+};
+
+// The list statements, the last of them into the orders' view, then the lines of the first order
+// found, the first kind into the lines' view; painted.
+void readList(const QSqlDatabase& connection, const QStringList& statements, PlainScreen* screen,
+              const QVariantList& values = {})
+{
+    for (qsizetype i = 0; i + 1 < statements.size(); ++i) {
+        const QString& sql = statements.at(i);
+        benchmark::DoNotOptimize(benchReadAll(connection, sql, sql.contains(QLatin1Char('?')) ? values : QVariantList()));
+    }
+    const QString& list = statements.constLast();
+    const QVariant first = screen->orderRows.load(connection, list, list.contains(QLatin1Char('?')) ? values : QVariantList());
+    bool shown = false;
     for (const DocumentListModel::LineKind& kind : Qx_S::model().lines) {
         QString lines = kind.statement;
-        benchmark::DoNotOptimize(benchReadAll(connection, lines.replace(QStringLiteral(":id"), QStringLiteral("?")), {first}));
+        lines.replace(QStringLiteral(":id"), QStringLiteral("?"));
+        if (!shown)
+            screen->lineRows.load(connection, lines, {first});
+        else
+            benchmark::DoNotOptimize(benchReadAll(connection, lines, {first}));
+        shown = true;
     }
+    screen->window->show();
+    QCoreApplication::processEvents();
 }
 
 std::unique_ptr<Qx_S> openList(BenchAccountSet& e, QWidget* host)
@@ -180,8 +265,15 @@ void BM_QxListOpenBareQueries(benchmark::State& state, const QString& backend)
     BenchAccountSet& e = environment(backend);
     const QStringList statements = openStatements(e.database->db(), QString());
     const QSqlDatabase connection = e.database->db().connection();
-    for (auto _ : state)
-        readList(connection, statements);
+    QWidget host;
+    host.resize(1280, 800);
+    host.show();
+    for (auto _ : state) {
+        PlainScreen screen(&host);
+        readList(connection, statements, &screen);
+        if (screen.orderRows.rowCount() != 100)
+            state.SkipWithError("the first 100 orders were not read");
+    }
 }
 
 // A plate typed into 车牌号码 of the open list; the list loads again, as after the plate's look-up.
@@ -205,8 +297,15 @@ void BM_QxFilterPlateBareQueries(benchmark::State& state, const QString& backend
     BenchAccountSet& e = environment(backend);
     const QStringList statements = openStatements(e.database->db(), QStringLiteral(" AND pdmcar.车牌号 = ?"));
     const QSqlDatabase connection = e.database->db().connection();
+    QWidget host;
+    host.resize(1280, 800);
+    host.show();
+    PlainScreen screen(&host);
+    readList(connection, openStatements(e.database->db(), QString()), &screen);
     for (auto _ : state)
-        readList(connection, statements, {Plate});
+        readList(connection, statements, &screen, {Plate});
+    if (screen.orderRows.rowCount() != Orders / Vehicles)
+        state.SkipWithError("the plate's orders were not found");
 }
 
 void registerFor(const QString& backend)

@@ -201,8 +201,8 @@ void restoreTree(QTreeWidget* tree, const QString& text)
     }
 }
 
-void restoreControl(const IniFile& ini, const QString& file, QWidget* control, bool colWidthOnly,
-                    const SystemObject* system, const FormStateOptions& options)
+void restoreControl(const IniFile& ini, QWidget* control, bool colWidthOnly, const SystemObject* system,
+                    const FormStateOptions& options)
 {
     const QString key = ControlStateKey(control);
     switch (kindOf(control)) {
@@ -234,7 +234,7 @@ void restoreControl(const IniFile& ini, const QString& file, QWidget* control, b
         break;
     case Kind::ListGrid:
         if (auto* grid = qobject_cast<VSFlexGrid*>(control))
-            RestoreGridLayout(file, grid, colWidthOnly, system);
+            RestoreGridLayout(ini, grid, colWidthOnly, system);
         break;
     case Kind::TreeView:
         if (auto* tree = qobject_cast<QTreeWidget*>(control)) {
@@ -308,10 +308,16 @@ void RestoreFormState(const QString& file, const QWidgetList& controls, bool col
                       const FormStateOptions& options)
 {
     const IniFile ini(file);
+    RestoreFormState(ini, controls, colWidthOnly, system, options);
+}
+
+void RestoreFormState(const IniFile& layout, const QWidgetList& controls, bool colWidthOnly, const SystemObject* system,
+                      const FormStateOptions& options)
+{
     for (QWidget* control : controls) {
         if (!control || (options.gridWidthsOnly && kindOf(control) != Kind::LineGrid))
             continue;
-        restoreControl(ini, file, control, colWidthOnly, system, options);
+        restoreControl(layout, control, colWidthOnly, system, options);
     }
 }
 
@@ -323,6 +329,11 @@ void SaveFormState(const QString& file, QWidget* form, bool colWidthOnly)
 void RestoreFormState(const QString& file, QWidget* form, bool colWidthOnly, const SystemObject* system)
 {
     RestoreFormState(file, FormControls(form), colWidthOnly, system);
+}
+
+void RestoreFormState(const IniFile& layout, QWidget* form, bool colWidthOnly, const SystemObject* system)
+{
+    RestoreFormState(layout, FormControls(form), colWidthOnly, system);
 }
 
 void SaveReportState(const QString& file, QWidget* form, bool colWidthOnly)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidgetList>
 
+class IniFile;
 class QObject;
 class QWidget;
 class SystemObject;
@@ -38,9 +39,13 @@ void SaveFormState(const QString& file, const QWidgetList& controls, bool colWid
                    const FormStateOptions& options = {});
 void RestoreFormState(const QString& file, const QWidgetList& controls, bool colWidthOnly,
                       const SystemObject* system, const FormStateOptions& options = {});
+// The same from the layout file as already read, for a form that reads more of it at once.
+void RestoreFormState(const IniFile& layout, const QWidgetList& controls, bool colWidthOnly,
+                      const SystemObject* system, const FormStateOptions& options = {});
 // The same over FormControls(form).
 void SaveFormState(const QString& file, QWidget* form, bool colWidthOnly);
 void RestoreFormState(const QString& file, QWidget* form, bool colWidthOnly, const SystemObject* system);
+void RestoreFormState(const IniFile& layout, QWidget* form, bool colWidthOnly, const SystemObject* system);
 
 // The report forms' pair: the form state with the tree and list selections read but not applied.
 void SaveReportState(const QString& file, QWidget* form, bool colWidthOnly);

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 #include <QList>
-#include <QRegularExpression>
+#include <QStringView>
 
 #include "ControlNames.h"
 #include "IniFile.h"
@@ -29,12 +29,46 @@ constexpr qint64 kSubtotalForeColor = 128;         // dark red
 constexpr qint64 kGrandTotalBackColor = 0xFFFF80;  // light cyan
 
 // The numeric value of the text's leading part ("12abc" 12, "abc" 0), as the files have always
-// been read.
+// been read: after blanks, a sign, digits with a point (or a point and digits) and an exponent
+// when it is complete, ASCII digits only. A restore reads hundreds of values, so this is scanned by
+// hand rather than matched.
 double leadingNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    auto is = [&](char c) { return at < size && text.at(at) == QLatin1Char(c); };
+    auto digits = [&] {
+        const qsizetype from = at;
+        while (at < size && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9'))
+            ++at;
+        return at > from;
+    };
+    while (is(' ') || is('\t') || is('\n') || is('\v') || is('\f') || is('\r'))
+        ++at;
+    const qsizetype start = at;
+    if (is('+') || is('-'))
+        ++at;
+    if (digits()) {
+        if (is('.')) {
+            ++at;
+            digits();
+        }
+    } else if (is('.')) {
+        ++at;
+        if (!digits())
+            return 0.0;
+    } else {
+        return 0.0;
+    }
+    if (is('e') || is('E')) {
+        const qsizetype mantissaEnd = at;
+        ++at;
+        if (is('+') || is('-'))
+            ++at;
+        if (!digits())
+            at = mantissaEnd;
+    }
+    return QStringView(text).mid(start, at - start).toDouble();
 }
 
 int leadingInt(const QString& text)
@@ -337,15 +371,21 @@ bool RestoreGridLayout(const QString& file, VSFlexGrid* grid, bool colWidthOnly,
 {
     if (!grid)
         return true;
+    const IniFile ini(file);
+    return RestoreGridLayout(ini, grid, colWidthOnly, system, options);
+}
+
+bool RestoreGridLayout(const IniFile& layout, VSFlexGrid* grid, bool colWidthOnly, const SystemObject* system,
+                       const GridLayoutOptions& options)
+{
+    if (!grid)
+        return true;
     const int redraw = grid->Redraw();
     if (options.holdRedraw)
         grid->setRedraw(VSFlexGrid::RedrawNone);
-    bool done = false;
-    {
-        const IniFile ini(file);
-        done = Restorer(ini, grid, system, options).run(colWidthOnly);
-    }
+    const bool done = Restorer(layout, grid, system, options).run(colWidthOnly);
     // The first full restore leaves a complete file of the grid's design layout.
+    const QString file = layout.FileName();
     if (done && !colWidthOnly && !file.isEmpty() && !QFileInfo::exists(file))
         SaveGridLayout(file, grid, false);
     if (options.holdRedraw)

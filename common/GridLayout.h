@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class IniFile;
 class SystemObject;
 class VSFlexGrid;
 
@@ -39,4 +40,8 @@ void SaveGridLayout(const QString& file, VSFlexGrid* grid, bool colWidthOnly);
 // subtotal ("小计") and grand-total ("合计") rows, row heights and frozen columns, and a file that
 // does not exist yet is then written from the grid. False only when options.stopOnError ended it.
 bool RestoreGridLayout(const QString& file, VSFlexGrid* grid, bool colWidthOnly, const SystemObject* system,
+                       const GridLayoutOptions& options = {});
+// The same from the layout file as already read: a form that restores several grids at once
+// reads the file once. A file that does not exist on disk is still written as above.
+bool RestoreGridLayout(const IniFile& layout, VSFlexGrid* grid, bool colWidthOnly, const SystemObject* system,
                        const GridLayoutOptions& options = {});

@@ -88,7 +88,7 @@ void DocumentLinesPane::clearLines()
         grid->setRows(grid->FixedRows());
 }
 
-bool DocumentLinesPane::load(Database* db, qint64 documentId, const QString& layoutFile, const SystemObject* system,
+bool DocumentLinesPane::load(Database* db, qint64 documentId, const IniFile& layout, const SystemObject* system,
                              QString* error)
 {
     for (int i = 0; i < m_grids.size(); ++i) {
@@ -107,7 +107,7 @@ bool DocumentLinesPane::load(Database* db, qint64 documentId, const QString& lay
             if (kind.finishRow)
                 kind.finishRow(grid, row);
         }
-        RestoreGridLayout(layoutFile, grid, false, system);
+        RestoreGridLayout(layout, grid, false, system);
         grid->setRedraw(VSFlexGrid::RedrawBuffered);
     }
     return true;

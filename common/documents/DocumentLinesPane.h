@@ -7,6 +7,7 @@
 #include "DocumentListModel.h"
 
 class Database;
+class IniFile;
 class QLabel;
 class SystemObject;
 class VSFlexGrid;
@@ -34,10 +35,10 @@ public:
     void selectTab(const QString& key);
     // Empties every grid down to its titles.
     void clearLines();
-    // The lines of the document in every grid, each with the saved layout of the list's file. At a
-    // failed statement the grids from it on keep what they showed and the reason is in *error.
-    bool load(Database* db, qint64 documentId, const QString& layoutFile, const SystemObject* system,
-              QString* error);
+    // The lines of the document in every grid, each with its saved layout from the list's layout
+    // file. At a failed statement the grids from it on keep what they showed and the reason is in
+    // *error.
+    bool load(Database* db, qint64 documentId, const IniFile& layout, const SystemObject* system, QString* error);
 
 private:
     void showGridOf(VsTab* tab);

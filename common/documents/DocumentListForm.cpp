@@ -11,6 +11,7 @@
 #include "FormMessage.h"
 #include "FormState.h"
 #include "GridLayout.h"
+#include "IniFile.h"
 #include "LayoutFile.h"
 #include "ListFilterBoxes.h"
 #include "ListRows.h"
@@ -202,7 +203,7 @@ bool DocumentListForm::initList(const CommandLine& options)
     m_toolbar->Arrange();
     m_toolbar->SetRedraw(true);
 
-    sfSetColorDemo(progId(), grid(), system());
+    // The legend of the row colours comes with the first load, from the scheme it colours by.
     m_display = 0;
     m_firstRefresh = true;
     return true;
@@ -255,6 +256,12 @@ bool DocumentListForm::listStatement(QString* sql, QVariantMap* values, QString*
 
 bool DocumentListForm::LoadData()
 {
+    const IniFile layout(layoutFile());
+    return load(layout);
+}
+
+bool DocumentListForm::load(const IniFile& layout)
+{
     Database* db = database();
     if (!db)
         return false;
@@ -288,19 +295,19 @@ bool DocumentListForm::LoadData()
         for (int row = list->FixedRows(); row < list->Rows(); ++row)
             list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
         rowsLoaded();
-        RestoreGridLayout(layoutFile(), list, false, system());
+        RestoreGridLayout(layout, list, false, system());
         any = list->Rows() > list->FixedRows();
         if (any)
             list->setRow(list->FixedRows());
     }
     if (any) {
-        LoadDataMx();
+        loadLines(layout);
         emit Property(m_doc.idProperty, rowProperty(list->TextMatrix(list->Row(), m_doc.idColumn)), true);
     } else {
         m_lines->clearLines();
     }
     showRecordCount();
-    sfSetColorScheme(progId(), list, system());
+    m_scheme.colourLoadedList(progId(), list, system());
     setWheelRange();
     list->setRedraw(VSFlexGrid::RedrawBuffered);
     db->ReleaseConnection();
@@ -309,11 +316,17 @@ bool DocumentListForm::LoadData()
 
 bool DocumentListForm::LoadDataMx()
 {
+    const IniFile layout(layoutFile());
+    return loadLines(layout);
+}
+
+bool DocumentListForm::loadLines(const IniFile& layout)
+{
     Database* db = database();
     if (!db)
         return false;
     QString error;
-    const bool loaded = m_lines->load(db, currentId(), layoutFile(), system(), &error);
+    const bool loaded = m_lines->load(db, currentId(), layout, system(), &error);
     if (!loaded)
         emit ErrMessage(error, LogLevelError, m_doc.formName);
     db->ReleaseConnection();
@@ -428,13 +441,14 @@ QString DocumentListForm::Attributes(const QString& psName)
 
 void DocumentListForm::DoGetFormStatus()
 {
-    const QString file = layoutFile();
-    RestoreFormState(file, this, true, system());
-    m_display = ValueConverter::ToLong(ReadSetting(file, QStringLiteral("Form"), DisplayKey, QStringLiteral("0")));
+    // One read of the layout file serves the boxes, the display option and the grids of the load.
+    const IniFile layout(layoutFile());
+    RestoreFormState(layout, this, true, system());
+    m_display = ValueConverter::ToLong(layout.ReadValue(QStringLiteral("Form"), DisplayKey, QStringLiteral("0")));
     // Loads whether or not the editor's first Refresh came before: a list restored first would
     // otherwise stay empty until the user refreshed it.
     m_firstRefresh = false;
-    LoadData();
+    load(layout);
 }
 
 void DocumentListForm::DoSaveFormStatus()

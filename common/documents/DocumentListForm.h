@@ -14,6 +14,7 @@
 
 class ColorLegend;
 class DocumentLinesPane;
+class IniFile;
 class ListFilterBoxes;
 class NavToolbar;
 class NavToolbarButton;
@@ -150,6 +151,9 @@ private:
     void setWheelRange();
     // The statement of the list, its values bound by name; false with the reason.
     bool listStatement(QString* sql, QVariantMap* values, QString* error);
+    // LoadData and LoadDataMx on the layout file as read by the caller.
+    bool load(const IniFile& layout);
+    bool loadLines(const IniFile& layout);
 
     const DocumentListModel::Reaction* reactionTo(int sender, int wMsg, int action) const;
     bool react(const DocumentListModel::Reaction& reaction, qint64 id, QString* error);

@@ -107,8 +107,24 @@ bool ListColorScheme::sfSetColorDemo(int plCzID, QObject* pVs, SystemObject* pcS
         return true;
     if (!readScheme(plCzID, pcSystem, &scheme))
         return false;
+    m_legendAsked = true;
     QString error;
     return buildLegend(scheme, &error) || failed(error);
+}
+
+bool ListColorScheme::colourLoadedList(int plCzID, VSFlexGrid* grid, SystemObject* pcSystem)
+{
+    RenderScheme scheme;
+    if (!grid || !readScheme(plCzID, pcSystem, &scheme))
+        return grid == nullptr;
+    bool legendBuilt = true;
+    if (m_legend && !m_legendAsked) {
+        m_legendAsked = true;
+        QString error;
+        legendBuilt = buildLegend(scheme, &error) || failed(error);
+    }
+    QString error;
+    return (apply(scheme, grid, -1, &error) || failed(error)) && legendBuilt;
 }
 
 bool ListColorScheme::apply(const RenderScheme& scheme, VSFlexGrid* grid, int row, QString* error)

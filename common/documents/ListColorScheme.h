@@ -14,8 +14,8 @@ class VSFlexGrid;
 // the scheme tests the grid column whose title is the group's title; each of its rules colours the
 // rows, or only the tested cell, whose text equals (or with the logic "<>" differs from) the rule's
 // text. Rules apply in order, so a later rule's colours win over an earlier one's where it sets
-// them. A list calls sfSetColorScheme after each load, sfSetColorSchemeByRow when one row's state
-// changed and sfSetColorDemo once from Init.
+// them. A list calls colourLoadedList after each load (its rows, and its legend the first time, from
+// one read of the scheme) and sfSetColorSchemeByRow when one row's state changed.
 //
 // Every method does nothing for an object that is no list grid. Failures (a colour that is no
 // colour, a database error, a legend built twice) are shown as "sfSelColor:" and the reason; the
@@ -32,6 +32,9 @@ public:
     bool sfSetColorSchemeByRow(int plCzID, QObject* pVs, int lRow, SystemObject* pcSystem);
     // One legend entry per rule of each group with a title, whether or not the grid has its column.
     bool sfSetColorDemo(int plCzID, QObject* pVs, SystemObject* pcSystem);
+    // sfSetColorScheme, and sfSetColorDemo unless the legend was asked for before, on one read of
+    // the scheme.
+    bool colourLoadedList(int plCzID, VSFlexGrid* grid, SystemObject* pcSystem);
 
     // Colours the grid by a scheme: row -1 for every data row but subtotal and total rows. False
     // with the reason for a colour that is no colour.
@@ -47,4 +50,5 @@ private:
     bool buildLegend(const RenderScheme& scheme, QString* error);
 
     QPointer<ColorLegend> m_legend;
+    bool m_legendAsked = false;  // a failed build is not tried again: its first entries stand
 };

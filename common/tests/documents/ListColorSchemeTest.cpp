@@ -260,6 +260,35 @@ TEST_P(ListColorSchemeTest, AColourThatIsNoColourIsShownAndTheColoursBeforeItSta
     EXPECT_EQ(legend.count(), 1);
 }
 
+// After each load the list colours its rows by the scheme as it is then; the legend comes from the
+// first load's scheme only, once, and a scheme changed later does not build it again.
+TEST_P(ListColorSchemeTest, EachLoadColoursTheRowsAndTheFirstMakesTheLegend)
+{
+    ScriptedDialogs dialogs;
+    store(schemeXml({{QStringLiteral("单据状态"), {{"已审核", "255"}}}}));
+    ASSERT_TRUE(colors.colourLoadedList(kList, &grid, &system()));
+    EXPECT_EQ(backs(), (Paint{".rrrr", ".....", ".....", ".....", "....."}));
+    EXPECT_EQ(legendTexts(), QStringList{"单据状态已审核"});
+
+    grid.Clear(VSFlexGrid::ClearEverywhere, VSFlexGrid::ClearFormatting);
+    store(schemeXml({{QStringLiteral("单据状态"), {{"填单", "0,128"}, {"作废", "255"}}}}));
+    ASSERT_TRUE(colors.colourLoadedList(kList, &grid, &system()));
+    EXPECT_EQ(backs(), (Paint{".....", ".gggg", ".....", ".rrrr", "....."}));
+    EXPECT_EQ(legendTexts(), QStringList{"单据状态已审核"});
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // A legend that failed is not tried again either; the rows' failure is told at every load.
+    ColorLegend otherLegend;
+    ListColorScheme failing{&otherLegend};
+    store(schemeXml({{QStringLiteral("单据状态"), {{"填单", "红色"}}}}));
+    EXPECT_FALSE(failing.colourLoadedList(kList, &grid, &system()));
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.shown().first().text.contains(QStringLiteral("红色")));
+    EXPECT_FALSE(failing.colourLoadedList(kList, &grid, &system()));
+    EXPECT_EQ(dialogs.shown().size(), 3);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("红色")));
+}
+
 // A title over several title rows is their texts joined, a text merged over rows counted once.
 TEST_P(ListColorSchemeTest, AColumnIsNamedByItsTitleRowsJoined)
 {

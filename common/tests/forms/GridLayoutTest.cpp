@@ -168,6 +168,29 @@ TEST_F(GridLayoutTest, TwoGridsOfOneFormKeepTheirOwnSections)
     EXPECT_EQ(vs2.ColWidth(1), 2222);
 }
 
+// A stored number counts by its leading part, as the files have always been read: what follows it
+// is ignored, a value without one reads as 0, and a negative width leaves the design's.
+TEST_F(GridLayoutTest, StoredNumbersCountByTheirLeadingPart)
+{
+    const struct {
+        const char* stored;
+        int width;
+    } cases[] = {
+        {"1500", 1500},     {" \t1500", 1500},  {"1500twips", 1500}, {"+1500", 1500},  {"1500.9", 1500},
+        {"1.5e3", 1500},    {".15E+4", 1500},    {"1500e", 1500},     {"1500e+x", 1500}, {"1500.", 1500},
+        {"abc", 0},         {"", 0},             {".", 0},            {"-", 0},          {"１５００", 0},
+        {"-15", 1200},      {"- 15", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteSetting(file, QStringLiteral("VsColWidth"), QStringLiteral("VsCol1"), QString::fromUtf8(c.stored));
+        VSFlexGrid grid;
+        design(grid);
+        RestoreGridLayout(file, &grid, true, nullptr);
+        EXPECT_EQ(grid.ColWidth(1), c.width);
+    }
+}
+
 struct FormatCase
 {
     int dataType;
