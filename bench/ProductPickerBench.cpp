@@ -2,7 +2,8 @@
 // it (the category tree, the products of every category, first screen painted) and a search by
 // the beginning of a product code typed into its search box with 过滤(&F) ticked, each against the
 // bare queries behind it read with a plain QSqlQuery loop into a plain QTreeWidget and a QTableView
-// over the smallest table model, painted as well. SQLite always; PostgreSQL as well when
+// over the smallest table model, painted as well (and, for the opening, the same statements only
+// read, as a floor). SQLite always; PostgreSQL as well when
 // GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
@@ -229,6 +230,23 @@ void BM_PickerOpenBareQueries(benchmark::State& state, const QString& backend)
     }
 }
 
+// The floor under both: the same statements read to their end into the plain model, nothing
+// shown. (benchReadAll asks for the record of every row, which costs the server's driver more
+// than the reading itself.)
+void BM_PickerOpenBareRead(benchmark::State& state, const QString& backend)
+{
+    BenchAccountSet& e = environment(backend);
+    const QSqlDatabase connection = e.database->db().connection();
+    for (auto _ : state) {
+        PlainModel categories;
+        PlainModel products;
+        const int nodes = categories.load(connection, TreeSql, {QStringLiteral("5051")});
+        const int rows = products.load(connection, RowsSql + Order, {QStringLiteral("5051")});
+        if (nodes != Categories || rows != InUse)
+            state.SkipWithError("the bare queries did not read every row");
+    }
+}
+
 // Typing the beginning of a code into the search box of the open picker, 过滤(&F) ticked, as the
 // box raises it once the typing pauses.
 void BM_PickerSearchCodePrefix(benchmark::State& state, const QString& backend)
@@ -271,6 +289,7 @@ void registerFor(const QString& backend)
     const std::string suffix = "/" + backend.toStdString();
     for (auto [name, function] : {std::pair{"BM_PickerOpen", &BM_PickerOpen},
                                   std::pair{"BM_PickerOpenBareQueries", &BM_PickerOpenBareQueries},
+                                  std::pair{"BM_PickerOpenBareRead", &BM_PickerOpenBareRead},
                                   std::pair{"BM_PickerSearchCodePrefix", &BM_PickerSearchCodePrefix},
                                   std::pair{"BM_SearchCodePrefixBareQuery", &BM_SearchCodePrefixBareQuery}})
         benchmark::RegisterBenchmark((name + suffix).c_str(), function, backend)->Unit(benchmark::kMillisecond)->MinTime(2);
