@@ -399,10 +399,9 @@ bool SelCpml::Refresh()
         kind = Parts;
     if (kind != m_kind || !m_loaded) {
         m_kind = kind;
+        // The new tree selects its root, which would load the list once more before the load below.
+        m_ready = false;
         loadGoodsType(kind);
-        m_loaded = false;
-    }
-    if (!m_loaded) {
         hasRefresh();
         m_loaded = true;
     }

@@ -90,6 +90,7 @@ TEST_P(SelCpmlChoiceTest, SelectedRowsBecomeOneRecordEachKeyedByTheirId)
     SelCpml picker;
     ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
     ASSERT_TRUE(picker.Refresh());
+    EXPECT_EQ(picker.loads(), 1) << "opening reads the list once";
     VSFlexGrid* grid = picker.grid();
     ASSERT_EQ(grid->Rows() - grid->FixedRows(), 3);
     grid->setIsSelected(1, true);
