@@ -63,6 +63,9 @@ TEST_P(SelCpmlChoiceTest, TheListFollowsKindCategoryStateAndSearch)
         {"5001 or 1=1", "k", false, nullptr, "X001"},
         {nullptr, "k", false, "scp", "P002"},
         {nullptr, "k", false, "火花", "P004"},
+        // A "%" typed joins neighbouring search fields: the code, then the mnemonic.
+        {nullptr, "k", false, "p001%jy", "P001"},
+        {nullptr, "k", false, "p002%jy", ""},
         {nullptr, "k", false, "", "P001 P002 P004"},
     };
     for (const ListCase& c : cases) {
