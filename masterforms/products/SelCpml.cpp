@@ -557,8 +557,6 @@ void SelCpml::search(const QString& text)
         return;
     m_grid->setRedraw(VSFlexGrid::RedrawNone);
     const int first = m_grid->FixedRows();
-    for (int row = first; row < m_grid->Rows(); ++row)
-        m_grid->setRowHidden(row, false);
     QList<int> columns{m_grid->Col()};
     for (const SearchField* field : m_search->SearchFields())
         columns << field->Column();
@@ -583,16 +581,18 @@ void SelCpml::search(const QString& text)
         }
         return false;
     };
-    const bool filter = m_filter->isChecked();
-    for (int row = first; row < m_grid->Rows(); ++row) {
-        const bool found = matches(row);
-        if (filter) {
-            if (!found)
-                m_grid->setRowHidden(row, true);
-        } else if (found) {
-            m_grid->setRow(row);
-            m_grid->ShowCell(row, m_grid->Col());
-            break;
+    if (m_filter->isChecked()) {
+        for (int row = first; row < m_grid->Rows(); ++row)
+            m_grid->setRowHidden(row, !matches(row));
+    } else {
+        for (int row = first; row < m_grid->Rows(); ++row)
+            m_grid->setRowHidden(row, false);
+        for (int row = first; row < m_grid->Rows(); ++row) {
+            if (matches(row)) {
+                m_grid->setRow(row);
+                m_grid->ShowCell(row, m_grid->Col());
+                break;
+            }
         }
     }
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);

@@ -88,6 +88,22 @@ TEST_P(SelCpmlChoiceTest, TheListFollowsKindCategoryStateAndSearch)
     }
 }
 
+// With 过滤(&F) cleared a search hides nothing, not even what an earlier filter hid, and makes
+// the first match the current row.
+TEST_P(SelCpmlChoiceTest, WithoutTheFilterASearchMovesToTheFirstMatch)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    picker.search(QStringLiteral("火花"));
+    ASSERT_EQ(shownCodes(picker), QStringLiteral("P004"));
+    picker.findChild<QCheckBox*>(QStringLiteral("Check"))->setChecked(false);
+    picker.search(QStringLiteral("scp"));
+    EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
+    VSFlexGrid* grid = picker.grid();
+    EXPECT_EQ(grid->TextMatrix(grid->Row(), SelCpml::ColCode), QStringLiteral("P002"));
+}
+
 TEST_P(SelCpmlChoiceTest, SelectedRowsBecomeOneRecordEachKeyedByTheirId)
 {
     SelCpml picker;
