@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStringMatcher>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +44,8 @@
 #include "cTreeView.h"
 #include "clsCpml.h"
 #include "colCpml.h"
+
+#include <algorithm>
 
 MASTERFORMS_CLASS(SelCpml);
 
@@ -399,10 +402,9 @@ bool SelCpml::Refresh()
         kind = Parts;
     if (kind != m_kind || !m_loaded) {
         m_kind = kind;
+        // The new tree selects its root, which would load the list once more before the load below.
+        m_ready = false;
         loadGoodsType(kind);
-        m_loaded = false;
-    }
-    if (!m_loaded) {
         hasRefresh();
         m_loaded = true;
     }
@@ -555,25 +557,42 @@ void SelCpml::search(const QString& text)
         return;
     m_grid->setRedraw(VSFlexGrid::RedrawNone);
     const int first = m_grid->FixedRows();
-    for (int row = first; row < m_grid->Rows(); ++row)
-        m_grid->setRowHidden(row, false);
     QList<int> columns{m_grid->Col()};
     for (const SearchField* field : m_search->SearchFields())
         columns << field->Column();
-    const QString wanted = text.toLower();
-    const bool filter = m_filter->isChecked();
-    for (int row = first; row < m_grid->Rows(); ++row) {
-        QStringList cells;
-        for (int col : std::as_const(columns))
-            cells << m_grid->TextMatrix(row, col);
-        const bool matches = cells.join(QLatin1Char('%')).toLower().contains(wanted);
-        if (filter) {
-            if (!matches)
-                m_grid->setRowHidden(row, true);
-        } else if (matches) {
-            m_grid->setRow(row);
-            m_grid->ShowCell(row, m_grid->Col());
-            break;
+    // The cells are searched as one text joined by "%"; a text without "%" can only be found
+    // inside one of them, so then each is looked at once, without joining or lowering them.
+    const bool spansCells = text.contains(QLatin1Char('%'));
+    if (!spansCells) {
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    }
+    const QStringMatcher matcher(text, Qt::CaseInsensitive);
+    auto matches = [&](int row) {
+        if (spansCells) {
+            QStringList cells;
+            for (int col : std::as_const(columns))
+                cells << m_grid->TextMatrix(row, col);
+            return matcher.indexIn(cells.join(QLatin1Char('%'))) >= 0;
+        }
+        for (int col : std::as_const(columns)) {
+            if (matcher.indexIn(m_grid->TextMatrix(row, col)) >= 0)
+                return true;
+        }
+        return false;
+    };
+    if (m_filter->isChecked()) {
+        for (int row = first; row < m_grid->Rows(); ++row)
+            m_grid->setRowHidden(row, !matches(row));
+    } else {
+        for (int row = first; row < m_grid->Rows(); ++row)
+            m_grid->setRowHidden(row, false);
+        for (int row = first; row < m_grid->Rows(); ++row) {
+            if (matches(row)) {
+                m_grid->setRow(row);
+                m_grid->ShowCell(row, m_grid->Col());
+                break;
+            }
         }
     }
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);

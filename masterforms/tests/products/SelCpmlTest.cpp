@@ -63,6 +63,9 @@ TEST_P(SelCpmlChoiceTest, TheListFollowsKindCategoryStateAndSearch)
         {"5001 or 1=1", "k", false, nullptr, "X001"},
         {nullptr, "k", false, "scp", "P002"},
         {nullptr, "k", false, "火花", "P004"},
+        // A "%" typed joins neighbouring search fields: the code, then the mnemonic.
+        {nullptr, "k", false, "p001%jy", "P001"},
+        {nullptr, "k", false, "p002%jy", ""},
         {nullptr, "k", false, "", "P001 P002 P004"},
     };
     for (const ListCase& c : cases) {
@@ -85,11 +88,28 @@ TEST_P(SelCpmlChoiceTest, TheListFollowsKindCategoryStateAndSearch)
     }
 }
 
+// With 过滤(&F) cleared a search hides nothing, not even what an earlier filter hid, and makes
+// the first match the current row.
+TEST_P(SelCpmlChoiceTest, WithoutTheFilterASearchMovesToTheFirstMatch)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    picker.search(QStringLiteral("火花"));
+    ASSERT_EQ(shownCodes(picker), QStringLiteral("P004"));
+    picker.findChild<QCheckBox*>(QStringLiteral("Check"))->setChecked(false);
+    picker.search(QStringLiteral("scp"));
+    EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
+    VSFlexGrid* grid = picker.grid();
+    EXPECT_EQ(grid->TextMatrix(grid->Row(), SelCpml::ColCode), QStringLiteral("P002"));
+}
+
 TEST_P(SelCpmlChoiceTest, SelectedRowsBecomeOneRecordEachKeyedByTheirId)
 {
     SelCpml picker;
     ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
     ASSERT_TRUE(picker.Refresh());
+    EXPECT_EQ(picker.loads(), 1) << "opening reads the list once";
     VSFlexGrid* grid = picker.grid();
     ASSERT_EQ(grid->Rows() - grid->FixedRows(), 3);
     grid->setIsSelected(1, true);
