@@ -477,8 +477,9 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         return false;
 
     // A failed statement aborts a PostgreSQL transaction; the savepoint undoes just that statement,
-    // so the transaction stays usable as on SQLite and nothing of the statement remains.
-    const bool guarded = isPgsql() && m_depth > 0;
+    // so the transaction stays usable as on SQLite and nothing of the statement remains. A level
+    // that fails together is rolled back as a whole instead.
+    const bool guarded = isPgsql() && m_depth > 0 && !innermostLevelFailsTogether();
     if (guarded) {
         const QSqlError error = execRaw(QStringLiteral("SAVEPOINT gd_stmt"));
         if (error.type() != QSqlError::NoError) {
@@ -490,9 +491,10 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     QSqlError error;
     bool stale = false;
     bool ok = execute(statement, values, consume, &error, &stale);
-    if (!ok && stale) {
-        // PostgreSQL refuses a prepared statement whose result columns changed with its tables
-        // (SELECT * after a column was added); prepared again it runs as written.
+    // PostgreSQL refuses a prepared statement whose result columns changed with its tables; prepared
+    // again it runs as written. In a level that fails together the refusal has failed the level
+    // already: it stands, and the caller's next attempt prepares the statement afresh.
+    if (!ok && stale && (guarded || m_depth == 0)) {
         if (guarded)
             execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT gd_stmt"));
         error = QSqlError();
@@ -612,7 +614,12 @@ qint64 Database::rowsAffected(QSqlQuery& query) const
     return qMax(0, query.numRowsAffected());
 }
 
-bool Database::BeginTrans()
+bool Database::innermostLevelFailsTogether() const
+{
+    return m_depth > 0 && m_depth <= 64 && (m_failsTogether >> (m_depth - 1) & 1) != 0;
+}
+
+bool Database::BeginTrans(Level level)
 {
     if (!ensureConnected())
         return false;
@@ -626,6 +633,10 @@ bool Database::BeginTrans()
     if (!runPlain(sql))
         return false;
     ++m_depth;
+    if (m_depth <= 64) {
+        const quint64 bit = quint64(1) << (m_depth - 1);
+        m_failsTogether = level == Level::FailsTogether ? (m_failsTogether | bit) : (m_failsTogether & ~bit);
+    }
     return true;
 }
 
