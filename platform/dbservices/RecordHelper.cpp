@@ -75,30 +75,41 @@ bool RecordHelper::ensureCounterTable()
     return false;
 }
 
-QVariant RecordHelper::bumpCounter(const QString& table, const QString& keyColumn)
+QVariant RecordHelper::bumpCounter(const QString& table, const QString& keyColumn, int count)
 {
-    const QString sql = QStringLiteral("UPDATE %1 SET lastid = lastid + 1 WHERE tablename = :t AND keycolumn = :k RETURNING lastid")
+    const QString sql = QStringLiteral("UPDATE %1 SET lastid = lastid + :n WHERE tablename = :t AND keycolumn = :k RETURNING lastid")
                             .arg(counterTable());
-    return m_db->Command(sql).bind(QStringLiteral("t"), table.toLower()).bind(QStringLiteral("k"), keyColumn.toLower()).Scalar();
+    return m_db->Command(sql)
+        .bind(QStringLiteral("n"), count)
+        .bind(QStringLiteral("t"), table.toLower())
+        .bind(QStringLiteral("k"), keyColumn.toLower())
+        .Scalar();
 }
 
 QString RecordHelper::NewID(const QString& table, const QString& keyColumn, qint64& id)
 {
-    id = 0;
+    return NewIDs(table, keyColumn, 1, id);
+}
+
+QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int count, qint64& first)
+{
+    first = 0;
     if (!m_db)
         return failure(QStringLiteral("没有数据库连接")).toString();
     if (!isIdentifier(table) || !isIdentifier(keyColumn))
         return failure(QStringLiteral("无效的表名或字段名：%1.%2").arg(table, keyColumn)).toString();
+    if (count < 1)
+        return failure(QStringLiteral("无效的编号个数：%1").arg(count)).toString();
 
     TransactionGuard transaction(*m_db);
     if (!transaction.active())
         return failure(m_db->Errors().Description()).toString();
-    QVariant next = bumpCounter(table, keyColumn);
+    QVariant next = bumpCounter(table, keyColumn, count);
     if (next.isNull() && !m_db->Errors().isEmpty()) {
         // A database that the schema did not make lacks the counter table: make it and try again.
         if (!ensureCounterTable())
             return failure(m_error).toString();
-        next = bumpCounter(table, keyColumn);
+        next = bumpCounter(table, keyColumn, count);
     }
     if (next.isNull()) {
         if (!m_db->Errors().isEmpty())
@@ -115,13 +126,13 @@ QString RecordHelper::NewID(const QString& table, const QString& keyColumn, qint
                 .bind(QStringLiteral("n"), largest.isNull() ? qint64(0) : wholeNumber(largest))
                 .Execute() < 0)
             return failure(m_db->Errors().Description()).toString();
-        next = bumpCounter(table, keyColumn);
+        next = bumpCounter(table, keyColumn, count);
         if (next.isNull())
             return failure(m_db->Errors().Description()).toString();
     }
     if (!transaction.commit())
         return failure(m_db->Errors().Description()).toString();
-    id = wholeNumber(next);
+    first = wholeNumber(next) - count + 1;
     m_error.clear();
     return QString();
 }

@@ -202,16 +202,27 @@ bool save(Database& db, RecordHelper& records, const jqGrid* grid, int kind, qin
 {
     const Columns& c = columnsOf(kind);
     const bool items = kind == Items;
+    auto storedKey = [&](int row) { return qint64(ValueConverter::ToDouble(cell(grid, row, c.lineId))); };
+    // The new lines take their keys as one block, in the order of the rows.
+    int newLines = 0;
+    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
+        if (isLine(grid, row) && storedKey(row) <= 0)
+            ++newLines;
+    }
+    qint64 nextKey = 0;
+    if (newLines > 0) {
+        *error = records.NewIDs(QStringLiteral("qxdjMx"), QStringLiteral("单据明细ID"), newLines, nextKey);
+        if (!error->isEmpty())
+            return false;
+    }
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
         if (!isLine(grid, row))
             continue;
-        qint64 key = qint64(ValueConverter::ToDouble(cell(grid, row, c.lineId)));
+        qint64 key = storedKey(row);
         const bool isNew = key <= 0;
         QString sql;
         if (isNew) {
-            *error = records.NewID(QStringLiteral("qxdjMx"), QStringLiteral("单据明细ID"), key);
-            if (!error->isEmpty())
-                return false;
+            key = nextKey++;
             sql = items ? QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,"
                                          "是否保养,保养日期,保养ID,类型) values (:key,:doc,:product,:quantity,:price,"
                                          ":percent,:amount,:payable,:nature,:remark,:maintain,:day,:plan,:kind)")
@@ -237,7 +248,8 @@ bool save(Database& db, RecordHelper& records, const jqGrid* grid, int kind, qin
         if (isNew)
             write.bind(QStringLiteral("kind"), kind);
         if (items) {
-            const QDateTime day = ValueConverter::toDateTime(cell(grid, row, c.maintainDate).trimmed());
+            const QString dayText = cell(grid, row, c.maintainDate).trimmed();
+            const QDateTime day = dayText.isEmpty() ? QDateTime() : ValueConverter::toDateTime(dayText);
             write.bind(QStringLiteral("maintain"), ValueConverter::ToLong(cell(grid, row, c.maintain)) != 0 ? 1 : 0)
                 .bind(QStringLiteral("day"), day.isValid() ? day.date() : NoDate)
                 .bind(QStringLiteral("plan"), qint64(ValueConverter::ToDouble(cell(grid, row, c.plan))));
