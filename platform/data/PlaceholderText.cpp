@@ -86,6 +86,16 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
         *error = QStringLiteral("values by name and by position cannot be mixed in one statement");
         return false;
     }
+    // Only these characters can open a quote, a comment, a placeholder or a second statement; a run
+    // of the others is copied as it stands.
+    auto mayMatter = [](QChar c) {
+        switch (c.unicode()) {
+        case u'\'': case u'"': case u'$': case u'-': case u'/': case u':': case u'?': case u';':
+            return true;
+        default:
+            return false;
+        }
+    };
     QString out;
     out.reserve(sql.size());
     bool placeholders = false;
@@ -94,25 +104,29 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
     qsizetype nextPositional = 0;
     const qsizetype n = sql.size();
     qsizetype i = 0;
+    qsizetype copyFrom = 0;      // the start of the text not yet in `out`, which stands as written
     while (i < n) {
         const QChar c = sql.at(i);
+        if (!ended && !mayMatter(c)) {
+            ++i;
+            continue;
+        }
         if (ended && !c.isSpace() && c != QLatin1Char(';') && commentEnd(sql, i) < 0)
             secondStatement = true;
         if (c == QLatin1Char(';'))
             ended = true;
         qsizetype end = literalEnd(sql, i);
         if (end > i) {
-            out += QStringView(sql).mid(i, end - i);
             i = end;
             continue;
         }
         if ((end = commentEnd(sql, i)) > i) {
+            out += QStringView(sql).mid(copyFrom, i - copyFrom);
             out += QLatin1Char(' ');
-            i = end;
+            i = copyFrom = end;
             continue;
         }
         if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
-            out += QLatin1String("::");
             i += 2;
             continue;
         }
@@ -127,9 +141,10 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
                 return false;
             }
             values->append(found->second);
+            out += QStringView(sql).mid(copyFrom, i - copyFrom);
             out += QLatin1Char('?');
             placeholders = true;
-            i = nameEnd;
+            i = copyFrom = nameEnd;
             continue;
         }
         if (c == QLatin1Char('?')) {
@@ -140,9 +155,9 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             values->append(positional.at(nextPositional++));
             placeholders = true;
         }
-        out += c;
         ++i;
     }
+    out += QStringView(sql).mid(copyFrom, n - copyFrom);
     if (nextPositional < positional.size()) {
         *error = QStringLiteral("%1 values for %2 placeholders (\"?\")").arg(positional.size()).arg(nextPositional);
         return false;
