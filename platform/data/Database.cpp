@@ -533,10 +533,10 @@ bool Database::execute(const QString& text, const QVariantList& values,
     // QSQLITE sizes the first row of a result by the columns its statement has before the first
     // step, and SQLite compiles a statement again at that step when another connection changed the
     // schema since this one last looked: a '*' that takes in a column added meanwhile would have the
-    // driver write past that row. So a text with '*' runs after a look at the schema, and a query
-    // outside a transaction in one read snapshot with that look (inside one, no other connection
-    // can change the schema).
-    const bool lookFirst = isSqlite() && text.contains(QLatin1Char('*'));
+    // driver write past that row. So a text whose result columns follow its tables runs after a
+    // look at the schema, and a query outside a transaction in one read snapshot with that look
+    // (inside one, no other connection can change the schema).
+    const bool lookFirst = isSqlite() && PlaceholderText::columnsFollowTables(text);
     const bool ownSnapshot = lookFirst && m_depth == 0 && text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     if (ownSnapshot) {
         if (const QSqlError begin = execRaw(QStringLiteral("BEGIN")); begin.type() != QSqlError::NoError) {

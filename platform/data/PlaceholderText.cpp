@@ -78,6 +78,30 @@ qsizetype PlaceholderText::commentEnd(const QString& sql, qsizetype from)
 }
 
 
+bool PlaceholderText::columnsFollowTables(const QString& sql)
+{
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype end = literalEnd(sql, i);
+        if (end < 0)
+            end = commentEnd(sql, i);
+        if (end > i) {
+            i = end;
+            continue;
+        }
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            depth = qMax(0, depth - 1);
+        else if (c == QLatin1Char('*') && depth == 0)
+            return true;
+        ++i;
+    }
+    return false;
+}
+
 bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, const QVariantList& positional, QString* text,
                               QVariantList* values, QString* error)
 {

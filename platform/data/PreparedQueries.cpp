@@ -1,5 +1,7 @@
 #include "PreparedQueries.h"
 
+#include "PlaceholderText.h"
+
 std::shared_ptr<QSqlQuery> PreparedQueries::take(const QString& text)
 {
     const auto it = m_kept.find(text);
@@ -14,8 +16,9 @@ void PreparedQueries::giveBack(const QString& text, std::shared_ptr<QSqlQuery> q
 {
     // QSQLITE sizes a row by the columns its statement has before the first step; SQLite compiles a
     // kept statement again at that step after a schema change, and a '*' that takes in a column
-    // added since would have the driver write past that row. Only a '*' can change the columns of a text.
-    if (!query || text.contains(QLatin1Char('*')) || m_kept.contains(text))
+    // added since would have the driver write past that row. Only a '*' at the statement's outermost
+    // level can change the columns of its result.
+    if (!query || PlaceholderText::columnsFollowTables(text) || m_kept.contains(text))
         return;
     if (m_kept.size() >= maxKept) {
         auto oldest = m_kept.begin();

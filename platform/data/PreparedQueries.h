@@ -12,7 +12,8 @@
 // trips to the server (PREPARE, DEALLOCATE) on PostgreSQL.
 //
 // A kept query is finished after every run, so it holds no rows, read snapshot or lock between
-// runs; a text with '*' is never kept. Every kept query must go before its connection does:
+// runs; a text whose result columns follow its tables (PlaceholderText::columnsFollowTables) is
+// never kept. Every kept query must go before its connection does:
 // clear() lets them all go.
 class PreparedQueries
 {
