@@ -32,15 +32,30 @@ QString whereOf(const QString& condition, const QString& more = QString())
     return where;
 }
 
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Whether ":name" stands in the statement as a whole placeholder name (not the start of a longer one).
+bool holdsPlaceholder(const QString& sql, QStringView name)
+{
+    for (qsizetype at = sql.indexOf(name); at >= 0; at = sql.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if (at > 0 && sql.at(at - 1) == QLatin1Char(':') && (end >= sql.size() || !isNameChar(sql.at(end))))
+            return true;
+    }
+    return false;
+}
+
 // Binds the values whose placeholders the statement holds; a value bound without its placeholder
 // would make the statement fail.
 void bindPresent(SqlCommand& command, const QString& sql, const QVariantMap& values)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key().mid(1) : it.key();
-        const QRegularExpression rx(QStringLiteral(":") + QRegularExpression::escape(name) + QStringLiteral("(?![\\p{L}\\p{N}_])"));
-        if (sql.contains(rx))
-            command.bind(name, it.value());
+        const QStringView name = it.key().startsWith(QLatin1Char(':')) ? QStringView(it.key()).mid(1) : QStringView(it.key());
+        if (!name.isEmpty() && holdsPlaceholder(sql, name))
+            command.bind(name.toString(), it.value());
     }
 }
 
@@ -101,6 +116,22 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
     if (count < 1)
         return failure(QStringLiteral("无效的编号个数：%1").arg(count)).toString();
 
+    {
+        // The usual case, a counter row that is there, in a level that fails together: on the
+        // server the update needs no savepoint of its own. Without the row (or the table) the level
+        // is rolled back and the one below makes what is missing.
+        TransactionGuard usual(*m_db, Database::Level::FailsTogether);
+        if (!usual.active())
+            return failure(m_db->Errors().Description()).toString();
+        const QVariant last = bumpCounter(table, keyColumn, count);
+        if (!last.isNull()) {
+            if (!usual.commit())
+                return failure(m_db->Errors().Description()).toString();
+            first = wholeNumber(last) - count + 1;
+            m_error.clear();
+            return QString();
+        }
+    }
     TransactionGuard transaction(*m_db);
     if (!transaction.active())
         return failure(m_db->Errors().Description()).toString();
