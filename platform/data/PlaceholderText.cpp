@@ -80,6 +80,8 @@ qsizetype PlaceholderText::commentEnd(const QString& sql, qsizetype from)
 
 bool PlaceholderText::columnsFollowTables(const QString& sql)
 {
+    if (!sql.contains(QLatin1Char('*')))
+        return false;
     int depth = 0;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
@@ -158,10 +160,14 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             qsizetype nameEnd = i + 1;
             while (nameEnd < n && isNameChar(sql.at(nameEnd)))
                 ++nameEnd;
-            const QStringView name = QStringView(sql).mid(i, nameEnd - i);
-            const auto found = std::find_if(named.cbegin(), named.cend(), [&](const auto& pair) { return pair.first == name; });
+            const QStringView name = QStringView(sql).mid(i + 1, nameEnd - i - 1);
+            const auto found = std::find_if(named.cbegin(), named.cend(), [&](const auto& pair) {
+                const QStringView given = pair.first.startsWith(QLatin1Char(':')) ? QStringView(pair.first).mid(1)
+                                                                                   : QStringView(pair.first);
+                return given == name;
+            });
             if (found == named.cend()) {
-                *error = QStringLiteral("no value for the placeholder %1").arg(name);
+                *error = QStringLiteral("no value for the placeholder :%1").arg(name);
                 return false;
             }
             values->append(found->second);

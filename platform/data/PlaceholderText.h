@@ -14,7 +14,7 @@
 class PlaceholderText
 {
 public:
-    using NamedValues = QList<QPair<QString, QVariant>>;  // names with their leading ':'
+    using NamedValues = QList<QPair<QString, QVariant>>;  // names with or without their leading ':'
 
     // False, with *error set, when a placeholder has no value, a value by position is left over,
     // values come both by name and by position, or a text with placeholders holds a second
