@@ -478,8 +478,11 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
 
     // A failed statement aborts a PostgreSQL transaction; the savepoint undoes just that statement,
     // so the transaction stays usable as on SQLite and nothing of the statement remains. A level
-    // that fails together is rolled back as a whole instead.
-    const bool guarded = isPgsql() && m_depth > 0 && !innermostLevelFailsTogether();
+    // that fails together is rolled back as a whole instead; only a statement whose result columns
+    // follow its tables keeps its savepoint there, so that its kept preparation, refused after a
+    // table changed, can be prepared again (below) without failing the level.
+    const bool guarded = isPgsql() && m_depth > 0
+                         && (!innermostLevelFailsTogether() || PlaceholderText::columnsFollowTables(statement));
     if (guarded) {
         const QSqlError error = execRaw(QStringLiteral("SAVEPOINT gd_stmt"));
         if (error.type() != QSqlError::NoError) {
@@ -492,8 +495,9 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     bool stale = false;
     bool ok = execute(statement, values, consume, &error, &stale);
     // PostgreSQL refuses a prepared statement whose result columns changed with its tables; prepared
-    // again it runs as written. In a level that fails together the refusal has failed the level
-    // already: it stands, and the caller's next attempt prepares the statement afresh.
+    // again it runs as written. Without its savepoint in a level that fails together (its columns
+    // are written out, so only a changed column type refuses it) the refusal has failed the level:
+    // it stands, and the caller's next attempt prepares the statement afresh.
     if (!ok && stale && (guarded || m_depth == 0)) {
         if (guarded)
             execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT gd_stmt"));
@@ -589,7 +593,9 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
     if (!ok && error->type() == QSqlError::NoError)
         *error = q->lastError();
     q->finish();
-    if (ok && !values.isEmpty())
+    // A statement whose result columns follow its tables is kept only on the server, which refuses
+    // it once they changed (it is prepared again then, see run); QSQLITE would write past its row.
+    if (ok && !values.isEmpty() && !(isSqlite() && PlaceholderText::columnsFollowTables(text)))
         m_prepared->giveBack(text, std::move(q));
     else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000"))
         *stale = true;

@@ -3,6 +3,7 @@
 
 #include "Database.h"
 #include "TestDatabase.h"
+#include "TransactionGuard.h"
 
 namespace {
 
@@ -109,6 +110,15 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
     EXPECT_EQ(rename(db(), "01", QStringLiteral("系统")), 1) << "the transaction goes on";
     ASSERT_TRUE(db().CommitTrans()) << db().Errors().Description().toStdString();
     EXPECT_EQ(name(*other, "01").toString(), QStringLiteral("系统"));
+    // Also in a level that fails together, once another workstation widened the table again.
+    ASSERT_GE(other->Command(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN late VARCHAR(20)")).Execute(), 0);
+    {
+        TransactionGuard save(db(), Database::Level::FailsTogether);
+        widened = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset();
+        EXPECT_EQ(widened.FieldCount(), before + 3 + added) << db().Errors().Description().toStdString();
+        EXPECT_EQ(rename(db(), "01", QStringLiteral("设置")), 1) << "the save goes on";
+        ASSERT_TRUE(save.commit()) << db().Errors().Description().toStdString();
+    }
 
     // A failing statement fails each time and leaves the next one working.
     const QString broken = QStringLiteral("SELECT nope FROM xt_menu WHERE menucode = :c");
