@@ -260,18 +260,26 @@ QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& f
         rs = Recordset();
         return QVariant();
     }
-    if (withPosition) {
-        const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
-                                     .arg(keyColumn, from, where);
-        SqlCommand count = m_db->Command(countSql);
-        bindPresent(count, countSql, bound);
-        const Recordset counts = count.Recordset();
-        if (!counts.isValid())
-            return failure(m_db->Errors().Description());
-        position = QStringLiteral("%1/%2").arg(wholeNumber(counts.value(0, 1))).arg(wholeNumber(counts.value(0, 0)));
-    }
+    if (withPosition && !countPosition(position, from, where, values, key, keyColumn))
+        return failure(m_db->Errors().Description());
     m_error.clear();
     return QStringLiteral("");
+}
+
+bool RecordHelper::countPosition(QString& position, const QString& from, const QString& where, const QVariantMap& values,
+                                 const QVariant& key, const QString& keyColumn)
+{
+    QVariantMap bound = values;
+    bound.insert(QStringLiteral("gd_key"), key);
+    const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
+                                 .arg(keyColumn, from, where);
+    SqlCommand count = m_db->Command(countSql);
+    bindPresent(count, countSql, bound);
+    const Recordset counts = count.Recordset();
+    if (!counts.isValid())
+        return false;
+    position = QStringLiteral("%1/%2").arg(wholeNumber(counts.value(0, 1))).arg(wholeNumber(counts.value(0, 0)));
+    return true;
 }
 
 QString RecordHelper::startLocating(QString& position, Recordset& rs, const QString& keyColumn) const
@@ -344,17 +352,23 @@ QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QStrin
     if (const QString refusal = startLocating(position, rs, keyColumn); !refusal.isEmpty())
         return failure(refusal);
     const QString from = rowsOf(source);
-    const QString sql = QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3").arg(keyColumn, from, whereOf(condition, findCondition));
+    // The first row by key that meets both conditions, read with the statement that finds it.
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(from, whereOf(condition, findCondition), keyColumn)
+                        + m_db->dialect().limit(1);
     SqlCommand command = m_db->Command(sql);
     bindPresent(command, sql, findValues);
-    const QVariant key = command.Scalar();
-    if (!m_db->Errors().isEmpty())
+    rs = command.Recordset();
+    if (!rs.isValid())
         return failure(m_db->Errors().Description());
-    if (key.isNull()) {
+    if (rs.IsEmpty()) {
+        rs = Recordset();
         m_error.clear();
         return QVariant();
     }
-    return locate(position, rs, from, whereOf(condition), findValues, key, keyColumn, true);
+    if (!countPosition(position, from, whereOf(condition), findValues, rs.Fields(keyColumn), keyColumn))
+        return failure(m_db->Errors().Description());
+    m_error.clear();
+    return QStringLiteral("");
 }
 
 QString RecordHelper::DateText(const QVariant& date)

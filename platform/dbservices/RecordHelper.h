@@ -92,6 +92,9 @@ private:
     bool lockCounter(const QString& table, const QString& keyColumn);
     QVariant locate(QString& position, Recordset& rs, const QString& from, const QString& condition,
                     const QVariantMap& values, const QVariant& key, const QString& keyColumn, bool withPosition);
+    // "n/m": the row with `key` among the rows of `from` that meet `where`, by key; false on a failure.
+    bool countPosition(QString& position, const QString& from, const QString& where, const QVariantMap& values,
+                       const QVariant& key, const QString& keyColumn);
     // Clears the outputs of a move or find; empty when it can go on, otherwise why not.
     QString startLocating(QString& position, Recordset& rs, const QString& keyColumn) const;
     QVariant failure(const QString& text);
