@@ -190,7 +190,7 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
+    const int result = runWidgetBenchmarks(argc, argv, [] {
         for (const QString& backend : TestDatabase::backends()) {
             prepare(backend);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SaveThroughTheForm/") + backend), BM_SaveThroughTheForm, backend)
@@ -199,4 +199,8 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
     });
+    // Gone before the program's own statics are: a server database is dropped through a connection
+    // that needs them.
+    environments().clear();
+    return result;
 }
