@@ -122,6 +122,7 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             return false;
         }
     };
+    values->reserve(named.size() + positional.size());
     QString out;
     out.reserve(sql.size());
     bool placeholders = false;

@@ -149,7 +149,7 @@ void setUp(jqGrid* grid, int kind, const SystemObject* system)
     grid->setRedraw(true);
 }
 
-// The columns the lines are read with, in the order of LineColumns.
+// The columns of the statement that reads the lines, in its order.
 enum LineColumn { LineKey, LineKind, Product, Quantity, Price, Amount, Percent, Payable, Nature, Remark, Maintain,
                   MaintainDay, Plan, Code, Name, Variant, Unit };
 
