@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "WidgetBenchMain.h"
@@ -43,6 +44,7 @@ struct Environment
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<TempProgramFolder> folder;
     std::unique_ptr<SystemObject> system;
+    qint64 lastBareId = 100000000;  // the bare inserts' own keys, unique over every run of the benchmark
 };
 
 std::map<QString, Environment>& environments()
@@ -137,7 +139,14 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
         return;
     }
     QSqlDatabase db = e->database->db().connection();
-    qint64 id = 100000000;
+    qint64& id = e->lastBareId;
+    // A statement that fails writes nothing (and on the server fails every one after it): a bare
+    // run that did not land its rows measures nothing.
+    auto failed = [&state, &db](const QSqlError& error) {
+        state.SkipWithError(qPrintable(QStringLiteral("bare insert failed: ") + error.text()));
+        db.rollback();
+        return true;
+    };
     for (auto _ : state) {
         db.transaction();
         QSqlQuery header(db);
@@ -152,12 +161,14 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
         header.addBindValue(today);
         header.addBindValue(today);
         header.addBindValue(QStringLiteral("3900"));
-        header.exec();
+        if (!header.exec() && failed(header.lastError()))
+            break;
         QSqlQuery line(db);
         line.prepare(QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,类型)"
                                     " values (?,?,?,'1',?,'100',?,?,'',?,?)"));
-        for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-            for (int i = 0; i < LinesPerKind; ++i) {
+        bool written = true;
+        for (int kind = 0; kind < QxLines::KindCount && written; ++kind) {
+            for (int i = 0; i < LinesPerKind && written; ++i) {
                 const QString price = QString::fromLatin1(Products[kind].price);
                 line.addBindValue(++id);
                 line.addBindValue(document);
@@ -165,12 +176,13 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
                 line.addBindValue(price);
                 line.addBindValue(price);
                 line.addBindValue(price);
-                line.addBindValue(QString());
+                line.addBindValue(QStringLiteral(""));  // 备注: an empty text, as the form writes it (a null QString binds NULL)
                 line.addBindValue(kind);
-                line.exec();
+                written = line.exec() || !failed(line.lastError());
             }
         }
-        db.commit();
+        if (!written || (!db.commit() && failed(db.lastError())))
+            break;
     }
 }
 
@@ -178,7 +190,7 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
+    const int result = runWidgetBenchmarks(argc, argv, [] {
         for (const QString& backend : TestDatabase::backends()) {
             prepare(backend);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SaveThroughTheForm/") + backend), BM_SaveThroughTheForm, backend)
@@ -187,4 +199,8 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
     });
+    // Gone before the program's own statics are: a server database is dropped through a connection
+    // that needs them.
+    environments().clear();
+    return result;
 }

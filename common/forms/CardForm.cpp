@@ -719,11 +719,12 @@ void CardForm::refuseSave(const QString& text, QWidget* focus, const QString& ti
 }
 
 // The record and its lines in one transaction, the new id taken inside it, so that a failure
-// leaves neither rows nor a used-up id behind.
+// leaves neither rows nor a used-up id behind. The save gives up at its first failed statement, so
+// its level fails together.
 CardForm::SaveFailure CardForm::writeAll(qint64* id, bool isNew)
 {
     Database& db = *database();
-    TransactionGuard transaction(db);
+    TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return {SaveFailure::Record, db.Errors().Description()};
     QString error;

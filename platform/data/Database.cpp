@@ -477,8 +477,12 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         return false;
 
     // A failed statement aborts a PostgreSQL transaction; the savepoint undoes just that statement,
-    // so the transaction stays usable as on SQLite and nothing of the statement remains.
-    const bool guarded = isPgsql() && m_depth > 0;
+    // so the transaction stays usable as on SQLite and nothing of the statement remains. A level
+    // that fails together is rolled back as a whole instead; only a statement whose result columns
+    // follow its tables keeps its savepoint there, so that its kept preparation, refused after a
+    // table changed, can be prepared again (below) without failing the level.
+    const bool guarded = isPgsql() && m_depth > 0
+                         && (!innermostLevelFailsTogether() || PlaceholderText::columnsFollowTables(statement));
     if (guarded) {
         const QSqlError error = execRaw(QStringLiteral("SAVEPOINT gd_stmt"));
         if (error.type() != QSqlError::NoError) {
@@ -490,9 +494,11 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     QSqlError error;
     bool stale = false;
     bool ok = execute(statement, values, consume, &error, &stale);
-    if (!ok && stale) {
-        // PostgreSQL refuses a prepared statement whose result columns changed with its tables
-        // (SELECT * after a column was added); prepared again it runs as written.
+    // PostgreSQL refuses a prepared statement whose result columns changed with its tables; prepared
+    // again it runs as written. Without its savepoint in a level that fails together (its columns
+    // are written out, so only a changed column type refuses it) the refusal has failed the level:
+    // it stands, and the caller's next attempt prepares the statement afresh.
+    if (!ok && stale && (guarded || m_depth == 0)) {
         if (guarded)
             execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT gd_stmt"));
         error = QSqlError();
@@ -531,10 +537,10 @@ bool Database::execute(const QString& text, const QVariantList& values,
     // QSQLITE sizes the first row of a result by the columns its statement has before the first
     // step, and SQLite compiles a statement again at that step when another connection changed the
     // schema since this one last looked: a '*' that takes in a column added meanwhile would have the
-    // driver write past that row. So a text with '*' runs after a look at the schema, and a query
-    // outside a transaction in one read snapshot with that look (inside one, no other connection
-    // can change the schema).
-    const bool lookFirst = isSqlite() && text.contains(QLatin1Char('*'));
+    // driver write past that row. So a text whose result columns follow its tables runs after a
+    // look at the schema, and a query outside a transaction in one read snapshot with that look
+    // (inside one, no other connection can change the schema).
+    const bool lookFirst = isSqlite() && PlaceholderText::columnsFollowTables(text);
     const bool ownSnapshot = lookFirst && m_depth == 0 && text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     if (ownSnapshot) {
         if (const QSqlError begin = execRaw(QStringLiteral("BEGIN")); begin.type() != QSqlError::NoError) {
@@ -587,7 +593,9 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
     if (!ok && error->type() == QSqlError::NoError)
         *error = q->lastError();
     q->finish();
-    if (ok && !values.isEmpty())
+    // A statement whose result columns follow its tables is kept only on the server, which refuses
+    // it once they changed (it is prepared again then, see run); QSQLITE would write past its row.
+    if (ok && !values.isEmpty() && !(isSqlite() && PlaceholderText::columnsFollowTables(text)))
         m_prepared->giveBack(text, std::move(q));
     else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000"))
         *stale = true;
@@ -612,7 +620,12 @@ qint64 Database::rowsAffected(QSqlQuery& query) const
     return qMax(0, query.numRowsAffected());
 }
 
-bool Database::BeginTrans()
+bool Database::innermostLevelFailsTogether() const
+{
+    return m_depth > 0 && m_depth <= 64 && (m_failsTogether >> (m_depth - 1) & 1) != 0;
+}
+
+bool Database::BeginTrans(Level level)
 {
     if (!ensureConnected())
         return false;
@@ -626,6 +639,10 @@ bool Database::BeginTrans()
     if (!runPlain(sql))
         return false;
     ++m_depth;
+    if (m_depth <= 64) {
+        const quint64 bit = quint64(1) << (m_depth - 1);
+        m_failsTogether = level == Level::FailsTogether ? (m_failsTogether | bit) : (m_failsTogether & ~bit);
+    }
     return true;
 }
 

@@ -28,6 +28,14 @@ class Database : public QObject
 
 public:
     enum CommandKind { CommandText = 1, StoredProcedure = 4 };
+    // What a failed statement means for the transaction level it runs in. By default the level
+    // stays usable and nothing of the statement remains, on both backends (PostgreSQL pays a
+    // savepoint around each statement for that). A level that fails together is one whose caller
+    // gives up and rolls the level back at the first failure (a save): a failed statement there
+    // leaves the level failed on PostgreSQL, where nothing but a rollback runs any more and a
+    // commit is refused, and it needs no savepoint per statement. Levels opened inside it choose
+    // for themselves.
+    enum class Level { StatementsRecover, FailsTogether };
 
     explicit Database(QObject* parent = nullptr);
     ~Database() override;
@@ -47,7 +55,7 @@ public:
 
     SqlCommand Command(const QString& sql, int kind = CommandText);
 
-    bool BeginTrans();                               // nested calls take savepoints
+    bool BeginTrans(Level level = Level::StatementsRecover);  // nested calls take savepoints
     bool CommitTrans();
     bool RollbackTrans();                            // leaves the error that led to it in Errors()
     bool InTransaction() const;
@@ -94,6 +102,7 @@ private:
     void failFrom(const QSqlError& error, const QString& sql);
     bool isSqlite() const { return m_settings.isSqlite(); }
     bool isPgsql() const { return m_settings.isPgsql(); }
+    bool innermostLevelFailsTogether() const;
 
     ConnectionSettings m_settings;
     QString m_configFile;
@@ -103,6 +112,7 @@ private:
     DatabaseError m_error;
     qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement
     int m_depth = 0;
+    quint64 m_failsTogether = 0;                     // bit n: the level at depth n + 1 fails together
     bool m_configured = false;
     bool m_wantConnected = false;                    // Connect succeeded and Close was not called
 };

@@ -185,28 +185,51 @@ Money Money::rounded(int decimalCount) const
     return fromUnits(whole * step);
 }
 
+namespace {
+
+// The decimal text of an amount already rounded to `kept` decimals, written from its last digit
+// backwards; without the fraction's trailing zeros (and a point left bare) when `trimmed`.
+QString decimalText(qint64 units, int kept, bool trimmed)
+{
+    const quint64 magnitude = units < 0 ? 0 - quint64(units) : quint64(units);
+    quint64 fraction = magnitude % quint64(Money::unitsPerOne);
+    for (int i = kept; i < Money::decimals; ++i)
+        fraction /= 10;
+    if (trimmed) {
+        while (kept > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --kept;
+        }
+    }
+    char buffer[32];  // the widest amount: a sign, 16 whole digits, the point and 4 decimals
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    for (int i = 0; i < kept; ++i) {
+        *--p = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    if (kept > 0)
+        *--p = '.';
+    quint64 whole = magnitude / quint64(Money::unitsPerOne);
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (units < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
+} // namespace
+
 QString Money::fixed(int decimalCount) const
 {
     const int kept = qBound(0, decimalCount, decimals);
-    const qint64 units = rounded(kept).m_units;
-    const quint64 magnitude = units < 0 ? 0 - quint64(units) : quint64(units);
-    QString result = QString::number(magnitude / quint64(unitsPerOne));
-    if (kept > 0) {
-        const QString fraction =
-            QStringLiteral("%1").arg(magnitude % quint64(unitsPerOne), decimals, 10, QLatin1Char('0'));
-        result += QLatin1Char('.') + fraction.left(kept);
-    }
-    return units < 0 ? QLatin1Char('-') + result : result;
+    return decimalText(rounded(kept).m_units, kept, false);
 }
 
 QString Money::text(int maxDecimals) const
 {
-    QString result = fixed(maxDecimals);
-    if (result.contains(QLatin1Char('.'))) {
-        while (result.endsWith(QLatin1Char('0')))
-            result.chop(1);
-        if (result.endsWith(QLatin1Char('.')))
-            result.chop(1);
-    }
-    return result;
+    const int kept = qBound(0, maxDecimals, decimals);
+    return decimalText(rounded(kept).m_units, kept, true);
 }

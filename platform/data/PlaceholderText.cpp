@@ -78,6 +78,32 @@ qsizetype PlaceholderText::commentEnd(const QString& sql, qsizetype from)
 }
 
 
+bool PlaceholderText::columnsFollowTables(const QString& sql)
+{
+    if (!sql.contains(QLatin1Char('*')))
+        return false;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype end = literalEnd(sql, i);
+        if (end < 0)
+            end = commentEnd(sql, i);
+        if (end > i) {
+            i = end;
+            continue;
+        }
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            depth = qMax(0, depth - 1);
+        else if (c == QLatin1Char('*') && depth == 0)
+            return true;
+        ++i;
+    }
+    return false;
+}
+
 bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, const QVariantList& positional, QString* text,
                               QVariantList* values, QString* error)
 {
@@ -86,6 +112,17 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
         *error = QStringLiteral("values by name and by position cannot be mixed in one statement");
         return false;
     }
+    // Only these characters can open a quote, a comment, a placeholder or a second statement; a run
+    // of the others is copied as it stands.
+    auto mayMatter = [](QChar c) {
+        switch (c.unicode()) {
+        case u'\'': case u'"': case u'$': case u'-': case u'/': case u':': case u'?': case u';':
+            return true;
+        default:
+            return false;
+        }
+    };
+    values->reserve(named.size() + positional.size());
     QString out;
     out.reserve(sql.size());
     bool placeholders = false;
@@ -94,25 +131,29 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
     qsizetype nextPositional = 0;
     const qsizetype n = sql.size();
     qsizetype i = 0;
+    qsizetype copyFrom = 0;      // the start of the text not yet in `out`, which stands as written
     while (i < n) {
         const QChar c = sql.at(i);
+        if (!ended && !mayMatter(c)) {
+            ++i;
+            continue;
+        }
         if (ended && !c.isSpace() && c != QLatin1Char(';') && commentEnd(sql, i) < 0)
             secondStatement = true;
         if (c == QLatin1Char(';'))
             ended = true;
         qsizetype end = literalEnd(sql, i);
         if (end > i) {
-            out += QStringView(sql).mid(i, end - i);
             i = end;
             continue;
         }
         if ((end = commentEnd(sql, i)) > i) {
+            out += QStringView(sql).mid(copyFrom, i - copyFrom);
             out += QLatin1Char(' ');
-            i = end;
+            i = copyFrom = end;
             continue;
         }
         if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
-            out += QLatin1String("::");
             i += 2;
             continue;
         }
@@ -120,16 +161,21 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             qsizetype nameEnd = i + 1;
             while (nameEnd < n && isNameChar(sql.at(nameEnd)))
                 ++nameEnd;
-            const QStringView name = QStringView(sql).mid(i, nameEnd - i);
-            const auto found = std::find_if(named.cbegin(), named.cend(), [&](const auto& pair) { return pair.first == name; });
+            const QStringView name = QStringView(sql).mid(i + 1, nameEnd - i - 1);
+            const auto found = std::find_if(named.cbegin(), named.cend(), [&](const auto& pair) {
+                const QStringView given = pair.first.startsWith(QLatin1Char(':')) ? QStringView(pair.first).mid(1)
+                                                                                   : QStringView(pair.first);
+                return given == name;
+            });
             if (found == named.cend()) {
-                *error = QStringLiteral("no value for the placeholder %1").arg(name);
+                *error = QStringLiteral("no value for the placeholder :%1").arg(name);
                 return false;
             }
             values->append(found->second);
+            out += QStringView(sql).mid(copyFrom, i - copyFrom);
             out += QLatin1Char('?');
             placeholders = true;
-            i = nameEnd;
+            i = copyFrom = nameEnd;
             continue;
         }
         if (c == QLatin1Char('?')) {
@@ -140,9 +186,9 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             values->append(positional.at(nextPositional++));
             placeholders = true;
         }
-        out += c;
         ++i;
     }
+    out += QStringView(sql).mid(copyFrom, n - copyFrom);
     if (nextPositional < positional.size()) {
         *error = QStringLiteral("%1 values for %2 placeholders (\"?\")").arg(positional.size()).arg(nextPositional);
         return false;

@@ -14,7 +14,7 @@
 class PlaceholderText
 {
 public:
-    using NamedValues = QList<QPair<QString, QVariant>>;  // names with their leading ':'
+    using NamedValues = QList<QPair<QString, QVariant>>;  // names with or without their leading ':'
 
     // False, with *error set, when a placeholder has no value, a value by position is left over,
     // values come both by name and by position, or a text with placeholders holds a second
@@ -27,4 +27,10 @@ public:
     static qsizetype literalEnd(const QString& sql, qsizetype from);
     // The end of the comment ("--" to the line's end, "/* */") that opens at `from`, or -1.
     static qsizetype commentEnd(const QString& sql, qsizetype from);
+
+    // Whether the columns of the statement's result may follow the columns of its tables: a '*'
+    // at its outermost level, outside quotes and comments ("SELECT *", "t.*", "RETURNING *"; a
+    // product there counts too). A '*' inside parentheses ("COUNT(*)", a derived table whose
+    // columns the statement names) leaves the result's columns as written.
+    static bool columnsFollowTables(const QString& sql);
 };

@@ -12,10 +12,7 @@ std::shared_ptr<QSqlQuery> PreparedQueries::take(const QString& text)
 
 void PreparedQueries::giveBack(const QString& text, std::shared_ptr<QSqlQuery> query)
 {
-    // QSQLITE sizes a row by the columns its statement has before the first step; SQLite compiles a
-    // kept statement again at that step after a schema change, and a '*' that takes in a column
-    // added since would have the driver write past that row. Only a '*' can change the columns of a text.
-    if (!query || text.contains(QLatin1Char('*')) || m_kept.contains(text))
+    if (!query || m_kept.contains(text))
         return;
     if (m_kept.size() >= maxKept) {
         auto oldest = m_kept.begin();

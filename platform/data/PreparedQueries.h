@@ -12,7 +12,9 @@
 // trips to the server (PREPARE, DEALLOCATE) on PostgreSQL.
 //
 // A kept query is finished after every run, so it holds no rows, read snapshot or lock between
-// runs; a text with '*' is never kept. Every kept query must go before its connection does:
+// runs. Which texts may be kept is the connection's choice: on the file database none whose result
+// columns follow its tables (PlaceholderText::columnsFollowTables), since QSQLITE sizes a row by the
+// columns its statement had before SQLite compiled it again after a schema change. Every kept query must go before its connection does:
 // clear() lets them all go.
 class PreparedQueries
 {

@@ -26,14 +26,16 @@ SqlCommand::SqlCommand(Database* db, const QString& sql, int kind)
 
 SqlCommand& SqlCommand::bind(const QString& name, const QVariant& value)
 {
-    const QString key = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
+    // Names are kept as given, with or without their ':'.
+    auto bare = [](const QString& n) { return n.startsWith(QLatin1Char(':')) ? QStringView(n).mid(1) : QStringView(n); };
+    const QStringView key = bare(name);
     for (auto& pair : m_named) {
-        if (pair.first == key) {
+        if (bare(pair.first) == key) {
             pair.second = value;
             return *this;
         }
     }
-    m_named.append({key, value});
+    m_named.append({name, value});
     return *this;
 }
 

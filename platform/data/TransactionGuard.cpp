@@ -2,10 +2,10 @@
 
 #include "Database.h"
 
-TransactionGuard::TransactionGuard(Database& db)
+TransactionGuard::TransactionGuard(Database& db, Database::Level level)
     : m_db(db)
 {
-    m_active = m_db.BeginTrans();
+    m_active = m_db.BeginTrans(level);
     m_level = m_db.transactionDepth();
 }
 

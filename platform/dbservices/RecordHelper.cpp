@@ -32,15 +32,30 @@ QString whereOf(const QString& condition, const QString& more = QString())
     return where;
 }
 
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Whether ":name" stands in the statement as a whole placeholder name (not the start of a longer one).
+bool holdsPlaceholder(const QString& sql, QStringView name)
+{
+    for (qsizetype at = sql.indexOf(name); at >= 0; at = sql.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if (at > 0 && sql.at(at - 1) == QLatin1Char(':') && (end >= sql.size() || !isNameChar(sql.at(end))))
+            return true;
+    }
+    return false;
+}
+
 // Binds the values whose placeholders the statement holds; a value bound without its placeholder
 // would make the statement fail.
 void bindPresent(SqlCommand& command, const QString& sql, const QVariantMap& values)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key().mid(1) : it.key();
-        const QRegularExpression rx(QStringLiteral(":") + QRegularExpression::escape(name) + QStringLiteral("(?![\\p{L}\\p{N}_])"));
-        if (sql.contains(rx))
-            command.bind(name, it.value());
+        const QStringView name = it.key().startsWith(QLatin1Char(':')) ? QStringView(it.key()).mid(1) : QStringView(it.key());
+        if (!name.isEmpty() && holdsPlaceholder(sql, name))
+            command.bind(name.toString(), it.value());
     }
 }
 
@@ -75,30 +90,57 @@ bool RecordHelper::ensureCounterTable()
     return false;
 }
 
-QVariant RecordHelper::bumpCounter(const QString& table, const QString& keyColumn)
+QVariant RecordHelper::bumpCounter(const QString& table, const QString& keyColumn, int count)
 {
-    const QString sql = QStringLiteral("UPDATE %1 SET lastid = lastid + 1 WHERE tablename = :t AND keycolumn = :k RETURNING lastid")
+    const QString sql = QStringLiteral("UPDATE %1 SET lastid = lastid + :n WHERE tablename = :t AND keycolumn = :k RETURNING lastid")
                             .arg(counterTable());
-    return m_db->Command(sql).bind(QStringLiteral("t"), table.toLower()).bind(QStringLiteral("k"), keyColumn.toLower()).Scalar();
+    return m_db->Command(sql)
+        .bind(QStringLiteral("n"), count)
+        .bind(QStringLiteral("t"), table.toLower())
+        .bind(QStringLiteral("k"), keyColumn.toLower())
+        .Scalar();
 }
 
 QString RecordHelper::NewID(const QString& table, const QString& keyColumn, qint64& id)
 {
-    id = 0;
+    return NewIDs(table, keyColumn, 1, id);
+}
+
+QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int count, qint64& first)
+{
+    first = 0;
     if (!m_db)
         return failure(QStringLiteral("没有数据库连接")).toString();
     if (!isIdentifier(table) || !isIdentifier(keyColumn))
         return failure(QStringLiteral("无效的表名或字段名：%1.%2").arg(table, keyColumn)).toString();
+    if (count < 1)
+        return failure(QStringLiteral("无效的编号个数：%1").arg(count)).toString();
 
+    {
+        // The usual case, a counter row that is there, in a level that fails together: on the
+        // server the update needs no savepoint of its own. Without the row (or the table) the level
+        // is rolled back and the one below makes what is missing.
+        TransactionGuard usual(*m_db, Database::Level::FailsTogether);
+        if (!usual.active())
+            return failure(m_db->Errors().Description()).toString();
+        const QVariant last = bumpCounter(table, keyColumn, count);
+        if (!last.isNull()) {
+            if (!usual.commit())
+                return failure(m_db->Errors().Description()).toString();
+            first = wholeNumber(last) - count + 1;
+            m_error.clear();
+            return QString();
+        }
+    }
     TransactionGuard transaction(*m_db);
     if (!transaction.active())
         return failure(m_db->Errors().Description()).toString();
-    QVariant next = bumpCounter(table, keyColumn);
+    QVariant next = bumpCounter(table, keyColumn, count);
     if (next.isNull() && !m_db->Errors().isEmpty()) {
         // A database that the schema did not make lacks the counter table: make it and try again.
         if (!ensureCounterTable())
             return failure(m_error).toString();
-        next = bumpCounter(table, keyColumn);
+        next = bumpCounter(table, keyColumn, count);
     }
     if (next.isNull()) {
         if (!m_db->Errors().isEmpty())
@@ -115,13 +157,13 @@ QString RecordHelper::NewID(const QString& table, const QString& keyColumn, qint
                 .bind(QStringLiteral("n"), largest.isNull() ? qint64(0) : wholeNumber(largest))
                 .Execute() < 0)
             return failure(m_db->Errors().Description()).toString();
-        next = bumpCounter(table, keyColumn);
+        next = bumpCounter(table, keyColumn, count);
         if (next.isNull())
             return failure(m_db->Errors().Description()).toString();
     }
     if (!transaction.commit())
         return failure(m_db->Errors().Description()).toString();
-    id = wholeNumber(next);
+    first = wholeNumber(next) - count + 1;
     m_error.clear();
     return QString();
 }
@@ -218,18 +260,26 @@ QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& f
         rs = Recordset();
         return QVariant();
     }
-    if (withPosition) {
-        const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
-                                     .arg(keyColumn, from, where);
-        SqlCommand count = m_db->Command(countSql);
-        bindPresent(count, countSql, bound);
-        const Recordset counts = count.Recordset();
-        if (!counts.isValid())
-            return failure(m_db->Errors().Description());
-        position = QStringLiteral("%1/%2").arg(wholeNumber(counts.value(0, 1))).arg(wholeNumber(counts.value(0, 0)));
-    }
+    if (withPosition && !countPosition(position, from, where, values, key, keyColumn))
+        return failure(m_db->Errors().Description());
     m_error.clear();
     return QStringLiteral("");
+}
+
+bool RecordHelper::countPosition(QString& position, const QString& from, const QString& where, const QVariantMap& values,
+                                 const QVariant& key, const QString& keyColumn)
+{
+    QVariantMap bound = values;
+    bound.insert(QStringLiteral("gd_key"), key);
+    const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
+                                 .arg(keyColumn, from, where);
+    SqlCommand count = m_db->Command(countSql);
+    bindPresent(count, countSql, bound);
+    const Recordset counts = count.Recordset();
+    if (!counts.isValid())
+        return false;
+    position = QStringLiteral("%1/%2").arg(wholeNumber(counts.value(0, 1))).arg(wholeNumber(counts.value(0, 0)));
+    return true;
 }
 
 QString RecordHelper::startLocating(QString& position, Recordset& rs, const QString& keyColumn) const
@@ -302,17 +352,23 @@ QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QStrin
     if (const QString refusal = startLocating(position, rs, keyColumn); !refusal.isEmpty())
         return failure(refusal);
     const QString from = rowsOf(source);
-    const QString sql = QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3").arg(keyColumn, from, whereOf(condition, findCondition));
+    // The first row by key that meets both conditions, read with the statement that finds it.
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(from, whereOf(condition, findCondition), keyColumn)
+                        + m_db->dialect().limit(1);
     SqlCommand command = m_db->Command(sql);
     bindPresent(command, sql, findValues);
-    const QVariant key = command.Scalar();
-    if (!m_db->Errors().isEmpty())
+    rs = command.Recordset();
+    if (!rs.isValid())
         return failure(m_db->Errors().Description());
-    if (key.isNull()) {
+    if (rs.IsEmpty()) {
+        rs = Recordset();
         m_error.clear();
         return QVariant();
     }
-    return locate(position, rs, from, whereOf(condition), findValues, key, keyColumn, true);
+    if (!countPosition(position, from, whereOf(condition), findValues, rs.Fields(keyColumn), keyColumn))
+        return failure(m_db->Errors().Description());
+    m_error.clear();
+    return QStringLiteral("");
 }
 
 QString RecordHelper::DateText(const QVariant& date)

@@ -14,8 +14,9 @@ class Database;
 //
 // New ids come from the counter table xt_ids (one row per table and key column, holding the last
 // id given out), created when missing and started from the largest id the table already holds.
-// Each id is taken by one UPDATE … RETURNING inside the caller's transaction or a short one of its
-// own, so concurrent writers on the server or the file database never receive the same id.
+// Each id, or block of ids, is taken by one UPDATE … RETURNING inside the caller's transaction or a
+// short one of its own, so concurrent writers on the server or the file database never receive the
+// same id.
 class RecordHelper
 {
 public:
@@ -31,6 +32,10 @@ public:
     QString NewID(const QString& table, const QString& keyColumn, qint64& id);
     // The new id, or 0 with the reason in lastError().
     qint64 NewID(const QString& table, const QString& keyColumn);
+    // A block of `count` new ids, first … first + count - 1, taken with one step of the counter (a
+    // document's new lines). An empty text and the first id in `first`, or the reason it failed
+    // (and `first` 0).
+    QString NewIDs(const QString& table, const QString& keyColumn, int count, qint64& first);
 
     // The next number of a group of rows (a voucher number per program): one more than the
     // largest `numberColumn` of the rows of `table` whose `groupColumn` equals `group`, 1 for
@@ -82,11 +87,14 @@ public:
 
 private:
     bool ensureCounterTable();
-    QVariant bumpCounter(const QString& table, const QString& keyColumn);
+    QVariant bumpCounter(const QString& table, const QString& keyColumn, int count);
     // Locks the counter row of the key, making it when missing; false on a failure.
     bool lockCounter(const QString& table, const QString& keyColumn);
     QVariant locate(QString& position, Recordset& rs, const QString& from, const QString& condition,
                     const QVariantMap& values, const QVariant& key, const QString& keyColumn, bool withPosition);
+    // "n/m": the row with `key` among the rows of `from` that meet `where`, by key; false on a failure.
+    bool countPosition(QString& position, const QString& from, const QString& where, const QVariantMap& values,
+                       const QVariant& key, const QString& keyColumn);
     // Clears the outputs of a move or find; empty when it can go on, otherwise why not.
     QString startLocating(QString& position, Recordset& rs, const QString& keyColumn) const;
     QVariant failure(const QString& text);

@@ -13,6 +13,7 @@
 #include "PickerService.h"
 #include "QxForm.h"
 #include "QxPrice.h"
+#include "RecordHelper.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -126,18 +127,26 @@ bool QxLineGrids::loadQuotation(Database& db, qint64 quotationId, QString* error
 
 bool QxLineGrids::loadFrom(Database& db, const QString& table, qint64 documentId, bool withKeys, QString* error)
 {
-    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-        if (!QxLines::load(db, m_grids[kind], kind, table, documentId, withKeys, error))
-            return false;
-    }
+    if (!QxLines::load(db, m_grids, table, documentId, withKeys, error))
+        return false;
     sumUp();
     return true;
 }
 
 bool QxLineGrids::save(Database& db, RecordHelper& records, qint64 documentId, QString* error)
 {
+    // The new lines of all three grids take their keys as one block, in the order of the grids and rows.
+    int newLines = 0;
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        newLines += QxLines::newLineCount(m_grids[kind], kind);
+    qint64 nextKey = 0;
+    if (newLines > 0) {
+        *error = records.NewIDs(QStringLiteral("qxdjMx"), QStringLiteral("单据明细ID"), newLines, nextKey);
+        if (!error->isEmpty())
+            return false;
+    }
     for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-        if (!QxLines::save(db, records, m_grids[kind], kind, documentId, error))
+        if (!QxLines::save(db, m_grids[kind], kind, documentId, &nextKey, error))
             return false;
     }
     return true;

@@ -7,7 +7,6 @@
 #include "AmountText.h"
 #include "Database.h"
 #include "GridColumnSetup.h"
-#include "RecordHelper.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -150,55 +149,87 @@ void setUp(jqGrid* grid, int kind, const SystemObject* system)
     grid->setRedraw(true);
 }
 
-bool load(Database& db, jqGrid* grid, int kind, const QString& table, qint64 documentId, bool withKeys,
+// The columns of the statement that reads the lines, in its order.
+enum LineColumn { LineKey, LineKind, Product, Quantity, Price, Amount, Percent, Payable, Nature, Remark, Maintain,
+                  MaintainDay, Plan, Code, Name, Variant, Unit };
+
+bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qint64 documentId, bool withKeys,
           QString* error)
 {
-    const Columns& c = columnsOf(kind);
-    // The table is one of the two line tables named in the code; the document and kind are bound.
-    const Recordset rs = db.Command(QStringLiteral("select %1.*,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格%2"
+    // The table is one of the two line tables named in the code; the document is bound.
+    const Recordset rs = db.Command(QStringLiteral("select %1.单据明细ID,%1.类型,%1.产品ID,%1.数量,%1.单价,%1.金额,%1.折扣率,"
+                                                   "%1.实际金额,%1.性质,%1.备注,%1.是否保养,%1.保养日期,%1.保养ID,"
+                                                   "pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位"
                                                    " from %1 inner join pdmcpml on %1.产品ID=pdmcpml.产品ID"
-                                                   " where %1.单据ID=:id and %1.类型=:kind order by pdmcpml.物品编码")
-                                        .arg(table, kind == Items ? QString() : QStringLiteral(",pdmcpml.库存单位")))
+                                                   " where %1.单据ID=:id order by %1.类型,pdmcpml.物品编码,%1.单据明细ID")
+                                        .arg(table))
                              .bind(QStringLiteral("id"), documentId)
-                             .bind(QStringLiteral("kind"), kind)
                              .Recordset();
     if (!rs.isValid() || !db.Errors().isEmpty()) {
         *error = db.Errors().Description();
         return false;
     }
-    grid->setRedraw(false);
-    grid->Clear();
-    grid->setRows(grid->FirstDataRow() + rs.RecordCount());
-    int row = grid->FirstDataRow();
-    for (Recordset lines = rs; !lines.Eof(); lines.MoveNext(), ++row) {
-        auto text = [&](const char* field) { return ValueConverter::ToText(lines.Fields(QString::fromUtf8(field))); };
-        auto number = [&](const char* field) { return numberText(lines.Fields(QString::fromUtf8(field))); };
-        grid->SetCell(row, c.code, text("物品编码"), qint64(ValueConverter::ToDouble(lines.Fields(QStringLiteral("产品ID")))));
-        put(grid, row, c.name, text("物品名称"));
-        put(grid, row, c.variant, text("规格"));
-        put(grid, row, c.unit, text("库存单位"));
-        put(grid, row, c.quantity, number("数量"));
-        put(grid, row, c.price, number("单价"));
-        put(grid, row, c.amount, number("金额"));
-        put(grid, row, c.percent, number("折扣率"));
-        put(grid, row, c.payable, number("实际金额"));
-        put(grid, row, c.nature, text("性质"));
-        put(grid, row, c.remark, text("备注"));
-        if (kind == Items) {
-            put(grid, row, c.maintain, ValueConverter::ToLong(lines.Fields(QStringLiteral("是否保养"))) != 0
-                                           ? QStringLiteral("1")
-                                           : QStringLiteral("0"));
-            const QDateTime day = ValueConverter::toDateTime(lines.Fields(QStringLiteral("保养日期")));
-            put(grid, row, c.maintainDate, day.isValid() ? day.date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
-            put(grid, row, c.plan, number("保养ID"));
-        }
-        put(grid, row, c.lineId, withKeys ? number("单据明细ID") : QString());
+    const int count = rs.RecordCount();
+    int lines[KindCount] = {};
+    for (int i = 0; i < count; ++i) {
+        const int kind = int(ValueConverter::ToLong(rs.value(i, LineKind)));
+        if (kind >= 0 && kind < KindCount)
+            ++lines[kind];
     }
-    grid->setRedraw(true);
+    int next[KindCount];
+    for (int kind = 0; kind < KindCount; ++kind) {
+        jqGrid* grid = grids[kind];
+        grid->setRedraw(false);
+        grid->Clear();
+        grid->setRows(grid->FirstDataRow() + lines[kind]);
+        next[kind] = grid->FirstDataRow();
+    }
+    for (int i = 0; i < count; ++i) {
+        const int kind = int(ValueConverter::ToLong(rs.value(i, LineKind)));
+        if (kind < 0 || kind >= KindCount)
+            continue;
+        jqGrid* grid = grids[kind];
+        const Columns& c = columnsOf(kind);
+        const int row = next[kind]++;
+        auto text = [&](LineColumn column) { return ValueConverter::ToText(rs.value(i, column)); };
+        auto number = [&](LineColumn column) { return numberText(rs.value(i, column)); };
+        grid->SetCell(row, c.code, text(Code), qint64(ValueConverter::ToDouble(rs.value(i, Product))));
+        put(grid, row, c.name, text(Name));
+        put(grid, row, c.variant, text(Variant));
+        put(grid, row, c.unit, text(Unit));
+        put(grid, row, c.quantity, number(Quantity));
+        put(grid, row, c.price, number(Price));
+        put(grid, row, c.amount, number(Amount));
+        put(grid, row, c.percent, number(Percent));
+        put(grid, row, c.payable, number(Payable));
+        put(grid, row, c.nature, text(Nature));
+        put(grid, row, c.remark, text(Remark));
+        if (kind == Items) {
+            put(grid, row, c.maintain, ValueConverter::ToLong(rs.value(i, Maintain)) != 0 ? QStringLiteral("1")
+                                                                                          : QStringLiteral("0"));
+            const QDateTime day = ValueConverter::toDateTime(rs.value(i, MaintainDay));
+            put(grid, row, c.maintainDate, day.isValid() ? day.date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+            put(grid, row, c.plan, number(Plan));
+        }
+        put(grid, row, c.lineId, withKeys ? number(LineKey) : QString());
+    }
+    for (int kind = 0; kind < KindCount; ++kind)
+        grids[kind]->setRedraw(true);
     return true;
 }
 
-bool save(Database& db, RecordHelper& records, const jqGrid* grid, int kind, qint64 documentId, QString* error)
+int newLineCount(const jqGrid* grid, int kind)
+{
+    const int keyColumn = columnsOf(kind).lineId;
+    int count = 0;
+    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
+        if (isLine(grid, row) && qint64(ValueConverter::ToDouble(cell(grid, row, keyColumn))) <= 0)
+            ++count;
+    }
+    return count;
+}
+
+bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey, QString* error)
 {
     const Columns& c = columnsOf(kind);
     const bool items = kind == Items;
@@ -209,9 +240,7 @@ bool save(Database& db, RecordHelper& records, const jqGrid* grid, int kind, qin
         const bool isNew = key <= 0;
         QString sql;
         if (isNew) {
-            *error = records.NewID(QStringLiteral("qxdjMx"), QStringLiteral("单据明细ID"), key);
-            if (!error->isEmpty())
-                return false;
+            key = (*nextKey)++;
             sql = items ? QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,"
                                          "是否保养,保养日期,保养ID,类型) values (:key,:doc,:product,:quantity,:price,"
                                          ":percent,:amount,:payable,:nature,:remark,:maintain,:day,:plan,:kind)")
@@ -237,7 +266,8 @@ bool save(Database& db, RecordHelper& records, const jqGrid* grid, int kind, qin
         if (isNew)
             write.bind(QStringLiteral("kind"), kind);
         if (items) {
-            const QDateTime day = ValueConverter::toDateTime(cell(grid, row, c.maintainDate).trimmed());
+            const QString dayText = cell(grid, row, c.maintainDate).trimmed();
+            const QDateTime day = dayText.isEmpty() ? QDateTime() : ValueConverter::toDateTime(dayText);
             write.bind(QStringLiteral("maintain"), ValueConverter::ToLong(cell(grid, row, c.maintain)) != 0 ? 1 : 0)
                 .bind(QStringLiteral("day"), day.isValid() ? day.date() : NoDate)
                 .bind(QStringLiteral("plan"), qint64(ValueConverter::ToDouble(cell(grid, row, c.plan))));

@@ -6,7 +6,6 @@
 
 class Database;
 class QObject;
-class RecordHelper;
 class SystemObject;
 class jqGrid;
 
@@ -56,14 +55,16 @@ int productKind(int kind);
 // the settings, hidden columns.
 void setUp(jqGrid* grid, int kind, const SystemObject* system);
 
-// Fills the grid with the lines of one kind of a document from `table` (qxdjmx, or the
+// Fills the grids, one per kind, with the lines of a document from `table` (qxdjmx, or the
 // quotation's qxbjmx), in the order of their product codes; withKeys false leaves the line keys
 // empty, so that every line is saved as a new one.
-bool load(Database& db, jqGrid* grid, int kind, const QString& table, qint64 documentId, bool withKeys,
+bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qint64 documentId, bool withKeys,
           QString* error);
+// The lines of the grid that have no key yet.
+int newLineCount(const jqGrid* grid, int kind);
 // Inserts the new lines and updates the stored ones of the grid, inside the caller's transaction;
-// the grid is not changed.
-bool save(Database& db, RecordHelper& records, const jqGrid* grid, int kind, qint64 documentId, QString* error);
+// the new lines take the keys from *nextKey on, which moves past them. The grid is not changed.
+bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey, QString* error);
 
 bool isLine(const jqGrid* grid, int row);
 // The sum of the payable column over the lines, in ten-thousandths.

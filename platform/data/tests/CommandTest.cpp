@@ -3,6 +3,7 @@
 
 #include "Database.h"
 #include "TestDatabase.h"
+#include "TransactionGuard.h"
 
 namespace {
 
@@ -77,6 +78,12 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
     EXPECT_EQ(name(*other, "02").toString(), QStringLiteral("维修"));
 
     const QString all = QStringLiteral("SELECT * FROM xt_menu WHERE menucode = :c");
+    // Its '*' inside parentheses, this one keeps its one column whatever the table gains.
+    const QString derived = QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM xt_menu WHERE menucode = :c) m");
+    auto countOf = [&](const char* code) {
+        return db().Command(derived).bind(QStringLiteral(":c"), QString::fromUtf8(code)).Scalar().toInt();
+    };
+    EXPECT_EQ(countOf("01"), 1);
     const int before = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset().FieldCount();
     exec(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN memo VARCHAR(20)"));
     Recordset widened = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset();
@@ -93,6 +100,8 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
         for (int i = 1; i <= added; ++i)
             EXPECT_EQ(widened.Fields(QStringLiteral("extra%1").arg(i)).toInt(), i);
         EXPECT_EQ(widened.Fields(QStringLiteral("menuname")).toString(), QStringLiteral("设置"));
+        EXPECT_EQ(countOf("01"), 1) << db().Errors().Description().toStdString();
+        EXPECT_EQ(countOf("09"), 0) << db().Errors().Description().toStdString();
     }
     ASSERT_TRUE(db().BeginTrans());
     exec(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN note VARCHAR(20)"));
@@ -101,6 +110,15 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
     EXPECT_EQ(rename(db(), "01", QStringLiteral("系统")), 1) << "the transaction goes on";
     ASSERT_TRUE(db().CommitTrans()) << db().Errors().Description().toStdString();
     EXPECT_EQ(name(*other, "01").toString(), QStringLiteral("系统"));
+    // Also in a level that fails together, once another workstation widened the table again.
+    ASSERT_GE(other->Command(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN late VARCHAR(20)")).Execute(), 0);
+    {
+        TransactionGuard save(db(), Database::Level::FailsTogether);
+        widened = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset();
+        EXPECT_EQ(widened.FieldCount(), before + 3 + added) << db().Errors().Description().toStdString();
+        EXPECT_EQ(rename(db(), "01", QStringLiteral("设置")), 1) << "the save goes on";
+        ASSERT_TRUE(save.commit()) << db().Errors().Description().toStdString();
+    }
 
     // A failing statement fails each time and leaves the next one working.
     const QString broken = QStringLiteral("SELECT nope FROM xt_menu WHERE menucode = :c");

@@ -48,6 +48,30 @@ TEST(PlaceholderText, EveryPlaceholderBecomesAPositionWithItsValue)
     }
 }
 
+// Only a '*' at the outermost level can make a statement's result take in a column its table gains.
+TEST(PlaceholderText, ColumnsFollowTheTablesOnlyThroughAnOuterStar)
+{
+    const struct
+    {
+        const char* sql;
+        bool follows;
+    } cases[] = {
+        {"SELECT * FROM t WHERE a = ?", true},
+        {"select t.*, u.name from t join u on t.u = u.id", true},
+        {"SELECT * FROM (SELECT a FROM t) x", true},
+        {"INSERT INTO t (a) VALUES (?) RETURNING *", true},
+        {"SELECT a * 2 FROM t", true},
+        {"SELECT COUNT(*) FROM t WHERE a = ?", false},
+        {"SELECT MIN(id) FROM (select t.*, u.name from t join u on t.u = u.id) rows WHERE a = ?", false},
+        {"SELECT a FROM t WHERE EXISTS (SELECT * FROM u WHERE u.t = t.id)", false},
+        {"SELECT '*', \"odd*name\" FROM t -- *\n/* * */", false},
+        {"SELECT a FROM t WHERE b = ')' AND c = (SELECT MAX(x) FROM (SELECT * FROM v) w)", false},
+        {"UPDATE t SET a = ? WHERE id = ?", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceholderText::columnsFollowTables(QString::fromUtf8(c.sql)), c.follows) << c.sql;
+}
+
 TEST(PlaceholderText, PositionalValuesMatchTheQuestionMarksExactly)
 {
     struct Case

@@ -112,6 +112,42 @@ TEST_P(TransactionTest, FailedStatementInsideTransactionLeavesNothingHalfDone)
     EXPECT_EQ(db().Command(QStringLiteral("SELECT qty FROM stock WHERE code = 'dup'")).Scalar().toInt(), 5);
 }
 
+// A save that gives up at its first failure: nothing of it lands, a level of its own inside still
+// recovers from its failed statements, and the server refuses to commit what failed.
+TEST_P(TransactionTest, ALevelThatFailsTogetherIsRolledBackAsAWhole)
+{
+    ASSERT_TRUE(insert(QStringLiteral("dup"), 5));
+    {
+        TransactionGuard save(db(), Database::Level::FailsTogether);
+        ASSERT_TRUE(save.active());
+        ASSERT_TRUE(insert(QStringLiteral("first"), 1));
+        {
+            TransactionGuard probe(db());
+            EXPECT_EQ(db().Command(QStringLiteral("UPDATE stock SET qty = NULL WHERE code = 'dup'")).Execute(), -1);
+            ASSERT_TRUE(insert(QStringLiteral("probed"), 1)) << db().Errors().Description().toStdString();
+            ASSERT_TRUE(probe.commit()) << db().Errors().Description().toStdString();
+        }
+        ASSERT_TRUE(insert(QStringLiteral("second"), 1)) << db().Errors().Description().toStdString();
+        EXPECT_FALSE(insert(QStringLiteral("dup"), 2));
+        const QString failure = db().Errors().Description();
+        EXPECT_FALSE(failure.isEmpty());
+        EXPECT_TRUE(db().InTransaction());
+        if (GetParam() == QLatin1String("pgsql")) {
+            EXPECT_FALSE(save.commit()) << "the server keeps nothing of a failed level";
+            EXPECT_TRUE(db().InTransaction());
+        }
+    }
+    EXPECT_FALSE(db().InTransaction());
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("dup")});
+
+    {
+        TransactionGuard save(db(), Database::Level::FailsTogether);
+        ASSERT_TRUE(insert(QStringLiteral("third"), 1));
+        ASSERT_TRUE(save.commit()) << db().Errors().Description().toStdString();
+    }
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("dup"), QStringLiteral("third")}));
+}
+
 TEST_P(TransactionTest, ErrorsClearOnSuccessAndRowsAffectedAreCounted)
 {
     for (int i = 0; i < 4; ++i)

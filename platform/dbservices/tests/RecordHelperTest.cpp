@@ -79,6 +79,29 @@ TEST_P(RecordHelperDb, NewIdJoinsTheCallersTransaction)
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar WHERE ID = 51")).Scalar().toInt(), 1);
 }
 
+TEST_P(RecordHelperDb, ABlockOfIdsIsOneStepOfTheCounter)
+{
+    qint64 first = -1;
+    ASSERT_EQ(helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 3, first), QString());
+    EXPECT_EQ(first, 51) << "the first block follows the ids the table holds";
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 54) << "51, 52 and 53 are given out";
+    {
+        TransactionGuard abandoned(db());
+        ASSERT_EQ(helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 10, first), QString());
+        EXPECT_EQ(first, 55);
+    }  // rolled back: the block goes back with the save that never happened
+    const std::unique_ptr<Database> second = testDb().openAnother();
+    RecordHelper other(second.get());
+    ASSERT_EQ(other.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 2, first), QString());
+    EXPECT_EQ(first, 55) << "another connection continues after the last block kept";
+
+    for (int refused : {0, -1}) {
+        EXPECT_FALSE(helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), refused, first).isEmpty()) << refused;
+        EXPECT_EQ(first, 0);
+    }
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 57) << "a refused block takes nothing";
+}
+
 TEST_P(RecordHelperDb, ConcurrentWritersNeverShareAnId)
 {
     constexpr int perThread = 100;
