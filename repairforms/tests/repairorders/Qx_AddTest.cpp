@@ -175,6 +175,8 @@ TEST_P(Qx_AddTest, ANewOrderIsWrittenSavedEditedAndDeleted)
     EXPECT_EQ(scalar(QStringLiteral("SELECT 费用合计 FROM qxdj WHERE 单据ID=%1").arg(id)).toDouble(), 240.0);
     EXPECT_EQ(count(QStringLiteral("SELECT 客户ID FROM qxdj WHERE 单据ID=%1").arg(id)), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID=%1").arg(id)), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT MAX(单据明细ID) - MIN(单据明细ID) FROM qxdjmx WHERE 单据ID=%1").arg(id)), 2)
+        << "the new lines take one block of keys";
     EXPECT_EQ(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1 AND 类型=1").arg(id)).toDouble(), 90.0);
     EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500005|1025|%1|1").arg(id)});
     EXPECT_TRUE(events("Message").contains(QStringLiteral("保存数据成功!")));
@@ -187,6 +189,8 @@ TEST_P(Qx_AddTest, ANewOrderIsWrittenSavedEditedAndDeleted)
     EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=%1").arg(id)), QStringLiteral("客户自带机油"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT 实际金额 FROM qxdjmx WHERE 单据ID=%1 AND 类型=1").arg(id)).toDouble(), 81.0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT 费用合计 FROM qxdj WHERE 单据ID=%1").arg(id)).toDouble(), 231.0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID=%1").arg(id)), 3)
+        << "the lines read back after the first save are updated, not written again";
     EXPECT_EQ(counter(), 1) << "a saved order keeps its number";
     EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500005|1025|%1|2").arg(id)});
 
