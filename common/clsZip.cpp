@@ -132,7 +132,7 @@ QList<clsZip::Source> clsZip::expand(QString* error) const
             continue;
         const bool relative = QDir::isRelativePath(path);
         const QString absolute = relative && !base.isEmpty() ? QDir(separatorsToSlash(base)).filePath(path) : path;
-        // Names inside the archive are counted from the base, or from the specification's own folder.
+        // Names inside the archive are counted from the base, or from the pattern's own folder.
         const QString root = relative ? (base.isEmpty() ? QDir::currentPath() : separatorsToSlash(base)) : QString();
         const QFileInfo info(absolute);
         if (!isPattern(info.fileName()) && info.isFile()) {

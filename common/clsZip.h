@@ -5,12 +5,12 @@
 #include <QStringList>
 #include <QVariant>
 
-// Builds a zip archive from a list of file specifications (paths or wildcard patterns), or removes
+// Builds a zip archive from a list of file patterns (paths or wildcard patterns), or removes
 // members from one. The switches are those the forms have always set; each reads back what was
 // written. A new archive stores files under their bare names, without folder entries, and does not
 // descend into sub-folders.
 //
-// Relative specifications are taken from BasePath; the process's current folder is neither used
+// Relative patterns are taken from BasePath; the process's current folder is neither used
 // nor changed. Member names never hold "..", a drive or a leading separator.
 class clsZip : public QObject
 {
@@ -63,7 +63,7 @@ public:
     void Zip();
     bool Success() const { return m_result == 0; }
     int ResultCode() const { return m_result; }
-    // Removes the members named by the specifications; Success stays as the last Zip left it.
+    // Removes the members named by the patterns; Success stays as the last Zip left it.
     void Delete();
     // Why the last Zip or Delete failed; empty after success.
     QString LastError() const { return m_error; }

@@ -223,7 +223,7 @@ TEST(ArchiveFiles, BasePathResolvesRelativeSpecsWithoutChangingTheCurrentFolder)
     EXPECT_EQ(names, (QStringList{QStringLiteral("a.txt"), QStringLiteral("sub/b.txt")}));
     EXPECT_EQ(QDir::currentPath(), before);
 
-    // A specification that climbs out of the base is stored without its "..".
+    // A pattern that climbs out of the base is stored without its "..".
     clsZip up;
     up.setBasePath(dir.filePath(QStringLiteral("src/sub")));
     up.setStoreFolderNames(true);
