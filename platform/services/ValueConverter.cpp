@@ -283,6 +283,8 @@ QDateTime ValueConverter::toDateTime(const QVariant& value)
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
     const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return QDateTime();
     QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
     if (dt.isValid())
         return dt;
