@@ -18,6 +18,7 @@
 
 #include "WidgetBenchMain.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -108,6 +109,20 @@ inline qint64 benchReadAll(const QSqlDatabase& connection, const QString& sql, c
             cells += query.value(c).toString().size();
     }
     return cells;
+}
+
+// Registers each benchmark for the backend as "name/backend", timed in milliseconds over two
+// seconds at least.
+struct BackendBenchmark
+{
+    const char* name;
+    void (*run)(benchmark::State&, const QString&);
+};
+inline void registerForBackend(const QString& backend, std::initializer_list<BackendBenchmark> benchmarks)
+{
+    const std::string suffix = "/" + backend.toStdString();
+    for (const BackendBenchmark& b : benchmarks)
+        benchmark::RegisterBenchmark((b.name + suffix).c_str(), b.run, backend)->Unit(benchmark::kMillisecond)->MinTime(2);
 }
 
 // The main() of a benchmark over account sets: each backend's set built before any timing, then

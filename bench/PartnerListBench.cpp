@@ -136,17 +136,10 @@ void BM_SearchNamePrefixBareQuery(benchmark::State& state, const QString& backen
 
 void registerFor(const QString& backend)
 {
-    const std::string suffix = "/" + backend.toStdString();
-    benchmark::RegisterBenchmark(("BM_ListOpen" + suffix).c_str(), BM_ListOpen, backend)->Unit(benchmark::kMillisecond)->MinTime(2);
-    benchmark::RegisterBenchmark(("BM_ListOpenBareQueries" + suffix).c_str(), BM_ListOpenBareQueries, backend)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-    benchmark::RegisterBenchmark(("BM_ListSearchNamePrefix" + suffix).c_str(), BM_ListSearchNamePrefix, backend)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-    benchmark::RegisterBenchmark(("BM_SearchNamePrefixBareQuery" + suffix).c_str(), BM_SearchNamePrefixBareQuery, backend)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
+    registerForBackend(backend, {{"BM_ListOpen", &BM_ListOpen},
+                                 {"BM_ListOpenBareQueries", &BM_ListOpenBareQueries},
+                                 {"BM_ListSearchNamePrefix", &BM_ListSearchNamePrefix},
+                                 {"BM_SearchNamePrefixBareQuery", &BM_SearchNamePrefixBareQuery}});
 }
 
 }  // namespace

@@ -286,13 +286,11 @@ void BM_SearchCodePrefixBareQuery(benchmark::State& state, const QString& backen
 
 void registerFor(const QString& backend)
 {
-    const std::string suffix = "/" + backend.toStdString();
-    for (auto [name, function] : {std::pair{"BM_PickerOpen", &BM_PickerOpen},
-                                  std::pair{"BM_PickerOpenBareQueries", &BM_PickerOpenBareQueries},
-                                  std::pair{"BM_PickerOpenBareRead", &BM_PickerOpenBareRead},
-                                  std::pair{"BM_PickerSearchCodePrefix", &BM_PickerSearchCodePrefix},
-                                  std::pair{"BM_SearchCodePrefixBareQuery", &BM_SearchCodePrefixBareQuery}})
-        benchmark::RegisterBenchmark((name + suffix).c_str(), function, backend)->Unit(benchmark::kMillisecond)->MinTime(2);
+    registerForBackend(backend, {{"BM_PickerOpen", &BM_PickerOpen},
+                                 {"BM_PickerOpenBareQueries", &BM_PickerOpenBareQueries},
+                                 {"BM_PickerOpenBareRead", &BM_PickerOpenBareRead},
+                                 {"BM_PickerSearchCodePrefix", &BM_PickerSearchCodePrefix},
+                                 {"BM_SearchCodePrefixBareQuery", &BM_SearchCodePrefixBareQuery}});
 }
 
 }  // namespace

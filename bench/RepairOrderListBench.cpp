@@ -310,13 +310,11 @@ void BM_QxFilterPlateBareQueries(benchmark::State& state, const QString& backend
 
 void registerFor(const QString& backend)
 {
-    const std::string suffix = "/" + backend.toStdString();
-    for (auto [name, function] : {std::pair{"BM_QxListOpen", &BM_QxListOpen},
-                                  std::pair{"BM_QxListRefresh", &BM_QxListRefresh},
-                                  std::pair{"BM_QxListOpenBareQueries", &BM_QxListOpenBareQueries},
-                                  std::pair{"BM_QxListFilterPlate", &BM_QxListFilterPlate},
-                                  std::pair{"BM_QxFilterPlateBareQueries", &BM_QxFilterPlateBareQueries}})
-        benchmark::RegisterBenchmark((name + suffix).c_str(), function, backend)->Unit(benchmark::kMillisecond)->MinTime(2);
+    registerForBackend(backend, {{"BM_QxListOpen", &BM_QxListOpen},
+                                 {"BM_QxListRefresh", &BM_QxListRefresh},
+                                 {"BM_QxListOpenBareQueries", &BM_QxListOpenBareQueries},
+                                 {"BM_QxListFilterPlate", &BM_QxListFilterPlate},
+                                 {"BM_QxFilterPlateBareQueries", &BM_QxFilterPlateBareQueries}});
 }
 
 }  // namespace
