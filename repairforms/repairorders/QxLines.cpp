@@ -266,8 +266,7 @@ bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64*
         if (isNew)
             write.bind(QStringLiteral("kind"), kind);
         if (items) {
-            const QString dayText = cell(grid, row, c.maintainDate).trimmed();
-            const QDateTime day = dayText.isEmpty() ? QDateTime() : ValueConverter::toDateTime(dayText);
+            const QDateTime day = ValueConverter::toDateTime(cell(grid, row, c.maintainDate).trimmed());
             write.bind(QStringLiteral("maintain"), ValueConverter::ToLong(cell(grid, row, c.maintain)) != 0 ? 1 : 0)
                 .bind(QStringLiteral("day"), day.isValid() ? day.date() : NoDate)
                 .bind(QStringLiteral("plan"), qint64(ValueConverter::ToDouble(cell(grid, row, c.plan))));
