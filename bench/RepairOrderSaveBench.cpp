@@ -1,5 +1,7 @@
 // Saving a new repair order with 60 lines (20 of each kind) through its entry form, against the
 // same inserts (the header and its 60 lines) done bare with a plain QSqlQuery in one transaction.
+// The form's save ends by showing the saved order read back from the database; a third case adds
+// that reading (the header and its lines, every value taken) to the bare inserts, for comparison.
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "AppInfo.h"
@@ -20,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "WidgetBenchMain.h"
 
@@ -108,6 +111,21 @@ void fill(Qx_Add& form)
     }
 }
 
+// Every run sees the same account set: the order saved is removed again, untimed (the record
+// position a save shows counts the orders of the program, which would otherwise grow with the
+// number of runs the benchmark library chooses).
+bool forget(QSqlDatabase db, qint64 document)
+{
+    QSqlQuery remove(db);
+    for (const char* table : {"qxdjmx", "qxdj"}) {
+        remove.prepare(QStringLiteral("delete from %1 where 单据ID=?").arg(QLatin1String(table)));
+        remove.addBindValue(document);
+        if (!remove.exec())
+            return false;
+    }
+    return true;
+}
+
 void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
 {
     Environment* e = environment(backend);
@@ -128,10 +146,25 @@ void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
             state.SkipWithError("not saved");
             break;
         }
+        state.PauseTiming();
+        if (!forget(e->database->db().connection(), form.GetID()))
+            state.SkipWithError("the saved order could not be removed");
+        state.ResumeTiming();
     }
 }
 
-void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
+// Every value of every row, as a bare reader takes them.
+bool readAll(QSqlQuery& query)
+{
+    if (!query.exec())
+        return false;
+    while (query.next())
+        for (int col = 0, count = query.record().count(); col < count; ++col)
+            benchmark::DoNotOptimize(query.value(col));
+    return true;
+}
+
+void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool readBack)
 {
     Environment* e = environment(backend);
     if (!e) {
@@ -143,16 +176,33 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
     // A statement that fails writes nothing (and on the server fails every one after it): a bare
     // run that did not land its rows measures nothing.
     auto failed = [&state, &db](const QSqlError& error) {
-        state.SkipWithError(qPrintable(QStringLiteral("bare insert failed: ") + error.text()));
+        state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + error.text()));
         db.rollback();
         return true;
     };
+    // Prepared once, as the form's connection keeps its statements prepared.
+    QSqlQuery header(db);
+    header.prepare(QStringLiteral("insert into qxdj (单据ID,progid,sign,status,smark,维修单号,车牌ID,客户ID,会员ID,送修日期,"
+                                  "公里数,维修类型,送修人,联系电话,性质,备注,制单人,制单日期,是否回访,前置单据,前置单据ID,"
+                                  "费用合计) values (?,?,0,'填单','01',?,1,1,1,?,'','','','','','','admin',?,0,0,0,?)"));
+    QSqlQuery line(db);
+    line.prepare(QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,类型)"
+                                " values (?,?,?,'1',?,'100',?,?,'',?,?)"));
+    QSqlQuery order(db);
+    order.setForwardOnly(true);
+    order.prepare(QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
+                                 "pdmcar.车型,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
+                                 " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID) left join pdmhy on qxdj.会员ID=pdmhy.会员ID"
+                                 " where qxdj.单据ID=?"));
+    QSqlQuery lines(db);
+    lines.setForwardOnly(true);
+    lines.prepare(QStringLiteral("select qxdjmx.单据明细ID,qxdjmx.类型,qxdjmx.产品ID,qxdjmx.数量,qxdjmx.单价,qxdjmx.金额,"
+                                 "qxdjmx.折扣率,qxdjmx.实际金额,qxdjmx.性质,qxdjmx.备注,qxdjmx.是否保养,qxdjmx.保养日期,"
+                                 "qxdjmx.保养ID,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 from qxdjmx"
+                                 " inner join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID where qxdjmx.单据ID=?"
+                                 " order by qxdjmx.类型,pdmcpml.物品编码,qxdjmx.单据明细ID"));
     for (auto _ : state) {
         db.transaction();
-        QSqlQuery header(db);
-        header.prepare(QStringLiteral("insert into qxdj (单据ID,progid,sign,status,smark,维修单号,车牌ID,客户ID,会员ID,送修日期,"
-                                      "公里数,维修类型,送修人,联系电话,性质,备注,制单人,制单日期,是否回访,前置单据,前置单据ID,"
-                                      "费用合计) values (?,?,0,'填单','01',?,1,1,1,?,'','','','','','','admin',?,0,0,0,?)"));
         const qint64 document = ++id;
         header.addBindValue(document);
         header.addBindValue(Program);
@@ -163,9 +213,6 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
         header.addBindValue(QStringLiteral("3900"));
         if (!header.exec() && failed(header.lastError()))
             break;
-        QSqlQuery line(db);
-        line.prepare(QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,类型)"
-                                    " values (?,?,?,'1',?,'100',?,?,'',?,?)"));
         bool written = true;
         for (int kind = 0; kind < QxLines::KindCount && written; ++kind) {
             for (int i = 0; i < LinesPerKind && written; ++i) {
@@ -183,6 +230,17 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
         }
         if (!written || (!db.commit() && failed(db.lastError())))
             break;
+        if (readBack) {
+            order.addBindValue(document);
+            lines.addBindValue(document);
+            if ((!readAll(order) && failed(order.lastError())) || (!readAll(lines) && failed(lines.lastError())))
+                break;
+        }
+        state.PauseTiming();
+        const bool removed = forget(db, document);
+        state.ResumeTiming();
+        if (!removed && failed(QSqlError()))
+            break;
     }
 }
 
@@ -195,7 +253,11 @@ int main(int argc, char** argv)
             prepare(backend);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SaveThroughTheForm/") + backend), BM_SaveThroughTheForm, backend)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsBare/") + backend), BM_SameInsertsBare, backend)
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsBare/") + backend), BM_SameInsertsBare, backend,
+                                         false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsAndReadBackBare/") + backend),
+                                         BM_SameInsertsBare, backend, true)
                 ->Unit(benchmark::kMillisecond);
         }
     });

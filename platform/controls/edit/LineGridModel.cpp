@@ -126,10 +126,45 @@ void LineGridModel::removeGridRow(int row)
 
 void LineGridModel::cellChanged(int row, int col)
 {
+    if (m_held) {
+        if (row == 0) {
+            m_titlesChanged = true;
+        } else if (m_changedTop > m_changedBottom) {
+            m_changedTop = m_changedBottom = row;
+            m_changedLeft = m_changedRight = col;
+        } else {
+            m_changedTop = qMin(m_changedTop, row);
+            m_changedBottom = qMax(m_changedBottom, row);
+            m_changedLeft = qMin(m_changedLeft, col);
+            m_changedRight = qMax(m_changedRight, col);
+        }
+        return;
+    }
     if (row == 0)
         emit headerDataChanged(Qt::Horizontal, col, col);
     else
         emit dataChanged(index(row - 1, col), index(row - 1, col));
+}
+
+void LineGridModel::setHeld(bool on)
+{
+    if (on == m_held)
+        return;
+    m_held = on;
+    if (on)
+        return;
+    // Rows or columns may have gone since the change was gathered.
+    const int bottom = qMin(m_changedBottom, m_rows - 1);
+    const int right = qMin(m_changedRight, m_cols - 1);
+    if (m_changedTop <= bottom && m_changedLeft <= right)
+        emit dataChanged(index(m_changedTop - 1, m_changedLeft), index(bottom - 1, right));
+    if (m_titlesChanged && m_cols > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    m_titlesChanged = false;
+    m_changedTop = 0;
+    m_changedBottom = -1;
+    m_changedLeft = 0;
+    m_changedRight = -1;
 }
 
 GridColumnSetup* LineGridModel::column(int col) const

@@ -48,6 +48,9 @@ public:
     void setEditable(bool on);
     bool rowNumbers() const { return m_rowNumbers; }
     void setRowNumbers(bool on);
+    // While held, changed cells are gathered and told to the views as one change on release: a
+    // grid filled with its drawing off does not have every cell laid out and totalled on its own.
+    void setHeld(bool on);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -77,4 +80,8 @@ private:
     int m_cols = 0;
     bool m_editable = true;
     bool m_rowNumbers = true;
+    bool m_held = false;
+    bool m_titlesChanged = false;       // while held
+    int m_changedTop = 0, m_changedBottom = -1;  // grid rows changed while held, when top <= bottom
+    int m_changedLeft = 0, m_changedRight = -1;
 };

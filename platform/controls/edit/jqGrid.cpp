@@ -132,8 +132,9 @@ int jqGrid::Rows() const
 void jqGrid::setRows(int rows)
 {
     m_model->setGridRows(rows);
-    if (!m_view->currentIndex().isValid() && Rows() > 1)
-        setCurrent(1, m_currentCol);
+    // The first row becomes current without scrolling: a grid that lost its rows shows its top.
+    if (!m_view->currentIndex().isValid() && Rows() > 1 && Cols() > 0)
+        m_view->setCurrentIndex(m_model->index(0, qBound(0, m_currentCol, Cols() - 1)));
 }
 
 int jqGrid::Cols() const
@@ -209,6 +210,7 @@ void jqGrid::setEditable(bool on)
 void jqGrid::setRedraw(bool on)
 {
     m_redraw = on;
+    m_model->setHeld(!on);
     setUpdatesEnabled(on);
     if (on) {
         updateTotalsRow();

@@ -3,6 +3,7 @@
 #include "jqGrid.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -313,6 +314,39 @@ TEST(jqGrid, TotalsRowSumsMarkedColumnsThroughTheirFormat)
 
     grid->ColumnSetupOf(Qty)->setShowTotal(false);
     EXPECT_TRUE(totals->isHidden());
+}
+
+// A grid filled with its drawing off (as a document is loaded) tells its views once, when drawing
+// comes back, and only of rows that are still there.
+TEST(jqGrid, CellsFilledWithDrawingOffReachTheViewsOnceAtTheEnd)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    QAbstractItemModel* model = grid->Grid()->model();
+    grid->setRedraw(false);
+    grid->setRows(6);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    for (int row = 1; row < 6; ++row)
+        grid->SetCell(row, Qty, QString::number(row));
+    grid->SetCell(0, Qty, QStringLiteral("件数"));
+    grid->setRows(4);  // rows 4 and 5 go before drawing is back
+    EXPECT_EQ(changed.count(), 0);
+    QSignalSpy titles(model, &QAbstractItemModel::headerDataChanged);
+    grid->setRedraw(true);
+    ASSERT_EQ(changed.count(), 1);
+    const QModelIndex top = changed.at(0).at(0).value<QModelIndex>();
+    const QModelIndex bottom = changed.at(0).at(1).value<QModelIndex>();
+    EXPECT_EQ(top, model->index(0, Qty));
+    EXPECT_EQ(bottom, model->index(2, Qty)) << "the change stops at the last row left";
+    EXPECT_EQ(titles.count(), 1);
+    EXPECT_EQ(model->headerData(Qty, Qt::Horizontal).toString(), QStringLiteral("件数"));
+    auto* totals = grid->findChild<QTableView*>(QStringLiteral("totals"));
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(totals->model()->index(0, Qty).data().toString(), QStringLiteral("6"));
+
+    grid->SetCell(1, Qty, QStringLiteral("7"));  // drawing on: each change is told at once
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(totals->model()->index(0, Qty).data().toString(), QStringLiteral("12"));
 }
 
 TEST(jqGrid, CellsKeepTextAndBoundValue)
