@@ -81,7 +81,7 @@ private:
     bool m_editable = true;
     bool m_rowNumbers = true;
     bool m_held = false;
-    bool m_titlesChanged = false;       // while held
+    bool m_titlesChanged = false;  // while held
     int m_changedTop = 0, m_changedBottom = -1;  // grid rows changed while held, when top <= bottom
     int m_changedLeft = 0, m_changedRight = -1;
 };
