@@ -16,12 +16,13 @@ UPDATE xt_objectsWorkCzID SET progid = 200023 WHERE progid = 200020;
 UPDATE xt_alert SET ProgID = 200023 WHERE ProgID = 200020;
 
 -- Options of other programs that name the vehicle list ("lProgID=200020", "mxprogid = 200020"): an
--- option ends at a blank, a ";" or the end of the text, so a longer number is left alone.
+-- option ends at a blank, a ";" or the end of the text, so a longer number is left alone. The
+-- product list (200019) names the product card there, already where an earlier step made it.
 UPDATE xt_objects SET progCommandLine = SUBSTR(
     REPLACE(REPLACE(REPLACE(REPLACE(' ' || progCommandLine || ' ',
         '=200020 ', '=200023 '), '=200020;', '=200023;'), '= 200020 ', '= 200023 '), '= 200020;', '= 200023;'),
     2, LENGTH(progCommandLine))
-WHERE ProgID <> 200020 AND progCommandLine LIKE '%200020%';
+WHERE ProgID NOT IN (200019, 200020) AND progCommandLine LIKE '%200020%';
 
 -- The product card, opened by the product list and the product picker; its menu row keeps it out of
 -- the menus while the host still finds the program by it.

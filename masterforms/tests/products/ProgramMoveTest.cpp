@@ -67,6 +67,20 @@ TEST_P(ProgramMoveTest, UpgradeMovesTheVehicleListAndMakes200020TheProductCard)
     EXPECT_EQ(scalar(QStringLiteral("SELECT progid FROM xt_objectstool WHERE menuCode = 'T1'")).toInt(), 200023);
     EXPECT_EQ(scalar(QStringLiteral("SELECT progCommandLine FROM xt_objects WHERE ProgID = 500777")).toString(),
               QStringLiteral("lProgID=200023;mxprogid=2000201 x=1"));
+    // The product list, made before the move, still opens the product card.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT progCommandLine FROM xt_objects WHERE ProgID = 200019")).toString(),
+              QStringLiteral("mxprogid=200020"));
+}
+
+// A set upgraded before the move knew the product list: its option was pointed at the vehicle list.
+TEST_P(ProgramMoveTest, UpgradePointsAProductListMovedAwayBackAtTheProductCard)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progCommandLine = 'mxprogid=200023' WHERE ProgID = 200019")));
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_upgrade WHERE version = '045'")));
+    SchemaBuilder builder(db());
+    ASSERT_TRUE(builder.upgrade()) << builder.lastError().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT progCommandLine FROM xt_objects WHERE ProgID = 200019")).toString(),
+              QStringLiteral("mxprogid=200020"));
 }
 
 GD_INSTANTIATE_DB_TEST(ProgramMoveTest);
