@@ -78,21 +78,21 @@ bool LoadFileToField(const QString& path, QVariant* field, qint64 maxBytes, QStr
         *error = QStringLiteral("文件不存在!");
         return false;
     }
-    QFile file(path);
-    if (file.size() > maxBytes) {
+    auto tooLong = [&] {
         *error = QStringLiteral("文件%1的长度超过了允许的上限(%2K)").arg(FileNameFromPath(path)).arg(maxBytes / 1024);
         return false;
-    }
+    };
+    QFile file(path);
+    if (file.size() > maxBytes)
+        return tooLong();
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return false;
     }
     // Read no further than the limit, should the file have grown since its size was asked.
     const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) {
-        *error = QStringLiteral("文件%1的长度超过了允许的上限(%2K)").arg(FileNameFromPath(path)).arg(maxBytes / 1024);
-        return false;
-    }
+    if (bytes.size() > maxBytes)
+        return tooLong();
     *field = bytes;
     return true;
 }
@@ -128,9 +128,12 @@ bool WriteAttachment(const QByteArray& contents, bool compressed, const QString&
         *error = result != 0 && !problem.isEmpty() ? problem : QStringLiteral("压缩文件中没有找到文件") + storedName;
         return false;
     }
-    QFile::remove(target);
-    if (!QFile::rename(extracted, target) && !QFile::copy(extracted, target)) {
-        *error = QStringLiteral("无法写入文件") + target;
+    // The file in place gives way only once the whole new one is written (the unpacked size is
+    // bounded by the unzip limits).
+    QFile source(extracted);
+    if (!source.open(QIODevice::ReadOnly) || !AtomicFile::write(target, source.readAll(), error)) {
+        if (error->isEmpty())
+            *error = QStringLiteral("无法写入文件") + target;
         return false;
     }
     return true;
@@ -156,16 +159,12 @@ bool ShellOpenFile(const QString& file, int, const QString&, const QString&, con
         setOpenError(53, QStringLiteral("File not found"));
         return false;
     }
-    if (!QImageReader(file).format().isEmpty() && QImageReader(file).canRead()) {
+    if (QImageReader(file).canRead()) {
         showPicture(file, owner);
         return true;
     }
     const QString extension = QFileInfo(file).suffix();
-    if (!IsAllowedDocumentType(extension)) {
-        setOpenError(-2147220456 + 31, QStringLiteral("No application is associated with this file type."));
-        return false;
-    }
-    if (!Shell::open(file)) {
+    if (!IsAllowedDocumentType(extension) || !Shell::open(file)) {
         setOpenError(-2147220456 + 31, QStringLiteral("No application is associated with this file type."));
         return false;
     }
