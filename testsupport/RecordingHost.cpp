@@ -160,6 +160,20 @@ QVariantList RecordingHost::last(const QByteArray& name) const
     return {};
 }
 
+QStringList RecordingHost::joined(const QByteArray& name) const
+{
+    QStringList list;
+    for (const Event& event : m_events) {
+        if (event.name != name)
+            continue;
+        QStringList args;
+        for (const QVariant& arg : event.args)
+            args << arg.toString();
+        list << args.join(QLatin1Char('|'));
+    }
+    return list;
+}
+
 void RecordingHost::clear()
 {
     m_events.clear();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QMetaMethod>
 #include <QObject>
 #include <QVariant>
@@ -35,6 +36,8 @@ public:
     int count(const QByteArray& name) const;
     // The arguments of the last event of that name; empty when there was none.
     QVariantList last(const QByteArray& name) const;
+    // Every event of that name in order, its arguments as texts joined by '|'.
+    QStringList joined(const QByteArray& name) const;
     void clear();
 
     // From now on, each event `name` gets `reply` written through its last by-pointer argument

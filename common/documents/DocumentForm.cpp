@@ -1,6 +1,7 @@
 #include "DocumentForm.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include "AppInfo.h"
@@ -112,6 +113,22 @@ bool DocumentForm::Clear()
 {
     emit Message(QString());
     return CardForm::Clear();
+}
+
+void DocumentForm::addTitleRow(QHBoxLayout* row, const QString& caption)
+{
+    auto* title = new QLabel(caption, this);
+    title->setObjectName(QStringLiteral("lbl_Caption"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 8);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    row->addWidget(title, 1);
+    auto* record = new QLabel(QStringLiteral("记录：0/0"), this);
+    record->setObjectName(QStringLiteral("lblRecord"));
+    row->addWidget(record);
+    setRecordLabel(record);
 }
 
 SqlCondition DocumentForm::recordSet() const

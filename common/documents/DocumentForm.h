@@ -7,6 +7,8 @@
 #include "DocumentModel.h"
 #include "IMessageUI.h"
 
+class QHBoxLayout;
+
 class QLabel;
 
 // The entry form of a business document: the card's lifecycle (CardForm) with what every document
@@ -67,6 +69,8 @@ protected:
 
     // The labels "已审核" and "作废" over the header.
     void setStateMarks(QLabel* audited, QLabel* voided);
+    // The form's title (lbl_Caption) and its record position (lblRecord), added to the row.
+    void addTitleRow(QHBoxLayout* row, const QString& caption);
     const DocumentModel& document() const { return m_document; }
     int fetchPriceMode() const { return m_program.fetchPrice; }
     int sisterProgram(const QString& key) const { return m_program.sisters.value(key); }

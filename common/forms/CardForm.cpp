@@ -51,7 +51,13 @@ CardForm::CardForm(const Model& model, QWidget* parent) : QWidget(parent), m_mod
     paintOwnBackground(this);
 }
 
-CardForm::~CardForm() = default;
+CardForm::~CardForm()
+{
+    // The controls go after the form, and a box that loses the focus as it goes still raises its
+    // events: none of them may reach a form that is already gone.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void CardForm::addField(const Field& field)
 {

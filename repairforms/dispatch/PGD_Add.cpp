@@ -102,29 +102,14 @@ PGD_Add::PGD_Add(QWidget* parent) : DocumentForm(model(), parent)
     buildControls();
 }
 
-PGD_Add::~PGD_Add()
-{
-    for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
-}
+PGD_Add::~PGD_Add() = default;
 
 void PGD_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("维修派工单"), this);
-    title->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont titleFont = title->font();
-    titleFont.setPointSize(titleFont.pointSize() + 8);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-    top->addWidget(title, 1);
-    auto* record = new QLabel(QStringLiteral("记录：0/0"), this);
-    record->setObjectName(QStringLiteral("lblRecord"));
-    top->addWidget(record);
+    addTitleRow(top, QStringLiteral("维修派工单"));
     outer->addLayout(top);
-    setRecordLabel(record);
 
     auto* header = new QGridLayout;
     int position = 0;
@@ -314,6 +299,20 @@ bool PGD_Add::showDocument(const Recordset& rs)
     return shown;
 }
 
+void PGD_Add::fillLine(int row, const Recordset& rs)
+{
+    m_grid->SetCell(row, ColCode, fieldText(rs, QStringLiteral("物品编码")),
+                    QString::number(qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("汽修明细ID"))))));
+    m_grid->SetCell(row, ColName, fieldText(rs, QStringLiteral("物品名称")), fieldText(rs, QStringLiteral("产品ID")));
+    m_grid->SetCell(row, ColCraft, fieldText(rs, QStringLiteral("规格")));
+    for (const auto& [col, field] : {std::pair{int(ColQuantity), "数量"}, std::pair{int(ColPrice), "单价"},
+                                     std::pair{int(ColDiscount), "折扣率"}, std::pair{int(ColAmount), "金额"},
+                                     std::pair{int(ColRatio), "提成比例"}})
+        put(row, col, AmountText::unitsOf(fieldText(rs, QString::fromUtf8(field))));
+    m_grid->SetCell(row, ColNature, fieldText(rs, QStringLiteral("性质")));
+    m_grid->SetCell(row, ColRemark, fieldText(rs, QStringLiteral("备注")));
+}
+
 // One grid row per dispatch row; with several employees a line, one row per repair-order line with
 // the names and ids joined and the commissions added.
 bool PGD_Add::loadLines(qint64 id, QString* error)
@@ -347,17 +346,7 @@ bool PGD_Add::loadLines(qint64 id, QString* error)
             ++row;
             if (m_grid->Rows() <= row)
                 m_grid->setRows(row + 1);
-            m_grid->SetCell(row, ColCode, fieldText(rs, QStringLiteral("物品编码")), QString::number(line));
-            m_grid->SetCell(row, ColName, fieldText(rs, QStringLiteral("物品名称")),
-                            fieldText(rs, QStringLiteral("产品ID")));
-            m_grid->SetCell(row, ColCraft, fieldText(rs, QStringLiteral("规格")));
-            m_grid->SetCell(row, ColQuantity, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("数量")))));
-            m_grid->SetCell(row, ColPrice, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("单价")))));
-            m_grid->SetCell(row, ColDiscount, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("折扣率")))));
-            m_grid->SetCell(row, ColAmount, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("金额")))));
-            m_grid->SetCell(row, ColNature, fieldText(rs, QStringLiteral("性质")));
-            m_grid->SetCell(row, ColRatio, amountText(AmountText::unitsOf(fieldText(rs, QStringLiteral("提成比例")))));
-            m_grid->SetCell(row, ColRemark, fieldText(rs, QStringLiteral("备注")));
+            fillLine(row, rs);
             m_grid->SetCell(row, ColDispatchId, fieldText(rs, QStringLiteral("派工ID")));
             names.clear();
             ids.clear();
@@ -437,16 +426,8 @@ bool PGD_Add::LoadRepairOrder(qint64 id)
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++row) {
         if (m_grid->Rows() <= row)
             m_grid->setRows(row + 1);
-        m_grid->SetCell(row, ColCode, fieldText(rs, QStringLiteral("物品编码")), fieldText(rs, QStringLiteral("汽修明细ID")));
-        m_grid->SetCell(row, ColName, fieldText(rs, QStringLiteral("物品名称")), fieldText(rs, QStringLiteral("产品ID")));
-        m_grid->SetCell(row, ColCraft, fieldText(rs, QStringLiteral("规格")));
-        for (const auto& [col, field] : {std::pair{int(ColQuantity), "数量"}, std::pair{int(ColPrice), "单价"},
-                                         std::pair{int(ColDiscount), "折扣率"}, std::pair{int(ColAmount), "金额"},
-                                         std::pair{int(ColRatio), "提成比例"}})
-            put(row, col, AmountText::unitsOf(fieldText(rs, QString::fromUtf8(field))));
-        m_grid->SetCell(row, ColNature, fieldText(rs, QStringLiteral("性质")));
+        fillLine(row, rs);
         put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
-        m_grid->SetCell(row, ColRemark, fieldText(rs, QStringLiteral("备注")));
     }
     rs.Close();
     m_grid->setRedraw(true);
@@ -511,6 +492,17 @@ bool PGD_Add::employeePicker(PickerService** picker)
     return true;
 }
 
+PickerService* PGD_Add::itemPicker()
+{
+    PickerService* items = system() ? system()->Picker(QStringLiteral("pdmqxxm")) : nullptr;
+    if (!items || !items->Prepare(progId()))
+        return nullptr;
+    // The lines offered are those of the order the grid holds: another order's line would be
+    // written under this order's dispatch.
+    items->Parameters()->Item(QStringLiteral("QxID"))->setValue(m_gridOrder);
+    return items;
+}
+
 void PGD_Add::cellHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
     const int row = m_grid->Row();
@@ -520,15 +512,10 @@ void PGD_Add::cellHelp(const QVariant& a, const QVariant& b, QString* text, QVar
             picker->Show(a, b, *text, *value);
         return;
     }
-    if (m_grid->Col() != ColCode || !system())
+    if (m_grid->Col() != ColCode)
         return;
-    PickerService* items = system()->Picker(QStringLiteral("pdmqxxm"));
-    if (!items || !items->Prepare(progId()))
-        return;
-    // The lines offered are those of the order the grid holds: another order's line would be
-    // written under this order's dispatch.
-    items->Parameters()->Item(QStringLiteral("QxID"))->setValue(m_gridOrder);
-    if (items->Show(a, b, *text, *value))
+    PickerService* items = itemPicker();
+    if (items && items->Show(a, b, *text, *value))
         takeItem(row, items->Selection());
 }
 
@@ -555,10 +542,9 @@ void PGD_Add::cellValidate(const QString& text, const QString& text2, const QStr
         system()->LookupText(text, text2, text3, current, *value, *display);
         return;
     }
-    PickerService* items = system()->Picker(QStringLiteral("pdmqxxm"));
-    if (!items || !items->Prepare(progId()))
+    PickerService* items = itemPicker();
+    if (!items)
         return;
-    items->Parameters()->Item(QStringLiteral("QxID"))->setValue(m_gridOrder);
     items->ValidateText(text, text2, text3, current, code, name);
     if (ValueConverter::leadingNumber(code) <= 0)
         return;
@@ -624,13 +610,14 @@ void PGD_Add::cellEdited(int row, int col)
     SumHJ();
 }
 
-void PGD_Add::SumHJ()
+qint64 PGD_Add::SumHJ()
 {
     qint64 total = 0;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
         total += units(row, ColCommission);
     if (jqTxt_S* box = headerBox(TotalBox))
         box->setText(amountText(total));
+    return total;
 }
 
 // --- saving -----------------------------------------------------------------------------------------
@@ -675,43 +662,58 @@ bool PGD_Add::saveRecord(qint64* id, bool, QString* error)
         return false;
     }
     *id = order;
-    SumHJ();
+    const qint64 total = SumHJ();
     Database& db = *database();
     if (db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), order).Execute() < 0)
         return false;
     return db.Command(QStringLiteral("update qxdj set 提成合计=:total where 单据ID=:id"))
-               .bind(QStringLiteral("total"), amountText(AmountText::unitsOf(headerBox(TotalBox)->Text())))
+               .bind(QStringLiteral("total"), amountText(total))
                .bind(QStringLiteral("id"), order)
                .Execute()
            >= 0;
+}
+
+// The employees a line is dispatched to: the ids its cell holds, or else the one typed in it
+// (*typed true).
+QList<qint64> PGD_Add::employeesOf(int row, bool* typed) const
+{
+    QList<qint64> employees;
+    for (const QString& part : ValueConverter::ToText(m_grid->CellValue(row, ColEmployees, false))
+                                   .split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        employees << qint64(ValueConverter::leadingNumber(part));
+    *typed = employees.isEmpty();
+    if (*typed)
+        employees << qint64(ValueConverter::leadingNumber(cell(row, ColEmployees)));
+    return employees;
 }
 
 bool PGD_Add::writeDocumentLines(qint64 id, QString* error)
 {
     Database& db = *database();
     const int decimals = amountDecimals();
+    auto isLine = [this](int row) { return !cell(row, ColCode).trimmed().isEmpty(); };
+    // One dispatch row per line and employee, their keys taken as one block.
+    int rows = 0;
+    bool typed = false;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
+        rows += isLine(row) ? int(employeesOf(row, &typed).size()) : 0;
+    qint64 dispatchId = 0;
+    if (rows > 0) {
+        const QString refused = records().NewIDs(QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID"), rows, dispatchId).trimmed();
+        if (!refused.isEmpty()) {
+            *error = refused;
+            return false;
+        }
+    }
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (cell(row, ColCode).trimmed().isEmpty())
+        if (!isLine(row))
             continue;
         const Money commission = Money::fromUnits(units(row, ColCommission));
-        QList<qint64> employees;
-        for (const QString& part : ValueConverter::ToText(m_grid->CellValue(row, ColEmployees, false))
-                                       .split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            employees << qint64(ValueConverter::leadingNumber(part));
-        QList<Money> shares;
-        if (employees.isEmpty()) {
-            employees << qint64(ValueConverter::leadingNumber(cell(row, ColEmployees)));
-            shares << commission;
-        } else {
-            shares = dispatchShares(commission, int(employees.size()), decimals);
-        }
-        for (int i = 0; i < employees.size(); ++i) {
-            qint64 dispatchId = 0;
-            const QString refused = records().NewID(QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID"), dispatchId).trimmed();
-            if (!refused.isEmpty()) {
-                *error = refused;
-                return false;
-            }
+        const QList<qint64> employees = employeesOf(row, &typed);
+        // A typed employee keeps the commission as it stands; picked ones share it.
+        const QList<Money> shares = typed ? QList<Money>{commission}
+                                          : dispatchShares(commission, int(employees.size()), decimals);
+        for (int i = 0; i < employees.size(); ++i, ++dispatchId) {
             const qint64 written =
                 db.Command(QStringLiteral("insert into qxdjmxpg (派工ID,汽修ID,汽修明细ID,产品ID,数量,单价,折扣率,金额,员工ID,"
                                           "提成比例,提成金额,备注) values (:key,:order,:line,:product,:quantity,:price,"
@@ -738,11 +740,6 @@ bool PGD_Add::writeDocumentLines(qint64 id, QString* error)
         }
     }
     return true;
-}
-
-bool PGD_Add::writeLines(qint64 id, bool, QString* error)
-{
-    return writeDocumentLines(id, error);
 }
 
 void PGD_Add::saveCommitted(qint64)
@@ -844,10 +841,9 @@ QString PGD_Add::Attributes(const QString& psName)
 
 bool PGD_Add::Clear()
 {
-    emit Message(QString());
     // A list that opened this form reloads once it is closed after a change.
     if (m_changed && system())
         emit SendMessage(m_caller, FormMessageDocument, QString::number(currentId()), DocumentActionRefresh);
     m_changed = false;
-    return CardForm::Clear();
+    return DocumentForm::Clear();
 }

@@ -71,8 +71,8 @@ public:
     bool LoadRepairOrder(qint64 id);
     // The button "选择维修单": an audited, unsettled order without a dispatch, picked and loaded.
     void pickRepairOrder();
-    // SumHJ: the commission total from the grid into 提成合计.
-    void SumHJ();
+    // SumHJ: the commission total from the grid into 提成合计; returns it.
+    qint64 SumHJ();
 
 protected:
     bool initDocument() override;
@@ -86,7 +86,6 @@ protected:
     bool saveRecord(qint64* id, bool isNew, QString* error) override;
     bool writeHeader(qint64, bool, const QString&) override { return false; }
     bool writeDocumentLines(qint64 id, QString* error) override;
-    bool writeLines(qint64 id, bool isNew, QString* error) override;
     void saveCommitted(qint64 id) override;
     void saveFailed(const SaveFailure& failure) override;
 
@@ -100,6 +99,11 @@ private:
     void cellValidate(const QString& text, const QString& text2, const QString& text3, const QString& current,
                       QVariant* value, QString* display);
     bool employeePicker(PickerService** picker);
+    // The repair-item picker, offering the lines of the order the grid holds.
+    PickerService* itemPicker();
+    QList<qint64> employeesOf(int row, bool* typed) const;
+    // The cells of a repair-order line, from the dispatch's or the order's own statement.
+    void fillLine(int row, const Recordset& rs);
     void takeItem(int row, QObject* item);
     void cellEdited(int row, int col);
     QString cell(int row, int col) const;

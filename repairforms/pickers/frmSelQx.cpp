@@ -44,6 +44,9 @@ constexpr int LimitBox = 6;
 
 } // namespace
 
+const QString frmSelQx::OrderJoins = QStringLiteral(
+    " LEFT JOIN pdmcar ON qxdj.车牌ID = pdmcar.ID LEFT JOIN pdmwldw ON qxdj.客户ID = pdmwldw.往来ID");
+
 frmSelQx::frmSelQx(const Shape& shape, QWidget* parent) : QDialog(parent), m_shape(shape)
 {
     setObjectName(shape.name);

@@ -69,6 +69,9 @@ public:
 protected:
     frmSelQx(const Shape& shape, QWidget* parent);
 
+    // The order's vehicle and owner, joined to qxdj for the plate and company columns.
+    static const QString OrderJoins;
+
     // ux_SubProgram's common part: keeps the run, restores the form state, puts a repair order
     // number into the number box when one is given, loads once and shows the form modally.
     void open(SystemObject* system, int progId, const QString* number);

@@ -35,8 +35,7 @@ QString frmSelQxJs::statement(int limit, QVariantMap* values) const
     QString sql = QStringLiteral(
         "SELECT qxdj.维修单号, qxdj.送修日期, pdmcar.车牌号, pdmwldw.公司名称, qxdj.维修类型, qxdj.送修人,"
         " qxdj.联系电话, qxdj.备注, qxdj.progid, qxdj.单据ID"
-        " FROM qxdj LEFT JOIN pdmcar ON qxdj.车牌ID = pdmcar.ID LEFT JOIN pdmwldw ON qxdj.客户ID = pdmwldw.往来ID"
-        " WHERE qxdj.smark = '02' AND qxdj.sign < 16");
+        " FROM qxdj") + OrderJoins + QStringLiteral(" WHERE qxdj.smark = '02' AND qxdj.sign < 16");
     if (m_item == ForDispatch)
         sql += QStringLiteral(" AND qxdj.单据ID NOT IN (SELECT 汽修ID FROM qxdjmxpg)");
     sql += filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC");

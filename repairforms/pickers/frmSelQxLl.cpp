@@ -28,9 +28,6 @@ frmSelQx::Shape shape()
     return s;
 }
 
-const QString OrderJoins = QStringLiteral(
-    " LEFT JOIN pdmcar ON qxdj.车牌ID = pdmcar.ID LEFT JOIN pdmwldw ON qxdj.客户ID = pdmwldw.往来ID");
-
 } // namespace
 
 frmSelQxLl::frmSelQxLl(QWidget* parent) : frmSelQx(shape(), parent)

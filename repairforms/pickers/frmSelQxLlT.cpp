@@ -46,9 +46,8 @@ QString frmSelQxLlT::statement(int limit, QVariantMap* values) const
         " pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, jxcdjmx.数量, jxcdjmx.计划数量 AS 退回数,"
         " jxcdjmx.数量 - jxcdjmx.计划数量 AS 实际数, jxcdjmx.单价, jxcdjmx.备注, jxcdjmx.产品ID, jxcdjmx.单据明细ID"
         " FROM jxcdj INNER JOIN jxcdjmx ON jxcdj.单据ID = jxcdjmx.单据ID"
-        " LEFT JOIN qxdj ON jxcdj.前置单据ID = qxdj.单据ID"
-        " LEFT JOIN pdmcar ON qxdj.车牌ID = pdmcar.ID LEFT JOIN pdmwldw ON qxdj.客户ID = pdmwldw.往来ID"
-        " LEFT JOIN pdmcpml ON jxcdjmx.产品ID = pdmcpml.产品ID"
+        " LEFT JOIN qxdj ON jxcdj.前置单据ID = qxdj.单据ID")
+        + OrderJoins + QStringLiteral(" LEFT JOIN pdmcpml ON jxcdjmx.产品ID = pdmcpml.产品ID"
         " WHERE jxcdj.smark = '02' AND jxcdj.progID = :requisitions AND qxdj.sign < 16");
     sql += filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC, pdmcpml.物品编码");
     if (limit > 0)

@@ -147,12 +147,9 @@ Qx_Add::Qx_Add(QWidget* parent) : DocumentForm(model(), parent)
 Qx_Add::~Qx_Add()
 {
     qApp->removeEventFilter(this);
-    // The controls go after this part of the form, and a box that loses the focus as it goes
-    // still raises its events: none of them may reach what is already gone.
+    // The controls go after this part of the form (their events are cut off by the card).
     delete m_header;
     delete m_lines;
-    for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 jqGrid* Qx_Add::lineGrid(int kind) const
@@ -174,20 +171,9 @@ void Qx_Add::buildControls()
     top->addWidget(audited);
     top->addWidget(voided);
     top->addWidget(mark(QStringLiteral("过滤中"), QStringLiteral("LabFilter"), this));
-    auto* title = new QLabel(QStringLiteral("维修委托单"), this);
-    title->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont titleFont = title->font();
-    titleFont.setPointSize(titleFont.pointSize() + 8);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-    top->addWidget(title, 1);
-    auto* record = new QLabel(QStringLiteral("记录：0/0"), this);
-    record->setObjectName(QStringLiteral("lblRecord"));
-    top->addWidget(record);
+    addTitleRow(top, QStringLiteral("维修委托单"));
     outer->addLayout(top);
     setStateMarks(audited, voided);
-    setRecordLabel(record);
 
     for (int i = 0; i < QxBox::Count; ++i)
         m_boxList.append(nullptr);

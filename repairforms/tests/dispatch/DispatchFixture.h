@@ -74,19 +74,7 @@ protected:
         return list;
     }
 
-    QStringList events(const QByteArray& name) const
-    {
-        QStringList list;
-        for (const RecordingHost::Event& event : host.events()) {
-            if (event.name != name)
-                continue;
-            QStringList args;
-            for (const QVariant& arg : event.args)
-                args << arg.toString();
-            list << args.join(QLatin1Char('|'));
-        }
-        return list;
-    }
+    QStringList events(const QByteArray& name) const { return host.joined(name); }
 
     ScriptedDialogs dialogs;
     RecordingHost host;

@@ -153,19 +153,7 @@ protected:
     qint64 counter() { return scalar(QStringLiteral("SELECT lastserial FROM xt_numbercounter WHERE progid=500005 AND numberdate='20250310'")).toLongLong(); }
 
     // The events of a name the form raised, their arguments joined.
-    QStringList events(const QByteArray& name) const
-    {
-        QStringList list;
-        for (const RecordingHost::Event& event : host.events()) {
-            if (event.name != name)
-                continue;
-            QStringList args;
-            for (const QVariant& arg : event.args)
-                args << arg.toString();
-            list << args.join(QLatin1Char('|'));
-        }
-        return list;
-    }
+    QStringList events(const QByteArray& name) const { return host.joined(name); }
 
     ScriptedDialogs dialogs;
     RecordingHost host;
