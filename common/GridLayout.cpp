@@ -9,6 +9,7 @@
 #include "ListGridOle.h"
 #include "Setting.h"
 #include "SystemObject.h"
+#include "ValueConverter.h"
 #include "VSFlexGrid.h"
 
 namespace {
@@ -29,51 +30,10 @@ constexpr qint64 kSubtotalForeColor = 128;         // dark red
 constexpr qint64 kGrandTotalBackColor = 0xFFFF80;  // light cyan
 
 // The numeric value of the text's leading part ("12abc" 12, "abc" 0), as the files have always
-// been read: after blanks, a sign, digits with a point (or a point and digits) and an exponent
-// when it is complete, ASCII digits only. A restore reads hundreds of values, so this is scanned by
-// hand rather than matched.
-double leadingNumber(const QString& text)
-{
-    const qsizetype size = text.size();
-    qsizetype at = 0;
-    auto is = [&](char c) { return at < size && text.at(at) == QLatin1Char(c); };
-    auto digits = [&] {
-        const qsizetype from = at;
-        while (at < size && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9'))
-            ++at;
-        return at > from;
-    };
-    while (is(' ') || is('\t') || is('\n') || is('\v') || is('\f') || is('\r'))
-        ++at;
-    const qsizetype start = at;
-    if (is('+') || is('-'))
-        ++at;
-    if (digits()) {
-        if (is('.')) {
-            ++at;
-            digits();
-        }
-    } else if (is('.')) {
-        ++at;
-        if (!digits())
-            return 0.0;
-    } else {
-        return 0.0;
-    }
-    if (is('e') || is('E')) {
-        const qsizetype mantissaEnd = at;
-        ++at;
-        if (is('+') || is('-'))
-            ++at;
-        if (!digits())
-            at = mantissaEnd;
-    }
-    return QStringView(text).mid(start, at - start).toDouble();
-}
-
+// been read.
 int leadingInt(const QString& text)
 {
-    const double value = leadingNumber(text);
+    const double value = ValueConverter::leadingNumber(text);
     return value > 2147483647.0 ? 2147483647 : value < -2147483648.0 ? int(-2147483647 - 1) : int(value);
 }
 
@@ -133,7 +93,7 @@ private:
 void Restorer::restoreWidth(int col)
 {
     const int present = m_grid->ColWidth(col);
-    if (leadingNumber(read(kHidden, col, present == 0 ? QStringLiteral("1") : QStringLiteral("0"))) == 1) {
+    if (ValueConverter::leadingNumber(read(kHidden, col, present == 0 ? QStringLiteral("1") : QStringLiteral("0"))) == 1) {
         m_grid->setColWidth(col, 0);
         return;
     }
@@ -148,15 +108,15 @@ bool Restorer::restoreColumn(int col)
         m_grid->setCol(col);
         m_grid->setSort(leadingInt(read(kSort, col, QStringLiteral("0"))));
     }
-    m_grid->setMergeCol(col, leadingNumber(read(kMerge, col, m_grid->MergeCol(col) ? QStringLiteral("1")
+    m_grid->setMergeCol(col, ValueConverter::leadingNumber(read(kMerge, col, m_grid->MergeCol(col) ? QStringLiteral("1")
                                                                                      : QStringLiteral("0"))) == 1);
     m_grid->setColDataType(col, leadingInt(read(kDataType, col, QString::number(m_grid->ColDataType(col)))));
     if (!restoreFormat(col))
         return false;
     m_grid->setColAlignment(col, leadingInt(read(kAlignment, col, QString::number(m_grid->ColAlignment(col)))));
-    if (leadingNumber(read(kGroup, col, QStringLiteral("0"))) == 1)
+    if (ValueConverter::leadingNumber(read(kGroup, col, QStringLiteral("0"))) == 1)
         m_groups.append(col);
-    if (leadingNumber(read(kTotal, col, QStringLiteral("0"))) == 1)
+    if (ValueConverter::leadingNumber(read(kTotal, col, QStringLiteral("0"))) == 1)
         m_totals.append(col);
     return true;
 }
@@ -229,7 +189,7 @@ bool Restorer::restoreFormat(int col)
 void Restorer::buildTotals()
 {
     VSFlexGrid& grid = *m_grid;
-    if (leadingNumber(readGrid(QStringLiteral("VsTotalSave"), QStringLiteral("0"))) == 1) {
+    if (ValueConverter::leadingNumber(readGrid(QStringLiteral("VsTotalSave"), QStringLiteral("0"))) == 1) {
         grid.Subtotal(VSFlexGrid::SubtotalClear);
         grid.setSubtotalPosition(0);
     }
@@ -311,10 +271,10 @@ bool Restorer::run(bool colWidthOnly)
     if (m_options.gridColorAndWordWrap) {
         // A colour number with the high bit set names a system colour: the grid keeps it as a
         // plain red-green-blue value from here on.
-        const quint32 color = quint32(qint64(leadingNumber(readGrid(QStringLiteral("VsGridColor"),
+        const quint32 color = quint32(qint64(ValueConverter::leadingNumber(readGrid(QStringLiteral("VsGridColor"),
                                                                     QString::number(m_grid->GridColor())))));
         m_grid->setGridColor(ListGridOle::fromColor(ListGridOle::toColor(color, m_grid->palette())) & 0xFFFFFFu);
-        m_grid->setWordWrap(leadingNumber(readGrid(QStringLiteral("VsWordWrap"),
+        m_grid->setWordWrap(ValueConverter::leadingNumber(readGrid(QStringLiteral("VsWordWrap"),
                                                    m_grid->WordWrap() ? QStringLiteral("1") : QStringLiteral("0")))
                             == 1);
     }

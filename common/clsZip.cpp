@@ -40,23 +40,16 @@ QString separatorsToSlash(QString path)
 
 QByteArray converted(QByteArray bytes, bool crlfToLf, bool lfToCrlf)
 {
-    if (crlfToLf)
+    if (crlfToLf || lfToCrlf)
         bytes.replace("\r\n", "\n");
-    if (lfToCrlf) {
-        bytes.replace("\r\n", "\n");
+    if (lfToCrlf)
         bytes.replace("\n", "\r\n");
-    }
     return bytes;
 }
 
 } // namespace
 
-clsZip::clsZip(QObject* parent) : QObject(parent)
-{
-    setStoreDirectories(false);
-    setStoreFolderNames(false);
-    setRecurseSubDirs(false);
-}
+clsZip::clsZip(QObject* parent) : QObject(parent) {}
 
 int clsZip::MessageLevel() const
 {

@@ -47,6 +47,11 @@ class ListForm : public QWidget, public IFormUI, public IDesignUI, public IMessa
     Q_INTERFACES(IFormUI IDesignUI IMessageUI)
 
 public:
+    // The tree's menu by item key ("mnuNew", "mnuNewNext", "mnuEdit", "mnuDelete"), as a choice in
+    // the menu runs it; false when the user's rights do not allow it (edit and delete never on the
+    // root).
+    bool runTreeMenu(const QString& key);
+
     struct Model
     {
         QString listTitle{};     // titles the list's failures and the delete's events
@@ -212,14 +217,6 @@ protected:
     // What the group dialog returned: an edited node takes its new text; a new group goes under the
     // node it was made from, or beside it when the parent code is not that node's.
     void showReturnedGroup(qint64 id, const QString& parentCode, const QString& code, const QString& name, bool edited);
-
-public:
-    // The tree's menu by item key ("mnuNew", "mnuNewNext", "mnuEdit", "mnuDelete"), as a choice in
-    // the menu runs it; false when the user's rights do not allow it (edit and delete never on the
-    // root).
-    bool runTreeMenu(const QString& key);
-
-protected:
 
 private:
     void buildControls(const Layout& layout);

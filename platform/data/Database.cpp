@@ -554,7 +554,7 @@ bool Database::execute(const QString& text, const QVariantList& values,
         ok = error->type() == QSqlError::NoError;
     }
     if (ok)
-        ok = executeQuery(text, values, consume, error, stale);
+        ok = executeQuery(text, values, consume, error, stale, !lookFirst);
     if (ownSnapshot) {
         const QSqlError end = execRaw(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         if (ok && end.type() != QSqlError::NoError) {
@@ -566,7 +566,8 @@ bool Database::execute(const QString& text, const QVariantList& values,
 }
 
 bool Database::executeQuery(const QString& text, const QVariantList& values,
-                            const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale)
+                            const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale,
+                            bool keep)
 {
     if (isSqlite()) {
         sqlite3* handle = sqliteHandle(connection());
@@ -594,8 +595,9 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
         *error = q->lastError();
     q->finish();
     // A statement whose result columns follow its tables is kept only on the server, which refuses
-    // it once they changed (it is prepared again then, see run); QSQLITE would write past its row.
-    if (ok && !values.isEmpty() && !(isSqlite() && PlaceholderText::columnsFollowTables(text)))
+    // it once they changed (it is prepared again then, see run); on the file database (keep false)
+    // QSQLITE would write past its row.
+    if (ok && !values.isEmpty() && keep)
         m_prepared->giveBack(text, std::move(q));
     else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000"))
         *stale = true;

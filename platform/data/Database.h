@@ -85,8 +85,10 @@ private:
     // (it is no longer kept then).
     bool execute(const QString& text, const QVariantList& values, const std::function<bool(QSqlQuery&, QSqlError*)>& consume,
                  QSqlError* error, bool* stale);
+    // keep: the statement may stay prepared for the next run.
     bool executeQuery(const QString& text, const QVariantList& values,
-                      const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale);
+                      const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale,
+                      bool keep);
     qint64 rowsAffected(QSqlQuery& query) const;
     bool runPlain(const QString& sqlText);           // statements written in this class; sets or clears Errors()
     QSqlError execRaw(const QString& sqlText);       // leaves Errors() alone

@@ -163,9 +163,7 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
                 ++nameEnd;
             const QStringView name = QStringView(sql).mid(i + 1, nameEnd - i - 1);
             const auto found = std::find_if(named.cbegin(), named.cend(), [&](const auto& pair) {
-                const QStringView given = pair.first.startsWith(QLatin1Char(':')) ? QStringView(pair.first).mid(1)
-                                                                                   : QStringView(pair.first);
-                return given == name;
+                return bareName(pair.first) == name;
             });
             if (found == named.cend()) {
                 *error = QStringLiteral("no value for the placeholder :%1").arg(name);

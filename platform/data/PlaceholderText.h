@@ -21,6 +21,11 @@ public:
     // statement. A name bound but not in the text is passed over.
     static bool rewrite(const QString& sql, const NamedValues& named, const QVariantList& positional, QString* text,
                         QVariantList* values, QString* error);
+    // A value's name without its leading ':'.
+    static QStringView bareName(const QString& name)
+    {
+        return name.startsWith(QLatin1Char(':')) ? QStringView(name).mid(1) : QStringView(name);
+    }
 
     // The end (one past it) of the quoted text or identifier, or the dollar-quoted body, that opens
     // at `from`, or -1 when none opens there. The schema's script splitter reads texts the same way.

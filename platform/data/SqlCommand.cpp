@@ -6,6 +6,7 @@
 
 #include "Database.h"
 #include "Money.h"
+#include "PlaceholderText.h"
 #include "RecordsetLoader.h"
 
 namespace {
@@ -27,10 +28,9 @@ SqlCommand::SqlCommand(Database* db, const QString& sql, int kind)
 SqlCommand& SqlCommand::bind(const QString& name, const QVariant& value)
 {
     // Names are kept as given, with or without their ':'.
-    auto bare = [](const QString& n) { return n.startsWith(QLatin1Char(':')) ? QStringView(n).mid(1) : QStringView(n); };
-    const QStringView key = bare(name);
+    const QStringView key = PlaceholderText::bareName(name);
     for (auto& pair : m_named) {
-        if (bare(pair.first) == key) {
+        if (PlaceholderText::bareName(pair.first) == key) {
             pair.second = value;
             return *this;
         }

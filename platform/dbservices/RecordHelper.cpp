@@ -32,31 +32,11 @@ QString whereOf(const QString& condition, const QString& more = QString())
     return where;
 }
 
-bool isNameChar(QChar c)
+// Binds every value; a statement takes those whose placeholders it holds and passes over the rest.
+void bindAll(SqlCommand& command, const QVariantMap& values)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// Whether ":name" stands in the statement as a whole placeholder name (not the start of a longer one).
-bool holdsPlaceholder(const QString& sql, QStringView name)
-{
-    for (qsizetype at = sql.indexOf(name); at >= 0; at = sql.indexOf(name, at + 1)) {
-        const qsizetype end = at + name.size();
-        if (at > 0 && sql.at(at - 1) == QLatin1Char(':') && (end >= sql.size() || !isNameChar(sql.at(end))))
-            return true;
-    }
-    return false;
-}
-
-// Binds the values whose placeholders the statement holds; a value bound without its placeholder
-// would make the statement fail.
-void bindPresent(SqlCommand& command, const QString& sql, const QVariantMap& values)
-{
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QStringView name = it.key().startsWith(QLatin1Char(':')) ? QStringView(it.key()).mid(1) : QStringView(it.key());
-        if (!name.isEmpty() && holdsPlaceholder(sql, name))
-            command.bind(name.toString(), it.value());
-    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        command.bind(it.key(), it.value());
 }
 
 qint64 wholeNumber(const QVariant& value)
@@ -252,7 +232,7 @@ QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& f
     bound.insert(QStringLiteral("gd_key"), key);
     const QString rowSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = :gd_key").arg(from, keyColumn);
     SqlCommand row = m_db->Command(rowSql);
-    bindPresent(row, rowSql, bound);
+    bindAll(row, bound);
     rs = row.Recordset();
     if (!rs.isValid())
         return failure(m_db->Errors().Description());
@@ -274,7 +254,7 @@ bool RecordHelper::countPosition(QString& position, const QString& from, const Q
     const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
                                  .arg(keyColumn, from, where);
     SqlCommand count = m_db->Command(countSql);
-    bindPresent(count, countSql, bound);
+    bindAll(count, bound);
     const Recordset counts = count.Recordset();
     if (!counts.isValid())
         return false;
@@ -313,7 +293,7 @@ QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QStrin
         const QString sql = QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
                                 .arg(QLatin1String(aggregate), keyColumn, from, whereOf(condition, beyond));
         SqlCommand command = m_db->Command(sql);
-        bindPresent(command, sql, bound);
+        bindAll(command, bound);
         return command.Scalar();
     };
 
@@ -356,7 +336,7 @@ QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QStrin
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(from, whereOf(condition, findCondition), keyColumn)
                         + m_db->dialect().limit(1);
     SqlCommand command = m_db->Command(sql);
-    bindPresent(command, sql, findValues);
+    bindAll(command, findValues);
     rs = command.Recordset();
     if (!rs.isValid())
         return failure(m_db->Errors().Description());

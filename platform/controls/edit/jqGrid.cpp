@@ -133,8 +133,8 @@ void jqGrid::setRows(int rows)
 {
     m_model->setGridRows(rows);
     // The first row becomes current without scrolling: a grid that lost its rows shows its top.
-    if (!m_view->currentIndex().isValid() && Rows() > 1 && Cols() > 0)
-        m_view->setCurrentIndex(m_model->index(0, qBound(0, m_currentCol, Cols() - 1)));
+    if (!m_view->currentIndex().isValid() && Rows() > 1)
+        setCurrent(1, m_currentCol, false);
 }
 
 int jqGrid::Cols() const
@@ -184,14 +184,15 @@ void jqGrid::setCol(int col)
         setCurrent(Row(), col);
 }
 
-void jqGrid::setCurrent(int row, int col)
+void jqGrid::setCurrent(int row, int col, bool scroll)
 {
     if (row < 1 || row >= Rows() || Cols() == 0)
         return;
     col = qBound(0, col, Cols() - 1);
     const QModelIndex index = m_model->index(row - 1, col);
     m_view->setCurrentIndex(index);
-    m_view->scrollTo(index);
+    if (scroll)
+        m_view->scrollTo(index);
     m_currentCol = col;
 }
 

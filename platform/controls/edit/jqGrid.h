@@ -164,7 +164,7 @@ private:
     void storeCheck(int row, int col, bool checked);
     bool addLine(int afterRow);
     bool stopsAt(int row, int col) const;
-    void setCurrent(int row, int col);
+    void setCurrent(int row, int col, bool scroll = true);
     void showCellError(int col, bool typeError);
     void applyColumn(int col);
     void updateTotalsRow();
