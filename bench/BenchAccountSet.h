@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 #include "UserAccounts.h"
 
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -100,9 +101,9 @@ inline qint64 benchReadAll(const QSqlDatabase& connection, const QString& sql, c
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
+    const int n = query.record().count();  // asked once: the record is built anew at each call
     qint64 cells = 0;
     while (query.next()) {
-        const int n = query.record().count();
         if (firstRowLast && firstRowLast->isNull() && n > 0)
             *firstRowLast = query.value(n - 1);
         for (int c = 0; c < n; ++c)
@@ -110,6 +111,49 @@ inline qint64 benchReadAll(const QSqlDatabase& connection, const QString& sql, c
     }
     return cells;
 }
+
+// The rows of a statement as texts, the smallest model a QTableView shows: a bare side's list.
+class BenchRows : public QAbstractTableModel
+{
+public:
+    // Reads the statement to its end, every cell taken as text; answers the rows read, and the last
+    // column of the first row through firstRowLast when given.
+    int load(const QSqlDatabase& connection, const QString& sql, const QVariantList& values,
+             QVariant* firstRowLast = nullptr)
+    {
+        QSqlQuery query(connection);
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        query.exec();
+        beginResetModel();
+        m_cells.clear();
+        m_rows = 0;
+        m_cols = query.record().count();
+        while (query.next()) {
+            for (int c = 0; c < m_cols; ++c)
+                m_cells.append(query.value(c).toString());
+            if (m_rows++ == 0 && m_cols > 0 && firstRowLast)
+                *firstRowLast = query.value(m_cols - 1);
+        }
+        endResetModel();
+        return m_rows;
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return m_cells.at(qsizetype(index.row()) * m_cols + index.column());
+    }
+
+private:
+    QList<QString> m_cells;
+    int m_rows = 0;
+    int m_cols = 0;
+};
 
 // Registers each benchmark for the backend as "name/backend", timed in milliseconds over two
 // seconds at least.

@@ -98,46 +98,6 @@ const QString RowsSql = QStringLiteral(
     " WHERE 物品编码<>'' AND 对应科目编号 in(?) AND 是否使用=1");
 const QString Order = QStringLiteral(" order by 物品编码");
 
-// The smallest table model that shows rows read from a query.
-class PlainModel : public QAbstractTableModel
-{
-public:
-    // Reads the statement to its end, every cell as text; answers the rows read.
-    int load(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
-    {
-        beginResetModel();
-        m_cells.clear();
-        QSqlQuery query(connection);
-        query.setForwardOnly(true);
-        query.prepare(sql);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        query.exec();
-        m_cols = query.record().count();
-        m_rows = 0;
-        while (query.next()) {
-            for (int c = 0; c < m_cols; ++c)
-                m_cells.append(query.value(c).toString());
-            ++m_rows;
-        }
-        endResetModel();
-        return m_rows;
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        return m_cells.at(qsizetype(index.row()) * m_cols + index.column());
-    }
-
-private:
-    QVector<QString> m_cells;
-    int m_rows = 0;
-    int m_cols = 0;
-};
-
 // The categories as a tree: each code under the code two characters shorter, the root above the
 // first level.
 int loadTree(QTreeWidget& tree, const QSqlDatabase& connection)
@@ -219,7 +179,7 @@ void BM_PickerOpenBareQueries(benchmark::State& state, const QString& backend)
     BenchAccountSet& e = environment(backend);
     const QSqlDatabase connection = e.database->db().connection();
     for (auto _ : state) {
-        PlainModel model;
+        BenchRows model;
         BareWindow window;
         const int nodes = loadTree(window.tree, connection);
         const int rows = model.load(connection, RowsSql + Order, {QStringLiteral("5051")});
@@ -238,8 +198,8 @@ void BM_PickerOpenBareRead(benchmark::State& state, const QString& backend)
     BenchAccountSet& e = environment(backend);
     const QSqlDatabase connection = e.database->db().connection();
     for (auto _ : state) {
-        PlainModel categories;
-        PlainModel products;
+        BenchRows categories;
+        BenchRows products;
         const int nodes = categories.load(connection, TreeSql, {QStringLiteral("5051")});
         const int rows = products.load(connection, RowsSql + Order, {QStringLiteral("5051")});
         if (nodes != Categories || rows != InUse)
@@ -271,7 +231,7 @@ void BM_SearchCodePrefixBareQuery(benchmark::State& state, const QString& backen
     BenchAccountSet& e = environment(backend);
     const QSqlDatabase connection = e.database->db().connection();
     const QString sql = RowsSql + QStringLiteral(" AND 物品编码 LIKE ?") + Order;
-    PlainModel model;
+    BenchRows model;
     BareWindow window;
     window.table.setModel(&model);
     int rows = 0;

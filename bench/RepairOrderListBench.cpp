@@ -115,49 +115,6 @@ QStringList openStatements(const Database& db, const QString& condition)
     return statements;
 }
 
-// The rows of a statement as texts, the smallest model a QTableView shows.
-class PlainRows : public QAbstractTableModel
-{
-public:
-    // Reads the statement to its end, every cell taken as text; the last column of the first row
-    // is the list's id.
-    QVariant load(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
-    {
-        QSqlQuery query(connection);
-        query.setForwardOnly(true);
-        query.prepare(sql);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        query.exec();
-        beginResetModel();
-        m_cells.clear();
-        m_rows = 0;
-        m_cols = query.record().count();
-        QVariant first;
-        while (query.next()) {
-            for (int c = 0; c < m_cols; ++c)
-                m_cells.append(query.value(c).toString());
-            if (m_rows++ == 0 && m_cols > 0)
-                first = query.value(m_cols - 1);
-        }
-        endResetModel();
-        return first;
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        return m_cells.at(qsizetype(index.row()) * m_cols + index.column());
-    }
-
-private:
-    QList<QString> m_cells;
-    int m_rows = 0;
-    int m_cols = 0;
-};
-
 // The bare side's first screen: the orders over the lines of the first one, in the host's size.
 struct PlainScreen
 {
@@ -178,8 +135,8 @@ struct PlainScreen
     PlainScreen(const PlainScreen&) = delete;
     PlainScreen& operator=(const PlainScreen&) = delete;
 
-    PlainRows orderRows;
-    PlainRows lineRows;
+    BenchRows orderRows;
+    BenchRows lineRows;
     QWidget* window;
     QTableView& orders = *new QTableView(window);
     QTableView& lines = *new QTableView(window);
@@ -195,7 +152,8 @@ void readList(const QSqlDatabase& connection, const QStringList& statements, Pla
         benchmark::DoNotOptimize(benchReadAll(connection, sql, sql.contains(QLatin1Char('?')) ? values : QVariantList()));
     }
     const QString& list = statements.constLast();
-    const QVariant first = screen->orderRows.load(connection, list, list.contains(QLatin1Char('?')) ? values : QVariantList());
+    QVariant first;
+    screen->orderRows.load(connection, list, list.contains(QLatin1Char('?')) ? values : QVariantList(), &first);
     bool shown = false;
     for (const DocumentListModel::LineKind& kind : Qx_S::model().lines) {
         QString lines = kind.statement;

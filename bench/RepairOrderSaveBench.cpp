@@ -158,8 +158,9 @@ bool readAll(QSqlQuery& query)
 {
     if (!query.exec())
         return false;
+    const int count = query.record().count();
     while (query.next())
-        for (int col = 0, count = query.record().count(); col < count; ++col)
+        for (int col = 0; col < count; ++col)
             benchmark::DoNotOptimize(query.value(col));
     return true;
 }
