@@ -274,18 +274,24 @@ void ListPicker::confirm()
     emit DoSelect();
 }
 
-void ListPicker::lookUp(const QString& sql, const QVariantMap& values, QString& code, QString& name)
+ListPicker::Record ListPicker::firstRecord(const QString& sql, const QVariantMap& values) const
 {
     Record record;
     if (m_system && !sql.isEmpty()) {
-        Database* db = m_system->Database();
-        SqlCommand command = db->Command(sql);
+        SqlCommand command = m_system->Database()->Command(sql);
         PartnerFilter::bindAll(command, values);
         Recordset rs = command.Recordset();
         if (rs.isValid() && !rs.Eof())
             record = {fieldNames(rs), currentValues(rs)};
-        db->ReleaseConnection();
     }
+    return record;
+}
+
+void ListPicker::lookUp(const QString& sql, const QVariantMap& values, QString& code, QString& name)
+{
+    const Record record = firstRecord(sql, values);
+    if (m_system && !sql.isEmpty())
+        m_system->Database()->ReleaseConnection();
     take(record);
     code = ValueConverter::ToText(m_value);
     name = m_text;

@@ -97,6 +97,9 @@ protected:
     // The field whose text setText looks for to mark the current row; empty: the first field.
     virtual QString textField() const { return QString(); }
 
+    // The first record of a statement; an empty record when it finds nothing, when the statement is
+    // empty or when there is no system.
+    Record firstRecord(const QString& sql, const QVariantMap& values) const;
     // Runs a look-up (an empty statement finds nothing), takes its first record (or nothing) and gives Value and Text back as Validate does.
     void lookUp(const QString& sql, const QVariantMap& values, QString& code, QString& name);
     QString parameterText(const QString& name) const;

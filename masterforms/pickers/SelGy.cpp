@@ -4,9 +4,6 @@
 
 #include "Database.h"
 #include "MasterFormsClasses.h"
-#include "PartnerFilter.h"
-#include "Recordset.h"
-#include "SqlCommand.h"
 #include "SystemObject.h"
 #include "ValueConverter.h"
 
@@ -15,6 +12,7 @@ MASTERFORMS_CLASS(SelGy);
 namespace {
 
 const QChar Separator = QLatin1Char(';');
+const QString EmployeeOrder = QStringLiteral(" order by 雇员编号,雇员ID");
 
 } // namespace
 
@@ -34,7 +32,7 @@ bool SelGy::Refresh()
 
 QString SelGy::listQuery(QVariantMap& values) const
 {
-    return employees(values) + QStringLiteral(" order by 雇员编号,雇员ID");
+    return employees(values) + EmployeeOrder;
 }
 
 QString SelGy::employees(QVariantMap& values) const
@@ -77,22 +75,9 @@ void SelGy::takeAll(const QList<Record>& records)
 
 ListPicker::Record SelGy::employee(const QString& typed) const
 {
-    Record record;
-    if (!system())
-        return record;
     QVariantMap values{{QStringLiteral("typed"), typed}};
-    Database* db = system()->Database();
-    SqlCommand command =
-        db->Command(employees(values) + QStringLiteral(" and (姓名=:typed or 雇员编号=:typed) order by 雇员编号,雇员ID"));
-    PartnerFilter::bindAll(command, values);
-    Recordset rs = command.Recordset();
-    if (rs.isValid() && !rs.Eof()) {
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-            record.names.append(rs.FieldName(i));
-            record.values.append(rs.Fields(i));
-        }
-    }
-    return record;
+    const QString sql = employees(values) + QStringLiteral(" and (姓名=:typed or 雇员编号=:typed)") + EmployeeOrder;
+    return firstRecord(sql, values);
 }
 
 bool SelGy::Validate(const QString&, const QString&, const QString&, const QString& psText,

@@ -60,6 +60,18 @@ const struct { int box; const char* column; } Numbers[] = {
     {CPML::BoxMinimum, "库存下限"}, {CPML::BoxPurchase, "预设进价"}, {CPML::BoxPrice, "预设售价"},
     {CPML::BoxCommission, "参考税额"}};
 
+// The category picker, prepared for the card's program and offering the categories of one product
+// kind; null when it cannot be prepared.
+PickerService* categoryPicker(SystemObject* system, int progId, const QString& kind)
+{
+    PickerService* picker = system->Picker(QStringLiteral("pdmcplb"));
+    if (!picker || !picker->Prepare(progId))
+        return nullptr;
+    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
+    picker->Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(kind);
+    return picker;
+}
+
 } // namespace
 
 CPML::CPML(QWidget* parent)
@@ -478,12 +490,8 @@ void CPML::pickCategory(const QVariant& a, const QVariant& b, QString* text, QVa
 {
     if (!system())
         return;
-    PickerService* picker = system()->Picker(QStringLiteral("pdmcplb"));
-    if (!picker || !picker->Prepare(progId()))
-        return;
-    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
-    picker->Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(m_category.kind);
-    if (picker->Show(a, b, *text, *value))
+    PickerService* picker = categoryPicker(system(), progId(), m_category.kind);
+    if (picker && picker->Show(a, b, *text, *value))
         markDirty();
 }
 
@@ -493,11 +501,9 @@ void CPML::typedCategory(const QString& text, const QString& text2, const QStrin
     if (!system())
         return;
     markDirty();
-    PickerService* picker = system()->Picker(QStringLiteral("pdmcplb"));
-    if (!picker || !picker->Prepare(progId()))
+    PickerService* picker = categoryPicker(system(), progId(), m_category.kind);
+    if (!picker)
         return;
-    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
-    picker->Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(m_category.kind);
     QString code;
     QString name;
     picker->ValidateText(text, text2, text3, m_boxes[BoxCategory]->Text(), code, name);

@@ -243,7 +243,7 @@ void CPMLDrawings::downloadDrawing()
     int index = 1;
     int flags = 0;
     if (!ShowSaveFileDialog(target, title, true, filter, index, QString(), QStringLiteral("下载文件..."),
-                            QStringLiteral("dwg"), nullptr, flags))
+                            QStringLiteral("dwg"), window(), flags))
         return;
     target = target.remove(QChar(0)).trimmed();
     if (target.isEmpty())

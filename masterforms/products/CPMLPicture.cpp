@@ -23,6 +23,9 @@ namespace {
 
 constexpr int PictureStyle = 1;
 
+// The stored picture of one product, bound by its program, style and id.
+const QString DeletePicture = QStringLiteral("DELETE FROM pubattach WHERE progID=:prog AND style=:style AND ID=:id");
+
 const QString PictureFilter = QStringLiteral(
     "所有图片(*.jpg;*.gif;*.bmp;*.wmf)|*.jpg;*.gif;*.bmp;*.wmf|windows元图(*.wmf)|*.wmf|Bmp图片(*.bmp)|*.bmp|"
     "Gif图片(*.gif)|*.gif|Jpg图片(*.jpg)|*.jpg|所有文件(*.*)|*.*");
@@ -248,7 +251,7 @@ bool CPMLPicture::save(Database& db, int progId, qint64 productId, bool isNew, Q
     if (path.isEmpty()) {
         if (!stored)
             return true;
-        SqlCommand remove = db.Command(QStringLiteral("DELETE FROM pubattach WHERE progID=:prog AND style=:style AND ID=:id"));
+        SqlCommand remove = db.Command(DeletePicture);
         bindOwner(remove);
         return remove.Execute() >= 0;
     }
@@ -269,7 +272,7 @@ bool CPMLPicture::save(Database& db, int progId, qint64 productId, bool isNew, Q
         *error = QStringLiteral("图片保存处理，图片文件名") + path + QStringLiteral("：") + *error;
         return false;
     }
-    SqlCommand remove = db.Command(QStringLiteral("DELETE FROM pubattach WHERE progID=:prog AND style=:style AND ID=:id"));
+    SqlCommand remove = db.Command(DeletePicture);
     bindOwner(remove);
     if (remove.Execute() < 0)
         return false;

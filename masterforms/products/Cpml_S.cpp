@@ -1,6 +1,7 @@
 #include "Cpml_S.h"
 
 #include "AppInfo.h"
+#include "CPMLData.h"
 #include "CommandLine.h"
 #include "Database.h"
 #include "DialogService.h"
@@ -263,8 +264,11 @@ bool Cpml_S::inUse(qint64, bool* used, QString*)
 bool Cpml_S::confirmBillsOfMaterials(qint64 id)
 {
     Database& db = *database();
-    auto count = [&](const QString& sql) {
-        return ValueConverter::ToLong(db.Command(sql).bind(QStringLiteral("id"), id).Scalar());
+    // A count that fails counts as no use, as an empty count would.
+    auto used = [&](CPMLData::Use use) {
+        bool found = false;
+        QString error;
+        return CPMLData::productUsed(db, id, use, &found, &error) && found;
     };
     auto forced = [&](const QString& question, const QString& notice) {
         if (DialogService::MsgBox(question + QStringLiteral("\n\n确认删除此记录？"), DialogService::Question | DialogService::YesNo, Ask)
@@ -273,7 +277,7 @@ bool Cpml_S::confirmBillsOfMaterials(qint64 id)
         emit ErrMessage(notice + userName(), LogLevelInformation, masterFormsTitle());
         return true;
     };
-    if (count(QStringLiteral("select count(*) from PdmBom where 产品ID=:id")) > 0) {
+    if (used(CPMLData::InBillOfMaterials)) {
         if (m_deleteSwitch == 1) {
             DialogService::MsgBox(QStringLiteral("在物料清单（BOM）的组成中，已经有该产品的BOM结构，请先删除物料清单（BOM）！"),
                                   DialogService::Exclamation, QStringLiteral("提示："));
@@ -283,7 +287,7 @@ bool Cpml_S::confirmBillsOfMaterials(qint64 id)
                     QStringLiteral("物料清单中，已经有产品物料清单，但被强制删除,用户名：")))
             return false;
     }
-    if (count(QStringLiteral("select count(*) from PdmBommx where 配件ID=:id")) > 0) {
+    if (used(CPMLData::PartOfBillOfMaterials)) {
         if (m_deleteSwitch == 1) {
             DialogService::MsgBox(QStringLiteral("在物料清单（BOM）的组成中，已经有产品使用了该物料，请先删除物料清单（BOM）！"),
                                   DialogService::Exclamation, QStringLiteral("提示："));
@@ -301,7 +305,7 @@ bool Cpml_S::confirmBillsOfMaterials(qint64 id)
                     QStringLiteral("物料清单中，已经有产品使用了该物料，但被强制删除,用户名：")))
             return false;
     }
-    if (count(QStringLiteral("select count(*) from jxcgoodszztz where 产品ID=:id")) > 0
+    if (used(CPMLData::InStockLedger)
         && !forced(QStringLiteral("在物料总帐中，已经有产品使用了该物料，删除后可能引起物品总帐数据丢失！"),
                    QStringLiteral("物料总帐中，已经有产品使用了该物料，但被强制删除,用户名：")))
         return false;
@@ -313,33 +317,26 @@ bool Cpml_S::deleteRecord(qint64 id, QStringList* done, QString* error)
     Database& db = *database();
     struct Step
     {
-        QString sql;
+        CPMLData::DeleteStep step;
         QString notice;
         QString separator;
     };
     const QString idText = QString::number(id);
     const QList<Step> steps = {
-        {QStringLiteral("delete from pubWLPrice where 产品ID=:id"),
-         QStringLiteral("成功删除往来单价数据,产品ID号=") + idText, QStringLiteral("记录数：")},
-        {QStringLiteral("delete from pubattach where progID=:prog and ID=:id"),
-         QStringLiteral("成功删除数据的附属图片,产品ID号=") + idText, QStringLiteral("记录数：")},
-        {QStringLiteral("delete from pdmcpmlB where 产品ID=:id"),
-         QStringLiteral("成功删除数据附表(PDMCPMLB,产品ID号=") + idText, QStringLiteral(" 记录数=")},
-        {QStringLiteral("delete from pdmcpml where 产品ID=:id"),
-         QStringLiteral("成功删除数据,产品ID号=") + idText, QStringLiteral(" 记录数=")},
+        {CPMLData::DeletePrices, QStringLiteral("成功删除往来单价数据,产品ID号=") + idText, QStringLiteral("记录数：")},
+        {CPMLData::DeleteAttachments, QStringLiteral("成功删除数据的附属图片,产品ID号=") + idText, QStringLiteral("记录数：")},
+        {CPMLData::DeleteExtras, QStringLiteral("成功删除数据附表(PDMCPMLB,产品ID号=") + idText, QStringLiteral(" 记录数=")},
+        {CPMLData::DeleteProduct, QStringLiteral("成功删除数据,产品ID号=") + idText, QStringLiteral(" 记录数=")},
     };
-    for (int i = 0; i < steps.size(); ++i) {
-        SqlCommand command = db.Command(steps.at(i).sql);
-        command.bind(QStringLiteral("id"), id);
-        if (i == 1)
-            command.bind(QStringLiteral("prog"), cardProgram());
-        const int rows = command.Execute();
+    for (const Step& step : steps) {
+        const qint64 rows = CPMLData::deleteStep(db, step.step, id, cardProgram());
         if (rows < 0) {
-            *error = (i == 0 ? QStringLiteral("删除往来单价数据时出错：") : QStringLiteral("删除数据时出错："))
+            *error = (step.step == CPMLData::DeletePrices ? QStringLiteral("删除往来单价数据时出错：")
+                                                          : QStringLiteral("删除数据时出错："))
                      + db.Errors().Description();
             return false;
         }
-        *done << steps.at(i).notice + steps.at(i).separator + QString::number(rows);
+        *done << step.notice + step.separator + QString::number(rows);
     }
     return true;
 }

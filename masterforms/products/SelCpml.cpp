@@ -332,6 +332,14 @@ void SelCpml::Clear()
     m_system = nullptr;
 }
 
+PickerParameters* SelCpml::Parameters()
+{
+    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
+    if (!m_parameters)
+        m_parameters = new PickerParameters(this);
+    return m_parameters;
+}
+
 void SelCpml::setParameters(PickerParameters* RHS)
 {
     if (RHS)
@@ -392,8 +400,9 @@ bool SelCpml::Refresh()
     m_buttons[CmdEdit]->setVisible(rights.CanEdit() || rights.CanAdd());
 
     m_grid->setRedraw(VSFlexGrid::RedrawNone);
-    const bool single = m_parameters->Exists(QStringLiteral("single"))
-                        && ValueConverter::ToLong(m_parameters->Item(QStringLiteral("single"))->Value()) == 1;
+    PickerParameters* parameters = Parameters();
+    const bool single = parameters->Exists(QStringLiteral("single"))
+                        && ValueConverter::ToLong(parameters->Item(QStringLiteral("single"))->Value()) == 1;
     m_grid->setSelectionMode(single ? VSFlexGrid::SelectionByRow : VSFlexGrid::SelectionListBox);
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
 
@@ -513,8 +522,9 @@ void SelCpml::loadData()
     }
     if (inUseOnly)
         sql += QStringLiteral(" AND 是否使用=1");
-    if (m_parameters->Exists(QStringLiteral("bomID"))) {
-        const qint64 bom = ValueConverter::ToLong(m_parameters->Item(QStringLiteral("bomID"))->Value());
+    PickerParameters* parameters = Parameters();
+    if (parameters->Exists(QStringLiteral("bomID"))) {
+        const qint64 bom = ValueConverter::ToLong(parameters->Item(QStringLiteral("bomID"))->Value());
         if (bom != -1) {
             sql += QStringLiteral(" AND 产品ID in(select 配件ID from pdmbommx where bomid=:bom)");
             values.insert(QStringLiteral("bom"), bom);
@@ -665,9 +675,10 @@ bool SelCpml::Validate(const QString&, const QString& psField_Code, const QStrin
         QString sql = QStringLiteral("select A.* from vtpdmcpml A left join pdmcplb B on A.产品类别ID=B.类别ID"
                                      " where (物品编码=:typed OR 物品名称=:typed or 助忆词=:typed or 条形码=:typed)");
         values.insert(QStringLiteral("typed"), psText);
-        if (m_parameters->Exists(QStringLiteral("bomID"))) {
+        PickerParameters* parameters = Parameters();
+        if (parameters->Exists(QStringLiteral("bomID"))) {
             sql += QStringLiteral(" and 产品ID in(select 配件ID from pdmbommx where bomid=:bom)");
-            values.insert(QStringLiteral("bom"), ValueConverter::ToLong(m_parameters->Item(QStringLiteral("bomID"))->Value()));
+            values.insert(QStringLiteral("bom"), ValueConverter::ToLong(parameters->Item(QStringLiteral("bomID"))->Value()));
         }
         QString kind = parameterText(QStringLiteral("对应科目编号"));
         QStringList named = ProductCategories::kindsOf(kind);

@@ -52,7 +52,7 @@ public:
     void DoGetFormStatus() override {}
     void DoSaveFormStatus() override {}
     QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override { return m_parameters; }
+    PickerParameters* Parameters() override;
     void setParameters(PickerParameters* RHS) override;
     QVariant Value() override { return m_value; }
     void setValue(const QVariant& RHS) override { m_value = RHS; }
@@ -112,7 +112,7 @@ private:
 
     QPointer<SystemObject> m_system;
     int m_progId = 0;
-    PickerParameters* m_parameters = nullptr;
+    QPointer<PickerParameters> m_parameters;  // may be the caller's: forgotten when it goes
     QPointer<colCpml> m_objects;
     GridHelper* m_gridHelper = nullptr;
     MouseWheel* m_wheel = nullptr;

@@ -60,6 +60,7 @@ SelQxXM::SelQxXM(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SelQxXM"));
     setWindowTitle(QStringLiteral("维修项目"));
+    m_parameters = new PickerParameters(this);
     // 9390 × 6615 twips.
     resize(626, 441);
     buildControls();
@@ -166,7 +167,6 @@ void SelQxXM::setUpGrid()
 bool SelQxXM::Init(SystemObject* pcSystem, int, const QString&)
 {
     m_system = pcSystem;
-    m_parameters = new PickerParameters(this);
     m_record = new clsQxXM(this);
     m_qxId = 0;
     readWheelRate();
@@ -203,6 +203,14 @@ void SelQxXM::Clear()
     m_wheel->Detach();
     m_record = nullptr;
     m_system = nullptr;
+}
+
+PickerParameters* SelQxXM::Parameters()
+{
+    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
+    if (!m_parameters)
+        m_parameters = new PickerParameters(this);
+    return m_parameters;
 }
 
 void SelQxXM::setParameters(PickerParameters* RHS)

@@ -44,7 +44,7 @@ public:
     void DoGetFormStatus() override;
     void DoSaveFormStatus() override;
     QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override { return m_parameters; }
+    PickerParameters* Parameters() override;
     void setParameters(PickerParameters* RHS) override;
     QVariant Value() override { return m_value; }
     void setValue(const QVariant& RHS) override;
@@ -88,7 +88,7 @@ private:
     void showError(const QString& description) const;
 
     QPointer<SystemObject> m_system;
-    PickerParameters* m_parameters = nullptr;
+    QPointer<PickerParameters> m_parameters;  // may be the caller's: forgotten when it goes
     clsQxXM* m_record = nullptr;
     MouseWheel* m_wheel = nullptr;
     QString m_value;

@@ -259,23 +259,45 @@ TEST_P(PickerContractTest, ParametersSetByTheCallerAreReadAndEmptiedByClear)
 }
 
 // Parameters handed in by a caller that has gone are not read any more: the picker starts a set
-// of its own instead of touching freed memory.
+// of its own instead of touching freed memory. The product key is served by the stand-in here, so
+// the library's product pickers are also reached through services of their own.
 TEST_P(PickerContractTest, ParametersOfACallerThatHasGoneAreForgotten)
 {
-    for (const char* key : {"pdmcar", "pdmcpml"}) {
-        SCOPED_TRACE(key);
-        PickerService* service = prepared(QString::fromLatin1(key));
+    const struct
+    {
+        const char* key;
+        const char* classId;  // null: the service the account set names
+        const char* parameter;
+        const char* typed;
+    } cases[] = {
+        {"pdmcar", nullptr, "属性", "浙A12345"},
+        {"pdmcpml", nullptr, "属性", "浙A12345"},
+        {"pdmcpml", "masterforms.SelCpml", "bomID", "FD001"},
+        {"pdmqxxm", "masterforms.SelQxXM", "QxID", "XM01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + (c.classId ? c.classId : "as named"));
+        std::unique_ptr<PickerService> own;
+        PickerService* service = nullptr;
+        if (c.classId) {
+            own = std::make_unique<PickerService>(&system(), QString::fromLatin1(c.key), QString::fromLatin1(c.classId));
+            ASSERT_TRUE(own->Prepare(AskingProgram)) << own->lastError().toStdString();
+            service = own.get();
+        } else {
+            service = prepared(QString::fromLatin1(c.key));
+        }
         {
             PickerParameters gone;
-            gone.Item(QStringLiteral("属性"))->setValue(1);
+            gone.Item(QString::fromUtf8(c.parameter))->setValue(1);
             service->picker()->setParameters(&gone);
         }
         PickerParameters* now = service->picker()->Parameters();
         ASSERT_NE(now, nullptr);
         EXPECT_EQ(now->Count(), 0);
+        EXPECT_NO_FATAL_FAILURE(service->picker()->Refresh());
         QString code;
         QString name;
-        EXPECT_NO_FATAL_FAILURE(service->ValidateText(QString(), QString(), QString(), QStringLiteral("浙A12345"), code, name));
+        EXPECT_NO_FATAL_FAILURE(service->ValidateText(QString(), QString(), QString(), QString::fromUtf8(c.typed), code, name));
     }
 }
 
