@@ -173,9 +173,10 @@ bool SystemObject::LookupText(const QString& text, const QString& text2, const Q
 {
     if (m_lookup)
         return m_lookup(text, text2, text3, current, id, shownText);
-    // Without a look-up of its own the box keeps what was typed.
-    id = current;
-    shownText = current;
+    // Without a look-up of its own what was typed stands. (current is the box's text, but a grid
+    // cell's text from before the edit: answering it would undo the typing.)
+    id = text;
+    shownText = text;
     return true;
 }
 

@@ -223,6 +223,19 @@ protected:
     SystemObject system;
 };
 
+// Without a look-up of its own, typed text stands as typed, whatever the control held before
+// (a grid cell hands over its text from before the edit).
+TEST_F(SystemObjectFilesTest, LookupTextKeepsWhatWasTyped)
+{
+    for (const auto& [typed, before] : {std::pair{"20", "15"}, std::pair{"张三", ""}, std::pair{"", "旧"}}) {
+        QVariant id = 7;
+        QString shown = QStringLiteral("x");
+        EXPECT_TRUE(system.LookupText(QString::fromUtf8(typed), QString(), QString(), QString::fromUtf8(before), id, shown));
+        EXPECT_EQ(shown, QString::fromUtf8(typed));
+        EXPECT_EQ(id.toString(), QString::fromUtf8(typed));
+    }
+}
+
 TEST_F(SystemObjectFilesTest, GetTextReadsTheConfiguredLanguageOrGivesTheDefault)
 {
     writeLanguage(QStringLiteral("zh-CN.xml"), QStringLiteral("简体中文"),

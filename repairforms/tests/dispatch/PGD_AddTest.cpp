@@ -9,6 +9,12 @@
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
 namespace {
 
 class PGD_AddTest : public DispatchFixture
@@ -65,6 +71,25 @@ protected:
         else
             grid()->SetCell(row, col, text);
         emit grid()->CellEdited(0, row, col);
+    }
+
+    // As the user types into a cell: its editor opened, the text typed, Return.
+    void type(int row, int col, const QString& text)
+    {
+        form->show();
+        grid()->setRow(row);
+        grid()->setCol(col);
+        grid()->Grid()->edit(grid()->Grid()->currentIndex());
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* line : grid()->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+            if (!line->isHidden())
+                editor = line;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(editor, &commit);
+        QTest::keyClick(editor, Qt::Key_Return);
     }
 
     QStringList savedRows(qint64 order)
@@ -184,6 +209,22 @@ TEST_P(PGD_AddTest, ACommissionAndItsRatioFollowEachOther)
     edit(row, PGD_Add::ColRatio, QStringLiteral("10"));
     EXPECT_EQ(cell(row, PGD_Add::ColCommission), QStringLiteral("10"));
     EXPECT_EQ(total(), QStringLiteral("18"));
+}
+
+// Typed into the grid, a ratio, a commission and a remark stand as typed (they go through the
+// system's look-up, which has none of its own) and the amounts follow.
+TEST_P(PGD_AddTest, TypedCellsStandAndTheAmountsFollow)
+{
+    startOrder10();
+    const int row = rowOf(102);
+    type(row, PGD_Add::ColRatio, QStringLiteral("10"));
+    EXPECT_EQ(cell(row, PGD_Add::ColRatio), QStringLiteral("10"));
+    EXPECT_EQ(cell(row, PGD_Add::ColCommission), QStringLiteral("10"));
+    type(row, PGD_Add::ColCommission, QStringLiteral("25"));
+    EXPECT_EQ(cell(row, PGD_Add::ColCommission), QStringLiteral("25"));
+    EXPECT_EQ(cell(row, PGD_Add::ColRatio), QStringLiteral("25"));
+    type(row, PGD_Add::ColRemark, QStringLiteral("加急"));
+    EXPECT_EQ(cell(row, PGD_Add::ColRemark), QStringLiteral("加急"));
 }
 
 // Saved, reloaded, changed and deleted, each told to the open forms; the list that opened the form
