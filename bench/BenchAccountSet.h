@@ -89,11 +89,8 @@ BenchAccountSet& benchAccountSet(const QString& backend, Fill fill)
     return set;
 }
 
-// The bare side of a comparison: a statement read to its end with a plain QSqlQuery loop, every
-// cell taken as text. Answers the characters read, so that nothing can be left out unseen;
-// `firstRowLast` receives the last column of the first row (a list's id).
-inline qint64 benchReadAll(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = {},
-                           QVariant* firstRowLast = nullptr)
+// A statement run forward-only with its values bound by position, as a bare side runs it.
+inline QSqlQuery benchQuery(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(connection);
     query.setForwardOnly(true);
@@ -101,6 +98,16 @@ inline qint64 benchReadAll(const QSqlDatabase& connection, const QString& sql, c
     for (const QVariant& v : values)
         query.addBindValue(v);
     query.exec();
+    return query;
+}
+
+// The bare side of a comparison: a statement read to its end with a plain QSqlQuery loop, every
+// cell taken as text. Answers the characters read, so that nothing can be left out unseen;
+// `firstRowLast` receives the last column of the first row (a list's id).
+inline qint64 benchReadAll(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = {},
+                           QVariant* firstRowLast = nullptr)
+{
+    QSqlQuery query = benchQuery(connection, sql, values);
     const int n = query.record().count();  // asked once: the record is built anew at each call
     qint64 cells = 0;
     while (query.next()) {
@@ -121,12 +128,7 @@ public:
     int load(const QSqlDatabase& connection, const QString& sql, const QVariantList& values,
              QVariant* firstRowLast = nullptr)
     {
-        QSqlQuery query(connection);
-        query.setForwardOnly(true);
-        query.prepare(sql);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        query.exec();
+        QSqlQuery query = benchQuery(connection, sql, values);
         beginResetModel();
         m_cells.clear();
         m_rows = 0;
