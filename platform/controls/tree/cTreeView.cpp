@@ -95,6 +95,7 @@ void cTreeView::HookCtrl(QTreeWidget* ctrl, const cVBALImageList* imageList)
     m_connections << connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { applyIcon(item); });
     m_connections << connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { applyIcon(item); });
     m_tree->viewport()->installEventFilter(this);
+    watchModel();
 
     m_images = imageList;
     if (m_images) {
@@ -115,6 +116,50 @@ void cTreeView::UnHookCtrl()
         m_tree->viewport()->removeEventFilter(this);
     m_tree = nullptr;
     m_images = nullptr;
+    m_keyIndex.clear();
+    m_keyIndexStale = true;
+}
+
+void cTreeView::watchModel()
+{
+    QAbstractItemModel* model = m_tree->model();
+    const auto stale = [this] { m_keyIndexStale = true; };
+    m_connections << connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, stale);
+    m_connections << connect(model, &QAbstractItemModel::modelAboutToBeReset, this, stale);
+    m_connections << connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, stale);
+    m_connections << connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, stale);
+    m_connections << connect(model, &QAbstractItemModel::dataChanged, this,
+                             [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                                 if (roles.isEmpty() || roles.contains(KeyRole))
+                                     m_keyIndexStale = true;
+                             });
+    m_connections << connect(model, &QAbstractItemModel::rowsInserted, this,
+                             [this](const QModelIndex& parent, int first, int last) {
+                                 if (m_keyIndexStale)
+                                     return;
+                                 QTreeWidgetItem* parentItem = parent.isValid() ? m_tree->itemFromIndex(parent) : nullptr;
+                                 for (int row = first; row <= last && !m_keyIndexStale; ++row)
+                                     indexSubtree(parentItem ? parentItem->child(row) : m_tree->topLevelItem(row));
+                             });
+    m_keyIndexStale = true;
+}
+
+void cTreeView::indexSubtree(QTreeWidgetItem* node) const
+{
+    if (!node)
+        return;
+    const QString key = node->data(0, KeyRole).toString();
+    if (!key.isEmpty()) {
+        // A second node of a key added ahead of the first one in tree order would change which
+        // one a walk finds: let the rebuild decide.
+        if (m_keyIndex.contains(key)) {
+            m_keyIndexStale = true;
+            return;
+        }
+        m_keyIndex.insert(key, node);
+    }
+    for (int i = 0; i < node->childCount() && !m_keyIndexStale; ++i)
+        indexSubtree(node->child(i));
 }
 
 QTreeWidgetItem* cTreeView::NodeAdd(const QString& relativeKey, int relationship, const QString& key,
@@ -330,10 +375,16 @@ QTreeWidgetItem* cTreeView::nodeByKey(const QString& key) const
 {
     if (!m_tree || key.isEmpty())
         return nullptr;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if ((*it)->data(0, KeyRole).toString() == key)
-            return *it;
-    return nullptr;
+    if (m_keyIndexStale) {
+        m_keyIndex.clear();
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+            const QString nodeKey = (*it)->data(0, KeyRole).toString();
+            if (!nodeKey.isEmpty() && !m_keyIndex.contains(nodeKey))
+                m_keyIndex.insert(nodeKey, *it);
+        }
+        m_keyIndexStale = false;
+    }
+    return m_keyIndex.value(key, nullptr);
 }
 
 QString cTreeView::nodeKey(const QTreeWidgetItem* node) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -161,6 +162,14 @@ private:
     void endDrag();
     int visibleRows() const;
     int rowHeight() const;
+    void watchModel();
+    void indexSubtree(QTreeWidgetItem* node) const;
+
+    // Key → node, so that building a tree of many nodes stays linear. Insertions extend it; any
+    // removal, reset or key change marks it stale and the next look-up rebuilds it in tree order,
+    // so the first node of a key in pre-order wins, as a walk of the tree would find it.
+    mutable QHash<QString, QTreeWidgetItem*> m_keyIndex;
+    mutable bool m_keyIndexStale = true;
 
     QPointer<QTreeWidget> m_tree;
     const cVBALImageList* m_images = nullptr;

@@ -193,6 +193,50 @@ TEST_F(TreeViewTest, DeleteKeepsASensibleSelection)
     EXPECT_EQ(picked.size(), 2);
 }
 
+// A category tree three levels deep: every node is found by its key while the tree is built and
+// after it changes under the wrapper (deletes, moves, a key rewritten, the tree cleared by hand).
+TEST_F(TreeViewTest, KeysFindTheirNodesAsTheTreeChanges)
+{
+    const auto keyOf = [](int a, int b, int c) { return QStringLiteral("c%1.%2.%3").arg(a).arg(b).arg(c); };
+    QHash<QString, QTreeWidgetItem*> added;
+    for (int a = 0; a < 12; ++a) {
+        added.insert(keyOf(a, -1, -1), wrapper.NodeAdd(QStringLiteral("k"), cTreeView::tvwChild, keyOf(a, -1, -1), QString::number(a)));
+        for (int b = 0; b < 10; ++b) {
+            added.insert(keyOf(a, b, -1), child(keyOf(a, -1, -1), keyOf(a, b, -1), QStringLiteral("%1.%2").arg(a).arg(b)));
+            for (int c = 0; c < 5; ++c)
+                added.insert(keyOf(a, b, c),
+                             child(keyOf(a, b, -1), keyOf(a, b, c), QStringLiteral("%1.%2.%3").arg(a).arg(b).arg(c)));
+        }
+    }
+    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+        ASSERT_NE(it.value(), nullptr) << it.key().toStdString();
+        EXPECT_EQ(wrapper.nodeByKey(it.key()), it.value()) << it.key().toStdString();
+    }
+
+    // A subtree deleted takes its keys along; a moved one keeps them.
+    wrapper.NodeDelete(added.value(keyOf(3, -1, -1)), false);
+    EXPECT_EQ(wrapper.nodeByKey(keyOf(3, 4, 2)), nullptr);
+    EXPECT_EQ(wrapper.nodeByKey(keyOf(3, -1, -1)), nullptr);
+    wrapper.NodeMove(added.value(keyOf(5, -1, -1)), added.value(keyOf(4, 1, -1)), false);
+    EXPECT_EQ(wrapper.nodeByKey(keyOf(4, 1, 3)), added.value(keyOf(4, 1, 3)));
+    EXPECT_EQ(wrapper.nodeByKey(keyOf(4, 1, 3))->parent()->parent(), added.value(keyOf(5, -1, -1)));
+
+    // A key rewritten on the item, and a second node of a key put ahead of the first in tree
+    // order: the look-up answers as a walk of the tree would.
+    added.value(keyOf(6, 0, 0))->setData(0, cTreeView::KeyRole, QStringLiteral("renamed"));
+    EXPECT_EQ(wrapper.nodeByKey(QStringLiteral("renamed")), added.value(keyOf(6, 0, 0)));
+    EXPECT_EQ(wrapper.nodeByKey(keyOf(6, 0, 0)), nullptr);
+    auto* twin = new QTreeWidgetItem(QStringList(QStringLiteral("twin")));
+    twin->setData(0, cTreeView::KeyRole, keyOf(7, 2, 2));
+    root->insertChild(0, twin);
+    EXPECT_EQ(wrapper.nodeByKey(keyOf(7, 2, 2)), twin);
+
+    tree.clear();
+    EXPECT_EQ(wrapper.nodeByKey(keyOf(0, 0, 0)), nullptr);
+    EXPECT_NE(wrapper.NodeAdd(QString(), cTreeView::tvwLast, keyOf(0, 0, 0), QStringLiteral("again")), nullptr);
+    EXPECT_EQ(wrapper.nodeByKey(keyOf(0, 0, 0))->text(0), QStringLiteral("again"));
+}
+
 TEST_F(TreeViewTest, MoveOntoADescendantLiftsTheChildrenFirst)
 {
     EXPECT_FALSE(wrapper.NodeMove(vw, vw, true));
