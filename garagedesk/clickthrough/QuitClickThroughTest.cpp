@@ -228,12 +228,14 @@ TEST_P(QuitClickThroughTest, CloseBoxOfAnOrderOpenedFromTheListAsks)
     // The order still being filled in: it may be changed.
     VSFlexGrid* grid = nullptr;
     int row = -1;
+    int numberCol = -1;
     for (VSFlexGrid* candidate : list->findChildren<VSFlexGrid*>()) {
         for (int r = candidate->FixedRows(); r < candidate->Rows() && row < 0; ++r) {
             for (int col = 0; col < candidate->Cols() && row < 0; ++col) {
                 if (candidate->TextMatrix(r, col).trimmed() == QStringLiteral("WX202503010001")) {
                     grid = candidate;
                     row = r;
+                    numberCol = col;
                 }
             }
         }
@@ -243,8 +245,13 @@ TEST_P(QuitClickThroughTest, CloseBoxOfAnOrderOpenedFromTheListAsks)
     ASSERT_TRUE(grid) << "the list does not show the order being filled in";
     auto* view = grid->findChild<ListGridView*>();
     ASSERT_TRUE(view);
-    const QPoint at = view->cellRect(row, grid->FixedCols()).center();
-    click(QStringLiteral("双击列表行"), [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at); });
+    const QRect cell = view->cellRect(row, numberCol);
+    ASSERT_FALSE(cell.isEmpty()) << "the order's number is not on show";
+    const QPoint at = cell.center();
+    click(QStringLiteral("双击列表行"), [&] {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    });
     QPointer<frmEdit> host;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* candidate = qobject_cast<frmEdit*>(window); candidate && candidate->isVisible())

@@ -24,7 +24,7 @@ protected:
             return;
         addProgram(500001, 100, QStringLiteral("5001"), QStringLiteral("维修单"));
         addProgram(500002, 100, QStringLiteral("5002"), QStringLiteral("报价单"));
-        addProgram(500004, 100, QStringLiteral("5004"), QStringLiteral("结算单"));
+        addProgram(500010, 100, QStringLiteral("5010"), QStringLiteral("结算单"));
         addProgram(500003, 100, QStringLiteral("5003"), QStringLiteral("维修单窗口"), QStringLiteral("s"));
     }
 
@@ -64,7 +64,7 @@ TEST_P(QuitTest, EachPageWithChangesAsksBeforeTheProgramEnds)
         main->setShutDown([&ended] { ++ended; });
         ASSERT_TRUE(main->Form_Load());
         QList<QPointer<RecordingEditor>> editors;
-        for (const char* code : {"5001", "5002", "5004", "5003"}) {
+        for (const char* code : {"5001", "5002", "5010", "5003"}) {
             bool inWindow = false;
             ASSERT_TRUE(main->OpenMenu(QString::fromLatin1(code), inWindow, false));
             editors.append(lastEditor());
