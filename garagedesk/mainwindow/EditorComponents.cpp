@@ -131,6 +131,22 @@ void EditorComponents::clear(QObject* editor)
     }
 }
 
+bool EditorComponents::isModified(QObject* editor)
+{
+    bool modified = false;
+    if (editor && editor->metaObject()->indexOfMethod("isModified()") >= 0)
+        QMetaObject::invokeMethod(editor, "isModified", Qt::DirectConnection, Q_RETURN_ARG(bool, modified));
+    return modified;
+}
+
+bool EditorComponents::queryClose(QObject* editor)
+{
+    bool mayClose = true;
+    if (editor && editor->metaObject()->indexOfMethod("queryClose()") >= 0)
+        QMetaObject::invokeMethod(editor, "queryClose", Qt::DirectConnection, Q_RETURN_ARG(bool, mayClose));
+    return mayClose;
+}
+
 namespace {
 
 QString startFailureText(int progId)

@@ -42,6 +42,12 @@ public:
     // Clear on the editor, if it has one; failures stay inside.
     static void clear(QObject* editor);
 
+    // Whether the editor's page holds unsaved changes; false for an editor that cannot tell.
+    static bool isModified(QObject* editor);
+    // Lets the editor settle its unsaved changes with the user before its host goes (its own
+    // question, the one its 关闭 asks). False when it has to stay; an editor without the call may go.
+    static bool queryClose(QObject* editor);
+
     // An editor that did not start: the log record both hosts write, and a message that tells the
     // user, with the editor's own reason when it gave one.
     static void reportStartFailure(int progId, const QString& reason);

@@ -197,6 +197,29 @@ bool EditorPages::ClearControl()
     }
 }
 
+bool EditorPages::queryClose()
+{
+    for (int position = 2; position <= m_tabs->Tabs()->Count(); ++position) {
+        const int page = pageAt(position);
+        QWidget* editor = this->editor(page);
+        if (!EditorComponents::isModified(editor))
+            continue;
+        showPage(page);
+        if (!EditorComponents::queryClose(editor))
+            return false;
+    }
+    return true;
+}
+
+void EditorPages::showPage(int page)
+{
+    auto it = m_pages.constFind(page);
+    if (it == m_pages.cend())
+        return;
+    if (VsTab* tab = m_tabs->Tabs()->Item(it->menuCode + QLatin1Char('-') + QString::number(page)); tab && !tab->Selected())
+        tab->setSelected(true);
+}
+
 int EditorPages::pageAt(int position) const
 {
     VsTab* tab = m_tabs->Tabs()->Item(position);

@@ -44,6 +44,12 @@ public:
     void showStartPage();
     // Clears and removes every editor; the holders and tabs stay for the closing window.
     bool ClearControl();
+    // Before the window closes: each page with unsaved changes comes to the front and settles
+    // them with the user, in the order of the tabs. False at the first page that has to stay,
+    // which is left in front.
+    bool queryClose();
+    // Brings the page's tab forward.
+    void showPage(int page);
 
     void jqVSTab_Activated(VsTab* Tab);
     void jqVSTab_Deactivated(VsTab* Tab);

@@ -274,8 +274,27 @@ void frmEdit::editorUnload(QObject*, bool flag)
         close();
 }
 
+bool frmEdit::queryClose()
+{
+    if (m_editorUnloaded || !EditorComponents::isModified(m_editor))
+        return true;
+    bringForward();
+    return EditorComponents::queryClose(m_editor);
+}
+
+void frmEdit::closeSettled()
+{
+    m_settled = true;
+    close();
+}
+
 void frmEdit::closeEvent(QCloseEvent* event)
 {
+    // An editor that asked to go has had its question already; the close box asks here.
+    if (!m_settled && !queryClose()) {
+        event->ignore();
+        return;
+    }
     if (m_params)
         m_params->Clear();
     releaseEditor();

@@ -38,6 +38,11 @@ public:
     void setQuietStartFailure(bool quiet) { m_quietFailure = quiet; }
     // Normal state, in front of the other windows.
     void bringForward();
+    // Before the window goes other than by its editor's own 关闭: with unsaved changes, the
+    // window comes to the front and its editor asks. False when it has to stay.
+    bool queryClose();
+    // Closes the window whose changes its owner has settled already (the program is ending).
+    void closeSettled();
 
     int ProgID() const { return m_progId; }
     QString Caption() const { return m_caption; }
@@ -82,6 +87,7 @@ private:
     bool m_editorUnloaded = false;
     bool m_starting = false;
     bool m_quietFailure = false;
+    bool m_settled = false;  // the editor has had its question; closing asks no more
     QList<QVariantList> m_startReports;  // the editor's errmessage events while it starts
     QWidget* picHolder = nullptr;
     QStatusBar* StatusBar = nullptr;

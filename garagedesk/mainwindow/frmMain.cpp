@@ -362,9 +362,25 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // Work being edited is never dropped unasked, whichever way the program is left.
+    if (!queryCloseEditors()) {
+        event->ignore();
+        return;
+    }
     Form_QueryUnload();
     Form_Unload();
     event->accept();
+}
+
+bool frmMain::queryCloseEditors()
+{
+    if (!m_pages->queryClose())
+        return false;
+    for (frmEdit* window : findChildren<frmEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!window->queryClose())
+            return false;
+    }
+    return true;
 }
 
 void frmMain::Form_QueryUnload()
@@ -390,7 +406,7 @@ void frmMain::Form_Unload()
     ClearControl();
     // The separate host windows go before the run's objects do.
     for (frmEdit* window : findChildren<frmEdit*>(QString(), Qt::FindDirectChildrenOnly))
-        window->close();
+        window->closeSettled();
     releaseMenuBar();
     if (m_openingParameters)
         m_openingParameters->Clear();

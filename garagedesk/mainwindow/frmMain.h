@@ -128,6 +128,9 @@ private:
     void loadStatusLinks();
     bool loadGroups();
     void restoreGroup();
+    // Each open page and separate window with unsaved changes asks before the program ends;
+    // false when one has to stay (it is left in front).
+    bool queryCloseEditors();
     void Form_QueryUnload();
     void Form_Unload();
     QString picturePath(const QString& fileName) const;

@@ -58,6 +58,12 @@ public:
     // Forwards to the hosted form's IMessageUI::PostMessage; 0 when the form has none.
     Q_INVOKABLE int IMessageUI_PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam);
 
+    // Whether the page holds changes that closing it now would lose.
+    Q_INVOKABLE virtual bool isModified() { return false; }
+    // Asked before the page goes without its own 关闭 (the host window closes, the program ends):
+    // settles unsaved changes with the user. False when the page has to stay. Raises no unload.
+    Q_INVOKABLE virtual bool queryClose() { return true; }
+
     SystemObject* system() const { return m_system; }
     int progId() const { return m_progId; }
     const ProgramRecord& program() const { return m_program; }

@@ -409,20 +409,34 @@ bool oedit::runTool(const QString& menuCode)
     return done;
 }
 
+bool oedit::isModified()
+{
+    return m_formUi && m_formUi->IsDirty();
+}
+
+bool oedit::queryClose()
+{
+    if (!isModified())
+        return true;
+    const int answer = DialogService::MsgBox(QStringLiteral("单据已经修改，是否保存？"),
+                                             DialogService::YesNoCancel | DialogService::Question,
+                                             QStringLiteral("提示："));
+    if (answer == DialogService::Cancel)
+        return false;
+    if (answer == DialogService::Yes) {
+        if (!m_formUi->FileSave())
+            return false;
+        // The host may still keep the page (another page's answer was 取消): its toolbar follows.
+        m_editing = false;
+        updateActions();
+    }
+    return true;
+}
+
 bool oedit::closeForm()
 {
-    if (m_formUi && m_formUi->IsDirty()) {
-        const int answer = DialogService::MsgBox(QStringLiteral("单据已经修改，是否保存？"),
-                                                 DialogService::YesNoCancel | DialogService::Question,
-                                                 QStringLiteral("提示："));
-        if (answer == DialogService::Cancel)
-            return false;
-        if (answer == DialogService::Yes) {
-            if (!m_formUi->FileSave())
-                return false;
-            m_editing = false;
-        }
-    }
+    if (!queryClose())
+        return false;
     emit unload(true);
     return true;
 }

@@ -41,9 +41,13 @@ public:
     // calls nothing. A command the user may not run is refused with a message that says why; the
     // result is false then and when the form did nothing.
     Q_INVOKABLE bool runCommand(const QString& key);
-    // Asks about unsaved changes, saves the form's layout state and asks the host to close.
-    // False when the user chose to stay or the save failed.
+    // Settles unsaved changes (queryClose) and asks the host to close. False when the user chose
+    // to stay or the save failed.
     Q_INVOKABLE bool closeForm();
+    bool isModified() override;
+    // With unsaved changes, asks "单据已经修改，是否保存？": 是 saves (a failed save stays), 否 leaves
+    // them, 取消 stays. Every way of closing a page asks through here.
+    bool queryClose() override;
     // Runs the tool of the program registered under the menu code on the current document.
     Q_INVOKABLE bool runTool(const QString& menuCode);
     // Pops up the tools menu (the form's own items, then the program's tools) at (x, y) twips in

@@ -9,6 +9,7 @@ bool RecordingEditor::startResult = true;
 std::function<void(RecordingEditor*)> RecordingEditor::duringStart;
 QList<RecordingEditor::Start> RecordingEditor::starts;
 QList<QPointer<RecordingEditor>> RecordingEditor::instances;
+QStringList RecordingEditor::questions;
 
 int RecordingForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)
 {
@@ -29,6 +30,7 @@ void RecordingEditor::reset()
     duringStart = {};
     starts.clear();
     instances.clear();
+    questions.clear();
 }
 
 void RecordingEditor::registerEverywhere()
@@ -85,6 +87,12 @@ void RecordingEditor::setsParameters(ParameterCollection* parameters)
     EditorBase::setsParameters(parameters);
     for (int i = 1; parameters && i <= parameters->Count(); ++i)
         sParametersSeen.append(parameters->Item(i).Name() + QLatin1Char('=') + parameters->Item(i).Value().toString());
+}
+
+bool RecordingEditor::queryClose()
+{
+    questions.append(objectName() + (isVisible() ? QString() : QStringLiteral(" (hidden)")));
+    return mayClose;
 }
 
 void RecordingEditor::Clear()

@@ -58,6 +58,12 @@ public:
     // Raises an event by its lower-case name with its arguments, as a component does.
     void raise(const QString& name, const QVariantList& arguments);
 
+    // Unsaved changes as the test sets them; queryClose answers mayClose.
+    bool isModified() override { return modified; }
+    bool queryClose() override;
+    bool modified = false;
+    bool mayClose = true;
+
     RecordingForm* recordingForm() const { return m_form; }
     QString classId() const { return m_classId; }
     QStringList sParametersSeen;
@@ -68,6 +74,9 @@ public:
     static std::function<void(RecordingEditor*)> duringStart;
     static QList<Start> starts;
     static QList<QPointer<RecordingEditor>> instances;
+    // The editors asked by queryClose, in order: their names, " (hidden)" added when the page
+    // was not on show as it asked.
+    static QStringList questions;
     static void reset();
     // Registers the recorder under every editor class identifier.
     static void registerEverywhere();
