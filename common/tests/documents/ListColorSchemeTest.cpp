@@ -189,8 +189,11 @@ TEST_P(ListColorSchemeTest, ALongSchemeColoursByEveryRuleInItsOrder)
                QStringLiteral("<report><render><colorscheme title=\"单号\"><color compare=\"WX4\" value=\"16711680\" mode=\"cell\"/>"
                               "</colorscheme></render></report>"));
     store(xml);
-    ASSERT_TRUE(colors.sfSetColorScheme(kList, &grid, &system()));
+    ASSERT_TRUE(colors.colourLoadedList(kList, &grid, &system()));
     EXPECT_EQ(backs(), (Paint{".....", ".gggg", ".....", ".b...", "....."})) << "the last rule for 填单 wins; 已审核<n> matches no row";
+    ASSERT_EQ(legend.count(), 10'000);
+    EXPECT_EQ(legend.lblSign(9'999)->text(), QStringLiteral("最后"));
+    EXPECT_EQ(legend.lblSign(10'000)->text(), QStringLiteral("单号WX4"));
 
     RenderScheme scheme;
     ASSERT_TRUE(RenderScheme::fromXml(xml, &scheme));
