@@ -10,7 +10,6 @@
 #include "SystemObject.h"
 #include "ValueConverter.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -18,9 +17,9 @@
 
 namespace {
 
-// How a value is printed: as it is stored, as money (two decimals), or as a date that prints
-// empty where it stands for "no date".
-enum class Shown { Plain, Amount, Date };
+// The header fields and line columns that are amounts or dates: the values are written as stored,
+// the page's layout tells the preview to show them as money or as a date.
+using Shown = PrintValueKind;
 
 // A header field: the name the print templates know and the column it shows; a field without a
 // column is worked out from the header row.
@@ -29,7 +28,7 @@ struct HeaderField
     QString name;
     QString column;
     QString (*compute)(const Recordset& header) = nullptr;
-    Shown shown = Shown::Plain;
+    Shown shown = Shown::Text;
 };
 
 // A column of a line table: its title and the column it shows, a bare name for a column of the
@@ -38,7 +37,7 @@ struct LineColumn
 {
     QString title;
     QString column;
-    Shown shown = Shown::Plain;
+    Shown shown = Shown::Text;
 };
 
 struct LineTable
@@ -131,7 +130,7 @@ QString amountOwed(const Recordset& header)
 {
     const Money owed = amountOf(header, QStringLiteral("费用合计")) - amountOf(header, QStringLiteral("收款合计"))
                        - amountOf(header, QStringLiteral("扣款合计"));
-    return owed.fixed(2);
+    return owed.text(2);
 }
 
 const PrintedDocument& repairOrder()
@@ -197,20 +196,6 @@ const PrintedDocument& settlement()
     return document;
 }
 
-// The text a customer reads for a stored value: an amount with two decimals (nothing for no
-// value), a date that stands for "no date" as nothing.
-QString shownText(const QString& text, Shown shown)
-{
-    if (shown == Shown::Amount)
-        return text.trimmed().isEmpty() ? QString() : Money::leadingNumber(text).fixed(2);
-    if (shown == Shown::Date) {
-        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-        if (date.isValid() && date < QDate(1900, 1, 2))
-            return QString();
-    }
-    return text;
-}
-
 // The shop as it heads every page: its name, address and telephone from the settings.
 const QList<PrintLayoutItem>& letterhead()
 {
@@ -228,11 +213,16 @@ const QStringList& shopSettingKeys()
 }
 
 // "合计=费用合计": the field 合计 under the caption 费用合计; a bare name is its own caption.
-PrintLayoutItem shownItem(const QString& entry)
+PrintLayoutItem shownItem(const QString& entry, const PrintedDocument& document)
 {
     const qsizetype equals = entry.indexOf(QLatin1Char('='));
     const QString field = equals < 0 ? entry : entry.left(equals);
-    return {field, equals < 0 ? entry : entry.mid(equals + 1), field == QStringLiteral("备注")};
+    Shown shown = Shown::Text;
+    for (const HeaderField& header : document.fields) {
+        if (header.name == field)
+            shown = header.shown;
+    }
+    return {field, equals < 0 ? entry : entry.mid(equals + 1), field == QStringLiteral("备注"), shown};
 }
 
 QString tableName(const LineTable& table)
@@ -247,19 +237,21 @@ PrintDataLayout pageLayout(const PrintedDocument& document)
     layout.title = document.title;
     layout.letterhead = letterhead();
     for (const QString& entry : document.shownFields)
-        layout.fields << shownItem(entry);
+        layout.fields << shownItem(entry, document);
     for (const QString& entry : document.shownTotals)
-        layout.totals << shownItem(entry);
+        layout.totals << shownItem(entry, document);
     for (const LineTable& table : lineTables()) {
-        PrintLayoutTable shown{tableName(table), captions.value(table.kind), {}, {}};
+        PrintLayoutTable shown{tableName(table), captions.value(table.kind), {}, {}, {}};
         for (int c = 0; c < table.columns.size(); ++c) {
             const LineColumn& column = table.columns[c];
             const qsizetype summed = summedColumns.indexOf(column.column);
-            if (column.column.isEmpty() || column.shown == Shown::Amount || summed >= 0
-                || column.column == QStringLiteral("折扣率"))
+            if (column.shown == Shown::Amount)
+                shown.amountColumns << c;
+            else if (column.column.isEmpty() || summed >= 0 || column.column == QStringLiteral("折扣率"))
                 shown.numericColumns << c;
             if (summed >= 0)
-                shown.totals << PrintLayoutItem{tableName(table) + column.column + QStringLiteral("小计"), column.title};
+                shown.totals << PrintLayoutItem{tableName(table) + column.column + QStringLiteral("小计"), column.title,
+                                                false, column.shown};
         }
         layout.tables << shown;
     }
@@ -298,10 +290,8 @@ public:
         for (int i = 0; i < shop.size(); ++i)
             page->Field(shop[i].field, m_system.Setting(shopSettingKeys().at(i), QStringLiteral("system")).Value().trimmed());
         int column = 0;
-        for (const HeaderField& field : m_document.fields) {
-            const QString text = field.compute ? field.compute(header) : ValueConverter::ToText(header.Fields(column++));
-            page->Field(field.name, shownText(text, field.shown));
-        }
+        for (const HeaderField& field : m_document.fields)
+            page->Field(field.name, field.compute ? field.compute(header) : ValueConverter::ToText(header.Fields(column++)));
         for (const LineTable& table : lineTables()) {
             if (!writeLines(id, table, page, error))
                 return false;
@@ -346,20 +336,15 @@ private:
                     printed->Cell(c, line, QString::number(line));
                     continue;
                 }
-                const QString text = shownText(ValueConverter::ToText(rows.Fields(field++)), column.shown);
+                const QString text = ValueConverter::ToText(rows.Fields(field++));
                 printed->Cell(c, line, text);
-                // The printed texts are summed, so that a subtotal adds up the amounts shown above it.
                 const qsizetype summed = summedColumns.indexOf(column.column);
                 if (summed >= 0)
                     sums[summed] += Money::leadingNumber(text);
             }
         }
-        for (const LineColumn& column : table.columns) {
-            const qsizetype s = summedColumns.indexOf(column.column);
-            if (s >= 0)
-                page->Field(name + summedColumns[s] + QStringLiteral("小计"),
-                            column.shown == Shown::Amount ? sums[s].fixed(2) : sums[s].text());
-        }
+        for (int s = 0; s < summedColumns.size(); ++s)
+            page->Field(name + summedColumns[s] + QStringLiteral("小计"), sums[s].text());
         return true;
     }
 

@@ -4,6 +4,47 @@
 
 namespace {
 
+const QString amountKind = QStringLiteral("amount");
+const QString dateKind = QStringLiteral("date");
+
+QString kindName(PrintValueKind kind)
+{
+    switch (kind) {
+    case PrintValueKind::Amount:
+        return amountKind;
+    case PrintValueKind::Date:
+        return dateKind;
+    case PrintValueKind::Text:
+        break;
+    }
+    return {};
+}
+
+PrintValueKind kindNamed(const QString& name)
+{
+    if (name == amountKind)
+        return PrintValueKind::Amount;
+    if (name == dateKind)
+        return PrintValueKind::Date;
+    return PrintValueKind::Text;
+}
+
+QJsonArray columnsToJson(const QList<int>& columns)
+{
+    QJsonArray array;
+    for (int column : columns)
+        array.append(column);
+    return array;
+}
+
+QList<int> columnsFromJson(const QJsonValue& value)
+{
+    QList<int> columns;
+    for (const QJsonValue& column : value.toArray())
+        columns.append(column.toInt(-1));
+    return columns;
+}
+
 QJsonArray itemsToJson(const QList<PrintLayoutItem>& items)
 {
     QJsonArray array;
@@ -11,6 +52,8 @@ QJsonArray itemsToJson(const QList<PrintLayoutItem>& items)
         QJsonObject object{{QStringLiteral("field"), item.field}, {QStringLiteral("caption"), item.caption}};
         if (item.wide)
             object.insert(QStringLiteral("wide"), true);
+        if (item.kind != PrintValueKind::Text)
+            object.insert(QStringLiteral("kind"), kindName(item.kind));
         array.append(object);
     }
     return array;
@@ -22,7 +65,8 @@ QList<PrintLayoutItem> itemsFromJson(const QJsonValue& value)
     for (const QJsonValue& entry : value.toArray()) {
         const QJsonObject object = entry.toObject();
         items.append({object.value(QStringLiteral("field")).toString(), object.value(QStringLiteral("caption")).toString(),
-                      object.value(QStringLiteral("wide")).toBool()});
+                      object.value(QStringLiteral("wide")).toBool(),
+                      kindNamed(object.value(QStringLiteral("kind")).toString())});
     }
     return items;
 }
@@ -33,12 +77,10 @@ QJsonObject PrintDataLayout::toJson() const
 {
     QJsonArray tableArray;
     for (const PrintLayoutTable& table : tables) {
-        QJsonArray numeric;
-        for (int column : table.numericColumns)
-            numeric.append(column);
         tableArray.append(QJsonObject{{QStringLiteral("table"), table.table},
                                       {QStringLiteral("caption"), table.caption},
-                                      {QStringLiteral("numeric"), numeric},
+                                      {QStringLiteral("numeric"), columnsToJson(table.numericColumns)},
+                                      {QStringLiteral("amounts"), columnsToJson(table.amountColumns)},
                                       {QStringLiteral("totals"), itemsToJson(table.totals)}});
     }
     return QJsonObject{{QStringLiteral("title"), title},
@@ -61,8 +103,8 @@ PrintDataLayout PrintDataLayout::fromJson(const QJsonObject& object)
         PrintLayoutTable table;
         table.table = tableObject.value(QStringLiteral("table")).toString();
         table.caption = tableObject.value(QStringLiteral("caption")).toString();
-        for (const QJsonValue& column : tableObject.value(QStringLiteral("numeric")).toArray())
-            table.numericColumns.append(column.toInt(-1));
+        table.numericColumns = columnsFromJson(tableObject.value(QStringLiteral("numeric")));
+        table.amountColumns = columnsFromJson(tableObject.value(QStringLiteral("amounts")));
         table.totals = itemsFromJson(tableObject.value(QStringLiteral("totals")));
         layout.tables.append(table);
     }

@@ -121,13 +121,13 @@ const QStringList vehicleFieldNames{"车牌号码", "行驶证号", "发动机�
 
 const Rows repairItems{
     {"行号", "项目编码", "项目名称", "工艺", "工时", "单价", "修理费", "折扣%", "实际金额", "性质", "备注"},
-    {"1", "BY001", "更换机油", "全合成", "1.5", "80.00", "120.00", "100", "120.00", "维修", ""},
-    {"2", "BY001", "更换机油", "全合成", "0.5", "100.00", "50.00", "50", "25.00", "三包", "半价"},
+    {"1", "BY001", "更换机油", "全合成", "1.5", "80", "120", "100", "120", "维修", ""},
+    {"2", "BY001", "更换机油", "全合成", "0.5", "100", "50", "50", "25", "三包", "半价"},
 };
 const Rows parts{
     {"行号", "配件编码", "配件名称", "配件规格", "单位", "数量", "单价", "金额", "折扣%", "实收金额", "性质", "备注"},
-    {"1", "", "", "", "", "0.1", "1.00", "0.10", "100", "0.10", "索赔", "旧件"},
-    {"2", "PJ001", "机油滤清器", "Φ80", "个", "0.2", "302.50", "60.50", "100", "60.50", "维修", ""},
+    {"1", "", "", "", "", "0.1", "1", "0.1", "100", "0.1", "索赔", "旧件"},
+    {"2", "PJ001", "机油滤清器", "Φ80", "个", "0.2", "302.5", "60.5", "100", "60.5", "维修", ""},
 };
 const QStringList otherFeeTitles{"行号", "项目编码", "服务项目", "数量", "单价", "费用", "折扣%", "实收金额", "服务描述"};
 
@@ -145,24 +145,25 @@ TEST_P(DocumentPrintTest, ARepairOrderPrintsItsHeaderAndThreeLineTablesWithSubto
     const PrintPage* page = printed(data);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->fieldNames(),
-              fieldNames(shopFieldNames + vehicleFieldNames + QStringList{"维修单号", "送修日期", "行驶里程", "维修类型", "送修人", "联系电话",
-                                                         "单据性质", "备注", "合计", "制单日期", "制单人", "审核日期", "审核人"}));
+              fieldNames(shopFieldNames + vehicleFieldNames
+                         + QStringList{"维修单号", "送修日期", "行驶里程", "维修类型", "送修人", "联系电话", "单据性质", "备注",
+                                       "合计", "制单日期", "制单人", "审核日期", "审核人"}));
     expectFields(page, {{"车牌号码", "浙A12345"},  {"行驶证号", ""},          {"发动机号", "E778"},
                         {"车架号", "LV0001"},      {"车型", "轿车"},           {"车名", "家用轿车"},
                         {"颜色", "白"},            {"变速箱号", "G-6"},        {"车主姓名", "张伟"},
                         {"维修单号", "WX2412001"}, {"送修日期", "2024-12-26"}, {"行驶里程", "12345"},
                         {"维修类型", "保养"},      {"送修人", "李四"},         {"联系电话", "13800000000"},
-                        {"单据性质", "普通"},      {"备注", "客户自带机油"},   {"合计", "205.60"},
-                        {"制单日期", "2024-12-26"}, {"制单人", "admin"},       {"审核日期", ""},
+                        {"单据性质", "普通"},      {"备注", "客户自带机油"},   {"合计", "205.6"},
+                        {"制单日期", "2024-12-26"}, {"制单人", "admin"},       {"审核日期", "1900-01-01"},
                         {"审核人", ""}});
     EXPECT_EQ(page->tableNames(), (QStringList{"jqGrid_0", "jqGrid_1", "jqGrid_2"}));
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))), repairItems);
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), parts) << "ordered by line id; a gone product leaves its cells empty";
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))), Rows{otherFeeTitles});
     // Subtotals are exact sums of the printed texts: 0.1 + 0.2 is 0.3.
-    expectFields(page, {{"jqGrid_0数量小计", "2"},   {"jqGrid_0金额小计", "170.00"},  {"jqGrid_0实际金额小计", "145.00"},
-                        {"jqGrid_1数量小计", "0.3"}, {"jqGrid_1金额小计", "60.60"},   {"jqGrid_1实际金额小计", "60.60"},
-                        {"jqGrid_2数量小计", "0"},   {"jqGrid_2金额小计", "0.00"},    {"jqGrid_2实际金额小计", "0.00"}});
+    expectFields(page, {{"jqGrid_0数量小计", "2"},   {"jqGrid_0金额小计", "170"},  {"jqGrid_0实际金额小计", "145"},
+                        {"jqGrid_1数量小计", "0.3"},   {"jqGrid_1金额小计", "60.6"}, {"jqGrid_1实际金额小计", "60.6"},
+                        {"jqGrid_2数量小计", "0"},   {"jqGrid_2金额小计", "0"},    {"jqGrid_2实际金额小计", "0"}});
 }
 
 TEST_P(DocumentPrintTest, ASettlementPrintsItsOwnLinesAndWhatIsStillOwed)
@@ -178,24 +179,24 @@ TEST_P(DocumentPrintTest, ASettlementPrintsItsOwnLinesAndWhatIsStillOwed)
                                        "实收金额", "优惠金额", "欠收金额", "维修单号", "送修日期", "行驶里程", "维修类型",
                                        "送修人", "联系电话", "单据性质", "备注", "制单日期", "制单人", "审核日期", "审核人"}));
     expectFields(page, {{"车主姓名", "张伟"},        {"结算单号", "JS2412001"}, {"结算日期", "2024-12-28"},
-                        {"其它费用", "100.00"},      {"费用合计", "100.00"},    {"实收金额", "33.33"},
-                        {"优惠金额", "0.00"},        {"欠收金额", "66.67"},     {"维修单号", "WX2412001"},
+                        {"其它费用", "100"},         {"费用合计", "100"},       {"实收金额", "33.333"},
+                        {"优惠金额", "0"},           {"欠收金额", "66.67"},     {"维修单号", "WX2412001"},
                         {"审核日期", "2024-12-28"},  {"审核人", "admin"}});
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))), Rows{repairItems.first()}) << "not the repair order's lines";
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), Rows{parts.first()});
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))),
-              (Rows{otherFeeTitles, {"1", "QT001", "拖车费", "1", "100.00", "100.00", "100", "100.00", "夜间拖车"}}));
-    expectFields(page, {{"jqGrid_2数量小计", "1"}, {"jqGrid_2金额小计", "100.00"}, {"jqGrid_0实际金额小计", "0.00"}});
+              (Rows{otherFeeTitles, {"1", "QT001", "拖车费", "1", "100", "100", "100", "100", "夜间拖车"}}));
+    expectFields(page, {{"jqGrid_2数量小计", "1"}, {"jqGrid_2金额小计", "100"}, {"jqGrid_0实际金额小计", "0"}});
 
-    // Owed: 费用合计 − 收款合计 − 扣款合计, to two decimals half away from zero.
+    // Owed: 费用合计 − 收款合计 − 扣款合计, to two decimals half away from zero, without trailing zeros.
     const struct {
         const char* total;
         const char* received;
         const char* allowed;
         const char* owed;
-    } amounts[] = {{"100", "100", "0", "0.00"},  {"100", "90", "20", "-10.00"}, {"12.345", "0", "0", "12.35"},
-                   {"2.675", "0", "0", "2.68"},  {"10", "0.005", "0", "10.00"}, {"0", "0.004", "0", "0.00"},
-                   {"250.5", "0", "0", "250.50"}};
+    } amounts[] = {{"100", "100", "0", "0"},     {"100", "90", "20", "-10"}, {"12.345", "0", "0", "12.35"},
+                   {"2.675", "0", "0", "2.68"},  {"10", "0.005", "0", "10"}, {"0", "0.004", "0", "0"},
+                   {"250.5", "0", "0", "250.5"}};
     for (const auto& a : amounts) {
         ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET 费用合计 = %1, 收款合计 = %2, 扣款合计 = %3 WHERE 单据ID = 5")
                              .arg(QString::fromLatin1(a.total), QString::fromLatin1(a.received), QString::fromLatin1(a.allowed))));
@@ -208,8 +209,8 @@ TEST_P(DocumentPrintTest, ASettlementPrintsItsOwnLinesAndWhatIsStillOwed)
 
 // What a customer is handed when the shop keeps no print template: the shop and the document's
 // title over the header under its captions, the kinds of line the document has with their
-// subtotals, the totals and lines to sign on; none of the names the templates use, and no date
-// where the document has none.
+// subtotals, the totals and lines to sign on; amounts as money and no date where the document has
+// none, while the values the templates read stay as written; none of the names the templates use.
 TEST_P(DocumentPrintTest, WithoutATemplateAnOrderReadsAsAPageForTheCustomer)
 {
     ScriptedDialogs dialogs;
@@ -227,7 +228,9 @@ TEST_P(DocumentPrintTest, WithoutATemplateAnOrderReadsAsAPageForTheCustomer)
     PrintData data;
     const PrintPage* page = printed(data);
     ASSERT_NE(page, nullptr);
-    expectFields(page, {{"单位名称", "安顺汽车维修服务中心"}, {"单位地址", "文三路 88 号"}, {"单位电话", "0571-88886666"}});
+    expectFields(page, {{"单位名称", "安顺汽车维修服务中心"}, {"单位地址", "文三路 88 号"}, {"单位电话", "0571-88886666"},
+                        {"审核日期", "1900-01-01"}, {"合计", "205.6"}, {"jqGrid_0金额小计", "170"}});
+    EXPECT_EQ(page->Table(QStringLiteral("jqGrid_1"))->cell(6, 2), QStringLiteral("302.5"));
 
     PrintRenderer renderer(data, QStringLiteral("维修单 - 预览"));
     QImage paper(794, 1123, QImage::Format_RGB32);
@@ -239,8 +242,8 @@ TEST_P(DocumentPrintTest, WithoutATemplateAnOrderReadsAsAPageForTheCustomer)
                                             "维修单号：WX2412001", "送修日期：2024-12-26", "维修类型：保养"}));
     for (const char* shown : {"审核日期：", "车主姓名：张伟", "备注：客户自带机油", "维修项目", "配件",
                                  "小计　　工时：2　　修理费：170.00　　实际金额：145.00",
-                                 "小计　　数量：0.3　　金额：60.60　　实收金额：60.60", "302.50", "费用合计：205.60",
-                                 "客户签字", "经办人签字"})
+                                 "小计　　数量：0.3　　金额：60.60　　实收金额：60.60", "302.50", "0.10", "1.5",
+                                 "费用合计：205.60", "客户签字", "经办人签字"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
     for (const QString& text : texts) {
         EXPECT_FALSE(text.contains(QStringLiteral("jqGrid")) || text.contains(QStringLiteral("1900"))) << text.toStdString();
@@ -254,7 +257,8 @@ TEST_P(DocumentPrintTest, WithoutATemplateAnOrderReadsAsAPageForTheCustomer)
     ASSERT_EQ(settled.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
     const QStringList settledTexts = settled.sheetTexts(0);
     EXPECT_EQ(settledTexts.value(2), QStringLiteral("结算单"));
-    EXPECT_TRUE(settledTexts.contains(QStringLiteral("欠收金额：66.67")));
+    for (const char* shown : {"其它费用：100.00", "实收金额：33.33", "优惠金额：0.00", "欠收金额：66.67", "100.00", "审核日期：2024-12-28"})
+        EXPECT_TRUE(settledTexts.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_TRUE(settledTexts.contains(QStringLiteral("其它费用"))) << "its own kind of line";
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }

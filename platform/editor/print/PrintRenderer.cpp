@@ -1,7 +1,9 @@
 #include "PrintRenderer.h"
 
+#include "Money.h"
 #include "PrintData.h"
 
+#include <QDate>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -18,6 +20,28 @@ const QString wideGap = QStringLiteral("　　");
 qreal points(qreal value, const QPaintDevice* device)
 {
     return value * device->logicalDpiX() / 72.0;
+}
+
+// What a reader is shown for a value of a described page: money with two decimals (an empty amount
+// stays empty), nothing for a date that stands for "no date", any other text as written.
+QString shownValue(const QString& text, PrintValueKind kind)
+{
+    switch (kind) {
+    case PrintValueKind::Amount:
+        return text.trimmed().isEmpty() ? QString() : Money::leadingNumber(text).fixed(2);
+    case PrintValueKind::Date: {
+        const QDate date = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+        return date.isValid() && date <= QDate(1900, 1, 1) ? QString() : text;
+    }
+    case PrintValueKind::Text:
+        break;
+    }
+    return text;
+}
+
+QString itemText(const PrintLayoutItem& item, const PrintPage& page)
+{
+    return item.caption + colon + shownValue(page.field(item.field), item.kind);
 }
 }
 
@@ -98,7 +122,7 @@ void PrintRenderer::layoutPlainPage(const PrintPage& page)
         if (table->columns() == 0 || table->rows() == 0)
             continue;
         addGap(m_lineHeight / 2);
-        addTable(*table, {});
+        addTable(*table, PrintLayoutTable{});
     }
 }
 
@@ -129,7 +153,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         fields.texts.clear();
     };
     for (const PrintLayoutItem& item : layout.fields) {
-        const QString text = item.caption + colon + page.field(item.field);
+        const QString text = itemText(item, page);
         if (item.wide) {
             flush();
             Line wide = fields;
@@ -151,10 +175,10 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
             continue;
         addGap(m_lineHeight / 2);
         addText(shown.caption, Face::Bold, Qt::AlignLeft, m_lineHeight);
-        addTable(*table, shown.numericColumns);
+        addTable(*table, shown);
         QStringList totals;
         for (const PrintLayoutItem& item : shown.totals)
-            totals << item.caption + colon + page.field(item.field);
+            totals << itemText(item, page);
         if (!totals.isEmpty())
             addText(QStringLiteral("小计") + wideGap + totals.join(wideGap), Face::Normal, Qt::AlignRight, m_lineHeight);
     }
@@ -173,7 +197,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         for (qsizetype k = end - i; k < totalCells; ++k)
             totals.texts << QString();
         for (qsizetype j = i; j < end; ++j)
-            totals.texts << layout.totals[j].caption + colon + page.field(layout.totals[j].field);
+            totals.texts << itemText(layout.totals[j], page);
         addLine(totals, nullptr);
     }
 
@@ -188,15 +212,19 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
     }
 }
 
-void PrintRenderer::addTable(const PrintTable& table, const QList<int>& numericColumns)
+void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& shown)
 {
     const QFontMetricsF metrics(m_font, m_device);
     const QFontMetricsF boldMetrics(m_bold, m_device);
+    const auto text = [&](int column, int row) {
+        const bool amount = row > 0 && shown.amountColumns.contains(column);
+        return shownValue(table.cell(column, row), amount ? PrintValueKind::Amount : PrintValueKind::Text);
+    };
     QList<qreal> widths(table.columns(), points(minimumColumn, m_device));
     for (int row = 0; row < table.rows(); ++row) {
         const QFontMetricsF& used = row == 0 ? boldMetrics : metrics;
         for (int column = 0; column < table.columns(); ++column)
-            widths[column] = qMax(widths[column], used.horizontalAdvance(table.cell(column, row)) + 3 * m_padding);
+            widths[column] = qMax(widths[column], used.horizontalAdvance(text(column, row)) + 3 * m_padding);
     }
     qreal total = 0;
     for (qreal width : widths)
@@ -213,14 +241,14 @@ void PrintRenderer::addTable(const PrintTable& table, const QList<int>& numericC
     heading.height = m_lineHeight;
     for (int column = 0; column < table.columns(); ++column) {
         heading.texts.append(table.cell(column, 0));
-        heading.right.append(numericColumns.contains(column));
+        heading.right.append(shown.numericColumns.contains(column) || shown.amountColumns.contains(column));
     }
     addLine(heading, nullptr);
     for (int row = 1; row < table.rows(); ++row) {
         Line line = heading;
         line.heading = false;
         for (int column = 0; column < table.columns(); ++column)
-            line.texts[column] = table.cell(column, row);
+            line.texts[column] = text(column, row);
         addLine(line, &heading);
     }
 }

@@ -12,11 +12,13 @@ class PrintTable;
 class QPaintDevice;
 class QPainter;
 struct PrintDataLayout;
+struct PrintLayoutTable;
 
 // Lays a print-data document out on sheets of paper without a template. A page that carries a
 // layout (PrintDataLayout) comes out as its writer described it for a customer: the shop, the
 // title, the header fields under their captions, the tables under theirs with numbers aligned
-// right and their totals, the document's totals and lines to sign on. A page without one shows a
+// right and their totals, the document's totals and lines to sign on; amounts with two decimals
+// and no date where one stands for "no date", whatever text the page holds for them. A page without one shows a
 // title, its fields as "name：text" pairs in two columns, then each table as a ruled grid. A
 // table's title row (row 0) repeats on every sheet the table runs onto; each page of the document
 // starts a new sheet.
@@ -56,7 +58,8 @@ private:
     void addLine(const Line& line, const Line* repeatHeading);
     void addText(const QString& text, Face face, Qt::Alignment align, qreal height);
     void addGap(qreal height);
-    void addTable(const PrintTable& table, const QList<int>& numericColumns);
+    // The table's cells, aligned and amounts shown as the description says.
+    void addTable(const PrintTable& table, const PrintLayoutTable& shown);
     void layoutPlainPage(const PrintPage& page);
     void layoutDocumentPage(const PrintPage& page, const PrintDataLayout& layout);
     const QFont& font(Face face) const;

@@ -162,10 +162,12 @@ TEST(PrintDataTest, APageLayoutIsSavedAndReadBack)
     PrintDataLayout layout;
     layout.title = QStringLiteral("维修单");
     layout.letterhead = {{QStringLiteral("单位名称"), {}}, {QStringLiteral("单位电话"), QStringLiteral("电话")}};
-    layout.fields = {{QStringLiteral("车牌号码"), QStringLiteral("车牌号码")}, {QStringLiteral("备注"), QStringLiteral("备注"), true}};
-    layout.tables = {{QStringLiteral("jqGrid_1"), QStringLiteral("配件"), {0, 2},
-                      {{QStringLiteral("jqGrid_1金额小计"), QStringLiteral("金额")}}}};
-    layout.totals = {{QStringLiteral("合计"), QStringLiteral("费用合计")}};
+    layout.fields = {{QStringLiteral("车牌号码"), QStringLiteral("车牌号码")},
+                     {QStringLiteral("审核日期"), QStringLiteral("审核日期"), false, PrintValueKind::Date},
+                     {QStringLiteral("备注"), QStringLiteral("备注"), true}};
+    layout.tables = {{QStringLiteral("jqGrid_1"), QStringLiteral("配件"), {0},
+                      {{QStringLiteral("jqGrid_1金额小计"), QStringLiteral("金额"), false, PrintValueKind::Amount}}, {2}}};
+    layout.totals = {{QStringLiteral("合计"), QStringLiteral("费用合计"), false, PrintValueKind::Amount}};
     layout.signatures = {QStringLiteral("客户签字"), QStringLiteral("经办人签字")};
     PrintData written;
     fillOrder(written);

@@ -76,9 +76,9 @@ TEST_F(PrintPreviewTest, RendersFieldTextsAndTableOnPaper)
 }
 
 // A described page aligns its amounts at the right of their cells, where a reader compares them.
-TEST_F(PrintPreviewTest, NumbersOfADescribedTableStandAtTheRightOfTheirCells)
+TEST_F(PrintPreviewTest, AmountsOfADescribedTableStandAtTheRightOfTheirCells)
 {
-    const auto sheetOf = [&](const QList<int>& numeric) {
+    const auto sheetOf = [&](const QList<int>& amounts) {
         PrintData data;
         PrintPage* page = data.Page(1);
         PrintTable* table = page->AddTable(QStringLiteral("jqGrid_1"), 2, 2);
@@ -88,7 +88,7 @@ TEST_F(PrintPreviewTest, NumbersOfADescribedTableStandAtTheRightOfTheirCells)
         table->Cell(1, 1, QStringLiteral("12.50"));
         PrintDataLayout layout;
         layout.title = QStringLiteral("维修单");
-        layout.tables = {{QStringLiteral("jqGrid_1"), QStringLiteral("配件"), numeric, {}}};
+        layout.tables = {{QStringLiteral("jqGrid_1"), QStringLiteral("配件"), {}, {}, amounts}};
         page->setLayout(layout);
         const QString path = m_dir.filePath(QStringLiteral("n%1.txt").arg(++m_files));
         EXPECT_TRUE(data.SaveToFile(path));
