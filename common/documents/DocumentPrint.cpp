@@ -17,6 +17,10 @@
 
 namespace {
 
+// The header fields and line columns that are amounts or dates: the values are written as stored,
+// the page's layout tells the preview to show them as money or as a date.
+using Shown = PrintValueKind;
+
 // A header field: the name the print templates know and the column it shows; a field without a
 // column is worked out from the header row.
 struct HeaderField
@@ -24,6 +28,7 @@ struct HeaderField
     QString name;
     QString column;
     QString (*compute)(const Recordset& header) = nullptr;
+    Shown shown = Shown::Text;
 };
 
 // A column of a line table: its title and the column it shows, a bare name for a column of the
@@ -32,6 +37,7 @@ struct LineColumn
 {
     QString title;
     QString column;
+    Shown shown = Shown::Text;
 };
 
 struct LineTable
@@ -45,6 +51,12 @@ struct PrintedDocument
     QString headerTable;
     QString lineTable;
     QList<HeaderField> fields;
+    // The page a customer is handed when the shop keeps no template: its title, the header fields
+    // in the order they are read (a field named with a caption after "=" is shown under that
+    // caption; "备注" takes a line of its own) and the totals under the lines.
+    QString title;
+    QStringList shownFields;
+    QStringList shownTotals;
 };
 
 // The columns whose lines the subtotal fields add up, and the word each field ends in.
@@ -61,10 +73,10 @@ const QList<LineTable>& lineTables()
           {QStringLiteral("项目名称"), QStringLiteral("pdmcpml.物品名称")},
           {QStringLiteral("工艺"), QStringLiteral("pdmcpml.规格")},
           {QStringLiteral("工时"), QStringLiteral("数量")},
-          {QStringLiteral("单价"), QStringLiteral("单价")},
-          {QStringLiteral("修理费"), QStringLiteral("金额")},
+          {QStringLiteral("单价"), QStringLiteral("单价"), Shown::Amount},
+          {QStringLiteral("修理费"), QStringLiteral("金额"), Shown::Amount},
           {QStringLiteral("折扣%"), QStringLiteral("折扣率")},
-          {QStringLiteral("实际金额"), QStringLiteral("实际金额")},
+          {QStringLiteral("实际金额"), QStringLiteral("实际金额"), Shown::Amount},
           {QStringLiteral("性质"), QStringLiteral("性质")},
           {QStringLiteral("备注"), QStringLiteral("备注")}}},
         {1,
@@ -74,10 +86,10 @@ const QList<LineTable>& lineTables()
           {QStringLiteral("配件规格"), QStringLiteral("pdmcpml.规格")},
           {QStringLiteral("单位"), QStringLiteral("pdmcpml.库存单位")},
           {QStringLiteral("数量"), QStringLiteral("数量")},
-          {QStringLiteral("单价"), QStringLiteral("单价")},
-          {QStringLiteral("金额"), QStringLiteral("金额")},
+          {QStringLiteral("单价"), QStringLiteral("单价"), Shown::Amount},
+          {QStringLiteral("金额"), QStringLiteral("金额"), Shown::Amount},
           {QStringLiteral("折扣%"), QStringLiteral("折扣率")},
-          {QStringLiteral("实收金额"), QStringLiteral("实际金额")},
+          {QStringLiteral("实收金额"), QStringLiteral("实际金额"), Shown::Amount},
           {QStringLiteral("性质"), QStringLiteral("性质")},
           {QStringLiteral("备注"), QStringLiteral("备注")}}},
         {2,
@@ -85,10 +97,10 @@ const QList<LineTable>& lineTables()
           {QStringLiteral("项目编码"), QStringLiteral("pdmcpml.物品编码")},
           {QStringLiteral("服务项目"), QStringLiteral("pdmcpml.物品名称")},
           {QStringLiteral("数量"), QStringLiteral("数量")},
-          {QStringLiteral("单价"), QStringLiteral("单价")},
-          {QStringLiteral("费用"), QStringLiteral("金额")},
+          {QStringLiteral("单价"), QStringLiteral("单价"), Shown::Amount},
+          {QStringLiteral("费用"), QStringLiteral("金额"), Shown::Amount},
           {QStringLiteral("折扣%"), QStringLiteral("折扣率")},
-          {QStringLiteral("实收金额"), QStringLiteral("实际金额")},
+          {QStringLiteral("实收金额"), QStringLiteral("实际金额"), Shown::Amount},
           {QStringLiteral("服务描述"), QStringLiteral("备注")}}},
     };
     return tables;
@@ -124,52 +136,127 @@ QString amountOwed(const Recordset& header)
 const PrintedDocument& repairOrder()
 {
     static const PrintedDocument document{
-        QStringLiteral("qxdj"), QStringLiteral("qxdjmx"),
+        QStringLiteral("qxdj"),
+        QStringLiteral("qxdjmx"),
         vehicleFields()
             + QList<HeaderField>{{QStringLiteral("维修单号"), QStringLiteral("qxdj.维修单号")},
-                                 {QStringLiteral("送修日期"), QStringLiteral("qxdj.送修日期")},
+                                 {QStringLiteral("送修日期"), QStringLiteral("qxdj.送修日期"), nullptr, Shown::Date},
                                  {QStringLiteral("行驶里程"), QStringLiteral("qxdj.公里数")},
                                  {QStringLiteral("维修类型"), QStringLiteral("qxdj.维修类型")},
                                  {QStringLiteral("送修人"), QStringLiteral("qxdj.送修人")},
                                  {QStringLiteral("联系电话"), QStringLiteral("qxdj.联系电话")},
                                  {QStringLiteral("单据性质"), QStringLiteral("qxdj.性质")},
                                  {QStringLiteral("备注"), QStringLiteral("qxdj.备注")},
-                                 {QStringLiteral("合计"), QStringLiteral("qxdj.费用合计")},
-                                 {QStringLiteral("制单日期"), QStringLiteral("qxdj.制单日期")},
+                                 {QStringLiteral("合计"), QStringLiteral("qxdj.费用合计"), nullptr, Shown::Amount},
+                                 {QStringLiteral("制单日期"), QStringLiteral("qxdj.制单日期"), nullptr, Shown::Date},
                                  {QStringLiteral("制单人"), QStringLiteral("qxdj.制单人")},
-                                 {QStringLiteral("审核日期"), QStringLiteral("qxdj.审核日期")},
-                                 {QStringLiteral("审核人"), QStringLiteral("qxdj.审核人")}}};
+                                 {QStringLiteral("审核日期"), QStringLiteral("qxdj.审核日期"), nullptr, Shown::Date},
+                                 {QStringLiteral("审核人"), QStringLiteral("qxdj.审核人")}},
+        QStringLiteral("维修单"),
+        {"维修单号", "送修日期", "维修类型", "车牌号码", "车型", "车名", "车主姓名", "送修人", "联系电话", "车架号",
+         "发动机号", "行驶里程", "颜色", "变速箱号", "行驶证号", "单据性质", "制单人", "制单日期", "审核人", "审核日期",
+         "备注"},
+        {"合计=费用合计"}};
     return document;
 }
 
 const PrintedDocument& settlement()
 {
     static const PrintedDocument document{
-        QStringLiteral("qxjs"), QStringLiteral("qxjsmx"),
+        QStringLiteral("qxjs"),
+        QStringLiteral("qxjsmx"),
         vehicleFields()
             + QList<HeaderField>{{QStringLiteral("结算单号"), QStringLiteral("qxjs.结算单号")},
-                                 {QStringLiteral("结算日期"), QStringLiteral("qxjs.结算日期")},
-                                 {QStringLiteral("项目费用"), QStringLiteral("qxjs.项目费用")},
-                                 {QStringLiteral("配件费用"), QStringLiteral("qxjs.配件费用")},
-                                 {QStringLiteral("其它费用"), QStringLiteral("qxjs.其它费用")},
-                                 {QStringLiteral("管理费用"), QStringLiteral("qxjs.管理费用")},
-                                 {QStringLiteral("费用合计"), QStringLiteral("qxjs.费用合计")},
-                                 {QStringLiteral("实收金额"), QStringLiteral("qxjs.收款合计")},
-                                 {QStringLiteral("优惠金额"), QStringLiteral("qxjs.扣款合计")},
-                                 {QStringLiteral("欠收金额"), {}, &amountOwed},
+                                 {QStringLiteral("结算日期"), QStringLiteral("qxjs.结算日期"), nullptr, Shown::Date},
+                                 {QStringLiteral("项目费用"), QStringLiteral("qxjs.项目费用"), nullptr, Shown::Amount},
+                                 {QStringLiteral("配件费用"), QStringLiteral("qxjs.配件费用"), nullptr, Shown::Amount},
+                                 {QStringLiteral("其它费用"), QStringLiteral("qxjs.其它费用"), nullptr, Shown::Amount},
+                                 {QStringLiteral("管理费用"), QStringLiteral("qxjs.管理费用"), nullptr, Shown::Amount},
+                                 {QStringLiteral("费用合计"), QStringLiteral("qxjs.费用合计"), nullptr, Shown::Amount},
+                                 {QStringLiteral("实收金额"), QStringLiteral("qxjs.收款合计"), nullptr, Shown::Amount},
+                                 {QStringLiteral("优惠金额"), QStringLiteral("qxjs.扣款合计"), nullptr, Shown::Amount},
+                                 {QStringLiteral("欠收金额"), {}, &amountOwed, Shown::Amount},
                                  {QStringLiteral("维修单号"), QStringLiteral("qxjs.维修单号")},
-                                 {QStringLiteral("送修日期"), QStringLiteral("qxjs.送修日期")},
+                                 {QStringLiteral("送修日期"), QStringLiteral("qxjs.送修日期"), nullptr, Shown::Date},
                                  {QStringLiteral("行驶里程"), QStringLiteral("qxjs.公里数")},
                                  {QStringLiteral("维修类型"), QStringLiteral("qxjs.维修类型")},
                                  {QStringLiteral("送修人"), QStringLiteral("qxjs.送修人")},
                                  {QStringLiteral("联系电话"), QStringLiteral("qxjs.联系电话")},
                                  {QStringLiteral("单据性质"), QStringLiteral("qxjs.性质")},
                                  {QStringLiteral("备注"), QStringLiteral("qxjs.备注")},
-                                 {QStringLiteral("制单日期"), QStringLiteral("qxjs.制单日期")},
+                                 {QStringLiteral("制单日期"), QStringLiteral("qxjs.制单日期"), nullptr, Shown::Date},
                                  {QStringLiteral("制单人"), QStringLiteral("qxjs.制单人")},
-                                 {QStringLiteral("审核日期"), QStringLiteral("qxjs.审核日期")},
-                                 {QStringLiteral("审核人"), QStringLiteral("qxjs.审核人")}}};
+                                 {QStringLiteral("审核日期"), QStringLiteral("qxjs.审核日期"), nullptr, Shown::Date},
+                                 {QStringLiteral("审核人"), QStringLiteral("qxjs.审核人")}},
+        QStringLiteral("结算单"),
+        {"结算单号", "结算日期", "维修单号", "车牌号码", "车型", "车名", "车主姓名", "送修人", "联系电话", "车架号",
+         "发动机号", "行驶里程", "送修日期", "维修类型", "单据性质", "颜色", "变速箱号", "行驶证号", "制单人", "制单日期",
+         "审核人", "审核日期", "备注"},
+        {"项目费用", "配件费用", "其它费用", "管理费用", "费用合计", "实收金额", "优惠金额", "欠收金额"}};
     return document;
+}
+
+// The shop as it heads every page: its name, address and telephone from the settings.
+const QList<PrintLayoutItem>& letterhead()
+{
+    static const QList<PrintLayoutItem> items{{QStringLiteral("单位名称"), {}},
+                                              {QStringLiteral("单位地址"), QStringLiteral("地址")},
+                                              {QStringLiteral("单位电话"), QStringLiteral("电话")}};
+    return items;
+}
+
+const QStringList& shopSettingKeys()
+{
+    static const QStringList keys{QStringLiteral("companyname"), QStringLiteral("companyaddress"),
+                                  QStringLiteral("companyphone")};
+    return keys;
+}
+
+// "合计=费用合计": the field 合计 under the caption 费用合计; a bare name is its own caption.
+PrintLayoutItem shownItem(const QString& entry, const PrintedDocument& document)
+{
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    const QString field = equals < 0 ? entry : entry.left(equals);
+    Shown shown = Shown::Text;
+    for (const HeaderField& header : document.fields) {
+        if (header.name == field)
+            shown = header.shown;
+    }
+    return {field, equals < 0 ? entry : entry.mid(equals + 1), field == QStringLiteral("备注"), shown};
+}
+
+QString tableName(const LineTable& table)
+{
+    return QStringLiteral("jqGrid_%1").arg(table.kind);
+}
+
+PrintDataLayout pageLayout(const PrintedDocument& document)
+{
+    static const QStringList captions{QStringLiteral("维修项目"), QStringLiteral("配件"), QStringLiteral("其它费用")};
+    PrintDataLayout layout;
+    layout.title = document.title;
+    layout.letterhead = letterhead();
+    for (const QString& entry : document.shownFields)
+        layout.fields << shownItem(entry, document);
+    for (const QString& entry : document.shownTotals)
+        layout.totals << shownItem(entry, document);
+    for (const LineTable& table : lineTables()) {
+        PrintLayoutTable shown{tableName(table), captions.value(table.kind), {}, {}, {}};
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const LineColumn& column = table.columns[c];
+            const qsizetype summed = summedColumns.indexOf(column.column);
+            if (column.shown == Shown::Amount)
+                shown.amountColumns << c;
+            else if (column.column.isEmpty() || summed >= 0 || column.column == QStringLiteral("折扣率"))
+                shown.numericColumns << c;
+            if (summed >= 0)
+                shown.totals << PrintLayoutItem{tableName(table) + column.column + QStringLiteral("小计"), column.title,
+                                                false, column.shown};
+        }
+        layout.tables << shown;
+    }
+    layout.signatures = QStringList{QStringLiteral("客户签字"), QStringLiteral("经办人签字")};
+    return layout;
 }
 
 // Fills the page; false with the reason in *error. The header's columns are read in the order of
@@ -177,7 +264,10 @@ const PrintedDocument& settlement()
 class PrintWriter
 {
 public:
-    PrintWriter(Database& db, const PrintedDocument& document) : m_db(db), m_document(document) {}
+    PrintWriter(SystemObject& system, Database& db, const PrintedDocument& document)
+        : m_system(system), m_db(db), m_document(document)
+    {
+    }
 
     bool write(int id, PrintPage* page, QString* error)
     {
@@ -196,6 +286,9 @@ public:
             return failure(error);
         if (header.IsEmpty())
             return true;
+        const QList<PrintLayoutItem>& shop = letterhead();
+        for (int i = 0; i < shop.size(); ++i)
+            page->Field(shop[i].field, m_system.Setting(shopSettingKeys().at(i), QStringLiteral("system")).Value().trimmed());
         int column = 0;
         for (const HeaderField& field : m_document.fields)
             page->Field(field.name, field.compute ? field.compute(header) : ValueConverter::ToText(header.Fields(column++)));
@@ -203,6 +296,7 @@ public:
             if (!writeLines(id, table, page, error))
                 return false;
         }
+        page->setLayout(pageLayout(m_document));
         return true;
     }
 
@@ -223,7 +317,7 @@ private:
                              .Recordset();
         if (!rows.isValid())
             return failure(error);
-        const QString name = QStringLiteral("jqGrid_%1").arg(table.kind);
+        const QString name = tableName(table);
         PrintTable* printed = page->AddTable(name, int(table.columns.size()), rows.RecordCount() + 1);
         if (!printed) {
             *error = QStringLiteral("打印数据表%1无法建立").arg(name);
@@ -260,6 +354,7 @@ private:
         return false;
     }
 
+    SystemObject& m_system;
     Database& m_db;
     const PrintedDocument& m_document;
 };
@@ -272,7 +367,7 @@ bool writePrintFile(SystemObject* system, const PrintedDocument& document, int i
         error = QStringLiteral("没有数据库连接");
     } else {
         PrintData data;
-        if (PrintWriter(*db, document).write(id, data.Page(1), &error) && data.SaveToFile(fileName))
+        if (PrintWriter(*system, *db, document).write(id, data.Page(1), &error) && data.SaveToFile(fileName))
             return true;
         if (error.isEmpty())
             error = data.errorString();

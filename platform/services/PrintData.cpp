@@ -10,24 +10,29 @@
 namespace {
 const QString formatTag = QStringLiteral("garagedesk-printdata");
 constexpr int formatVersion = 1;
-// A file claiming a larger table than this is damaged rather than a print.
-constexpr qint64 maxCells = 10'000'000;
+const QString layoutKey = QStringLiteral("layout");
 }
 
 PrintTable::PrintTable(const QString& name, int columns, int rows)
     : m_name(name), m_columns(columns), m_rows(rows)
 {
-    const qsizetype count = qsizetype(columns) * rows;
-    m_cells.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        m_cells.append(QString());
+}
+
+qint64 PrintTable::cellCount(int columns, int rows)
+{
+    // An empty table still costs a writer and a reader one pass per row or column.
+    return qint64(qMax(columns, 1)) * qMax(rows, 1);
 }
 
 bool PrintTable::Cell(int column, int row, const QString& text)
 {
     if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
         return false;
-    m_cells[qsizetype(row) * m_columns + column] = text;
+    const qint64 at = qint64(row) * m_columns + column;
+    if (text.isEmpty())
+        m_cells.remove(at);
+    else
+        m_cells.insert(at, text);
     return true;
 }
 
@@ -35,49 +40,62 @@ QString PrintTable::cell(int column, int row) const
 {
     if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
         return {};
-    return m_cells.at(qsizetype(row) * m_columns + column);
+    return m_cells.value(qint64(row) * m_columns + column);
+}
+
+PrintPage::PrintPage(qint64* cells) : m_cells(cells) {}
+
+PrintPage::~PrintPage()
+{
+    for (const auto& table : m_tables)
+        *m_cells -= PrintTable::cellCount(table->columns(), table->rows());
 }
 
 void PrintPage::Field(const QString& name, const QString& text)
 {
-    const qsizetype at = m_fieldNames.indexOf(name);
-    if (at >= 0) {
-        m_fieldTexts[at] = text;
+    const auto found = m_fieldAt.constFind(name);
+    if (found != m_fieldAt.constEnd()) {
+        m_fieldTexts[*found] = text;
         return;
     }
+    m_fieldAt.insert(name, m_fieldNames.size());
     m_fieldNames.append(name);
     m_fieldTexts.append(text);
 }
 
 QString PrintPage::field(const QString& name) const
 {
-    const qsizetype at = m_fieldNames.indexOf(name);
-    return at >= 0 ? m_fieldTexts.at(at) : QString();
+    const auto found = m_fieldAt.constFind(name);
+    return found != m_fieldAt.constEnd() ? m_fieldTexts.at(*found) : QString();
 }
 
 PrintTable* PrintPage::AddTable(const QString& name, int columns, int rows)
 {
-    if (name.isEmpty() || columns < 0 || rows < 0 || qint64(columns) * rows > maxCells)
+    if (name.isEmpty() || columns < 0 || rows < 0)
         return nullptr;
+    const auto found = m_tableAt.constFind(name);
+    const qint64 replaced = found == m_tableAt.constEnd()
+                                ? 0
+                                : PrintTable::cellCount(m_tables[*found]->columns(), m_tables[*found]->rows());
+    const qint64 cells = PrintTable::cellCount(columns, rows);
+    if (*m_cells - replaced + cells > PrintData::MaxCells)
+        return nullptr;
+    *m_cells += cells - replaced;
     auto table = std::make_unique<PrintTable>(name, columns, rows);
     PrintTable* made = table.get();
-    for (auto& existing : m_tables) {
-        if (existing->name() == name) {
-            existing = std::move(table);
-            return made;
-        }
+    if (found != m_tableAt.constEnd()) {
+        m_tables[*found] = std::move(table);
+    } else {
+        m_tableAt.insert(name, m_tables.size());
+        m_tables.push_back(std::move(table));
     }
-    m_tables.push_back(std::move(table));
     return made;
 }
 
 PrintTable* PrintPage::Table(const QString& name) const
 {
-    for (const auto& table : m_tables) {
-        if (table->name() == name)
-            return table.get();
-    }
-    return nullptr;
+    const auto found = m_tableAt.constFind(name);
+    return found == m_tableAt.constEnd() ? nullptr : m_tables[*found].get();
 }
 
 QStringList PrintPage::tableNames() const
@@ -97,7 +115,7 @@ PrintPage* PrintData::Page(int number)
         return nullptr;
     auto& page = m_pages[number];
     if (!page)
-        page = std::make_unique<PrintPage>();
+        page = std::make_unique<PrintPage>(&m_cells);
     return page.get();
 }
 
@@ -137,9 +155,12 @@ bool PrintData::SaveToFile(const QString& path)
                                       {QStringLiteral("rows"), table->rows()},
                                       {QStringLiteral("cells"), cells}});
         }
-        pages.append(QJsonObject{{QStringLiteral("number"), number},
-                                 {QStringLiteral("fields"), fields},
-                                 {QStringLiteral("tables"), tables}});
+        QJsonObject pageObject{{QStringLiteral("number"), number},
+                               {QStringLiteral("fields"), fields},
+                               {QStringLiteral("tables"), tables}};
+        if (!page->layout().isEmpty())
+            pageObject.insert(layoutKey, page->layout().toJson());
+        pages.append(pageObject);
     }
     const QJsonObject root{{QStringLiteral("format"), formatTag},
                            {QStringLiteral("version"), formatVersion},
@@ -166,7 +187,18 @@ bool PrintData::LoadFromFile(const QString& path)
         m_error = QStringLiteral("不是打印数据文件：%1").arg(path);
         return false;
     }
-    for (const QJsonValue& pageValue : root.value(QStringLiteral("pages")).toArray()) {
+    if (!readPages(root.value(QStringLiteral("pages")).toArray())) {
+        m_pages.clear();
+        m_error = QStringLiteral("打印数据文件过大（超过%1个表格单元）：%2").arg(MaxCells).arg(path);
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+bool PrintData::readPages(const QJsonArray& pages)
+{
+    for (const QJsonValue& pageValue : pages) {
         const QJsonObject pageObject = pageValue.toObject();
         PrintPage* page = Page(pageObject.value(QStringLiteral("number")).toInt());
         if (!page)
@@ -177,11 +209,16 @@ bool PrintData::LoadFromFile(const QString& path)
         }
         for (const QJsonValue& tableValue : pageObject.value(QStringLiteral("tables")).toArray()) {
             const QJsonObject tableObject = tableValue.toObject();
-            PrintTable* table = page->AddTable(tableObject.value(QStringLiteral("name")).toString(),
-                                               tableObject.value(QStringLiteral("columns")).toInt(),
-                                               tableObject.value(QStringLiteral("rows")).toInt());
-            if (!table)
+            const QString name = tableObject.value(QStringLiteral("name")).toString();
+            const int columns = tableObject.value(QStringLiteral("columns")).toInt();
+            const int rows = tableObject.value(QStringLiteral("rows")).toInt();
+            PrintTable* table = page->AddTable(name, columns, rows);
+            if (!table) {
+                // A table of a valid shape refused is one past the document's limit.
+                if (!name.isEmpty() && columns >= 0 && rows >= 0)
+                    return false;
                 continue;
+            }
             const QJsonArray cells = tableObject.value(QStringLiteral("cells")).toArray();
             for (int row = 0; row < cells.size() && row < table->rows(); ++row) {
                 const QJsonArray line = cells.at(row).toArray();
@@ -189,7 +226,7 @@ bool PrintData::LoadFromFile(const QString& path)
                     table->Cell(column, row, line.at(column).toString());
             }
         }
+        page->setLayout(PrintDataLayout::fromJson(pageObject.value(layoutKey).toObject()));
     }
-    m_error.clear();
     return true;
 }

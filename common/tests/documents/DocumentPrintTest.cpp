@@ -5,9 +5,11 @@
 #include "PrintData.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
+#include "print/PrintRenderer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,7 @@ protected:
     QString m_file;
 };
 
+const QStringList shopFieldNames{"单位名称", "单位地址", "单位电话"};
 const QStringList vehicleFieldNames{"车牌号码", "行驶证号", "发动机号", "车架号", "车型", "车名", "颜色", "变速箱号", "车主姓名"};
 
 const Rows repairItems{
@@ -142,8 +145,9 @@ TEST_P(DocumentPrintTest, ARepairOrderPrintsItsHeaderAndThreeLineTablesWithSubto
     const PrintPage* page = printed(data);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->fieldNames(),
-              fieldNames(vehicleFieldNames + QStringList{"维修单号", "送修日期", "行驶里程", "维修类型", "送修人", "联系电话",
-                                                         "单据性质", "备注", "合计", "制单日期", "制单人", "审核日期", "审核人"}));
+              fieldNames(shopFieldNames + vehicleFieldNames
+                         + QStringList{"维修单号", "送修日期", "行驶里程", "维修类型", "送修人", "联系电话", "单据性质", "备注",
+                                       "合计", "制单日期", "制单人", "审核日期", "审核人"}));
     expectFields(page, {{"车牌号码", "浙A12345"},  {"行驶证号", ""},          {"发动机号", "E778"},
                         {"车架号", "LV0001"},      {"车型", "轿车"},           {"车名", "家用轿车"},
                         {"颜色", "白"},            {"变速箱号", "G-6"},        {"车主姓名", "张伟"},
@@ -170,7 +174,7 @@ TEST_P(DocumentPrintTest, ASettlementPrintsItsOwnLinesAndWhatIsStillOwed)
     const PrintPage* page = printed(data);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->fieldNames(),
-              fieldNames(vehicleFieldNames
+              fieldNames(shopFieldNames + vehicleFieldNames
                          + QStringList{"结算单号", "结算日期", "项目费用", "配件费用", "其它费用", "管理费用", "费用合计",
                                        "实收金额", "优惠金额", "欠收金额", "维修单号", "送修日期", "行驶里程", "维修类型",
                                        "送修人", "联系电话", "单据性质", "备注", "制单日期", "制单人", "审核日期", "审核人"}));
@@ -200,6 +204,62 @@ TEST_P(DocumentPrintTest, ASettlementPrintsItsOwnLinesAndWhatIsStillOwed)
         PrintData again;
         EXPECT_EQ(printed(again)->field(QStringLiteral("欠收金额")), QString::fromLatin1(a.owed)) << a.total << " " << a.received;
     }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// What a customer is handed when the shop keeps no print template: the shop and the document's
+// title over the header under its captions, the kinds of line the document has with their
+// subtotals, the totals and lines to sign on; amounts as money and no date where the document has
+// none, while the values the templates read stay as written; none of the names the templates use.
+TEST_P(DocumentPrintTest, WithoutATemplateAnOrderReadsAsAPageForTheCustomer)
+{
+    ScriptedDialogs dialogs;
+    const QList<QPair<QString, QString>> shop{{"companyname", "安顺汽车维修服务中心"},
+                                             {"companyaddress", "文三路 88 号"},
+                                             {"companyphone", "0571-88886666"}};
+    for (const auto& [key, value] : shop)
+        ASSERT_EQ(db().Command(QStringLiteral("UPDATE xt_accinformation SET item_value = :value"
+                                              " WHERE system_code = 'system' AND item_code = :key"))
+                      .bind(QStringLiteral(":value"), value)
+                      .bind(QStringLiteral(":key"), key)
+                      .Execute(),
+                  1);
+    ASSERT_TRUE(sfSetToPrintFileQx(&system(), 5, m_file));
+    PrintData data;
+    const PrintPage* page = printed(data);
+    ASSERT_NE(page, nullptr);
+    expectFields(page, {{"单位名称", "安顺汽车维修服务中心"}, {"单位地址", "文三路 88 号"}, {"单位电话", "0571-88886666"},
+                        {"审核日期", "1900-01-01"}, {"合计", "205.6"}, {"jqGrid_0金额小计", "170"}});
+    EXPECT_EQ(page->Table(QStringLiteral("jqGrid_1"))->cell(6, 2), QStringLiteral("302.5"));
+
+    PrintRenderer renderer(data, QStringLiteral("维修单 - 预览"));
+    QImage paper(794, 1123, QImage::Format_RGB32);
+    paper.setDotsPerMeterX(3780);
+    paper.setDotsPerMeterY(3780);
+    ASSERT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
+    const QStringList texts = renderer.sheetTexts(0);
+    EXPECT_EQ(texts.mid(0, 6), (QStringList{"安顺汽车维修服务中心", "地址：文三路 88 号　　电话：0571-88886666", "维修单",
+                                            "维修单号：WX2412001", "送修日期：2024-12-26", "维修类型：保养"}));
+    for (const char* shown : {"审核日期：", "车主姓名：张伟", "备注：客户自带机油", "维修项目", "配件",
+                                 "小计　　工时：2　　修理费：170.00　　实际金额：145.00",
+                                 "小计　　数量：0.3　　金额：60.60　　实收金额：60.60", "302.50", "0.10", "1.5",
+                                 "费用合计：205.60", "客户签字", "经办人签字"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains(QStringLiteral("jqGrid")) || text.contains(QStringLiteral("1900"))) << text.toStdString();
+        EXPECT_NE(text, QStringLiteral("其它费用")) << "an order without other fees shows no empty table of them";
+    }
+
+    ASSERT_TRUE(sfSetToPrintFileJs(&system(), 5, m_file));
+    PrintData settlement;
+    ASSERT_NE(printed(settlement), nullptr);
+    PrintRenderer settled(settlement);
+    ASSERT_EQ(settled.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
+    const QStringList settledTexts = settled.sheetTexts(0);
+    EXPECT_EQ(settledTexts.value(2), QStringLiteral("结算单"));
+    for (const char* shown : {"其它费用：100.00", "实收金额：33.33", "优惠金额：0.00", "欠收金额：66.67", "100.00", "审核日期：2024-12-28"})
+        EXPECT_TRUE(settledTexts.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_TRUE(settledTexts.contains(QStringLiteral("其它费用"))) << "its own kind of line";
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 

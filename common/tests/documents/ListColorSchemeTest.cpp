@@ -4,6 +4,7 @@
 #include "ColorLegend.h"
 #include "DialogService.h"
 #include "ListGridOle.h"
+#include "RenderScheme.h"
 #include "RenderSchemeStore.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
@@ -173,6 +174,35 @@ TEST_P(ListColorSchemeTest, ALaterRuleWinsForTheColoursItSets)
     ASSERT_TRUE(colors.sfSetColorScheme(kList, &grid, &system()));
     EXPECT_EQ(backs(), (Paint{".gggg", ".gggg", ".....", ".....", "....."})) << "the second group after the first";
     EXPECT_EQ(fores(), (Paint{".bbbb", ".....", ".....", ".....", "....."}));
+}
+
+// A scheme of ten thousand rules colours the list by every one of them, in their order; a scheme
+// that a hand has split over two render sections is read whole.
+TEST_P(ListColorSchemeTest, ALongSchemeColoursByEveryRuleInItsOrder)
+{
+    QList<Rule> states;
+    for (int i = 0; i < 9'998; ++i)
+        states << Rule(i % 2 ? QStringLiteral("填单") : QStringLiteral("已审核%1").arg(i), i % 2 ? QStringLiteral("255,0,0") : QStringLiteral("0,128"));
+    states << Rule(QStringLiteral("填单"), QStringLiteral("0,128"), {}, {}, {}, QStringLiteral("最后"));
+    QString xml = schemeXml({{QStringLiteral("单据状态"), states}});
+    xml.insert(xml.lastIndexOf(QStringLiteral("</map>")),
+               QStringLiteral("<report><render><colorscheme title=\"单号\"><color compare=\"WX4\" value=\"16711680\" mode=\"cell\"/>"
+                              "</colorscheme></render></report>"));
+    store(xml);
+    ASSERT_TRUE(colors.colourLoadedList(kList, &grid, &system()));
+    EXPECT_EQ(backs(), (Paint{".....", ".gggg", ".....", ".b...", "....."})) << "the last rule for 填单 wins; 已审核<n> matches no row";
+    ASSERT_EQ(legend.count(), 10'000);
+    EXPECT_EQ(legend.lblSign(9'999)->text(), QStringLiteral("最后"));
+    EXPECT_EQ(legend.lblSign(10'000)->text(), QStringLiteral("单号WX4"));
+
+    RenderScheme scheme;
+    ASSERT_TRUE(RenderScheme::fromXml(xml, &scheme));
+    ASSERT_EQ(scheme.groups.size(), 2);
+    EXPECT_EQ(scheme.groups[1].title, QStringLiteral("单号"));
+    ASSERT_EQ(scheme.ruleCount(), 10'000);
+    for (int i = 0; i < 9'998; i += 997)
+        EXPECT_EQ(scheme.groups[0].rules[i].compare, states[i].compare) << i;
+    EXPECT_EQ(scheme.groups[0].rules.last().caption, QStringLiteral("最后"));
 }
 
 TEST_P(ListColorSchemeTest, TheTotalRowIsColouredOnlyWhenItsRowIsAskedFor)

@@ -6,12 +6,14 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -190,6 +192,11 @@ PrintPreview* PrintPreview::showFile(const QString& path, const QString& title, 
     auto* preview = new PrintPreview(owner);
     preview->setWindowFlag(Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
+    // On a laptop's 768 lines the window and its frame stay on the screen.
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+        preview->resize(preview->size().boundedTo(room));
+    }
     if (!preview->openFile(path, title)) {
         if (error)
             *error = preview->errorString();

@@ -285,6 +285,10 @@ bool RenderDesigner::save()
 
 QString RenderDesigner::problem() const
 {
+    if (m_scheme.ruleCount() > RenderScheme::MaxRules)
+        return QStringLiteral("着色方案最多保存%1条规则，现有%2条，请删除一些规则。")
+            .arg(RenderScheme::MaxRules)
+            .arg(m_scheme.ruleCount());
     for (int g = 0; g < m_scheme.groups.size(); ++g) {
         const RenderGroup& group = m_scheme.groups[g];
         // The lists skip a group without a title; saving it would lose its rules without a word.

@@ -1,17 +1,17 @@
 #include "RenderScheme.h"
 
-#include "XmlHelper.h"
-
 #include <QStringList>
 #include <QXmlStreamWriter>
 
+#include <climits>
+
+#include <pugixml.hpp>
+
 namespace {
 
-const QString groupsPath = QStringLiteral("//map/report/render/colorscheme");
-
-QString attribute(const XmlHelper& xml, const QString& path, const char* name)
+QString attribute(const pugi::xml_node& node, const char* name)
 {
-    return xml.ReadAttribute(path, QString::fromLatin1(name)).toString();
+    return QString::fromUtf8(node.attribute(name).value());
 }
 
 bool parseWhole(const QString& text, quint32 maximum, quint32* number)
@@ -41,32 +41,39 @@ bool RenderScheme::fromXml(const QString& text, RenderScheme* scheme)
     scheme->groups.clear();
     if (text.trimmed().isEmpty())
         return true;
-    XmlHelper xml;
-    xml.Initialize(99);
-    if (!xml.OpenFromString(text))
+    const QByteArray bytes = text.toUtf8();
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_full, pugi::encoding_utf8))
         return false;
-    // Older parsers counted XPath positions from 0; the lists still ask which one they have.
-    const int first = xml.ParserVersion() > 3 ? 1 : 0;
-    const int groupCount = xml.NodeCount(groupsPath);
-    for (int g = 0; g < groupCount; ++g) {
-        const QString groupPath = groupsPath + QStringLiteral("[%1]").arg(g + first);
+    // One walk over the document: asking for each rule by its position searched the whole
+    // document again for every rule, and a long scheme took minutes to open.
+    pugi::xpath_node_set groups = document.select_nodes("//map/report/render/colorscheme");
+    groups.sort();
+    for (const pugi::xpath_node& match : groups) {
+        const pugi::xml_node node = match.node();
         RenderGroup group;
-        group.title = attribute(xml, groupPath, "title");
-        const int ruleCount = xml.NodeCount(groupPath + QStringLiteral("/color"));
-        for (int r = 0; r < ruleCount; ++r) {
-            const QString rulePath = groupPath + QStringLiteral("/color[%1]").arg(r + first);
+        group.title = attribute(node, "title");
+        for (const pugi::xml_node color : node.children("color")) {
             RenderRule rule;
-            rule.compare = attribute(xml, rulePath, "compare");
-            rule.value = attribute(xml, rulePath, "value");
-            rule.forevalue = attribute(xml, rulePath, "forevalue");
-            rule.mode = attribute(xml, rulePath, "mode");
-            rule.logic = attribute(xml, rulePath, "logic");
-            rule.caption = attribute(xml, rulePath, "caption");
+            rule.compare = attribute(color, "compare");
+            rule.value = attribute(color, "value");
+            rule.forevalue = attribute(color, "forevalue");
+            rule.mode = attribute(color, "mode");
+            rule.logic = attribute(color, "logic");
+            rule.caption = attribute(color, "caption");
             group.rules.append(rule);
         }
         scheme->groups.append(group);
     }
     return true;
+}
+
+int RenderScheme::ruleCount() const
+{
+    qsizetype count = 0;
+    for (const RenderGroup& group : groups)
+        count += group.rules.size();
+    return int(qMin<qsizetype>(count, INT_MAX));
 }
 
 QString RenderScheme::toXml() const

@@ -37,8 +37,13 @@ struct RenderGroup
 class RenderScheme
 {
 public:
-    // Reads a stored scheme the way the lists do (XPath positions from 1, missing attributes
-    // empty). An empty text is an empty scheme; text that does not open as XML gives false.
+    // The most rules a scheme is saved with: each rule is tested on every row of a list at each
+    // load, and each makes an entry of the legend.
+    static constexpr int MaxRules = 1000;
+
+    // Reads a stored scheme the way the lists do (the groups in document order, missing
+    // attributes empty), in one pass whatever its length. An empty text is an empty scheme; text
+    // that does not open as XML gives false.
     static bool fromXml(const QString& text, RenderScheme* scheme);
     // The text to store; every rule attribute is written, empty or not.
     QString toXml() const;
@@ -52,6 +57,8 @@ public:
     static QString colorText(quint32 color);
     // The legend label of a rule as the lists show it.
     static QString legendText(const QString& title, const RenderRule& rule);
+
+    int ruleCount() const;
 
     QList<RenderGroup> groups;
 

@@ -95,4 +95,92 @@ TEST(PrintDataTest, FailedSaveKeepsTheEarlierFileAndFailedLoadLeavesNothing)
     EXPECT_EQ(read.Page(1)->field(QStringLiteral("车牌号码")), QStringLiteral("粤A12345"));
 }
 
+// A few hundred bytes may claim tables of any size: the document as a whole has one limit, and
+// a file past it is refused rather than read.
+TEST(PrintDataTest, TheCellLimitHoldsForTheWholeDocument)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& tables) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format":"garagedesk-printdata","version":1,"pages":[)" + tables + "]}");
+        return file.fileName();
+    };
+    const QByteArray third = QByteArray::number(PrintData::MaxCells / 3 + 1);
+    const QByteArray half = QByteArray::number(PrintData::MaxCells / 2);
+    const struct {
+        const char* what;
+        QByteArray pages;
+        bool loads;
+    } cases[] = {
+        {"three tables of a third each, on one page",
+         R"({"number":1,"tables":[{"name":"a","columns":1,"rows":)" + third + R"(},{"name":"b","columns":1,"rows":)" + third
+             + R"(},{"name":"c","columns":1,"rows":)" + third + "}]}",
+         false},
+        {"two halves and one more, on two pages",
+         R"({"number":1,"tables":[{"name":"a","columns":2,"rows":)" + half + R"(}]},{"number":2,"tables":[{"name":"b","columns":1,"rows":1}]})",
+         false},
+        {"a table without columns of many rows",
+         R"({"number":1,"tables":[{"name":"a","columns":0,"rows":2000000000}]})", false},
+        {"two halves", R"({"number":1,"tables":[{"name":"a","columns":1,"rows":)" + half + R"(},{"name":"b","columns":)" + half
+                           + R"(,"rows":1,"cells":[["x"]]}]})",
+         true},
+        {"one table claimed twice: the second replaces the first",
+         R"({"number":1,"tables":[{"name":"a","columns":1,"rows":)" + half + R"(},{"name":"a","columns":1,"rows":)" + half
+             + R"(},{"name":"b","columns":1,"rows":)" + half + "}]}",
+         true},
+    };
+    for (const auto& c : cases) {
+        PrintData data;
+        const QString path = write(QString::fromLatin1(c.what), c.pages);
+        EXPECT_EQ(data.LoadFromFile(path), c.loads) << c.what;
+        if (c.loads) {
+            EXPECT_TRUE(data.errorString().isEmpty()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(data.isEmpty()) << c.what;
+        EXPECT_TRUE(data.errorString().contains(path)) << data.errorString().toStdString();
+    }
+
+    // The same limit for a writer; what a replaced or refused table held is free again.
+    PrintData data;
+    ASSERT_NE(data.Page(1)->AddTable(QStringLiteral("a"), 1, int(PrintData::MaxCells / 2)), nullptr);
+    ASSERT_NE(data.Page(2)->AddTable(QStringLiteral("b"), 1, int(PrintData::MaxCells / 2)), nullptr);
+    EXPECT_EQ(data.Page(3)->AddTable(QStringLiteral("c"), 1, 1), nullptr);
+    EXPECT_EQ(data.Page(2)->Table(QStringLiteral("b"))->rows(), int(PrintData::MaxCells / 2));
+    PrintTable* smaller = data.Page(2)->AddTable(QStringLiteral("b"), 1, 1);
+    ASSERT_NE(smaller, nullptr);
+    EXPECT_TRUE(smaller->Cell(0, 0, QStringLiteral("x")));
+    EXPECT_NE(data.Page(3)->AddTable(QStringLiteral("c"), 1, int(PrintData::MaxCells / 2) - 1), nullptr);
+}
+
+// A page's layout travels with it; a page written without one reads back without one.
+TEST(PrintDataTest, APageLayoutIsSavedAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("n9.txt"));
+    PrintDataLayout layout;
+    layout.title = QStringLiteral("维修单");
+    layout.letterhead = {{QStringLiteral("单位名称"), {}}, {QStringLiteral("单位电话"), QStringLiteral("电话")}};
+    layout.fields = {{QStringLiteral("车牌号码"), QStringLiteral("车牌号码")},
+                     {QStringLiteral("审核日期"), QStringLiteral("审核日期"), false, PrintValueKind::Date},
+                     {QStringLiteral("备注"), QStringLiteral("备注"), true}};
+    layout.tables = {{QStringLiteral("jqGrid_1"), QStringLiteral("配件"), {0},
+                      {{QStringLiteral("jqGrid_1金额小计"), QStringLiteral("金额"), false, PrintValueKind::Amount}}, {2}}};
+    layout.totals = {{QStringLiteral("合计"), QStringLiteral("费用合计"), false, PrintValueKind::Amount}};
+    layout.signatures = {QStringLiteral("客户签字"), QStringLiteral("经办人签字")};
+    PrintData written;
+    fillOrder(written);
+    written.Page(1)->setLayout(layout);
+    written.Page(2)->Field(QStringLiteral("a"), QStringLiteral("b"));
+    ASSERT_TRUE(written.SaveToFile(path));
+
+    PrintData read;
+    ASSERT_TRUE(read.LoadFromFile(path));
+    EXPECT_EQ(read.page(1)->layout(), layout);
+    EXPECT_TRUE(read.page(2)->layout().isEmpty());
+    EXPECT_EQ(read.page(1)->field(QStringLiteral("合计")), QStringLiteral("12.5")) << "fields and tables as before";
+    EXPECT_EQ(read.page(1)->Table(QStringLiteral("jqGrid_1"))->cell(1, 1), QStringLiteral("机油滤清器"));
+}
+
 } // namespace

@@ -75,6 +75,34 @@ TEST_F(PrintPreviewTest, RendersFieldTextsAndTableOnPaper)
     EXPECT_GT(darkPixels(sheet, QRect(0, 57, sheet.width(), 50)), 50);
 }
 
+// A described page aligns its amounts at the right of their cells, where a reader compares them.
+TEST_F(PrintPreviewTest, AmountsOfADescribedTableStandAtTheRightOfTheirCells)
+{
+    const auto sheetOf = [&](const QList<int>& amounts) {
+        PrintData data;
+        PrintPage* page = data.Page(1);
+        PrintTable* table = page->AddTable(QStringLiteral("jqGrid_1"), 2, 2);
+        table->Cell(0, 0, QStringLiteral("配件名称"));
+        table->Cell(1, 0, QStringLiteral("金额"));
+        table->Cell(0, 1, QStringLiteral("机油滤清器"));
+        table->Cell(1, 1, QStringLiteral("12.50"));
+        PrintDataLayout layout;
+        layout.title = QStringLiteral("维修单");
+        layout.tables = {{QStringLiteral("jqGrid_1"), QStringLiteral("配件"), {}, {}, amounts}};
+        page->setLayout(layout);
+        const QString path = m_dir.filePath(QStringLiteral("n%1.txt").arg(++m_files));
+        EXPECT_TRUE(data.SaveToFile(path));
+        PrintPreview preview;
+        EXPECT_TRUE(preview.openFile(path));
+        return preview.renderSheet(0);
+    };
+    const QImage right = sheetOf({1});
+    const QImage left = sheetOf({});
+    // The last 45 pixels of the printable width (A4 at 96 dpi less 15 mm margins end at 737).
+    const QRect lastCharacters(737 - 45, 0, 40, right.height());
+    EXPECT_GT(darkPixels(right, lastCharacters), darkPixels(left, lastCharacters) + 20);
+}
+
 TEST_F(PrintPreviewTest, LongTableRunsOntoMoreSheetsAndNavigates)
 {
     PrintPreview preview;

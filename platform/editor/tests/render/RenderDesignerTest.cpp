@@ -276,6 +276,32 @@ TEST_P(RenderDesignerTest, RefusesWhatTheListsCouldNotUseAndStoresNothing)
     EXPECT_TRUE(stored(listProgram).isEmpty());
 }
 
+// Every rule is tested on every row at each load of the list: a scheme is saved with at most
+// MaxRules of them.
+TEST_P(RenderDesignerTest, ASchemeIsSavedWithAtMostMaxRulesRules)
+{
+    for (const int rules : {RenderScheme::MaxRules, RenderScheme::MaxRules + 1}) {
+        SCOPED_TRACE(rules);
+        RenderScheme scheme;
+        scheme.groups = {{QStringLiteral("单据状态"), {}}, {QStringLiteral("金额收款"), {}}};
+        for (int i = 0; i < rules; ++i)
+            scheme.groups[i % 2].rules << RenderRule{QString::number(i), QStringLiteral("255,0,0"), {}, {}, {}, {}};
+        ASSERT_GE(db().Command(QStringLiteral("DELETE FROM xt_billattribute WHERE ProgID = :prog"))
+                      .bind(QStringLiteral(":prog"), listProgram)
+                      .Execute(),
+                  0);
+        store(listProgram, scheme.toXml());
+        RenderDesigner designer(&system(), listProgram, &grid);
+        ASSERT_TRUE(designer.load());
+        const bool fits = rules <= RenderScheme::MaxRules;
+        EXPECT_EQ(designer.save(), fits);
+        if (!fits) {
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("着色方案最多保存1000条规则，现有1001条，请删除一些规则。"));
+            EXPECT_EQ(stored(listProgram), QStringList{scheme.toXml()}) << "the stored scheme stays as it was";
+        }
+    }
+}
+
 TEST_P(RenderDesignerTest, UnreadableStoredTextIsReportedAndReplaced)
 {
     store(listProgram, QStringLiteral("<map><report>"));
