@@ -457,6 +457,7 @@ TEST_P(CPMLTest, StoredArchivesGiveTheirOwnFileAlone)
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->pixmap().isNull());
 
+    ASSERT_TRUE(form.FileEdit());
     form.showPage(CPML::PageDrawings);
     QTreeWidget* list = form.drawings()->list();
     ASSERT_EQ(list->topLevelItemCount(), 1);
