@@ -102,41 +102,15 @@ bool WriteAttachment(const QByteArray& contents, bool compressed, const QString&
 {
     if (!compressed)
         return AtomicFile::write(target, contents, error);
-
-    const QString folder = PrivateTempFolder();
-    if (folder.isEmpty()) {
-        *error = QStringLiteral("无法建立临时文件夹");
-        return false;
-    }
-    const QString archive = TempFiles::TempFileName(folder, QStringLiteral("tmp"), QStringLiteral("zip"));
-    QTemporaryDir unpacked(folder + QStringLiteral("/unzip-XXXXXX"));
-    if (archive.isEmpty() || !unpacked.isValid() || !AtomicFile::write(archive, contents, error)) {
-        QFile::remove(archive);
-        if (error->isEmpty())
-            *error = QStringLiteral("无法写入临时文件");
-        return false;
-    }
+    // Only the stored file's own member is unpacked, in memory (bounded by the unzip limits); the
+    // file in place gives way only once the whole new one is written.
+    QByteArray file;
     QString problem;
-    const int result = UnzipFile(archive, unpacked.path(), QString(), true, false, &problem);
-    QFile::remove(archive);
-    QString extracted = unpacked.filePath(TempFiles::PlainFileName(storedName));
-    if (!QFileInfo(extracted).isFile()) {
-        const QStringList files = QDir(unpacked.path()).entryList(QDir::Files | QDir::Hidden);
-        extracted = files.size() == 1 ? unpacked.filePath(files.constFirst()) : QString();
-    }
-    if (extracted.isEmpty()) {
-        *error = result != 0 && !problem.isEmpty() ? problem : QStringLiteral("压缩文件中没有找到文件") + storedName;
+    if (UnzipStoredFile(contents, storedName, &file, &problem) != 0) {
+        *error = problem;
         return false;
     }
-    // The file in place gives way only once the whole new one is written (the unpacked size is
-    // bounded by the unzip limits).
-    QFile source(extracted);
-    if (!source.open(QIODevice::ReadOnly) || !AtomicFile::write(target, source.readAll(), error)) {
-        if (error->isEmpty())
-            *error = QStringLiteral("无法写入文件") + target;
-        return false;
-    }
-    return true;
+    return AtomicFile::write(target, file, error);
 }
 
 bool IsAllowedDocumentType(const QString& extension)

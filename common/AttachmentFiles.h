@@ -26,8 +26,8 @@ bool LoadFileToField(const QString& path, QVariant* field, qint64 maxBytes, QStr
 
 // Writes stored contents to the target file: the bytes themselves, or, when compressed, the file
 // that the zip archive in them holds under storedName (its only file when the name is not found).
-// The archive is unpacked member by member into a fresh private folder, never into the target's
-// folder, so no member name can reach a path of its own choosing. False with the reason.
+// Nothing else of the archive is unpacked, and no member name chooses a path. False with the
+// reason (a refused member, a ceiling of the unzip limits, a file that could not be written).
 bool WriteAttachment(const QByteArray& contents, bool compressed, const QString& storedName, const QString& target,
                      QString* error);
 

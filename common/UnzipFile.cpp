@@ -4,7 +4,9 @@
 #include "DialogService.h"
 #include "LegacyText.h"
 #include "Logging.h"
+#include "TempFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,7 @@ enum UnzipResult {
     UnzipWarning = 1,
     UnzipBadArchive = 3,
     UnzipNoArchive = 9,
+    UnzipNotFound = 11,
     UnzipTooLarge = 12,
     UnzipDiskFull = 50,
     UnzipUnsupported = 81,
@@ -65,6 +68,78 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
     if (opsys != ZIP_OPSYS_UNIX && opsys != ZIP_OPSYS_OS_X)
         return false;
     return ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// Archives made on the older installations name their members in the Chinese code page without
+// saying so; the guess of the zip library would read them as DOS text.
+QString memberName(zip_t* archive, zip_uint64_t index)
+{
+    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    return raw ? LegacyText::decode(QByteArray(raw)) : QString();
+}
+
+// Counted before anything is unpacked: every member would become a file.
+bool tooManyMembers(zip_t* archive, const UnzipLimits& limits, QString* text)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count <= limits.members)
+        return false;
+    *text = QStringLiteral("压缩文件有 %1 个成员，超过 %2 个的上限，没有解压").arg(count).arg(limits.members);
+    return true;
+}
+
+// Why a member could not be unpacked, for a result other than done.
+QString memberProblem(int code, const QString& name, const QString& target, const UnzipLimits& limits, bool memberCaps)
+{
+    switch (code) {
+    case UnzipTooLarge:
+        return memberCaps ? QStringLiteral("压缩文件成员 %1 解压后超过 %2 的上限，解压已停止").arg(name, sizeText(limits.memberBytes))
+                          : QStringLiteral("压缩文件解压后超过 %1 的总量上限，解压已停止").arg(sizeText(limits.archiveBytes));
+    case UnzipDiskFull:
+        return QStringLiteral("无法写入文件 %1").arg(target);
+    case UnzipUnsupported:
+        return QStringLiteral("压缩文件成员 %1 的压缩方式无法读取").arg(name);
+    case UnzipBadPassword:
+        return QStringLiteral("压缩文件成员 %1 没有密码或者密码不对").arg(name);
+    default:
+        return QStringLiteral("压缩文件成员 %1 已损坏").arg(name);
+    }
+}
+
+// Unpacks one member into `out`, no more than `cap` bytes of it, whatever size it declares (a
+// declared size past the cap is refused before anything is read; a size that lies is caught
+// while the member is read). *size receives what was written.
+int readMember(zip_t* archive, zip_uint64_t index, QIODevice& out, qint64 cap, qint64* size)
+{
+    *size = 0;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+        && stat.size > zip_uint64_t(std::max<qint64>(cap, 0)))
+        return UnzipTooLarge;
+    zip_file_t* member = zip_fopen_index(archive, index, 0);
+    if (!member) {
+        const int code = zip_error_code_zip(zip_get_error(archive));
+        if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD)
+            return UnzipBadPassword;
+        if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
+            return UnzipUnsupported;
+        return UnzipBadArchive;
+    }
+    int result = UnzipOk;
+    char buffer[65536];
+    zip_int64_t n = 0;
+    while (result == UnzipOk && (n = zip_fread(member, buffer, sizeof buffer)) > 0) {
+        *size += n;
+        if (*size > cap)
+            result = UnzipTooLarge;
+        else if (out.write(buffer, n) != n)
+            result = UnzipDiskFull;
+    }
+    if (result == UnzipOk && n < 0)
+        result = zip_error_code_zip(zip_file_get_error(member)) == ZIP_ER_WRONGPASSWD ? UnzipBadPassword : UnzipBadArchive;
+    zip_fclose(member);
+    return result;
 }
 
 bool askReplace(const QString& name, bool& skipAll)
@@ -122,13 +197,15 @@ void Extraction::run(const QString& extractDir, bool overwrite, bool useFolderNa
 {
     const QDir root(extractDir);
     bool skipAll = false;
+    QString tooMany;
+    if (tooManyMembers(m_archive, m_limits, &tooMany)) {
+        note(UnzipTooLarge, tooMany);
+        return;
+    }
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
-        // Archives made on the older installations name their members in the Chinese code
-        // page without saying so; the guess of the zip library would read them as DOS text.
-        const char* raw = zip_get_name(m_archive, index, ZIP_FL_ENC_RAW);
-        const QString name = raw ? LegacyText::decode(QByteArray(raw)) : QString();
+        const QString name = memberName(m_archive, index);
         const QStringList parts = safeParts(name);
         if (parts.isEmpty()) {
             refuse(QStringLiteral("压缩文件成员 %1 的名称会写到目标文件夹之外，没有解压").arg(name));
@@ -165,80 +242,47 @@ bool Extraction::extract(zip_uint64_t index, const QString& name, const QString&
 {
     const qint64 left = m_limits.archiveBytes - m_written;
     const bool memberCaps = m_limits.memberBytes <= left;
-    const qint64 cap = memberCaps ? m_limits.memberBytes : left;
-    // A declared size past the cap is refused before anything is unpacked; a size that lies is
-    // caught while the member is read.
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    const bool declaredTooLarge = zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
-                                  && stat.size > zip_uint64_t(std::max<qint64>(cap, 0));
-    const int code = declaredTooLarge ? int(UnzipTooLarge) : writeMember(index, target, cap);
-    switch (code) {
-    case UnzipOk:
+    const int code = writeMember(index, target, memberCaps ? m_limits.memberBytes : left);
+    if (code == UnzipOk)
         return true;
-    case UnzipTooLarge:
-        note(code, memberCaps ? QStringLiteral("压缩文件成员 %1 解压后超过 %2 的上限，解压已停止")
-                                    .arg(name, sizeText(m_limits.memberBytes))
-                              : QStringLiteral("压缩文件解压后超过 %1 的总量上限，解压已停止")
-                                    .arg(sizeText(m_limits.archiveBytes)));
-        return false;
-    case UnzipDiskFull:
-        note(code, QStringLiteral("无法写入文件 %1").arg(target));
-        return true;
-    case UnzipUnsupported:
-        note(code, QStringLiteral("压缩文件成员 %1 的压缩方式无法读取").arg(name));
-        return true;
-    case UnzipBadPassword:
-        note(code, QStringLiteral("压缩文件成员 %1 没有密码或者密码不对").arg(name));
-        return true;
-    default:
-        note(code, QStringLiteral("压缩文件成员 %1 已损坏").arg(name));
-        return true;
-    }
+    note(code, memberProblem(code, name, target, m_limits, memberCaps));
+    return code != UnzipTooLarge;
 }
 
 int Extraction::writeMember(zip_uint64_t index, const QString& target, qint64 cap)
 {
-    zip_file_t* member = zip_fopen_index(m_archive, index, 0);
-    if (!member) {
-        const int code = zip_error_code_zip(zip_get_error(m_archive));
-        if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD)
-            return UnzipBadPassword;
-        if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
-            return UnzipUnsupported;
-        return UnzipBadArchive;
-    }
     // Written beside the target and renamed over it, so a broken or capped member leaves no half
     // file.
     int result = UnzipOk;
     qint64 size = 0;
     const bool written = AtomicFile::write(target, [&](QIODevice& out) {
-        char buffer[65536];
-        zip_int64_t n = 0;
-        while ((n = zip_fread(member, buffer, sizeof buffer)) > 0) {
-            size += n;
-            if (size > cap) {
-                result = UnzipTooLarge;
-                return false;
-            }
-            if (out.write(buffer, n) != n) {
-                result = UnzipDiskFull;
-                return false;
-            }
-        }
-        if (n < 0) {
-            const int code = zip_error_code_zip(zip_file_get_error(member));
-            result = code == ZIP_ER_WRONGPASSWD ? UnzipBadPassword : UnzipBadArchive;
-            return false;
-        }
-        return true;
+        result = readMember(m_archive, index, out, cap, &size);
+        return result == UnzipOk;
     });
     if (!written && result == UnzipOk)
         result = UnzipDiskFull;
-    zip_fclose(member);
     if (result == UnzipOk)
         m_written += size;
     return result;
+}
+
+// The member a stored file is: the one under its plain name, or else the only one; -1 when neither.
+zip_int64_t storedMember(zip_t* archive, const QString& storedName)
+{
+    const QString wanted = TempFiles::PlainFileName(storedName);
+    zip_int64_t only = -1;
+    int files = 0;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = memberName(archive, zip_uint64_t(i));
+        if (name.endsWith(u'/'))
+            continue;
+        if (!wanted.isEmpty() && TempFiles::PlainFileName(name) == wanted)
+            return i;
+        only = i;
+        ++files;
+    }
+    return files == 1 ? only : -1;
 }
 
 }  // namespace
@@ -279,4 +323,50 @@ int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& 
         DialogService::MsgBox(QStringLiteral("UnZip DLL call returned error code #%1").arg(result),
                               DialogService::OKOnly | DialogService::Exclamation);
     return result;
+}
+
+int UnzipStoredFile(const QByteArray& bytes, const QString& storedName, QByteArray* contents, QString* problem,
+                    const UnzipLimits& limits)
+{
+    contents->clear();
+    auto finish = [problem](int result, const QString& text) {
+        if (problem)
+            *problem = text;
+        return result;
+    };
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        return finish(UnzipBadArchive, QStringLiteral("保存的文件不是可以读取的压缩文件"));
+    }
+    // The archive owns its source from here on.
+    auto done = [&](int result, const QString& text) {
+        zip_discard(archive);
+        if (result != UnzipOk)
+            contents->clear();
+        return finish(result, text);
+    };
+    QString tooMany;
+    if (tooManyMembers(archive, limits, &tooMany))
+        return done(UnzipTooLarge, tooMany);
+    const zip_int64_t found = storedMember(archive, storedName);
+    if (found < 0)
+        return done(UnzipNotFound, QStringLiteral("压缩文件中没有找到文件") + storedName);
+    const auto index = zip_uint64_t(found);
+    const QString name = memberName(archive, index);
+    if (safeParts(name).isEmpty())
+        return done(UnzipWarning, QStringLiteral("压缩文件成员 %1 的名称会写到目标文件夹之外，没有解压").arg(name));
+    if (isSymbolicLink(archive, index))
+        return done(UnzipWarning, QStringLiteral("压缩文件成员 %1 是符号链接，没有解压").arg(name));
+    const bool memberCaps = limits.memberBytes <= limits.archiveBytes;
+    QBuffer out(contents);
+    out.open(QIODevice::WriteOnly);
+    qint64 size = 0;
+    const int code = readMember(archive, index, out, memberCaps ? limits.memberBytes : limits.archiveBytes, &size);
+    return done(code, code == UnzipOk ? QString() : memberProblem(code, name, QString(), limits, memberCaps));
 }

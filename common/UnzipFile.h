@@ -3,15 +3,19 @@
 #include <QString>
 #include <QtGlobal>
 
-// The most one call unpacks, in bytes: one member, and all members together. Menu icons and
-// pilot pages are far smaller; the ceilings keep a hostile archive off the disk and out of memory.
+// The most one call unpacks, in bytes: one member, and all members together; and the most members
+// (folders included) an archive may list. Menu icons and pilot pages are far smaller; the ceilings
+// keep a hostile archive off the disk and out of memory, and an archive of countless empty members
+// from making countless files.
 struct UnzipLimits
 {
     static constexpr qint64 defaultMemberBytes = qint64(32) << 20;
     static constexpr qint64 defaultArchiveBytes = qint64(128) << 20;
+    static constexpr qint64 defaultMembers = 4096;
 
     qint64 memberBytes = defaultMemberBytes;
     qint64 archiveBytes = defaultArchiveBytes;
+    qint64 members = defaultMembers;
 };
 
 // Extracts every member of a zip archive into a folder.
@@ -24,14 +28,15 @@ struct UnzipLimits
 // existing file). An empty folder lists the archive and extracts nothing. An empty password opens
 // no encrypted member.
 //
-// What one call unpacks is capped, whatever sizes the archive declares: extraction stops at the
-// first member that would pass the member ceiling or take the archive past its ceiling. That
-// member is not kept; the members written before it stay.
+// What one call unpacks is capped, whatever sizes the archive declares: an archive that lists more
+// members than the limit is refused before anything is written, and extraction stops at the first
+// member that would pass the member ceiling or take the archive past its ceiling. That member is
+// not kept; the members written before it stay.
 //
 // The result follows the old unzip library's codes, which callers and the log know: 0 done,
-// 1 some members skipped or refused, 3 not a readable archive, 9 no archive there, 12 a ceiling
-// reached, 50 a file could not be written, 81 a compression method that cannot be read, 82 a
-// password that is missing or wrong.
+// 1 some members skipped or refused, 3 not a readable archive, 9 no archive there, 11 no member
+// of that name, 12 a ceiling reached, 50 a file could not be written, 81 a compression method that
+// cannot be read, 82 a password that is missing or wrong.
 // Results above 9 are shown to the user, as the old library's binding did.
 int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& password, bool overwrite,
               bool useFolderNames);
@@ -40,3 +45,10 @@ int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& 
 // receives what went wrong (the failure behind the result; empty when the result is 0).
 int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& password, bool overwrite,
               bool useFolderNames, QString* problem, const UnzipLimits& limits = {});
+
+// The one file that a stored attachment's archive holds, read into *contents without touching the
+// disk: the member whose plain name is storedName's, or the archive's only member when none has
+// that name. No other member is unpacked. A link or a member whose name could leave a folder is
+// refused (1), as UnzipFile refuses it; `problem` says why whenever the result is not 0.
+int UnzipStoredFile(const QByteArray& archive, const QString& storedName, QByteArray* contents, QString* problem,
+                    const UnzipLimits& limits = {});

@@ -498,6 +498,7 @@ bool DocumentForm::FileDelete()
     Database& db = *database();
     QStringList done;
     bool released = true;
+    QString statementError;  // a delete statement that failed says so in its own words
     {
         TransactionGuard transaction(db);
         // Asked again inside: the document may have been audited or drawn on during the question.
@@ -511,10 +512,10 @@ bool DocumentForm::FileDelete()
             released = row.isValid() && !row.Eof()
                        && system()->ReleaseDocumentNumber(progId(), ValueConverter::toDateTime(row.Fields(1)).date(),
                                                           ValueConverter::ToText(row.Fields(0)));
-            deleted = released && deleteRecord(id, &done, &error) && transaction.commit();
+            deleted = released && deleteRecord(id, &done, &statementError) && transaction.commit();
         }
         if (!deleted) {
-            if (error.isEmpty() && refusal.isEmpty() && released)
+            if (error.isEmpty() && statementError.isEmpty() && refusal.isEmpty() && released)
                 error = db.Errors().Description();
             transaction.rollback();
             done.clear();
@@ -533,7 +534,7 @@ bool DocumentForm::FileDelete()
         return false;
     }
     if (done.isEmpty()) {
-        emit ErrMessage(failed + error, LogLevelError, m_document.formTitle);
+        emit ErrMessage(statementError.isEmpty() ? failed + error : statementError, LogLevelError, m_document.formTitle);
         return false;
     }
     for (const QString& text : std::as_const(done))

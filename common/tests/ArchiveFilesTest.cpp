@@ -1,6 +1,7 @@
 #include "AttachmentFiles.h"
 #include "FileDialogs.h"
 #include "PathParts.h"
+#include "UnzipFile.h"
 #include "clsZip.h"
 
 #include "DialogService.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -45,16 +47,24 @@ QStringList memberNames(const QString& archive)
     return names;
 }
 
-// An archive as another program may have made it, names taken as they stand.
-QByteArray archiveOf(const QList<std::pair<QByteArray, QByteArray>>& members)
+// An archive as another program may have made it, names taken as they stand. Members named in
+// `links` are symbolic links to their contents.
+QByteArray archiveOf(const QList<std::pair<QByteArray, QByteArray>>& members, const QList<QByteArray>& links = {})
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.zip"));
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, contents] : members)
-        zip_file_add(z, name.constData(), zip_source_buffer(z, contents.constData(), zip_uint64_t(contents.size()), 0),
-                     ZIP_FL_ENC_UTF_8);
+    for (const auto& [name, contents] : members) {
+        const zip_int64_t index = zip_file_add(
+            z, name.constData(), zip_source_buffer(z, contents.constData(), zip_uint64_t(contents.size()), 0),
+            ZIP_FL_ENC_UTF_8);
+        if (links.contains(name))
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+        // An empty member is stored as it is: the zip library takes long to deflate thousands.
+        if (contents.isEmpty())
+            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
     zip_close(z);
     return readAll(path);
 }
@@ -287,6 +297,55 @@ TEST(ArchiveFiles, HostileMembersNeverLeaveThePrivateFolder)
     EXPECT_FALSE(WriteAttachment(archiveOf({{"../only.txt", "bad"}}), true, QStringLiteral("only.txt"),
                                  dir.filePath(QStringLiteral("only.txt")), &error));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("only.txt"))));
+}
+
+// A stored picture or drawing is the one member under its name (or the only member): nothing else
+// of the archive is unpacked, so another member neither stops it nor stands in for it; a link is
+// refused with its reason, and so is an archive of more members than the unzip limits allow.
+TEST(ArchiveFiles, AStoredFileIsItsOwnMemberAlone)
+{
+    using Members = QList<std::pair<QByteArray, QByteArray>>;
+    Members many{{"pic.png", "picture"}};
+    for (int i = 0; i < UnzipLimits::defaultMembers; ++i)
+        many.append({QByteArray::number(i), QByteArray()});
+    struct Row {
+        const char* name;
+        Members members;
+        QList<QByteArray> links;
+        const char* stored;
+        const char* written;  // null: refused
+        QString error;
+    };
+    const Row rows[] = {
+        {"its own member after one past the ceiling",
+         {{"big.bin", QByteArray(UnzipLimits::defaultMemberBytes + 1, '\0')}, {"pic.png", "picture"}}, {}, "C:\\图片\\pic.png",
+         "picture", QString()},
+        {"the only member under another name", {{"x.dwg", "drawing"}}, {}, "图纸.dwg", "drawing", QString()},
+        {"a link under the stored name beside another file", {{"图纸.dwg", "/etc/passwd"}, {"readme.txt", "other"}},
+         {"图纸.dwg"}, "图纸.dwg", nullptr, QStringLiteral("压缩文件成员 图纸.dwg 是符号链接，没有解压")},
+        {"an only member that is a link", {{"x.dwg", "/etc/passwd"}}, {"x.dwg"}, "图纸.dwg", nullptr,
+         QStringLiteral("压缩文件成员 x.dwg 是符号链接，没有解压")},
+        {"several members, none under the name", {{"a.dwg", "a"}, {"b.dwg", "b"}}, {}, "图纸.dwg", nullptr,
+         QStringLiteral("压缩文件中没有找到文件图纸.dwg")},
+        {"more members than the limit", many, {}, "pic.png", nullptr,
+         QStringLiteral("压缩文件有 4097 个成员，超过 4096 个的上限，没有解压")},
+    };
+    QTemporaryDir dir;
+    const QStringList before = QDir(PrivateTempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString target = dir.filePath(QStringLiteral("out.bin"));
+        QFile::remove(target);
+        QString error;
+        const bool written =
+            WriteAttachment(archiveOf(row.members, row.links), true, QString::fromUtf8(row.stored), target, &error);
+        EXPECT_EQ(written, row.written != nullptr) << error.toStdString();
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(readAll(target), row.written ? QByteArray(row.written) : QByteArray());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  row.written ? QStringList{QStringLiteral("out.bin")} : QStringList());
+    }
+    EXPECT_EQ(QDir(PrivateTempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 TEST(ArchiveFiles, SizeCeilingAppliesWhenNoLimitIsSet)

@@ -41,6 +41,9 @@ bool makeZip(const QString& path, const Members& members, const char* password =
             zip_source_free(src);
         if (index < 0)
             return zip_discard(z), false;
+        // An empty member is stored as it is: the zip library takes long to deflate thousands.
+        if (contents.isEmpty() && !name.endsWith('/'))
+            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
         if (password)
             zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256, password);
         if (links.contains(name))
@@ -212,7 +215,7 @@ TEST_F(UnzipFileTest, SymbolicLinksAreRefusedWithoutAQuestion)
 
 TEST_F(UnzipFileTest, CeilingsStopAnArchiveThatUnpacksTooMuch)
 {
-    const UnzipLimits small{1000, 2500};
+    const UnzipLimits small{1000, 2500, 4};
     const QByteArray k(1000, 'k');
     struct Row {
         const char* name;
@@ -227,8 +230,12 @@ TEST_F(UnzipFileTest, CeilingsStopAnArchiveThatUnpacksTooMuch)
          QStringLiteral("压缩文件成员 a 解压后超过 1000 B 的上限，解压已停止"), {}},
         {"a member that declares less than it holds", {{"a", QByteArray(50000, 'k')}}, 10,
          QStringLiteral("压缩文件成员 a 解压后超过 1000 B 的上限，解压已停止"), {}},
+        {"as many members as the limit", {{"a", k}, {"b", k}, {"c", "c"}, {"d", "d"}}, 0, QString(), {"a", "b", "c", "d"}},
         {"the archive past its ceiling", {{"a", k}, {"b", k}, {"c", k}, {"d", "d"}}, 0,
          QStringLiteral("压缩文件解压后超过 2500 B 的总量上限，解压已停止"), {"a", "b"}},
+        // Every member would be a file, however small: too many are refused before any is written.
+        {"more members than the limit", {{"a", "a"}, {"b", ""}, {"c", ""}, {"d/", ""}, {"e", ""}}, 0,
+         QStringLiteral("压缩文件有 5 个成员，超过 4 个的上限，没有解压"), {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -250,4 +257,14 @@ TEST_F(UnzipFileTest, CeilingsStopAnArchiveThatUnpacksTooMuch)
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("压缩文件成员 big.bin 解压后超过 32 MB 的上限，解压已停止"));
     EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("big.bin"))));
+
+    Members empty;
+    for (int i = 0; i <= UnzipLimits::defaultMembers; ++i)
+        empty.emplace_back(QByteArray::number(i), QByteArray());
+    ASSERT_TRUE(makeZip(zipPath(), empty));
+    QTemporaryDir many;
+    QString problem;
+    EXPECT_EQ(UnzipFile(zipPath(), many.path(), QString(), true, true, &problem), 12);
+    EXPECT_EQ(problem, QStringLiteral("压缩文件有 4097 个成员，超过 4096 个的上限，没有解压"));
+    EXPECT_TRUE(QDir(many.path()).isEmpty());
 }

@@ -301,6 +301,7 @@ bool Cpml_S::confirmBillsOfMaterials(qint64 id)
         for (; rs.isValid() && !rs.Eof(); rs.MoveNext())
             users += QStringLiteral("    ") + ValueConverter::ToText(rs.Fields(0)) + QLatin1Char(' ')
                      + ValueConverter::ToText(rs.Fields(1)) + QLatin1Char('\n');
+        users.chop(1);  // the list's last line break is one of the two before the question
         if (!forced(QStringLiteral("在物料清单（BOM）的组成中，已经有产品使用了该物料，删除后可能引起BOM混乱！\n\n") + users,
                     QStringLiteral("物料清单中，已经有产品使用了该物料，但被强制删除,用户名：")))
             return false;

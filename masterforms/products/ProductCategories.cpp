@@ -47,12 +47,15 @@ QString codeBelow(const Database& db, const QString& column, const QString& code
 }
 
 void addNodes(cTreeView& tree, const ProductCodeScheme& scheme, const QString& code, const QString& name,
-              const QVariant& id)
+              const QVariant& id, NodeKeys keys)
 {
+    auto keyOf = [keys](const QString& levelCode) {
+        return keys == NodeKeys::KThenCode ? RootKey + levelCode : levelCode + RootKey;
+    };
     for (const QString& levelCode : scheme.levelCodes(code)) {
-        if (tree.nodeByKey(RootKey + levelCode))
+        if (tree.nodeByKey(keyOf(levelCode)))
             continue;
-        tree.NodeAdd(RootKey + scheme.ParentCode(levelCode), cTreeView::tvwChild, RootKey + levelCode,
+        tree.NodeAdd(keyOf(scheme.ParentCode(levelCode)), cTreeView::tvwChild, keyOf(levelCode),
                      levelCode + QStringLiteral("  ") + name, 1, 2, id);
     }
 }

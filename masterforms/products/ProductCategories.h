@@ -32,12 +32,16 @@ void bindAll(SqlCommand& command, const QVariantMap& values);
 QString codeBelow(const Database& db, const QString& column, const QString& code, QVariantMap& values,
                   const QString& name = QStringLiteral("code"));
 
+// How a category's node is keyed: "k" and the level's code in the product list, the level's code
+// and "k" in the product picker. Either way a first-level code hangs under the root "k".
+enum class NodeKeys { KThenCode, CodeThenK };
+
 // The nodes of one category row: for each level of its code that has no node yet, a node under
-// the node of the code one level up (the root "k" for a first-level code), keyed "k" and the
-// level's code, showing that code, two blanks and the name, tagged with the id. An ancestor
-// without a row of its own so takes the name and id of the first row below it.
+// the node of the code one level up, keyed as `keys` says, showing that code, two blanks and the
+// name, tagged with the id. An ancestor without a row of its own so takes the name and id of the
+// first row below it.
 void addNodes(cTreeView& tree, const ProductCodeScheme& scheme, const QString& code, const QString& name,
-              const QVariant& id);
+              const QVariant& id, NodeKeys keys = NodeKeys::KThenCode);
 
 // True when products are filed under the category of that code; false with `error` set when
 // the query failed.

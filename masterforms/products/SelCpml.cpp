@@ -449,7 +449,8 @@ void SelCpml::loadGoodsType(const QString& kind)
     const ProductCodeScheme scheme(m_scheme);
     for (; !rs.Eof(); rs.MoveNext())
         ProductCategories::addNodes(*m_treeView, scheme, ValueConverter::ToText(rs.Fields(1)).trimmed(),
-                                    ValueConverter::ToText(rs.Fields(2)), rs.Fields(0));
+                                    ValueConverter::ToText(rs.Fields(2)), rs.Fields(0),
+                                    ProductCategories::NodeKeys::CodeThenK);
     m_treeView->Redraw(true);
     m_tree->setCurrentItem(root);
     m_treeView->ReSelectItem(root);

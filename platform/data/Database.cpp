@@ -52,7 +52,9 @@ QString pgQuoted(QString value)
 
 // The file database keeps dates as "yyyy-MM-dd HH:mm:ss" text and both backends take that text
 // for a timestamp; flags are integers; a null QString is still a text (QtSql would bind NULL).
-QVariant bindable(const QVariant& value)
+// The server driver writes each value into the statement text it sends, where a NUL would end the
+// statement; the server keeps no NUL in a text anyway, so it is dropped there as in a literal.
+QVariant bindable(const QVariant& value, bool server)
 {
     switch (value.metaType().id()) {
     case QMetaType::QDateTime: {
@@ -65,8 +67,13 @@ QVariant bindable(const QVariant& value)
     }
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
-    case QMetaType::QString:
-        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+    case QMetaType::QString: {
+        if (value.toString().isNull())
+            return QVariant(QStringLiteral(""));
+        if (server && value.toString().contains(QChar(0)))
+            return QVariant(value.toString().remove(QChar(0)));
+        return value;
+    }
     default:
         return value;
     }
@@ -386,7 +393,25 @@ void Database::failFrom(const QSqlError& error, const QString& sql)
     if (connectionLost())
         description += m_depth > 0 ? QStringLiteral(" [the connection to the server was lost; the transaction is gone]")
                                    : QStringLiteral(" [the connection to the server was lost; the next statement reconnects]");
+    if (isBusy(error)) {
+        m_error.setBusy(description, sql, error.nativeErrorCode());
+        emit errorRaised(m_error.Description());
+        return;
+    }
     fail(description, sql, error.nativeErrorCode());
+}
+
+// SQLite: SQLITE_BUSY with any of its extended codes, after the busy timeout. PostgreSQL: a lock
+// not granted within the session's lock_timeout.
+bool Database::isBusy(const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode();
+    if (isSqlite()) {
+        bool ok = false;
+        const int number = code.toInt(&ok);
+        return ok && (number & 0xff) == 5;
+    }
+    return code == QLatin1String("55P03");
 }
 
 bool Database::connectionLost() const
@@ -588,7 +613,7 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
     }
     if (ok) {
         for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, bindable(values.at(i)));
+            q->bindValue(i, bindable(values.at(i), isPgsql()));
         ok = (values.isEmpty() ? q->exec(text) : q->exec()) && consume(*q, error);
     }
     if (!ok && error->type() == QSqlError::NoError)

@@ -6,6 +6,8 @@ void DatabaseError::clear()
     m_sql.clear();
     m_nativeCode = 0;
     m_nativeText.clear();
+    m_detail.clear();
+    m_busy = false;
 }
 
 void DatabaseError::set(const QString& description, const QString& sql, const QString& nativeText)
@@ -16,4 +18,19 @@ void DatabaseError::set(const QString& description, const QString& sql, const QS
     bool ok = false;
     const int code = nativeText.toInt(&ok);
     m_nativeCode = ok ? code : 0;
+    m_detail.clear();
+    m_busy = false;
+}
+
+// The clerk can do nothing with the driver's "database is locked" but wait and save again.
+QString DatabaseError::busyText()
+{
+    return QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：本次的修改没有保存，请稍后再试。");
+}
+
+void DatabaseError::setBusy(const QString& detail, const QString& sql, const QString& nativeText)
+{
+    set(busyText(), sql, nativeText);
+    m_detail = detail;
+    m_busy = true;
 }

@@ -12,13 +12,21 @@ public:
     int nativeCode() const { return m_nativeCode; }
     QString nativeText() const { return m_nativeText; }  // the driver's code as text (PostgreSQL: the SQLSTATE)
     bool isEmpty() const { return m_description.isEmpty(); }
+    // Another user's write held the database past the wait: Description() is then busyText(), and
+    // detail() keeps the driver's own words for the log.
+    bool isBusy() const { return m_busy; }
+    QString detail() const { return m_detail.isEmpty() ? m_description : m_detail; }
+    static QString busyText();
 
     void clear();
     void set(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
+    void setBusy(const QString& detail, const QString& sql, const QString& nativeText);
 
 private:
     QString m_description;
     QString m_sql;
     int m_nativeCode = 0;
     QString m_nativeText;
+    QString m_detail;
+    bool m_busy = false;
 };

@@ -373,6 +373,29 @@ bool Qx_Add::loadQuotation(int program, qint64 quotationId)
     return loaded;
 }
 
+void Qx_Add::showSingleRecord()
+{
+    if (auto* label = findChild<QLabel*>(QStringLiteral("lblRecord")))
+        label->setText(QStringLiteral("记录：1/1"));
+}
+
+bool Qx_Add::FileSave()
+{
+    if (!DocumentForm::FileSave())
+        return false;
+    showSingleRecord();
+    return true;
+}
+
+// A line that could not be written (its key or its row) is told under "错误:".
+void Qx_Add::saveFailed(const SaveFailure& failure)
+{
+    if (failure.kind == SaveFailure::Lines)
+        emit ErrMessage(failure.text, LogLevelError, QStringLiteral("错误:"));
+    else
+        DocumentForm::saveFailed(failure);
+}
+
 // --- editing ------------------------------------------------------------------------------------
 
 void Qx_Add::boxLeft()

@@ -30,6 +30,8 @@ public:
     jqVSTabCtl* tabs() const;
     QCheckBox* followUpCheck() const { return m_followUp; }
 
+    bool FileSave() override;
+
 protected:
     bool initDocument() override;
     void takeParameters(ParameterCollection* parameters) override;
@@ -40,6 +42,7 @@ protected:
     bool canSave() override;
     bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
+    void saveFailed(const SaveFailure& failure) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -58,6 +61,8 @@ private:
     void boxLeft();
     // LoadQuotation: the quotation's header and lines into the new order.
     bool loadQuotation(int program, qint64 quotationId);
+    // The order shown once it is saved stands alone: "记录：1/1".
+    void showSingleRecord();
 
     QxHeader* m_header = nullptr;
     QxLineGrids* m_lines = nullptr;

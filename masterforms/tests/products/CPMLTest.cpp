@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,9 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <zip.h>
 
 #include "../LibraryClasses.h"
 #include "AccountSetFixture.h"
@@ -42,6 +46,24 @@ void chooseFile(ScriptedDialogs& dialogs, const QString& path)
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();
     });
+}
+
+// An archive as another program may make it; members named in `links` are symbolic links.
+QByteArray archiveOf(const QList<std::pair<QByteArray, QByteArray>>& members, const QList<QByteArray>& links = {})
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.zip"));
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, contents] : members) {
+        const zip_int64_t index = zip_file_add(
+            z, name.constData(), zip_source_buffer(z, contents.constData(), zip_uint64_t(contents.size()), 0),
+            ZIP_FL_ENC_UTF_8);
+        if (links.contains(name))
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+    }
+    zip_close(z);
+    return readAll(path);
 }
 
 class CPMLTest : public AccountSetFixture
@@ -407,6 +429,45 @@ TEST_P(CPMLTest, DrawingIsUploadedFetchedByteForByteAndDeleted)
     form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(2)"))->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pubattach WHERE style=5")), 0);
     EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+// A stored archive gives its own file alone: a picture is shown even when another member is past
+// the unzip ceilings, and a drawing whose archive holds a link under its name is refused with
+// that reason instead of the download's success.
+TEST_P(CPMLTest, StoredArchivesGiveTheirOwnFileAlone)
+{
+    const QByteArray png = readAll(picture(QStringLiteral("blue.png"), Qt::blue));
+    auto store = [&](int style, const char* name, const QByteArray& archive) {
+        SqlCommand c = db().Command(QStringLiteral("INSERT INTO pubattach (progID, ID, style, fileName, fileSize, isCompress,"
+                                                   " contents) VALUES (:prog, 12, :style, :name, :size, 1, :contents)"));
+        c.bind(QStringLiteral("prog"), CardProgram).bind(QStringLiteral("style"), style)
+            .bind(QStringLiteral("name"), QString::fromUtf8(name)).bind(QStringLiteral("size"), 100)
+            .bind(QStringLiteral("contents"), archive);
+        ASSERT_EQ(c.Execute(), 1) << db().Errors().Description().toStdString();
+    };
+    store(1, "blue.png", archiveOf({{"big.bin", QByteArray(32 * 1024 * 1024 + 1, '\0')}, {"blue.png", png}}));
+    store(5, "图纸.dwg", archiveOf({{"图纸.dwg", "/etc/passwd"}, {"readme.txt", "other"}}, {"图纸.dwg"}));
+
+    CPML& form = open(6);
+    ASSERT_EQ(form.GetID(), 12);
+    ScriptedDialogs dialogs;
+    form.showPage(CPML::PagePicture);
+    EXPECT_EQ(readAll(form.picture()->fileName()), png) << host.joined("ErrMessage").join(u'|').toStdString();
+    const QLabel* image = form.picture()->findChild<QLabel*>(QStringLiteral("imgcpml"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->pixmap().isNull());
+
+    ASSERT_TRUE(form.FileEdit());
+    form.showPage(CPML::PageDrawings);
+    QTreeWidget* list = form.drawings()->list();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    const QString target = files.filePath(QStringLiteral("back.dwg"));
+    chooseFile(dialogs, target);
+    form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(1)"))->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("程序错误，原因:压缩文件成员 图纸.dwg 是符号链接，没有解压"));
+    EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("下载文件成功!")));
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_P(CPMLTest, AFailedDrawingUploadLeavesNoRow)

@@ -69,14 +69,15 @@ TEST_P(CatalogueTreeTest, TheTreeFollowsTheSchemeOfTheSettingAndMakesMissingAnce
     ASSERT_TRUE(picker.Refresh());
     cTreeView* tree = picker.treeView();
     QStringList keys;
-    for (const char* key : {"k", "k01", "k0101", "k0102", "k04", "k0401", "k02", "k03"})
+    // Each category's key is its code followed by "k"; the root's is "k".
+    for (const char* key : {"k", "01k", "0101k", "0102k", "04k", "0401k", "02k", "03k", "k01"})
         keys << (tree->nodeByKey(QString::fromLatin1(key)) ? QString::fromLatin1(key) : QStringLiteral("-"));
-    EXPECT_EQ(keys.join(QLatin1Char(' ')), QStringLiteral("k k01 k0101 k0102 k04 k0401 - -"));
-    QTreeWidgetItem* made = tree->nodeByKey(QStringLiteral("k04"));
+    EXPECT_EQ(keys.join(QLatin1Char(' ')), QStringLiteral("k 01k 0101k 0102k 04k 0401k - - -"));
+    QTreeWidgetItem* made = tree->nodeByKey(QStringLiteral("04k"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->text(0), QStringLiteral("04  火花塞类"));
     EXPECT_EQ(made->data(0, cTreeView::TagRole).toInt(), 6);
-    EXPECT_EQ(tree->nodeByKey(QStringLiteral("k0101"))->parent(), tree->nodeByKey(QStringLiteral("k01")));
+    EXPECT_EQ(tree->nodeByKey(QStringLiteral("0101k"))->parent(), tree->nodeByKey(QStringLiteral("01k")));
 
     // Another scheme splits the same codes otherwise: 0101 is a first-level code under 4.
     exec(QStringLiteral("UPDATE xt_accinformation SET item_value='4' WHERE system_code='system' AND item_code='cpbm'"));
@@ -84,8 +85,8 @@ TEST_P(CatalogueTreeTest, TheTreeFollowsTheSchemeOfTheSettingAndMakesMissingAnce
     picker.Refresh();
     picker.Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(QStringLiteral("5051"));
     picker.Refresh();
-    ASSERT_NE(tree->nodeByKey(QStringLiteral("k0101")), nullptr);
-    EXPECT_EQ(tree->nodeByKey(QStringLiteral("k0101"))->parent(), tree->nodeByKey(QStringLiteral("k")));
+    ASSERT_NE(tree->nodeByKey(QStringLiteral("0101k")), nullptr);
+    EXPECT_EQ(tree->nodeByKey(QStringLiteral("0101k"))->parent(), tree->nodeByKey(QStringLiteral("k")));
 }
 
 GD_INSTANTIATE_DB_TEST(CatalogueTreeTest);

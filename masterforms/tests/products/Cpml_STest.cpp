@@ -138,6 +138,38 @@ TEST_P(Cpml_STest, DeletingAProductAsksAboutTheLedgerAndTakesItsRowsInOneTransac
     EXPECT_EQ(rowOf(QStringLiteral("P001")), -1);
 }
 
+// The warnings before a product of a bill of materials or of the stock ledger goes: the warning,
+// two line breaks and the question; for a component the list of the products that use it stands
+// between them, each on a line of its own.
+TEST_P(Cpml_STest, TheDeleteWarningsBreakTheirLinesAsTheyAreGiven)
+{
+    exec(QStringLiteral("INSERT INTO PdmBom (BomID, 产品ID) VALUES (1, 11), (2, 14)"));
+    exec(QStringLiteral("INSERT INTO PdmBommx (bomID, 配件ID) VALUES (1, 12), (2, 12)"));
+    exec(QStringLiteral("INSERT INTO jxcgoodszztz (会计期间, 产品ID, 库存数量) VALUES (202401, 16, 5)"));
+    const struct {
+        const char* node;
+        const char* code;
+        QString question;
+    } rows[] = {
+        {"k0101", "P001", QStringLiteral("在物料清单（BOM）的组成中，已经有该产品的BOM结构，删除后可能引起错误！\n\n确认删除此记录？")},
+        {"k0102", "P002",
+         QStringLiteral("在物料清单（BOM）的组成中，已经有产品使用了该物料，删除后可能引起BOM混乱！\n\n使用产品：\n"
+                        "    P001 机油滤芯\n    X001 更换机油\n\n确认删除此记录？")},
+        {"k0401", "P004",
+         QStringLiteral("在物料总帐中，已经有产品使用了该物料，删除后可能引起物品总帐数据丢失！\n\n确认删除此记录？")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        show(QString::fromLatin1(row.node));
+        list->grid()->setRow(rowOf(QString::fromLatin1(row.code)));
+        dialogs().answer(DialogService::No);
+        EXPECT_FALSE(list->FileDelete());
+        ASSERT_FALSE(dialogs().shown().isEmpty());
+        EXPECT_EQ(dialogs().last().text, row.question);
+        EXPECT_EQ(dialogs().last().title, QStringLiteral("确认删除？"));
+    }
+}
+
 // Moving ticked products needs the card's right to edit products and moves all of them or none.
 TEST_P(Cpml_STest, TickedProductsMoveToTheChosenCategoryAllOrNone)
 {

@@ -54,8 +54,8 @@ TEST_P(SelCpmlChoiceTest, TheListFollowsKindCategoryStateAndSearch)
 {
     const ListCase cases[] = {
         {nullptr, "k", false, nullptr, "P001 P002 P004"},
-        {nullptr, "k01", false, nullptr, "P001 P002"},
-        {nullptr, "k0101", true, nullptr, "P001 P003"},
+        {nullptr, "01k", false, nullptr, "P001 P002"},
+        {nullptr, "0101k", true, nullptr, "P001 P003"},
         {"5001", "k", false, nullptr, "X001"},
         {"5001','5301", "k", false, nullptr, "F001 X001"},
         // Only the kinds named in it count; the rest of the text stays text.

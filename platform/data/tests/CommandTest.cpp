@@ -268,6 +268,37 @@ TEST_P(CommandTest, ServerFactsAndFailuresAreReported)
     EXPECT_EQ(db().Errors().sql(), QStringLiteral("SELEKT 1"));
 }
 
+// A NUL typed into a code, a filter or a look-up is bound like any other text. The server keeps no
+// NUL in a text and its driver would cut the statement there, so it drops the NUL as a literal
+// does; the file database keeps the text as typed.
+TEST_P(CommandTest, TextWithANulCharacterIsBound)
+{
+    const QString typed = QStringLiteral("0") + QChar(0) + QStringLiteral("1");
+    const QString kept = isPg() ? QStringLiteral("01") : typed;
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES (:c, :n)"))
+                  .bind(QStringLiteral("c"), typed)
+                  .bind(QStringLiteral("n"), QStringLiteral("系") + QChar(0) + QStringLiteral("统"))
+                  .Execute(),
+              1)
+        << db().Errors().Description().toStdString();
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT menucode FROM xt_menu")).Scalar().toString(), kept);
+
+    const QVariant found = db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu WHERE menucode = ? OR menuname LIKE ?"))
+                               .addValue(typed)
+                               .addValue(QStringLiteral("%") + QChar(0) + QStringLiteral("%"))
+                               .Scalar();
+    EXPECT_TRUE(db().Errors().isEmpty()) << db().Errors().Description().toStdString();
+    EXPECT_EQ(found.toInt(), 1);
+    ASSERT_TRUE(db().BeginTrans());
+    EXPECT_EQ(db().Command(QStringLiteral("UPDATE xt_menu SET owner = :o WHERE menucode = :c"))
+                  .bind(QStringLiteral("o"), QString(QChar(0)))
+                  .bind(QStringLiteral("c"), typed)
+                  .Execute(),
+              1)
+        << db().Errors().Description().toStdString();
+    EXPECT_TRUE(db().CommitTrans());
+}
+
 GD_INSTANTIATE_DB_TEST(CommandTest);
 
 } // namespace

@@ -118,9 +118,11 @@ TEST(Connection, LockedFileFailsAfterTheBusyTimeout)
     ASSERT_EQ(writer.Command(QStringLiteral("INSERT INTO t VALUES (1)")).Execute(), 1);
 
     EXPECT_EQ(waiter.Command(QStringLiteral("INSERT INTO t VALUES (2)")).Execute(), -1);
-    EXPECT_TRUE(waiter.Errors().Description().contains(QStringLiteral("database is locked")))
-        << waiter.Errors().Description().toStdString();
+    EXPECT_TRUE(waiter.Errors().detail().contains(QStringLiteral("database is locked")))
+        << waiter.Errors().detail().toStdString();
+    EXPECT_EQ(waiter.Errors().Description(), DatabaseError::busyText());
     EXPECT_FALSE(waiter.BeginTrans());
+    EXPECT_TRUE(waiter.Errors().isBusy());
     EXPECT_FALSE(waiter.InTransaction());
     EXPECT_EQ(waiter.Command(QStringLiteral("SELECT COUNT(*) FROM t")).Scalar().toInt(), 0) << "readers are not blocked";
 

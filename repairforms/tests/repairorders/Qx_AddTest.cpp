@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QFile>
 
+#include <functional>
+
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "LayoutFile.h"
@@ -291,6 +293,86 @@ TEST_P(Qx_AddTest, AFailingLineLeavesNothingOfTheSaveAndGivesTheNumberBack)
     EXPECT_EQ(text(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID=%1").arg(car)), QStringLiteral("浙B00001"));
     EXPECT_EQ(text(QStringLiteral("SELECT B.公司名称 FROM pdmcar A JOIN pdmwldw B ON A.往来ID=B.往来ID WHERE A.ID=%1").arg(car)),
               QStringLiteral("新客户"));
+}
+
+// The record label after a save, also of an order made from a quotation, the title of a line the
+// database refused and the text of a failed delete of the lines, each as the form gives them.
+TEST_P(Qx_AddTest, TheFormsOwnTextsAfterSavesConversionsAndFailures)
+{
+    auto refuse = [this](const char* kind) {
+        if (isPg()) {
+            ASSERT_TRUE(exec(QStringLiteral("CREATE FUNCTION gd_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused';"
+                                            " END $$ LANGUAGE plpgsql")));
+            ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER gd_refuse BEFORE %1 ON qxdjmx FOR EACH ROW EXECUTE FUNCTION"
+                                            " gd_refuse()").arg(QLatin1String(kind))));
+        } else {
+            ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER gd_refuse BEFORE %1 ON qxdjmx BEGIN SELECT RAISE(ABORT, 'refused');"
+                                            " END").arg(QLatin1String(kind))));
+        }
+    };
+    auto allow = [this] {
+        ASSERT_TRUE(exec(isPg() ? QStringLiteral("DROP TRIGGER gd_refuse ON qxdjmx") : QStringLiteral("DROP TRIGGER gd_refuse")));
+        if (isPg()) {
+            ASSERT_TRUE(exec(QStringLiteral("DROP FUNCTION gd_refuse()")));
+        }
+    };
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxbj (单据ID, progid, sign, 维修单号, 车牌ID, 客户ID) VALUES (50, 500052, 1,"
+                                    " 'BJ202503080001', 1, 1)")));
+    const struct {
+        const char* what;
+        std::function<QString()> shown;
+        QString expected;
+    } rows[] = {
+        {"a new order saved",
+         [&] {
+             open(0);
+             writeNewOrder();
+             EXPECT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+             return label("lblRecord");
+         },
+         QStringLiteral("记录：1/1")},
+        // A new order is "新建记录..." once its start is done, the quotation's conversion included.
+        {"an order made from a quotation",
+         [&] {
+             open(0, {{QStringLiteral("BJID"), 50}, {QStringLiteral("BJCZID"), 500052}});
+             EXPECT_TRUE(form->FileNew());
+             const QString started = label("lblRecord");
+             EXPECT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+             return started + u'|' + label("lblRecord");
+         },
+         QStringLiteral("新建记录...|记录：1/1")},
+        {"a line the database refused",
+         [&] {
+             refuse("INSERT");
+             open(0);
+             writeNewOrder();
+             host.clear();
+             EXPECT_FALSE(form->FileSave());
+             allow();
+             const QVariantList raised = host.last("ErrMessage");
+             return raised.size() == 3 ? raised.at(2).toString() : QString();
+         },
+         QStringLiteral("错误:")},
+        {"a failed delete of the lines",
+         [&] {
+             refuse("DELETE");
+             open(1);
+             host.clear();
+             dialogs.answer(DialogService::Yes);
+             EXPECT_FALSE(form->FileDelete());
+             allow();
+             // The database's own words follow the text.
+             const QVariantList raised = host.last("ErrMessage");
+             const QString text = raised.value(0).toString();
+             return text.left(text.indexOf(QStringLiteral("：")) + 1) + u'|' + raised.value(2).toString();
+         },
+         QStringLiteral("删除数据时出错：|Qx_Add")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.shown(), row.expected);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE 单据ID=1")), 1) << "the failed delete took nothing";
 }
 
 // The number is tested as given by the numbering service, inside the transaction: another order
