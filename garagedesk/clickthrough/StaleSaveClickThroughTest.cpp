@@ -80,7 +80,7 @@ protected:
 
     static void typeRemark(oedit* editor, const QString& text)
     {
-        auto* box = editor->form()->findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(RemarkBox));
+        auto* box = editor->findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(RemarkBox));
         ASSERT_TRUE(box);
         QLineEdit* edit = box->editor();
         edit->setFocus(Qt::MouseFocusReason);
@@ -89,6 +89,12 @@ protected:
         QInputMethodEvent composed;
         composed.setCommitString(text);
         QApplication::sendEvent(edit, &composed);
+    }
+
+    static int shownOrder(oedit* editor)
+    {
+        auto* form = qobject_cast<IFormUI*>(editor->findChild<QWidget*>(QStringLiteral("Qx_Add")));
+        return form ? form->GetID() : -1;
     }
 
     // The list row of the order numbered `number`; -1 when the list does not show it.
@@ -117,7 +123,7 @@ TEST_P(StaleSaveClickThroughTest, TheOlderWindowsSaveIsRefusedWithTheReasonShown
     ASSERT_TRUE(entry);
     const int entryTab = window().controls().jqVSTab->tabBar()->currentIndex();
     command(entry, QStringLiteral("first"));
-    ASSERT_EQ(qobject_cast<IFormUI*>(entry->form())->GetID(), 1);
+    ASSERT_EQ(shownOrder(entry), 1);
     command(entry, QStringLiteral("edit"));
     typeRemark(entry, QStringLiteral("录入页改的"));
 
@@ -134,6 +140,9 @@ TEST_P(StaleSaveClickThroughTest, TheOlderWindowsSaveIsRefusedWithTheReasonShown
         }
     }
     ASSERT_TRUE(grid) << "the list does not show order " << number.toStdString();
+    // Scrolled into view, as a person scrolls to the row before the double click.
+    grid->ShowCell(row, grid->FixedCols());
+    click(QStringLiteral("单击列表行"), [&] { grid->setRow(row); });
     auto* view = grid->findChild<ListGridView*>();
     const QPoint at = view->cellRect(row, grid->FixedCols()).center();
     click(QStringLiteral("双击列表行"), [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at); });
@@ -146,7 +155,7 @@ TEST_P(StaleSaveClickThroughTest, TheOlderWindowsSaveIsRefusedWithTheReasonShown
     ASSERT_TRUE(second) << "the double click opened no window";
     auto* secondEditor = qobject_cast<oedit*>(second->moControl());
     ASSERT_TRUE(secondEditor);
-    ASSERT_EQ(qobject_cast<IFormUI*>(secondEditor->form())->GetID(), 1);
+    ASSERT_EQ(shownOrder(secondEditor), 1);
     command(secondEditor, QStringLiteral("edit"));
     typeRemark(secondEditor, QStringLiteral("列表窗口改的"));
     const Outcome saved = command(secondEditor, QStringLiteral("save"));
