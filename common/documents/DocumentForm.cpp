@@ -34,6 +34,10 @@ CardForm::Model cardModel(const DocumentModel& document)
     card.libraryTitle = document.formTitle;
     card.layoutName = document.layoutName;
     card.noRecordToEdit = QStringLiteral("没有具体的单据可以修改!");
+    card.versionColumn = document.versionColumn;
+    card.changedText = QStringLiteral("该单据在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该单据？");
+    card.goneText = GoneText;
+    card.staleTitle = DocumentForm::operationTitle();
     return card;
 }
 
@@ -320,6 +324,11 @@ int DocumentForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const Q
 
 QString DocumentForm::Attributes(const QString& psName)
 {
+    // The header row the editor's audit run locks.
+    if (psName == QLatin1String("headertable"))
+        return m_document.headerTable;
+    if (psName == QLatin1String("headerkey"))
+        return m_document.keyColumn;
     if (psName == QLatin1String("98"))
         return QStringLiteral("check");
     if (psName == QLatin1String("97") && !m_document.findable)
@@ -367,20 +376,24 @@ bool DocumentForm::numberIsFree(qint64 id, const QString& number, bool* free)
     return db.Errors().isEmpty();
 }
 
+bool DocumentForm::recordLocked(qint64 id)
+{
+    // Read again under the header's lock: another user may have audited the document since, and
+    // an audit that holds the lock now is seen once it has committed.
+    DocumentState state;
+    QString error;
+    if (!currentState(id, &state, &error))
+        return false;
+    const QString refusal = state.found ? documentRefusal(m_document, state, DocumentWork::Edit) : GoneText;
+    if (!refusal.isEmpty()) {
+        refuseSave(refusal, nullptr, operationTitle());
+        return false;
+    }
+    return true;
+}
+
 bool DocumentForm::writeRecord(qint64 id, bool isNew)
 {
-    if (!isNew) {
-        // Read again inside the transaction: another user may have audited the document since.
-        DocumentState state;
-        QString error;
-        if (!currentState(id, &state, &error))
-            return false;
-        const QString refusal = state.found ? documentRefusal(m_document, state, DocumentWork::Edit) : GoneText;
-        if (!refusal.isEmpty()) {
-            refuseSave(refusal, nullptr, operationTitle());
-            return false;
-        }
-    }
     jqTxt_S* numberBox = box(m_document.numberBox);
     QString number = trimmedText(numberBox);
     if (isNew) {
@@ -470,6 +483,22 @@ bool DocumentForm::deleteRefusal(qint64 id, QString* refusal, QString* error)
     return true;
 }
 
+bool DocumentForm::lockHeader(qint64 id, QString* refusal, QString* error)
+{
+    qint64 version = 0;
+    switch (records().LockRow(m_document.headerTable, m_document.keyColumn, id, QString(), &version)) {
+    case RecordHelper::RowLock::Locked:
+        return true;
+    case RecordHelper::RowLock::Missing:
+        *refusal = GoneText;
+        return false;
+    case RecordHelper::RowLock::Failed:
+        break;
+    }
+    *error = records().lastError();
+    return false;
+}
+
 bool DocumentForm::FileDelete()
 {
     if (!system() || state() != State::Viewing)
@@ -501,8 +530,11 @@ bool DocumentForm::FileDelete()
     QString statementError;  // a delete statement that failed says so in its own words
     {
         TransactionGuard transaction(db);
-        // Asked again inside: the document may have been audited or drawn on during the question.
-        bool deleted = transaction.active() && deleteRefusal(id, &refusal, &error) && refusal.isEmpty();
+        // Asked again inside, under the header's lock: the document may have been audited or drawn
+        // on during the question, and a save or dispatch that holds the lock now is seen once it
+        // has committed.
+        bool deleted = transaction.active() && lockHeader(id, &refusal, &error)
+                       && deleteRefusal(id, &refusal, &error) && refusal.isEmpty();
         if (deleted) {
             const Recordset row = db.Command(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :id")
                                                  .arg(m_document.numberColumn, m_document.dateColumn,

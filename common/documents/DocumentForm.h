@@ -16,13 +16,15 @@ class QLabel;
 //   - Init keeps the id to load; Refresh loads that document (and afterwards reloads the one
 //     shown); navigation moves among the documents of the own program, by key.
 //   - A new document previews its number and takes the work date and the user as date and maker.
-//   - A save runs in one transaction: the state read again (a document audited, voided or settled
-//     since it was shown is refused), the number taken from the numbering service for a new
+//   - A save runs in one transaction: the header row locked, then the state read again (a document
+//     audited, voided or settled since it was shown is refused) and, with a version column, the
+//     version compared (a document saved elsewhere since it was shown is refused, with the offer to
+//     read it again), the number taken from the numbering service for a new
 //     document (so a failed save gives it back with the rest), the number tested against the other
 //     documents of the program, then the header, the removed lines and the lines.
 //   - A delete is refused for a document in such a state or with rows that hang on it; otherwise,
 //     after one question, its number is given back and its rows deleted in one transaction, the
-//     refusals asked again inside it.
+//     header row locked and the refusals asked again inside it.
 //   - Every save and delete is told to the open forms as 1025 with the own program and the action
 //     (1 new, 2 saved, 3 deleted); a void (6) or un-void (7) of the document shown shows or hides
 //     the void mark.
@@ -108,6 +110,8 @@ protected:
     void setEditableMore(bool on) override;
     bool canEdit() override;
     bool canRemoveLine(qint64 lineId) override;
+    // The state read again under the header's lock.
+    bool recordLocked(qint64 id) override;
     bool writeRecord(qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
@@ -118,6 +122,8 @@ private:
     bool currentState(qint64 id, DocumentState* state, QString* error);
     // Whether the editor may audit (Check) or cancel the audit (UnCheck); a refusal is told.
     bool auditAllowed(DocumentWork work);
+    // Locks the header row of a delete; false with the refusal (the document is gone) or the reason.
+    bool lockHeader(qint64 id, QString* refusal, QString* error);
     // Why the document may not be deleted now (empty: it may); false when that could not be read.
     bool deleteRefusal(qint64 id, QString* refusal, QString* error);
     bool numberIsFree(qint64 id, const QString& number, bool* free);

@@ -72,6 +72,9 @@ struct DocumentModel
     QString layoutName;      // the layout file is <layoutName><program number>
     QString lineTable;       // its lines, keyed by lineKeyColumn, pointing back by keyColumn
     QString lineKeyColumn;
+    // The header's version column (empty: none): a save is refused when the document changed
+    // since it was shown, in another window or on another workstation.
+    QString versionColumn;
     QString programColumn = QStringLiteral("progid");  // the program that wrote the document
     QString numberColumn;    // unique among the documents of one program
     QString dateColumn;      // the document date, under which its number is given back

@@ -362,6 +362,8 @@ void CardForm::clearCard()
         m_beforeId = m_id;
     m_id = 0;
     m_openedFor = 0;
+    m_versionOf = 0;
+    m_version = 0;
     m_removedLines.clear();
     for (const Field& field : std::as_const(m_fields)) {
         if (auto* box = qobject_cast<jqTxt_S*>(field.control)) {
@@ -385,6 +387,7 @@ void CardForm::display(const Recordset& rs, const QString& position)
     QScopedValueRollback<bool> loading(m_loading, true);
     m_id = ValueConverter::ToLong(rs.Fields(m_model.keyColumn));
     m_beforeId = m_id;
+    keepVersion(rs, m_id);
     for (const Field& field : std::as_const(m_fields)) {
         if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
             if (!field.column.isEmpty())
@@ -402,6 +405,14 @@ void CardForm::display(const Recordset& rs, const QString& position)
     if (m_recordLabel)
         m_recordLabel->setText(QStringLiteral("记录：") + (position.isEmpty() ? NoPosition : position));
     showRecord(rs);
+}
+
+void CardForm::keepVersion(const Recordset& rs, qint64 id)
+{
+    if (m_model.versionColumn.isEmpty())
+        return;
+    m_versionOf = id;
+    m_version = ValueConverter::ToLong(rs.Fields(m_model.versionColumn));
 }
 
 // What a move or a find brought: a row is shown, an error is told, no row clears the card unless
@@ -689,7 +700,9 @@ bool CardForm::FileSave()
     if (failure.kind != SaveFailure::None) {
         if (m_saveRefusal.given) {
             const SaveRefusal refusal = std::exchange(m_saveRefusal, SaveRefusal());
-            if (!refusal.text.isEmpty()) {
+            if (refusal.reload) {
+                offerReload(refusal.text, refusal.title);
+            } else if (!refusal.text.isEmpty()) {
                 DialogService::MsgBox(refusal.text, refusal.icon < 0 ? int(DialogService::Information) : refusal.icon,
                                       refusal.title);
                 if (refusal.focus)
@@ -721,7 +734,50 @@ void CardForm::announceChange(Change change, qint64 id)
 
 void CardForm::refuseSave(const QString& text, QWidget* focus, const QString& title, int icon)
 {
-    m_saveRefusal = {true, text, focus, title, icon};
+    m_saveRefusal = {true, text, focus, title, icon, false};
+}
+
+bool CardForm::claimRecord(qint64 id, QString* error)
+{
+    qint64 stored = 0;
+    const QString& version = m_model.versionColumn;
+    switch (m_records.LockRow(m_model.table, m_model.keyColumn, id, version, &stored)) {
+    case RecordHelper::RowLock::Failed:
+        *error = m_records.lastError();
+        return false;
+    case RecordHelper::RowLock::Missing:
+        refuseSave(m_model.goneText, nullptr, m_model.staleTitle);
+        return false;
+    case RecordHelper::RowLock::Locked:
+        break;
+    }
+    if (!recordLocked(id))
+        return false;
+    if (version.isEmpty())
+        return true;
+    // The version of another row (a card that moved on since) never vouches for this one.
+    if (m_versionOf != id || stored != m_version) {
+        m_saveRefusal = {true, m_model.changedText, nullptr, m_model.staleTitle, -1, true};
+        return false;
+    }
+    if (!m_records.RaiseVersion(m_model.table, m_model.keyColumn, id, version)) {
+        *error = m_records.lastError();
+        return false;
+    }
+    return true;
+}
+
+void CardForm::offerReload(const QString& text, const QString& title)
+{
+    if (DialogService::MsgBox(text, DialogService::Question | DialogService::YesNo, title) != DialogService::Yes)
+        return;
+    // What was typed gives way to the record as it is stored now.
+    const qint64 id = m_versionOf > 0 ? m_versionOf : m_id;
+    enterState(State::Viewing);
+    readBack(id);
+    m_dirty = false;
+    if (m_model.statusMessages)
+        emit Message(QString());
 }
 
 // The record and its lines in one transaction, the new id taken inside it, so that a failure
@@ -734,6 +790,10 @@ CardForm::SaveFailure CardForm::writeAll(qint64* id, bool isNew)
     if (!transaction.active())
         return {SaveFailure::Record, db.Errors().Description()};
     QString error;
+    const qint64 claimed = claimedRecord(*id, isNew);
+    // A card without a table of its own (a ledger row) is claimed by what it writes through.
+    if (claimed > 0 && !m_model.table.isEmpty() && !claimRecord(claimed, &error))
+        return {SaveFailure::Record, error.isEmpty() ? db.Errors().Description() : error};
     if (!saveRecord(id, isNew, &error))
         return {SaveFailure::Record, error.isEmpty() ? db.Errors().Description() : error};
     if (!writeLines(*id, isNew, &error))

@@ -62,6 +62,13 @@ public:
         bool statusMessages = true;       // "正在新建单据中..." and "正在修改单据中..." while a record is entered
         bool tellsLists = true;           // SendMessage of every record added, changed and deleted
         bool confirmDeleteByName = true;  // the delete asks a second time, naming the record
+        // The version column of the table's rows (empty: none). A record changed since it was shown,
+        // by another window or workstation, is not overwritten: the save is refused with
+        // changedText, which asks whether to read the record again.
+        QString versionColumn{};
+        QString changedText = QStringLiteral("该记录在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该记录？");
+        QString goneText = QStringLiteral("该记录在打开后已被其他窗口或其他用户删除，本次修改没有保存。");
+        QString staleTitle = QStringLiteral("提示：");  // titles those two refusals
     };
 
     // A box or check box of the card and the columns it shows. A check box is checked when its
@@ -195,6 +202,13 @@ protected:
     virtual bool writeRecord(qint64 /*id*/, bool /*isNew*/) { return false; }
     // Inside the same transaction, after the record: its lines. False with the reason.
     virtual bool writeLines(qint64 /*id*/, bool /*isNew*/, QString* /*error*/) { return true; }
+    // The row a save locks before it reads what it tests and writes (0: none): the record, unless it
+    // is new.
+    virtual qint64 claimedRecord(qint64 id, bool isNew) const { return isNew ? 0 : id; }
+    // Inside the save's transaction, once the claimed row is locked and before its version is
+    // compared: the card's own tests on the stored state. False with a refusal given (refuseSave)
+    // or the database's text standing.
+    virtual bool recordLocked(qint64 /*id*/) { return true; }
     // After the save committed, before the record is read back.
     virtual void saveCommitted(qint64 /*id*/) {}
     // Whether a stored line may go; a refusal is told by the card.
@@ -260,6 +274,9 @@ protected:
     // text; an empty text refuses silently.
     void refuseSave(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("提示："),
                     int icon = -1);
+    // The stored version of the row of `id` as a row the card read gives it, for the save's
+    // comparison; a card that fills itself from a row of its own reading keeps it here.
+    void keepVersion(const Recordset& rs, qint64 id);
     // Reloads the record of the id from the card's set, the filter aside: id 0 or less empties the
     // card. False when the record is gone or the read failed; the card then shows what it showed.
     bool showRecordOf(qint64 id);
@@ -288,6 +305,11 @@ private:
     bool requiredFieldsGiven();
     bool uniqueValuesFree();
     SaveFailure writeAll(qint64* id, bool isNew);
+    // The row locked, the card's tests under the lock, its version compared with the one shown and
+    // raised; false when the save stops (a refusal given, or the reason in *error).
+    bool claimRecord(qint64 id, QString* error);
+    // After a save refused as changed elsewhere: the record read again when the user asks for it.
+    void offerReload(const QString& text, const QString& title);
     QString layoutFile() const;
     // The dictionary picker of a kind; false when there is none for this program.
     bool pickFromDictionary(const QString& kind, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
@@ -318,6 +340,8 @@ private:
     qint64 m_openedFor = 0;  // the record the card was opened for, until it is first cleared
     qint64 m_id = 0;
     qint64 m_beforeId = 0;   // the record shown before the last new or edit, for FileCancel
+    qint64 m_versionOf = 0;  // the row whose stored version was kept, and that version
+    qint64 m_version = 0;
     CardSender m_sender;
     State m_state = State::Viewing;
     SqlCondition m_find;
@@ -330,6 +354,7 @@ private:
         QPointer<QWidget> focus;
         QString title;
         int icon = -1;
+        bool reload = false;  // the record changed elsewhere: asks whether to read it again
     };
     SaveRefusal m_saveRefusal;
     QString m_printName;

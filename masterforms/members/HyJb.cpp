@@ -84,6 +84,7 @@ CardForm::Model levelModel()
     model.noRecordTitle = QStringLiteral("提示：");
     model.statusMessages = false;
     model.tellsLists = false;
+    model.versionColumn = QStringLiteral("rowver");
     return model;
 }
 

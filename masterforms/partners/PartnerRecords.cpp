@@ -231,7 +231,7 @@ QString cardSelect()
         " SELECT pdmlxlx.属性, pdmlxlx.编码, pdmlxlx.联系类型 As 所属类别,pdmwldw.联系类型ID,公司编号,公司名称,地址 As 公司地址,"
         "联系人,pdmwldw.电话号码 As 联系电话,"
         "        传真号码 As 公司传真,pdmwldw.交货地点 AS 送货地址,PDMGY.姓名 AS 销售员,pdmwldw.信用额度,pdmwldw.是否停用,"
-        "附注 As 备注,pdmwldw.销售员ID,往来ID,经济性质"
+        "附注 As 备注,pdmwldw.销售员ID,往来ID,经济性质,pdmwldw.rowver"
         "   FROM (pdmwldw INNER JOIN pdmlxlx ON pdmwldw.联系类型ID = pdmlxlx.联系类型ID) LEFT JOIN PDMGY ON pdmwldw.销售员ID ="
         " PDMGY.雇员ID");
 }
@@ -299,7 +299,7 @@ bool writeVehicle(Database& db, qint64 partnerId, qint64 vehicleId, bool isNew, 
         ? QStringLiteral(" InSert Into PDMcar(ID,往来ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程)"
                          " Values (:id,:owner,:plate,:make,:model,:colour,:frame,:engine,:mileage)")
         : QStringLiteral("Update PDMcar set 车牌号=:plate,车名=:make,车型=:model,颜色=:colour,车架号=:frame,"
-                         "发动机号=:engine,行驶里程=:mileage WHERE ID=:id and 往来ID=:owner"));
+                         "发动机号=:engine,行驶里程=:mileage,rowver=rowver+1 WHERE ID=:id and 往来ID=:owner"));
     command.bind(QStringLiteral("id"), vehicleId).bind(QStringLiteral("owner"), partnerId);
     bindAll(command, values);
     return command.Execute() >= 0;

@@ -41,7 +41,8 @@ QString trimmedCell(jqGrid* grid, int row, int col)
 Wldw::Wldw(QWidget* parent)
     : CardForm({.table = QStringLiteral("pdmWLDW"), .keyColumn = QStringLiteral("往来ID"),
                 .select = PartnerRecords::cardSelect(), .formTitle = QStringLiteral("WldwAdd"),
-                .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Wldw")},
+                .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Wldw"),
+                .versionColumn = QStringLiteral("rowver")},
                parent)
 {
     setObjectName(QStringLiteral("Wldw"));

@@ -78,7 +78,8 @@ CPML::CPML(QWidget* parent)
     : CardForm({.table = QStringLiteral("pdmcpml"), .keyColumn = QStringLiteral("产品ID"),
                 .select = CPMLData::cardSelect(), .formTitle = QStringLiteral("CPMLAdd_S"),
                 .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("CPML"),
-                .noRecordToEdit = QStringLiteral("没有具体的产品数据，不能编辑! "), .inUseText = QString()},
+                .noRecordToEdit = QStringLiteral("没有具体的产品数据，不能编辑! "), .inUseText = QString(),
+                .versionColumn = QStringLiteral("rowver")},
                parent)
 {
     setObjectName(QStringLiteral("CPML"));

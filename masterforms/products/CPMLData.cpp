@@ -77,7 +77,7 @@ QString cardSelect()
     return QStringLiteral(
         "SELECT pdmcplb.类别编码, pdmcplb.类别名称 AS 所属类别, 产品类别ID, 物品编码, 物品名称, 规格, 库存单位 AS 单位,"
         " 特性, 颜色, 物品产地 AS 生产厂商, 是否使用 AS 是否停用, 短缺限额 AS 库存下限, 参考进价 AS 预设进价,"
-        " 参考零售价 AS 预设售价, 物品说明 AS 备注, 产品ID, 缺省货位 AS 货位号, 参考税额, 条形码, 对应科目编号"
+        " 参考零售价 AS 预设售价, 物品说明 AS 备注, 产品ID, 缺省货位 AS 货位号, 参考税额, 条形码, 对应科目编号, pdmcpml.rowver"
         " FROM pdmcpml INNER JOIN pdmcplb ON pdmcpml.产品类别ID=pdmcplb.类别ID");
 }
 

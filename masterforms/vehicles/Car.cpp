@@ -44,7 +44,8 @@ const BoxInfo Boxes[Car::BoxCount] = {
 
 Car::Car(QWidget* parent)
     : CardForm({.table = QStringLiteral("pdmcar"), .keyColumn = QStringLiteral("ID"), .select = VehicleData::cardSelect(),
-                .formTitle = QStringLiteral("CarAdd"), .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Car")},
+                .formTitle = QStringLiteral("CarAdd"), .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Car"),
+                .versionColumn = QStringLiteral("rowver")},
                parent)
 {
     setObjectName(QStringLiteral("Car"));

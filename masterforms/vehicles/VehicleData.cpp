@@ -29,7 +29,7 @@ QString listRowSelect()
 {
     return QStringLiteral(
         "select 车牌号,行驶证号,车架号,颜色,车辆类型,车名,车型,B.公司名称 as 车主姓名,B.电话号码 as 车主电话,"
-        "驾驶人姓名,驾驶人电话,驾驶人准驾车型,备注,ID FROM pdmcar A left join pdmwldw B on A.往来ID=B.往来ID");
+        "驾驶人姓名,驾驶人电话,驾驶人准驾车型,备注,ID,A.rowver FROM pdmcar A left join pdmwldw B on A.往来ID=B.往来ID");
 }
 
 QString carNamesSelect()

@@ -7,6 +7,11 @@ QString Dialect::noLock() const
     return QString();
 }
 
+QString Dialect::forUpdate() const
+{
+    return QString();
+}
+
 QString Dialect::coalesce(const QString& a, const QString& b) const
 {
     return QStringLiteral("COALESCE(%1, %2)").arg(a, b);

@@ -14,6 +14,10 @@ public:
     virtual QString name() const = 0;                          // "sqlite" / "pgsql"
     virtual QString limit(int n) const = 0;                    // " LIMIT n", appended at the end of a SELECT
     virtual QString noLock() const;                            // empty on both backends
+    // " FOR UPDATE" at the end of a SELECT that locks the rows it reads until the transaction ends:
+    // on the server; empty on the file database, whose write lock, taken at BEGIN, already keeps
+    // every other writer out.
+    virtual QString forUpdate() const;
     virtual QString dateLiteral(const QDateTime& value) const = 0;  // prefer binding; for dates written in code
     virtual QString coalesce(const QString& a, const QString& b) const;
     virtual QString iif(const QString& cond, const QString& a, const QString& b) const;

@@ -4,6 +4,8 @@ QString PgsqlDialect::name() const { return QStringLiteral("pgsql"); }
 
 QString PgsqlDialect::limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
+QString PgsqlDialect::forUpdate() const { return QStringLiteral(" FOR UPDATE"); }
+
 QString PgsqlDialect::dateLiteral(const QDateTime& value) const
 {
     return QLatin1String("TIMESTAMP '") + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');

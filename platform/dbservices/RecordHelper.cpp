@@ -224,6 +224,52 @@ QString RecordHelper::NewNumber(const QString& table, const QString& numberColum
     return QString();
 }
 
+RecordHelper::RowLock RecordHelper::LockRow(const QString& table, const QString& keyColumn, qint64 id,
+                                            const QString& versionColumn, qint64* version)
+{
+    *version = 0;
+    if (!m_db) {
+        failure(QStringLiteral("没有数据库连接"));
+        return RowLock::Failed;
+    }
+    if (!isIdentifier(table) || !isIdentifier(keyColumn) || (!versionColumn.isEmpty() && !isIdentifier(versionColumn))) {
+        failure(QStringLiteral("不能锁定记录：%1.%2").arg(table, keyColumn));
+        return RowLock::Failed;
+    }
+    const QString read = versionColumn.isEmpty() ? keyColumn : versionColumn;
+    Recordset rs = m_db->Command(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id").arg(read, table, keyColumn)
+                                 + m_db->dialect().forUpdate())
+                       .bind(QStringLiteral("id"), id)
+                       .Recordset();
+    if (!rs.isValid() || !m_db->Errors().isEmpty()) {
+        failure(m_db->Errors().Description());
+        return RowLock::Failed;
+    }
+    m_error.clear();
+    if (rs.Eof())
+        return RowLock::Missing;
+    if (!versionColumn.isEmpty())
+        *version = wholeNumber(rs.Fields(0));
+    return RowLock::Locked;
+}
+
+bool RecordHelper::RaiseVersion(const QString& table, const QString& keyColumn, qint64 id, const QString& versionColumn)
+{
+    if (!m_db || !isIdentifier(table) || !isIdentifier(keyColumn) || !isIdentifier(versionColumn)) {
+        failure(QString());
+        return false;
+    }
+    const qint64 raised = m_db->Command(QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 = :id").arg(table, versionColumn, keyColumn))
+                              .bind(QStringLiteral("id"), id)
+                              .Execute();
+    if (raised != 1) {
+        failure(raised < 0 ? m_db->Errors().Description() : QStringLiteral("记录已经不存在：%1.%2=%3").arg(table, keyColumn).arg(id));
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
 QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& from, const QString& where,
                               const QVariantMap& values, const QVariant& key, const QString& keyColumn,
                               bool withPosition)

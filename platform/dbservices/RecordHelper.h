@@ -47,6 +47,18 @@ public:
     QString NewNumber(const QString& table, const QString& numberColumn, const QString& groupColumn, qint64 group,
                       qint64& number);
 
+    // Inside the caller's transaction, before a save or a delete reads what it tests: the row of
+    // `id` in `table` is locked until the transaction ends (FOR UPDATE on the server; on the file
+    // database the transaction's write lock already keeps other writers out), and its version
+    // (`versionColumn`; none when empty) is read into `version`. Missing when no such row is
+    // stored (any more); Failed with the reason in lastError().
+    enum class RowLock { Locked, Missing, Failed };
+    RowLock LockRow(const QString& table, const QString& keyColumn, qint64 id, const QString& versionColumn,
+                    qint64* version);
+    // Raises the row's version by one, inside the transaction that holds its lock and writes the
+    // change. False when it touched no row or failed (the reason in lastError()).
+    bool RaiseVersion(const QString& table, const QString& keyColumn, qint64 id, const QString& versionColumn);
+
     // Moves from `currentId` among the rows of `source` (a table, a view or a SELECT, which may
     // have its own WHERE) that meet `condition`, ordered by `keyColumn`: first, previous, next or
     // last. Conditions name the columns that `source` gives, without table aliases. Previous from the first

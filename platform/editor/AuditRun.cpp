@@ -4,6 +4,7 @@
 #include "ClassRegistry.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "RecordHelper.h"
 #include "ICheckUI.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -34,6 +35,18 @@ bool AuditRun::run(int progId, int documentId, int action, bool formChangedState
     TransactionGuard transaction(*db);
     if (!transaction.active())
         return stop(QStringLiteral("程序错误,原因:") + db->Errors().Description());
+    if (!m_headerTable.isEmpty()) {
+        RecordHelper records(db);
+        qint64 version = 0;
+        switch (records.LockRow(m_headerTable, m_headerKey, documentId, QString(), &version)) {
+        case RecordHelper::RowLock::Locked:
+            break;
+        case RecordHelper::RowLock::Missing:
+            return stop(QStringLiteral("该单据已经不存在，请刷新单据"));
+        case RecordHelper::RowLock::Failed:
+            return stop(QStringLiteral("程序错误,原因:") + records.lastError());
+        }
+    }
 
     int ran = 0;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {

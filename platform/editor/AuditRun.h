@@ -17,6 +17,14 @@ public:
     // passed and the transaction was committed. A program with no registered auditor fails the
     // run unless formChangedState says that the form's own Check already changed the document.
     bool run(int progId, int documentId, int action, bool formChangedState = false);
+    // The document's header row (its table and key column; none when empty), locked first inside
+    // the run's transaction (FOR UPDATE on the server), so that a save, a delete or another audit
+    // of the document waits for the run to end, and the run for them.
+    void setHeader(const QString& table, const QString& keyColumn)
+    {
+        m_headerTable = table;
+        m_headerKey = keyColumn;
+    }
     // The text of the last failure; empty after a successful run.
     QString lastError() const { return m_error; }
 
@@ -24,5 +32,7 @@ private:
     bool stop(const QString& text);
 
     SystemObject* m_system = nullptr;
+    QString m_headerTable;
+    QString m_headerKey;
     QString m_error;
 };

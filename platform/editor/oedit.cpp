@@ -335,6 +335,8 @@ bool oedit::audit(bool cancelAudit, int docProgId, bool fromList)
     // their own rows); their status then already shows the new state.
     const bool formChangedState = m_formUi->CheckStatus(QStringLiteral("check")) == !cancelAudit;
     AuditRun run(system());
+    // A document form names its header row, which the run locks before the auditors read it.
+    run.setHeader(m_formUi->Attributes(QStringLiteral("headertable")), m_formUi->Attributes(QStringLiteral("headerkey")));
     if (!run.run(docProgId, documentId, cancelAudit ? CheckActionCancel : CheckActionAudit, formChangedState)) {
         // The run has shown its box already; the host's error log would show the same text twice.
         emit message(run.lastError());

@@ -86,6 +86,7 @@ DocumentModel PGD_Add::model()
     m.layoutName = Title;
     m.lineTable = QStringLiteral("qxdjmxpg");
     m.lineKeyColumn = QStringLiteral("派工ID");
+    m.versionColumn = QStringLiteral("rowver");
     m.numberColumn = QStringLiteral("维修单号");
     m.dateColumn = QStringLiteral("送修日期");
     // Settled: any state bit from 16 on (paid and released come after the settlement).
@@ -179,7 +180,7 @@ void PGD_Add::takeParameters(ParameterCollection* parameters)
     if (parameters->Exists(QStringLiteral("lProgID")))
         m_caller = ValueConverter::ToLong(parameters->value(QStringLiteral("lProgID")));
     if (parameters->Exists(QStringLiteral("lQxID")))
-        m_picked = qint64(ValueConverter::leadingNumber(ValueConverter::ToText(parameters->value(QStringLiteral("lQxID")))));
+        m_startOrder = qint64(ValueConverter::leadingNumber(ValueConverter::ToText(parameters->value(QStringLiteral("lQxID")))));
 }
 
 void PGD_Add::setUpGrid()
@@ -380,9 +381,12 @@ void PGD_Add::clearDocument()
 
 void PGD_Add::newStarted(bool)
 {
-    // Opened by the editor for a new dispatch of a given order, before it is shown.
-    if (!isVisible() && m_picked > 0)
-        LoadRepairOrder(m_picked);
+    // Opened by the editor for a new dispatch of a given order, before it is shown. That order is
+    // the opening's only: a later new dispatch holds no order until one is picked, so that its save
+    // can never put a blank dispatch over the one stored for the order before.
+    const qint64 start = std::exchange(m_startOrder, 0);
+    if (!isVisible() && start > 0)
+        LoadRepairOrder(start);
 }
 
 void PGD_Add::documentEditable(bool on)
@@ -406,6 +410,8 @@ bool PGD_Add::LoadRepairOrder(qint64 id)
         return false;
     }
     fillHeader(header);
+    // The dispatch is saved under the order's version as it was read now.
+    keepVersion(header, id);
     header.Close();
     Recordset rs = db.Command(QStringLiteral(
                                   "select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,qxdjmx.数量,qxdjmx.单价,qxdjmx.折扣率,"
@@ -447,8 +453,7 @@ void PGD_Add::pickRepairOrder()
         picker.ux_SubProgram(system(), progId(), frmSelQxJs::ForDispatch);
     }
     if (const clsQxJs* order = PickedItems().QxJs(1)) {
-        m_picked = order->i单据ID;
-        LoadRepairOrder(m_picked);
+        LoadRepairOrder(order->i单据ID);
         markDirty();
     }
 }
@@ -628,15 +633,6 @@ int PGD_Add::amountDecimals() const
     return qBound(0, decimals, Money::decimals);
 }
 
-bool PGD_Add::editRefusal(qint64 order, QString* refusal, QString* error)
-{
-    DocumentState state;
-    if (!readDocumentState(*database(), document(), order, &state, error))
-        return false;
-    *refusal = state.found ? documentRefusal(document(), state, DocumentWork::Edit) : GoneText;
-    return true;
-}
-
 bool PGD_Add::canSave()
 {
     if (m_gridOrder > 0)
@@ -645,20 +641,19 @@ bool PGD_Add::canSave()
     return false;
 }
 
+qint64 PGD_Add::claimedRecord(qint64, bool) const
+{
+    return m_gridOrder;
+}
+
 // The dispatch of the order the grid was loaded from, whatever was picked since: its rows are
-// replaced, and its commission total written, once the order is found still open for changes.
-bool PGD_Add::saveRecord(qint64* id, bool, QString* error)
+// replaced, and its commission total written, once the order has been locked and found still open
+// for changes and unchanged since it was read (claimedRecord).
+bool PGD_Add::saveRecord(qint64* id, bool, QString*)
 {
     const qint64 order = m_gridOrder;
     if (order <= 0) {
         refuseSave(NoOrderText, nullptr, operationTitle());
-        return false;
-    }
-    QString refusal;
-    if (!editRefusal(order, &refusal, error))
-        return false;
-    if (!refusal.isEmpty()) {
-        refuseSave(refusal, nullptr, operationTitle());
         return false;
     }
     *id = order;
@@ -670,7 +665,7 @@ bool PGD_Add::saveRecord(qint64* id, bool, QString* error)
                .bind(QStringLiteral("total"), amountText(total))
                .bind(QStringLiteral("id"), order)
                .Execute()
-           >= 0;
+           == 1;
 }
 
 // The employees a line is dispatched to: the ids its cell holds, or else the one typed in it
@@ -789,10 +784,18 @@ bool PGD_Add::FileDelete()
         return false;
     qint64 rows = -1;
     QString error;
+    bool gone = false;
     {
         TransactionGuard transaction(db);
-        // Asked again inside: a settlement may have been audited during the question.
-        bool ok = transaction.active() && settled(&refused);
+        // Asked again inside, under the order's lock: a settlement may have been audited during
+        // the question, and a save of the order or its dispatch that holds the lock is waited for.
+        qint64 version = 0;
+        const RecordHelper::RowLock lock = transaction.active()
+                                               ? records().LockRow(QStringLiteral("qxdj"), QStringLiteral("单据ID"), id,
+                                                                   QString(), &version)
+                                               : RecordHelper::RowLock::Failed;
+        gone = lock == RecordHelper::RowLock::Missing;
+        bool ok = lock == RecordHelper::RowLock::Locked && settled(&refused);
         if (ok && !refused) {
             rows = db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), id).Execute();
             ok = rows >= 0 && transaction.commit();
@@ -805,8 +808,8 @@ bool PGD_Add::FileDelete()
             rows = -1;
     }
     db.ReleaseConnection();
-    if (refused) {
-        refuse(settledText, nullptr, operationTitle());
+    if (gone || refused) {
+        refuse(gone ? GoneText : settledText, nullptr, operationTitle());
         return false;
     }
     if (rows < 0) {

@@ -14,7 +14,8 @@ class jqTxt_S;
 // 员工多选/合并显示 = 1 one row per item line with its employees joined by ";".
 //
 // A save replaces the dispatch rows of the order whose lines the grid was loaded from, and writes
-// the order's 提成合计, in one transaction; with no order loaded there is nothing to save. The
+// the order's 提成合计, in one transaction, under the order's lock and version; with no order loaded
+// there is nothing to save, and a new dispatch holds no order until one is picked. The
 // dispatch of a settled order (sign 16 and above) is not changed, asked again inside the save; it
 // is not deleted once the order has an audited settlement.
 class PGD_Add : public DocumentForm
@@ -83,6 +84,8 @@ protected:
     void newStarted(bool copied) override;
     void documentEditable(bool on) override;
     bool canSave() override;
+    // The order whose lines the grid holds, new dispatch or not.
+    qint64 claimedRecord(qint64 id, bool isNew) const override;
     bool saveRecord(qint64* id, bool isNew, QString* error) override;
     bool writeHeader(qint64, bool, const QString&) override { return false; }
     bool writeDocumentLines(qint64 id, QString* error) override;
@@ -110,13 +113,11 @@ private:
     qint64 units(int row, int col) const;
     void put(int row, int col, qint64 units);
     int amountDecimals() const;
-    // Why the order's dispatch may not change now (empty: it may); false when that could not be read.
-    bool editRefusal(qint64 order, QString* refusal, QString* error);
 
     jqGrid* m_grid = nullptr;
     Button2* m_pick = nullptr;
     QList<jqTxt_S*> m_boxes;
-    qint64 m_picked = 0;     // the order the button or "lQxID" gave
+    qint64 m_startOrder = 0; // the order "lQxID" gave, for the opening's first new dispatch
     qint64 m_gridOrder = 0;  // the order whose lines the grid holds
     int m_caller = 0;        // "lProgID"
     int m_multi = 0;

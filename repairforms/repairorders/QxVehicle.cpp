@@ -210,7 +210,7 @@ bool updateVehicle(Database& db, const Vehicle& vehicle, qint64 ownerId, const Q
 {
     const bool keepMileage = mileage.trimmed().isEmpty();
     SqlCommand update = db.Command(QStringLiteral("update pdmcar set 车牌号=:plate,发动机号=:engine,车架号=:frame,"
-                                                  "车名=:name,车型=:model,往来ID=:owner%1 where ID=:id")
+                                                  "车名=:name,车型=:model,往来ID=:owner,rowver=rowver+1%1 where ID=:id")
                                        .arg(keepMileage ? QString() : QStringLiteral(",行驶里程=:mileage")));
     update.bind(QStringLiteral("plate"), vehicle.plate)
         .bind(QStringLiteral("engine"), vehicle.engine)

@@ -101,6 +101,7 @@ DocumentModel Qx_Add::model()
     m.layoutName = QStringLiteral("Qx_Add");
     m.lineTable = QStringLiteral("qxdjmx");
     m.lineKeyColumn = QStringLiteral("单据明细ID");
+    m.versionColumn = QStringLiteral("rowver");
     m.numberColumn = QStringLiteral("维修单号");
     m.dateColumn = QStringLiteral("送修日期");
     m.voidMark = QStringLiteral("20");

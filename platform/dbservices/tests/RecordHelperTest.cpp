@@ -150,6 +150,48 @@ struct MoveCase
     const char* position;
 };
 
+// A save locks its row and reads its version in one step, raises the version with its change, and
+// learns when the row is gone. On the server the lock keeps another connection's writer out until
+// the transaction ends; the file database's transaction holds the whole file from BEGIN on.
+TEST_P(RecordHelperDb, ARowIsLockedWithItsVersionWhichASaveRaises)
+{
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE pdmcar ADD COLUMN rowver integer NOT NULL DEFAULT 0")));
+    using Lock = RecordHelper::RowLock;
+    const std::unique_ptr<Database> second = testDb().openAnother();
+    if (isPg()) {
+        ASSERT_GE(second->Command(QStringLiteral("SET lock_timeout = '200ms'")).Execute(), 0);
+    }
+    {
+        TransactionGuard transaction(db());
+        qint64 version = -1;
+        EXPECT_EQ(helper.LockRow(QStringLiteral("pdmcar"), QStringLiteral("ID"), 10, QStringLiteral("rowver"), &version), Lock::Locked);
+        EXPECT_EQ(version, 0);
+        EXPECT_TRUE(helper.RaiseVersion(QStringLiteral("pdmcar"), QStringLiteral("ID"), 10, QStringLiteral("rowver")));
+        EXPECT_EQ(helper.LockRow(QStringLiteral("pdmcar"), QStringLiteral("ID"), 10, QStringLiteral("rowver"), &version), Lock::Locked);
+        EXPECT_EQ(version, 1);
+        EXPECT_EQ(helper.LockRow(QStringLiteral("pdmcar"), QStringLiteral("ID"), 20, QString(), &version), Lock::Locked);
+        EXPECT_EQ(version, 0) << "no version column: only the lock";
+
+        EXPECT_EQ(helper.LockRow(QStringLiteral("pdmcar"), QStringLiteral("ID"), 99, QStringLiteral("rowver"), &version), Lock::Missing);
+        EXPECT_FALSE(helper.RaiseVersion(QStringLiteral("pdmcar"), QStringLiteral("ID"), 99, QStringLiteral("rowver")));
+        EXPECT_FALSE(helper.lastError().isEmpty());
+        EXPECT_EQ(helper.LockRow(QStringLiteral("pdmcar; DROP TABLE pdmcar"), QStringLiteral("ID"), 10, QString(), &version),
+                  Lock::Failed);
+        EXPECT_EQ(helper.LockRow(QStringLiteral("nosuchtable"), QStringLiteral("ID"), 10, QString(), &version), Lock::Failed);
+        EXPECT_FALSE(helper.lastError().isEmpty());
+
+        if (isPg()) {
+            EXPECT_LT(second->Command(QStringLiteral("UPDATE pdmcar SET 车牌号 = 'X' WHERE ID = 10")).Execute(), 0)
+                << "a locked row is not written by another connection";
+            EXPECT_GE(second->Command(QStringLiteral("UPDATE pdmcar SET 车牌号 = 'X' WHERE ID = 30")).Execute(), 0)
+                << "the other rows are not locked";
+        }
+        ASSERT_TRUE(transaction.commit());
+    }
+    EXPECT_EQ(second->Command(QStringLiteral("UPDATE pdmcar SET 车牌号 = 'X' WHERE ID = 10")).Execute(), 1);
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT rowver FROM pdmcar WHERE ID = 10")).Scalar().toInt(), 1);
+}
+
 TEST_P(RecordHelperDb, MoveRecordTable)
 {
     const MoveCase rows[] = {

@@ -279,6 +279,26 @@ TEST_P(PGD_AddTest, NothingIsSavedWithoutAnOrder)
     EXPECT_EQ(savedRows(10), (QStringList{"101|0|5", "102|0|15", "103|0|3"}));
 }
 
+// The order given at the opening is the first new dispatch's only: 新建 after a save holds no
+// order until one is picked, also before the form is shown, and the save is refused as for a form
+// without an order; the stored dispatch stays as it was saved.
+TEST_P(PGD_AddTest, ANewDispatchAfterASaveHoldsNoOrder)
+{
+    startOrder10();
+    edit(rowOf(101), PGD_Add::ColCommission, QStringLiteral("7"));
+    ASSERT_TRUE(form->FileSave());
+    ASSERT_EQ(savedRows(10), (QStringList{"101|0|7", "102|0|15", "103|0|3"}));
+
+    ASSERT_TRUE(form->FileNew());
+    EXPECT_EQ(form->loadedOrder(), 0);
+    EXPECT_TRUE(form->headerBox(2)->Text().isEmpty());
+    EXPECT_EQ(grid()->Rows() - grid()->FirstDataRow(), 0);
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请先选择要派工的维修单!"));
+    EXPECT_EQ(savedRows(10), (QStringList{"101|0|7", "102|0|15", "103|0|3"}));
+    EXPECT_EQ(storedTotal(10), QStringLiteral("25"));
+}
+
 // Editing an existing dispatch and then picking another order through the button: the save writes
 // the lines for the order they came from, and the first order keeps its dispatch.
 TEST_P(PGD_AddTest, TheSaveWritesForTheOrderTheLinesCameFrom)
