@@ -69,7 +69,7 @@ TEST_P(Cpml_STest, OpensOnTheFirstCategorysProducts)
     ASSERT_NE(list->tree()->currentItem(), nullptr);
     EXPECT_EQ(list->tree()->currentItem()->data(0, cTreeView::KeyRole).toString(), QStringLiteral("k01"));
     EXPECT_EQ(codes(), QStringLiteral("P001 P002 P003"));
-    EXPECT_EQ(list->countLabel()->text(), QStringLiteral("共3条记录"));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("lblcount"))->text(), QStringLiteral("共3条记录"));
 }
 
 TEST_P(Cpml_STest, ACategoryListsItsProductsAndThoseBelowItWithTheTitlesOfItsKind)

@@ -152,9 +152,10 @@ TEST_P(PickersTest, AnEmptyDispatchPickerSaysWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + (c.dispatched ? " dispatched" : ""));
-        if (c.dispatched)
+        if (c.dispatched) {
             ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID)"
                                             " SELECT 900, 10, 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM qxdjmxpg WHERE 派工ID = 900)")));
+        }
         bool told = false;
         QString text;
         dialogs.onModal([&](QWidget* window) {
