@@ -215,6 +215,7 @@ TEST_P(Cpml_STest, Screenshot)
     if (folder.isEmpty())
         GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
     list->show();
+    EXPECT_TRUE(list->grab().save(folder + QStringLiteral("/product-list-opened.png")));
     show(QStringLiteral("k01"));
     list->tree()->expandAll();
     EXPECT_TRUE(list->grab().save(folder + QStringLiteral("/product-list.png")));

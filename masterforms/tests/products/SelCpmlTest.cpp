@@ -269,4 +269,21 @@ TEST_P(SelCpmlChoiceTest, KeysOfTheSearchBox)
     picker.hide();
 }
 
+// GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display server such as Xvfb): the
+// picker after "lx" was typed, in small letters.
+TEST_P(SelCpmlChoiceTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    picker.resize(760, 460);
+    picker.show();
+    picker.searchBox()->editor()->setText(QStringLiteral("lx"));
+    picker.search(QStringLiteral("lx"));
+    EXPECT_TRUE(picker.grab().save(folder + QStringLiteral("/product-picker-typed.png")));
+}
+
 GD_INSTANTIATE_DB_TEST(SelCpmlChoiceTest);

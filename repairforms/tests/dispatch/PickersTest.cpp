@@ -163,6 +163,9 @@ TEST_P(PickersTest, AnEmptyDispatchPickerSaysWhy)
             ASSERT_TRUE(picker);
             told = picker->emptyNote()->isVisible();
             text = picker->emptyNote()->text();
+            const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+            if (told && !folder.isEmpty())
+                picker->grab().save(folder + QStringLiteral("/dispatch-order-picker-empty.png"));
             emit picker->command(1)->Click(1);
         });
         frmSelQxJs picker;
