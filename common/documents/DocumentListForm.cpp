@@ -245,7 +245,7 @@ bool DocumentListForm::listStatement(QString* sql, QVariantMap* values, QString*
 {
     const int limit = m_filters->rowLimit();
     QString conditions;
-    if (!m_filters->conditions(m_doc.dateColumn, &conditions, values, error))
+    if (!m_filters->conditions(database()->dialect(), m_doc.dateColumn, &conditions, values, error))
         return false;
     values->insert(QStringLiteral(":program"), entryProgram());
     *sql = m_doc.select + QStringLiteral(" WHERE ") + m_doc.programColumn + QStringLiteral(" = :program")

@@ -8,6 +8,7 @@
 #include "PickerParameters.h"
 #include "PickerService.h"
 #include "PopupMenu.h"
+#include "SqlCondition.h"
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
 #include "jqTxt_S.h"
@@ -161,11 +162,19 @@ void ListFilterBoxes::connectLookup(jqTxt_S* box, const FilterBox& filter)
                         *display = name;
                     }
                 }
+                const int index = m_boxes.indexOf(box);
+                if (ownPicker && display->isEmpty()) {
+                    // The box says the text is wrong; the list stays as it was.
+                    m_refused[index] = text.trimmed();
+                    return;
+                }
                 // The list loads with what the box is about to show.
                 if (!display->isEmpty()) {
                     box->setValue(*value);
                     box->setText(*display);
+                    m_accepted[index] = display->trimmed();
                 }
+                m_refused.remove(index);
                 emit changed();
             },
             Qt::DirectConnection);
@@ -185,16 +194,26 @@ int ListFilterBoxes::rowLimit()
     return typed >= double(INT_MAX) ? INT_MAX : int(std::lround(typed));
 }
 
-bool ListFilterBoxes::conditions(const QString& dateColumn, QString* sql, QVariantMap* values, QString* error) const
+QString ListFilterBoxes::conditionText(int index) const
+{
+    const QString text = m_boxes.at(index)->Text().trimmed();
+    // A text the look-up refused narrows nothing: the list keeps what the box last stood for.
+    if (!m_refused.value(index).isEmpty() && text == m_refused.value(index))
+        return m_accepted.value(index);
+    return text;
+}
+
+bool ListFilterBoxes::conditions(const Dialect& dialect, const QString& dateColumn, QString* sql, QVariantMap* values,
+                                 QString* error) const
 {
     for (int i = 0; i < m_filters.size(); ++i) {
         const FilterBox& filter = m_filters.at(i);
-        const QString text = m_boxes.at(i)->Text().trimmed();
+        const QString text = conditionText(i);
         if (text.isEmpty() || filter.kind == FilterBox::RowCount)
             continue;
         const QString name = QStringLiteral(":f%1").arg(filter.index);
         if (filter.kind == FilterBox::Lookup) {
-            *sql += QStringLiteral(" AND %1 = %2").arg(filter.column, name);
+            *sql += QStringLiteral(" AND ") + SqlCondition::sameText(dialect, filter.column, name);
             values->insert(name, text);
             continue;
         }
@@ -203,12 +222,13 @@ bool ListFilterBoxes::conditions(const QString& dateColumn, QString* sql, QVaria
             *error = QStringLiteral("%1“%2”不是日期").arg(filter.caption.trimmed(), text);
             return false;
         }
-        // The last day counts whole, whatever time of day a document was given.
+        // Days count whole, whatever time of day a document was given, or none.
+        const QString column = SqlCondition::dateValue(dialect, dateColumn);
         if (filter.kind == FilterBox::DateFrom) {
-            *sql += QStringLiteral(" AND %1 >= %2").arg(dateColumn, name);
+            *sql += QStringLiteral(" AND %1 >= %2").arg(column, name);
             values->insert(name, date.date());
         } else {
-            *sql += QStringLiteral(" AND %1 < %2").arg(dateColumn, name);
+            *sql += QStringLiteral(" AND %1 < %2").arg(column, name);
             values->insert(name, date.date().addDays(1));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include "DocumentListModel.h"
 
 class Button2;
+class Dialect;
 class QHBoxLayout;
 class QLabel;
 class QWidget;
@@ -41,9 +43,11 @@ public:
     // put back to "100".
     int rowLimit();
 
-    // "AND column = :f<index>" for every box with text, values bound by name; false with the
-    // reason when a date box holds no date.
-    bool conditions(const QString& dateColumn, QString* sql, QVariantMap* values, QString* error) const;
+    // "AND column = :f<index>" (letter case aside) for every box with text, values bound by
+    // name; false with the reason when a date box holds no date. A text its look-up refused
+    // counts as the text the box held before it.
+    bool conditions(const Dialect& dialect, const QString& dateColumn, QString* sql, QVariantMap* values,
+                    QString* error) const;
 
     // The date menu's choice: today, yesterday, two, week, month or all, from the work date.
     void chooseDates(const QString& key);
@@ -56,9 +60,12 @@ private:
     void connectLookup(jqTxt_S* box, const DocumentListModel::FilterBox& filter);
     void showDateMenu();
     jqTxt_S* boxOfKind(DocumentListModel::FilterBox::Kind kind) const;
+    QString conditionText(int index) const;
 
     QList<DocumentListModel::FilterBox> m_filters;
     QList<jqTxt_S*> m_boxes;  // in the order of m_filters
+    QHash<int, QString> m_refused;   // by box: the text its look-up refused last
+    QHash<int, QString> m_accepted;  // by box: the text its look-up took last
     QLabel* m_dateLabel = nullptr;
     Button2* m_dateButton = nullptr;
     QPointer<SystemObject> m_system;

@@ -1,5 +1,7 @@
 #include "ListForm.h"
 
+#include "ListFormSearch.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
@@ -283,9 +285,10 @@ bool ListForm::Refresh()
         return false;
     }
     root->setExpanded(true);
-    m_tree->setCurrentItem(root);
-    if (m_loadedNode != root)
-        loadRows(root);
+    QTreeWidgetItem* first = openingNode(root);
+    m_tree->setCurrentItem(first);
+    if (m_loadedNode != first)
+        loadRows(first);
     QApplication::processEvents();
     emit FormRefreshed(nullptr);
     m_wheel->setMaximum((m_grid->Rows() - 1) / m_scrollRate);
@@ -339,39 +342,10 @@ void ListForm::search(const QString& text, bool filter)
 {
     m_searching = true;
     m_grid->setRedraw(VSFlexGrid::RedrawNone);
-    const int first = m_grid->FixedRows();
-    for (int row = first; row < m_grid->Rows(); ++row)
-        m_grid->setRowHidden(row, false);
     QList<int> columns{m_grid->Col()};
     for (const SearchField* field : m_search->SearchFields())
         columns << field->Column();
-    // The cells are searched as one text joined by "%"; a text without "%" can only be found
-    // inside one of them, so then they are looked at one by one without joining them.
-    const bool spansCells = text.contains(QLatin1Char('%'));
-    auto matches = [&](int row) {
-        if (spansCells) {
-            QStringList cells;
-            for (int col : std::as_const(columns))
-                cells << m_grid->TextMatrix(row, col);
-            return cells.join(QLatin1Char('%')).contains(text, Qt::CaseSensitive);
-        }
-        for (int col : std::as_const(columns)) {
-            if (m_grid->TextMatrix(row, col).contains(text, Qt::CaseSensitive))
-                return true;
-        }
-        return false;
-    };
-    for (int row = first; row < m_grid->Rows(); ++row) {
-        if (matches(row)) {
-            if (!filter) {
-                m_grid->setRow(row);
-                m_grid->ShowCell(row, m_grid->Col());
-                break;
-            }
-        } else if (filter) {
-            m_grid->setRowHidden(row, true);
-        }
-    }
+    ListFormSearch::apply(m_grid, columns, text, filter);
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
     m_searching = false;
     showCount();

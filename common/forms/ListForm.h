@@ -154,6 +154,8 @@ protected:
     // The tree's nodes, the root first; the root, or null when the rows could not be read (the
     // reason in the Database's errors).
     virtual QTreeWidgetItem* fillTree() = 0;
+    // The node whose rows the list opens on; the root unless the root alone lists nothing.
+    virtual QTreeWidgetItem* openingNode(QTreeWidgetItem* root) { return root; }
     // The statement and its values that give the rows of a node, in the grid's column order from
     // column 1.
     virtual QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) = 0;

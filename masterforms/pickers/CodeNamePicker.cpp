@@ -1,5 +1,8 @@
 #include "CodeNamePicker.h"
 
+#include "Database.h"
+#include "SqlCondition.h"
+#include "SystemObject.h"
 #include "ValueConverter.h"
 
 CodeNamePicker::CodeNamePicker(const QString& name, const QString& title, const Table& table, QWidget* parent)
@@ -43,9 +46,12 @@ void CodeNamePicker::take(const Record& record)
 bool CodeNamePicker::Validate(const QString&, const QString&, const QString&, const QString& psText,
                               QString& sReturnField_Code, QString& sReturnField_Name)
 {
-    QString condition = m_table.nameField + QStringLiteral("=:typed");
+    QStringList fields{m_table.nameField};
     if (!m_table.codeField.isEmpty())
-        condition += QStringLiteral(" or ") + m_table.codeField + QStringLiteral("=:typed");
+        fields << m_table.codeField;
+    const QString condition = system() ? SqlCondition::sameTextInAny(system()->Database()->dialect(), fields,
+                                                                     QStringLiteral(":typed"))
+                                       : QString();
     lookUp(records() + QStringLiteral(" where ") + condition + order(), {{QStringLiteral("typed"), psText.trimmed()}},
            sReturnField_Code, sReturnField_Name);
     return false;

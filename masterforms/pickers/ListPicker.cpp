@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,7 @@ ListPicker::ListPicker(const QString& name, const QString& title, QWidget* paren
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { applySearch(); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { confirm(); });
+    m_search->installEventFilter(this);
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { confirm(); });
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { confirm(); });
@@ -144,7 +146,6 @@ QString ListPicker::parameterText(const QString& name) const
 bool ListPicker::Refresh()
 {
     m_list->clear();
-    m_search->clear();
     if (!m_system)
         return false;
     QVariantMap values;
@@ -185,6 +186,8 @@ bool ListPicker::Refresh()
     m_empty->setVisible(m_list->topLevelItemCount() == 0);
     m_search->setEnabled(m_list->topLevelItemCount() > 0);
     markText();
+    // The rows are read again, the text in the search box still narrows them.
+    applySearch();
     return loaded;
 }
 
@@ -231,6 +234,20 @@ void ListPicker::applySearch()
     if (!current || current->isHidden())
         m_list->setCurrentItem(first);
     updateButtons();
+}
+
+// Down from the search box goes into the list, onto the row the search left current.
+bool ListPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_list->topLevelItemCount() > 0) {
+        QTreeWidgetItem* current = m_list->currentItem();
+        if (!current || current->isHidden())
+            applySearch();
+        m_list->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListPicker::updateButtons()

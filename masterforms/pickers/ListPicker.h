@@ -85,6 +85,8 @@ protected:
 
     ListPicker(const QString& name, const QString& title, QWidget* parent);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // The statement listing what may be chosen, its values in `values`; an empty statement offers nothing.
     virtual QString listQuery(QVariantMap& values) const = 0;
     // The fields the list shows, with their captions; empty: every field of the rows under its own name.

@@ -1,6 +1,9 @@
 #include "SelDjxz.h"
 
+#include "Database.h"
 #include "MasterFormsClasses.h"
+#include "SqlCondition.h"
+#include "SystemObject.h"
 #include "ValueConverter.h"
 
 MASTERFORMS_CLASS(SelDjxz);
@@ -43,7 +46,11 @@ bool SelDjxz::Validate(const QString&, const QString&, const QString&, const QSt
 {
     QVariantMap values = program();
     values.insert(QStringLiteral("typed"), psText.trimmed());
-    lookUp(Natures + QStringLiteral(" and (caption=:typed or code=:typed)") + Order, values, sReturnField_Code,
-           sReturnField_Name);
+    const QString typed = system() ? QStringLiteral(" and ")
+                                         + SqlCondition::sameTextInAny(system()->Database()->dialect(),
+                                                                       {QStringLiteral("caption"), QStringLiteral("code")},
+                                                                       QStringLiteral(":typed"))
+                                   : QString();
+    lookUp(Natures + typed + Order, values, sReturnField_Code, sReturnField_Name);
     return false;
 }

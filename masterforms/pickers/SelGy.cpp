@@ -4,6 +4,7 @@
 
 #include "Database.h"
 #include "MasterFormsClasses.h"
+#include "SqlCondition.h"
 #include "SystemObject.h"
 #include "ValueConverter.h"
 
@@ -76,7 +77,13 @@ void SelGy::takeAll(const QList<Record>& records)
 ListPicker::Record SelGy::employee(const QString& typed) const
 {
     QVariantMap values{{QStringLiteral("typed"), typed}};
-    const QString sql = employees(values) + QStringLiteral(" and (姓名=:typed or 雇员编号=:typed)") + EmployeeOrder;
+    if (!system())
+        return {};
+    const QString sql = employees(values) + QStringLiteral(" and ")
+                        + SqlCondition::sameTextInAny(system()->Database()->dialect(),
+                                                      {QStringLiteral("姓名"), QStringLiteral("雇员编号")},
+                                                      QStringLiteral(":typed"))
+                        + EmployeeOrder;
     return firstRecord(sql, values);
 }
 

@@ -1,6 +1,9 @@
 #include "SelSjzd.h"
 
+#include "Database.h"
 #include "MasterFormsClasses.h"
+#include "SqlCondition.h"
+#include "SystemObject.h"
 #include "ValueConverter.h"
 
 MASTERFORMS_CLASS(SelSjzd);
@@ -43,7 +46,11 @@ bool SelSjzd::Validate(const QString&, const QString&, const QString&, const QSt
 {
     QVariantMap values{{QStringLiteral("kind"), parameterText(QStringLiteral("Lx"))},
                        {QStringLiteral("typed"), psText.trimmed()}};
-    lookUp(Entries + QStringLiteral(" and (名称=:typed or 代码=:typed) order by 代码,ID"), values, sReturnField_Code,
-           sReturnField_Name);
+    const QString typed = system() ? QStringLiteral(" and ")
+                                         + SqlCondition::sameTextInAny(system()->Database()->dialect(),
+                                                                       {QStringLiteral("名称"), QStringLiteral("代码")},
+                                                                       QStringLiteral(":typed"))
+                                   : QString();
+    lookUp(Entries + typed + QStringLiteral(" order by 代码,ID"), values, sReturnField_Code, sReturnField_Name);
     return false;
 }

@@ -4,6 +4,7 @@
 #include "MasterFormsClasses.h"
 #include "PartnerFilter.h"
 #include "Recordset.h"
+#include "SqlCondition.h"
 #include "SystemObject.h"
 #include "ValueConverter.h"
 #include "clsWldw.h"
@@ -63,7 +64,10 @@ bool SelWldw::Validate(const QString&, const QString&, const QString&, const QSt
     QVariantMap values;
     QString sql = partnerQuery(values);
     if (!sql.isEmpty()) {
-        sql += QStringLiteral(" and (公司名称=:typed or 公司编号=:typed) order by 公司编号");
+        sql += QStringLiteral(" and ")
+               + SqlCondition::sameTextInAny(system()->Database()->dialect(),
+                                             {QStringLiteral("公司名称"), QStringLiteral("公司编号")}, QStringLiteral(":typed"))
+               + QStringLiteral(" order by 公司编号");
         values.insert(QStringLiteral("typed"), psText.trimmed());
     }
     lookUp(sql, values, sReturnField_Code, sReturnField_Name);

@@ -126,6 +126,12 @@ QTreeWidgetItem* Cpml_S::fillTree()
     return root;
 }
 
+// The root stands for no category and lists nothing: the list opens on the first category.
+QTreeWidgetItem* Cpml_S::openingNode(QTreeWidgetItem* root)
+{
+    return root->childCount() > 0 ? root->child(0) : root;
+}
+
 void Cpml_S::applyKind()
 {
     VSFlexGrid* g = grid();

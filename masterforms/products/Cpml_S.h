@@ -49,6 +49,7 @@ protected:
     void setUpGrid() override;
     bool initList(const CommandLine& options) override;
     QTreeWidgetItem* fillTree() override;
+    QTreeWidgetItem* openingNode(QTreeWidgetItem* root) override;
     QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) override;
     QString rowStatement() const override;
     void rowsLoaded() override;

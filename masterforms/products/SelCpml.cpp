@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStringMatcher>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +21,7 @@
 #include "FormState.h"
 #include "GridHelper.h"
 #include "LayoutFile.h"
+#include "ListFormSearch.h"
 #include "MasterFormsClasses.h"
 #include "MouseWheel.h"
 #include "OpenMode.h"
@@ -37,6 +37,7 @@
 #include "SearchField.h"
 #include "Setting.h"
 #include "SqlCommand.h"
+#include "SqlCondition.h"
 #include "SystemObject.h"
 #include "UserRights.h"
 #include "VSFlexGrid.h"
@@ -226,12 +227,15 @@ void SelCpml::buildControls()
     connect(m_search, &SearchBox::KeyUp, this, [this](int* key, int) {
         if (*key == Qt::Key_Down || *key == 40) {
             *key = 0;
-            moveToVisibleRow(1);
+            enterList();
         } else if (*key == Qt::Key_Up || *key == 38) {
             *key = 0;
             moveToVisibleRow(-1);
         } else if (*key == Qt::Key_Return || *key == 13) {
             *key = 0;
+            // Text typed a moment ago is searched before the choice, not after it.
+            if (m_search->Text() != m_searched)
+                search(m_search->Text());
             choose();
         }
     }, Qt::DirectConnection);
@@ -535,6 +539,7 @@ void SelCpml::loadData()
     ProductCategories::bindAll(command, values);
     Recordset rs = command.Recordset();
     ++m_loads;
+    m_rowsFresh = true;
     if (!rs.isValid()) {
         m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
         showError(FormName + QStringLiteral("->LoadData:") + db.Errors().Description(), QStringLiteral("错误："));
@@ -550,6 +555,9 @@ void SelCpml::loadData()
     showCount(false);
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
     db.ReleaseConnection();
+    // New rows are searched as the old ones were: the text in the box stays applied.
+    if (!m_search->Text().isEmpty())
+        search(m_search->Text());
 }
 
 void SelCpml::showCount(bool withSelection)
@@ -566,47 +574,24 @@ void SelCpml::search(const QString& text)
 {
     if (m_grid->Cols() == 0)
         return;
+    m_searched = text;
     m_grid->setRedraw(VSFlexGrid::RedrawNone);
-    const int first = m_grid->FixedRows();
     QList<int> columns{m_grid->Col()};
     for (const SearchField* field : m_search->SearchFields())
         columns << field->Column();
-    // The cells are searched as one text joined by "%"; a text without "%" can only be found
-    // inside one of them, so then each is looked at once, without joining or lowering them.
-    const bool spansCells = text.contains(QLatin1Char('%'));
-    if (!spansCells) {
-        std::sort(columns.begin(), columns.end());
-        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    }
-    const QStringMatcher matcher(text, Qt::CaseInsensitive);
-    auto matches = [&](int row) {
-        if (spansCells) {
-            QStringList cells;
-            for (int col : std::as_const(columns))
-                cells << m_grid->TextMatrix(row, col);
-            return matcher.indexIn(cells.join(QLatin1Char('%'))) >= 0;
-        }
-        for (int col : std::as_const(columns)) {
-            if (matcher.indexIn(m_grid->TextMatrix(row, col)) >= 0)
-                return true;
-        }
-        return false;
-    };
-    if (m_filter->isChecked()) {
-        for (int row = first; row < m_grid->Rows(); ++row)
-            m_grid->setRowHidden(row, !matches(row));
-    } else {
-        for (int row = first; row < m_grid->Rows(); ++row)
-            m_grid->setRowHidden(row, false);
-        for (int row = first; row < m_grid->Rows(); ++row) {
-            if (matches(row)) {
-                m_grid->setRow(row);
-                m_grid->ShowCell(row, m_grid->Col());
-                break;
-            }
-        }
-    }
+    ListFormSearch::apply(m_grid, columns, text, m_filter->isChecked());
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
+}
+
+// Down from the search box goes into the list: onto the row the search made current when it is
+// shown, else onto the next shown row.
+void SelCpml::enterList()
+{
+    const int row = m_grid->Row();
+    if (row < m_grid->FixedRows() || row >= m_grid->Rows() || m_grid->RowHidden(row))
+        moveToVisibleRow(1);
+    if (m_grid->isVisible())
+        m_grid->setFocus();
 }
 
 void SelCpml::moveToVisibleRow(int step)
@@ -673,8 +658,10 @@ bool SelCpml::Validate(const QString&, const QString& psField_Code, const QStrin
     if (m_system) {
         Database& db = *m_system->Database();
         QVariantMap values;
-        QString sql = QStringLiteral("select A.* from vtpdmcpml A left join pdmcplb B on A.产品类别ID=B.类别ID"
-                                     " where (物品编码=:typed OR 物品名称=:typed or 助忆词=:typed or 条形码=:typed)");
+        QString sql = QStringLiteral("select A.* from vtpdmcpml A left join pdmcplb B on A.产品类别ID=B.类别ID where ")
+                      + SqlCondition::sameTextInAny(db.dialect(), {QStringLiteral("物品编码"), QStringLiteral("物品名称"),
+                                                                   QStringLiteral("助忆词"), QStringLiteral("条形码")},
+                                                    QStringLiteral(":typed"));
         values.insert(QStringLiteral("typed"), psText);
         PickerParameters* parameters = Parameters();
         if (parameters->Exists(QStringLiteral("bomID"))) {
@@ -747,6 +734,21 @@ bool SelCpml::showProductPicture(qint64 productId)
         return false;
     m_image->setPixmap(QPixmap::fromImage(image));
     return true;
+}
+
+// The picker outlives its window; each time it is shown it lists the rows as they are then,
+// products added since the last time included.
+void SelCpml::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded && m_ready && !m_rowsFresh)
+        hasRefresh();
+}
+
+void SelCpml::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_rowsFresh = false;
 }
 
 void SelCpml::focusInEvent(QFocusEvent* event)

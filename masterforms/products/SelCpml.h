@@ -91,6 +91,8 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildControls();
@@ -104,6 +106,7 @@ private:
     void requestForm(bool edit);
     void pictureToggled(bool on);
     void moveToVisibleRow(int step);
+    void enterList();
     void showCount(bool withSelection);
     QString parameterText(const QString& name) const;
     QStringList kinds() const;
@@ -121,10 +124,12 @@ private:
     QString m_text;
     QString m_kind;
     QString m_scheme;
+    QString m_searched;  // the text the rows were last searched for
     int m_scrollRate = 5;
     int m_loads = 0;
     bool m_loaded = false;
     bool m_ready = false;
+    bool m_rowsFresh = false;  // loaded since the picker was last hidden
 
     QLabel* m_caption = nullptr;
     SearchBox* m_search = nullptr;

@@ -18,6 +18,7 @@
 #include "FormBackColor.h"
 #include "IniFile.h"
 #include "LayoutFile.h"
+#include "ListFormSearch.h"
 #include "MasterFormsClasses.h"
 #include "MouseWheel.h"
 #include "PickerParameter.h"
@@ -283,6 +284,9 @@ bool SelQxXM::Refresh()
     m_wheel->setMinimum(m_grid->FixedRows());
     m_count->setText(QStringLiteral("共:") + QString::number(m_grid->Rows() - m_grid->FixedRows())
                      + QStringLiteral("条"));
+    // The rows are read again, the text in the search box still applies to them.
+    if (!m_search->Text().isEmpty())
+        search(m_search->Text());
     if (m_grid->isVisible())
         m_grid->setFocus();
     return true;
@@ -360,27 +364,14 @@ bool SelQxXM::Validate(const QString&, const QString&, const QString&, const QSt
 // the cells of the ticked fields; letters compared without regard to case.
 void SelQxXM::search(const QString& text)
 {
+    m_searched = text;
     m_grid->setRedraw(VSFlexGrid::RedrawNone);
-    showAllRows();
-    const bool filter = m_check->isChecked();
-    const QString wanted = text.toLower();
     QList<int> columns{m_grid->Col()};
     for (const SearchField* field : m_search->SearchFields())
         columns.append(field->Column());
-    for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row) {
-        QStringList cells;
-        for (int col : std::as_const(columns))
-            cells.append(m_grid->TextMatrix(row, col));
-        if (cells.join(QLatin1Char('%')).toLower().contains(wanted)) {
-            if (!filter) {
-                m_grid->setRow(row);
-                m_grid->setTopRow(row);
-                break;
-            }
-        } else if (filter) {
-            m_grid->setRowHidden(row, true);
-        }
-    }
+    const int first = ListFormSearch::apply(m_grid, columns, text, m_check->isChecked());
+    if (first >= 0 && !m_check->isChecked())
+        m_grid->setTopRow(first);
     m_grid->setRedraw(VSFlexGrid::RedrawDirect);
 }
 
@@ -433,6 +424,9 @@ bool SelQxXM::eventFilter(QObject* watched, QEvent* event)
         } else if (m_enterDown && !key->isAutoRepeat()) {
             m_enterDown = false;
             QApplication::processEvents();
+            // Text typed a moment ago is searched before the choice, not after it.
+            if (m_search->Text() != m_searched)
+                search(m_search->Text());
             choose();
         }
         return true;

@@ -95,6 +95,7 @@ private:
     QString m_text;
     int m_qxId = 0;
     double m_rate = 5;
+    QString m_searched;  // the text the rows were last searched for
     bool m_enterDown = false;  // an Enter that began here, so that its release chooses
 
     QLabel* m_lblSearch = nullptr;

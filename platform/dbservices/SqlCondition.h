@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "FilterCriterion.h"
@@ -13,6 +14,9 @@ class SqlCommand;
 // checked and written into the text, every value stays out of it as a named placeholder whose
 // value travels in `values` (keys without the colon). A "contains" criterion becomes a
 // case-insensitive LIKE of the escaped text, so that % and _ typed by the user match themselves.
+// Text compared for equality ignores letter case too, and a date given without a time of day
+// stands for that whole day, whatever time a stored value carries (the file database keeps
+// some dates without one).
 struct SqlCondition
 {
     QString text;        // "a = :f1 AND b ILIKE :f2 ESCAPE '\'"; empty when nothing narrows
@@ -27,4 +31,12 @@ struct SqlCondition
                               const QString& prefix = QStringLiteral("f"));
     // Binds the values to a command made from a statement that holds the text.
     void bindTo(SqlCommand& command) const;
+
+    // "lower(expr) = lower(:name)": a typed text against a stored one, letter case aside.
+    static QString sameText(const Dialect& dialect, const QString& expr, const QString& placeholder);
+    // "(… OR …)": the typed text equal, letter case aside, to the text of any of the columns.
+    static QString sameTextInAny(const Dialect& dialect, const QStringList& columns, const QString& placeholder);
+    // A date column as a value that compares with a bound date or date and time on both
+    // backends, also where the file database holds the date alone ("2024-06-19").
+    static QString dateValue(const Dialect& dialect, const QString& column);
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -10,6 +11,40 @@
 #include "FormEvents.h"
 #include "IPickerUI.h"
 #include "SystemObject.h"
+
+namespace {
+
+// Sees the keys of the whole application while its dialog is open, before any control does.
+class EscapeCloses : public QObject
+{
+public:
+    explicit EscapeCloses(QDialog* dialog) : QObject(dialog), m_dialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (static_cast<QWidget*>(watched)->window() != m_dialog || !m_dialog->isVisible())
+            return false;
+        m_dialog->reject();
+        return true;
+    }
+
+private:
+    QDialog* m_dialog;
+};
+
+} // namespace
+
+void PickerService::closeOnEscape(QDialog* dialog)
+{
+    if (dialog && qApp)
+        qApp->installEventFilter(new EscapeCloses(dialog));
+}
 
 PickerService::PickerService(SystemObject* system, const QString& name, const QString& classId, QObject* parent)
     : QObject(parent), m_system(system), m_name(name), m_classId(classId.trimmed())
@@ -97,6 +132,7 @@ bool PickerService::Show(const QVariant& a, const QVariant& b, QString& text, QV
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(widget);
     widget->show();
+    closeOnEscape(&dialog);
     const auto accepted = QObject::connect(m_object, SIGNAL(DoSelect()), &dialog, SLOT(accept()));
     const auto rejected = QObject::connect(m_object, SIGNAL(DoCancel()), &dialog, SLOT(reject()));
     const int result = DialogService::showModal(&dialog, dialog.parentWidget());

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class IPickerUI;
+class QDialog;
 class ParameterCollection;
 class PickerParameters;
 class QWidget;
@@ -45,6 +46,10 @@ public:
     QObject* Selection() const { return m_selection; }
 
     IPickerUI* picker() const { return m_picker; }
+    // Esc closes the picker window as 取消 does, whichever of its controls holds the focus (a
+    // search box would otherwise take it to clear its text, a grid to end an edit). A popup of
+    // its own (a menu, a list) still closes first.
+    static void closeOnEscape(QDialog* dialog);
     QString lastError() const { return m_error; }
     // Discards the picker (Clear, then deleted); the next Prepare creates a new one.
     void Clear();

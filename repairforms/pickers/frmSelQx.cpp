@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "FormState.h"
 #include "LayoutFile.h"
+#include "ListFormSearch.h"
 #include "ListGridOle.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
@@ -14,6 +15,7 @@
 #include "SearchBox.h"
 #include "SearchField.h"
 #include "SqlCommand.h"
+#include "SqlCondition.h"
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
 #include "ThemeManager.h"
@@ -133,6 +135,11 @@ void frmSelQx::buildControls()
     m_grid = new VSFlexGrid(this);
     m_grid->setObjectName(QStringLiteral("jqGrid1"));
     outer->addWidget(m_grid, 1);
+    m_empty = new QLabel(this);
+    m_empty->setObjectName(QStringLiteral("lblEmpty"));
+    m_empty->setWordWrap(true);
+    m_empty->hide();
+    outer->addWidget(m_empty);
 
     auto* bottom = new QHBoxLayout;
     m_bottomLeft = new QHBoxLayout;
@@ -154,6 +161,7 @@ void frmSelQx::buildControls()
         returnSelected();
         accept();
     });
+    connectKeys();
     connect(m_cmd[1], &Button2::Click, this, [this](int) { reject(); });
     connect(m_cmd[2], &Button2::Click, this, [this](int) { LoadData(); });
     connect(m_cmd[3], &Button2::Click, this, [this](int) {
@@ -186,6 +194,58 @@ void frmSelQx::buildControls()
         if (m_shape.marks && m_grid->Rows() > m_grid->FixedRows() && row >= m_grid->FixedRows())
             toggleMark(row);
     });
+}
+
+// Down from the search box goes into the list; Enter there or in the list picks the row shown
+// current (the first the search left) as 确定 does, in the pickers that choose one row.
+void frmSelQx::connectKeys()
+{
+    PickerService::closeOnEscape(this);
+    connect(m_search, &SearchBox::KeyDown, this, [this](int* key, int shift) {
+        if (*key == Qt::Key_Down && !(shift & Qt::AltModifier)) {
+            *key = 0;
+            enterList();
+        } else if ((*key == Qt::Key_Return || *key == Qt::Key_Enter) && !m_shape.marks) {
+            *key = 0;
+            // Text typed a moment ago is searched before the choice, not after it.
+            if (m_search->Text() != m_searched)
+                search(m_search->Text(), m_search->Filter());
+            pickCurrent();
+        }
+    }, Qt::DirectConnection);
+    connect(m_grid, &VSFlexGrid::KeyPress, this, [this](int* key) {
+        if (*key == 13 && !m_shape.marks) {
+            *key = 0;
+            pickCurrent();
+        }
+    }, Qt::DirectConnection);
+}
+
+bool frmSelQx::currentShown() const
+{
+    const int row = m_grid->Row();
+    return row >= m_grid->FixedRows() && row < m_grid->Rows() && !m_grid->RowHidden(row);
+}
+
+void frmSelQx::enterList()
+{
+    if (!currentShown()) {
+        for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row) {
+            if (!m_grid->RowHidden(row)) {
+                m_grid->setRow(row);
+                break;
+            }
+        }
+    }
+    m_grid->setFocus();
+}
+
+void frmSelQx::pickCurrent()
+{
+    if (!currentShown())
+        return;
+    returnSelected();
+    accept();
 }
 
 void frmSelQx::setUpTextBoxes()
@@ -349,7 +409,8 @@ QString frmSelQx::filters(const QString& suffix, QVariantMap* values) const
         if (text.isEmpty())
             continue;
         const QString name = QStringLiteral(":%1%2").arg(QLatin1String(filter.name), suffix);
-        sql += QStringLiteral(" AND %1 = %2").arg(QString::fromUtf8(filter.column), name);
+        sql += QStringLiteral(" AND ") + SqlCondition::sameText(m_system->Database()->dialect(),
+                                                               QString::fromUtf8(filter.column), name);
         values->insert(name, text);
     }
     return sql;
@@ -387,6 +448,10 @@ void frmSelQx::LoadData()
             g->setTextMatrix(row, 0, QString::number(row - g->FixedRows() + 1));
     }
     g->setRedraw(VSFlexGrid::RedrawBuffered);
+    // An empty list says why, rather than leaving the user to guess.
+    const QString why = emptyText();
+    m_empty->setText(why);
+    m_empty->setVisible(g->Rows() <= g->FixedRows() && !why.isEmpty());
 }
 
 // --- searching and marking ----------------------------------------------------------------------
@@ -395,23 +460,12 @@ void frmSelQx::search(const QString& text, bool filter)
 {
     VSFlexGrid* g = m_grid;
     m_searching = true;
+    m_searched = text;
     g->setRedraw(VSFlexGrid::RedrawNone);
-    for (int row = g->FixedRows(); row < g->Rows(); ++row)
-        g->setRowHidden(row, false);
-    const QList<SearchField*> fields = m_search->SearchFields();
-    for (int row = g->FixedRows(); row < g->Rows(); ++row) {
-        QString haystack = g->Col() >= 0 ? g->TextMatrix(row, g->Col()) : QString();
-        for (const SearchField* field : fields)
-            haystack += QLatin1Char('%') + g->TextMatrix(row, field->Column());
-        if (haystack.contains(text, Qt::CaseInsensitive)) {
-            if (!filter) {
-                g->setRow(row);
-                break;
-            }
-        } else if (filter) {
-            g->setRowHidden(row, true);
-        }
-    }
+    QList<int> columns{g->Col()};
+    for (const SearchField* field : m_search->SearchFields())
+        columns << field->Column();
+    ListFormSearch::apply(g, columns, text, filter);
     g->setRedraw(VSFlexGrid::RedrawBuffered);
     m_searching = false;
 }

@@ -54,6 +54,7 @@ public:
     QCheckBox* filterCheck() const { return m_chkFind; }
     QLabel* columnLabel() const { return m_lblFind; }
     bool loaded() const { return m_loaded; }
+    QLabel* emptyNote() const { return m_empty; }
 
     // Loads the grid with the filters shown; a failure is told and leaves the grid empty.
     void LoadData();
@@ -83,6 +84,8 @@ protected:
     virtual void returnSelected() = 0;
     // A double-click on a data row in a picker that marks.
     virtual void toggleMark(int row);
+    // What an empty list is told with; nothing by default.
+    virtual QString emptyText() const { return QString(); }
 
     // " AND column = :name<suffix>" for each filled filter box: plate, number, customer.
     QString filters(const QString& suffix, QVariantMap* values) const;
@@ -106,6 +109,10 @@ private:
     void setUpTextBoxes();
     void setUpGrid();
     void connectLookup(jqTxt_S* box, const QString& pickerName);
+    void connectKeys();
+    bool currentShown() const;
+    void enterList();
+    void pickCurrent();
     QString layoutFile() const;
     int rowLimit() const;
 
@@ -114,6 +121,7 @@ private:
     int m_progId = 0;
     bool m_loaded = false;
     bool m_searching = false;
+    QString m_searched;  // the text the rows were last searched for
 
     QLabel* m_lblSearch = nullptr;
     SearchBox* m_search = nullptr;
@@ -124,5 +132,6 @@ private:
     QList<jqTxt_S*> m_boxes;  // jqTxt(0), (1), (2) and (6) by index
     Button2* m_cmd[5] = {};
     VSFlexGrid* m_grid = nullptr;
+    QLabel* m_empty = nullptr;
     QHBoxLayout* m_bottomLeft = nullptr;
 };

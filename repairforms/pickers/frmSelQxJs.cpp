@@ -44,6 +44,13 @@ QString frmSelQxJs::statement(int limit, QVariantMap* values) const
     return sql;
 }
 
+QString frmSelQxJs::emptyText() const
+{
+    if (m_item != ForDispatch)
+        return QString();
+    return QStringLiteral("没有等待派工的维修单：只有已审核、未结算且尚未派工的维修单才能派工。");
+}
+
 void frmSelQxJs::returnSelected()
 {
     VSFlexGrid* g = grid();

@@ -21,6 +21,7 @@ public:
 protected:
     QString statement(int limit, QVariantMap* values) const override;
     void returnSelected() override;
+    QString emptyText() const override;
 
 private:
     int m_item = ForSettlement;

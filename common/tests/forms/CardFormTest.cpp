@@ -8,6 +8,7 @@
 #include "ParameterCollection.h"
 #include "RecordingHost.h"
 #include "ScriptedDialogs.h"
+#include "VSFlexGrid.h"
 
 #include <memory>
 
@@ -372,6 +373,46 @@ TEST_P(CardFormTest, AListFollowsTheCardsItOpenedAndTheCardProgramByRecordId)
     ASSERT_TRUE(fromMenu.FileDelete());
     EXPECT_FALSE(list.codes().contains(QStringLiteral("A09")));
     EXPECT_EQ(list.findChild<QLabel*>(QStringLiteral("lblcount"))->text(), QStringLiteral("共3条记录"));
+}
+
+// The grid's own search ignores letter case; filtering leaves the current row on a shown row,
+// so that what Enter picks is what the user sees.
+TEST_P(CardFormTest, AListsSearchIgnoresLetterCase)
+{
+    TestList list;
+    ASSERT_TRUE(list.Init(&system(), TestList::Program, 0));
+    ASSERT_TRUE(list.Refresh());
+    VSFlexGrid* grid = list.grid();
+    auto shown = [grid] {
+        QStringList codes;
+        for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+            if (!grid->RowHidden(row))
+                codes << grid->TextMatrix(row, 1);
+        }
+        return codes.join(QLatin1Char(' '));
+    };
+    struct Case
+    {
+        const char* text;
+        bool filter;
+        const char* shown;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"a0", true, "A01 A02", "A01"},
+        {"b01", true, "B01", "B01"},
+        {"b01", false, "A01 A02 B01", "B01"},
+        {"a02", false, "A01 A02 B01", "A02"},
+        {"", true, "A01 A02 B01", "A02"},
+    };
+    grid->setRow(grid->FixedRows());
+    grid->setCol(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.filter ? " filter" : " find"));
+        list.search(QString::fromUtf8(c.text), c.filter);
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(grid->TextMatrix(grid->Row(), 1), QString::fromUtf8(c.current));
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(CardFormTest);

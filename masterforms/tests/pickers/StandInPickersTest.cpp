@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "ListPicker.h"
@@ -79,6 +82,7 @@ TEST_P(StandInPickersTest, TypedTextResolvesByCodeOrNameWithTheTextBound)
     const LookupCase cases[] = {
         {"pdmgy", {}, "王晓明", "1", "王晓明"},
         {"pdmgy", {}, "E002", "2", "赵建国"},
+        {"pdmgy", {}, "e002", "2", "赵建国"},  // letters whatever their case
         {"pdmgy", {}, "钱离职", "0", ""},                  // out of service
         {"pdmgy", {}, "王晓明;赵建国", "0", ""},           // one employee asked for
         {"pdmgy", {}, "x' or '1'='1", "0", ""},
@@ -108,6 +112,33 @@ TEST_P(StandInPickersTest, TypedTextResolvesByCodeOrNameWithTheTextBound)
         EXPECT_EQ(validated(QString::fromLatin1(c.picker), c.parameters, QString::fromUtf8(c.typed)),
                   (QStringList{QString::fromUtf8(c.code), QString::fromUtf8(c.name)}));
     }
+}
+
+// Each opening reads the rows again (a unit added since is there) and keeps the text in the
+// search box applied to them; Down from the search box goes into the list.
+TEST_P(StandInPickersTest, EachOpeningReadsTheRowsAndKeepsTheSearch)
+{
+    QString text;
+    QVariant value;
+    QStringList rows;
+    bool listHasFocus = false;
+    prepared(QStringLiteral("pdmjldw"));
+    ASSERT_TRUE(show(QStringLiteral("pdmjldw"), text, value, [&](QTreeWidget* list) {
+        QApplication::setActiveWindow(list->window());
+        auto* search = list->window()->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        search->setFocus();
+        search->setText(QStringLiteral("套"));
+        QTest::keyClick(search, Qt::Key_Down);
+        listHasFocus = list->hasFocus();
+    }));
+    EXPECT_TRUE(listHasFocus);
+    EXPECT_EQ(value.toString(), QStringLiteral("2"));
+
+    execAll({"INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (3, '03', '套件')"});
+    auto* picker = dynamic_cast<ListPicker*>(system().Picker(QStringLiteral("pdmjldw"))->picker());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(show(QStringLiteral("pdmjldw"), text, value, [&](QTreeWidget*) { rows = picker->visibleRows(); }));
+    EXPECT_EQ(rows.size(), 2) << rows.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_P(StandInPickersTest, SeveralEmployeesAreChosenOnlyWhenMultipleChoiceIsAsked)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -60,6 +61,16 @@ protected:
     std::unique_ptr<Cpml_S> list;
     QStringList events;
 };
+
+// The root stands for no category: the list opens on the first category's products, not on an
+// empty grid.
+TEST_P(Cpml_STest, OpensOnTheFirstCategorysProducts)
+{
+    ASSERT_NE(list->tree()->currentItem(), nullptr);
+    EXPECT_EQ(list->tree()->currentItem()->data(0, cTreeView::KeyRole).toString(), QStringLiteral("k01"));
+    EXPECT_EQ(codes(), QStringLiteral("P001 P002 P003"));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("lblcount"))->text(), QStringLiteral("共3条记录"));
+}
 
 TEST_P(Cpml_STest, ACategoryListsItsProductsAndThoseBelowItWithTheTitlesOfItsKind)
 {
@@ -236,6 +247,7 @@ TEST_P(Cpml_STest, Screenshot)
     if (folder.isEmpty())
         GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
     list->show();
+    EXPECT_TRUE(list->grab().save(folder + QStringLiteral("/product-list-opened.png")));
     show(QStringLiteral("k01"));
     list->tree()->expandAll();
     EXPECT_TRUE(list->grab().save(folder + QStringLiteral("/product-list.png")));

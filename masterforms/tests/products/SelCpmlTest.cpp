@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "CatalogueFixture.h"
@@ -159,6 +162,8 @@ TEST_P(SelCpmlChoiceTest, TypedTextIsLookedUpBoundByCodeNameMnemonicOrBarcode)
         {"P001", nullptr, "11"},  {"刹车片", nullptr, "12"}, {"JYLX", nullptr, "11"},   {"6904", nullptr, "16"},
         {"P003", nullptr, "13"},  {"X001", nullptr, ""},    {"X001", "5001", "14"},    {"F001", "5001','5301", "15"},
         {"P001' OR '1'='1", nullptr, ""},
+        // Letters are found whatever their case.
+        {"jylx", nullptr, "11"},  {"p002", nullptr, "12"},
     };
     SelCpml picker;
     ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
@@ -206,6 +211,79 @@ TEST_P(SelCpmlChoiceTest, ThePreviewShowsOnlyStoredImages)
     EXPECT_FALSE(picker.showProductPicture(12));
     EXPECT_FALSE(picker.showProductPicture(16));
     EXPECT_FALSE(picker.showProductPicture(0));
+}
+
+// The picker lives on between look-ups: each time it is shown it lists the products as they are
+// then, and 刷新 keeps the text in the search box applied to the rows it reads.
+TEST_P(SelCpmlChoiceTest, ShownRowsAreCurrentAndRefreshKeepsTheSearch)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    picker.show();
+    EXPECT_EQ(picker.loads(), 1) << "opening reads the list once";
+    EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
+    picker.hide();
+
+    addProduct(17, 2, QStringLiteral("P005"), QStringLiteral("空气滤芯"), QStringLiteral("KQLX"), QString());
+    ASSERT_TRUE(picker.Refresh());
+    picker.show();
+    EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004 P005"));
+
+    picker.searchBox()->editor()->setText(QStringLiteral("lx"));
+    picker.search(QStringLiteral("lx"));
+    ASSERT_EQ(shownCodes(picker), QStringLiteral("P001 P005"));
+    addProduct(18, 3, QStringLiteral("P006"), QStringLiteral("刹车油"), QStringLiteral("SCY"), QString());
+    addProduct(19, 3, QStringLiteral("P007"), QStringLiteral("变速箱滤芯"), QStringLiteral("BSXLX"), QString());
+    picker.button(SelCpml::CmdRefresh)->click();
+    EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P005 P007"));
+    picker.hide();
+}
+
+// Down in the search box goes into the list onto the first row the filter left; Enter there
+// chooses the row the text just typed finds, before the search's pause has run out.
+TEST_P(SelCpmlChoiceTest, KeysOfTheSearchBox)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    picker.Parameters()->Item(QStringLiteral("single"))->setValue(1);
+    ASSERT_TRUE(picker.Refresh());
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    QLineEdit* editor = picker.searchBox()->editor();
+    editor->setFocus();
+    VSFlexGrid* grid = picker.grid();
+
+    editor->setText(QStringLiteral("scp"));
+    picker.search(QStringLiteral("scp"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(grid->TextMatrix(grid->Row(), SelCpml::ColCode), QStringLiteral("P002"));
+    EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+
+    editor->setFocus();
+    editor->setText(QStringLiteral("hhs"));
+    QSignalSpy selected(&picker, &SelCpml::DoSelect);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(picker.Text(), QStringLiteral("P004"));
+    picker.hide();
+}
+
+// GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display server such as Xvfb): the
+// picker after "lx" was typed, in small letters.
+TEST_P(SelCpmlChoiceTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    picker.resize(760, 460);
+    picker.show();
+    picker.searchBox()->editor()->setText(QStringLiteral("lx"));
+    picker.search(QStringLiteral("lx"));
+    EXPECT_TRUE(picker.grab().save(folder + QStringLiteral("/product-picker-typed.png")));
 }
 
 GD_INSTANTIATE_DB_TEST(SelCpmlChoiceTest);

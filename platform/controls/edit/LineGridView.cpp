@@ -37,6 +37,10 @@ void LineGridView::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Enter:
             m_grid->moveNext();
             return;
+        case Qt::Key_Down:
+            if (m_grid->newLineBelow())
+                return;
+            break;
         case Qt::Key_F3:
             m_grid->helpFromCell();
             return;

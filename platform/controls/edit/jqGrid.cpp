@@ -531,12 +531,27 @@ void jqGrid::moveNext()
         }
     if (row + 1 >= Rows() && !addLine(row))
         return;
+    enterLine(row + 1);
+}
+
+bool jqGrid::newLineBelow()
+{
+    const int row = Row();
+    if (row < 1 || row + 1 < Rows() || !Editable() || !isEnabled())
+        return false;
+    if (addLine(row))
+        enterLine(row + 1);
+    return true;
+}
+
+void jqGrid::enterLine(int row)
+{
     for (int col = 0; col < Cols(); ++col)
-        if (stopsAt(row + 1, col)) {
-            setCurrent(row + 1, col);
+        if (stopsAt(row, col)) {
+            setCurrent(row, col);
             return;
         }
-    setCurrent(row + 1, Col());
+    setCurrent(row, Col());
 }
 
 bool jqGrid::addLine(int afterRow)

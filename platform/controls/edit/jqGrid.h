@@ -153,6 +153,9 @@ private:
     void helpFromEditor();
     void helpFromCell();
     void moveNext();
+    // Down on the last line starts a new line as Enter past its last cell does; false when the
+    // current line is not the last one (the view then moves as usual).
+    bool newLineBelow();
     void deleteCurrentRow();
     bool toggleCurrentCheck();
     void rowClicked();
@@ -163,6 +166,7 @@ private:
     void raiseHelp(int row, int col, const QString& startText);
     void storeCheck(int row, int col, bool checked);
     bool addLine(int afterRow);
+    void enterLine(int row);
     bool stopsAt(int row, int col) const;
     void setCurrent(int row, int col, bool scroll = true);
     void showCellError(int col, bool typeError);

@@ -81,6 +81,69 @@ TEST_P(SqlConditionDb, TypedValuesMatchOnlyThemselves)
         EXPECT_EQ(idsWhere(c.criteria), c.ids);
 }
 
+// Typed words compare without regard to letter case, whatever the comparison; a text that
+// reads as a number still meets a number column.
+TEST_P(SqlConditionDb, WordsIgnoreLetterCase)
+{
+    const QString name = QStringLiteral("物品名称");
+    struct Case {
+        QList<FilterCriterion> criteria;
+        QSet<int> ids;
+    };
+    const Case cases[] = {
+        {{criterion(name, FilterCriterion::Equal, QStringLiteral("oil filter"))}, {7}},
+        {{criterion(name, FilterCriterion::Equal, QStringLiteral("o'brien"))}, {5}},
+        {{criterion(name, FilterCriterion::Contains, QStringLiteral("A_B"))}, {3}},
+        {{criterion(name, FilterCriterion::NotEqual, QStringLiteral("OIL FILTER")),
+          criterion(QStringLiteral("数量"), FilterCriterion::GreaterOrEqual, 5)},
+         {5, 6}},
+        {{criterion(QStringLiteral("数量"), FilterCriterion::Equal, QStringLiteral("4"))}, {4}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(idsWhere(c.criteria), c.ids);
+}
+
+// A date without a time of day stands for the whole day, whether the stored value has a time
+// or none at all (as the file database holds dates that other writers stored).
+TEST_P(SqlConditionDb, DatesCompareByDay)
+{
+    ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE qxdj (单据ID integer PRIMARY KEY, 送修日期 ")
+                     + db().dialect().timestampType() + QStringLiteral(")")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, 送修日期) VALUES (1, '2024-06-18 23:59:59'),"
+                                    " (2, '2024-06-19'), (3, '2024-06-19 10:30:00'), (4, '2024-06-20 00:00:00')")));
+    const QString column = QStringLiteral("送修日期");
+    const QDateTime day(QDate(2024, 6, 19), QTime(0, 0));
+    struct Case {
+        FilterCriterion::Operator op;
+        QVariant value;
+        QSet<int> ids;
+    };
+    const Case cases[] = {
+        {FilterCriterion::Equal, day, {2, 3}},
+        {FilterCriterion::Equal, QDate(2024, 6, 19), {2, 3}},
+        {FilterCriterion::NotEqual, day, {1, 4}},
+        {FilterCriterion::Greater, day, {4}},
+        {FilterCriterion::GreaterOrEqual, day, {2, 3, 4}},
+        {FilterCriterion::Less, day, {1}},
+        {FilterCriterion::LessOrEqual, day, {1, 2, 3}},
+        // A time given is a moment.
+        {FilterCriterion::GreaterOrEqual, QDateTime(QDate(2024, 6, 19), QTime(10, 0)), {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.op));
+        const SqlCondition condition = SqlCondition::build({criterion(column, c.op, c.value)}, db().dialect());
+        ASSERT_TRUE(condition.isValid());
+        SqlCommand command = db().Command(QStringLiteral("SELECT 单据ID FROM qxdj WHERE ") + condition.text);
+        condition.bindTo(command);
+        Recordset rs = command.Recordset();
+        ASSERT_TRUE(rs.isValid()) << db().Errors().Description().toStdString();
+        QSet<int> ids;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            ids.insert(rs.Fields(0).toInt());
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
 TEST_P(SqlConditionDb, AnythingButAColumnNameIsRefused)
 {
     const SqlCondition condition = SqlCondition::build(

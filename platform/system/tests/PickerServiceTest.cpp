@@ -7,7 +7,24 @@
 #include "PickerService.h"
 #include "ScriptedDialogs.h"
 
+#include <QDialog>
+#include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A control that keeps every key to itself, as a search box with text or an editing grid does.
+class KeyEater : public QWidget
+{
+public:
+    explicit KeyEater(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->accept(); }
+};
+
+} // namespace
 
 class PickerServiceTest : public AccountSetFixture
 {
@@ -96,6 +113,34 @@ TEST_P(PickerServiceTest, ShowReturnsTheChoiceOrLeavesTheBoxAlone)
     EXPECT_EQ(editForm.at(0).at(3).toInt(), 2);
     // The picker outlives the window that showed it.
     EXPECT_EQ(fake(service)->parentWidget(), nullptr);
+}
+
+// Esc closes the picker as 取消 does, whichever control holds the focus; once closed, Esc in
+// another window is none of its business.
+TEST_P(PickerServiceTest, EscapeClosesThePickerWhereverTheFocusIs)
+{
+    PickerService* service = system().Picker(QStringLiteral("testcar"));
+    ASSERT_TRUE(service->Prepare(500005));
+    auto* eater = new KeyEater(fake(service));
+    ScriptedDialogs dialogs;
+    bool openAfterEscape = true;
+    dialogs.onModal([&](QWidget* window) {
+        window->activateWindow();
+        eater->setFocus();
+        QTest::keyClick(eater, Qt::Key_Escape);
+        openAfterEscape = window->isVisible();
+    });
+    QString text;
+    QVariant value;
+    EXPECT_FALSE(service->Show(0, 0, text, value));
+    EXPECT_FALSE(openAfterEscape);
+    EXPECT_EQ(service->Selection(), nullptr);
+
+    QDialog other;
+    other.show();
+    QWidget* inOther = new KeyEater(&other);
+    QTest::keyClick(inOther, Qt::Key_Escape);
+    EXPECT_TRUE(other.isVisible());
 }
 
 GD_INSTANTIATE_DB_TEST(PickerServiceTest);

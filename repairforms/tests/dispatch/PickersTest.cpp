@@ -1,12 +1,17 @@
 #include "DispatchFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "Button2.h"
 #include "FrmCp.h"
 #include "PickedItems.h"
+#include "SearchBox.h"
 #include "VSFlexGrid.h"
 #include "frmSelQxJs.h"
 #include "frmSelQxLl.h"
@@ -105,6 +110,7 @@ TEST_P(PickersTest, FiltersAreBoundAndTheLimitIsANumber)
     };
     const Case cases[] = {
         {"WX202503010002", "100", 1},
+        {"wx202503010002", "100", 1},  // letters whatever their case
         {"' OR '1'='1", "100", 0},
         {"", "1", 1},
         {"", "abc", 2},
@@ -127,6 +133,94 @@ TEST_P(PickersTest, FiltersAreBoundAndTheLimitIsANumber)
         EXPECT_EQ(shown, c.rows);
         EXPECT_EQ(PickedItems().Count(), 0);
     }
+}
+
+// With no audited order waiting for its dispatch the picker says so; a list with rows, or a
+// picker for settlements, says nothing of the kind.
+TEST_P(PickersTest, AnEmptyDispatchPickerSaysWhy)
+{
+    struct Case
+    {
+        int item;
+        bool dispatched;
+        bool told;
+    };
+    const Case cases[] = {
+        {frmSelQxJs::ForDispatch, false, false},
+        {frmSelQxJs::ForDispatch, true, true},
+        {frmSelQxJs::ForSettlement, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + (c.dispatched ? " dispatched" : ""));
+        if (c.dispatched) {
+            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID)"
+                                            " SELECT 900, 10, 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM qxdjmxpg WHERE 派工ID = 900)")));
+        }
+        bool told = false;
+        QString text;
+        dialogs.onModal([&](QWidget* window) {
+            auto* picker = qobject_cast<frmSelQxJs*>(window);
+            ASSERT_TRUE(picker);
+            told = picker->emptyNote()->isVisible();
+            text = picker->emptyNote()->text();
+            const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+            if (told && !folder.isEmpty())
+                picker->grab().save(folder + QStringLiteral("/dispatch-order-picker-empty.png"));
+            emit picker->command(1)->Click(1);
+        });
+        frmSelQxJs picker;
+        picker.ux_SubProgram(&system(), DispatchProgram, c.item);
+        EXPECT_EQ(told, c.told);
+        if (c.told) {
+            EXPECT_EQ(text, QStringLiteral("没有等待派工的维修单：只有已审核、未结算且尚未派工的维修单才能派工。"));
+        }
+    }
+}
+
+// Enter in the search box picks the order the text just typed finds, before the search's pause
+// has run out; Down goes into the list; Esc closes the picker from any control, picking nothing.
+TEST_P(PickersTest, TheOrderPickersKeys)
+{
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<frmSelQxJs*>(window);
+        ASSERT_TRUE(picker);
+        QApplication::setActiveWindow(window);
+        picker->filterCheck()->setChecked(true);
+        picker->grid()->setCol(1);
+        QLineEdit* editor = picker->searchBox()->editor();
+        editor->setFocus();
+        editor->setText(QStringLiteral("0001"));
+        picker->search(editor->text(), true);
+        QTest::keyClick(editor, Qt::Key_Down);
+        EXPECT_EQ(picker->grid()->TextMatrix(picker->grid()->Row(), 1), QStringLiteral("WX202503090001"));
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == picker->grid() || picker->grid()->isAncestorOf(focus));
+        editor->setFocus();
+        editor->setText(QStringLiteral("0002"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_FALSE(window->isVisible());
+    });
+    frmSelQxJs picker;
+    picker.ux_SubProgram(&system(), DispatchProgram, frmSelQxJs::ForSettlement);
+    ASSERT_EQ(PickedItems().Count(), 1);
+    EXPECT_EQ(PickedItems().QxJs(1)->i维修单号, QStringLiteral("WX202503010002"));
+
+    ResetPickedItems();
+    bool openAfterEscape = true;
+    dialogs.onModal([&openAfterEscape](QWidget* window) {
+        auto* picker = qobject_cast<frmSelQxJs*>(window);
+        ASSERT_TRUE(picker);
+        QApplication::setActiveWindow(window);
+        QLineEdit* editor = picker->searchBox()->editor();
+        editor->setFocus();
+        editor->setText(QStringLiteral("WX"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        openAfterEscape = window->isVisible();
+    });
+    frmSelQxJs again;
+    again.ux_SubProgram(&system(), DispatchProgram, frmSelQxJs::ForSettlement);
+    EXPECT_FALSE(openAfterEscape);
+    EXPECT_EQ(PickedItems().Count(), 0);
 }
 
 // Part lines still to be drawn of audited, unsettled orders, and one row for an order without

@@ -200,6 +200,8 @@ TEST_P(Qx_SListTest, FiltersAndTheRecordCount)
         {"car name", "", "", "", "", "", "轿车", "100", {"103", "101"}, "100"},
         {"plate and dates", "2024-03-01", "2024-03-11", "粤A1001", "", "", "", "100", {"103", "101"}, "100"},
         {"a quote is text", "", "", "粤A1001' OR '1'='1", "", "", "", "100", {}, "100"},
+        // Letters compare without regard to their case, on the server as in the file.
+        {"plate in small letters", "", "", "粤a1001", "", "", "", "100", {"103", "101"}, "100"},
     };
     openList();
     for (const Case& c : cases) {
@@ -237,7 +239,7 @@ TEST_P(Qx_SListTest, FiltersAndTheRecordCount)
 }
 
 // Text typed into a filter box is looked up through its picker, takes the picker's spelling and
-// loads the list; a text the picker does not know is told and loads the list all the same.
+// loads the list; a text the picker does not know is told and leaves the list as it was.
 TEST_P(Qx_SListTest, TypedFiltersAreLookedUpAndLoad)
 {
     ClassRegistry::instance().add(QStringLiteral("qxlisttest.FilterPicker"),
@@ -257,7 +259,10 @@ TEST_P(Qx_SListTest, TypedFiltersAreLookedUpAndLoad)
         {4, "", "", {"104", "103", "102", "101"}, ""},
         {0, "张三", "张三", {"103", "101"}, ""},
         {5, "维修", "维修", {"102"}, ""},
-        {5, "喷漆", "喷漆", {}, "维修类型输入有误，请重新输入！"},
+        // A text the picker refuses is told and leaves the list as the last look-up left it.
+        {5, "喷漆", "喷漆", {"102"}, "维修类型输入有误，请重新输入！"},
+        {4, "粤B2002", "粤B2002", {"104", "102"}, ""},
+        {4, "B20", "B20", {"104", "102"}, "车牌号码输入有误，请重新输入！"},
     };
     loadedList();
     for (const Case& c : cases) {
@@ -277,6 +282,39 @@ TEST_P(Qx_SListTest, TypedFiltersAreLookedUpAndLoad)
             EXPECT_EQ(ids(), c.expected);
         }
         EXPECT_EQ(dialogs.texts(), *c.told ? QStringList{QString::fromUtf8(c.told)} : QStringList());
+    }
+    // A later load still narrows by the plate the box held before the refused one.
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(list().LoadData());
+    EXPECT_EQ(ids(), (Ids{"104", "102"}));
+}
+
+// A date stored without a time of day (as imports write it) lies inside a range that ends on
+// that day, and so does one stored with a time.
+TEST_P(Qx_SListTest, DatesCountWholeDaysWhateverTheirStoredTime)
+{
+    ASSERT_TRUE(exec(order(106, "01", "填单", 0, "2024-03-07", 1, 10, "保养")));
+    ASSERT_TRUE(exec(order(107, "01", "填单", 0, "2024-03-07 23:59:59", 2, 11, "保养")));
+    openList();
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        Ids expected;
+    };
+    const Case cases[] = {
+        {"2024-03-07", "2024-03-07", {"107", "106"}},
+        {"2024-03-07", "", {"107", "106", "104", "103"}},
+        {"", "2024-03-07", {"107", "106", "102", "101"}},
+        {"2024-03-08", "2024-03-09", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+        box(1)->setText(QString::fromUtf8(c.from));
+        box(2)->setText(QString::fromUtf8(c.to));
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(list().LoadData());
+        EXPECT_EQ(ids(), c.expected);
     }
 }
 

@@ -207,6 +207,32 @@ TEST(jqGrid, EnterMovesToTheNextEditableCellAndAddsLinesWhenAllowed)
     EXPECT_EQ(lines.editor(), nullptr) << "a grid that is not editable opens no editor";
 }
 
+// Down on the last line starts a new line as Enter does, asked the same way; elsewhere it moves.
+TEST(jqGrid, DownOnTheLastLineStartsANewOne)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    QList<int> asked;
+    bool allowAdding = true;
+    QObject::connect(grid, &jqGrid::RowQuery, [&](int, int row, bool*) { asked << row; });
+    QObject::connect(grid, &jqGrid::RowAdding, [&](int, int, bool* allow) { *allow = allowAdding; });
+
+    grid->setRow(1);
+    grid->setCol(Qty);
+    QTest::keyClick(grid->Grid(), Qt::Key_Down);
+    EXPECT_EQ(lines.current(), qMakePair(2, int(Qty)));
+    EXPECT_EQ(grid->Rows(), 3);
+    QTest::keyClick(grid->Grid(), Qt::Key_Down);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(lines.current(), qMakePair(3, int(Code)));
+    EXPECT_EQ(asked, QList<int>{2});
+
+    allowAdding = false;
+    QTest::keyClick(grid->Grid(), Qt::Key_Down);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(lines.current(), qMakePair(3, int(Code)));
+}
+
 TEST(jqGrid, CellEditingMayCancelOrCloseTheCell)
 {
     Lines lines;

@@ -1,0 +1,55 @@
+#include "ListFormSearch.h"
+
+#include "VSFlexGrid.h"
+
+#include <QStringList>
+#include <QStringMatcher>
+
+namespace {
+
+bool matches(const VSFlexGrid* grid, int row, const QList<int>& columns, const QStringMatcher& matcher, bool spansCells)
+{
+    // A text without "%" can only be found inside one cell: the cells are then looked at one by
+    // one, without joining them.
+    if (spansCells) {
+        QStringList cells;
+        for (int col : columns)
+            cells << (col >= 0 ? grid->TextMatrix(row, col) : QString());
+        return matcher.indexIn(cells.join(QLatin1Char('%'))) >= 0;
+    }
+    for (int col : columns) {
+        if (col >= 0 && matcher.indexIn(grid->TextMatrix(row, col)) >= 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ListFormSearch::rowMatches(const VSFlexGrid* grid, int row, const QList<int>& columns, const QString& text)
+{
+    const QStringMatcher matcher(text, Qt::CaseInsensitive);
+    return matches(grid, row, columns, matcher, text.contains(QLatin1Char('%')));
+}
+
+int ListFormSearch::apply(VSFlexGrid* grid, const QList<int>& columns, const QString& text, bool filter)
+{
+    const QStringMatcher matcher(text, Qt::CaseInsensitive);
+    const bool spansCells = text.contains(QLatin1Char('%'));
+    int first = -1;
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+        const bool found = (filter || first < 0) && matches(grid, row, columns, matcher, spansCells);
+        if (found && first < 0)
+            first = row;
+        grid->setRowHidden(row, filter && !found);
+    }
+    if (first < 0)
+        return first;
+    const int current = grid->Row();
+    const bool currentShown = current >= grid->FixedRows() && current < grid->Rows() && !grid->RowHidden(current);
+    if (!filter || !currentShown) {
+        grid->setRow(first);
+        grid->ShowCell(first, grid->Col() >= 0 ? grid->Col() : 0);
+    }
+    return first;
+}
