@@ -102,6 +102,11 @@ public:
 
     // Active: the grid takes input (enabled and editable).
     Q_INVOKABLE bool IsActive() const;
+    // Refuses the text being judged, from a CellValidateText handler: the cell keeps what it had,
+    // its editor stays open and the wrong-input text of column col (the cell's own when -1) is
+    // shown; no CellEdited follows. Outside a judgement it only shows that text.
+    Q_INVOKABLE void RefuseEdit(int col = -1);
+
     // Judges an open cell editor; false (after showing the column's error text and making the
     // cell current) while a lookup cell holds text that was not found.
     Q_INVOKABLE bool IsValid();
@@ -186,6 +191,8 @@ private:
     int m_eventCellWrites = 0;
     bool m_redraw = true;
     bool m_committing = false;
+    bool m_judging = false;  // CellValidateText is being raised
+    int m_refusedCol = -1;   // set by RefuseEdit during it
     bool m_keepEditor = false;
     bool m_applyingWidths = false;
 };
