@@ -210,17 +210,18 @@ TEST_P(Qx_AddHeaderTest, AnOwnerMadeAtASaveGetsATypeThePickersListAndTheNextCode
     int plate = 0;
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
-        if (*row.setup)
+        if (*row.setup) {
             ASSERT_TRUE(exec(QString::fromUtf8(row.setup)));
+        }
         ASSERT_TRUE(form->FileNew());
         const QString name = QStringLiteral("新车主%1").arg(++plate);
         type(QxBox::Plate, QStringLiteral("浙B5566%1").arg(plate));
         type(QxBox::Owner, name);
         dialogs.answer(DialogService::Yes);
         ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-        const QString owner = QStringLiteral("SELECT %1 FROM pdmwldw WHERE 公司名称='%2'").arg(QStringLiteral("%1"), name);
-        EXPECT_EQ(scalar(owner.arg(QStringLiteral("联系类型ID"))).toLongLong(), row.type);
-        EXPECT_EQ(text(owner.arg(QStringLiteral("公司编号"))), QString::fromUtf8(row.code));
+        const QString owner = QStringLiteral(" FROM pdmwldw WHERE 公司名称='%1'").arg(name);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT 联系类型ID") + owner).toLongLong(), row.type);
+        EXPECT_EQ(text(QStringLiteral("SELECT 公司编号") + owner), QString::fromUtf8(row.code));
         // What the vehicle picker lists: detail types, partners in use.
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar B INNER JOIN vtpdmwldw A ON A.往来ID=B.往来ID"
                                        " WHERE A.是否明细=1 AND A.是否停用=0 AND A.属性=2 AND B.车牌号='浙B5566%1'")

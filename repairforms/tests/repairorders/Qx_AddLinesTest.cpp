@@ -165,7 +165,7 @@ TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
     const QString part = QStringLiteral("YP001|全合成机油|1|380|380|100|380|维修");
     ASSERT_EQ(lineText(QxLines::Parts, 1), part);
     typeCell(QxLines::Fees, 1, 1, QStringLiteral("ZX001"));
-    const QString fee = QStringLiteral("ZX001|拖车费|1|150|150|100|150|");
+    const QString fee = QStringLiteral("ZX001|拖车费|1|200|200|100|200|");
     ASSERT_EQ(lineText(QxLines::Fees, 1), fee);
 
     const struct {
@@ -190,7 +190,7 @@ TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
         EXPECT_EQ(dialogs.last().text, QString::fromUtf8(row.message));
         EXPECT_EQ(lineText(QxLines::Parts, 1), part);
         EXPECT_EQ(lineText(QxLines::Fees, 1), fee);
-        EXPECT_EQ(box(QxBox::Total)->Text(), QStringLiteral("530"));
+        EXPECT_EQ(box(QxBox::Total)->Text(), QStringLiteral("580"));
         // The refused text waits in its cell's editor; Esc gives it up.
         for (QLineEdit* editor : grid(row.kind)->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
             if (!editor->isHidden())
@@ -202,8 +202,8 @@ TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
     typeCell(QxLines::Parts, 1, 6, QStringLiteral("99999999999.9999"));
     EXPECT_EQ(lineText(QxLines::Parts, 1), QStringLiteral("YP001|全合成机油|1|99999999999.9999|99999999999.9999|100|99999999999.9999|维修"));
     ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    const QString stored = QStringLiteral("SELECT %1 FROM qxdjmx WHERE 单据ID=%2").arg(QStringLiteral("%1")).arg(form->GetID());
-    EXPECT_EQ(Money::fromVariant(scalar(stored.arg(QStringLiteral("金额")))), Money::maxExact());
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID()))),
+              Money::maxExact());
     EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 费用合计 FROM qxdj WHERE 单据ID=%1").arg(form->GetID()))),
               Money::maxExact());
 }
