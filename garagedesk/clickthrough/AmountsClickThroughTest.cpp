@@ -15,12 +15,12 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -67,8 +67,12 @@ protected:
     QStringList typeInCell(jqGrid* grid, int row, int col, const QString& text)
     {
         QTableView* view = grid->Grid();
+        // Entering an empty grid offers its first line.
+        view->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
         const QRect cell = view->visualRect(view->model()->index(row - 1, col));
         return click(QStringLiteral("单元格 %1,%2 ").arg(row).arg(col) + text, [&] {
+                   ASSERT_TRUE(cell.isValid()) << "no line " << row << " to type into";
                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
                    QLineEdit* editor = openEditor(grid);
@@ -87,23 +91,24 @@ protected:
         return nullptr;
     }
 
-    // When GARAGEDESK_SCREENSHOT_DIR names a folder (under a real display server), the refusal
-    // once more with the real message box, and the screen as it then shows.
-    void screenshotOfRefusal(const QString& name, const std::function<void()>& refuse)
+    // When GARAGEDESK_SCREENSHOT_DIR names a folder (under a real display server): the screen
+    // just after a refusal, the refused text still in its field, with the box that said so
+    // drawn as the dialog service draws it (the scripted one shows nothing).
+    void screenshotOfRefusal(const QString& name, const QStringList& shown)
     {
         const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
-        if (folder.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        if (folder.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen") || shown.isEmpty())
             return;
         QDir().mkpath(folder);
-        DialogService::script().setEnabled(false);
-        QTimer::singleShot(0, [folder, name] {
+        QMessageBox box(QMessageBox::Warning, DialogService::applicationTitle(), shown.last(), QMessageBox::Ok, &window());
+        box.setWindowModality(Qt::NonModal);
+        box.show();
+        for (int i = 0; i < 10; ++i) {
             QApplication::processEvents();
-            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name);
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close();
-        });
-        refuse();
-        DialogService::script().setEnabled(true);
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name));
+        box.close();
     }
 };
 
@@ -162,8 +167,7 @@ TEST_P(AmountsClickThroughTest, TheProductCardRefusesLettersAndAmountsItCannotKe
         EXPECT_EQ(target->Text(), before) << "the refused text is not kept";
     }
     EXPECT_TRUE(typeInBox(box(11), QStringLiteral("99999999999.9999")).isEmpty()) << "the largest amount is taken";
-    screenshotOfRefusal(QStringLiteral("product-card-refusal.png"),
-                        [&] { typeInBox(box(10), QStringLiteral("abc")); });
+    screenshotOfRefusal(QStringLiteral("product-card-refusal.png"), typeInBox(box(10), QStringLiteral("abc")));
     click(QStringLiteral("取消"), [&] { card->action(QStringLiteral("cancel"))->trigger(); });
     host->close();
 }
@@ -206,7 +210,7 @@ TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldO
     EXPECT_TRUE(typeInCell(parts, 1, 5, QStringLiteral("3")).isEmpty());
     EXPECT_EQ(parts->CellValue(1, 7).toString(), QStringLiteral("1140"));
     screenshotOfRefusal(QStringLiteral("order-grid-refusal.png"),
-                        [&] { typeInCell(parts, 1, 5, QStringLiteral("99999999999999")); });
+                        typeInCell(parts, 1, 5, QStringLiteral("99999999999999")));
     if (QLineEdit* editor = openEditor(parts))
         QTest::keyClick(editor, Qt::Key_Escape);
     click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
