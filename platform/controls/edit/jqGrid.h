@@ -18,8 +18,9 @@ class QTableView;
 // GridColumnSetup; widths are in twips (15 to a pixel), 0 collapsing a column.
 //
 // Typed text is judged before it is stored: a number or date column refuses text that is no
-// number or date (the column's error text is shown and the cell keeps what it had); then
-// CellValidateText lets the form look the text up, and CellEdited follows. A lookup column that
+// number or date, or a number beyond what Money keeps exactly (the column's error text is shown
+// and the cell keeps what it had); then CellValidateText lets the form look the text up (or
+// refuse it, RefuseEdit), and CellEdited follows. A lookup column that
 // must match keeps text its handler did not find with an empty bound value, and the grid is not
 // valid until that is corrected. Enter moves to the next editable cell, at the end of the last
 // line to a new line when RowQuery and RowAdding allow it; F3 raises CellHelpRequest in a lookup
