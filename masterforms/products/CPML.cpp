@@ -13,6 +13,7 @@
 #include "CPMLPicture.h"
 #include "CodeRoutines.h"
 #include "DialogService.h"
+#include "EditTextRules.h"
 #include "FindFields.h"
 #include "LayoutFile.h"
 #include "LogLevel.h"
@@ -128,6 +129,10 @@ void CPML::buildControls()
         m_boxes << box;
     }
     m_boxes[BoxCommission]->setCaption(QStringLiteral("提成比例 %"));
+    // Number boxes refuse what is no number, or no amount kept exactly; stock has no minimum below zero.
+    for (const auto& number : Numbers)
+        m_boxes[number.box]->Setup()->setDataType(EditTextRules::TypeDouble);
+    m_boxes[BoxMinimum]->Setup()->setNonNegative(true);
     m_outOfUse = new QCheckBox(QStringLiteral("取消使用"), basic);
     m_outOfUse->setObjectName(QStringLiteral("chkJY"));
     connect(m_outOfUse, &QCheckBox::toggled, this, [this] { markDirty(); });

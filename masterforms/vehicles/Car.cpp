@@ -18,6 +18,7 @@
 #include "TextBoxSetup.h"
 #include "ValueConverter.h"
 #include "VehicleData.h"
+#include "VehiclePlate.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
@@ -53,7 +54,7 @@ Car::Car(QWidget* parent)
                              {"车名", "车名", "text"}, {"车型", "车型", "text"}, {"颜色", "颜色", "text"},
                              {"驾驶人姓名", "驾驶人姓名", "text"}, {"公司名称", "车主", "text"}});
     buildControls();
-    // The plate and the owner are checked first, in this order, before the plate's uniqueness.
+    // The plate and the owner are checked first, in this order, before the plate's uniqueness (canSave).
     addField({m_boxes[BoxPlate], QStringLiteral("车牌号"), {}, Field::Text});
     addField({m_boxes[BoxOwner], QStringLiteral("公司名称"), QStringLiteral("往来ID"), Field::TextAndValue,
               Field::OwnLookup});
@@ -63,7 +64,6 @@ Car::Car(QWidget* parent)
         addField({m_boxes[index], QString::fromUtf8(Boxes[index].column), {}, Field::Optional,
                   *kind ? Field::Dictionary : Field::SystemLookup, QString::fromUtf8(kind)});
     }
-    addUniqueCheck(m_boxes[BoxPlate], QStringLiteral("车牌号"), QStringLiteral("车牌号已存在,请检查!"));
     setFirstBox(m_boxes[BoxPlate]);
     connect(m_boxes[BoxOwner], &jqTxt_S::HelpRequest, this,
             [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
@@ -176,11 +176,27 @@ void Car::editStarted()
     loadReminders(currentId());
 }
 
+// One car, one plate: "浙A 12345" is the car 浙A12345 already stored.
+bool Car::canSave()
+{
+    bool taken = false;
+    QString error;
+    if (!VehicleData::plateTaken(*database(), currentId(), trimmedText(m_boxes[BoxPlate]), &taken, &error)) {
+        DialogService::MsgBox(QStringLiteral("IsCanSave:") + error, DialogService::Critical, masterFormsTitle());
+        return false;
+    }
+    if (taken) {
+        refuse(QStringLiteral("车牌号已存在,请检查!"), m_boxes[BoxPlate]);
+        return false;
+    }
+    return true;
+}
+
 bool Car::writeRecord(qint64 id, bool isNew)
 {
     auto text = [this](int index) { return trimmedText(m_boxes[index]); };
     const QVariantMap values{
-        {QStringLiteral("plate"), text(BoxPlate)},          {QStringLiteral("licence"), text(BoxLicence)},
+        {QStringLiteral("plate"), VehiclePlate::stored(text(BoxPlate))},          {QStringLiteral("licence"), text(BoxLicence)},
         {QStringLiteral("frame"), text(BoxFrame)},          {QStringLiteral("model"), text(BoxModel)},
         {QStringLiteral("make"), text(BoxMake)},            {QStringLiteral("colour"), text(BoxColour)},
         {QStringLiteral("owner"), ValueConverter::ToLong(m_boxes[BoxOwner]->Value())},

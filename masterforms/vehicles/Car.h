@@ -33,6 +33,7 @@ protected:
     void clearRecord() override;
     void newStarted(bool copied) override;
     void editStarted() override;
+    bool canSave() override;
     bool writeRecord(qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     void saveCommitted(qint64 id) override;

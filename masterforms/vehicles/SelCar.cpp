@@ -29,6 +29,7 @@
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
 #include "ValueConverter.h"
+#include "VehiclePlate.h"
 #include "clsWldw.h"
 
 MASTERFORMS_CLASS(SelCar);
@@ -510,7 +511,9 @@ bool SelCar::Validate(const QString&, const QString&, const QString&, const QStr
     if (m_system) {
         Database* db = m_system->Database();
         QVariantMap values;
-        QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and (车牌号=:typed or 车架号=:typed)");
+        QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and (")
+                      + VehiclePlate::keyExpression(QStringLiteral("车牌号")) + QStringLiteral("=:plate or 车架号=:typed)");
+        values.insert(QStringLiteral("plate"), VehiclePlate::key(psText));
         values.insert(QStringLiteral("typed"), psText);
         SqlCommand command = db->Command(sql);
         PartnerFilter::bindAll(command, values);

@@ -7,6 +7,7 @@
 #include "Recordset.h"
 #include "TransactionGuard.h"
 #include "ValueConverter.h"
+#include "VehiclePlate.h"
 
 namespace VehicleData {
 
@@ -51,6 +52,21 @@ bool writeVehicle(Database& db, qint64 id, bool isNew, const QVariantMap& values
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         command.bind(it.key(), it.value());
     return command.Execute() >= 0;
+}
+
+bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool* taken, QString* error)
+{
+    const QVariant others = db.Command(QStringLiteral("select count(*) from pdmcar where ID<>:id and ")
+                                       + VehiclePlate::keyExpression(QStringLiteral("车牌号")) + QStringLiteral("=:plate"))
+                                .bind(QStringLiteral("id"), vehicleId)
+                                .bind(QStringLiteral("plate"), VehiclePlate::key(plate))
+                                .Scalar();
+    if (!db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    *taken = others.toLongLong() > 0;
+    return true;
 }
 
 Owner activeCustomer(Database& db, const QString& nameOrCode)

@@ -26,6 +26,10 @@ QString carNamesSelect();
 // wrote them. False with the database's text in its errors.
 bool writeVehicle(Database& db, qint64 id, bool isNew, const QVariantMap& values);
 
+// Whether another vehicle than `vehicleId` has the plate, compared without blanks and case
+// (VehiclePlate). False with the database's text when the check could not run.
+bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool* taken, QString* error);
+
 // An active customer by name or code, for an owner typed without a partner picker.
 struct Owner
 {

@@ -106,6 +106,31 @@ std::optional<Money> Money::parse(QStringView text)
     return Money(value);
 }
 
+std::optional<Money> Money::parseExact(QStringView text)
+{
+    const std::optional<Money> parsed = parse(text);
+    if (!parsed || !parsed->fits())
+        return std::nullopt;
+    return parsed;
+}
+
+std::optional<Money> Money::times(Money factor, qint64 divisor) const
+{
+    if (divisor == 0)
+        return std::nullopt;
+    __int128 numerator = __int128(m_units) * factor.m_units;
+    __int128 denominator = __int128(divisor) * unitsPerOne;
+    const bool negative = (numerator < 0) != (denominator < 0);
+    if (numerator < 0)
+        numerator = -numerator;
+    if (denominator < 0)
+        denominator = -denominator;
+    const __int128 magnitude = (numerator + denominator / 2) / denominator;
+    if (magnitude > maxExactUnits)
+        return std::nullopt;
+    return fromUnits(qint64(negative ? -magnitude : magnitude));
+}
+
 Money Money::leadingNumber(QStringView text)
 {
     qsizetype i = 0;

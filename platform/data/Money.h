@@ -18,11 +18,14 @@
 //
 // Both backends keep every amount below 1e11 exactly (the file database holds amounts as
 // floating-point numbers of fifteen significant digits; the server's numeric(18,4) holds more).
+// maxExact is that limit: what is typed, and what a quantity times a price gives, is checked
+// against it (fits, parseExact, times) and refused beyond it, never wrapped or rounded.
 class Money
 {
 public:
     static constexpr int decimals = 4;
     static constexpr qint64 unitsPerOne = 10000;
+    static constexpr qint64 maxExactUnits = 999'999'999'999'999;  // 99999999999.9999
 
     constexpr Money() = default;
     // Rounded to four decimals; not a number gives 0, a value beyond the range its nearer end.
@@ -34,9 +37,12 @@ public:
         m.m_units = units;
         return m;
     }
+    static constexpr Money maxExact() { return fromUnits(maxExactUnits); }
     // A plain decimal ("-1234.5", " 0.10 ", "+3", ".5"), exactly, rounded to four decimals; a
     // number with an exponent as the double it stands for. Empty for any other text.
     static std::optional<Money> parse(QStringView text);
+    // parse, and empty as well for an amount that does not fit: what a number box or cell takes.
+    static std::optional<Money> parseExact(QStringView text);
     // The number a text starts with, as a number box or a printed cell is read: blanks skipped,
     // then sign, digits, fraction and exponent, read as parse reads them ("  7.25元" is 7.25);
     // 0 when the text starts with no number.
@@ -58,6 +64,13 @@ public:
     Money rounded(int decimalCount) const;
 
     constexpr bool isZero() const { return m_units == 0; }
+    // Kept exactly by both backends: no further from zero than maxExact.
+    constexpr bool fits() const { return m_units >= -maxExactUnits && m_units <= maxExactUnits; }
+
+    // This amount times a factor (a quantity times a price) over a divisor (100 for a
+    // percentage), rounded once to four decimals; empty when the result does not fit or the
+    // divisor is 0.
+    std::optional<Money> times(Money factor, qint64 divisor = 1) const;
     constexpr Money abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
 
     constexpr Money operator-() const { return fromUnits(-m_units); }

@@ -217,8 +217,13 @@ void QxHeader::lockVehicleBoxes()
             box(index)->setText(QString());
     }
     box(QxBox::Owner)->setLocked(!newPlate);
-    if (newPlate)
-        setBox(QxBox::Owner, 0, QString());
+    if (!newPlate)
+        return;
+    // Nothing of the vehicle looked up before stays: its owner, the owner's card and contact.
+    for (int index : {QxBox::Owner, QxBox::Member})
+        setBox(index, 0, QString());
+    for (int index : {QxBox::Sender, QxBox::Phone})
+        box(index)->setText(QString());
 }
 
 // --- lookups ------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 #include "jqVSTabCtl.h"
+#include "Money.h"
 
 namespace {
 
@@ -217,7 +218,8 @@ void QxLineGrids::onHelp(int kind, const QVariant& a, const QVariant& b, QString
     for (int i = 0; i < products.size(); ++i) {
         if (i > 0)
             at = QxLines::emptyRow(grid, at + 1);
-        fillLine(kind, at, products.at(i));
+        if (!fillLine(kind, at, products.at(i)))
+            break;
     }
     if (!products.isEmpty()) {
         *text = grid->CellValue(row, c.code).toString();
@@ -239,9 +241,8 @@ void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2
         QString name;
         picker->ValidateText(text, text2, text3, text, code, name);
         const QList<QObject*> products = PickerObjects::items(picker->Selection());
-        if (products.isEmpty())
+        if (products.isEmpty() || !fillLine(kind, row, products.first()))
             return;
-        fillLine(kind, row, products.first());
         *display = grid->CellValue(row, c.code).toString();
         *value = grid->CellValue(row, c.code, false);
         return;
@@ -258,14 +259,38 @@ void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2
         }
         return;
     }
+    if (refuseOverflow(kind, row, grid->Col(), text))
+        return;
     if (SystemObject* system = m_form->formSystem())
         system->LookupText(text, text2, text3, text, *value, *display);
 }
 
-void QxLineGrids::fillLine(int kind, int row, const QObject* product)
+bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text)
+{
+    QxLineMath::Edited edited;
+    if (!QxLines::editedOf(kind, col, &edited) || edited == QxLineMath::Edited::Nature)
+        return false;
+    QxLineMath::Line line = QxLines::lineAt(m_grids[kind], kind, row);
+    QxLineMath::valueOf(line, edited) = text;
+    if (QxLineMath::recompute(line, edited, QxLines::columnsOf(kind).nature >= 0) && totalFitsWith(kind, row, line))
+        return false;
+    m_grids[kind]->RefuseEdit();
+    return true;
+}
+
+bool QxLineGrids::totalFitsWith(int kind, int row, const QxLineMath::Line& line) const
+{
+    Money total;
+    for (int k = 0; k < QxLines::KindCount; ++k)
+        total += Money::fromUnits(QxLines::payableTotal(m_grids[k], k));
+    total -= Money::leadingNumber(QxLines::lineAt(m_grids[kind], kind, row).payable);
+    total += Money::leadingNumber(line.payable);
+    return total.fits();
+}
+
+bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
 {
     jqGrid* grid = m_grids[kind];
-    QxLines::fillProduct(grid, kind, row, product);
     QString error;
     qint64 price = 0;
     if (SystemObject* system = m_form->formSystem()) {
@@ -276,11 +301,16 @@ void QxLineGrids::fillLine(int kind, int row, const QObject* product)
     if (!error.isEmpty())
         DialogService::MsgBox(QStringLiteral("FetchCpPrice:") + error, DialogService::Critical, QStringLiteral("提示:"));
     QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
-    QxLineMath::fillFromPrice(line, price);
+    if (!QxLineMath::fillFromPrice(line, price) || !totalFitsWith(kind, row, line)) {
+        grid->RefuseEdit(QxLines::columnsOf(kind).quantity);
+        return false;
+    }
     if (QxLines::columnsOf(kind).nature >= 0 && line.nature.trimmed().isEmpty())
         line.nature = RepairNature;
+    QxLines::fillProduct(grid, kind, row, product);
     QxLines::setLine(grid, kind, row, line);
     sumUp();
+    return true;
 }
 
 void QxLineGrids::cellEdited(int kind, int row, int col)
@@ -295,8 +325,9 @@ void QxLineGrids::cellEdited(int kind, int row, int col)
             QxLines::clearProduct(grid, kind, row);
     } else if (QxLines::editedOf(kind, col, &edited)) {
         QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
-        QxLineMath::recompute(line, edited, c.nature >= 0);
-        QxLines::setLine(grid, kind, row, line);
+        // A line that would not fit was refused as it was typed.
+        if (QxLineMath::recompute(line, edited, c.nature >= 0))
+            QxLines::setLine(grid, kind, row, line);
     }
     sumUp();
 }

@@ -55,7 +55,9 @@ public:
 
     // The line of a picked product: the record's code, name, variant (规格) and unit, then the
     // price for the customer with the default quantity and percentage, and "维修" as nature.
-    void fillLine(int kind, int row, const QObject* product);
+    // False, the row untouched and the quantity's wrong-input text shown, when the line's amounts
+    // or the order's total would not fit in Money.
+    bool fillLine(int kind, int row, const QObject* product);
     // The recomputation after an edit of a cell (jqGrid.CellEdited).
     void cellEdited(int kind, int row, int col);
 
@@ -71,6 +73,10 @@ private:
     void onRowDeleting(int kind, int row, bool* allow);
     void onDoubleClick();
     qint64 headerId(int box) const;
+    // Whether the order's total still fits in Money with `line` in place of the row's amounts.
+    bool totalFitsWith(int kind, int row, const QxLineMath::Line& line) const;
+    // A typed amount whose line or total would not fit is refused in its cell.
+    bool refuseOverflow(int kind, int row, int col, const QString& text);
 
     QxForm* m_form;
     jqVSTabCtl* m_tabs = nullptr;

@@ -1,13 +1,15 @@
 #include "QxLineMath.h"
 
-#include "AmountText.h"
+#include "Money.h"
+
+#include <optional>
 
 namespace {
 
 constexpr qint64 kUnitsPerOne = 10000;
 constexpr qint64 kCent = 100;  // 0.01 in ten-thousandths
 
-qint64 divideRounded(__int128 numerator, __int128 denominator)
+__int128 divideRounded128(__int128 numerator, __int128 denominator)
 {
     if (denominator == 0)
         return 0;
@@ -17,25 +19,20 @@ qint64 divideRounded(__int128 numerator, __int128 denominator)
     if (denominator < 0)
         denominator = -denominator;
     const __int128 result = (numerator + denominator / 2) / denominator;
-    return qint64(negative ? -result : result);
+    return negative ? -result : result;
+}
+
+qint64 divideRounded(__int128 numerator, __int128 denominator)
+{
+    return qint64(divideRounded128(numerator, denominator));
 }
 
 // a × factor / b rounded to two decimals, in ten-thousandths.
-qint64 scaledQuotient2(qint64 a, qint64 factor, qint64 b)
+__int128 scaledQuotient2(qint64 a, qint64 factor, qint64 b)
 {
     if (b == 0)
         return 0;
-    return divideRounded(__int128(a) * factor * kUnitsPerOne, __int128(b) * kCent) * kCent;
-}
-
-qint64 units(const QString& text)
-{
-    return AmountText::unitsOf(text);
-}
-
-QString text(qint64 value)
-{
-    return AmountText::text(value);
+    return divideRounded128(__int128(a) * factor * kUnitsPerOne, __int128(b) * kCent) * kCent;
 }
 
 } // namespace
@@ -54,7 +51,26 @@ qint64 percentOf(qint64 amount, qint64 percent)
 
 qint64 quotient2(qint64 a, qint64 b)
 {
-    return scaledQuotient2(a, 1, b);
+    return qint64(scaledQuotient2(a, 1, b));
+}
+
+QString& valueOf(Line& line, Edited edited)
+{
+    switch (edited) {
+    case Edited::Quantity:
+        return line.quantity;
+    case Edited::Price:
+        return line.price;
+    case Edited::Amount:
+        return line.amount;
+    case Edited::Percent:
+        return line.percent;
+    case Edited::Payable:
+        return line.payable;
+    case Edited::Nature:
+        break;
+    }
+    return line.nature;
 }
 
 bool isWarranty(const QString& nature)
@@ -63,77 +79,136 @@ bool isWarranty(const QString& nature)
     return n == QStringLiteral("三包") || n == QStringLiteral("索赔");
 }
 
-void recompute(Line& line, Edited edited, bool hasNature)
+namespace {
+
+using Checked = std::optional<Money>;
+
+// The line's numbers as Money; empty when one of them does not fit.
+struct Numbers
+{
+    Money q, u, a, p, v;
+};
+
+std::optional<Numbers> numbersOf(const Line& line)
+{
+    const Numbers n{Money::leadingNumber(line.quantity), Money::leadingNumber(line.price),
+                    Money::leadingNumber(line.amount), Money::leadingNumber(line.percent),
+                    Money::leadingNumber(line.payable)};
+    for (Money m : {n.q, n.u, n.a, n.p, n.v})
+        if (!m.fits())
+            return std::nullopt;
+    return n;
+}
+
+QString text(Money m)
+{
+    return m.text();
+}
+
+// a × factor / b to two decimals, as a price or a percentage worked out backwards; empty when it
+// does not fit.
+Checked backwards(Money a, qint64 factor, Money b)
+{
+    const __int128 units = scaledQuotient2(a.units(), factor, b.units());
+    if (units > Money::maxExactUnits || units < -Money::maxExactUnits)
+        return std::nullopt;
+    return Money::fromUnits(qint64(units));
+}
+
+const Money Hundred = Money::fromUnits(100 * kUnitsPerOne);
+
+} // namespace
+
+bool recompute(Line& line, Edited edited, bool hasNature)
 {
     const bool warranty = hasNature && isWarranty(line.nature);
-    qint64 q = units(line.quantity);
-    qint64 u = units(line.price);
-    qint64 a = units(line.amount);
-    qint64 p = units(line.percent);
-    qint64 v = units(line.payable);
+    const std::optional<Numbers> numbers = numbersOf(line);
+    if (!numbers)
+        return false;
+    auto [q, u, a, p, v] = *numbers;
+    Line out = line;
     switch (edited) {
     case Edited::Quantity:
-    case Edited::Price:
-        a = times(q, u);
-        v = percentOf(a, p);
-        line.quantity = text(q);
-        line.price = text(u);
-        line.amount = text(a);
-        line.payable = text(v);
+    case Edited::Price: {
+        const Checked amount = q.times(u);
+        const Checked payable = amount ? amount->times(p, 100) : std::nullopt;
+        if (!payable)
+            return false;
+        out.quantity = text(q);
+        out.price = text(u);
+        out.amount = text(*amount);
+        out.payable = text(*payable);
         break;
-    case Edited::Amount:
-        line.amount = text(a);
-        if (q != 0) {
-            u = quotient2(a, q);
-            line.price = text(u);
-        }
-        v = percentOf(a, p);
-        line.payable = text(v);
+    }
+    case Edited::Amount: {
+        const Checked payable = a.times(p, 100);
+        const Checked price = q.isZero() ? u : backwards(a, 1, q);
+        if (!payable || !price)
+            return false;
+        out.amount = text(a);
+        if (!q.isZero())
+            out.price = text(*price);
+        out.payable = text(*payable);
         break;
-    case Edited::Percent:
+    }
+    case Edited::Percent: {
         if (warranty)
-            p = 0;
-        v = percentOf(a, p);
-        line.percent = text(p);
-        line.payable = text(v);
+            p = Money();
+        const Checked payable = a.times(p, 100);
+        if (!payable)
+            return false;
+        out.percent = text(p);
+        out.payable = text(*payable);
         break;
+    }
     case Edited::Payable:
         if (warranty)
-            v = 0;
-        line.payable = text(v);
-        if (a != 0) {
-            p = scaledQuotient2(v, 100, a);
-            line.percent = text(p);
+            v = Money();
+        out.payable = text(v);
+        if (!a.isZero()) {
+            const Checked percent = backwards(v, 100, a);
+            if (!percent)
+                return false;
+            out.percent = text(*percent);
         }
         break;
     case Edited::Nature:
         if (!hasNature)
             break;
         if (warranty) {
-            line.percent = text(0);
-            line.payable = text(0);
-        } else if (p == 0) {
-            line.percent = text(100 * kUnitsPerOne);
-            line.payable = text(percentOf(a, 100 * kUnitsPerOne));
+            out.percent = text(Money());
+            out.payable = text(Money());
+        } else if (p.isZero()) {
+            out.percent = text(Hundred);
+            out.payable = text(a);
         }
         break;
     }
+    line = out;
+    return true;
 }
 
-void fillFromPrice(Line& line, qint64 priceUnits)
+bool fillFromPrice(Line& line, qint64 priceUnits)
 {
-    qint64 q = units(line.quantity);
-    qint64 p = units(line.percent);
-    if (q <= 0)
-        q = kUnitsPerOne;
-    if (p <= 0)
-        p = 100 * kUnitsPerOne;
-    const qint64 a = times(q, priceUnits);
+    Money q = Money::leadingNumber(line.quantity);
+    Money p = Money::leadingNumber(line.percent);
+    const Money price = Money::fromUnits(priceUnits);
+    if (q <= Money())
+        q = Money::fromUnits(kUnitsPerOne);
+    if (p <= Money())
+        p = Hundred;
+    if (!q.fits() || !p.fits() || !price.fits())
+        return false;
+    const Checked amount = q.times(price);
+    const Checked payable = amount ? amount->times(p, 100) : std::nullopt;
+    if (!payable)
+        return false;
     line.quantity = text(q);
-    line.price = text(priceUnits);
+    line.price = text(price);
     line.percent = text(p);
-    line.amount = text(a);
-    line.payable = text(percentOf(a, p));
+    line.amount = text(*amount);
+    line.payable = text(*payable);
+    return true;
 }
 
 }

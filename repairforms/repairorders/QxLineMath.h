@@ -22,13 +22,17 @@ struct Line
 
 enum class Edited { Quantity, Price, Amount, Percent, Payable, Nature };
 
+// The line's value that `edited` names.
+QString& valueOf(Line& line, Edited edited);
+
 // Recomputes the line after `edited` changed; the edited cell is first rewritten as the number it
 // holds. A line without a nature (other fees) has no warranty rule and ignores a nature edit.
-void recompute(Line& line, Edited edited, bool hasNature);
+// False, the line untouched, when a number of the line or a result does not fit in Money.
+bool recompute(Line& line, Edited edited, bool hasNature);
 
 // A product filled into a line: quantity 1 and percentage 100 unless the line has them above 0,
-// then its amount and payable from the price.
-void fillFromPrice(Line& line, qint64 priceUnits);
+// then its amount and payable from the price. False, the line untouched, when they do not fit.
+bool fillFromPrice(Line& line, qint64 priceUnits);
 
 bool isWarranty(const QString& nature);
 

@@ -3,12 +3,16 @@
 #include <cmath>
 
 #include "Database.h"
+#include "PartnerCode.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "ValueConverter.h"
+#include "VehiclePlate.h"
 
 namespace {
+
+constexpr int CustomerKind = 2;  // 属性 of the customers' contact types
 
 bool failed(Database& db, QString* error)
 {
@@ -159,9 +163,19 @@ bool cardOf(Database& db, const QString& typed, Card* card, QString* error)
 bool insertOwner(Database& db, RecordHelper& records, const QString& name, const Contact& contact, qint64* ownerId,
                  QString* error)
 {
-    const qint64 customers = qint64(ValueConverter::ToDouble(
-        db.Command(QStringLiteral("select 联系类型ID from pdmlxlx where 属性=2 order by 联系类型ID")).Scalar()));
-    if (failed(db, error))
+    // The type and code the partner card would give: a detail type of customers, which the
+    // pickers list, and the next code of its series.
+    qint64 customers = 0;
+    QString code;
+    if (!PartnerCode::firstDetailType(db, CustomerKind, &customers, error))
+        return false;
+    if (customers <= 0) {
+        customers = qint64(ValueConverter::ToDouble(
+            db.Command(QStringLiteral("select 联系类型ID from pdmlxlx where 属性=2 order by 联系类型ID")).Scalar()));
+        if (failed(db, error))
+            return false;
+    }
+    if (!PartnerCode::nextCode(db, customers, &code, error))
         return false;
     qint64 id = 0;
     *error = records.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID"), id);
@@ -170,7 +184,7 @@ bool insertOwner(Database& db, RecordHelper& records, const QString& name, const
     if (db.Command(QStringLiteral("insert into pdmwldw (往来ID,公司编号,联系类型ID,是否停用,公司名称,联系人,电话号码)"
                                   " values (:id,:code,:kind,0,:name,:person,:phone)"))
             .bind(QStringLiteral("id"), id)
-            .bind(QStringLiteral("code"), QString::number(id))
+            .bind(QStringLiteral("code"), code)
             .bind(QStringLiteral("kind"), customers)
             .bind(QStringLiteral("name"), name)
             .bind(QStringLiteral("person"), contact.person)
@@ -192,7 +206,7 @@ bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, 
     if (db.Command(QStringLiteral("insert into pdmcar (ID,车牌号,发动机号,车架号,车名,车型,往来ID,行驶里程)"
                                   " values (:id,:plate,:engine,:frame,:name,:model,:owner,:mileage)"))
             .bind(QStringLiteral("id"), id)
-            .bind(QStringLiteral("plate"), vehicle.plate)
+            .bind(QStringLiteral("plate"), VehiclePlate::stored(vehicle.plate))
             .bind(QStringLiteral("engine"), vehicle.engine)
             .bind(QStringLiteral("frame"), vehicle.frame)
             .bind(QStringLiteral("name"), vehicle.name)
@@ -212,7 +226,7 @@ bool updateVehicle(Database& db, const Vehicle& vehicle, qint64 ownerId, const Q
     SqlCommand update = db.Command(QStringLiteral("update pdmcar set 车牌号=:plate,发动机号=:engine,车架号=:frame,"
                                                   "车名=:name,车型=:model,往来ID=:owner,rowver=rowver+1%1 where ID=:id")
                                        .arg(keepMileage ? QString() : QStringLiteral(",行驶里程=:mileage")));
-    update.bind(QStringLiteral("plate"), vehicle.plate)
+    update.bind(QStringLiteral("plate"), VehiclePlate::stored(vehicle.plate))
         .bind(QStringLiteral("engine"), vehicle.engine)
         .bind(QStringLiteral("frame"), vehicle.frame)
         .bind(QStringLiteral("name"), vehicle.name)

@@ -56,14 +56,17 @@ bool cardOfOwner(Database& db, const QString& typed, Card* card, QString* error)
 // with member id 0 when none does.
 bool cardOf(Database& db, const QString& typed, Card* card, QString* error);
 
-// A new customer named as typed: its key from RecordHelper, its code the key as text, the first
-// contact type of customers. False with the reason.
+// A new customer named as typed: its key from RecordHelper, the first detail contact type of
+// customers (the first type of customers when there is none) and the next code of that type's
+// series (PartnerCode). False with the reason.
 bool insertOwner(Database& db, RecordHelper& records, const QString& name, const Contact& contact, qint64* ownerId,
                  QString* error);
-// A new vehicle of the owner, with the mileage typed (its number; 0 for none).
+// A new vehicle of the owner, with the mileage typed (its number; 0 for none); the plate stored
+// without blanks.
 bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
                    qint64* vehicleId, QString* error);
-// The vehicle's master row takes what the document shows; an empty mileage keeps the stored one.
+// The vehicle's master row takes what the document shows (the plate without blanks); an empty
+// mileage keeps the stored one.
 bool updateVehicle(Database& db, const Vehicle& vehicle, qint64 ownerId, const QString& mileage, QString* error);
 
 }

@@ -26,6 +26,11 @@
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
 #include "jqTxt_S.h"
+#include "Money.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -252,6 +257,57 @@ TEST_P(CPMLTest, NewProductIsProposedTheNextCodeSavedEditedAndDeleted)
             << table;
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pubattach WHERE ID=:id"), key), 0);
     EXPECT_EQ(host.last("SendMessage").at(1).toInt(), int(FormMessageRecordDeleted));
+}
+
+// The card's number boxes judge typed text as every number box does: letters ("abc" was saved as
+// 0, "3o.5" as 3), an amount beyond what both backends keep exactly and a negative minimum stock
+// are refused with the box's wrong-input text, and nothing is saved.
+TEST_P(CPMLTest, NumberBoxesRefuseWhatIsNoNumberTheyCanKeep)
+{
+    const struct {
+        int box;
+        const char* typed;
+        const char* message;  // empty: taken
+        const char* column;
+        const char* stored;
+    } table[] = {
+        {CPML::BoxPrice, "abc", "零售价格输入有误，请重新输入！", "", ""},
+        {CPML::BoxPurchase, "3o.5", "预设进价输入有误，请重新输入！", "", ""},
+        {CPML::BoxMinimum, "-5", "库存下限输入有误，请重新输入！", "", ""},
+        {CPML::BoxPrice, "100000000000", "零售价格输入有误，请重新输入！", "", ""},
+        {CPML::BoxPurchase, "99999999999999", "预设进价输入有误，请重新输入！", "", ""},
+        {CPML::BoxPrice, "99999999999.9999", "", "参考零售价", "99999999999.9999"},
+        {CPML::BoxPurchase, "1,234.5", "", "参考进价", "1234.5"},
+        {CPML::BoxMinimum, "0", "", "短缺限额", "0"},
+        {CPML::BoxMinimum, "12", "", "短缺限额", "12"},
+    };
+    CPML& form = open(6);
+    int made = 0;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed);
+        ScriptedDialogs dialogs;
+        const QString code = QStringLiteral("NB%1").arg(++made);
+        newPart(code, QStringLiteral("数字框%1").arg(made));
+        QLineEdit* editor = card->box(row.box)->editor();
+        editor->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(row.typed));
+        QApplication::sendEvent(editor, &commit);
+
+        const bool taken = *row.message == 0;
+        EXPECT_EQ(form.FileSave(), taken) << dialogs.texts().join(u'|').toStdString();
+        const QVariantMap key{{QStringLiteral("code"), code}};
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 物品编码=:code"), key), taken ? 1 : 0);
+        if (!taken) {
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(row.message)});
+            EXPECT_NE(text(row.box), QString::fromUtf8(row.typed)) << "a refused text is not kept";
+            ASSERT_TRUE(form.FileCancel());
+            continue;
+        }
+        const QVariant stored =
+            scalar(QStringLiteral("SELECT %1 FROM pdmcpml WHERE 物品编码=:code").arg(QString::fromUtf8(row.column)), key);
+        EXPECT_EQ(Money::fromVariant(stored), Money::parse(QString::fromUtf8(row.stored)).value_or(Money()));
+    }
 }
 
 TEST_P(CPMLTest, NextCodeCarriesAndWrapsAsTheCodeRulesSay)

@@ -101,7 +101,7 @@ TEST_P(CarTest, NewVehicleIsSavedWithItsRemindersAndAnnounced)
     EXPECT_EQ(grid->CellValue(3, 1).toString(), QStringLiteral("保养"));
 
     type(Car::BoxOwner, QStringLiteral("李娜"));
-    type(Car::BoxPlate, QStringLiteral(" 浙A11111 "));
+    type(Car::BoxPlate, QStringLiteral(" 浙A 11111 "));
     type(Car::BoxMake, QStringLiteral("丰田"));
     type(Car::BoxDriver, QStringLiteral("王司机"));
     grid->SetCell(1, 2, QStringLiteral("2027-03-31"));
@@ -149,6 +149,9 @@ TEST_P(CarTest, SaveRefusesMissingOwnerOrPlateAndPlatesInUse)
         {"blank plate", "张伟", "   ", "车牌号码不能为空，请修改后重试！"},
         {"no owner", "", "浙A22222", "车主姓名不能为空，请修改后重试！"},
         {"plate in use, blanks around", "张伟", " 浙A00001 ", "车牌号已存在,请检查!"},
+        {"plate in use, a blank inside", "张伟", "浙A 00001", "车牌号已存在,请检查!"},
+        {"plate in use, other letter case", "张伟", "浙a00001", "车牌号已存在,请检查!"},
+        {"plate in use, full-width blank", "张伟", "浙A\u300000001", "车牌号已存在,请检查!"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);

@@ -153,6 +153,10 @@ TEST_P(SelCarTest, ValidateResolvesPlateOrFrameNumber)
         {"浙A60006", "0", "", 0},            // no owner
         {"x' or '1'='1", "0", "", 0},
         {"浙A1000%", "0", "", 0},
+        // Plates compare without blanks and without the case of their letters.
+        {"浙A 20002", "2", "浙A20002", 2},
+        {"浙a20002", "2", "浙A20002", 2},
+        {" 浙b\u300030003 ", "3", "浙B30003", 3},
     };
     for (const ValidateCase& c : cases) {
         SCOPED_TRACE(c.typed);

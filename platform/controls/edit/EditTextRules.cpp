@@ -1,6 +1,7 @@
 #include "EditTextRules.h"
 
 #include "ControlCodes.h"
+#include "Money.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -55,6 +56,20 @@ double parseNumber(const QString& text, bool* ok)
     if (ok)
         *ok = valid;
     return valid ? QLocale::c().toDouble(t) : 0.0;
+}
+
+bool acceptsNumber(const QString& text, int dataType, QString* plain)
+{
+    bool ok = false;
+    const double number = parseNumber(text, &ok);
+    if (!ok || (isWholeNumberType(dataType) && number != std::floor(number)))
+        return false;
+    const QString digits = toHalfWidth(text).trimmed().remove(QLatin1Char(','));
+    if (!Money::parseExact(digits))
+        return false;
+    if (plain)
+        *plain = digits;
+    return true;
 }
 
 double leadingNumber(const QString& text)

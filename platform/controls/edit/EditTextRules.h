@@ -34,6 +34,11 @@ QString toHalfWidth(const QString& text);
 // separators allowed). *ok tells whether it was.
 double parseNumber(const QString& text, bool* ok);
 
+// A typed number that a number box or cell takes: one number (as parseNumber reads it), whole for
+// a whole-number type, and no larger than an amount both backends keep exactly (Money::maxExact):
+// a number beyond it would be stored wrapped or rounded. The plain text to keep is put in *plain.
+bool acceptsNumber(const QString& text, int dataType, QString* plain);
+
 // Lenient reading: the number at the start of the text, 0 when it starts with none.
 double leadingNumber(const QString& text);
 

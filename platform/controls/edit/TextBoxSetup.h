@@ -36,6 +36,7 @@ class TextBoxSetup : public ChangeNotifier
     Q_PROPERTY(int MaxLength READ MaxLength WRITE setMaxLength)
     Q_PROPERTY(int CaptionWidth READ CaptionWidth WRITE setCaptionWidth)
     Q_PROPERTY(bool Required READ Required WRITE setRequired)
+    Q_PROPERTY(bool NonNegative READ NonNegative WRITE setNonNegative)
     Q_PROPERTY(QString Format READ Format WRITE setFormat)
     Q_PROPERTY(QString HelpKey READ HelpKey WRITE setHelpKey)
     Q_PROPERTY(QString HelpQuery READ HelpQuery WRITE setHelpQuery)
@@ -115,6 +116,10 @@ public:
     bool Required() const { return m_required; }
     void setRequired(bool on) { assign(m_required, on); }
 
+    // A number box that refuses a number below zero (a minimum stock, a count).
+    bool NonNegative() const { return m_nonNegative; }
+    void setNonNegative(bool on) { assign(m_nonNegative, on); }
+
     // Display format of a number or date box ("###.##", "yyyy-mm-dd"), applied when text is taken.
     QString Format() const { return m_format; }
     void setFormat(const QString& format) { assign(m_format, format); }
@@ -144,6 +149,7 @@ private:
     int m_maxLength = 0;
     int m_captionWidth = 0;
     bool m_required = false;
+    bool m_nonNegative = false;
     QString m_format;
     QString m_helpKey;
     QString m_helpQuery;

@@ -372,6 +372,8 @@ void jqGrid::showCellError(int col, bool typeError)
 {
     const GridColumnSetup* setup = m_model->column(col);
     QString message = setup ? setup->ErrorMessage() : QString();
+    // Only a number or date column refuses by its type.
+    typeError = typeError && setup && (setup->DataType() == TypeDate || isNumberType(setup->DataType()));
     if (message.isEmpty()) {
         const QString title = m_model->text(0, col).trimmed();
         message = typeError && setup && setup->DataType() == TypeDate ? title + QStringLiteral("输入的日期有误，请重新输入！")
@@ -405,15 +407,10 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
                 return false;
             }
             text = dateText(date, date.time() != QTime(0, 0));
-        } else if (isNumberType(setup->DataType())) {
-            bool ok = false;
-            const double number = parseNumber(typed, &ok);
-            if (!ok || (isWholeNumberType(setup->DataType()) && number != std::floor(number))) {
-                m_keepEditor = true;
-                showCellError(col, true);
-                return false;
-            }
-            text = toHalfWidth(typed).trimmed().remove(QLatin1Char(','));
+        } else if (isNumberType(setup->DataType()) && !acceptsNumber(typed, setup->DataType(), &text)) {
+            m_keepEditor = true;
+            showCellError(col, true);
+            return false;
         }
     }
 
@@ -428,7 +425,17 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
     QVariant value;
     QString display;
     const int writesBefore = m_eventCellWrites;
-    emit CellValidateText(Index(), text, setup->HelpKey(), setup->HelpQuery(), before, &value, &display);
+    m_refusedCol = -1;
+    {
+        const QScopedValueRollback<bool> judging(m_judging, true);
+        emit CellValidateText(Index(), text, setup->HelpKey(), setup->HelpQuery(), before, &value, &display);
+    }
+    if (m_refusedCol >= 0) {
+        // The form refused the text (a line amount that would not fit): as a refusal of its type.
+        m_keepEditor = true;
+        showCellError(m_refusedCol, true);
+        return false;
+    }
 
     bool accepted = true;
     if (!display.isEmpty()) {
@@ -444,6 +451,15 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
     }
     emit CellEdited(Index(), row, col);
     return accepted;
+}
+
+void jqGrid::RefuseEdit(int col)
+{
+    const int shownCol = qMax(0, col >= 0 ? col : Col());
+    if (m_judging)
+        m_refusedCol = shownCol;
+    else
+        showCellError(shownCol, true);
 }
 
 void jqGrid::closeEditorUnjudged()

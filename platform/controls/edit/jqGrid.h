@@ -18,8 +18,9 @@ class QTableView;
 // GridColumnSetup; widths are in twips (15 to a pixel), 0 collapsing a column.
 //
 // Typed text is judged before it is stored: a number or date column refuses text that is no
-// number or date (the column's error text is shown and the cell keeps what it had); then
-// CellValidateText lets the form look the text up, and CellEdited follows. A lookup column that
+// number or date, or a number beyond what Money keeps exactly (the column's error text is shown
+// and the cell keeps what it had); then CellValidateText lets the form look the text up (or
+// refuse it, RefuseEdit), and CellEdited follows. A lookup column that
 // must match keeps text its handler did not find with an empty bound value, and the grid is not
 // valid until that is corrected. Enter moves to the next editable cell, at the end of the last
 // line to a new line when RowQuery and RowAdding allow it; F3 raises CellHelpRequest in a lookup
@@ -102,6 +103,11 @@ public:
 
     // Active: the grid takes input (enabled and editable).
     Q_INVOKABLE bool IsActive() const;
+    // Refuses the text being judged, from a CellValidateText handler: the cell keeps what it had,
+    // its editor stays open and the wrong-input text of column col (the cell's own when -1) is
+    // shown; no CellEdited follows. Outside a judgement it only shows that text.
+    Q_INVOKABLE void RefuseEdit(int col = -1);
+
     // Judges an open cell editor; false (after showing the column's error text and making the
     // cell current) while a lookup cell holds text that was not found.
     Q_INVOKABLE bool IsValid();
@@ -190,6 +196,8 @@ private:
     int m_eventCellWrites = 0;
     bool m_redraw = true;
     bool m_committing = false;
+    bool m_judging = false;  // CellValidateText is being raised
+    int m_refusedCol = -1;   // set by RefuseEdit during it
     bool m_keepEditor = false;
     bool m_applyingWidths = false;
 };

@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "EditTextRules.h"
+#include "Money.h"
 #include "TextBoxSetup.h"
 
 #include <QCalendarWidget>
@@ -229,12 +230,11 @@ bool jqTxt_S::judgeTyped()
             return refuse(errorText());
         text = s.Format().isEmpty() ? dateText(date, s.ShowTime()) : formatDate(date, s.Format());
     } else if (isNumberType(s.DataType())) {
-        bool ok = false;
-        const double number = parseNumber(typed, &ok);
-        if (!ok || (isWholeNumberType(s.DataType()) && number != std::floor(number)))
+        QString plain;
+        if (!acceptsNumber(typed, s.DataType(), &plain)
+            || (s.NonNegative() && Money::parse(plain).value_or(Money()) < Money()))
             return refuse(errorText());
-        text = s.Format().isEmpty() ? toHalfWidth(typed).trimmed().remove(QLatin1Char(','))
-                                    : formatNumber(number, s.Format());
+        text = s.Format().isEmpty() ? plain : formatNumber(parseNumber(plain, nullptr), s.Format());
     } else if (listBox) {
         const QString wanted = typed.trimmed();
         const QList<ListItem> items = parseList(s.ListText());

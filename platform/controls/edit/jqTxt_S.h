@@ -13,7 +13,8 @@ class TextBoxSetup;
 // holds a Value, the id behind a looked-up name. What the box takes is set through Setup().
 //
 // Typed text is judged when the box is left, on Enter and when the form asks IsValid: a number
-// or date box refuses text that is no number or date (the previous text comes back and the
+// or date box refuses text that is no number or date (a number box also a number beyond what
+// Money keeps exactly, and a negative one when NonNegative is set) (the previous text comes back and the
 // error text is shown), a list box text that is none of its choices; then ValidateText lets the
 // form look the text up. A box judged by that event (JudgeType 2) whose handler finds nothing
 // keeps the typed text with an empty Value, shows its error text and is not valid.

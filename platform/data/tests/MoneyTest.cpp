@@ -213,6 +213,60 @@ TEST(Money, SumsNeverDrift)
     EXPECT_EQ(share + share + last, total);
 }
 
+// What is typed or worked out beyond the amounts both backends keep exactly is refused, never
+// wrapped: 99999999999999 × 60 once came out as 465976777887074.5.
+TEST(Money, RefusesWhatDoesNotFitInsteadOfWrapping)
+{
+    EXPECT_EQ(Money::maxExact(), amount("99999999999.9999"));
+    const struct {
+        const char* text;
+        bool fits;
+    } typed[] = {
+        {"99999999999.9999", true},  {"-99999999999.9999", true}, {"100000000000", false},
+        {"-100000000000", false},    {"99999999999999", false},   {"99999999999.99995", false},  // rounds up past it
+        {"1e11", false},             {"1e10", true},              {"abc", false},
+        {"99999999999999999999999", false},
+    };
+    for (const auto& row : typed) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(Money::parseExact(QString::fromLatin1(row.text)).has_value(), row.fits);
+        if (const std::optional<Money> parsed = Money::parse(QString::fromLatin1(row.text))) {
+            EXPECT_EQ(parsed->fits(), row.fits);
+        }
+    }
+
+    const struct {
+        const char* a;
+        const char* b;
+        qint64 divisor;
+        std::optional<const char*> product;
+    } products[] = {
+        {"2", "45", 1, "90"},
+        {"3", "12.345", 1, "37.035"},
+        {"0.5", "0.0001", 1, "0.0001"},  // half a unit rounds away from zero
+        {"-0.5", "0.0001", 1, "-0.0001"},
+        {"-2", "12.345", 1, "-24.69"},
+        {"37.5", "80", 100, "30"},       // a percentage
+        {"0.0003", "50", 100, "0.0002"}, // rounded once, after the division
+        {"99999999999999", "60", 1, std::nullopt},  // would wrap
+        {"99999999999.9999", "1", 1, "99999999999.9999"},
+        {"1000000", "100000", 1, std::nullopt},
+        {"-1000000", "100000", 1, std::nullopt},
+        {"99999999999.9999", "99999999999.9999", 1, std::nullopt},
+        {"99999999999.9999", "200", 100, std::nullopt},
+        {"5", "5", 0, std::nullopt},
+    };
+    for (const auto& row : products) {
+        SCOPED_TRACE(std::string(row.a) + " x " + row.b + " / " + std::to_string(row.divisor));
+        const Money a = Money::parse(QString::fromLatin1(row.a)).value_or(Money());
+        const std::optional<Money> product = a.times(amount(row.b), row.divisor);
+        ASSERT_EQ(product.has_value(), row.product.has_value());
+        if (product) {
+            EXPECT_EQ(*product, amount(*row.product));
+        }
+    }
+}
+
 TEST(Money, ComparesAndNegates)
 {
     std::vector<Money> amounts = {amount("0.1"), amount("-5"), amount("0"), amount("-0.0001"), amount("12")};

@@ -79,15 +79,46 @@ TEST(QxLineMath, AnEditRecomputesTheLine)
         {"negative quantity (a return)", line("-2", "12.345", "", "50", ""), Edited::Quantity, true,
          line("-2", "12.345", "-24.69", "50", "-12.345")},
         {"empty cells count 0", line("", "", "", "", ""), Edited::Quantity, true, line("0", "0", "0", "", "0")},
-        {"large amounts stay exact", line("99999", "123456789.1234", "", "100", ""), Edited::Price, true,
-         line("99999", "123456789.1234", "12345555455550.8766", "100", "12345555455550.8766")},
+        {"large amounts stay exact", line("9999", "1234567.1234", "", "100", ""), Edited::Price, true,
+         line("9999", "1234567.1234", "12344436666.8766", "100", "12344436666.8766")},
     };
     for (const Recompute& row : table) {
         SCOPED_TRACE(row.what);
         Line result = row.before;
-        QxLineMath::recompute(result, row.edited, row.hasNature);
+        EXPECT_TRUE(QxLineMath::recompute(result, row.edited, row.hasNature));
         EXPECT_TRUE(same(result, row.after)) << describe(result) << " expected " << describe(row.after);
     }
+}
+
+// A line whose numbers or results the backends cannot keep exactly is refused as a whole: the
+// line stays as it was instead of holding a wrapped amount (99999999999999 × 60 once gave
+// 465976777887074.5).
+TEST(QxLineMath, ALineThatWouldNotFitIsRefusedUntouched)
+{
+    const struct {
+        const char* what;
+        Line line;
+        Edited edited;
+    } table[] = {
+        {"quantity that wraps the amount", line("99999999999999", "60", "60", "100", "60"), Edited::Quantity},
+        {"quantity times price beyond the limit", line("1000000", "100000", "60", "100", "60"), Edited::Price},
+        {"amount beyond the limit", line("1", "60", "100000000000", "100", "60"), Edited::Amount},
+        {"payable beyond the limit", line("1", "60", "60", "100", "100000000000"), Edited::Payable},
+        {"percentage that makes the payable too large", line("1", "99999999999", "99999999999", "1000", "1"),
+         Edited::Percent},
+        {"price worked back from a tiny quantity", line("0.0001", "1", "99999999999", "100", "1"), Edited::Amount},
+        {"percentage worked back from a tiny amount", line("1", "0.0001", "0.0001", "100", "99999999999"),
+         Edited::Payable},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        Line result = row.line;
+        EXPECT_FALSE(QxLineMath::recompute(result, row.edited, true));
+        EXPECT_TRUE(same(result, row.line)) << describe(result);
+    }
+    Line picked = line("99999999999", "", "", "", "");
+    EXPECT_FALSE(QxLineMath::fillFromPrice(picked, 20 * 10000)) << describe(picked);
+    EXPECT_TRUE(same(picked, line("99999999999", "", "", "", ""))) << describe(picked);
 }
 
 TEST(QxLineMath, APickedProductTakesOneAtFullPriceUnlessTheLineSaysOtherwise)
@@ -103,7 +134,7 @@ TEST(QxLineMath, APickedProductTakesOneAtFullPriceUnlessTheLineSaysOtherwise)
     };
     for (const auto& row : table) {
         Line result = row.before;
-        QxLineMath::fillFromPrice(result, row.price);
+        EXPECT_TRUE(QxLineMath::fillFromPrice(result, row.price));
         EXPECT_TRUE(same(result, row.after)) << describe(result);
     }
 }

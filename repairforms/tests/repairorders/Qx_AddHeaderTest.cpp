@@ -59,9 +59,11 @@ TEST_P(Qx_AddHeaderTest, ATypedPlateBringsItsVehicleOwnerAndMemberCard)
     for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner})
         EXPECT_TRUE(box(index)->Locked()) << index << ": the master data's values";
 
-    // A plate that is not in the master data opens the vehicle and owner boxes, emptied.
+    // A plate that is not in the master data opens the vehicle and owner boxes, emptied; nothing
+    // of the car looked up before stays (its member card, sender and phone would mix two customers).
     type(QxBox::Plate, QStringLiteral("浙Z99999"));
-    EXPECT_EQ(describe(header()), "浙Z99999||HY0001|||||张伟|13900000001");
+    EXPECT_EQ(describe(header()), "浙Z99999||||||||");
+    EXPECT_EQ(box(QxBox::Member)->Value().toInt(), 0);
     for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner})
         EXPECT_FALSE(box(index)->Locked()) << index;
     EXPECT_EQ(box(QxBox::Plate)->Value().toString(), QStringLiteral("浙Z99999"));
@@ -175,7 +177,6 @@ TEST_P(Qx_AddHeaderTest, ASaveAsksForWhatTheMasterDataLacks)
     EXPECT_EQ(dialogs.shown().size(), asked + 1) << "one question for the vehicle and its owner";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar")), vehicles + 1);
     const qint64 owner = scalar(QStringLiteral("SELECT 往来ID FROM pdmwldw WHERE 公司名称='新客户'")).toLongLong();
-    EXPECT_EQ(text(QStringLiteral("SELECT 公司编号 FROM pdmwldw WHERE 往来ID=%1").arg(owner)), QString::number(owner));
     EXPECT_EQ(count(QStringLiteral("SELECT 属性 FROM pdmwldw A JOIN pdmlxlx B ON A.联系类型ID=B.联系类型ID WHERE 往来ID=%1").arg(owner)), 2);
 
     // A known vehicle given an owner not in the master data asks for the owner.
@@ -186,6 +187,67 @@ TEST_P(Qx_AddHeaderTest, ASaveAsksForWhatTheMasterDataLacks)
     dialogs.answer(DialogService::No);
     EXPECT_FALSE(form->FileSave());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("车主不存在于基础库，新建入基础库？"));
+}
+
+// An owner made at an order's save is filed as the partner card would file it: under the first
+// detail type of customers, which the vehicle and partner pickers list, with the next code of
+// that type's series; the car saved with it is found by the pickers afterwards.
+TEST_P(Qx_AddHeaderTest, AnOwnerMadeAtASaveGetsATypeThePickersListAndTheNextCode)
+{
+    const struct {
+        const char* what;
+        const char* setup;  // run before the save; may be empty
+        qint64 type;
+        const char* code;
+    } table[] = {
+        {"the series of the type's partners", "", 4, "P003"},
+        {"a code held under another type moves on", "INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称) VALUES (50, 5, 'P004', '占号单位')",
+         4, "P005"},
+        {"a type without partners starts its own series",
+         "INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性, 是否系统) VALUES (9, '散客', '0100', 1, 2, 2, 0)",
+         9, "0100001"},
+    };
+    int plate = 0;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        if (*row.setup) {
+            ASSERT_TRUE(exec(QString::fromUtf8(row.setup)));
+        }
+        ASSERT_TRUE(form->FileNew());
+        const QString name = QStringLiteral("新车主%1").arg(++plate);
+        type(QxBox::Plate, QStringLiteral("浙B5566%1").arg(plate));
+        type(QxBox::Owner, name);
+        dialogs.answer(DialogService::Yes);
+        ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        const QString owner = QStringLiteral(" FROM pdmwldw WHERE 公司名称='%1'").arg(name);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT 联系类型ID") + owner).toLongLong(), row.type);
+        EXPECT_EQ(text(QStringLiteral("SELECT 公司编号") + owner), QString::fromUtf8(row.code));
+        // What the vehicle picker lists: detail types, partners in use.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar B INNER JOIN vtpdmwldw A ON A.往来ID=B.往来ID"
+                                       " WHERE A.是否明细=1 AND A.是否停用=0 AND A.属性=2 AND B.车牌号='浙B5566%1'")
+                          .arg(plate)),
+                  1);
+    }
+}
+
+// A plate is stored as typed without its blanks.
+TEST_P(Qx_AddHeaderTest, APlateIsSavedWithoutBlanks)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } table[] = {{"浙Z 99999", "浙Z99999"}, {" 浙Z\u300088888 ", "浙Z88888"}, {"浙z 7 7 7 7 7", "浙z77777"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed);
+        ASSERT_TRUE(form->FileNew());
+        type(QxBox::Plate, QString::fromUtf8(row.typed));
+        type(QxBox::Owner, QStringLiteral("张伟"));
+        dialogs.answer(DialogService::Yes);
+        ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID=(SELECT 车牌ID FROM qxdj WHERE 单据ID=%1)")
+                           .arg(form->GetID())),
+                  QString::fromUtf8(row.stored));
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(Qx_AddHeaderTest);

@@ -5,6 +5,7 @@
 #include "AmountText.h"
 #include "Button2.h"
 #include "DialogService.h"
+#include "Money.h"
 #include "QxLines.h"
 #include "QxPrice.h"
 #include "frmBY.h"
@@ -148,6 +149,63 @@ TEST_P(Qx_AddLinesTest, EditedCellsRecomputeTheLineAndTheTotal)
     typeCell(QxLines::Fees, 1, 1, QString());
     EXPECT_EQ(lineText(QxLines::Fees, 1), QStringLiteral("|||||100||"));
     EXPECT_EQ(box(QxBox::Total)->Text(), QStringLiteral("700"));
+}
+
+// An amount, or a quantity times a price, or the order's total, beyond what both backends keep
+// exactly is refused in the cell it is typed into with the cell's wrong-input text: the line and
+// the total stay as they were, and a save writes them as they were (99999999999999 × 60 was once
+// saved as 465976777887074.5).
+TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
+{
+    open(0);
+    show();
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    typeCell(QxLines::Parts, 1, 1, QStringLiteral("YP001"));
+    const QString part = QStringLiteral("YP001|全合成机油|1|380|380|100|380|维修");
+    ASSERT_EQ(lineText(QxLines::Parts, 1), part);
+    typeCell(QxLines::Fees, 1, 1, QStringLiteral("ZX001"));
+    const QString fee = QStringLiteral("ZX001|拖车费|1|200|200|100|200|");
+    ASSERT_EQ(lineText(QxLines::Fees, 1), fee);
+
+    const struct {
+        const char* what;
+        int kind;
+        int col;
+        const char* typed;
+        const char* message;
+    } table[] = {
+        {"a quantity beyond the limit", QxLines::Parts, 5, "99999999999999", "数量输入的数字有误，请重新输入！"},
+        {"a quantity whose amount would not fit", QxLines::Parts, 5, "1000000000", "数量输入的数字有误，请重新输入！"},
+        {"an amount beyond the limit", QxLines::Parts, 7, "100000000000", "金额输入的数字有误，请重新输入！"},
+        {"a percentage whose payable would not fit", QxLines::Parts, 8, "30000000000", "折扣%输入有误，请重新输入！"},
+        {"a payable beyond the limit", QxLines::Parts, 9, "100000000000", "应收金额输入的数字有误，请重新输入！"},
+        {"a line that fits but not the total", QxLines::Fees, 5, "99999999999", "单价输入的数字有误，请重新输入！"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const qsizetype shown = dialogs.shown().size();
+        typeCell(row.kind, 1, row.col, QString::fromUtf8(row.typed));
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(row.message));
+        EXPECT_EQ(lineText(QxLines::Parts, 1), part);
+        EXPECT_EQ(lineText(QxLines::Fees, 1), fee);
+        EXPECT_EQ(box(QxBox::Total)->Text(), QStringLiteral("580"));
+        // The refused text waits in its cell's editor; Esc gives it up.
+        for (QLineEdit* editor : grid(row.kind)->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+            if (!editor->isHidden())
+                QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // The largest amounts that fit are taken.
+    typeCell(QxLines::Fees, 1, 1, QString());
+    typeCell(QxLines::Parts, 1, 6, QStringLiteral("99999999999.9999"));
+    EXPECT_EQ(lineText(QxLines::Parts, 1), QStringLiteral("YP001|全合成机油|1|99999999999.9999|99999999999.9999|100|99999999999.9999|维修"));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID()))),
+              Money::maxExact());
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 费用合计 FROM qxdj WHERE 单据ID=%1").arg(form->GetID()))),
+              Money::maxExact());
 }
 
 // --- maintenance ------------------------------------------------------------------------------------

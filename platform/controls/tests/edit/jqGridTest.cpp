@@ -107,6 +107,9 @@ TEST(jqGrid, TypedTextMustFitTheColumnType)
         {Qty, "3.5", false, "3.5", {}},
         {Qty, "１２", false, "12", {}},
         {Qty, "3斤", true, "1", "数量有误"},
+        {Qty, "99999999999.9999", false, "99999999999.9999", {}},
+        {Qty, "99999999999999", true, "1", "数量有误"},
+        {Qty, "-100000000000", true, "1", "数量有误"},
         {Date, "2024-2-3", false, "2024-02-03", {}},
         {Date, "2024-02-30", true, "2024-01-01", "日期输入的日期有误，请重新输入！"},
         {Date, "", false, "", {}},
@@ -171,6 +174,54 @@ TEST(jqGrid, LookupCellTakesWhatTheHandlerFinds)
 
     lines.enter(lines.typeInCell(1, Code, QStringLiteral("A1")));
     EXPECT_TRUE(grid->IsValid());
+}
+
+// A form refuses a text the column type takes (a line whose amount would not fit): the cell keeps
+// what it had, the editor stays open with the wrong-input text of the column the form names.
+TEST(jqGrid, ValidateHandlerMayRefuseTheTypedText)
+{
+    const struct {
+        const char* name;
+        int col;
+        int refusedCol;  // -2: the handler takes the text
+        QString typed;
+        QString message;
+    } rows[] = {
+        {"number cell, its own text", Qty, -1, "50", "数量有误"},
+        {"lookup cell, another column's text", Code, Qty, "A1", "数量有误"},
+        {"lookup cell, its own text", Code, -1, "A1", "输入的编码有误，请重试?"},
+        {"taken", Qty, -2, "50", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedBoxes boxes;
+        Lines lines;
+        jqGrid* grid = lines.grid;
+        grid->SetCell(1, Qty, QStringLiteral("1"));
+        grid->SetCell(1, Code, QStringLiteral("旧"), 5);
+        int edited = 0;
+        QObject::connect(grid, &jqGrid::CellEdited, [&] { ++edited; });
+        QObject::connect(grid, &jqGrid::CellValidateText, [&](int, QString text, QString, QString, QString, QVariant* value,
+                                                              QString* display) {
+            if (row.refusedCol != -2) {
+                grid->RefuseEdit(row.refusedCol);
+                return;
+            }
+            *value = text;
+            *display = text;
+        });
+
+        QLineEdit* editor = lines.typeInCell(1, row.col, row.typed);
+        ASSERT_NE(editor, nullptr);
+        lines.enter(editor);
+
+        const bool refused = row.refusedCol != -2;
+        EXPECT_EQ(grid->CellValue(1, row.col).toString(),
+                  refused ? (row.col == Qty ? QStringLiteral("1") : QStringLiteral("旧")) : row.typed);
+        EXPECT_EQ(edited, refused ? 0 : 1);
+        EXPECT_EQ(boxes.texts(), row.message.isEmpty() ? QStringList() : QStringList{row.message});
+        EXPECT_EQ(lines.editor() != nullptr, refused);
+    }
 }
 
 TEST(jqGrid, EnterMovesToTheNextEditableCellAndAddsLinesWhenAllowed)

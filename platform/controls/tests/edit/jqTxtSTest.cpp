@@ -40,6 +40,11 @@ struct Form
 
 void numberBox(TextBoxSetup* s) { s->setDataType(5); }
 void wholeNumberBox(TextBoxSetup* s) { s->setDataType(3); }
+void nonNegativeNumberBox(TextBoxSetup* s)
+{
+    s->setDataType(5);
+    s->setNonNegative(true);
+}
 void formattedNumberBox(TextBoxSetup* s)
 {
     s->setDataType(5);
@@ -79,6 +84,17 @@ TEST(jqTxtS, TypedTextIsJudgedByTheKindOfBox)
         {"full-width number", numberBox, "7", "１２．５", false, "12.5", "12.5"},
         {"not a number", numberBox, "7", "12a", true, "7", {}},
         {"fraction in whole box", wholeNumberBox, "7", "1.5", true, "7", {}},
+        {"letters after a number", numberBox, "7", "3o.5", true, "7", {}},
+        {"letters only", numberBox, "7", "abc", true, "7", {}},
+        {"largest amount kept exactly", numberBox, "7", "99999999999.9999", false, "99999999999.9999",
+         "99999999999.9999"},
+        {"amount beyond what is kept exactly", numberBox, "7", "100000000000", true, "7", {}},
+        {"quantity that would wrap", numberBox, "7", "99999999999999", true, "7", {}},
+        {"negative beyond the limit", numberBox, "7", "-100000000000", true, "7", {}},
+        {"whole number beyond the limit", wholeNumberBox, "7", "1,000,000,000,000", true, "7", {}},
+        {"negative where none is taken", nonNegativeNumberBox, "7", "-5", true, "7", {}},
+        {"zero where no negative is taken", nonNegativeNumberBox, "7", "-0", false, "-0", "-0"},
+        {"negative in a plain number box", numberBox, "7", "-5", false, "-5", "-5"},
         {"number through format", formattedNumberBox, "7", "3", false, "3.00", "3.00"},
         {"date", dateBox, "2024-01-01", "2024-3-5", false, "2024-03-05", "2024-03-05"},
         {"date without dashes", dateBox, "2024-01-01", "20240305", false, "2024-03-05", "2024-03-05"},

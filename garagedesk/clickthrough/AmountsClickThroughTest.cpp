@@ -1,0 +1,232 @@
+#include "ClickThroughFixture.h"
+
+#include "DialogService.h"
+#include "EditorBase.h"
+#include "TestDatabase.h"
+#include "frmEdit.h"
+#include "frmMain.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+#include "jqVSTabCtl.h"
+#include "oedit.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A clerk's wrong numbers, typed where a clerk types them: letters and amounts the database cannot
+// keep in the product card and in the repair order's part lines are refused on the spot, with the
+// box's or the cell's wrong-input text, and nothing of them stays.
+class AmountsClickThroughTest : public ClickThroughFixture
+{
+protected:
+    // Typed as an input method delivers it (Chinese text included), replacing what the field holds.
+    static void typeInto(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field, &commit);
+    }
+
+    oedit* openByMenu(const QString& code)
+    {
+        click(QStringLiteral("菜单 ") + code, [&] {
+            bool inWindow = false;
+            window().OpenMenu(code, inWindow, false);
+        });
+        return qobject_cast<oedit*>(currentEditor());
+    }
+
+    // A box typed into and left with Enter: the texts of the boxes shown.
+    QStringList typeInBox(jqTxt_S* box, const QString& text)
+    {
+        return click(QStringLiteral("输入 ") + box->Caption().trimmed() + QLatin1Char(' ') + text, [&] {
+                   typeInto(box->editor(), text);
+                   QTest::keyClick(box->editor(), Qt::Key_Return);
+               })
+            .boxes;
+    }
+
+    // A cell of a line grid opened with a double click, typed into and left with Enter.
+    QStringList typeInCell(jqGrid* grid, int row, int col, const QString& text)
+    {
+        QTableView* view = grid->Grid();
+        // Entering an empty grid offers its first line.
+        view->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const QRect cell = view->visualRect(view->model()->index(row - 1, col));
+        return click(QStringLiteral("单元格 %1,%2 ").arg(row).arg(col) + text, [&] {
+                   ASSERT_TRUE(cell.isValid()) << "no line " << row << " to type into";
+                   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                   QLineEdit* editor = openEditor(grid);
+                   ASSERT_TRUE(editor) << "a double click opened no editor";
+                   typeInto(editor, text);
+                   QTest::keyClick(editor, Qt::Key_Return);
+               })
+            .boxes;
+    }
+
+    static QLineEdit* openEditor(jqGrid* grid)
+    {
+        for (QLineEdit* editor : grid->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+            if (!editor->isHidden())
+                return editor;
+        return nullptr;
+    }
+
+    // When GARAGEDESK_SCREENSHOT_DIR names a folder (under a real display server): the screen
+    // just after a refusal, the refused text still in its field, with the box that said so
+    // drawn as the dialog service draws it (the scripted one shows nothing).
+    void screenshotOfRefusal(const QString& name, const QStringList& shown)
+    {
+        const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+        if (folder.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen") || shown.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QMessageBox box(QMessageBox::Warning, DialogService::applicationTitle(), shown.last(), QMessageBox::Ok, &window());
+        box.setWindowModality(Qt::NonModal);
+        box.show();
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name));
+        box.close();
+    }
+};
+
+TEST_P(AmountsClickThroughTest, TheProductCardRefusesLettersAndAmountsItCannotKeep)
+{
+    oedit* list = openByMenu(QStringLiteral("010301"));
+    ASSERT_TRUE(list) << "产品目录 opened no page";
+    // The parts of the engine: the card for a part shows all its number boxes.
+    QTreeWidget* tree = nullptr;
+    for (QTreeWidget* candidate : list->findChildren<QTreeWidget*>())
+        if (candidate->isVisible())
+            tree = candidate;
+    ASSERT_TRUE(tree);
+    tree->expandAll();
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !node; ++it)
+        if ((*it)->text(0).contains(QStringLiteral("发动机配件")))
+            node = *it;
+    ASSERT_TRUE(node);
+    tree->scrollToItem(node);
+    const QPoint at = tree->visualItemRect(node).center();
+    click(QStringLiteral("树节点 发动机配件"), [&] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at); });
+    click(QStringLiteral("新建"), [&] { list->action(QStringLiteral("new"))->trigger(); });
+    frmEdit* host = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* candidate = qobject_cast<frmEdit*>(top);
+        if (candidate && candidate->isVisible() && candidate->ProgID() == 200020)
+            host = candidate;
+    }
+    ASSERT_TRUE(host) << "新建 opened no product card";
+    auto* card = qobject_cast<oedit*>(host->moControl());
+    ASSERT_TRUE(card);
+    if (!card->isEditing())
+        click(QStringLiteral("卡片 新建"), [&] { card->action(QStringLiteral("new"))->trigger(); });
+    ASSERT_TRUE(card->isEditing());
+    auto* form = qobject_cast<QWidget*>(card->extendcontrol());
+    ASSERT_TRUE(form);
+    auto box = [form](int index) { return form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(index)); };
+
+    const struct {
+        int box;
+        const char* typed;
+        const char* message;
+    } refusals[] = {
+        {11, "abc", "零售价格输入有误，请重新输入！"},
+        {10, "3o.5", "预设进价输入有误，请重新输入！"},
+        {9, "-5", "库存下限输入有误，请重新输入！"},
+        {11, "99999999999999", "零售价格输入有误，请重新输入！"},
+    };
+    for (const auto& row : refusals) {
+        SCOPED_TRACE(row.typed);
+        jqTxt_S* target = box(row.box);
+        ASSERT_TRUE(target && target->isVisible());
+        const QString before = target->Text();
+        EXPECT_EQ(typeInBox(target, QString::fromUtf8(row.typed)), QStringList{QString::fromUtf8(row.message)});
+        EXPECT_EQ(target->Text(), before) << "the refused text is not kept";
+    }
+    EXPECT_TRUE(typeInBox(box(11), QStringLiteral("99999999999.9999")).isEmpty()) << "the largest amount is taken";
+    screenshotOfRefusal(QStringLiteral("product-card-refusal.png"), typeInBox(box(10), QStringLiteral("abc")));
+    click(QStringLiteral("取消"), [&] { card->action(QStringLiteral("cancel"))->trigger(); });
+    host->close();
+}
+
+TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldOverflow)
+{
+    oedit* entry = openByMenu(QStringLiteral("020102"));
+    ASSERT_TRUE(entry) << "维修委托单录入 opened no page";
+    click(QStringLiteral("新建"), [&] { entry->action(QStringLiteral("new"))->trigger(); });
+    ASSERT_TRUE(entry->isEditing());
+    auto* form = qobject_cast<QWidget*>(entry->extendcontrol());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(typeInBox(form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)")), QStringLiteral("浙A12345")).isEmpty());
+    QTabBar* bar = form->findChild<jqVSTabCtl*>(QStringLiteral("jqVSTab"))->tabBar();
+    click(QStringLiteral("维修配件"), [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center()); });
+    jqGrid* parts = form->findChild<jqGrid*>(QStringLiteral("jqGrid(1)"));
+    ASSERT_TRUE(parts && parts->isVisible());
+    EXPECT_TRUE(typeInCell(parts, 1, 1, QStringLiteral("YP001")).isEmpty());
+    ASSERT_EQ(parts->CellValue(1, 7).toString(), QStringLiteral("380"));
+
+    const struct {
+        int col;
+        const char* typed;
+        const char* message;
+    } refusals[] = {
+        {5, "abc", "数量输入的数字有误，请重新输入！"},
+        {5, "99999999999999", "数量输入的数字有误，请重新输入！"},
+        {5, "1000000000", "数量输入的数字有误，请重新输入！"},  // 380 each: beyond what is kept
+        {6, "3o.5", "单价输入的数字有误，请重新输入！"},
+    };
+    for (const auto& row : refusals) {
+        SCOPED_TRACE(row.typed);
+        EXPECT_EQ(typeInCell(parts, 1, row.col, QString::fromUtf8(row.typed)), QStringList{QString::fromUtf8(row.message)});
+        EXPECT_EQ(parts->CellValue(1, 5).toString(), QStringLiteral("1"));
+        EXPECT_EQ(parts->CellValue(1, 7).toString(), QStringLiteral("380"));
+        QLineEdit* editor = openEditor(parts);
+        ASSERT_TRUE(editor) << "the refused text waits in its cell";
+        click(QStringLiteral("Esc"), [&] { QTest::keyClick(editor, Qt::Key_Escape); });
+    }
+    EXPECT_TRUE(typeInCell(parts, 1, 5, QStringLiteral("3")).isEmpty());
+    EXPECT_EQ(parts->CellValue(1, 7).toString(), QStringLiteral("1140"));
+    screenshotOfRefusal(QStringLiteral("order-grid-refusal.png"),
+                        typeInCell(parts, 1, 5, QStringLiteral("99999999999999")));
+    if (QLineEdit* editor = openEditor(parts))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
+}
+
+QList<QString> amountParameters()
+{
+    QList<QString> list;
+    for (const QString& backend : TestDatabase::backends())
+        list.append(backend + QStringLiteral("/amounts"));
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, AmountsClickThroughTest, ::testing::ValuesIn(amountParameters()),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return info.param.section(QLatin1Char('/'), 0, 0).toStdString();
+                         });
+
+} // namespace
