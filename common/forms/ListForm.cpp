@@ -125,8 +125,10 @@ void ListForm::buildControls(const Layout& layout)
         m_grid->setTopRow(qMin(top, m_grid->Rows() - 1));
     });
     connect(m_grid, &VSFlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int newCol) {
+        // A hidden column (the record's id) has no caption the clerk knows: its header is only
+        // the column's name.
         if (!m_searching && m_lblFind)
-            m_lblFind->setText(m_grid->TextMatrix(0, newCol).trimmed());
+            m_lblFind->setText(m_grid->ColHidden(newCol) ? QString() : m_grid->TextMatrix(0, newCol).trimmed());
         m_wheel->setScrollRows(m_grid->TopRow() / m_scrollRate);
         // A row reached by a search is the current record as much as one clicked.
         if (oldRow != newRow)

@@ -102,6 +102,12 @@ TEST_P(Wldw_STest, ATypeShowsItsPartnersAndThoseOfTheTypesBelowIt)
     EXPECT_EQ(list->GetID(), 1) << "the root";
     EXPECT_EQ(codes(*list), (QStringList{QStringLiteral("C01"), QStringLiteral("C02")}));
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("lblcount"))->text(), QStringLiteral("共2条记录"));
+    // The current column's label never shows a column name such as 联系类型ID; a shown column's caption it does.
+    auto* column = list->findChild<QLabel*>(QStringLiteral("lblFind"));
+    EXPECT_FALSE(column->text().contains(QStringLiteral("ID"))) << column->text().toStdString();
+    list->grid()->setCol(2);
+    EXPECT_EQ(column->text(), list->grid()->TextMatrix(0, 2).trimmed());
+    EXPECT_FALSE(column->text().isEmpty());
     EXPECT_EQ(list->tree()->topLevelItem(0)->text(0), QStringLiteral("往来单位"));
     EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k0102"))->text(0), QStringLiteral("0102  单位客户"));
     EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k02")), nullptr) << "suppliers are another kind";

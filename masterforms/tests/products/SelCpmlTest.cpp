@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QTest>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "PickerParameter.h"
 #include "PickerParameters.h"
 #include "SearchBox.h"
+#include "ProportionalPicture.h"
 #include "SelCpml.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -202,7 +204,18 @@ TEST_P(SelCpmlChoiceTest, ThePreviewShowsOnlyStoredImages)
     SelCpml picker;
     ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
     EXPECT_TRUE(picker.showProductPicture(11));
-    EXPECT_EQ(picker.picture()->pixmap().size(), QSize(8, 6));
+    EXPECT_EQ(picker.picture()->picture().size(), QSize(8, 6));
+    // Shown as large as the box allows, never stretched out of its proportions.
+    QLabel* shown = picker.picture();
+    picker.resize(800, 500);
+    picker.show();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    EXPECT_FALSE(shown->hasScaledContents());
+    const QSize drawn = shown->pixmap().size();
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_NEAR(double(drawn.width()) / drawn.height(), 8.0 / 6.0, 0.05);
+    EXPECT_TRUE(drawn.width() == shown->contentsRect().width() || drawn.height() == shown->contentsRect().height());
     EXPECT_FALSE(picker.showProductPicture(12));
     EXPECT_FALSE(picker.showProductPicture(16));
     EXPECT_FALSE(picker.showProductPicture(0));
