@@ -170,9 +170,12 @@ void SelCpml::buildControls()
     m_showPicture->setObjectName(QStringLiteral("ChkPic"));
     m_count = new QLabel(QStringLiteral("**"), this);
     m_count->setObjectName(QStringLiteral("LblCount"));
+    // The count grows to "共:N条，已选中M条" as rows are ticked: on a line of its own, so that the
+    // buttons beside it never move under the mouse.
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    outer->addWidget(m_count);
     bottom->addWidget(m_cancelled);
     bottom->addWidget(m_showPicture);
-    bottom->addWidget(m_count);
     bottom->addStretch();
     bottom->addWidget(button(CmdOk, "确定(&O)"));
     bottom->addWidget(button(CmdCancel, "取消(&U)"));

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -181,6 +182,23 @@ TEST_P(SelCpmlChoiceTest, TypedTextIsLookedUpBoundByCodeNameMnemonicOrBarcode)
 
 // The preview decodes the stored bytes as an image itself; bytes that are no image, whatever
 // their file name, show the placeholder and are never handed on.
+TEST_P(SelCpmlChoiceTest, TheButtonsStayWhereTheyAreWhenTheCountGrows)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    auto* ok = picker.findChild<QPushButton*>(QStringLiteral("Cmd(0)"));
+    auto* count = picker.findChild<QLabel*>(QStringLiteral("LblCount"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(count, nullptr);
+    const QRect before = ok->geometry();
+    count->setText(QStringLiteral("共:12345条，已选中12345条"));
+    picker.layout()->activate();
+    EXPECT_EQ(ok->geometry(), before);
+    EXPECT_GE(count->width(), count->sizeHint().width()) << "the whole count is shown";
+}
+
 TEST_P(SelCpmlChoiceTest, ThePreviewShowsOnlyStoredImages)
 {
     QImage image(8, 6, QImage::Format_RGB32);
