@@ -1,5 +1,7 @@
 #include "DocumentListForm.h"
 
+#include "GridHelper.h"
+
 #include "ClassRegistry.h"
 #include "ColorLegend.h"
 #include "CommandLine.h"
@@ -295,6 +297,7 @@ bool DocumentListForm::load(const IniFile& layout)
         for (int row = list->FixedRows(); row < list->Rows(); ++row)
             list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
         rowsLoaded();
+        GridHelper::WidenColumnsToValues(list);
         RestoreGridLayout(layout, list, false, system());
         any = list->Rows() > list->FixedRows();
         if (any)

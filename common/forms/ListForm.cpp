@@ -1,5 +1,7 @@
 #include "ListForm.h"
 
+#include "GridHelper.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
@@ -319,6 +321,7 @@ void ListForm::loadRows(QTreeWidgetItem* node)
         m_grid->setTextMatrix(row, 0, QString::number(row - m_grid->FixedRows() + 1));
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
     showCount();
+    GridHelper::WidenColumnsToValues(m_grid);
     RestoreGridLayout(layoutFile(), m_grid, false, m_system);
     rowsLoaded();
     raiseCurrentRow();
