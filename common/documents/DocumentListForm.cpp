@@ -297,8 +297,9 @@ bool DocumentListForm::load(const IniFile& layout)
         for (int row = list->FixedRows(); row < list->Rows(); ++row)
             list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
         rowsLoaded();
-        GridHelper::WidenColumnsToValues(list);
         RestoreGridLayout(layout, list, false, system());
+        // After the saved layout: layouts are saved on every close, with widths nobody chose.
+        GridHelper::WidenColumnsToValues(list);
         any = list->Rows() > list->FixedRows();
         if (any)
             list->setRow(list->FixedRows());

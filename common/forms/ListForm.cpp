@@ -321,8 +321,9 @@ void ListForm::loadRows(QTreeWidgetItem* node)
         m_grid->setTextMatrix(row, 0, QString::number(row - m_grid->FixedRows() + 1));
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
     showCount();
-    GridHelper::WidenColumnsToValues(m_grid);
     RestoreGridLayout(layoutFile(), m_grid, false, m_system);
+    // After the saved layout: layouts are saved on every close, with widths nobody chose.
+    GridHelper::WidenColumnsToValues(m_grid);
     rowsLoaded();
     raiseCurrentRow();
     db->ReleaseConnection();
