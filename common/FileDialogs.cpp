@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include "DialogService.h"
+#include "FileDialogText.h"
 #include "PathParts.h"
 
 #include <QFileDialog>
@@ -33,7 +34,7 @@ struct Outcome
 Outcome run(QFileDialog& dialog, const QString& filter, int filterIndex, const QString& initDir,
             const QString& defaultExt, QWidget* owner)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogText::apply(dialog);
     const QStringList filters = DialogNameFilters(filter);
     dialog.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())

@@ -1,5 +1,7 @@
 #include "DocumentListForm.h"
 
+#include "GridHelper.h"
+
 #include "ClassRegistry.h"
 #include "ColorLegend.h"
 #include "CommandLine.h"
@@ -296,6 +298,8 @@ bool DocumentListForm::load(const IniFile& layout)
             list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
         rowsLoaded();
         RestoreGridLayout(layout, list, false, system());
+        // After the saved layout: layouts are saved on every close, with widths nobody chose.
+        GridHelper::WidenColumnsToValues(list);
         any = list->Rows() > list->FixedRows();
         if (any)
             list->setRow(list->FixedRows());

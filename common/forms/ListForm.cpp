@@ -1,5 +1,6 @@
 #include "ListForm.h"
 
+#include "GridHelper.h"
 #include "ListFormSearch.h"
 
 #include <QApplication>
@@ -127,8 +128,10 @@ void ListForm::buildControls(const Layout& layout)
         m_grid->setTopRow(qMin(top, m_grid->Rows() - 1));
     });
     connect(m_grid, &VSFlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int newCol) {
+        // A hidden column (the record's id) has no caption the clerk knows: its header is only
+        // the column's name.
         if (!m_searching && m_lblFind)
-            m_lblFind->setText(m_grid->TextMatrix(0, newCol).trimmed());
+            m_lblFind->setText(m_grid->ColHidden(newCol) ? QString() : m_grid->TextMatrix(0, newCol).trimmed());
         m_wheel->setScrollRows(m_grid->TopRow() / m_scrollRate);
         // A row reached by a search is the current record as much as one clicked.
         if (oldRow != newRow)
@@ -321,6 +324,8 @@ void ListForm::loadRows(QTreeWidgetItem* node)
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
     showCount();
     RestoreGridLayout(layoutFile(), m_grid, false, m_system);
+    // After the saved layout: layouts are saved on every close, with widths nobody chose.
+    GridHelper::WidenColumnsToValues(m_grid);
     rowsLoaded();
     raiseCurrentRow();
     db->ReleaseConnection();

@@ -14,6 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QTest>
+#include <QRegularExpression>
+#include <QFileSystemModel>
+#include <QAbstractProxyModel>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -409,6 +413,43 @@ TEST(ArchiveFiles, OpenShowsPicturesItselfAndHandsOnlyAllowedTypesToTheDesktop)
     Shell::setHandler({});
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
+}
+
+// Qt's translations leave a folder's type and the dates in English (the dates follow the
+// machine's locale, C on most shop machines): the program's dialogs show them in Chinese.
+TEST(ArchiveFiles, FileDialogsShowFolderTypesAndDatesInChinese)
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("图纸")));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("a.jpg")), "x"));
+    QString type;
+    QString date;
+    DialogService::script().onModal([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        QAbstractProxyModel* shown = dialog->proxyModel();
+        ASSERT_NE(shown, nullptr);
+        const QModelIndex folder = files->index(dir.filePath(QStringLiteral("图纸")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->mapFromSource(folder.siblingAtColumn(3)).data().toString().isEmpty(); },
+                        5000));
+        type = shown->mapFromSource(folder.siblingAtColumn(2)).data().toString();
+        date = shown->mapFromSource(folder.siblingAtColumn(3)).data().toString();
+        dialog->reject();
+    });
+    QString name;
+    QString title;
+    QString filter = QStringLiteral("所有文件(*.*)|*.*");
+    int index = 1;
+    int flags = 0;
+    bool readOnly = false;
+    ShowOpenFileDialog(name, title, true, false, readOnly, false, filter, index, dir.path(), QStringLiteral("取图片"),
+                       QString(), nullptr, flags);
+    EXPECT_EQ(type, QStringLiteral("文件夹"));
+    static const QRegularExpression written(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$"));
+    EXPECT_TRUE(written.match(date).hasMatch()) << date.toStdString();
 }
 
 TEST(ArchiveFiles, FileDialogsGiveBackWhatThePickerChoseOrEmptyOnCancel)

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -108,17 +109,21 @@ bool frmEdit::Ux_Init(int ProgID, const QString& Caption, int ProgType, const QV
         if (period != 0)
             SetStatus(QString::number(period), 3);
 
-        // Only what an option gives is set: a window without position options is placed by the
-        // desktop, not pinned to its corner.
+        // The program's size and position options win; without them the window takes the room
+        // of the main window it opens over, centred on it, rather than a fixed size in a corner.
         auto option = [this](const char* name) {
             const CommandLineOption item = m_options.Item(QString::fromLatin1(name));
             const double value = item.Exists() ? TextNumber::of(item.Value()) : 0;
             return value > 0 ? Twips::px(value) : 0;
         };
+        if (!option("w") && !option("h"))
+            fitToOwner();
         if (const int width = option("w"))
             resize(width, height());
         if (const int height = option("h"))
             resize(width(), height);
+        if (!option("l") && !option("t"))
+            centreOnOwner();
         if (const int left = option("l"))
             move(left, y());
         if (const int top = option("t"))
@@ -134,6 +139,38 @@ bool frmEdit::Ux_Init(int ProgID, const QString& Caption, int ProgType, const QV
     if (m_editor)
         m_editor->setFocus();
     return true;
+}
+
+// The area a page may take: the main window where it shows, else the screen's free area.
+QRect frmEdit::ownerArea() const
+{
+    const QScreen* shown = screen();
+    const QRect free = shown ? shown->availableGeometry() : QRect();
+    const QWidget* owner = parentWidget();
+    if (!owner || !owner->isVisible())
+        return free;
+    const QRect area = free.isEmpty() ? owner->frameGeometry() : owner->frameGeometry().intersected(free);
+    return area.isEmpty() ? free : area;
+}
+
+// A record opened from a list gets the room of the window it came from (most of it, so that
+// the list stays in sight at the edges), never less than its fields ask for within that room.
+void frmEdit::fitToOwner()
+{
+    const QRect area = ownerArea();
+    if (area.isEmpty())
+        return;
+    const QSize roomy(area.width() * 9 / 10, area.height() * 9 / 10);
+    resize(sizeHint().expandedTo(roomy).boundedTo(area.size()));
+}
+
+void frmEdit::centreOnOwner()
+{
+    const QRect area = ownerArea();
+    if (area.isEmpty())
+        return;
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    move(area.x() + qMax(0, (area.width() - frame.width()) / 2), area.y() + qMax(0, (area.height() - frame.height()) / 2));
 }
 
 void frmEdit::addProgramOptions()

@@ -75,6 +75,9 @@ private:
     void SetStatus(const QString& Text, int Panel);
     void addProgramOptions();
     void releaseEditor();
+    QRect ownerArea() const;
+    void fitToOwner();
+    void centreOnOwner();
 
     QPointer<SystemObject> m_system;
     int m_progId = 0;

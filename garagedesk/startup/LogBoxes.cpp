@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "LogRecord.h"
+#include "Logging.h"
 #include "LogWriter.h"
 
 #include <QApplication>
@@ -29,5 +30,8 @@ void LogBoxes::show(const LogRecord& record)
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread())
         return;
-    DialogService::MsgBox(record.Message, DialogService::OKOnly | icon, record.Source);
+    // A record without a title of its own carries the log's maker name: the clerk reads the
+    // program's title instead.
+    const QString title = record.Source == QLatin1String(Logging::defaultTitle) ? QString() : record.Source;
+    DialogService::MsgBox(record.Message, DialogService::OKOnly | icon, title);
 }

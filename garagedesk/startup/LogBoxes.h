@@ -11,7 +11,8 @@ public:
     static void install();
     static void uninstall();
 
-    // A message box titled with the record's source, with the warning or the error icon. Only on
+    // A message box titled with the record's source (the program's title for a record that has
+    // none of its own), with the warning or the error icon. Only on
     // the user-interface thread of a program with windows: elsewhere there is no event loop to
     // run a box, and the record is only written.
     static void show(const LogRecord& record);

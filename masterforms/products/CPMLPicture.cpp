@@ -26,9 +26,12 @@ constexpr int PictureStyle = 1;
 // The stored picture of one product, bound by its program, style and id.
 const QString DeletePicture = QStringLiteral("DELETE FROM pubattach WHERE progID=:prog AND style=:style AND ID=:id");
 
+// The pictures a camera or a phone gives today (PNG, JPEG) are offered beside the older kinds;
+// letter case is left to the dialog, which matches either.
 const QString PictureFilter = QStringLiteral(
-    "所有图片(*.jpg;*.gif;*.bmp;*.wmf)|*.jpg;*.gif;*.bmp;*.wmf|windows元图(*.wmf)|*.wmf|Bmp图片(*.bmp)|*.bmp|"
-    "Gif图片(*.gif)|*.gif|Jpg图片(*.jpg)|*.jpg|所有文件(*.*)|*.*");
+    "所有图片(*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.wmf)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.wmf|Png图片(*.png)|*.png|"
+    "Jpg图片(*.jpg;*.jpeg)|*.jpg;*.jpeg|Gif图片(*.gif)|*.gif|Bmp图片(*.bmp)|*.bmp|windows元图(*.wmf)|*.wmf|"
+    "所有文件(*.*)|*.*");
 
 // A double click on the picture opens it.
 class PictureLabel : public QLabel

@@ -31,6 +31,7 @@
 #include "ProductCategories.h"
 #include "ProductCodeScheme.h"
 #include "ProductPicture.h"
+#include "ProportionalPicture.h"
 #include "Recordset.h"
 #include "SearchBinding.h"
 #include "SearchBox.h"
@@ -137,13 +138,11 @@ void SelCpml::buildControls()
     auto* treeLabel = new QLabel(QStringLiteral("Vs(&V)"), left);
     treeLabel->setObjectName(QStringLiteral("lbl(4)"));
     treeLabel->hide();
-    m_image = new QLabel(left);
+    m_image = new ProportionalPicture(left);
     m_image->setObjectName(QStringLiteral("Img"));
     m_image->setFrameShape(QFrame::Box);
-    m_image->setAlignment(Qt::AlignCenter);
     m_image->setFixedHeight(112);
-    m_image->setScaledContents(true);
-    m_image->setPixmap(placeholder());
+    m_image->setPicture(placeholder());
     m_image->hide();
     leftLayout->addWidget(m_tree, 1);
     leftLayout->addWidget(m_image);
@@ -172,9 +171,12 @@ void SelCpml::buildControls()
     m_showPicture->setObjectName(QStringLiteral("ChkPic"));
     m_count = new QLabel(QStringLiteral("**"), this);
     m_count->setObjectName(QStringLiteral("LblCount"));
+    // The count grows to "共:N条，已选中M条" as rows are ticked: on a line of its own, so that the
+    // buttons beside it never move under the mouse.
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    outer->addWidget(m_count);
     bottom->addWidget(m_cancelled);
     bottom->addWidget(m_showPicture);
-    bottom->addWidget(m_count);
     bottom->addStretch();
     bottom->addWidget(button(CmdOk, "确定(&O)"));
     bottom->addWidget(button(CmdCancel, "取消(&U)"));
@@ -725,14 +727,14 @@ void SelCpml::pictureToggled(bool on)
 
 bool SelCpml::showProductPicture(qint64 productId)
 {
-    m_image->setPixmap(placeholder());
+    m_image->setPicture(placeholder());
     if (productId <= 0 || !m_system)
         return false;
     const QImage image = ProductPicture::read(*m_system->Database(), productId);
     m_system->Database()->ReleaseConnection();
     if (image.isNull())
         return false;
-    m_image->setPixmap(QPixmap::fromImage(image));
+    m_image->setPicture(QPixmap::fromImage(image));
     return true;
 }
 

@@ -11,6 +11,7 @@
 class GridHelper;
 class MouseWheel;
 class ParameterCollection;
+class ProportionalPicture;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -71,7 +72,7 @@ public:
     QTreeWidget* tree() const { return m_tree; }
     cTreeView* treeView() const { return m_treeView; }
     SearchBox* searchBox() const { return m_search; }
-    QLabel* picture() const { return m_image; }
+    ProportionalPicture* picture() const { return m_image; }
     QPushButton* button(int index) const;
     // The kind the tree and the list were built for ("5051" until the first Refresh names one).
     QString kind() const { return m_kind; }
@@ -136,7 +137,7 @@ private:
     QCheckBox* m_filter = nullptr;
     QCheckBox* m_whole = nullptr;
     QTreeWidget* m_tree = nullptr;
-    QLabel* m_image = nullptr;
+    ProportionalPicture* m_image = nullptr;
     VSFlexGrid* m_grid = nullptr;
     QCheckBox* m_cancelled = nullptr;
     QCheckBox* m_showPicture = nullptr;

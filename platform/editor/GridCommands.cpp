@@ -1,6 +1,7 @@
 #include "GridCommands.h"
 
 #include "DialogService.h"
+#include "FileDialogText.h"
 #include "PopupMenu.h"
 #include "VSFlexGrid.h"
 
@@ -8,11 +9,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <xlsxwriter.h>
@@ -123,18 +128,40 @@ bool GridCommands::saveAs(VSFlexGrid& grid)
     }
     QFileDialog dialog(m_owner, QStringLiteral("另存为Excel文件"));
     dialog.setObjectName(QStringLiteral("dlgSaveXls"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogText::apply(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Excel 文件 (*.xlsx)"));
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    const QString proposed = proposedFile();
+    dialog.setDirectory(QFileInfo(proposed).absolutePath());
+    dialog.selectFile(proposed);
     if (DialogService::showModal(&dialog, m_owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    const QString path = dialog.selectedFiles().constFirst();
     QString error;
-    if (!saveAsXlsx(grid, dialog.selectedFiles().constFirst(), &error)) {
+    if (!saveAsXlsx(grid, path, &error)) {
         m_error = QStringLiteral("保存文件失败：") + error;
         return false;
     }
+    DialogService::MsgBox(QStringLiteral("已导出到文件：") + QDir::toNativeSeparators(path), DialogService::Information);
     return true;
+}
+
+QString GridCommands::proposedFile() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::homePath();
+    // The list's name is data: only a plain file name is made of it.
+    QString name = m_listName.trimmed();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("导出");
+    return QDir(folder).filePath(name + u'_' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                                 + QStringLiteral(".xlsx"));
 }
 
 bool GridCommands::saveAsXlsx(const VSFlexGrid& grid, const QString& path, QString* error)

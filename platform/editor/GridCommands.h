@@ -15,6 +15,11 @@ class GridCommands
 public:
     GridCommands(QWidget* owner, const UserRights& rights) : m_owner(owner), m_rights(rights) {}
 
+    // What the list is called (its program's name): the save dialog proposes a file of that name,
+    // with the day's date, in the user's documents folder.
+    void setListName(const QString& name) { m_listName = name; }
+    QString proposedFile() const;
+
     // name: "copycell", "showvslist" or "saveasxls" (lower case). False when nothing was done;
     // lastError() is set when the user should be told why.
     bool run(const QString& name, QObject* grid);
@@ -36,4 +41,5 @@ private:
     QWidget* m_owner = nullptr;
     UserRights m_rights;
     QString m_error;
+    QString m_listName;
 };

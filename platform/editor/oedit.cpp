@@ -478,6 +478,7 @@ void oedit::onFormCommand(const QString& commandName, const QVariant& commandPar
     } else if (name == QLatin1String("copycell") || name == QLatin1String("showvslist")
                || name == QLatin1String("saveasxls")) {
         GridCommands grid(this, rights());
+        grid.setListName(program().ProgName());
         if (!grid.run(name, commandParam.value<QObject*>()))
             if (!grid.lastError().isEmpty())
                 refuse(grid.lastError());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -125,6 +126,9 @@ bool PickerService::Show(const QVariant& a, const QVariant& b, QString& text, QV
     if (!text.isEmpty())
         m_picker->setText(text);
 
+    // The picker's own size (as its form gave it, or as the user left it last time), not the
+    // least its layout needs: the columns of its list are what the clerk chooses by.
+    const QSize designed = widget->size();
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("PickerDialog"));
     dialog.setWindowTitle(widget->windowTitle());
@@ -132,6 +136,10 @@ bool PickerService::Show(const QVariant& a, const QVariant& b, QString& text, QV
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(widget);
     widget->show();
+    QSize size = designed.expandedTo(dialog.sizeHint());
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    dialog.resize(size);
     closeOnEscape(&dialog);
     const auto accepted = QObject::connect(m_object, SIGNAL(DoSelect()), &dialog, SLOT(accept()));
     const auto rejected = QObject::connect(m_object, SIGNAL(DoCancel()), &dialog, SLOT(reject()));

@@ -6,6 +6,8 @@
 #include "UiHelper.h"
 #include "VSFlexGrid.h"
 
+#include <QFontMetrics>
+
 namespace {
 struct Colours
 {
@@ -241,4 +243,23 @@ int GridHelper::columnOfField(const VSFlexGrid* grid, const QString& field)
             return col;
     }
     return -1;
+}
+
+void GridHelper::WidenColumnsToValues(VSFlexGrid* grid, int maxPixels)
+{
+    if (!grid)
+        return;
+    constexpr int TwipsPerPixel = 15;
+    constexpr int CellPadding = 10;  // the cell's margins and grid line on both sides
+    const QFontMetrics metrics(grid->font());
+    for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
+        if (grid->ColHidden(col))
+            continue;
+        int widest = 0;
+        for (int row = grid->FixedRows(); row < grid->Rows() && widest < maxPixels; ++row)
+            widest = qMax(widest, metrics.horizontalAdvance(grid->TextMatrix(row, col)) + CellPadding);
+        const int wanted = qMin(widest, maxPixels) * TwipsPerPixel;
+        if (wanted > grid->ColWidth(col))
+            grid->setColWidth(col, wanted);
+    }
 }

@@ -64,6 +64,12 @@ public:
     static QString columnField(const VSFlexGrid* grid, int col);
     static int columnOfField(const VSFlexGrid* grid, const QString& field);
 
+    // Widens each shown data column that is narrower than the longest value its rows hold (a
+    // telephone number, a date with its time), up to maxPixels; never narrows one. The widths a
+    // title gave are made for the title, not for what is listed under it. A narrower saved width
+    // gives way too: the lists save their layout at every close.
+    static void WidenColumnsToValues(VSFlexGrid* grid, int maxPixels = 200);
+
 private:
     static QList<int> searchColumns(const VSFlexGrid* grid, int column);
     bool search(VSFlexGrid* grid, int column, const QString& text, int& position) const;

@@ -197,6 +197,8 @@ void frmLogin::loadSteps()
     Image1->setGeometry(rect());
 
     const QString name = appName();
+    // Never the executable's name: the program's name, or what the language file calls the window.
+    setWindowTitle(text(QStringLiteral("/login/caption"), name.isEmpty() ? QStringLiteral("用户登录") : name));
     for (QLabel* l : lblProductName_B) {
         l->setText(name);
         l->setVisible(true);

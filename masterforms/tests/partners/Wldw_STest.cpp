@@ -7,6 +7,7 @@
 #include "FrmLxlx.h"
 #include "ParameterCollection.h"
 #include "SearchBox.h"
+#include "ListGridOle.h"
 #include "VSFlexGrid.h"
 #include "Wldw_S.h"
 #include "cTreeView.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -102,6 +104,12 @@ TEST_P(Wldw_STest, ATypeShowsItsPartnersAndThoseOfTheTypesBelowIt)
     EXPECT_EQ(list->GetID(), 1) << "the root";
     EXPECT_EQ(codes(*list), (QStringList{QStringLiteral("C01"), QStringLiteral("C02")}));
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("lblcount"))->text(), QStringLiteral("共2条记录"));
+    // The current column's label never shows a column name such as 联系类型ID; a shown column's caption it does.
+    auto* column = list->findChild<QLabel*>(QStringLiteral("lblFind"));
+    EXPECT_FALSE(column->text().contains(QStringLiteral("ID"))) << column->text().toStdString();
+    list->grid()->setCol(2);
+    EXPECT_EQ(column->text(), list->grid()->TextMatrix(0, 2).trimmed());
+    EXPECT_FALSE(column->text().isEmpty());
     EXPECT_EQ(list->tree()->topLevelItem(0)->text(0), QStringLiteral("往来单位"));
     EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k0102"))->text(0), QStringLiteral("0102  单位客户"));
     EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k02")), nullptr) << "suppliers are another kind";
@@ -115,6 +123,20 @@ TEST_P(Wldw_STest, ATypeShowsItsPartnersAndThoseOfTheTypesBelowIt)
 
     auto all = openList(200090);
     EXPECT_EQ(codes(*all), (QStringList{QStringLiteral("C01"), QStringLiteral("C02"), QStringLiteral("S01")}));
+}
+
+TEST_P(Wldw_STest, ATelephoneNumberIsShownWhole)
+{
+    exec(QStringLiteral("UPDATE pdmwldw SET 电话号码='0571-88000001-8008' WHERE 公司编号='C01'"));
+    auto list = openList(200040);
+    VSFlexGrid* grid = list->grid();
+    int phoneCol = -1;
+    for (int col = 0; col < grid->Cols() && phoneCol < 0; ++col)
+        if (grid->TextMatrix(1, col) == QStringLiteral("0571-88000001-8008"))
+            phoneCol = col;
+    ASSERT_GE(phoneCol, 0);
+    const int shown = ListGridOle::pixelsFromTwips(grid->ColWidth(phoneCol));
+    EXPECT_GE(shown, QFontMetrics(grid->font()).horizontalAdvance(grid->TextMatrix(1, phoneCol)));
 }
 
 TEST_P(Wldw_STest, DataRightsKeepPartnersThatNoSalespersonLooksAfter)

@@ -409,8 +409,18 @@ TEST_P(CPMLTest, PictureIsWrittenInsideTheSaveAndItsDescriptionAlone)
     newPart(QStringLiteral("PIC1"), QStringLiteral("带图配件"));
     form.showPage(CPML::PagePicture);
     ScriptedDialogs dialogs;
-    chooseFile(dialogs, red);
+    // The dialog opens on a filter that shows the usual picture files, PNG first among them.
+    QString offered;
+    dialogs.onModal([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->selectedNameFilter();
+        dialog->selectFile(red);
+        static_cast<QDialog*>(dialog)->accept();
+    });
     form.picture()->findChild<QPushButton*>(QStringLiteral("CmdOpenFile"))->click();
+    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.bmp"})
+        EXPECT_TRUE(offered.contains(QLatin1String(pattern))) << pattern << " in " << offered.toStdString();
     form.picture()->findChild<jqTxt_S*>(QStringLiteral("Txt"))->setText(QStringLiteral("红色"));
     ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(u'|').toStdString();
     const QVariantMap key{{QStringLiteral("id"), form.GetID()}};

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include "PickerParameter.h"
 #include "PickerParameters.h"
 #include "SearchBox.h"
+#include "ProportionalPicture.h"
 #include "SelCpml.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -184,6 +186,23 @@ TEST_P(SelCpmlChoiceTest, TypedTextIsLookedUpBoundByCodeNameMnemonicOrBarcode)
 
 // The preview decodes the stored bytes as an image itself; bytes that are no image, whatever
 // their file name, show the placeholder and are never handed on.
+TEST_P(SelCpmlChoiceTest, TheButtonsStayWhereTheyAreWhenTheCountGrows)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    auto* ok = picker.findChild<QPushButton*>(QStringLiteral("Cmd(0)"));
+    auto* count = picker.findChild<QLabel*>(QStringLiteral("LblCount"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(count, nullptr);
+    const QRect before = ok->geometry();
+    count->setText(QStringLiteral("共:12345条，已选中12345条"));
+    picker.layout()->activate();
+    EXPECT_EQ(ok->geometry(), before);
+    EXPECT_GE(count->width(), count->sizeHint().width()) << "the whole count is shown";
+}
+
 TEST_P(SelCpmlChoiceTest, ThePreviewShowsOnlyStoredImages)
 {
     QImage image(8, 6, QImage::Format_RGB32);
@@ -207,7 +226,18 @@ TEST_P(SelCpmlChoiceTest, ThePreviewShowsOnlyStoredImages)
     SelCpml picker;
     ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
     EXPECT_TRUE(picker.showProductPicture(11));
-    EXPECT_EQ(picker.picture()->pixmap().size(), QSize(8, 6));
+    EXPECT_EQ(picker.picture()->picture().size(), QSize(8, 6));
+    // Shown as large as the box allows, never stretched out of its proportions.
+    QLabel* shown = picker.picture();
+    picker.resize(800, 500);
+    picker.show();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    EXPECT_FALSE(shown->hasScaledContents());
+    const QSize drawn = shown->pixmap().size();
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_NEAR(double(drawn.width()) / drawn.height(), 8.0 / 6.0, 0.05);
+    EXPECT_TRUE(drawn.width() == shown->contentsRect().width() || drawn.height() == shown->contentsRect().height());
     EXPECT_FALSE(picker.showProductPicture(12));
     EXPECT_FALSE(picker.showProductPicture(16));
     EXPECT_FALSE(picker.showProductPicture(0));

@@ -145,13 +145,17 @@ void NavPanel::layoutChildren()
             small.append(button);
         }
     }
-    // The small buttons line up from the right edge, as many as fit; the rest wait for room.
-    int x = width() - 1 - SmallButtonSize;
+    // The small buttons line up from the right edge, as many as fit; the rest wait for room. A
+    // group without a picture shows its whole caption instead: a square cut of it says nothing.
+    int right = width() - 1;
     for (QToolButton* button : small) {
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setGeometry(x, y + 1, SmallButtonSize, SmallButtonSize);
+        const bool picture = !button->icon().isNull();
+        button->setToolButtonStyle(picture ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+        const int w = picture ? SmallButtonSize : qMax(SmallButtonSize, button->sizeHint().width());
+        const int x = right - w;
+        button->setGeometry(x, y + 1, w, SmallButtonSize);
         button->setVisible(x >= 1);
-        x -= SmallButtonSize;
+        right = x;
     }
     if (m_selected && m_selected->Container())
         m_selected->Container()->setGeometry(content);

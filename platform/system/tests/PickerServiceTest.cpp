@@ -96,8 +96,16 @@ TEST_P(PickerServiceTest, ShowReturnsTheChoiceOrLeavesTheBoxAlone)
     EXPECT_EQ(value, QVariant(0));
     EXPECT_EQ(service->Selection(), nullptr);
 
-    dialogs.onModal([&](QWidget*) { fake(service)->choose(); });
+    // The window has the picker's own size, not the least its layout needs.
+    fake(service)->resize(700, 450);
+    QSize shown;
+    dialogs.onModal([&](QWidget* window) {
+        shown = window->size();
+        fake(service)->choose();
+    });
     EXPECT_TRUE(service->Show(0, 0, text, value));
+    EXPECT_GE(shown.width(), 700);
+    EXPECT_GE(shown.height(), 450);
     EXPECT_EQ(text, QStringLiteral("浙A12345"));
     EXPECT_EQ(value, QVariant(7));
     ASSERT_NE(service->Selection(), nullptr);

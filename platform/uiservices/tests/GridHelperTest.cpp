@@ -6,6 +6,7 @@
 #include "VSFlexGrid.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -195,3 +196,32 @@ TEST_F(GridHelperTest, StylesColourTheGridAndUnknownOnesAreRefused)
 }
 
 }  // namespace
+
+TEST(GridHelperWidths, ColumnsWidenToTheirValuesButNeverNarrowOrPassTheLimit)
+{
+    VSFlexGrid grid;
+    grid.setFormatString(QStringLiteral("号|电话|送修日期|备注                          |ID"));
+    grid.setFixedCols(1);
+    grid.setRows(3);
+    grid.setTextMatrix(1, 1, QStringLiteral("13900000001"));
+    grid.setTextMatrix(2, 2, QStringLiteral("2025-03-06 08:30:00"));
+    grid.setTextMatrix(1, 3, QStringLiteral("短"));
+    grid.setTextMatrix(2, 4, QString(60, u'9'));
+    grid.setColHidden(4, true);
+    const int remarkBefore = grid.ColWidth(3);
+    const int hiddenBefore = grid.ColWidth(4);
+
+    GridHelper::WidenColumnsToValues(&grid, 200);
+
+    const QFontMetrics metrics(grid.font());
+    for (int col : {1, 2}) {
+        const int row = col;
+        EXPECT_GE(grid.ColWidth(col) / 15, metrics.horizontalAdvance(grid.TextMatrix(row, col))) << col;
+        EXPECT_LE(grid.ColWidth(col) / 15, 200) << col;
+    }
+    EXPECT_EQ(grid.ColWidth(3), remarkBefore) << "a wide title column is not narrowed";
+    EXPECT_EQ(grid.ColWidth(4), hiddenBefore) << "a hidden column stays as it is";
+    grid.setColHidden(4, false);
+    GridHelper::WidenColumnsToValues(&grid, 200);
+    EXPECT_EQ(grid.ColWidth(4), 200 * 15) << "no wider than the limit";
+}

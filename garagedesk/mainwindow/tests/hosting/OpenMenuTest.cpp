@@ -169,12 +169,21 @@ TEST_P(OpenMenuTest, OptionsBecomeParametersOfThatOpeningOnly)
     ASSERT_TRUE(open(QStringLiteral("5002")));
     EXPECT_TRUE(RecordingEditor::starts.last().parameters.isEmpty());
 
-    // A window without size or position options keeps its own and is placed by the desktop.
+    // A window without size or position options opens over the main window, most of its size
+    // and centred on it, rather than at a fixed 800×560 wherever the desktop puts it. (The test
+    // screen is 800×600: the main window is made to fit it.)
+    window().setGeometry(10, 10, 760, 540);
+    window().show();
     addProgram(500003, 100, QStringLiteral("5003"), QStringLiteral("结算单窗口"), QStringLiteral("s l=0"));
     ASSERT_TRUE(open(QStringLiteral("5003")));
     ASSERT_EQ(hostWindows().size(), 2);
-    EXPECT_FALSE(hostWindows().last()->testAttribute(Qt::WA_Moved));
-    EXPECT_EQ(hostWindows().last()->size(), QSize(800, 560));
+    const QRect page = hostWindows().last()->frameGeometry();
+    const QRect main = window().frameGeometry();
+    EXPECT_TRUE(main.contains(page)) << page.x() << "," << page.y() << " " << page.width() << "x" << page.height();
+    EXPECT_GE(page.width(), main.width() * 8 / 10);
+    EXPECT_GE(page.height(), main.height() * 8 / 10);
+    EXPECT_LE(qAbs(page.center().x() - main.center().x()), 2);
+    EXPECT_LE(qAbs(page.center().y() - main.center().y()), 2);
 }
 
 TEST_P(OpenMenuTest, AddOnRunnerOnlyForItsProgramNumber)

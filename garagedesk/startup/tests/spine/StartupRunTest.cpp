@@ -166,9 +166,11 @@ TEST_P(StartupRunTest, RefusedSignInIsShownByTheLogWriter)
     // The real sign-in window: a wrong password is refused through a warning record, and the
     // program's log writer puts that record in front of the user.
     startupWindows().signIn = harness.realWindows().signIn;
-    const auto wrongPassword = [this](QWidget* window) {
+    QString loginTitle;
+    const auto wrongPassword = [this, &loginTitle](QWidget* window) {
         auto* login = qobject_cast<frmLogin*>(window);
         ASSERT_NE(login, nullptr);
+        loginTitle = login->windowTitle();
         login->findChild<XPCombo*>(QStringLiteral("CobUser"))->setText(adminName());
         login->findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->setText(QStringLiteral("wrong"));
         login->CheckLogin();
@@ -185,7 +187,9 @@ TEST_P(StartupRunTest, RefusedSignInIsShownByTheLogWriter)
     ASSERT_EQ(boxes.size(), 1) << dialogs.texts().join(u'|').toStdString();
     EXPECT_EQ(boxes.at(0).text, refusal);
     EXPECT_EQ(boxes.at(0).icon, int(DialogService::Exclamation));
-    EXPECT_EQ(boxes.at(0).title, QStringLiteral("Veltrasoft"));
+    // The record has no title of its own: the box shows the program's, never the log's maker name.
+    EXPECT_EQ(boxes.at(0).title, appName);
+    EXPECT_EQ(loginTitle, appName);
     EXPECT_TRUE(anyLineHas(log(), refusal));
 
     // Switched off in the configuration file, the refusal is only written.

@@ -10,7 +10,11 @@
 #include "Scrambler.h"
 #include "UserSettings.h"
 #include "XPCombo.h"
+#include "LanguageTexts.h"
+#include "XmlHelper.h"
 #include "frmLogin.h"
+
+#include <QRegularExpression>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -275,6 +279,31 @@ TEST(RememberedUsers, MovesTheUserToTheFrontWithinTheCount)
     for (const Row& row : rows)
         EXPECT_EQ(frmLogin::RememberedUsers(row.stored, row.user, row.count), row.expected)
             << row.stored.join(u',').toStdString() << " + " << row.user.toStdString();
+}
+
+// What the clerk reads before signing in comes from the program folder as it is shipped: the
+// configuration names the language file, and its texts are true and Chinese.
+TEST(ShippedLanguageFile, SignInAndStatusTextsAreChineseAndTrue)
+{
+    const QString program = QStringLiteral(GD_PROGRAM_SOURCE_DIR);
+    XmlHelper config;
+    config.Initialize();
+    ASSERT_TRUE(config.OpenFromFile(program + QStringLiteral("/garagedesk.exe.Config")));
+    const QString setting = config.ReadNode(QStringLiteral("/configuration/system/language")).toString();
+    LanguageTexts texts;
+    ASSERT_TRUE(texts.load(program + QStringLiteral("/Language"), setting));
+    ASSERT_FALSE(texts.fileName().isEmpty()) << setting.toStdString();
+
+    const QString hint = texts.text(QStringLiteral("/login/hint"), QString());
+    EXPECT_TRUE(hint.contains(QStringLiteral("密码"))) << hint.toStdString();
+    // Every account set is created with an administrator's password.
+    EXPECT_FALSE(hint.contains(QStringLiteral("为空"))) << hint.toStdString();
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (const char* key : {"/login/caption", "/login/hint", "/mdimain/statusbar/wait"}) {
+        const QString text = texts.text(QString::fromLatin1(key), QString());
+        EXPECT_FALSE(text.isEmpty()) << key;
+        EXPECT_FALSE(text.contains(latin)) << key << " " << text.toStdString();
+    }
 }
 
 } // namespace

@@ -186,6 +186,26 @@ TEST_F(NavPanelTest, VisibleItemsDecidesWhichGroupsGetFullWidthButtons)
     }
 }
 
+TEST_F(NavPanelTest, GroupsPastTheWideButtonsShowTheirWholeCaptionOrTheirPicture)
+{
+    for (const char* caption : {"基础资料", "维修管理", "会员管理"})
+        add(QString::fromUtf8(caption), QString::fromUtf8(caption));
+    NavGroup* system = add(QStringLiteral("系统管理"), QStringLiteral("sys"));
+    QPixmap picture(16, 16);
+    picture.fill(Qt::blue);
+    NavGroup* pictured = panel.Groups()->Add(QStringLiteral("报表中心"), QStringLiteral("rep"), picture, container, true);
+    panel.setVisibleItems(3);
+
+    QToolButton* text = panel.groupButton(system);
+    ASSERT_TRUE(text->isVisible());
+    EXPECT_EQ(text->text(), QStringLiteral("系统管理"));
+    EXPECT_GE(text->contentsRect().width(), text->fontMetrics().horizontalAdvance(text->text()));
+    QToolButton* icon = panel.groupButton(pictured);
+    ASSERT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(icon->geometry().intersects(text->geometry()));
+}
+
 TEST(NavContainerTest, SeparatorLinesAreDrawnWhereAddLineSaysUntilCleared)
 {
     NavContainer pane;

@@ -30,6 +30,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QDate>
+#include <QStandardPaths>
 #include <QFormLayout>
 #include <QTest>
 #include <QLineEdit>
@@ -421,15 +424,38 @@ TEST_P(OeditTest, SavedSpreadsheetHoldsTheVisibleColumnsWithTheirTexts)
     grid.setTextMatrix(2, 2, QStringLiteral("000123"));  // a code: its zeros must survive
     grid.setColHidden(3, true);
 
+    // The user's documents folder, as the desktop names it.
+    QTemporaryDir home;
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    QFile dirs(home.filePath(QStringLiteral("user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + home.filePath(QStringLiteral("文档")).toUtf8() + "\"\n");
+    dirs.close();
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
     const QString path = programFolder().path() + QStringLiteral("/车辆清单.xlsx");
+    QString proposed;
     dialogs.onModal([&](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(dialog, nullptr);
+        proposed = dialog->selectedFiles().value(0);
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();  // as the save button does, with the dialog's own checks
     });
     bool cancel = false;
     emit form()->Command("saveasxls", QVariant::fromValue<QObject*>(&grid), ListProgram, &cancel);
+    if (configHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configHome);
+
+    // Proposed: the list's name and the day, in the documents folder; afterwards the clerk is told
+    // where the file went.
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), documents);
+    EXPECT_EQ(QFileInfo(proposed).fileName(),
+              QStringLiteral("测试%1_%2.xlsx").arg(ListProgram).arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    EXPECT_TRUE(dialogs.last().text.contains(path)) << dialogs.last().text.toStdString();
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
