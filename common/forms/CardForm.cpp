@@ -771,13 +771,15 @@ void CardForm::offerReload(const QString& text, const QString& title)
 {
     if (DialogService::MsgBox(text, DialogService::Question | DialogService::YesNo, title) != DialogService::Yes)
         return;
-    // What was typed gives way to the record as it is stored now.
+    // What was typed gives way to the record as it is stored now. The clerk goes on editing from
+    // there, as the editor's toolbar still shows: the save they asked for has not happened yet.
     const qint64 id = m_versionOf > 0 ? m_versionOf : m_id;
     enterState(State::Viewing);
     readBack(id);
     m_dirty = false;
     if (m_model.statusMessages)
         emit Message(QString());
+    FileEdit();
 }
 
 // The record and its lines in one transaction, the new id taken inside it, so that a failure

@@ -97,9 +97,8 @@ TEST_P(CarStaleSaveTest, TheOlderCardsSaveIsRefusedAndOffersToReload)
 
         dialogs.answer(DialogService::Yes);
         EXPECT_FALSE(older->FileSave());
-        EXPECT_EQ(older->state(), CardForm::State::Viewing);
+        EXPECT_EQ(older->state(), CardForm::State::Editing);
         EXPECT_EQ(older->box(Car::BoxRemark)->Text(), newerRemark);
-        ASSERT_TRUE(older->FileEdit());
         older->box(Car::BoxRemark)->setText(QStringLiteral("重新读取后"));
         EXPECT_TRUE(older->FileSave());
         EXPECT_EQ(storedRemark(), QStringLiteral("重新读取后"));

@@ -93,15 +93,15 @@ TEST_P(Qx_AddStaleSaveTest, TheOlderWindowsSaveIsRefusedAndOffersToReload)
         EXPECT_EQ(form->state(), CardForm::State::Editing);
         EXPECT_EQ(box(QxBox::Remark)->Text(), QStringLiteral("旧窗口改的"));
 
-        // Yes: the order as it is stored now.
+        // Yes: the order as it is stored now, still being edited as the editor's toolbar shows.
         dialogs.answer(DialogService::Yes);
         EXPECT_FALSE(form->FileSave());
-        EXPECT_EQ(form->state(), CardForm::State::Viewing);
+        EXPECT_EQ(form->state(), CardForm::State::Editing);
+        EXPECT_FALSE(form->IsDirty());
         EXPECT_EQ(box(QxBox::Remark)->Text(), newerRemark);
         EXPECT_EQ(storedLines(), lines);
 
         // Read again, it saves; now the newer window is the older one.
-        ASSERT_TRUE(form->FileEdit());
         type(QxBox::Remark, QStringLiteral("重新读取后改的"));
         ASSERT_TRUE(form->FileSave());
         EXPECT_EQ(storedRemark(), QStringLiteral("重新读取后改的"));
