@@ -280,3 +280,17 @@ void ClickThroughFixture::expectOnlyCurrentPage(const QString& step)
         ADD_FAILURE() << where << ": the page does not show alone, under " << names.join(u',').toStdString();
     }
 }
+
+QAction* ClickThroughFixture::findItem(QMenu* menu, const QString& key)
+{
+    if (!menu)
+        return nullptr;
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == key)
+            return action;
+        if (QAction* found = findItem(action->menu(), key))
+            return found;
+    }
+    return nullptr;
+}

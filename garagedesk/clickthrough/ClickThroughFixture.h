@@ -37,6 +37,8 @@ protected:
     frmMain& window() { return *m_window; }
     ScriptedDialogs& dialogs() { return *m_dialogs; }
     MenuProgram program() const { return MenuPrograms::byCode(MenuPrograms::menuCodeOf(GetParam())); }
+    // The item of a menu or of one of its submenus named `key`, each menu filled as it is shown.
+    static QAction* findItem(QMenu* menu, const QString& key);
 
     // What a click made appear; read after click() returns.
     struct Outcome

@@ -178,19 +178,6 @@ protected:
         return true;
     }
 
-    static QAction* findItem(QMenu* menu, const QString& key)
-    {
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions()) {
-            if (action->objectName() == key)
-                return action;
-            if (QAction* found = findItem(action->menu(), key))
-                return found;
-        }
-        return nullptr;
-    }
 
     // A card that no menu shows opens from the list that names it as its card: a double click on
     // the list's first row.

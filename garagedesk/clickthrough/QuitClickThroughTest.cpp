@@ -48,19 +48,6 @@ protected:
         window().setShutDown([this] { ++m_ended; });
     }
 
-    static QAction* findItem(QMenu* menu, const QString& key)
-    {
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions()) {
-            if (action->objectName() == key)
-                return action;
-            if (QAction* found = findItem(action->menu(), key))
-                return found;
-        }
-        return nullptr;
-    }
 
     void openByMenuBar(const QString& menuCode)
     {

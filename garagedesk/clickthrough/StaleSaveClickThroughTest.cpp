@@ -51,19 +51,6 @@ protected:
         return true;
     }
 
-    static QAction* findItem(QMenu* menu, const QString& key)
-    {
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions()) {
-            if (action->objectName() == key)
-                return action;
-            if (QAction* found = findItem(action->menu(), key))
-                return found;
-        }
-        return nullptr;
-    }
 
     Outcome command(oedit* editor, const QString& key)
     {
