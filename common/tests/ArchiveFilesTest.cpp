@@ -6,6 +6,7 @@
 
 #include "DialogService.h"
 #include "ScriptedDialogs.h"
+#include "ZipArchive.h"
 #include "Shell.h"
 
 #include <gtest/gtest.h>
@@ -51,27 +52,6 @@ QStringList memberNames(const QString& archive)
     return names;
 }
 
-// An archive as another program may have made it, names taken as they stand. Members named in
-// `links` are symbolic links to their contents.
-QByteArray archiveOf(const QList<std::pair<QByteArray, QByteArray>>& members, const QList<QByteArray>& links = {})
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.zip"));
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, contents] : members) {
-        const zip_int64_t index = zip_file_add(
-            z, name.constData(), zip_source_buffer(z, contents.constData(), zip_uint64_t(contents.size()), 0),
-            ZIP_FL_ENC_UTF_8);
-        if (links.contains(name))
-            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
-        // An empty member is stored as it is: the zip library takes long to deflate thousands.
-        if (contents.isEmpty())
-            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    zip_close(z);
-    return readAll(path);
-}
 
 } // namespace
 
@@ -288,7 +268,7 @@ TEST(ArchiveFiles, HostileMembersNeverLeaveThePrivateFolder)
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("out/drawing.dwg"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out")));
-    const QByteArray archive = archiveOf({{"../escaped.txt", "bad"}, {"/abs.txt", "bad"}, {"drawing.dwg", "good"}});
+    const QByteArray archive = zipArchiveOf({{"../escaped.txt", "bad"}, {"/abs.txt", "bad"}, {"drawing.dwg", "good"}});
     QString error;
     ASSERT_TRUE(WriteAttachment(archive, true, QStringLiteral("../../drawing.dwg"), target, &error))
         << error.toStdString();
@@ -298,7 +278,7 @@ TEST(ArchiveFiles, HostileMembersNeverLeaveThePrivateFolder)
     EXPECT_FALSE(QFile::exists(QFileInfo(PrivateTempFolder()).path() + QStringLiteral("/escaped.txt")));
 
     // An archive of nothing but hostile names gives no file at all.
-    EXPECT_FALSE(WriteAttachment(archiveOf({{"../only.txt", "bad"}}), true, QStringLiteral("only.txt"),
+    EXPECT_FALSE(WriteAttachment(zipArchiveOf({{"../only.txt", "bad"}}), true, QStringLiteral("only.txt"),
                                  dir.filePath(QStringLiteral("only.txt")), &error));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("only.txt"))));
 }
@@ -342,7 +322,7 @@ TEST(ArchiveFiles, AStoredFileIsItsOwnMemberAlone)
         QFile::remove(target);
         QString error;
         const bool written =
-            WriteAttachment(archiveOf(row.members, row.links), true, QString::fromUtf8(row.stored), target, &error);
+            WriteAttachment(zipArchiveOf(row.members, row.links), true, QString::fromUtf8(row.stored), target, &error);
         EXPECT_EQ(written, row.written != nullptr) << error.toStdString();
         EXPECT_EQ(error, row.error);
         EXPECT_EQ(readAll(target), row.written ? QByteArray(row.written) : QByteArray());

@@ -24,6 +24,7 @@
 #include "ParameterCollection.h"
 #include "RecordingHost.h"
 #include "ScriptedDialogs.h"
+#include "ZipArchive.h"
 #include "SqlCommand.h"
 #include "jqTxt_S.h"
 #include "Money.h"
@@ -53,23 +54,6 @@ void chooseFile(ScriptedDialogs& dialogs, const QString& path)
     });
 }
 
-// An archive as another program may make it; members named in `links` are symbolic links.
-QByteArray archiveOf(const QList<std::pair<QByteArray, QByteArray>>& members, const QList<QByteArray>& links = {})
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.zip"));
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, contents] : members) {
-        const zip_int64_t index = zip_file_add(
-            z, name.constData(), zip_source_buffer(z, contents.constData(), zip_uint64_t(contents.size()), 0),
-            ZIP_FL_ENC_UTF_8);
-        if (links.contains(name))
-            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
-    }
-    zip_close(z);
-    return readAll(path);
-}
 
 class CPMLTest : public AccountSetFixture
 {
@@ -511,8 +495,8 @@ TEST_P(CPMLTest, StoredArchivesGiveTheirOwnFileAlone)
             .bind(QStringLiteral("contents"), archive);
         ASSERT_EQ(c.Execute(), 1) << db().Errors().Description().toStdString();
     };
-    store(1, "blue.png", archiveOf({{"big.bin", QByteArray(32 * 1024 * 1024 + 1, '\0')}, {"blue.png", png}}));
-    store(5, "图纸.dwg", archiveOf({{"图纸.dwg", "/etc/passwd"}, {"readme.txt", "other"}}, {"图纸.dwg"}));
+    store(1, "blue.png", zipArchiveOf({{"big.bin", QByteArray(32 * 1024 * 1024 + 1, '\0')}, {"blue.png", png}}));
+    store(5, "图纸.dwg", zipArchiveOf({{"图纸.dwg", "/etc/passwd"}, {"readme.txt", "other"}}, {"图纸.dwg"}));
 
     CPML& form = open(6);
     ASSERT_EQ(form.GetID(), 12);
