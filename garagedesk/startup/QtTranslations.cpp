@@ -63,6 +63,9 @@ bool QtTranslations::install(const QLocale& locale)
     std::unique_ptr<QTranslator>& current = installed();
     if (current && installedName() == locale.name())
         return true;
+    // What Qt words itself beyond its translations (file types in the file dialogs, the
+    // calendar's month and day names) follows the default locale: the program's language too.
+    QLocale::setDefault(locale);
     if (current) {
         QCoreApplication::removeTranslator(current.get());
         current.reset();

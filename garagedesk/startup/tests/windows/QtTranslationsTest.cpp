@@ -52,6 +52,8 @@ TEST(QtTranslationsTest, StandardButtonsReadChineseAndBackAgain)
     };
     ASSERT_TRUE(QtTranslations::install(QLocale(QLocale::Chinese, QLocale::China))) << QtTranslations::folder().toStdString();
     EXPECT_EQ(okText(), QStringLiteral("确定"));
+    // Qt's own words outside its translations, such as month names, follow the same language.
+    EXPECT_EQ(QLocale().monthName(1), QStringLiteral("一月"));
     {
         QMessageBox box;
         EXPECT_EQ(box.addButton(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
@@ -59,6 +61,7 @@ TEST(QtTranslationsTest, StandardButtonsReadChineseAndBackAgain)
     // Another language takes the Chinese texts back.
     QtTranslations::install(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(okText(), QStringLiteral("OK"));
+    EXPECT_EQ(QLocale().monthName(1), QStringLiteral("January"));
 }
 
 } // namespace
