@@ -360,7 +360,8 @@ bool PGD_Add::loadLines(qint64 id, QString* error)
         m_grid->SetCell(row, ColEmployees, names.join(QLatin1Char(';')), ids.join(QLatin1Char(';')));
         // A commission stored as 0 shows what the ratio gives.
         put(row, ColCommission,
-            commission != 0 ? commission : QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
+            commission != 0 ? commission
+                            : QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)).value_or(0));
     }
     rs.Close();
     m_grid->setRedraw(true);
@@ -433,7 +434,7 @@ bool PGD_Add::LoadRepairOrder(qint64 id)
         if (m_grid->Rows() <= row)
             m_grid->setRows(row + 1);
         fillLine(row, rs);
-        put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
+        put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)).value_or(0));
     }
     rs.Close();
     m_grid->setRedraw(true);
@@ -530,9 +531,15 @@ void PGD_Add::cellValidate(const QString& text, const QString& text2, const QStr
     if (!system())
         return;
     const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    QList<std::pair<int, qint64>> cells;
+    if ((col == ColQuantity || col == ColRatio || col == ColCommission) && !following(row, col, text, &cells)) {
+        m_grid->RefuseEdit(col);
+        return;
+    }
     QString code;
     QString name;
-    if (m_grid->Col() == ColEmployees) {
+    if (col == ColEmployees) {
         PickerService* picker = nullptr;
         if (!employeePicker(&picker))
             return;
@@ -589,30 +596,73 @@ void PGD_Add::cellEdited(int row, int col)
                 m_grid->SetCell(row, emptied, QString());
         }
         break;
-    case ColQuantity: {
-        put(row, ColQuantity, units(row, ColQuantity));
-        const qint64 gross = QxLineMath::times(units(row, ColQuantity), units(row, ColPrice));
-        put(row, ColAmount, QxLineMath::percentOf(gross, units(row, ColDiscount)));
-        put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
+    case ColQuantity:
+    case ColRatio:
+    case ColCommission: {
+        QList<std::pair<int, qint64>> cells;
+        if (following(row, col, cell(row, col), &cells))
+            for (const auto& [at, value] : std::as_const(cells))
+                put(row, at, value);
         break;
     }
     case ColEmployees:
-        if (units(row, ColCommission) == 0 && units(row, ColRatio) != 0)
-            put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
-        break;
-    case ColRatio:
-        put(row, ColRatio, units(row, ColRatio));
-        put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)));
-        break;
-    case ColCommission:
-        put(row, ColCommission, units(row, ColCommission));
-        if (units(row, ColAmount) != 0)
-            put(row, ColRatio, QxLineMath::quotient2(units(row, ColCommission) * 100, units(row, ColAmount)));
+        if (units(row, ColCommission) == 0 && units(row, ColRatio) != 0) {
+            if (const std::optional<qint64> commission = QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)))
+                put(row, ColCommission, *commission);
+        }
         break;
     default:
         break;
     }
     SumHJ();
+}
+
+bool PGD_Add::following(int row, int col, const QString& typed, QList<std::pair<int, qint64>>* cells) const
+{
+    const qint64 value = AmountText::unitsOf(typed);
+    if (!Money::fromUnits(value).fits())
+        return false;
+    cells->append({col, value});
+    // 提成合计 with this line's commission changed must fit as well.
+    auto totalFits = [this, row](qint64 commission) {
+        qint64 total = commission;
+        for (int r = m_grid->FirstDataRow(); r < m_grid->Rows(); ++r)
+            if (r != row)
+                total += units(r, ColCommission);
+        return Money::fromUnits(total).fits();
+    };
+    std::optional<qint64> amount = units(row, ColAmount);
+    switch (col) {
+    case ColQuantity: {
+        const std::optional<qint64> gross = QxLineMath::times(value, units(row, ColPrice));
+        amount = gross ? QxLineMath::percentOf(*gross, units(row, ColDiscount)) : std::nullopt;
+        if (!amount)
+            return false;
+        cells->append({ColAmount, *amount});
+        [[fallthrough]];
+    }
+    case ColRatio: {
+        const std::optional<qint64> commission =
+            QxLineMath::percentOf(*amount, col == ColRatio ? value : units(row, ColRatio));
+        if (!commission || !totalFits(*commission))
+            return false;
+        cells->append({ColCommission, *commission});
+        return true;
+    }
+    case ColCommission: {
+        if (!totalFits(value))
+            return false;
+        if (*amount == 0)
+            return true;
+        const std::optional<qint64> ratio = QxLineMath::quotient2(value * 100, *amount);
+        if (!ratio)
+            return false;
+        cells->append({ColRatio, *ratio});
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 qint64 PGD_Add::SumHJ()

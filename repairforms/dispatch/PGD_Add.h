@@ -109,6 +109,9 @@ private:
     void fillLine(int row, const Recordset& rs);
     void takeItem(int row, QObject* item);
     void cellEdited(int row, int col);
+    // The cells an edit of quantity, ratio or commission to `typed` sets, worked out; false when
+    // a number typed or worked out would not fit in Money.
+    bool following(int row, int col, const QString& typed, QList<std::pair<int, qint64>>* cells) const;
     QString cell(int row, int col) const;
     qint64 units(int row, int col) const;
     void put(int row, int col, qint64 units);

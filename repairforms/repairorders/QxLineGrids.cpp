@@ -7,6 +7,7 @@
 #include "AmountText.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "EditTextRules.h"
 #include "PickerObjects.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
@@ -257,6 +258,18 @@ void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2
                 *display = name;
             }
         }
+        return;
+    }
+    if (grid->Col() == c.percent) {
+        // Not a number column of the grid's own, yet only a number is a percentage: letters
+        // would count as 0 and make the line free.
+        QString plain;
+        if (!EditTextRules::acceptsNumber(text, EditTextRules::TypeDouble, &plain)) {
+            grid->RefuseEdit();
+            return;
+        }
+        if (!refuseOverflow(kind, row, grid->Col(), plain))
+            *display = plain;
         return;
     }
     if (refuseOverflow(kind, row, grid->Col(), text))

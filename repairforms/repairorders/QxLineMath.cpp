@@ -22,11 +22,6 @@ __int128 divideRounded128(__int128 numerator, __int128 denominator)
     return negative ? -result : result;
 }
 
-qint64 divideRounded(__int128 numerator, __int128 denominator)
-{
-    return qint64(divideRounded128(numerator, denominator));
-}
-
 // a × factor / b rounded to two decimals, in ten-thousandths.
 __int128 scaledQuotient2(qint64 a, qint64 factor, qint64 b)
 {
@@ -38,21 +33,6 @@ __int128 scaledQuotient2(qint64 a, qint64 factor, qint64 b)
 } // namespace
 
 namespace QxLineMath {
-
-qint64 times(qint64 a, qint64 b)
-{
-    return divideRounded(__int128(a) * b, kUnitsPerOne);
-}
-
-qint64 percentOf(qint64 amount, qint64 percent)
-{
-    return divideRounded(__int128(amount) * percent, 100 * kUnitsPerOne);
-}
-
-qint64 quotient2(qint64 a, qint64 b)
-{
-    return qint64(scaledQuotient2(a, 1, b));
-}
 
 QString& valueOf(Line& line, Edited edited)
 {
@@ -209,6 +189,32 @@ bool fillFromPrice(Line& line, qint64 priceUnits)
     line.amount = text(*amount);
     line.payable = text(*payable);
     return true;
+}
+
+namespace {
+
+std::optional<qint64> unitsOf(Checked m)
+{
+    if (!m)
+        return std::nullopt;
+    return m->units();
+}
+
+} // namespace
+
+std::optional<qint64> times(qint64 a, qint64 b)
+{
+    return unitsOf(Money::fromUnits(a).times(Money::fromUnits(b)));
+}
+
+std::optional<qint64> percentOf(qint64 amount, qint64 percent)
+{
+    return unitsOf(Money::fromUnits(amount).times(Money::fromUnits(percent), 100));
+}
+
+std::optional<qint64> quotient2(qint64 a, qint64 b)
+{
+    return unitsOf(backwards(Money::fromUnits(a), 1, Money::fromUnits(b)));
 }
 
 }

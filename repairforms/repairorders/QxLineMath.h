@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The amounts of one line of a repair document after one of its cells was edited: quantity q,
 // unit price u, amount a = q × u, percentage payable p and payable v = a × p / 100. Warranty
 // (三包) and claim (索赔) lines cost the customer nothing: their percentage and payable are 0.
@@ -36,10 +38,11 @@ bool fillFromPrice(Line& line, qint64 priceUnits);
 
 bool isWarranty(const QString& nature);
 
-// Arithmetic in ten-thousandths (AmountText), rounded half away from zero.
-qint64 times(qint64 a, qint64 b);
-qint64 percentOf(qint64 amount, qint64 percent);
+// Arithmetic in ten-thousandths (AmountText), rounded half away from zero; empty when the result
+// does not fit in Money, so that a caller refuses it instead of keeping a wrapped number.
+std::optional<qint64> times(qint64 a, qint64 b);
+std::optional<qint64> percentOf(qint64 amount, qint64 percent);
 // a / b, rounded to two decimals; 0 when b is 0.
-qint64 quotient2(qint64 a, qint64 b);
+std::optional<qint64> quotient2(qint64 a, qint64 b);
 
 }

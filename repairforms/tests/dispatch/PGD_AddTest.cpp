@@ -227,6 +227,60 @@ TEST_P(PGD_AddTest, TypedCellsStandAndTheAmountsFollow)
     EXPECT_EQ(cell(row, PGD_Add::ColRemark), QStringLiteral("加急"));
 }
 
+// A quantity, ratio or commission whose amount, commission, ratio or 提成合计 would not fit in what
+// both backends keep exactly is refused in the cell it is typed into with the cell's wrong-input
+// text; the line and the total stay as they were (a ratio of 200 on an amount of 99999999999 once
+// gave a commission of 199999999998).
+TEST_P(PGD_AddTest, ANumberWhoseResultWouldNotFitIsRefusedWhereItIsTyped)
+{
+    startOrder10();
+    const int row = rowOf(102);
+    const struct {
+        const char* what;
+        int setCol;  // a cell of the line set first, put back afterwards
+        const char* setText;
+        int col;
+        const char* typed;
+        const char* message;
+    } table[] = {
+        {"a ratio whose commission would not fit", PGD_Add::ColAmount, "99999999999", PGD_Add::ColRatio, "200",
+         "提成比例(%)输入有误，请重新输入！"},
+        {"a ratio beyond the limit", PGD_Add::ColAmount, "1", PGD_Add::ColRatio, "100000000000",
+         "提成比例(%)输入有误，请重新输入！"},
+        {"a commission whose ratio would not fit", PGD_Add::ColAmount, "0.01", PGD_Add::ColCommission, "99999999999",
+         "提成金额输入的数字有误，请重新输入！"},
+        {"a commission that fits but not the total", PGD_Add::ColAmount, "99999999999", PGD_Add::ColCommission,
+         "99999999999", "提成金额输入的数字有误，请重新输入！"},
+        {"a quantity whose amount would not fit", PGD_Add::ColPrice, "99999999999", PGD_Add::ColQuantity, "2",
+         "数量输入的数字有误，请重新输入！"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        const QString kept = cell(row, c.setCol);
+        grid()->SetCell(row, c.setCol, QString::fromUtf8(c.setText));
+        const QStringList before = {cell(row, PGD_Add::ColQuantity), cell(row, PGD_Add::ColAmount),
+                                    cell(row, PGD_Add::ColRatio), cell(row, PGD_Add::ColCommission)};
+        const qsizetype shown = dialogs.shown().size();
+        type(row, c.col, QString::fromUtf8(c.typed));
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(QStringList({cell(row, PGD_Add::ColQuantity), cell(row, PGD_Add::ColAmount),
+                               cell(row, PGD_Add::ColRatio), cell(row, PGD_Add::ColCommission)}),
+                  before);
+        EXPECT_EQ(total(), QStringLiteral("23"));
+        for (QLineEdit* editor : grid()->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+            if (!editor->isHidden())
+                QTest::keyClick(editor, Qt::Key_Escape);
+        grid()->SetCell(row, c.setCol, kept);
+    }
+
+    // The largest commission whose total fits is taken, and its ratio follows.
+    type(row, PGD_Add::ColCommission, QStringLiteral("99999999991"));
+    EXPECT_EQ(cell(row, PGD_Add::ColCommission), QStringLiteral("99999999991"));
+    EXPECT_EQ(cell(row, PGD_Add::ColRatio), QStringLiteral("99999999991"));
+    EXPECT_EQ(total(), QStringLiteral("99999999999"));
+}
+
 // Saved, reloaded, changed and deleted, each told to the open forms; the list that opened the form
 // is told when it closes. The delete leaves 提成合计 as it was.
 TEST_P(PGD_AddTest, ADispatchIsSavedReloadedEditedAndDeleted)

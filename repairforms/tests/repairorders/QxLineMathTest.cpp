@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "Money.h"
 #include "QxLineMath.h"
 
 namespace {
@@ -119,6 +120,35 @@ TEST(QxLineMath, ALineThatWouldNotFitIsRefusedUntouched)
     Line picked = line("99999999999", "", "", "", "");
     EXPECT_FALSE(QxLineMath::fillFromPrice(picked, 20 * 10000)) << describe(picked);
     EXPECT_TRUE(same(picked, line("99999999999", "", "", "", ""))) << describe(picked);
+}
+
+// Products and quotients in ten-thousandths round half away from zero; one whose result would not
+// fit in Money is empty, never wrapped (99999999999 × 200% once came back as 199999999998).
+TEST(QxLineMath, ArithmeticRefusesWhatWouldNotFit)
+{
+    constexpr qint64 one = 10000;
+    constexpr qint64 max = Money::maxExactUnits;
+    const struct {
+        const char* what;
+        std::optional<qint64> result;
+        std::optional<qint64> expected;
+    } table[] = {
+        {"times rounds", QxLineMath::times(3 * one, 12345), 37035},
+        {"times rounds a negative away from zero", QxLineMath::times(-5, 5000), -3},
+        {"times at the limit", QxLineMath::times(max, one), max},
+        {"times beyond the limit", QxLineMath::times(max, 2 * one), std::nullopt},
+        {"times of huge numbers", QxLineMath::times(max, max), std::nullopt},
+        {"percentOf rounds half away from zero", QxLineMath::percentOf(3, 50 * one), 2},
+        {"percentOf at the limit", QxLineMath::percentOf(max, 100 * one), max},
+        {"percentOf beyond the limit", QxLineMath::percentOf(max, 200 * one), std::nullopt},
+        {"percentOf of a negative beyond the limit", QxLineMath::percentOf(-max, 101 * one), std::nullopt},
+        {"quotient2 to two decimals", QxLineMath::quotient2(one, 3 * one), 3300},
+        {"quotient2 by zero", QxLineMath::quotient2(one, 0), 0},
+        {"quotient2 beyond the limit", QxLineMath::quotient2(100 * max, 100), std::nullopt},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(row.result, row.expected) << row.what;
+    }
 }
 
 TEST(QxLineMath, APickedProductTakesOneAtFullPriceUnlessTheLineSaysOtherwise)

@@ -208,6 +208,40 @@ TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
               Money::maxExact());
 }
 
+// 折扣% takes only a number, as the number cells do: text that is no number is refused with the
+// cell's wrong-input text and the line stays as it was (letters once counted as 0, making the
+// line free); a number, full-width digits too, recomputes the payable.
+TEST_P(Qx_AddLinesTest, APercentageThatIsNoNumberIsRefused)
+{
+    open(0);
+    show();
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    typeCell(QxLines::Parts, 1, 1, QStringLiteral("YP001"));
+    const QString part = QStringLiteral("YP001|全合成机油|1|380|380|100|380|维修");
+    ASSERT_EQ(lineText(QxLines::Parts, 1), part);
+    const int percent = QxLines::columnsOf(QxLines::Parts).percent;
+
+    for (const char* typed : {"abc", "九折", "90abc", "9 0"}) {
+        SCOPED_TRACE(typed);
+        const qsizetype shown = dialogs.shown().size();
+        typeCell(QxLines::Parts, 1, percent, QString::fromUtf8(typed));
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("折扣%输入有误，请重新输入！"));
+        EXPECT_EQ(lineText(QxLines::Parts, 1), part);
+        EXPECT_EQ(box(QxBox::Total)->Text(), QStringLiteral("380"));
+        for (QLineEdit* editor : grid(QxLines::Parts)->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+            if (!editor->isHidden())
+                QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    const qsizetype shown = dialogs.shown().size();
+    typeCell(QxLines::Parts, 1, percent, QStringLiteral("８０"));
+    EXPECT_EQ(dialogs.shown().size(), shown);
+    EXPECT_EQ(lineText(QxLines::Parts, 1), QStringLiteral("YP001|全合成机油|1|380|380|80|304|维修"));
+    EXPECT_EQ(box(QxBox::Total)->Text(), QStringLiteral("304"));
+}
+
 // --- maintenance ------------------------------------------------------------------------------------
 
 // The vehicle of a new order has due maintenance: it is offered once, the chosen items come in as
