@@ -100,6 +100,8 @@ void DocumentListForm::buildFrame()
     QFrame* holder = listFrame();
     holder->setObjectName(QStringLiteral("picHolder"));
     grid()->setObjectName(QStringLiteral("Vs(3)"));
+    // The editor's find and filter offer the list's columns, not those of a line tab.
+    setProperty("listGrid", grid()->objectName());
     auto* legendRow = new QHBoxLayout;
     auto* above = new QLabel(QStringLiteral("以上单据："), holder);
     above->setObjectName(QStringLiteral("lbl(0)"));
@@ -471,7 +473,8 @@ VSFlexGrid* DocumentListForm::focusedGrid() const
 
 bool DocumentListForm::Find(const QVariant& pvData)
 {
-    VSFlexGrid* target = focusedGrid();
+    // The editor's criteria name the list's columns; only the grid's own asking follows the focus.
+    VSFlexGrid* target = pvData.isNull() ? focusedGrid() : grid();
     QString refusal;
     // The editor's find dialog names fields and values; without them the grid helper asks.
     if (const std::optional<bool> found = ListRows::find(target, pvData, &refusal)) {
@@ -496,7 +499,7 @@ bool DocumentListForm::FindNext()
 
 bool DocumentListForm::Filter(const QVariant& pvData)
 {
-    VSFlexGrid* target = focusedGrid();
+    VSFlexGrid* target = pvData.isNull() ? focusedGrid() : grid();
     QList<FilterCriterion> criteria;
     QString refusal;
     if (!FindCriteria::read(pvData, FindCriteria::FilterKind, &criteria, &refusal)) {

@@ -69,6 +69,8 @@ SelCar::~SelCar()
 
 void SelCar::buildControls()
 {
+    // Wide enough for the list's shown columns side by side, yet inside a 1366x768 screen.
+    resize(960, 500);
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* searchLabel = new QLabel(QStringLiteral("查询(&B):"), this);

@@ -92,6 +92,12 @@ QList<FilterField> EditorFind::fieldsOf(const QWidget* form)
         }
         return fields;
     }
+    // A form with more grids than its list (a document list's line tabs) names its list grid.
+    const QString listGrid = form->property("listGrid").toString();
+    if (!listGrid.isEmpty()) {
+        if (const auto* grid = form->findChild<const VSFlexGrid*>(listGrid))
+            return fieldsOfGrid(grid);
+    }
     for (const VSFlexGrid* grid : form->findChildren<VSFlexGrid*>()) {
         fields = fieldsOfGrid(grid);
         if (!fields.isEmpty())

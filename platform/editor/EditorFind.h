@@ -20,6 +20,8 @@ class VSFlexGrid;
 //    empty), "type": "text", "number", "integer" or "date" (text when absent) }. It wins over the grid, so a
 //    card without a list, or a form whose grid columns are not its columns, names its own fields;
 //    an empty list offers none.
+//  - else the columns of the grid the form names in its "listGrid" property (the grid's
+//    objectName), when it has one of that name;
 //  - else the columns of the form's first list grid (VSFlexGrid) whose key names a plain column:
 //    the key comes from the grid's invokable ColKey(int col), the caption from the first fixed
 //    row, the type from ColDataType. Hidden columns are left out.

@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
 
 #include "DialogService.h"
+#include "ListGridView.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
 #include "PickerService.h"
@@ -330,6 +332,27 @@ TEST_P(SelCarTest, ThePickerServiceServesItUnderPdmcar)
     EXPECT_EQ(code, QStringLiteral("3"));
     ASSERT_TRUE(service->Selection());
     EXPECT_EQ(service->Selection()->property("s公司名称").toString(), QStringLiteral("城东物流"));
+}
+
+// The picker's window opens at the picker's own size (within the screen, as the picker service
+// opens it): at 1366x768 the clerk sees every column the list shows without scrolling sideways.
+TEST_P(SelCarTest, ItsWindowShowsEveryColumnAt1366x768)
+{
+    SelCar& form = open();
+    const QSize window = form.size().expandedTo(form.sizeHint()).boundedTo(QSize(1366, 768) * 0.95);
+    form.resize(window);
+    form.show();
+    QApplication::processEvents();
+    auto* view = form.grid()->findChild<ListGridView*>();
+    ASSERT_NE(view, nullptr);
+    constexpr int TwipsPerPixel = 15;
+    int columns = 0;
+    for (int col = 0; col < form.grid()->Cols(); ++col) {
+        if (!form.grid()->ColHidden(col))
+            columns += form.grid()->ColWidth(col) / TwipsPerPixel;
+    }
+    EXPECT_LE(columns, view->viewport()->width()) << "window " << window.width() << "x" << window.height();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 }
 
 GD_INSTANTIATE_DB_TEST(SelCarTest);

@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "DocumentLinesPane.h"
+#include "EditorFind.h"
 #include "FormMessage.h"
 #include "LayoutFile.h"
 #include "NavToolbar.h"
@@ -9,7 +10,11 @@
 #include "ParameterCollection.h"
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -408,6 +413,53 @@ TEST_P(Qx_SActionsTest, EditorCommandsCarryTheListsNumber)
     QSignalSpy unload(&list(), &Qx_S::UnLoad);
     click("close");
     EXPECT_EQ(unload.size(), 1);
+}
+
+// The editor's find and filter offer the list's own columns, not those of a line tab under it,
+// and act on the list even when a line tab had the focus.
+TEST_P(Qx_SActionsTest, EditorFindAndFilterWorkOnTheListsOwnColumns)
+{
+    loadedList();
+    VSFlexGrid* parts = list().lines()->grid(1);
+    list().lines()->selectTab(QStringLiteral("pj"));
+    QApplication::setActiveWindow(&list());
+    parts->setFocus();
+    QApplication::processEvents();
+
+    ScriptedDialogs dialogs;
+    QStringList offered;
+    dialogs.onModal([&](QWidget* window) {
+        auto* fields = window->findChild<QComboBox*>(QStringLiteral("cboField"));
+        ASSERT_NE(fields, nullptr);
+        for (int i = 0; i < fields->count(); ++i)
+            offered << fields->itemText(i);
+        fields->setCurrentText(QStringLiteral("维修单号"));
+        window->findChild<QComboBox*>(QStringLiteral("cboOperator"))->setCurrentText(QStringLiteral("等于"));
+        window->findChild<QLineEdit*>(QStringLiteral("txtFind"))->setText(QStringLiteral("WX102"));
+        window->findChild<QPushButton*>(QStringLiteral("cmdFind"))->click();
+    });
+    EditorFind find;
+    EXPECT_TRUE(find.find(&list(), &list()));
+    EXPECT_TRUE(offered.contains(QStringLiteral("维修单号"))) << offered.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("车牌号")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("项目编码"))) << "a line tab's column";
+    EXPECT_EQ(grid()->Row(), rowOf(QStringLiteral("102")));
+
+    dialogs.onModal([&](QWidget* window) {
+        window->findChild<QComboBox*>(QStringLiteral("cboField(0)"))->setCurrentText(QStringLiteral("车牌号"));
+        window->findChild<QComboBox*>(QStringLiteral("cboOperator(0)"))->setCurrentText(QStringLiteral("等于"));
+        window->findChild<QLineEdit*>(QStringLiteral("txtValue(0)"))->setText(QStringLiteral("粤B2002"));
+        window->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    parts->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(find.filter(&list(), &list()));
+    QStringList shown;
+    for (int row = grid()->FixedRows(); row < grid()->Rows(); ++row) {
+        if (!grid()->RowHidden(row) && !grid()->TextMatrix(row, Qx_S::ColId).isEmpty())
+            shown << grid()->TextMatrix(row, Qx_S::ColId);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("104"), QStringLiteral("102")}));
 }
 
 GD_INSTANTIATE_DB_TEST(Qx_SActionsTest);
