@@ -30,6 +30,7 @@ CardForm::Model cardModel(const DocumentModel& document)
     card.table = document.headerTable;
     card.keyColumn = document.keyColumn;
     card.select = document.select;
+    card.countTable = document.countTable;
     card.formTitle = document.formTitle;
     card.libraryTitle = document.formTitle;
     card.layoutName = document.layoutName;

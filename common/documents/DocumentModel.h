@@ -68,6 +68,7 @@ struct DocumentModel
     QString headerTable;     // the header row, keyed by keyColumn
     QString keyColumn;
     QString select;          // the documents with every column the form shows (the card's record source)
+    QString countTable;      // what the record position counts (CardForm::Model::countTable); empty: select
     QString formTitle;       // names the form in its failures and titles its reports
     QString layoutName;      // the layout file is <layoutName><program number>
     QString lineTable;       // its lines, keyed by lineKeyColumn, pointing back by keyColumn

@@ -439,6 +439,12 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
     return read;
 }
 
+void CardForm::countAmongRecords()
+{
+    // A filter may name a column that select joins in: then only select counts right.
+    m_records.setCountTable(m_filter.isEmpty() ? m_model.countTable : QString());
+}
+
 SqlCondition CardForm::recordSet() const
 {
     SqlCondition set;
@@ -470,6 +476,7 @@ bool CardForm::navigate(int direction)
     }
     QString position;
     Recordset rs;
+    countAmongRecords();
     const QVariant result = m_records.MoveRecord(position, rs, m_model.select, condition, values, direction, m_id,
                                                  m_model.keyColumn, 1);
     return showResult(result, rs, position, false);
@@ -488,6 +495,7 @@ bool CardForm::findWith(const QString& condition, const QVariantMap& values, boo
     }
     QString position;
     Recordset rs;
+    countAmongRecords();
     const QVariant result = m_records.FindRecord(position, rs, m_model.select, within, condition, bound,
                                                  m_model.keyColumn);
     return showResult(result, rs, position, keepWhenMissing);
@@ -516,6 +524,7 @@ bool CardForm::showRecordOf(qint64 id)
     values.insert(QStringLiteral("gd_shown"), id);
     QString position;
     Recordset rs;
+    countAmongRecords();
     const QVariant result = m_records.FindRecord(position, rs, m_model.select, set.text,
                                                  QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), values,
                                                  m_model.keyColumn);

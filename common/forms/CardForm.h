@@ -53,6 +53,11 @@ public:
         QString table{};         // where new records go; new ids are taken for it and keyColumn
         QString keyColumn{};     // the record's id
         QString select{};        // the rows the card moves among, with every column it shows and finds
+        // The table whose rows the position "n/m" counts, in place of select (empty: select). Only
+        // where select adds columns to it by left joins on unique keys, so that it holds one row
+        // for each of the table's rows, and recordSet names only the table's columns; while a
+        // filter is set the card counts select.
+        QString countTable{};
         QString formTitle{};     // names the failures ("<formTitle>-->FindData::") and titles the delete's events
         QString libraryTitle{};  // the control library's title, for its messages and failures
         QString layoutName{};    // the layout file is <layoutName><program number>
@@ -298,6 +303,8 @@ private:
     void display(const Recordset& rs, const QString& position);
     bool moveFromUser(int direction);
     bool navigate(int direction);
+    // Names the table the position counts for the next move or find.
+    void countAmongRecords();
     // Shows the first row of the set (and the filter) that meets the condition.
     bool findWith(const QString& condition, const QVariantMap& values, bool keepWhenMissing);
     bool showResult(const QVariant& result, const Recordset& rs, const QString& position, bool keepWhenMissing);

@@ -45,6 +45,7 @@ const BoxInfo Boxes[Car::BoxCount] = {
 
 Car::Car(QWidget* parent)
     : CardForm({.table = QStringLiteral("pdmcar"), .keyColumn = QStringLiteral("ID"), .select = VehicleData::cardSelect(),
+                .countTable = QStringLiteral("pdmcar"),  // the owner is joined by its key
                 .formTitle = QStringLiteral("CarAdd"), .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Car"),
                 .versionColumn = QStringLiteral("rowver")},
                parent)

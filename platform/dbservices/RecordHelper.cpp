@@ -297,8 +297,9 @@ bool RecordHelper::countPosition(QString& position, const QString& from, const Q
 {
     QVariantMap bound = values;
     bound.insert(QStringLiteral("gd_key"), key);
+    const QString counted = isIdentifier(m_countTable) ? m_countTable : from;
     const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
-                                 .arg(keyColumn, from, where);
+                                 .arg(keyColumn, counted, where);
     SqlCommand count = m_db->Command(countSql);
     bindAll(count, bound);
     const Recordset counts = count.Recordset();

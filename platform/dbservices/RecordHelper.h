@@ -93,6 +93,13 @@ public:
     // Empty when the date falls into `period` under the closing day; otherwise why it does not.
     static QString CheckPeriod(const QVariant& date, int period, int closingDay);
 
+    // The table the position "n/m" is counted in, in place of the source, for the moves and finds
+    // that follow (empty: the source, as it is). Name it only where counting it gives the source's
+    // count: the source holds one row for each of its rows, by key (it adds columns by left joins
+    // on unique keys), and the conditions touch only its columns. It spares the count every join
+    // of every row.
+    void setCountTable(const QString& table) { m_countTable = table; }
+
     QString lastError() const { return m_error; }
 
     static QString counterTable() { return QStringLiteral("xt_ids"); }
@@ -113,4 +120,5 @@ private:
 
     QPointer<Database> m_db;
     QString m_error;
+    QString m_countTable;
 };

@@ -82,6 +82,7 @@ DocumentModel PGD_Add::model()
     m.headerTable = QStringLiteral("qxdj");
     m.keyColumn = QStringLiteral("单据ID");
     m.select = HeaderSelect;
+    m.countTable = m.headerTable;  // the joins add columns by unique keys
     m.formTitle = Title;
     m.layoutName = Title;
     m.lineTable = QStringLiteral("qxdjmxpg");

@@ -97,6 +97,7 @@ DocumentModel Qx_Add::model()
     m.select = QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
                               "pdmcar.车型,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
                               " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID) left join pdmhy on qxdj.会员ID=pdmhy.会员ID");
+    m.countTable = m.headerTable;  // the joins add columns by unique keys
     m.formTitle = QStringLiteral("Qx_Add");
     m.layoutName = QStringLiteral("Qx_Add");
     m.lineTable = QStringLiteral("qxdjmx");

@@ -22,6 +22,7 @@
 #include "RecordingHost.h"
 #include "ScriptedDialogs.h"
 #include "ListPicker.h"
+#include "VehicleData.h"
 #include "VehicleFixture.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -359,6 +360,71 @@ TEST_P(CarTest, AFilterNarrowsNavigationAndFindUntilItIsLifted)
     form.Filter(QVariantList{QVariantList{QVariantList{QString(), QStringLiteral("车牌号 like")}}, QVariantList{}});
     form.RecordTop();
     EXPECT_EQ(form.GetID(), 3);
+}
+
+// The card counts its position in pdmcar, the owner being joined by its key; a filter, which may
+// name the owner's columns, counts the whole select. Either way the label shows what a count over
+// the select with the filter gives, after each move, a save and a delete.
+TEST_P(CarTest, ThePositionIsTheSelectsCountAfterEveryMoveSaveAndDelete)
+{
+    struct PositionCase
+    {
+        const char* name;
+        const char* value;      // the filter's value; null: no filter
+        const char* criterion;  // the filter's field and operator
+        const char* where;      // the same rows of the select, for the full count
+    };
+    const PositionCase cases[] = {
+        {"no filter", nullptr, "", "1=1"},
+        {"filter on the vehicle's column", "浙B", "车牌号 like", "车牌号 like '浙B%'"},
+        {"filter on the joined owner", "张伟", "公司名称=", "公司名称 = '张伟'"},
+        {"one row", "李娜", "公司名称=", "公司名称 = '李娜'"},
+        {"empty result", "沪", "车牌号 like", "车牌号 like '沪%'"},
+    };
+    const QString select = QStringLiteral("select count(*) from (%1) v").arg(VehicleData::cardSelect());
+    for (const PositionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("delete from pdmcar")));
+        addVehicle(3, QStringLiteral("浙A10003"), 1);
+        addVehicle(5, QStringLiteral("浙B10005"), 1);
+        addVehicle(7, QStringLiteral("浙B10007"), 1);
+        addVehicle(9, QStringLiteral("浙B10009"), 2);
+        Car& form = open();
+        if (c.value)
+            form.Filter(QVariantList{QVariantList{QVariantList{QString::fromUtf8(c.value), QString::fromUtf8(c.criterion)}},
+                                     QVariantList{}});
+        const QString where = QString::fromUtf8(c.where);
+        const auto expected = [&]() {
+            const qint64 id = form.GetID();
+            if (id == 0)
+                return QStringLiteral("记录：0/0");
+            return QStringLiteral("记录：%1/%2")
+                .arg(count(QStringLiteral("%1 where %2 and ID <= %3").arg(select, where).arg(id)))
+                .arg(count(QStringLiteral("%1 where %2").arg(select, where)));
+        };
+        const struct {
+            const char* what;
+            bool (Car::*move)();
+        } moves[] = {{"first", &Car::RecordTop}, {"next", &Car::RecordNext}, {"last", &Car::RecordBottom},
+                     {"previous", &Car::RecordPrevious}};
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.what);
+            (form.*move.move)();
+            EXPECT_EQ(host.count("ErrMessage"), 0) << host.last("ErrMessage").value(0).toString().toStdString();
+            EXPECT_EQ(recordLabel(), expected());
+        }
+        if (form.GetID() == 0)
+            continue;
+        ASSERT_TRUE(form.FileEdit());
+        type(Car::BoxRemark, QStringLiteral("换过轮胎"));
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(form.FileSave());
+        EXPECT_EQ(recordLabel(), expected()) << "saved";
+        dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
+        ASSERT_TRUE(form.FileDelete());
+        EXPECT_EQ(recordLabel(), expected()) << "deleted";
+        host.clear();
+    }
 }
 
 TEST_P(CarTest, EveryFieldOfferedToTheFindDialogCanBeSearched)

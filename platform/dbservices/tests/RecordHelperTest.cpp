@@ -288,6 +288,75 @@ TEST_P(RecordHelperDb, FindRecordWithinTheConditionWithBoundValues)
                      .isEmpty());
 }
 
+// The card's select adds 公司名称 by a left join on the partner's key, so the position may be
+// counted in pdmcar alone: after every move, a save (the new row read back) and a delete it is the
+// position a count over the whole select gives.
+TEST_P(RecordHelperDb, ThePositionCountedInTheHeaderTableIsTheSelectsPosition)
+{
+    struct CountCase
+    {
+        const char* name;
+        const char* condition;
+        qint64 partner;  // bound as :p
+        qint64 added;    // the partner of the row the save adds
+    };
+    const CountCase cases[] = {
+        {"several rows", "往来ID = :p", 1, 1},
+        {"one row", "往来ID = :p", 2, 2},
+        {"empty until the save", "往来ID = :p", 9, 9},
+        {"the save adds outside the set", "往来ID = :p AND ID <> 0", 1, 2},
+    };
+    RecordHelper full(&db());
+    helper.setCountTable(QStringLiteral("pdmcar"));
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcar")));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (10, '京A10', 1), (20, 'O''B20', 1), "
+                                        "(30, '京B30', 1), (40, '京A40', 1), (50, '京B50', 2)")));
+        const QString condition = QString::fromUtf8(c.condition);
+        const QVariantMap values{{QStringLiteral("p"), c.partner}};
+        qint64 current = 0;
+        // Both helpers take the same step; the row and the position must agree.
+        auto step = [&](const char* what, auto&& take) {
+            SCOPED_TRACE(what);
+            QString fast = QStringLiteral("stale");
+            QString counted = QStringLiteral("stale");
+            Recordset fastRow;
+            Recordset countedRow;
+            const QVariant fastResult = take(helper, fast, fastRow);
+            const QVariant countedResult = take(full, counted, countedRow);
+            EXPECT_EQ(fastResult.isNull(), countedResult.isNull());
+            EXPECT_EQ(fastResult.toString(), countedResult.toString());
+            EXPECT_EQ(fast, counted);
+            if (!countedRow.IsEmpty()) {
+                ASSERT_FALSE(fastRow.IsEmpty());
+                current = countedRow.Fields(QStringLiteral("ID")).toLongLong();
+                EXPECT_EQ(fastRow.Fields(QStringLiteral("ID")).toLongLong(), current);
+                EXPECT_EQ(fastRow.Fields(QStringLiteral("公司名称")).toString(), countedRow.Fields(QStringLiteral("公司名称")).toString());
+            }
+        };
+        auto move = [&](int direction) {
+            return [&, direction](RecordHelper& h, QString& position, Recordset& rs) {
+                return h.MoveRecord(position, rs, carSelect, condition, values, direction, current, QStringLiteral("ID"));
+            };
+        };
+        step("first", move(RecordHelper::First));
+        step("next", move(RecordHelper::Next));
+        step("last", move(RecordHelper::Last));
+        step("previous", move(RecordHelper::Previous));
+
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (35, '京C35', %1)").arg(c.added)));
+        step("saved", [&](RecordHelper& h, QString& position, Recordset& rs) {
+            return h.FindRecord(position, rs, carSelect, condition, QStringLiteral("ID = 35"), values, QStringLiteral("ID"));
+        });
+        step("after the save", move(RecordHelper::Last));
+
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcar WHERE ID = %1").arg(current)));
+        step("after the delete", move(RecordHelper::Next));
+        step("first after the delete", move(RecordHelper::First));
+    }
+}
+
 GD_INSTANTIATE_DB_TEST(RecordHelperDb);
 
 TEST(RecordHelper, DatesAndPeriods)
