@@ -405,10 +405,12 @@ QString TenYearAccountSet::key(double scale)
         files << it.next();
     files << QStringLiteral(GD_GENERATOR_SOURCE);
     files.sort();
+    // Names relative to the source tree, so that every checkout of the same sources finds the same set.
+    const QDir sources(QStringLiteral(GD_SCHEMA_SOURCE_DIR "/.."));
     for (const QString& path : files) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
-            hash.addData(path.toUtf8());
+            hash.addData(sources.relativeFilePath(path).toUtf8());
             hash.addData(file.readAll());
         }
     }
@@ -458,9 +460,6 @@ QString TenYearAccountSet::keptSqliteFile(double scale)
 
 std::unique_ptr<TestDatabase> TenYearAccountSet::open(const QString& backend, double scale)
 {
-    // One set per scale for the whole run: its key reads every schema file.
-    static const TestDatabase::Contents kept = contents(scale);
-    static const double keptScale = scale;
-    const TestDatabase::Contents made = keptScale == scale ? kept : contents(scale);
+    const TestDatabase::Contents made = contents(scale);
     return std::make_unique<TestDatabase>(backend, &made, keptSqliteFile(scale));
 }
