@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -35,6 +37,11 @@ bool pgDatabaseExists(Database& admin, const QString& name)
 } // namespace
 
 TestDatabase::TestDatabase(const QString& backend, const Contents* contents)
+    : TestDatabase(backend, contents, QString())
+{
+}
+
+TestDatabase::TestDatabase(const QString& backend, const Contents* contents, const QString& keptSqliteFile)
     : m_backend(backend)
 {
     if (backend == QLatin1String("sqlite")) {
@@ -46,6 +53,13 @@ TestDatabase::TestDatabase(const QString& backend, const Contents* contents)
         m_settings.driver = QStringLiteral("sqlite");
         m_settings.file = m_dir->filePath(QStringLiteral("test.db"));
         m_settings.createIfMissing = true;
+        if (contents && !keptSqliteFile.isEmpty() && QFile::exists(keptSqliteFile)) {
+            if (!QFile::copy(keptSqliteFile, m_settings.file)) {
+                m_error = QStringLiteral("cannot copy %1").arg(keptSqliteFile);
+                return;
+            }
+            contents = nullptr;  // already holds what build would write
+        }
     } else if (backend == QLatin1String("pgsql")) {
         if (!createPg(contents))
             return;
@@ -64,8 +78,25 @@ TestDatabase::TestDatabase(const QString& backend, const Contents* contents)
             m_error = QStringLiteral("cannot fill the test database: %1").arg(error);
             return;
         }
+        if (!keptSqliteFile.isEmpty() && !keepSqliteFile(keptSqliteFile))
+            return;
     }
     m_ready = true;
+}
+
+bool TestDatabase::keepSqliteFile(const QString& path)
+{
+    // Written beside its final name and renamed, so a kept file found by name is always whole.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    if (m_db->Command(QStringLiteral("VACUUM INTO :file")).bind(QStringLiteral("file"), partial).Execute() < 0
+        || !QFile::rename(partial, path)) {
+        m_error = QStringLiteral("cannot keep %1: %2").arg(path, m_db->Errors().Description());
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
 }
 
 TestDatabase::~TestDatabase()

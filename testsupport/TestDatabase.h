@@ -35,6 +35,9 @@ public:
     };
 
     explicit TestDatabase(const QString& backend, const Contents* contents = nullptr);
+    // SQLite: the database built from `contents` is kept as `keptSqliteFile`, and later databases
+    // start as a copy of it instead of running `build` again, so name it after `identity` too.
+    TestDatabase(const QString& backend, const Contents* contents, const QString& keptSqliteFile);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -59,6 +62,7 @@ public:
 
 private:
     bool createPg(const Contents* contents);
+    bool keepSqliteFile(const QString& path);
     bool ensurePgTemplate(Database& admin, const Contents& contents, QString* templateName);
     bool buildPgTemplate(Database& admin, const Contents& contents, const QString& name);
     void dropPg();
