@@ -255,6 +255,27 @@ qint32 ValueConverter::ToLong(const QVariant& value)
     return qint32(v);
 }
 
+qint64 ValueConverter::ToId(const QVariant& value)
+{
+    if (isNull(value))
+        return 0;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double v = value.toDouble();
+        return std::isfinite(v) && std::abs(v) < 9.2e18 ? qint64(std::llround(v)) : 0;
+    }
+    bool ok = false;
+    const qint64 whole = value.toLongLong(&ok);
+    if (ok)
+        return whole;
+    // A text: its sign and the digits that follow, never more than a 64-bit number holds.
+    const QString text = value.toString().trimmed();
+    qsizetype end = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    const qsizetype digits = end;
+    while (end < text.size() && end - digits < 18 && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9'))
+        ++end;
+    return end > digits ? text.left(end).toLongLong() : 0;
+}
+
 int ValueConverter::ToInteger(const QVariant& value)
 {
     return ToLong(value);

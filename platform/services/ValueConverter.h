@@ -19,6 +19,10 @@ public:
     // the result is clamped to the 32-bit range.
     static qint32 ToLong(const QVariant& value);
     static int ToInteger(const QVariant& value);
+    // An id or another whole number as the database keeps it, all 64 bits of it: whole numbers
+    // exactly, a text by its leading whole number ("12abc" is 12, "7.9" is 7), a floating-point
+    // value rounded; Null and any other text give 0.
+    static qint64 ToId(const QVariant& value);
     static double ToDouble(const QVariant& value);
     // Numbers: not 0. Texts: "true", "yes", "on" or a number other than 0.
     static bool ToBoolean(const QVariant& value);

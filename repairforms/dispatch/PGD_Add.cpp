@@ -181,7 +181,7 @@ void PGD_Add::takeParameters(ParameterCollection* parameters)
     if (parameters->Exists(QStringLiteral("lProgID")))
         m_caller = ValueConverter::ToLong(parameters->value(QStringLiteral("lProgID")));
     if (parameters->Exists(QStringLiteral("lQxID")))
-        m_startOrder = qint64(ValueConverter::leadingNumber(ValueConverter::ToText(parameters->value(QStringLiteral("lQxID")))));
+        m_startOrder = ValueConverter::ToId(parameters->value(QStringLiteral("lQxID")));
 }
 
 void PGD_Add::setUpGrid()

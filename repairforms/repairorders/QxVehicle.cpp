@@ -170,8 +170,8 @@ bool insertOwner(Database& db, RecordHelper& records, const QString& name, const
     if (!PartnerCode::firstDetailType(db, CustomerKind, &customers, error))
         return false;
     if (customers <= 0) {
-        customers = qint64(ValueConverter::ToDouble(
-            db.Command(QStringLiteral("select 联系类型ID from pdmlxlx where 属性=2 order by 联系类型ID")).Scalar()));
+        customers = ValueConverter::ToId(
+            db.Command(QStringLiteral("select 联系类型ID from pdmlxlx where 属性=2 order by 联系类型ID")).Scalar());
         if (failed(db, error))
             return false;
     }

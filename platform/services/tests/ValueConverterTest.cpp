@@ -47,6 +47,30 @@ TEST(ValueConverter, NullSafeConversions)
     }
 }
 
+// Ids keep all their digits: no id goes through a floating-point number on its way.
+TEST(ValueConverter, IdsAreWholeNumbersOfSixtyFourBits)
+{
+    const struct
+    {
+        QVariant value;
+        qint64 id;
+    } rows[] = {
+        {QVariant(), 0},
+        {QString(), 0},
+        {QStringLiteral("abc"), 0},
+        {QVariant(qint64(9007199254740993LL)), 9007199254740993LL},  // beyond a double's whole numbers
+        {QStringLiteral("9007199254740993"), 9007199254740993LL},
+        {QStringLiteral(" 12abc"), 12},
+        {QStringLiteral("7.9"), 7},
+        {QStringLiteral("-15"), -15},
+        {QVariant(41.6), 42},
+        {QVariant(1e300), 0},
+        {QVariant(5000000000LL), 5000000000LL},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ValueConverter::ToId(r.value), r.id) << qPrintable(r.value.toString());
+}
+
 TEST(ValueConverter, TextsOfValues)
 {
     struct Row
