@@ -21,7 +21,7 @@ const int VehicleBoxes[] = {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Mod
 
 qint64 idOf(const QVariant& value)
 {
-    return qint64(ValueConverter::ToDouble(value));
+    return ValueConverter::ToId(value);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ const QDate NoDate(1900, 1, 1);
 
 qint64 idOf(const QVariant& value)
 {
-    return qint64(ValueConverter::ToDouble(value));
+    return ValueConverter::ToId(value);
 }
 
 QLabel* mark(const QString& text, const QString& name, QWidget* parent)
