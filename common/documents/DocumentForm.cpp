@@ -11,6 +11,7 @@
 #include "ErrorInfo.h"
 #include "FormMessage.h"
 #include "LogLevel.h"
+#include "ParameterCollection.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
@@ -40,6 +41,11 @@ CardForm::Model cardModel(const DocumentModel& document)
     card.goneText = GoneText;
     card.staleTitle = DocumentForm::operationTitle();
     return card;
+}
+
+QString lineOwner(const DocumentModel& document)
+{
+    return document.lineOwnerColumn.isEmpty() ? document.keyColumn : document.lineOwnerColumn;
 }
 
 QString placeholders(const QString& stem, int count)
@@ -100,6 +106,7 @@ bool DocumentForm::Init(SystemObject* pcSystem, int plCzID, int plID)
     // The document asked for is loaded by the first Refresh; navigation then moves over all of the
     // program's documents, so the card is not opened for one record.
     m_toLoad = plID;
+    m_changed = false;
     return CardForm::Init(pcSystem, plCzID, 0);
 }
 
@@ -117,7 +124,18 @@ bool DocumentForm::initCard()
 bool DocumentForm::Clear()
 {
     emit Message(QString());
+    // A list that opened the form reloads once it is closed after a change.
+    if (m_document.tellsOpenerOnClose && m_changed && system())
+        emit SendMessage(m_opener, FormMessageDocument, QString::number(currentId()), DocumentActionRefresh);
+    m_changed = false;
     return CardForm::Clear();
+}
+
+void DocumentForm::setDesignParameters(ParameterCollection* RHS)
+{
+    if (RHS && RHS->Exists(QStringLiteral("lProgID")))
+        m_opener = ValueConverter::ToLong(RHS->value(QStringLiteral("lProgID")));
+    CardForm::setDesignParameters(RHS);
 }
 
 void DocumentForm::addTitleRow(QHBoxLayout* row, const QString& caption)
@@ -134,11 +152,17 @@ void DocumentForm::addTitleRow(QHBoxLayout* row, const QString& caption)
     record->setObjectName(QStringLiteral("lblRecord"));
     row->addWidget(record);
     setRecordLabel(record);
+    m_recordLabel = record;
 }
 
 SqlCondition DocumentForm::recordSet() const
 {
     SqlCondition set;
+    if (!m_document.ownHeader) {
+        // Shown by its host's id, whichever program wrote the host; never navigated.
+        set.text = QStringLiteral("1=1");
+        return set;
+    }
     set.text = m_document.programColumn + QStringLiteral("=:gd_prog");
     set.values.insert(QStringLiteral("gd_prog"), progId());
     return set;
@@ -153,16 +177,41 @@ bool DocumentForm::Refresh()
     return showRecordOf(m_toLoad);
 }
 
+bool DocumentForm::RecordTop()
+{
+    return m_document.ownHeader && CardForm::RecordTop();
+}
+
+bool DocumentForm::RecordPrevious()
+{
+    return m_document.ownHeader && CardForm::RecordPrevious();
+}
+
+bool DocumentForm::RecordNext()
+{
+    return m_document.ownHeader && CardForm::RecordNext();
+}
+
+bool DocumentForm::RecordBottom()
+{
+    return m_document.ownHeader && CardForm::RecordBottom();
+}
+
 void DocumentForm::showRecord(const Recordset& rs)
 {
     m_toLoad = currentId();
     const QString mark = ValueConverter::ToText(rs.Fields(m_document.markColumn)).trimmed();
-    if (mark == m_document.filledMark)
+    if (!m_document.ownHeader) {
+        // The host's state is not the document's: no marks, and it is the only one there is.
+        if (m_recordLabel)
+            m_recordLabel->setText(QStringLiteral("记录：1/1"));
+    } else if (mark == m_document.filledMark) {
         showMarks(false, false);
-    else if (mark == m_document.auditedMark)
+    } else if (mark == m_document.auditedMark) {
         showMarks(true, false);
-    else if (!m_document.voidMark.isEmpty() && mark == m_document.voidMark)
+    } else if (!m_document.voidMark.isEmpty() && mark == m_document.voidMark) {
         showMarks(false, true);
+    }
     for (int index : {m_document.dateBox, m_document.makeDateBox}) {
         if (jqTxt_S* date = box(index)) {
             const QDateTime day = ValueConverter::toDateTime(date->Text());
@@ -185,6 +234,10 @@ void DocumentForm::clearRecord()
 
 void DocumentForm::newStarted(bool)
 {
+    if (!m_document.ownHeader) {
+        documentStarted();
+        return;
+    }
     QString number;
     // A preview: the number the document would get now; it is taken when the document is saved.
     system()->NextDocumentNumber(progId(), workDate(), number, true);
@@ -265,7 +318,7 @@ bool DocumentForm::UnCheck(CheckParameters*)
 
 bool DocumentForm::auditAllowed(DocumentWork work)
 {
-    if (!system() || currentId() <= 0)
+    if (!system() || currentId() <= 0 || !m_document.ownHeader)
         return false;
     DocumentState state;
     QString error;
@@ -286,7 +339,12 @@ bool DocumentForm::auditAllowed(DocumentWork work)
 
 bool DocumentForm::CheckStatus(const QString&)
 {
-    return m_auditedShown;
+    return m_document.ownHeader && m_auditedShown;
+}
+
+bool DocumentForm::IsDirty()
+{
+    return m_document.reportsDirty && CardForm::IsDirty();
 }
 
 bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
@@ -299,7 +357,8 @@ bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit Message(QStringLiteral("数据正在切换状态"));
     enterState(State::Viewing);
-    showMarks(pbStatus, m_voidShown);
+    if (m_document.ownHeader)
+        showMarks(pbStatus, m_voidShown);
     const bool moved = RecordNext();
     emit Message(QString());
     QApplication::restoreOverrideCursor();
@@ -325,6 +384,11 @@ int DocumentForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const Q
 
 QString DocumentForm::Attributes(const QString& psName)
 {
+    if (psName == QLatin1String("97") && !m_document.findable)
+        return QStringLiteral("nofind");
+    // Without a header of its own there is nothing to audit.
+    if (!m_document.ownHeader)
+        return QString();
     // The header row the editor's audit run locks.
     if (psName == QLatin1String("headertable"))
         return m_document.headerTable;
@@ -332,8 +396,6 @@ QString DocumentForm::Attributes(const QString& psName)
         return m_document.keyColumn;
     if (psName == QLatin1String("98"))
         return QStringLiteral("check");
-    if (psName == QLatin1String("97") && !m_document.findable)
-        return QStringLiteral("nofind");
     return QString();
 }
 
@@ -429,7 +491,7 @@ bool DocumentForm::writeLines(qint64 id, bool, QString* error)
         Database& db = *database();
         // Only lines of this document: an id from elsewhere deletes nothing.
         SqlCommand drop = db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :doc AND %3 IN (%4)")
-                                         .arg(m_document.lineTable, m_document.keyColumn, m_document.lineKeyColumn,
+                                         .arg(m_document.lineTable, lineOwner(m_document), m_document.lineKeyColumn,
                                               placeholders(QStringLiteral("line"), int(removed.size()))));
         drop.bind(QStringLiteral("doc"), id);
         for (int i = 0; i < removed.size(); ++i)
@@ -444,6 +506,7 @@ bool DocumentForm::writeLines(qint64 id, bool, QString* error)
 
 void DocumentForm::announceChange(Change change, qint64 id)
 {
+    m_changed = true;
     const int action = change == Change::Added     ? DocumentActionNew
                        : change == Change::Changed ? DocumentActionSaved
                                                    : DocumentActionDeleted;
@@ -537,14 +600,7 @@ bool DocumentForm::FileDelete()
         bool deleted = transaction.active() && lockHeader(id, &refusal, &error)
                        && deleteRefusal(id, &refusal, &error) && refusal.isEmpty();
         if (deleted) {
-            const Recordset row = db.Command(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :id")
-                                                 .arg(m_document.numberColumn, m_document.dateColumn,
-                                                      m_document.headerTable, m_document.keyColumn))
-                                      .bind(QStringLiteral("id"), id)
-                                      .Recordset();
-            released = row.isValid() && !row.Eof()
-                       && system()->ReleaseDocumentNumber(progId(), ValueConverter::toDateTime(row.Fields(1)).date(),
-                                                          ValueConverter::ToText(row.Fields(0)));
+            released = !m_document.ownHeader || releaseNumber(id);
             deleted = released && deleteRecord(id, &done, &statementError) && transaction.commit();
         }
         if (!deleted) {
@@ -573,26 +629,48 @@ bool DocumentForm::FileDelete()
     for (const QString& text : std::as_const(done))
         emit ErrMessage(text, LogLevelInformation, QStringLiteral("提示:"));
     announceChange(Change::Deleted, id);
+    if (!m_document.ownHeader) {
+        // Nothing to move to: the form is left empty.
+        showRecordOf(0);
+        return true;
+    }
     // The next document, the new last one when the last went.
     return RecordNext();
+}
+
+bool DocumentForm::releaseNumber(qint64 id)
+{
+    const Recordset row = database()
+                              ->Command(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :id")
+                                            .arg(m_document.numberColumn, m_document.dateColumn,
+                                                 m_document.headerTable, m_document.keyColumn))
+                              .bind(QStringLiteral("id"), id)
+                              .Recordset();
+    return row.isValid() && !row.Eof()
+           && system()->ReleaseDocumentNumber(progId(), ValueConverter::toDateTime(row.Fields(1)).date(),
+                                              ValueConverter::ToText(row.Fields(0)));
 }
 
 bool DocumentForm::deleteRecord(qint64 id, QStringList* done, QString* error)
 {
     Database& db = *database();
-    const qint64 rows = db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
-                                       .arg(m_document.headerTable, m_document.keyColumn))
-                            .bind(QStringLiteral("id"), id)
-                            .Execute();
-    if (rows < 0 || db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(m_document.lineTable,
-                                                                                  m_document.keyColumn))
-                            .bind(QStringLiteral("id"), id)
-                            .Execute()
-                        < 0) {
+    // A document without a header of its own leaves its host's row standing.
+    const qint64 rows = m_document.ownHeader ? db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
+                                                              .arg(m_document.headerTable, m_document.keyColumn))
+                                                   .bind(QStringLiteral("id"), id)
+                                                   .Execute()
+                                             : 0;
+    const qint64 lines = rows < 0 ? -1
+                                  : db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
+                                                   .arg(m_document.lineTable, lineOwner(m_document)))
+                                        .bind(QStringLiteral("id"), id)
+                                        .Execute();
+    if (lines < 0) {
         *error = QStringLiteral("删除数据时出错：") + db.Errors().Description();
         return false;
     }
-    *done << QStringLiteral("成功删除数据,单据ID号=%1 记录数=%2").arg(id).arg(rows);
+    // The rows the delete reports: the header's, or the lines' of a document without one.
+    *done << QStringLiteral("成功删除数据,单据ID号=%1 记录数=%2").arg(id).arg(m_document.ownHeader ? rows : lines);
     return true;
 }
 

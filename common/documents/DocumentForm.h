@@ -28,6 +28,9 @@ class QLabel;
 //   - Every save and delete is told to the open forms as 1025 with the own program and the action
 //     (1 new, 2 saved, 3 deleted); a void (6) or un-void (7) of the document shown shows or hides
 //     the void mark.
+//   - A document without a header of its own (DocumentModel::ownHeader) hangs on its host's
+//     header: the same save and delete under the host's lock and state, but no number, marks,
+//     audit or navigation, and a delete that removes its lines and leaves the form empty.
 // Refusals use the information icon and the title "操作提示"; the state marks "已审核" and "作废"
 // follow the document's smark.
 class DocumentForm : public CardForm, public IMessageUI
@@ -48,13 +51,21 @@ public:
     bool FindNext() override;
     bool Filter(const QVariant& pvData) override;
     bool Refresh() override;
+    bool RecordTop() override;
+    bool RecordPrevious() override;
+    bool RecordNext() override;
+    bool RecordBottom() override;
     bool Check(CheckParameters* objCheckParameters) override;
     bool UnCheck(CheckParameters* objCheckParameters) override;
     bool DoPrint(bool pbRealPrint) override;
     bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
     bool CheckStatus(const QString& psStatusName) override;
     QString ReturnPrintName() override { return m_printName; }
+    bool IsDirty() override;
     QString Attributes(const QString& psName) override;
+
+    // IDesignUI
+    void setDesignParameters(ParameterCollection* RHS) override;
 
     // IMessageUI
     ParameterCollection* MessageParameters() override { return nullptr; }
@@ -94,7 +105,8 @@ protected:
     virtual void documentEditable(bool /*on*/) {}
     // Inside the save's transaction, after the state and number tests: the header (and the rows
     // it needs first) under the number given. False leaves the database's text to be shown, or
-    // a refusal given with refuseSave.
+    // a refusal given with refuseSave. A document without a header of its own names its host in
+    // claimedRecord (the row the save locks) and writes to it in saveRecord instead.
     virtual bool writeHeader(qint64 id, bool isNew, const QString& number) = 0;
     // Inside the same transaction, after the removed lines went: the lines and what follows them.
     // False with the reason.
@@ -126,6 +138,8 @@ private:
     bool lockHeader(qint64 id, QString* refusal, QString* error);
     // Why the document may not be deleted now (empty: it may); false when that could not be read.
     bool deleteRefusal(qint64 id, QString* refusal, QString* error);
+    // Inside the delete's transaction: the number of the document given back under its date.
+    bool releaseNumber(qint64 id);
     bool numberIsFree(qint64 id, const QString& number, bool* free);
     void showMarks(bool audited, bool voided);
 
@@ -134,6 +148,9 @@ private:
     qint64 m_toLoad = 0;
     QLabel* m_auditedMark = nullptr;
     QLabel* m_voidMark = nullptr;
+    QLabel* m_recordLabel = nullptr;
+    int m_opener = 0;        // "lProgID": the program that opened the form
+    bool m_changed = false;  // a save or delete committed during this opening
     bool m_auditedShown = false;
     bool m_voidShown = false;
     QString m_printName;

@@ -605,6 +605,27 @@ bool DocumentListForm::raiseCommand(const QString& name, const QVariant& paramet
     return flag;
 }
 
+QList<DocumentListModel::Button> DocumentListForm::closingButtons()
+{
+    const QString separator = QStringLiteral("-");
+    return {
+        {QStringLiteral("查找"), QStringLiteral("find")},
+        {QStringLiteral("过滤"), QStringLiteral("filter")},
+        {separator, QString()},
+        {QStringLiteral("预览"), QStringLiteral("preview")},
+        {QStringLiteral("打印"), QStringLiteral("print")},
+        {separator, QString()},
+        {QStringLiteral("维修历史"), QStringLiteral("ls"), true},
+        {QStringLiteral("作废"), QStringLiteral("zf"), true},
+        {separator, QString(), true},
+        {QStringLiteral("刷新 "), QStringLiteral("refresh")},
+        {separator, QString()},
+        {QStringLiteral("工具"), QStringLiteral("tool")},
+        {separator, QString()},
+        {QStringLiteral("退出 "), QStringLiteral("close")},
+    };
+}
+
 void DocumentListForm::refuse(const QString& text)
 {
     DialogService::MsgBox(text, DialogService::Information, QStringLiteral("操作提示"));

@@ -103,6 +103,11 @@ signals:
 protected:
     DocumentListForm(const DocumentListModel& model, QWidget* parent);
 
+    // The buttons a document list's bar ends with, after those of its own: find and filter,
+    // preview and print, the hidden 维修历史 and 作废, refresh, tools and close. The frame answers
+    // them all.
+    static QList<DocumentListModel::Button> closingButtons();
+
     // --- hooks ---------------------------------------------------------------------------------
     // A button the frame does not answer itself (new, find, filter, preview, print, tool, refresh
     // and close are the frame's).

@@ -71,8 +71,9 @@ struct DocumentModel
     QString countTable;      // what the record position counts (CardForm::Model::countTable); empty: select
     QString formTitle;       // names the form in its failures and titles its reports
     QString layoutName;      // the layout file is <layoutName><program number>
-    QString lineTable;       // its lines, keyed by lineKeyColumn, pointing back by keyColumn
+    QString lineTable;       // its lines, keyed by lineKeyColumn, pointing back by lineOwnerColumn
     QString lineKeyColumn;
+    QString lineOwnerColumn; // the lines' column that names their header; empty: keyColumn
     // The header's version column (empty: none): a save is refused when the document changed
     // since it was shown, in another window or on another workstation.
     QString versionColumn;
@@ -104,6 +105,19 @@ struct DocumentModel
     QString duplicateNumberText;  // a number another document of the program holds
     bool findable = false;        // the editor's find and filter work on the documents
     PrintWriter printWriter = nullptr;
+
+    // A document without a header row of its own (the work dispatch): its lines hang on the header
+    // of another document, which headerTable and keyColumn name, and that document's id is its
+    // id. It has no number, state marks, audit or navigation of its own. A save and a delete lock
+    // the host's header row and ask the host's state (stateRules, useRules, the version column);
+    // a delete removes the lines only; a shown document is "1/1".
+    bool ownHeader = true;
+    // Whether IsDirty tells what was typed, so that the editor asks to save it before it closes
+    // the form.
+    bool reportsDirty = true;
+    // Whether Clear tells the program that opened the form ("lProgID") to reload (1025, action 0)
+    // once a save or delete committed during the opening.
+    bool tellsOpenerOnClose = false;
 };
 
 // The state of a document; false (why in *error) when it could not be read.

@@ -2,15 +2,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "AmountText.h"
 #include "Button2.h"
 #include "Database.h"
-#include "DialogService.h"
 #include "DispatchShares.h"
-#include "FormMessage.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
 #include "ParameterCollection.h"
@@ -24,7 +21,6 @@
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
-#include "TransactionGuard.h"
 #include "ValueConverter.h"
 #include "frmSelQxJs.h"
 #include "jqGrid.h"
@@ -42,7 +38,6 @@ const QString Format = QStringLiteral(
     "行号 |项目编码     |项目名称   |工艺    |数量   |单价   |折扣率(%)|金额     |性质   |员工      |提成比例(%)|提成金额   "
     "|备注     |派工ID");
 const QString NoOrderText = QStringLiteral("请先选择要派工的维修单!");
-const QString GoneText = QStringLiteral("该单据已经不存在，请刷新单据");
 constexpr int NumberType = 5;
 constexpr int DateBox = 5;
 constexpr int TotalBox = 16;
@@ -87,14 +82,20 @@ DocumentModel PGD_Add::model()
     m.layoutName = Title;
     m.lineTable = QStringLiteral("qxdjmxpg");
     m.lineKeyColumn = QStringLiteral("派工ID");
+    m.lineOwnerColumn = QStringLiteral("汽修ID");
     m.versionColumn = QStringLiteral("rowver");
-    m.numberColumn = QStringLiteral("维修单号");
-    m.dateColumn = QStringLiteral("送修日期");
     // Settled: any state bit from 16 on (paid and released come after the settlement).
     m.stateRules = {
         {DocumentStateRule::SignHas, {}, ~qint64(15), QStringLiteral("维修委托单已结算，不能修改派工单!"), {}, {}, {}},
     };
-    m.dateBox = DateBox;
+    // Once a settlement of the order is audited.
+    m.useRules = {
+        {QStringLiteral("SELECT MAX(sign) FROM qxjs WHERE 汽修ID = :id"), QStringLiteral("车辆维修单已结算，不能进行删除")},
+    };
+    m.ownHeader = false;
+    // Closing the form does not ask to save the dispatch; the list that opened it reloads.
+    m.reportsDirty = false;
+    m.tellsOpenerOnClose = true;
     return m;
 }
 
@@ -171,15 +172,12 @@ bool PGD_Add::initDocument()
                                .bind(QStringLiteral("prog"), progId())
                                .Scalar();
     m_multi = int(ValueConverter::leadingNumber(ValueConverter::ToText(multi)));
-    m_changed = false;
     setUpGrid();
     return true;
 }
 
 void PGD_Add::takeParameters(ParameterCollection* parameters)
 {
-    if (parameters->Exists(QStringLiteral("lProgID")))
-        m_caller = ValueConverter::ToLong(parameters->value(QStringLiteral("lProgID")));
     if (parameters->Exists(QStringLiteral("lQxID")))
         m_startOrder = ValueConverter::ToId(parameters->value(QStringLiteral("lQxID")));
 }
@@ -260,14 +258,6 @@ void PGD_Add::connectGrid()
 
 // --- showing ----------------------------------------------------------------------------------------
 
-SqlCondition PGD_Add::recordSet() const
-{
-    // Any repair order: a dispatch is shown by its order's id, never navigated.
-    SqlCondition set;
-    set.text = QStringLiteral("1=1");
-    return set;
-}
-
 void PGD_Add::fillHeader(const Recordset& rs)
 {
     for (int i = 0; i < int(std::size(Boxes)); ++i) {
@@ -291,8 +281,6 @@ bool PGD_Add::showDocument(const Recordset& rs)
 {
     fillHeader(rs);
     m_gridOrder = currentId();
-    if (QLabel* record = findChild<QLabel*>(QStringLiteral("lblRecord")))
-        record->setText(QStringLiteral("记录：1/1"));
     QString error;
     const bool shown = loadLines(currentId(), &error);
     if (!shown)
@@ -381,7 +369,7 @@ void PGD_Add::clearDocument()
     SumHJ();
 }
 
-void PGD_Add::newStarted(bool)
+void PGD_Add::documentStarted()
 {
     // Opened by the editor for a new dispatch of a given order, before it is shown. That order is
     // the opening's only: a later new dispatch holds no order until one is picked, so that its save
@@ -788,116 +776,9 @@ bool PGD_Add::writeDocumentLines(qint64 id, QString* error)
     return true;
 }
 
-void PGD_Add::saveCommitted(qint64)
-{
-    m_changed = true;
-}
-
 void PGD_Add::saveFailed(const SaveFailure& failure)
 {
     if (failure.kind == SaveFailure::None)
         return;
     emit ErrMessage(failure.text, LogLevelError, QStringLiteral("错误:"));
-}
-
-// --- delete, status, end ------------------------------------------------------------------------------
-
-bool PGD_Add::FileDelete()
-{
-    if (!system() || state() != State::Viewing)
-        return false;
-    const qint64 id = currentId();
-    if (id <= 0) {
-        DialogService::MsgBox(QStringLiteral("没有可删除的记录!"), DialogService::Information, QStringLiteral("提示:"));
-        return false;
-    }
-    Database& db = *database();
-    const QString settledText = QStringLiteral("车辆维修单已结算，不能进行删除");
-    auto settled = [&db, id](bool* yes) {
-        const QVariant sign = db.Command(QStringLiteral("select max(sign) from qxjs where 汽修ID=:id"))
-                                  .bind(QStringLiteral("id"), id)
-                                  .Scalar();
-        *yes = ValueConverter::leadingNumber(ValueConverter::ToText(sign)) > 0;
-        return db.Errors().isEmpty();
-    };
-    bool refused = false;
-    if (!settled(&refused)) {
-        emit ErrMessage(QStringLiteral("删除数据时出错：") + db.Errors().Description(), LogLevelError, Title);
-        return false;
-    }
-    if (refused) {
-        refuse(settledText, nullptr, operationTitle());
-        return false;
-    }
-    if (DialogService::MsgBox(QStringLiteral("是否删除当前记录"), DialogService::Question | DialogService::YesNo,
-                              QStringLiteral("提示:"))
-        != DialogService::Yes)
-        return false;
-    qint64 rows = -1;
-    QString error;
-    bool gone = false;
-    {
-        TransactionGuard transaction(db);
-        // Asked again inside, under the order's lock: a settlement may have been audited during
-        // the question, and a save of the order or its dispatch that holds the lock is waited for.
-        qint64 version = 0;
-        const RecordHelper::RowLock lock = transaction.active()
-                                               ? records().LockRow(QStringLiteral("qxdj"), QStringLiteral("单据ID"), id,
-                                                                   QString(), &version)
-                                               : RecordHelper::RowLock::Failed;
-        gone = lock == RecordHelper::RowLock::Missing;
-        bool ok = lock == RecordHelper::RowLock::Locked && settled(&refused);
-        if (ok && !refused) {
-            rows = db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), id).Execute();
-            ok = rows >= 0 && transaction.commit();
-        }
-        if (!ok || refused) {
-            error = db.Errors().Description();
-            transaction.rollback();
-        }
-        if (!ok)
-            rows = -1;
-    }
-    db.ReleaseConnection();
-    if (gone || refused) {
-        refuse(gone ? GoneText : settledText, nullptr, operationTitle());
-        return false;
-    }
-    if (rows < 0) {
-        emit ErrMessage(QStringLiteral("删除数据时出错：") + error, LogLevelError, Title);
-        return false;
-    }
-    // 提成合计 stays as it was: the order keeps its last total.
-    emit ErrMessage(QStringLiteral("成功删除数据,单据ID号=%1 记录数=%2").arg(id).arg(rows), LogLevelInformation,
-                    QStringLiteral("提示:"));
-    emit SendMessage(progId(), FormMessageDocument, QString::number(id), DocumentActionDeleted);
-    m_changed = true;
-    showRecordOf(0);
-    return true;
-}
-
-bool PGD_Add::DoSetStatus(const QString& psStatusName, bool)
-{
-    if (!system())
-        return false;
-    if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) == 0)
-        return Refresh();
-    emit Message(QStringLiteral("数据正在切换状态"));
-    enterState(State::Viewing);
-    emit Message(QString());
-    return false;
-}
-
-QString PGD_Add::Attributes(const QString& psName)
-{
-    return psName == QLatin1String("97") ? QStringLiteral("nofind") : QString();
-}
-
-bool PGD_Add::Clear()
-{
-    // A list that opened this form reloads once it is closed after a change.
-    if (m_changed && system())
-        emit SendMessage(m_caller, FormMessageDocument, QString::number(currentId()), DocumentActionRefresh);
-    m_changed = false;
-    return DocumentForm::Clear();
 }

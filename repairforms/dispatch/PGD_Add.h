@@ -53,20 +53,6 @@ public:
     qint64 loadedOrder() const { return m_gridOrder; }
     bool multiEmployee() const { return m_multi == 1; }
 
-    // IFormUI
-    bool Clear() override;
-    bool FileDelete() override;
-    bool RecordTop() override { return false; }
-    bool RecordPrevious() override { return false; }
-    bool RecordNext() override { return false; }
-    bool RecordBottom() override { return false; }
-    bool Check(CheckParameters*) override { return false; }
-    bool UnCheck(CheckParameters*) override { return false; }
-    bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
-    bool CheckStatus(const QString&) override { return false; }
-    bool IsDirty() override { return false; }
-    QString Attributes(const QString& psName) override;
-
     // LoadRepairOrder: the order's header and its repair-item lines, no employee yet, the
     // commission at each item's default ratio.
     bool LoadRepairOrder(qint64 id);
@@ -78,10 +64,9 @@ public:
 protected:
     bool initDocument() override;
     void takeParameters(ParameterCollection* parameters) override;
-    SqlCondition recordSet() const override;
     bool showDocument(const Recordset& rs) override;
     void clearDocument() override;
-    void newStarted(bool copied) override;
+    void documentStarted() override;
     void documentEditable(bool on) override;
     bool canSave() override;
     // The order whose lines the grid holds, new dispatch or not.
@@ -89,7 +74,6 @@ protected:
     bool saveRecord(qint64* id, bool isNew, QString* error) override;
     bool writeHeader(qint64, bool, const QString&) override { return false; }
     bool writeDocumentLines(qint64 id, QString* error) override;
-    void saveCommitted(qint64 id) override;
     void saveFailed(const SaveFailure& failure) override;
 
 private:
@@ -122,7 +106,5 @@ private:
     QList<jqTxt_S*> m_boxes;
     qint64 m_startOrder = 0; // the order "lQxID" gave, for the opening's first new dispatch
     qint64 m_gridOrder = 0;  // the order whose lines the grid holds
-    int m_caller = 0;        // "lProgID"
     int m_multi = 0;
-    bool m_changed = false;
 };

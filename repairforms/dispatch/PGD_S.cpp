@@ -51,25 +51,11 @@ DocumentListModel PGD_S::model()
     m.statusStatement = QStringLiteral("SELECT status FROM qxdj WHERE 单据ID = :id");
     m.markStatement = QStringLiteral("SELECT smark FROM qxdj WHERE 单据ID = :id");
 
-    const QString separator = QStringLiteral("-");
     m.buttons = {
         {QStringLiteral("新建"), QStringLiteral("pg"), false, UserRights::Add},
-        {separator, QString()},
-        {QStringLiteral("查找"), QStringLiteral("find")},
-        {QStringLiteral("过滤"), QStringLiteral("filter")},
-        {separator, QString()},
-        {QStringLiteral("预览"), QStringLiteral("preview")},
-        {QStringLiteral("打印"), QStringLiteral("print")},
-        {separator, QString()},
-        {QStringLiteral("维修历史"), QStringLiteral("ls"), true},
-        {QStringLiteral("作废"), QStringLiteral("zf"), true},
-        {separator, QString(), true},
-        {QStringLiteral("刷新 "), QStringLiteral("refresh")},
-        {separator, QString()},
-        {QStringLiteral("工具"), QStringLiteral("tool")},
-        {separator, QString()},
-        {QStringLiteral("退出 "), QStringLiteral("close")},
+        {QStringLiteral("-"), QString()},
     };
+    m.buttons += closingButtons();
 
     m.filters = {
         {1, QStringLiteral("从"), FilterBox::DateFrom},

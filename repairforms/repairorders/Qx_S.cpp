@@ -98,21 +98,8 @@ DocumentListModel Qx_S::model()
         {separator, QString()},
         {QStringLiteral("出厂"), QStringLiteral("cc")},
         {separator, QString()},
-        {QStringLiteral("查找"), QStringLiteral("find")},
-        {QStringLiteral("过滤"), QStringLiteral("filter")},
-        {separator, QString()},
-        {QStringLiteral("预览"), QStringLiteral("preview")},
-        {QStringLiteral("打印"), QStringLiteral("print")},
-        {separator, QString()},
-        {QStringLiteral("维修历史"), QStringLiteral("ls"), true},
-        {QStringLiteral("作废"), QStringLiteral("zf"), true},
-        {separator, QString(), true},
-        {QStringLiteral("刷新 "), QStringLiteral("refresh")},
-        {separator, QString()},
-        {QStringLiteral("工具"), QStringLiteral("tool")},
-        {separator, QString()},
-        {QStringLiteral("退出 "), QStringLiteral("close")},
     };
+    m.buttons += closingButtons();
 
     m.filters = {
         {1, QStringLiteral("从"), FilterBox::DateFrom},
