@@ -21,7 +21,6 @@ using Shown = PrintValueKind;
 using HeaderField = DocumentPrintLayout::HeaderField;
 using LineColumn = DocumentPrintLayout::LineColumn;
 using LineTable = DocumentPrintLayout::LineTable;
-using PrintedDocument = DocumentPrintLayout;
 
 // The shop as it heads every page: its name, address and telephone from the settings.
 const QList<PrintLayoutItem>& letterhead()
@@ -40,7 +39,7 @@ const QStringList& shopSettingKeys()
 }
 
 // "合计=费用合计": the field 合计 under the caption 费用合计; a bare name is its own caption.
-PrintLayoutItem shownItem(const QString& entry, const PrintedDocument& document)
+PrintLayoutItem shownItem(const QString& entry, const DocumentPrintLayout& document)
 {
     const qsizetype equals = entry.indexOf(QLatin1Char('='));
     const QString field = equals < 0 ? entry : entry.left(equals);
@@ -57,7 +56,7 @@ QString tableName(const LineTable& table)
     return QStringLiteral("jqGrid_%1").arg(table.kind);
 }
 
-PrintDataLayout pageLayout(const PrintedDocument& document)
+PrintDataLayout pageLayout(const DocumentPrintLayout& document)
 {
     PrintDataLayout layout;
     layout.title = document.title;
@@ -90,7 +89,7 @@ PrintDataLayout pageLayout(const PrintedDocument& document)
 class PrintWriter
 {
 public:
-    PrintWriter(SystemObject& system, Database& db, const PrintedDocument& document)
+    PrintWriter(SystemObject& system, Database& db, const DocumentPrintLayout& document)
         : m_system(system), m_db(db), m_document(document)
     {
     }
@@ -182,7 +181,7 @@ private:
 
     SystemObject& m_system;
     Database& m_db;
-    const PrintedDocument& m_document;
+    const DocumentPrintLayout& m_document;
 };
 
 } // namespace
