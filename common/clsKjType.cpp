@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DialogService.h"
+#include "ProgramAttributes.h"
 #include "Setting.h"
 #include "SystemObject.h"
 
@@ -50,14 +51,10 @@ bool clsKjType::fill(qint32 progId, SystemObject* system, int count)
         const QString caption = QString::fromUtf8(kRows[i].caption);
         QString code;
         if (progId != 0) {
-            const QVariant text = db.Command(QStringLiteral("SELECT text FROM xt_billattribute WHERE progid = :p "
-                                                            "AND attribute = 'glcode' AND caption = :c"))
-                                      .bind(QStringLiteral("p"), progId)
-                                      .bind(QStringLiteral("c"), caption)
-                                      .Scalar();
-            if (!db.Errors().isEmpty())
-                return reportFailure(db.Errors().Description());
-            code = text.toString().trimmed();
+            ProgramAttributes attributes(db, progId);
+            code = attributes.text(QStringLiteral("glcode"), caption).trimmed();
+            if (!attributes.lastError().isEmpty())
+                return reportFailure(attributes.lastError());
         }
         if (code.isEmpty())
             code = system->Setting(QString::fromLatin1(kRows[i].settingKey), QStringLiteral("system")).Value().trimmed();

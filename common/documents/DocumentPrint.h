@@ -1,29 +1,76 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include "PrintDataLayout.h"
+
+class Recordset;
 class SystemObject;
 
-// The print data of the repair documents. A form's print hook names its file with
-// documentPrintFile and fills it with the writer of its document; the editor hands the file to the
-// print preview. Each writer puts one page: the header fields and three line tables "jqGrid_0"
-// (repair items), "jqGrid_1" (parts) and "jqGrid_2" (other fees), row 0 the titles, each with
-// the subtotal fields "jqGrid_<kind>数量小计", "…金额小计" and "…实际金额小计"; before them the shop
-// ("单位名称", "单位地址", "单位电话" from the system settings). Values are the stored values as
-// plain text, amounts without trailing zeros: the shops' templates read them so. The page carries
-// the layout the preview shows it in when the shop keeps no template: a title, the shop, the header
-// under captions, the lines, totals and signatures, with which values are amounts and dates.
+// The print data of the business documents. A form's print hook names its file with
+// documentPrintFile and fills it with writeDocumentPrintFile and the print layout its family
+// declares beside its forms; the editor hands the file to the print preview. The writer puts one
+// page: the shop ("单位名称", "单位地址", "单位电话" from the system settings), the header fields,
+// and one table "jqGrid_<kind>" per line kind, row 0 the titles, each with a subtotal field
+// "jqGrid_<kind><column>小计" per summed column. Values are the stored values as plain text, amounts
+// without trailing zeros: the shops' templates read them so. The page carries the layout the
+// preview shows it in when the shop keeps no template.
+struct DocumentPrintLayout
+{
+    // A header field: the name the print templates know and the column it shows; a field without
+    // a column is worked out from the header row.
+    struct HeaderField
+    {
+        QString name;
+        QString column;
+        QString (*compute)(const Recordset& header) = nullptr;
+        PrintValueKind shown = PrintValueKind::Text;
+    };
+
+    // A column of a line table: its title and the column it shows, a bare name for a column of the
+    // line table itself; no column is the line number. Numeric columns are aligned right.
+    struct LineColumn
+    {
+        QString title;
+        QString column;
+        PrintValueKind shown = PrintValueKind::Text;
+        bool numeric = false;
+    };
+
+    // The lines of one kind (the line table's 类型) under their caption.
+    struct LineTable
+    {
+        int kind = 0;
+        QString caption;
+        QList<LineColumn> columns;
+    };
+
+    // The header row, joined to what its fields read (" LEFT JOIN …"); the lines, joined likewise.
+    QString headerTable;
+    QString headerJoins;
+    QString lineTable;
+    QString lineJoins;
+    QList<HeaderField> fields;
+    QList<LineTable> tables;
+    // The line columns whose values each table adds up into its subtotal fields.
+    QStringList summedColumns;
+    // The page a customer is handed when the shop keeps no template: its title, the header fields
+    // in the order they are read (a field named with a caption after "=" is shown under that
+    // caption; "备注" takes a line of its own), the totals under the lines and the signatures.
+    QString title;
+    QStringList shownFields;
+    QStringList shownTotals;
+    QStringList signatures;
+};
 
 // <program folder>/temp/selfPrint/n<program>.txt, one file per program that every print of it
 // replaces. The selfPrint folder is made when missing; false (why in *error, and no path) when it
 // cannot be.
 bool documentPrintFile(const SystemObject* system, int progId, QString* path, QString* error = nullptr);
 
-// The repair order qxdj.单据ID = plID with its qxdjmx lines. True once the file is saved, with an
-// empty page when there is no such order; false after a failure, which has been shown and leaves
-// an earlier file of that name as it was.
-bool sfSetToPrintFileQx(SystemObject* pcSystem, int plID, const QString& psFileName);
-
-// The settlement qxjs.单据ID = plID with its own qxjsmx lines, and its amounts; "欠收金额" is
-// 费用合计 − 收款合计 − 扣款合计 to two decimals. Results as sfSetToPrintFileQx.
-bool sfSetToPrintFileJs(SystemObject* pcSystem, int plID, const QString& psFileName);
+// The document <headerTable>.单据ID = id with its lines, as the layout declares them. True once the
+// file is saved, with an empty page when there is no such document; false after a failure, which
+// has been shown and leaves an earlier file of that name as it was.
+bool writeDocumentPrintFile(SystemObject* system, const DocumentPrintLayout& layout, int id, const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "MasterFormsClasses.h"
+#include "ProgramAttributes.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
 #include "ValueConverter.h"
@@ -10,24 +11,22 @@ MASTERFORMS_CLASS(SelDjxz);
 
 namespace {
 
-const QString Natures =
-    QStringLiteral("select code,caption from xt_billattribute where ProgID=:prog and attribute='单据性质'");
 const QString Order = QStringLiteral(" order by code,autoid");
 
 } // namespace
 
 SelDjxz::SelDjxz(QWidget* parent) : ListPicker(QStringLiteral("SelDjxz"), QStringLiteral("单据性质"), parent) {}
 
-QVariantMap SelDjxz::program() const
+QString SelDjxz::natures(QVariantMap& values) const
 {
     const QString given = parameterText(QStringLiteral("ProgID"));
-    return {{QStringLiteral("prog"), given.isEmpty() ? progId() : ValueConverter::ToLong(given)}};
+    const qint64 program = given.isEmpty() ? progId() : ValueConverter::ToLong(given);
+    return ProgramAttributes::itemsQuery(program, QStringLiteral("单据性质"), values);
 }
 
 QString SelDjxz::listQuery(QVariantMap& values) const
 {
-    values = program();
-    return Natures + Order;
+    return natures(values) + Order;
 }
 
 QList<ListPicker::Column> SelDjxz::columns() const
@@ -44,13 +43,14 @@ void SelDjxz::take(const Record& record)
 bool SelDjxz::Validate(const QString&, const QString&, const QString&, const QString& psText,
                        QString& sReturnField_Code, QString& sReturnField_Name)
 {
-    QVariantMap values = program();
+    QVariantMap values;
+    const QString natureList = natures(values);
     values.insert(QStringLiteral("typed"), psText.trimmed());
     const QString typed = system() ? QStringLiteral(" and ")
                                          + SqlCondition::sameTextInAny(system()->Database()->dialect(),
                                                                        {QStringLiteral("caption"), QStringLiteral("code")},
                                                                        QStringLiteral(":typed"))
                                    : QString();
-    lookUp(Natures + typed + Order, values, sReturnField_Code, sReturnField_Name);
+    lookUp(natureList + typed + Order, values, sReturnField_Code, sReturnField_Name);
     return false;
 }

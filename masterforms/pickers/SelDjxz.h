@@ -24,5 +24,6 @@ protected:
     QString textField() const override { return QStringLiteral("caption"); }
 
 private:
-    QVariantMap program() const;
+    // The program's natures, the values to bind put into values.
+    QString natures(QVariantMap& values) const;
 };

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialect.h"
+#include "ProgramAttributes.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "ValueConverter.h"
@@ -170,12 +171,8 @@ qint64 deleteStep(Database& db, DeleteStep step, qint64 id, int progId)
 
 double sizeLimit(Database& db, const QString& attribute)
 {
-    SqlCommand command = db.Command(QStringLiteral("SELECT text FROM xt_billattribute WHERE attribute=:attribute"
-                                                   " ORDER BY autoid")
-                                    + db.dialect().limit(1));
-    command.bind(QStringLiteral("attribute"), attribute);
     bool ok = false;
-    const double limit = ValueConverter::ToText(command.Scalar()).trimmed().toDouble(&ok);
+    const double limit = ProgramAttributes::anyProgram(db).text(attribute).trimmed().toDouble(&ok);
     return ok ? limit : 0;
 }
 

@@ -12,6 +12,7 @@
 #include "MasterFormsTitle.h"
 #include "ParameterCollection.h"
 #include "ProductCategories.h"
+#include "ProgramAttributes.h"
 #include "Recordset.h"
 #include "SearchBinding.h"
 #include "SearchBox.h"
@@ -103,11 +104,7 @@ bool Cpml_S::initList(const CommandLine& options)
     setCardProgram(options.Exists(QStringLiteral("mxprogid"))
                        ? ValueConverter::ToLong(options.Item(QStringLiteral("mxprogid")).Value())
                        : 0);
-    m_deleteSwitch = ValueConverter::ToLong(
-        database()
-            ->Command(QStringLiteral("select text from xt_billattribute where ProgID=:prog and attribute='删除判断'"))
-            .bind(QStringLiteral("prog"), progId())
-            .Scalar());
+    m_deleteSwitch = ValueConverter::ToLong(ProgramAttributes(*database(), progId()).text(QStringLiteral("删除判断")));
     m_scheme = ProductCodeScheme(system());
     return true;
 }

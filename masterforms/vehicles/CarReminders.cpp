@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "GridColumnSetup.h"
+#include "ProgramAttributes.h"
 #include "RecordHelper.h"
 #include "ValueConverter.h"
 #include "jqGrid.h"
@@ -63,12 +64,10 @@ bool CarReminders::load(Database& db, int cardProgram, qint64 vehicleId, QString
 
 bool CarReminders::offerItems(Database& db, int cardProgram, QString& error)
 {
-    SqlCommand command = db.Command(QStringLiteral(
-        "select code,caption from xt_billattribute where ProgID=:prog and attribute ='车辆预警项目' order by code"));
-    command.bind(QStringLiteral("prog"), cardProgram);
-    Recordset rs = command.Recordset();
+    ProgramAttributes attributes(db, cardProgram);
+    Recordset rs = attributes.items(QStringLiteral("车辆预警项目"));
     if (!rs.isValid()) {
-        error = db.Errors().Description();
+        error = attributes.lastError();
         return false;
     }
     int row = m_grid->FirstDataRow();

@@ -23,6 +23,7 @@
 #include "PickerParameters.h"
 #include "PickerService.h"
 #include "PrintData.h"
+#include "ProgramAttributes.h"
 #include "ProgramRecord.h"
 #include "RecordHelper.h"
 #include "ReminderRows.h"
@@ -233,9 +234,8 @@ PickerService* Car_Yj::itemPicker()
         return nullptr;
     PickerParameters* parameters = picker->Parameters();
     parameters->Item(QStringLiteral("FieldName"))->setValue(QStringLiteral("预警项目"));
-    // The program number is a number of our own, never typed text.
-    parameters->Item(QStringLiteral("SQL"))->setValue(QStringLiteral(
-        "select caption,code from xt_billattribute where ProgID=%1 and attribute ='车辆预警项目'").arg(m_source));
+    parameters->Item(QStringLiteral("SQL"))->setValue(
+        ProgramAttributes::itemsStatement(m_source, QStringLiteral("车辆预警项目")));
     parameters->Item(QStringLiteral("Valid"))->setValue(QStringLiteral(" caption='@'"));
     parameters->Item(QStringLiteral("Order"))->setValue(QStringLiteral(" code"));
     parameters->Item(QStringLiteral("MxCzID"))->setValue(QString());

@@ -15,6 +15,7 @@
 #include "PickerParameter.h"
 #include "PickerParameters.h"
 #include "PickerService.h"
+#include "ProgramAttributes.h"
 #include "QxLineMath.h"
 #include "QxLines.h"
 #include "Recordset.h"
@@ -167,11 +168,8 @@ void PGD_Add::buildControls()
 bool PGD_Add::initDocument()
 {
     Database& db = *database();
-    const QVariant multi = db.Command(QStringLiteral("select text from xt_billattribute where progid=:prog"
-                                                     " and attribute='员工多选' and caption='合并显示'"))
-                               .bind(QStringLiteral("prog"), progId())
-                               .Scalar();
-    m_multi = int(ValueConverter::leadingNumber(ValueConverter::ToText(multi)));
+    const QString multi = ProgramAttributes(db, progId()).text(QStringLiteral("员工多选"), QStringLiteral("合并显示"));
+    m_multi = int(ValueConverter::leadingNumber(multi));
     setUpGrid();
     return true;
 }

@@ -5,7 +5,7 @@
 
 #include "AmountText.h"
 #include "DocumentLinesPane.h"
-#include "DocumentPrint.h"
+#include "QxPrint.h"
 #include "ParameterCollection.h"
 #include "RepairFormsClasses.h"
 #include "UserRights.h"

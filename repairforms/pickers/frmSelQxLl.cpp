@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "PickedItems.h"
 #include "SystemObject.h"
+#include "frmSelQxLlColumns.h"
 #include "VSFlexGrid.h"
 
 #include <QCheckBox>
@@ -27,6 +28,22 @@ frmSelQx::Shape shape()
     s.numberCols = {11, 12, 13, 14};
     return s;
 }
+
+// The grid's columns as the format above lays them out.
+const frmSelQxLlColumns Columns{.维修单号 = 2,
+                                .车牌号码 = 4,
+                                .车主 = 5,
+                                .配件编码 = 7,
+                                .配件名称 = 8,
+                                .配件规格 = 9,
+                                .单位 = 10,
+                                .未领用数 = 13,
+                                .单价 = 14,
+                                .说明 = 15,
+                                .产品ID = 16,
+                                .单据明细ID = 17,
+                                .ProgID = 18,
+                                .单据ID = 19};
 
 } // namespace
 
@@ -90,22 +107,6 @@ void frmSelQxLl::toggleMark(int row)
 
 void frmSelQxLl::returnSelected()
 {
-    for (int row : markedRows()) {
-        clsQxLl line;
-        line.i维修单号 = cellText(row, 2);
-        line.i车牌号码 = cellText(row, 4);
-        line.i车主 = cellText(row, 5);
-        line.i配件编码 = cellText(row, 7);
-        line.i配件名称 = cellText(row, 8);
-        line.i配件规格 = cellText(row, 9);
-        line.i单位 = cellText(row, 10);
-        line.i未领用数 = cellNumber(row, 13);
-        line.i单价 = cellNumber(row, 14);
-        line.i说明 = cellText(row, 15);
-        line.i产品ID = cellId(row, 16);
-        line.i单据明细ID = cellId(row, 17);
-        line.iProgID = cellId(row, 18);
-        line.i单据ID = cellId(row, 19);
-        PickedItems().Add(line);
-    }
+    for (int row : markedRows())
+        PickedItems().Add(Columns.line([&](int column) { return cellText(row, column); }));
 }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "PickedItems.h"
 #include "SystemObject.h"
+#include "frmSelQxLlColumns.h"
 #include "VSFlexGrid.h"
 
 namespace {
@@ -28,6 +29,21 @@ frmSelQx::Shape shape()
     s.numberCols = {10, 11, 12, 13};
     return s;
 }
+
+// The grid's columns as the format above lays them out; 实际领用数 is what the return may take back.
+const frmSelQxLlColumns Columns{.维修单号 = 2,
+                                .车牌号码 = 3,
+                                .车主 = 4,
+                                .领料单号 = 5,
+                                .配件编码 = 6,
+                                .配件名称 = 7,
+                                .配件规格 = 8,
+                                .单位 = 9,
+                                .未领用数 = 12,
+                                .单价 = 13,
+                                .说明 = 14,
+                                .产品ID = 15,
+                                .单据明细ID = 16};
 
 } // namespace
 
@@ -57,21 +73,6 @@ QString frmSelQxLlT::statement(int limit, QVariantMap* values) const
 
 void frmSelQxLlT::returnSelected()
 {
-    for (int row : markedRows()) {
-        clsQxLl line;
-        line.i维修单号 = cellText(row, 2);
-        line.i车牌号码 = cellText(row, 3);
-        line.i车主 = cellText(row, 4);
-        line.i领料单号 = cellText(row, 5);
-        line.i配件编码 = cellText(row, 6);
-        line.i配件名称 = cellText(row, 7);
-        line.i配件规格 = cellText(row, 8);
-        line.i单位 = cellText(row, 9);
-        line.i未领用数 = cellNumber(row, 12);
-        line.i单价 = cellNumber(row, 13);
-        line.i说明 = cellText(row, 14);
-        line.i产品ID = cellId(row, 15);
-        line.i单据明细ID = cellId(row, 16);
-        PickedItems().Add(line);
-    }
+    for (int row : markedRows())
+        PickedItems().Add(Columns.line([&](int column) { return cellText(row, column); }));
 }

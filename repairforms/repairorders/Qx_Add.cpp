@@ -11,9 +11,10 @@
 #include "AmountText.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "DocumentPrint.h"
+#include "QxPrint.h"
 #include "LogLevel.h"
 #include "ParameterCollection.h"
+#include "ProgramAttributes.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
 #include "QxLines.h"
@@ -304,10 +305,7 @@ void Qx_Add::clearDocument()
 void Qx_Add::documentStarted()
 {
     Database& db = *database();
-    const QVariant followUp = db.Command(QStringLiteral("select text from xt_billattribute where progid=:prog"
-                                                        " and attribute='回访' and caption='是否回访'"))
-                                  .bind(QStringLiteral("prog"), progId())
-                                  .Scalar();
+    const QString followUp = ProgramAttributes(db, progId()).text(QStringLiteral("回访"), QStringLiteral("是否回访"));
     m_followUp->setChecked(ValueConverter::ToLong(followUp) != 0);
     // Created by the editor to convert a quotation, before it is shown.
     if (m_quotationId > 0 && !isVisible())

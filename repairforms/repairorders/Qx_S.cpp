@@ -2,11 +2,12 @@
 
 #include "AmountText.h"
 #include "Database.h"
-#include "DocumentPrint.h"
+#include "QxPrint.h"
 #include "FormMessage.h"
 #include "NavToolbar.h"
 #include "NavToolbarButton.h"
 #include "ParameterCollection.h"
+#include "ProgramAttributes.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -223,10 +224,10 @@ qint64 Qx_S::ofOrder(const QString& sql, qint64 id) const
 
 void Qx_S::setUpButtons()
 {
-    const QVariantMap own{{QStringLiteral(":prog"), progId()}};
-    const qint64 noDispatch = scalarOf(QStringLiteral("SELECT text FROM xt_billattribute WHERE progid = :prog"
-                                                      " AND attribute = 'PG' AND caption = '派工不显示'"),
-                                       own);
+    Database* db = database();
+    const QString hidden =
+        db ? ProgramAttributes(*db, progId()).text(QStringLiteral("PG"), QStringLiteral("派工不显示")) : QString();
+    const qint64 noDispatch = qint64(ValueConverter::leadingNumber(hidden));
     if (NavToolbarButton* button = toolbar()->Button(QStringLiteral("pg")))
         button->setVisible(noDispatch == 0);
 

@@ -1,6 +1,5 @@
 #include "SearchBox.h"
 
-#include "Dialect.h"
 #include "SearchBinding.h"
 #include "SearchField.h"
 
@@ -9,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,14 +15,6 @@ namespace {
 
 constexpr int kDefaultPause = 500;
 const QLatin1String kFieldsTag("Fields=");
-
-// A column name as the code writes it: letters (Chinese ones too), digits and "_", optionally
-// qualified by a table name or alias.
-bool isPlainIdentifier(const QString& name)
-{
-    static const QRegularExpression re(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*(\\.[\\p{L}_][\\p{L}\\p{N}_]*)?$"));
-    return re.match(name).hasMatch();
-}
 
 }  // namespace
 
@@ -72,33 +62,6 @@ QList<SearchField*> SearchBox::SearchFields() const
             checked.append(f);
     }
     return checked;
-}
-
-SearchFilter SearchBox::Filter(const Dialect& dialect, const QStringList& columns) const
-{
-    SearchFilter filter;
-    if (columns.isEmpty()) {
-        filter.ok = false;
-        return filter;
-    }
-    for (const QString& column : columns) {
-        if (!isPlainIdentifier(column)) {
-            filter.ok = false;
-            return filter;
-        }
-    }
-    const QString text = Text();
-    if (text.isEmpty())
-        return filter;
-    const QString pattern = QLatin1Char('%') + Dialect::escapeLike(text) + QLatin1Char('%');
-    QStringList parts;
-    for (const QString& column : columns) {
-        parts << dialect.toText(column) + QLatin1Char(' ') + dialect.caseInsensitiveLike() + QStringLiteral(" ?")
-                     + dialect.likeEscape();
-        filter.values << pattern;
-    }
-    filter.sql = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    return filter;
 }
 
 bool SearchBox::setSettings(int index, const QString& value)

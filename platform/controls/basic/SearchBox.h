@@ -5,9 +5,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "SearchFilter.h"
-
-class Dialect;
 class QLineEdit;
 class QMenu;
 class QTimer;
@@ -18,7 +15,8 @@ class SearchField;
 // The search line above a list. The user types; once the typing pauses (Settings(1): the pause
 // in milliseconds, 500 unless set) or at Enter, Search is raised with the text and the filter
 // mode; emptying the text (Escape, the clear button, deleting it) raises Reset. The list does the
-// searching itself, in the checked fields (SearchFields) of the grid the box is bound to; the
+// searching itself, in the checked fields (SearchFields) of the grid the box is bound to (a list
+// that asks the database builds its condition from the text with SearchFilter); the
 // field menu (the button at the left, F4 or Alt+Down) lets the user check fields.
 //
 // KeyDown and KeyUp pass the box's keys to its form first: a handler that sets *KeyCode to 0
@@ -38,12 +36,6 @@ public:
     // Filter mode: the list hides rows that do not match instead of moving to the first match.
     bool Filter() const { return m_filter; }
     void setFilter(bool on) { m_filter = on; }
-
-    // A condition for a list query: the typed text, in any of the given columns, as the
-    // database's case-blind LIKE (ASCII letters only on the file database), with every pattern
-    // character the user typed taken literally.
-    // The columns are identifiers written in the code; anything else is refused (ok false).
-    SearchFilter Filter(const Dialect& dialect, const QStringList& columns) const;
 
     SearchBinding* Binding() const { return m_binding; }
     // The checked fields, in field order.

@@ -1,6 +1,7 @@
 #include "RenderSchemeStore.h"
 
 #include "Database.h"
+#include "ProgramAttributes.h"
 #include "RecordHelper.h"
 #include "TransactionGuard.h"
 
@@ -18,15 +19,10 @@ bool RenderSchemeStore::read(int progId, QString* text)
     text->clear();
     if (!m_db)
         return failure(QStringLiteral("没有数据库连接"));
-    const QVariant stored = m_db->Command(QStringLiteral("SELECT data_source FROM xt_billattribute%1"
-                                                         " WHERE ProgID = :prog AND attribute = :attr ORDER BY autoid")
-                                              .arg(m_db->dialect().noLock()))
-                                .bind(QStringLiteral(":prog"), progId)
-                                .bind(QStringLiteral(":attr"), attributeName)
-                                .Scalar();
-    if (!m_db->Errors().isEmpty())
-        return failure(m_db->Errors().Description());
-    *text = stored.toString();
+    ProgramAttributes attributes(*m_db, progId);
+    *text = attributes.dataSource(attributeName);
+    if (!attributes.lastError().isEmpty())
+        return failure(attributes.lastError());
     return true;
 }
 

@@ -1,4 +1,5 @@
-#include "DocumentPrint.h"
+#include "JsPrint.h"
+#include "QxPrint.h"
 
 #include "AccountSetFixture.h"
 #include "DialogService.h"
