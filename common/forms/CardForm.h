@@ -315,6 +315,9 @@ protected:
     bool writeDeclaredRecord(qint64 id, bool isNew);
     // Whether any field is declared with its column.
     bool savesDeclaredFields() const;
+    // The lines of the grids declared with their table, and the removed lines when `removals` is
+    // set (a document form deletes them itself). False with the reason.
+    bool writeDeclaredLines(qint64 id, bool removals, QString* error);
 
 private:
     enum class Action { New, Edit, Save, Cancel, Delete, Move };

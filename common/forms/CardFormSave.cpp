@@ -124,7 +124,6 @@ bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, co
 
 // --- the card's declared save -------------------------------------------------------------------
 
-
 bool CardForm::savesDeclaredFields() const
 {
     for (const Field& field : m_fields) {
@@ -146,15 +145,25 @@ bool CardForm::writeDeclaredRecord(qint64 id, bool isNew)
         CardFormSave::putControl(values, field.saved, field.control, isNew);
     addRecordValues(values, id, isNew);
     RowWriter row(*database(), m_model.table, m_model.keyColumn);
-    return isNew ? row.insert(id, values) : row.update(id, values);
+    if (isNew ? row.insert(id, values) : row.update(id, values))
+        return true;
+    // A statement that never reached the database has no text there: its reason is told here.
+    if (database()->Errors().isEmpty())
+        fail(QStringLiteral("SaveData"), row.lastError());
+    return false;
+}
+
+bool CardForm::writeLines(qint64 id, bool, QString* error)
+{
+    return writeDeclaredLines(id, true, error);
 }
 
 // The removed lines are ids without their grid: a card that declares the lines of several tables
 // would delete them from each, so such a card keeps its removals itself.
-bool CardForm::writeLines(qint64 id, bool, QString* error)
+bool CardForm::writeDeclaredLines(qint64 id, bool removals, QString* error)
 {
     for (const DeclaredLines& lines : std::as_const(m_declaredLines)) {
-        const QList<qint64> removed = m_declaredLines.size() == 1 ? m_removedLines : QList<qint64>();
+        const QList<qint64> removed = removals && m_declaredLines.size() == 1 ? m_removedLines : QList<qint64>();
         if (!CardFormSave::writeGridLines(*database(), m_records, lines.saved, lines.grid, lines.idColumn, id, removed,
                                           error))
             return false;
