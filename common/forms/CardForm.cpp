@@ -176,6 +176,8 @@ void CardForm::addLineGrid(const LineGrid& lines)
 {
     jqGrid* grid = lines.grid;
     addLineGrid(grid);
+    if (lines.saved.declared())
+        m_declaredLines.append({grid, lines.idColumn, lines.saved});
     const QHash<int, QString> kinds = lines.dictionaryColumns;
     connect(grid, &jqGrid::CellValidateText, this,
             [this, grid, kinds](int, const QString& text, const QString& text2, const QString& text3, const QString& text4,

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "CardFormSave.h"
 #include "CardSender.h"
 #include "Database.h"
 #include "IDesignUI.h"
@@ -20,6 +21,7 @@
 class QCheckBox;
 class QLabel;
 class Recordset;
+class RowValues;
 class jqGrid;
 class jqTxt_S;
 
@@ -97,6 +99,15 @@ public:
         Need need;              // required: a trimmed text, or also a value above 0
         Lookup lookup;          // typed text through the SystemObject, the dictionary, or the card itself
         QString dictionaryKind; // the kind ("Lx") of a dictionary box
+
+        // Where a declared save writes the control (none by default): the record's column, how
+        // the control is read, and on which saves.
+        SavedColumn saved{};
+        Field& savedAs(const QString& savedColumn, SavedColumn::Kind kind, SavedColumn::When when = SavedColumn::Always)
+        {
+            saved = {savedColumn, kind, when};
+            return *this;
+        }
     };
 
     ~CardForm() override;
@@ -166,6 +177,9 @@ protected:
         // Columns whose text is typed or picked from the dictionary: column → kind ("Lx"). Other
         // columns' typed text goes through the SystemObject.
         QHash<int, QString> dictionaryColumns{};
+        // The lines' table and the columns their cells are written to; when declared, the card's
+        // save writes the lines (writeLines) and deletes the removed ones from that table.
+        SavedLines saved{};
     };
     void addLineGrid(const LineGrid& lines);
     void setRecordLabel(QLabel* label) { m_recordLabel = label; }
@@ -203,10 +217,14 @@ protected:
     // (empty: the database's).
     virtual bool saveRecord(qint64* id, bool isNew, QString* error);
     // The record's own statement under the id saveRecord took. False leaves the database's text to
-    // be shown.
-    virtual bool writeRecord(qint64 /*id*/, bool /*isNew*/) { return false; }
-    // Inside the same transaction, after the record: its lines. False with the reason.
-    virtual bool writeLines(qint64 /*id*/, bool /*isNew*/, QString* /*error*/) { return true; }
+    // be shown. By default the insert or update of the model's table from the declared fields.
+    virtual bool writeRecord(qint64 id, bool isNew);
+    // Inside the same transaction, after the record: its lines. False with the reason. By default
+    // the lines of the grids declared with their table.
+    virtual bool writeLines(qint64 id, bool isNew, QString* error);
+    // The values of the record the boxes do not hold (the program on a new record, an id the save
+    // has just made), added to or replacing the declared ones before the record is written.
+    virtual void addRecordValues(RowValues& /*values*/, qint64 /*id*/, bool /*isNew*/) {}
     // The row a save locks before it reads what it tests and writes (0: none): the record, unless it
     // is new.
     virtual qint64 claimedRecord(qint64 id, bool isNew) const { return isNew ? 0 : id; }
@@ -292,6 +310,14 @@ protected:
     static QString trimmedText(const jqTxt_S* box);
     // Shows the record of that id within the card's set (none for 0); false when the read failed.
     bool readBack(qint64 id);
+    // The record's row from the declared fields and addRecordValues: inserted under the id or
+    // updated in the model's table. False with the database's text standing.
+    bool writeDeclaredRecord(qint64 id, bool isNew);
+    // Whether any field is declared with its column.
+    bool savesDeclaredFields() const;
+    // The lines of the grids declared with their table, and the removed lines when `removals` is
+    // set (a document form deletes them itself). False with the reason.
+    bool writeDeclaredLines(qint64 id, bool removals, QString* error);
 
 private:
     enum class Action { New, Edit, Save, Cancel, Delete, Move };
@@ -330,6 +356,13 @@ private:
     QList<Field> m_fields;
     QList<jqTxt_S*> m_boxes;  // by their index in the control array
     QList<jqGrid*> m_lineGrids;
+    struct DeclaredLines
+    {
+        jqGrid* grid;
+        int idColumn;
+        SavedLines saved;
+    };
+    QList<DeclaredLines> m_declaredLines;
     struct UniqueCheck
     {
         jqTxt_S* box;

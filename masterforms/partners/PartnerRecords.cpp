@@ -236,18 +236,6 @@ QString cardSelect()
         " PDMGY.雇员ID");
 }
 
-bool writePartner(Database& db, qint64 id, bool isNew, const QVariantMap& values)
-{
-    SqlCommand partner = db.Command(isNew
-        ? QStringLiteral(" InSert Into pdmWLDW (往来ID,联系类型ID,公司编号,公司名称,地址,联系人,电话号码,是否停用,附注)"
-                         " Values (:id,:type,:code,:name,:address,:contact,:phone,:off,:remark)")
-        : QStringLiteral(" update pdmWLDW SET 联系类型ID=:type, 公司编号=:code, 公司名称=:name, 地址=:address,"
-                         " 联系人=:contact, 电话号码=:phone, 是否停用=:off, 附注=:remark WHERE 往来ID=:id"));
-    partner.bind(QStringLiteral("id"), id);
-    bindAll(partner, values);
-    return partner.Execute() >= 0;
-}
-
 bool plateOfAnotherPartner(Database& db, qint64 partnerId, const QString& plate)
 {
     if (!tableExists(db, QStringLiteral("pdmcar")))

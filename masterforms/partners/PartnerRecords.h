@@ -26,11 +26,6 @@ QString listRowTables();
 // the find dialog offers.
 QString cardSelect();
 
-// The partner's own columns that the card writes, keyed type, code, name, address, contact,
-// phone, off and remark; an update leaves every other column as it is. False with the database's
-// text in its errors.
-bool writePartner(Database& db, qint64 id, bool isNew, const QVariantMap& values);
-
 // True when a vehicle of another partner than `partnerId` has the plate.
 bool plateOfAnotherPartner(Database& db, qint64 partnerId, const QString& plate);
 

@@ -93,15 +93,22 @@ void Wldw::buildControls()
     setCopyCheck(copy);
 
     // The type, code and name are required, in this order; the opening receivable is never stored.
-    addField({m_txt[TypeBox], QStringLiteral("所属类别"), QStringLiteral("联系类型ID"), Field::Text, Field::OwnLookup});
-    addField({m_txt[CodeBox], QStringLiteral("公司编号"), QStringLiteral("公司编号"), Field::Text});
-    addField({m_txt[NameBox], QStringLiteral("公司名称"), QStringLiteral("公司名称"), Field::Text});
-    addField({m_txt[AddressBox], QStringLiteral("公司地址"), QStringLiteral("公司地址")});
-    addField({m_txt[ContactBox], QStringLiteral("联系人"), QStringLiteral("联系人")});
-    addField({m_txt[PhoneBox], QStringLiteral("联系电话"), QStringLiteral("联系电话")});
+    using S = SavedColumn;
+    addField(Field{m_txt[TypeBox], QStringLiteral("所属类别"), QStringLiteral("联系类型ID"), Field::Text, Field::OwnLookup}
+                 .savedAs(QStringLiteral("联系类型ID"), S::Value));
+    addField(Field{m_txt[CodeBox], QStringLiteral("公司编号"), QStringLiteral("公司编号"), Field::Text}
+                 .savedAs(QStringLiteral("公司编号"), S::TrimmedText));
+    addField(Field{m_txt[NameBox], QStringLiteral("公司名称"), QStringLiteral("公司名称"), Field::Text}
+                 .savedAs(QStringLiteral("公司名称"), S::TrimmedText));
+    addField(Field{m_txt[AddressBox], QStringLiteral("公司地址"), QStringLiteral("公司地址")}.savedAs(QStringLiteral("地址"),
+                                                                                                   S::Text));
+    addField(Field{m_txt[ContactBox], QStringLiteral("联系人"), QStringLiteral("联系人")}.savedAs(QStringLiteral("联系人"),
+                                                                                               S::Text));
+    addField(Field{m_txt[PhoneBox], QStringLiteral("联系电话"), QStringLiteral("联系电话")}.savedAs(QStringLiteral("电话号码"),
+                                                                                                 S::Text));
     addField({m_txt[OpeningBox]});
-    addField({m_txt[RemarkBox], QStringLiteral("备注"), QStringLiteral("备注")});
-    addField({disabled, QStringLiteral("是否停用")});
+    addField(Field{m_txt[RemarkBox], QStringLiteral("备注"), QStringLiteral("备注")}.savedAs(QStringLiteral("附注"), S::Text));
+    addField(Field{disabled, QStringLiteral("是否停用")}.savedAs(QStringLiteral("是否停用"), S::Flag));
     // A code or a name is the partner's alone, whatever the kind.
     addUniqueCheck(m_txt[CodeBox], QStringLiteral("公司编号"), QStringLiteral("公司编号重复,请检查!"));
     addUniqueCheck(m_txt[NameBox], QStringLiteral("公司名称"), QStringLiteral("公司名称重复,请检查!"));
@@ -265,21 +272,6 @@ bool Wldw::canSave()
         return false;
     }
     return true;
-}
-
-bool Wldw::writeRecord(qint64 id, bool isNew)
-{
-    const QVariantMap values{
-        {QStringLiteral("type"), ValueConverter::ToLong(m_txt[TypeBox]->Value())},
-        {QStringLiteral("code"), trimmedText(m_txt[CodeBox])},
-        {QStringLiteral("name"), trimmedText(m_txt[NameBox])},
-        {QStringLiteral("address"), m_txt[AddressBox]->Text()},
-        {QStringLiteral("contact"), m_txt[ContactBox]->Text()},
-        {QStringLiteral("phone"), m_txt[PhoneBox]->Text()},
-        {QStringLiteral("off"), findChild<QCheckBox*>(QStringLiteral("chkJY"))->isChecked() ? 1 : 0},
-        {QStringLiteral("remark"), m_txt[RemarkBox]->Text()},
-    };
-    return PartnerRecords::writePartner(*database(), id, isNew, values);
 }
 
 bool Wldw::writeLines(qint64 id, bool, QString* error)

@@ -29,7 +29,6 @@ protected:
     void showRecord(const Recordset& rs) override;
     void newStarted(bool copied) override;
     bool canSave() override;
-    bool writeRecord(qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     bool canRemoveLine(qint64 vehicle) override;
     bool inUse(qint64 id, bool* used, QString* error) override;

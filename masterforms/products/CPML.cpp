@@ -23,6 +23,7 @@
 #include "PickerParameter.h"
 #include "PickerParameters.h"
 #include "PickerService.h"
+#include "RowWriter.h"
 #include "Recordset.h"
 #include "TextBoxSetup.h"
 #include "UiHelper.h"
@@ -56,7 +57,16 @@ const BoxInfo Boxes[CPML::BoxCount] = {
     {"  条形码", "条形码", "=", "="},
 };
 
-// The number boxes and the columns they show; written as plain numbers.
+// Where each box is written in pdmcpml; the numbers as amounts of four decimals, as kept.
+const struct { const char* column; SavedColumn::Kind kind; } Saved[CPML::BoxCount] = {
+    {"产品类别ID", SavedColumn::Value},      {"物品编码", SavedColumn::TrimmedText}, {"物品名称", SavedColumn::TrimmedText},
+    {"规格", SavedColumn::TrimmedText},      {"库存单位", SavedColumn::TrimmedText}, {"颜色", SavedColumn::TrimmedText},
+    {"物品说明", SavedColumn::TrimmedText},  {"缺省货位", SavedColumn::TrimmedText}, {"物品产地", SavedColumn::TrimmedText},
+    {"短缺限额", SavedColumn::Money},        {"参考进价", SavedColumn::Money},       {"参考零售价", SavedColumn::Money},
+    {"特性", SavedColumn::TrimmedText},      {"参考税额", SavedColumn::Money},       {"条形码", SavedColumn::TrimmedText},
+};
+
+// The number boxes and the columns they show.
 const struct { int box; const char* column; } Numbers[] = {
     {CPML::BoxMinimum, "库存下限"}, {CPML::BoxPurchase, "预设进价"}, {CPML::BoxPrice, "预设售价"},
     {CPML::BoxCommission, "参考税额"}};
@@ -201,23 +211,27 @@ void CPML::declareFields()
     if (m_fieldsDeclared)
         return;
     m_fieldsDeclared = true;
+    auto saved = [](Field field, int index) {
+        return field.savedAs(QString::fromUtf8(Saved[index].column), Saved[index].kind);
+    };
     // Category, code and name are required in this order.
-    addField({m_boxes[BoxCategory], QStringLiteral("所属类别"), QStringLiteral("产品类别ID"), Field::TextAndValue,
-              Field::OwnLookup});
-    addField({m_boxes[BoxCode], QStringLiteral("物品编码"), {}, Field::Text});
-    addField({m_boxes[BoxName], QStringLiteral("物品名称"), {}, Field::Text});
+    addField(saved({m_boxes[BoxCategory], QStringLiteral("所属类别"), QStringLiteral("产品类别ID"), Field::TextAndValue,
+                    Field::OwnLookup},
+                   BoxCategory));
+    addField(saved({m_boxes[BoxCode], QStringLiteral("物品编码"), {}, Field::Text}, BoxCode));
+    addField(saved({m_boxes[BoxName], QStringLiteral("物品名称"), {}, Field::Text}, BoxName));
     for (int index = BoxSpec; index < BoxCount; ++index) {
         const QString column = QString::fromUtf8(Boxes[index].column);
         if (index == BoxSpec && m_category.kind == RepairItems)
-            addField({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("工艺")});
+            addField(saved({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("工艺")}, index));
         else if (index == BoxColour)
-            addField({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("颜色")});
+            addField(saved({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("颜色")}, index));
         else if (index == BoxModels)
-            addField({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("车型")});
+            addField(saved({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("车型")}, index));
         else if (index == BoxUnit)
-            addField({m_boxes[index], column, {}, Field::Optional, Field::OwnLookup});
+            addField(saved({m_boxes[index], column, {}, Field::Optional, Field::OwnLookup}, index));
         else
-            addField({m_boxes[index], column});
+            addField(saved({m_boxes[index], column}, index));
     }
     connect(m_boxes[BoxCategory], &jqTxt_S::HelpRequest, this,
             [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
@@ -390,22 +404,10 @@ bool CPML::canSave()
     return true;
 }
 
-bool CPML::writeRecord(qint64 id, bool isNew)
+// The check box says the opposite of the column: checked is out of use.
+void CPML::addRecordValues(RowValues& values, qint64, bool)
 {
-    auto text = [this](int index) { return trimmedText(m_boxes[index]); };
-    auto number = [this](int index) { return ValueConverter::ToDouble(m_boxes[index]->Text()); };
-    const QVariantMap values{
-        {QStringLiteral("产品类别ID"), ValueConverter::ToLong(m_boxes[BoxCategory]->Value())},
-        {QStringLiteral("物品编码"), text(BoxCode)},     {QStringLiteral("物品名称"), text(BoxName)},
-        {QStringLiteral("规格"), text(BoxSpec)},         {QStringLiteral("库存单位"), text(BoxUnit)},
-        {QStringLiteral("颜色"), text(BoxColour)},       {QStringLiteral("特性"), text(BoxModels)},
-        {QStringLiteral("缺省货位"), text(BoxShelf)},    {QStringLiteral("物品产地"), text(BoxMaker)},
-        {QStringLiteral("是否使用"), m_outOfUse->isChecked() ? 0 : 1},
-        {QStringLiteral("短缺限额"), number(BoxMinimum)}, {QStringLiteral("参考进价"), number(BoxPurchase)},
-        {QStringLiteral("参考零售价"), number(BoxPrice)}, {QStringLiteral("参考税额"), number(BoxCommission)},
-        {QStringLiteral("物品说明"), text(BoxRemark)},   {QStringLiteral("条形码"), text(BoxBarcode)},
-    };
-    return CPMLData::writeProduct(*database(), id, isNew, values);
+    values.set(QStringLiteral("是否使用"), m_outOfUse->isChecked() ? 0 : 1);
 }
 
 bool CPML::writeLines(qint64 id, bool isNew, QString* error)

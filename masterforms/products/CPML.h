@@ -49,7 +49,7 @@ protected:
     void newStarted(bool copied) override;
     bool canEdit() override;
     bool canSave() override;
-    bool writeRecord(qint64 id, bool isNew) override;
+    void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     void saveCommitted(qint64 id) override;
     bool canDelete() override;

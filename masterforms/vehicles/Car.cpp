@@ -15,6 +15,7 @@
 #include "PickerParameter.h"
 #include "PickerParameters.h"
 #include "PickerService.h"
+#include "RowWriter.h"
 #include "TextBoxSetup.h"
 #include "ValueConverter.h"
 #include "VehicleData.h"
@@ -56,14 +57,18 @@ Car::Car(QWidget* parent)
                              {"驾驶人姓名", "驾驶人姓名", "text"}, {"公司名称", "车主", "text"}});
     buildControls();
     // The plate and the owner are checked first, in this order, before the plate's uniqueness (canSave).
-    addField({m_boxes[BoxPlate], QStringLiteral("车牌号"), {}, Field::Text});
-    addField({m_boxes[BoxOwner], QStringLiteral("公司名称"), QStringLiteral("往来ID"), Field::TextAndValue,
-              Field::OwnLookup});
+    addField(Field{m_boxes[BoxPlate], QStringLiteral("车牌号"), {}, Field::Text}.savedAs(QStringLiteral("车牌号"),
+                                                                                      SavedColumn::TrimmedText));
+    addField(Field{m_boxes[BoxOwner], QStringLiteral("公司名称"), QStringLiteral("往来ID"), Field::TextAndValue,
+                   Field::OwnLookup}
+                 .savedAs(QStringLiteral("往来ID"), SavedColumn::Value));
     addField({m_boxes[BoxOwnerPhone], QStringLiteral("电话号码")});
     for (int index = BoxFrame; index < BoxCount; ++index) {
         const char* kind = Boxes[index].dictionary;
-        addField({m_boxes[index], QString::fromUtf8(Boxes[index].column), {}, Field::Optional,
-                  *kind ? Field::Dictionary : Field::SystemLookup, QString::fromUtf8(kind)});
+        const QString column = QString::fromUtf8(Boxes[index].column);
+        addField(Field{m_boxes[index], column, {}, Field::Optional, *kind ? Field::Dictionary : Field::SystemLookup,
+                       QString::fromUtf8(kind)}
+                     .savedAs(column, SavedColumn::TrimmedText));
     }
     setFirstBox(m_boxes[BoxPlate]);
     connect(m_boxes[BoxOwner], &jqTxt_S::HelpRequest, this,
@@ -193,19 +198,15 @@ bool Car::canSave()
     return true;
 }
 
-bool Car::writeRecord(qint64 id, bool isNew)
+// The plate as the vehicles keep it; a new vehicle starts with empty texts for the columns that
+// other forms fill (engine, gearbox, mileage), a change leaves them as those forms wrote them.
+void Car::addRecordValues(RowValues& values, qint64, bool isNew)
 {
-    auto text = [this](int index) { return trimmedText(m_boxes[index]); };
-    const QVariantMap values{
-        {QStringLiteral("plate"), VehiclePlate::stored(text(BoxPlate))},          {QStringLiteral("licence"), text(BoxLicence)},
-        {QStringLiteral("frame"), text(BoxFrame)},          {QStringLiteral("model"), text(BoxModel)},
-        {QStringLiteral("make"), text(BoxMake)},            {QStringLiteral("colour"), text(BoxColour)},
-        {QStringLiteral("owner"), ValueConverter::ToLong(m_boxes[BoxOwner]->Value())},
-        {QStringLiteral("type"), text(BoxType)},            {QStringLiteral("driver"), text(BoxDriver)},
-        {QStringLiteral("driverPhone"), text(BoxDriverPhone)}, {QStringLiteral("licenceClass"), text(BoxLicenceClass)},
-        {QStringLiteral("remark"), text(BoxRemark)},
-    };
-    return VehicleData::writeVehicle(*database(), id, isNew, values);
+    values.set(QStringLiteral("车牌号"), VehiclePlate::stored(trimmedText(m_boxes[BoxPlate])));
+    if (!isNew)
+        return;
+    for (const char* column : {"发动机号", "变速箱号", "行驶里程"})
+        values.set(QString::fromUtf8(column), QStringLiteral(""));
 }
 
 bool Car::writeLines(qint64 id, bool, QString* error)

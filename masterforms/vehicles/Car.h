@@ -34,7 +34,7 @@ protected:
     void newStarted(bool copied) override;
     void editStarted() override;
     bool canSave() override;
-    bool writeRecord(qint64 id, bool isNew) override;
+    void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     void saveCommitted(qint64 id) override;
     bool inUse(qint64 id, bool* used, QString* error) override;

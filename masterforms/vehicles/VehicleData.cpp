@@ -39,21 +39,6 @@ QString carNamesSelect()
         "select DISTINCT B.代码,A.车名 from pdmcar A left join pdmsjzd B on A.车名=B.名称 and B.类型='车名' order by B.代码");
 }
 
-bool writeVehicle(Database& db, qint64 id, bool isNew, const QVariantMap& values)
-{
-    SqlCommand command = db.Command(
-        isNew ? QStringLiteral(" InSert Into pdmcar(ID,车牌号,行驶证号,发动机号,车架号,车型,车名,颜色,变速箱号,往来ID,行驶里程,"
-                               "车辆类型,驾驶人姓名,驾驶人电话,驾驶人准驾车型,备注) Values (:id,:plate,:licence,'',:frame,"
-                               ":model,:make,:colour,'',:owner,'',:type,:driver,:driverPhone,:licenceClass,:remark)")
-              : QStringLiteral(" update pdmcar  SET 车牌号=:plate,行驶证号=:licence,车架号=:frame,车型=:model,车名=:make,"
-                               "颜色=:colour,往来ID=:owner,车辆类型=:type,驾驶人姓名=:driver,驾驶人电话=:driverPhone,"
-                               "驾驶人准驾车型=:licenceClass,备注=:remark WHERE ID=:id"));
-    command.bind(QStringLiteral("id"), id);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        command.bind(it.key(), it.value());
-    return command.Execute() >= 0;
-}
-
 bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool* taken, QString* error)
 {
     const QVariant others = db.Command(QStringLiteral("select count(*) from pdmcar where ID<>:id and ")

@@ -20,12 +20,6 @@ QString listRowSelect();
 // lacks comes too).
 QString carNamesSelect();
 
-// The vehicle's columns that the card has a box for, keyed plate, licence, frame, model, make,
-// colour, owner, type, driver, driverPhone, licenceClass and remark. A new vehicle gets empty
-// texts for the engine number, gearbox number and mileage; a change leaves them as other forms
-// wrote them. False with the database's text in its errors.
-bool writeVehicle(Database& db, qint64 id, bool isNew, const QVariantMap& values);
-
 // Whether another vehicle than `vehicleId` has the plate, compared without blanks and case
 // (VehiclePlate). False with the database's text when the check could not run.
 bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool* taken, QString* error);

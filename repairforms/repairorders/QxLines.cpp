@@ -5,9 +5,11 @@
 #include <QStringList>
 
 #include "AmountText.h"
+#include "CardFormSave.h"
 #include "Database.h"
 #include "GridColumnSetup.h"
 #include "Recordset.h"
+#include "RowWriter.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "ValueConverter.h"
@@ -36,17 +38,10 @@ const char* const CodeErrors[QxLines::KindCount] = {
 
 constexpr int NumberType = 5;
 constexpr int BooleanType = 11;
-const QDate NoDate(1900, 1, 1);
 
 QString numberText(const QVariant& value)
 {
     return AmountText::text(AmountText::unitsOf(ValueConverter::ToText(value)));
-}
-
-// A number as the statements bind it: its decimal text, in the units the documents keep.
-QString amount(const QString& cell)
-{
-    return AmountText::text(AmountText::unitsOf(cell));
 }
 
 QString cell(const jqGrid* grid, int row, int col)
@@ -58,6 +53,27 @@ void put(jqGrid* grid, int row, int col, const QString& text)
 {
     if (col >= 0)
         grid->SetCell(row, col, text);
+}
+
+// The cells of a kind and the qxdjmx columns they are written to; a kind writes only the columns
+// its grid has.
+SavedLines savedLines(int kind)
+{
+    const QxLines::Columns& c = QxLines::columnsOf(kind);
+    const struct { int col; const char* column; SavedColumn::Kind saved; } cells[] = {
+        {c.code, "产品ID", SavedColumn::Value},        {c.quantity, "数量", SavedColumn::Money},
+        {c.price, "单价", SavedColumn::Money},         {c.percent, "折扣率", SavedColumn::Money},
+        {c.amount, "金额", SavedColumn::Money},        {c.payable, "实际金额", SavedColumn::Money},
+        {c.nature, "性质", SavedColumn::Text},         {c.remark, "备注", SavedColumn::Text},
+        {c.maintain, "是否保养", SavedColumn::Flag},   {c.maintainDate, "保养日期", SavedColumn::Date},
+        {c.plan, "保养ID", SavedColumn::WholeNumber},
+    };
+    SavedLines lines{QStringLiteral("qxdjmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), c.code, {}};
+    for (const auto& cell : cells) {
+        if (cell.col >= 0)
+            lines.cells.append({cell.col, {QString::fromUtf8(cell.column), cell.saved}});
+    }
+    return lines;
 }
 
 } // namespace
@@ -232,51 +248,37 @@ int newLineCount(const jqGrid* grid, int kind)
 bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey, QString* error)
 {
     const Columns& c = columnsOf(kind);
-    const bool items = kind == Items;
+    const SavedLines& lines = savedLinesOf(kind);
+    RowWriter writer(db, lines.table, lines.keyColumn);
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
         if (!isLine(grid, row))
             continue;
-        qint64 key = qint64(ValueConverter::ToDouble(cell(grid, row, c.lineId)));
+        qint64 key = CardFormSave::lineIdOf(grid, c.lineId, row);
         const bool isNew = key <= 0;
-        QString sql;
+        RowValues values;
+        CardFormSave::putLine(values, lines, grid, row, isNew);
+        // A kind without a nature column keeps its lines' nature empty.
+        if (c.nature < 0)
+            values.set(QStringLiteral("性质"), QStringLiteral(""));
+        bool written = false;
         if (isNew) {
-            key = (*nextKey)++;
-            sql = items ? QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,"
-                                         "是否保养,保养日期,保养ID,类型) values (:key,:doc,:product,:quantity,:price,"
-                                         ":percent,:amount,:payable,:nature,:remark,:maintain,:day,:plan,:kind)")
-                        : QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,"
-                                         "类型) values (:key,:doc,:product,:quantity,:price,:percent,:amount,:payable,"
-                                         ":nature,:remark,:kind)");
+            values.set(lines.parentColumn, documentId).set(QStringLiteral("类型"), kind);
+            written = writer.insert((*nextKey)++, values);
         } else {
-            sql = QStringLiteral("update qxdjmx set 产品ID=:product,数量=:quantity,单价=:price,折扣率=:percent,金额=:amount,"
-                                 "实际金额=:payable,性质=:nature,%1备注=:remark where 单据明细ID=:key and 单据ID=:doc")
-                      .arg(items ? QStringLiteral("是否保养=:maintain,保养日期=:day,保养ID=:plan,") : QString());
+            written = writer.update(key, values, lines.parentColumn, documentId);
         }
-        SqlCommand write = db.Command(sql);
-        write.bind(QStringLiteral("key"), key)
-            .bind(QStringLiteral("doc"), documentId)
-            .bind(QStringLiteral("product"), qint64(ValueConverter::ToDouble(grid->CellValue(row, c.code, false))))
-            .bind(QStringLiteral("quantity"), amount(cell(grid, row, c.quantity)))
-            .bind(QStringLiteral("price"), amount(cell(grid, row, c.price)))
-            .bind(QStringLiteral("percent"), amount(cell(grid, row, c.percent)))
-            .bind(QStringLiteral("amount"), amount(cell(grid, row, c.amount)))
-            .bind(QStringLiteral("payable"), amount(cell(grid, row, c.payable)))
-            .bind(QStringLiteral("nature"), cell(grid, row, c.nature))
-            .bind(QStringLiteral("remark"), cell(grid, row, c.remark));
-        if (isNew)
-            write.bind(QStringLiteral("kind"), kind);
-        if (items) {
-            const QDateTime day = ValueConverter::toDateTime(cell(grid, row, c.maintainDate).trimmed());
-            write.bind(QStringLiteral("maintain"), ValueConverter::ToLong(cell(grid, row, c.maintain)) != 0 ? 1 : 0)
-                .bind(QStringLiteral("day"), day.isValid() ? day.date() : NoDate)
-                .bind(QStringLiteral("plan"), qint64(ValueConverter::ToDouble(cell(grid, row, c.plan))));
-        }
-        if (write.Execute() < 0) {
-            *error = db.Errors().Description();
+        if (!written) {
+            *error = writer.lastError();
             return false;
         }
     }
     return true;
+}
+
+const SavedLines& savedLinesOf(int kind)
+{
+    static const SavedLines declared[KindCount] = {savedLines(Items), savedLines(Parts), savedLines(Fees)};
+    return declared[kind];
 }
 
 bool isLine(const jqGrid* grid, int row)

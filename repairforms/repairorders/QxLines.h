@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "CardFormSave.h"
 #include "QxLineMath.h"
 
 class Database;
@@ -65,6 +66,8 @@ int newLineCount(const jqGrid* grid, int kind);
 // Inserts the new lines and updates the stored ones of the grid, inside the caller's transaction;
 // the new lines take the keys from *nextKey on, which moves past them. The grid is not changed.
 bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey, QString* error);
+// Where the lines of a kind are kept and which cells go to which column.
+const SavedLines& savedLinesOf(int kind);
 
 bool isLine(const jqGrid* grid, int row);
 // The sum of the payable column over the lines, in ten-thousandths.

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "AmountText.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "QxPrint.h"
@@ -19,6 +18,7 @@
 #include "QxLineGrids.h"
 #include "QxLines.h"
 #include "Recordset.h"
+#include "RowWriter.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -43,36 +43,39 @@ struct BoxInfo
     const char* valueColumn;  // the id behind the text
     BoxKind kind;
     const char* dictionary;   // the kind ("Lx") of a dictionary box
+    const char* saved;        // the qxdj column the save writes; empty: none (the vehicle's own columns)
+    SavedColumn::Kind savedKind;
 };
+
+constexpr auto Trimmed = SavedColumn::TrimmedText;
+constexpr auto NotSaved = SavedColumn::None;
 
 // The header in the order of its rows on the form, four boxes a row.
 const BoxInfo Boxes[] = {
-    {QxBox::Number, "维修单号:", "维修单号", "", BoxKind::Plain, ""},
-    {QxBox::Plate, "车牌号码:", "车牌号", "车牌ID", BoxKind::OwnLookup, ""},
-    {QxBox::Owner, "车主姓名:", "公司名称", "客户ID", BoxKind::OwnLookup, ""},
-    {QxBox::Member, "会员编号:", "会员编号", "会员ID", BoxKind::Plain, ""},
-    {QxBox::Date, "送修日期:", "送修日期", "", BoxKind::Date, ""},
-    {QxBox::Name, "  车  名:", "车名", "", BoxKind::Dictionary, "车名"},
-    {QxBox::Engine, "发动机号:", "发动机号", "", BoxKind::Plain, ""},
-    {QxBox::Frame, "车 架 号:", "车架号", "", BoxKind::Plain, ""},
-    {QxBox::Model, "  车  型:", "车型", "", BoxKind::Dictionary, "车型"},
-    {QxBox::Sender, "  送修人:", "送修人", "", BoxKind::Plain, ""},
-    {QxBox::Phone, "手机号码:", "联系电话", "", BoxKind::Plain, ""},
-    {QxBox::Mileage, "行驶里程:", "公里数", "", BoxKind::Plain, ""},
-    {QxBox::RepairType, "维修类型:", "维修类型", "", BoxKind::Dictionary, "维修类型"},
-    {QxBox::Nature, "单据性质:", "性质", "", BoxKind::OwnLookup, ""},
-    {QxBox::Remark, "备注", "备注", "", BoxKind::Plain, ""},
-    {QxBox::Total, "合计费用:", "费用合计", "", BoxKind::Plain, ""},
-    {QxBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, ""},
-    {QxBox::Maker, "制单人", "制单人", "", BoxKind::Plain, ""},
-    {QxBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, ""},
-    {QxBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, ""},
-    {QxBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", BoxKind::Hidden, ""},
-    {QxBox::Source, "前置单据", "前置单据", "", BoxKind::Hidden, ""},
-    {QxBox::SourceId, "前置单据ID", "前置单据ID", "", BoxKind::Hidden, ""},
+    {QxBox::Number, "维修单号:", "维修单号", "", BoxKind::Plain, "", "维修单号", Trimmed},
+    {QxBox::Plate, "车牌号码:", "车牌号", "车牌ID", BoxKind::OwnLookup, "", "车牌ID", SavedColumn::Value},
+    {QxBox::Owner, "车主姓名:", "公司名称", "客户ID", BoxKind::OwnLookup, "", "客户ID", SavedColumn::Value},
+    {QxBox::Member, "会员编号:", "会员编号", "会员ID", BoxKind::Plain, "", "会员ID", SavedColumn::Value},
+    {QxBox::Date, "送修日期:", "送修日期", "", BoxKind::Date, "", "送修日期", SavedColumn::Date},
+    {QxBox::Name, "  车  名:", "车名", "", BoxKind::Dictionary, "车名", "", NotSaved},
+    {QxBox::Engine, "发动机号:", "发动机号", "", BoxKind::Plain, "", "", NotSaved},
+    {QxBox::Frame, "车 架 号:", "车架号", "", BoxKind::Plain, "", "", NotSaved},
+    {QxBox::Model, "  车  型:", "车型", "", BoxKind::Dictionary, "车型", "", NotSaved},
+    {QxBox::Sender, "  送修人:", "送修人", "", BoxKind::Plain, "", "送修人", Trimmed},
+    {QxBox::Phone, "手机号码:", "联系电话", "", BoxKind::Plain, "", "联系电话", Trimmed},
+    {QxBox::Mileage, "行驶里程:", "公里数", "", BoxKind::Plain, "", "公里数", Trimmed},
+    {QxBox::RepairType, "维修类型:", "维修类型", "", BoxKind::Dictionary, "维修类型", "维修类型", Trimmed},
+    {QxBox::Nature, "单据性质:", "性质", "", BoxKind::OwnLookup, "", "性质", Trimmed},
+    {QxBox::Remark, "备注", "备注", "", BoxKind::Plain, "", "备注", Trimmed},
+    {QxBox::Total, "合计费用:", "费用合计", "", BoxKind::Plain, "", "费用合计", SavedColumn::Money},
+    {QxBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, "", "制单日期", SavedColumn::Date},
+    {QxBox::Maker, "制单人", "制单人", "", BoxKind::Plain, "", "制单人", Trimmed},
+    {QxBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, "", "", NotSaved},
+    {QxBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, "", "", NotSaved},
+    {QxBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", BoxKind::Hidden, "", "", NotSaved},
+    {QxBox::Source, "前置单据", "前置单据", "", BoxKind::Hidden, "", "前置单据", SavedColumn::WholeNumber},
+    {QxBox::SourceId, "前置单据ID", "前置单据ID", "", BoxKind::Hidden, "", "前置单据ID", SavedColumn::WholeNumber},
 };
-
-const QDate NoDate(1900, 1, 1);
 
 qint64 idOf(const QVariant& value)
 {
@@ -248,8 +251,9 @@ void Qx_Add::declareFields()
         const Field::Lookup lookup = info.kind == BoxKind::OwnLookup    ? Field::OwnLookup
                                      : info.kind == BoxKind::Dictionary ? Field::Dictionary
                                                                         : Field::SystemLookup;
-        addField({box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
-                  QString::fromUtf8(info.dictionary)});
+        addField(Field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
+                       QString::fromUtf8(info.dictionary)}
+                     .savedAs(QString::fromUtf8(info.saved), info.savedKind));
         TextBoxSetup* setup = box->Setup();
         if (lookup != Field::SystemLookup) {
             setup->setJudgeTime(1);
@@ -263,7 +267,7 @@ void Qx_Add::declareFields()
         }
         connect(box, &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
     }
-    addField({m_followUp, QStringLiteral("是否回访")});
+    addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
         addLineGrid(m_lines->grid(kind));
 }
@@ -432,7 +436,9 @@ bool Qx_Add::canSave()
     return m_header->confirmSave();
 }
 
-bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString& number)
+// The owner and the vehicle first: a name or plate not yet known is added, a known vehicle takes
+// what the header says of it. The header row is then written from the declared boxes.
+bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
 {
     Database& db = *database();
     QxVehicle::Vehicle vehicle = m_header->vehicle();
@@ -451,43 +457,20 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString& number)
         refuseSave(error, nullptr, document().formTitle, DialogService::OKOnly);
         return false;
     }
+    m_savedVehicle = vehicle.id;
+    m_savedOwner = owner;
+    return writeDeclaredRecord(id, isNew);
+}
 
-    const QString sql = isNew
-                            ? QStringLiteral("insert into qxdj (单据ID,progid,sign,status,smark,维修单号,车牌ID,客户ID,会员ID,"
-                                             "送修日期,公里数,维修类型,送修人,联系电话,性质,备注,制单人,制单日期,是否回访,前置单据,"
-                                             "前置单据ID,费用合计) values (:id,:prog,0,'填单','01',:number,:car,:owner,"
-                                             ":member,:day,:mileage,:kind,:sender,:phone,:nature,:remark,:maker,:made,"
-                                             ":followup,:source,:sourceid,:total)")
-                            : QStringLiteral("update qxdj set 维修单号=:number,车牌ID=:car,客户ID=:owner,会员ID=:member,"
-                                             "送修日期=:day,公里数=:mileage,维修类型=:kind,送修人=:sender,联系电话=:phone,"
-                                             "性质=:nature,备注=:remark,制单人=:maker,制单日期=:made,是否回访=:followup,"
-                                             "前置单据=:source,前置单据ID=:sourceid,费用合计=:total where 单据ID=:id");
-    auto dayOf = [this](int index) {
-        const QDate day = dateOf(box(index));
-        return day.isValid() ? day : NoDate;
-    };
-    SqlCommand header = db.Command(sql);
-    header.bind(QStringLiteral("id"), id)
-        .bind(QStringLiteral("number"), number)
-        .bind(QStringLiteral("car"), vehicle.id)
-        .bind(QStringLiteral("owner"), owner)
-        .bind(QStringLiteral("member"), idOf(box(QxBox::Member)->Value()))
-        .bind(QStringLiteral("day"), dayOf(QxBox::Date))
-        .bind(QStringLiteral("mileage"), mileage)
-        .bind(QStringLiteral("kind"), trimmedText(box(QxBox::RepairType)))
-        .bind(QStringLiteral("sender"), trimmedText(box(QxBox::Sender)))
-        .bind(QStringLiteral("phone"), trimmedText(box(QxBox::Phone)))
-        .bind(QStringLiteral("nature"), trimmedText(box(QxBox::Nature)))
-        .bind(QStringLiteral("remark"), trimmedText(box(QxBox::Remark)))
-        .bind(QStringLiteral("maker"), trimmedText(box(QxBox::Maker)))
-        .bind(QStringLiteral("made"), dayOf(QxBox::MakeDate))
-        .bind(QStringLiteral("followup"), m_followUp->isChecked() ? 1 : 0)
-        .bind(QStringLiteral("source"), ValueConverter::ToLong(trimmedText(box(QxBox::Source))))
-        .bind(QStringLiteral("sourceid"), ValueConverter::ToLong(trimmedText(box(QxBox::SourceId))))
-        .bind(QStringLiteral("total"), AmountText::text(AmountText::unitsOf(trimmedText(box(QxBox::Total)))));
-    if (isNew)
-        header.bind(QStringLiteral("prog"), progId());
-    return header.Execute() >= 0;
+void Qx_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+{
+    values.set(QStringLiteral("车牌ID"), m_savedVehicle).set(QStringLiteral("客户ID"), m_savedOwner);
+    if (!isNew)
+        return;
+    values.set(QStringLiteral("progid"), progId())
+        .set(QStringLiteral("sign"), 0)
+        .set(QStringLiteral("status"), QStringLiteral("填单"))
+        .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 bool Qx_Add::writeDocumentLines(qint64 id, QString* error)

@@ -42,6 +42,7 @@ protected:
     bool canSave() override;
     bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
+    void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     void saveFailed(const SaveFailure& failure) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,4 +72,6 @@ private:
     QCheckBox* m_reference = nullptr;  // Chk 引用数据(&H)
     qint64 m_quotationId = 0;          // BJID
     int m_quotationProgram = 0;        // BJCZID
+    qint64 m_savedVehicle = 0;         // the vehicle and owner of the header being written
+    qint64 m_savedOwner = 0;
 };

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Database;
+class QWidget;
+class RecordHelper;
+class RowValues;
+class jqGrid;
+
+// How a box, a check box or a grid cell is written to its column when a card saves from its
+// declarations:
+//   Text         the text as it stands;             TrimmedText  the text without outer blanks;
+//   Value        the id the box or cell holds (the looked-up record behind a name);
+//   Date         the day of the text, the "no date" 1900-01-01 for an empty or unreadable one;
+//   Money        an amount: a cell's bound amount, else the number its text starts with;
+//   WholeNumber  the whole number the text starts with (0 for none);
+//   Flag         1 for a checked box or a cell that is not 0, else 0.
+// A column is written on every save, or only when the record is new (InsertOnly) or stored
+// (UpdateOnly).
+struct SavedColumn
+{
+    enum Kind { None, Text, TrimmedText, Value, Date, Money, WholeNumber, Flag };
+    enum When { Always, InsertOnly, UpdateOnly };
+
+    QString column{};
+    Kind kind = None;
+    When when = Always;
+
+    bool writes(bool isNew) const
+    {
+        return kind != None && !column.isEmpty() && (when == Always || (when == InsertOnly) == isNew);
+    }
+};
+
+// A grid column and the table column its cells are written to.
+struct SavedCell
+{
+    int gridColumn = -1;
+    SavedColumn saved{};
+};
+
+// Where the lines of a grid are kept: one row per line of `table`, its id in `keyColumn` (shown in
+// the grid's id column, empty for a new line), the record's id in `parentColumn`. A row whose
+// `lineColumn` cell is blank is no line.
+struct SavedLines
+{
+    QString table{};
+    QString keyColumn{};
+    QString parentColumn{};
+    int lineColumn = 1;
+    QList<SavedCell> cells{};
+
+    bool declared() const { return !table.isEmpty() && !cells.isEmpty(); }
+};
+
+namespace CardFormSave {
+
+// The control's value, read as `saved` says, into `values` when the save writes it.
+void putControl(RowValues& values, const SavedColumn& saved, const QWidget* control, bool isNew);
+// The cell's value, read as `saved` says, into `values` when the save writes it.
+void putCell(RowValues& values, const SavedColumn& saved, const jqGrid* grid, int row, int col, bool isNew);
+// The declared cells of one line.
+void putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew);
+
+bool isLine(const SavedLines& lines, const jqGrid* grid, int row);
+// The id of the stored line in that row; 0 for a new line.
+qint64 lineIdOf(const jqGrid* grid, int idColumn, int row);
+
+// The grid's lines into their table inside the caller's transaction: the removed ones deleted
+// (only the record's own), the new ones inserted under one block of new ids in the order of the
+// rows, the stored ones updated. The grid is not changed. False with the reason.
+bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, const jqGrid* grid, int idColumn,
+                    qint64 parentId, const QList<qint64>& removed, QString* error);
+
+} // namespace CardFormSave

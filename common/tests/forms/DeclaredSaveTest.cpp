@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGridLayout>
+
+#include "AccountSetFixture.h"
+#include "CardForm.h"
+#include "Database.h"
+#include "Money.h"
+#include "Recordset.h"
+#include "RowWriter.h"
+#include "ScriptedDialogs.h"
+#include "SqlCommand.h"
+#include "ValueConverter.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+#include <memory>
+
+namespace {
+
+// An order card that says only what it keeps where: a code, a total, a day, a flag and the
+// maker (written when the order is new), and lines of an item and an amount. The program is the
+// one value no box holds.
+class DeclaredCard : public CardForm
+{
+public:
+    static constexpr int Program = 900011;
+    enum Col { ItemCol = 1, AmountCol = 2, IdCol = 3 };
+
+    DeclaredCard() : CardForm(model(), nullptr)
+    {
+        auto* layout = new QGridLayout(this);
+        const char* captions[] = {"代码", "合计", "日期", "制单人"};
+        for (int i = 0; i < 4; ++i) {
+            boxes[i] = new jqTxt_S(this);
+            boxes[i]->setObjectName(QStringLiteral("jqTxt(%1)").arg(i));
+            boxes[i]->setCaption(QString::fromUtf8(captions[i]));
+            layout->addWidget(boxes[i], i, 0);
+        }
+        flag = new QCheckBox(this);
+        grid = new jqGrid(this);
+        grid->setFormatString(QStringLiteral("行号|项目|金额|ID"));
+        layout->addWidget(grid, 5, 0);
+        using S = SavedColumn;
+        addField(Field{boxes[0], QStringLiteral("code"), {}, Field::Text}.savedAs(QStringLiteral("code"), S::TrimmedText));
+        addField(Field{boxes[1], QStringLiteral("total")}.savedAs(QStringLiteral("total"), S::Money));
+        addField(Field{boxes[2]}.savedAs(QStringLiteral("day"), S::Date));
+        addField(Field{boxes[3], QStringLiteral("maker")}.savedAs(QStringLiteral("maker"), S::TrimmedText, S::InsertOnly));
+        addField(Field{flag, QStringLiteral("flag")}.savedAs(QStringLiteral("flag"), S::Flag));
+        LineGrid lines{grid, IdCol, {}};
+        lines.saved = {QStringLiteral("gd_order_line"), QStringLiteral("line_id"), QStringLiteral("order_id"), ItemCol,
+                       {{ItemCol, {QStringLiteral("item"), S::TrimmedText}}, {AmountCol, {QStringLiteral("amount"), S::Money}}}};
+        addLineGrid(lines);
+    }
+
+    static Model model()
+    {
+        Model m;
+        m.table = QStringLiteral("gd_order");
+        m.keyColumn = QStringLiteral("id");
+        m.select = QStringLiteral("select id, code, total, maker, flag from gd_order");
+        m.formTitle = QStringLiteral("OrderAdd");
+        m.libraryTitle = QStringLiteral("testforms");
+        m.layoutName = QStringLiteral("DeclaredCard");
+        m.versionColumn = QStringLiteral("rowver");
+        return m;
+    }
+
+    void setLines(const QList<QPair<QString, QString>>& lines)
+    {
+        grid->Clear();
+        grid->setRows(grid->FirstDataRow() + int(lines.size()));
+        for (int i = 0; i < lines.size(); ++i) {
+            grid->SetCell(grid->FirstDataRow() + i, ItemCol, lines.at(i).first);
+            grid->SetCell(grid->FirstDataRow() + i, AmountCol, lines.at(i).second);
+        }
+    }
+    // The row of a stored line goes, as the grid's row removal does.
+    void removeStoredLine(int row)
+    {
+        lineRemoved(ValueConverter::ToId(grid->CellValue(row, IdCol)));
+        grid->SetCell(row, ItemCol, QString());
+    }
+    void addLine(const QString& item, const QString& amount)
+    {
+        const int row = grid->Rows();
+        grid->setRows(row + 1);
+        grid->SetCell(row, ItemCol, item);
+        grid->SetCell(row, AmountCol, amount);
+    }
+
+    jqTxt_S* boxes[4] = {};
+    QCheckBox* flag = nullptr;
+    jqGrid* grid = nullptr;
+
+protected:
+    void addRecordValues(RowValues& values, qint64, bool isNew) override
+    {
+        if (isNew)
+            values.set(QStringLiteral("progid"), progId());
+    }
+    void showRecord(const Recordset&) override
+    {
+        grid->Clear();
+        Recordset rs = database()->Command(QStringLiteral("select item, amount, line_id from gd_order_line"
+                                                          " where order_id=:id order by line_id"))
+                           .bind(QStringLiteral("id"), currentId())
+                           .Recordset();
+        fillLines(grid, rs, {QStringLiteral("item"), QStringLiteral("amount"), QStringLiteral("line_id")}, ItemCol);
+    }
+    bool deleteRecord(qint64, QStringList*, QString*) override { return false; }
+};
+
+class DeclaredSaveTest : public AccountSetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(signIn(adminName(), adminPassword()));
+        ASSERT_TRUE(exec(QStringLiteral("create table gd_order (id integer primary key, progid integer, code varchar(20),"
+                                        " total numeric(18,4), day timestamp, maker varchar(20), flag integer,"
+                                        " rowver integer not null default 0)")));
+        // An amount of 1000 or more is refused by the table: the fault a test injects into one line.
+        ASSERT_TRUE(exec(QStringLiteral("create table gd_order_line (line_id integer primary key, order_id integer not null,"
+                                        " item varchar(20) not null, amount numeric(18,4) not null check (amount < 1000))")));
+        card = std::make_unique<DeclaredCard>();
+        ASSERT_TRUE(card->Init(&system(), DeclaredCard::Program, 0));
+    }
+
+    QString row(qint64 id)
+    {
+        Recordset rs = db().Command(QStringLiteral("select * from gd_order where id=:id")).bind(QStringLiteral("id"), id).Recordset();
+        if (!rs.isValid() || rs.Eof())
+            return QStringLiteral("none");
+        auto text = [&rs](const char* column) { return ValueConverter::ToText(rs.Fields(QString::fromUtf8(column))); };
+        return QStringList{text("progid"), text("code"), Money::fromVariant(rs.Fields(QStringLiteral("total"))).text(),
+                           ValueConverter::toDateTime(rs.Fields(QStringLiteral("day"))).date().toString(Qt::ISODate),
+                           text("maker"), text("flag")}
+            .join(u'|');
+    }
+    QString lines(qint64 id)
+    {
+        Recordset rs = db().Command(QStringLiteral("select item, amount from gd_order_line where order_id=:id order by line_id"))
+                           .bind(QStringLiteral("id"), id)
+                           .Recordset();
+        QStringList shown;
+        for (; rs.isValid() && !rs.Eof(); rs.MoveNext())
+            shown << ValueConverter::ToText(rs.Fields(QStringLiteral("item"))) + u':'
+                         + Money::fromVariant(rs.Fields(QStringLiteral("amount"))).text();
+        return shown.join(u' ');
+    }
+
+    std::unique_ptr<DeclaredCard> card;
+};
+
+// Insert, update with a line removed and one added, then a save whose third line the table
+// refuses: that save leaves the order and its lines as the last one wrote them.
+TEST_P(DeclaredSaveTest, TheRecordAndItsLinesAreWrittenFromTheDeclarationsInOneTransaction)
+{
+    DeclaredCard& form = *card;
+    ASSERT_TRUE(form.FileNew());
+    form.boxes[0]->setText(QStringLiteral(" D01 "));
+    form.boxes[1]->setText(QStringLiteral("12.5"));
+    form.boxes[3]->setText(QStringLiteral("甲"));
+    form.flag->setChecked(true);
+    form.setLines({{QStringLiteral("x"), QStringLiteral("1.25")}, {QStringLiteral("y"), QStringLiteral("2")}});
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(u'|').toStdString();
+    const qint64 id = form.GetID();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(row(id), QStringLiteral("900011|D01|12.5|1900-01-01|甲|1")) << "an empty date box is the no-date day";
+    EXPECT_EQ(lines(id), QStringLiteral("x:1.25 y:2"));
+
+    ASSERT_TRUE(form.FileEdit());
+    form.boxes[0]->setText(QStringLiteral("D02"));
+    form.boxes[2]->setText(QStringLiteral("2026-03-04"));
+    form.boxes[3]->setText(QStringLiteral("乙"));
+    form.flag->setChecked(false);
+    form.removeStoredLine(form.grid->FirstDataRow());
+    form.grid->SetCell(form.grid->FirstDataRow() + 1, DeclaredCard::AmountCol, QStringLiteral("20"));
+    form.addLine(QStringLiteral("z"), QStringLiteral("3"));
+    ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(row(id), QStringLiteral("900011|D02|12.5|2026-03-04|甲|0")) << "the maker is written when the order is new";
+    EXPECT_EQ(lines(id), QStringLiteral("y:20 z:3"));
+
+    ASSERT_TRUE(form.FileEdit());
+    form.boxes[0]->setText(QStringLiteral("D03"));
+    form.removeStoredLine(form.grid->FirstDataRow() + 1);
+    form.grid->SetCell(form.grid->FirstDataRow(), DeclaredCard::AmountCol, QStringLiteral("4"));
+    form.addLine(QStringLiteral("v"), QStringLiteral("5"));
+    form.addLine(QStringLiteral("w"), QStringLiteral("5000"));
+    EXPECT_FALSE(form.FileSave());
+    EXPECT_EQ(row(id), QStringLiteral("900011|D02|12.5|2026-03-04|甲|0"));
+    EXPECT_EQ(lines(id), QStringLiteral("y:20 z:3")) << "the removal and the lines before the refused one went back too";
+    EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order_line")).Scalar().toInt(), 2);
+}
+
+} // namespace
+
+GD_INSTANTIATE_DB_TEST(DeclaredSaveTest);

@@ -1,0 +1,207 @@
+#include "RowWriter.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <utility>
+
+#include "Database.h"
+#include "RecordHelper.h"
+#include "SqlCommand.h"
+
+namespace {
+
+QString placeholder(int index)
+{
+    return QStringLiteral(":v%1").arg(index);
+}
+
+} // namespace
+
+// --- RowValues ----------------------------------------------------------------------------------
+
+int RowValues::indexOf(const QString& column) const
+{
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (m_values.at(i).column.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+RowValues& RowValues::set(const QString& column, const QVariant& value)
+{
+    const int at = indexOf(column);
+    if (at >= 0)
+        m_values[at] = {column, value, false, Money()};
+    else
+        m_values.append({column, value, false, Money()});
+    return *this;
+}
+
+RowValues& RowValues::set(const QString& column, const Money& value)
+{
+    const int at = indexOf(column);
+    if (at >= 0)
+        m_values[at] = {column, QVariant(), true, value};
+    else
+        m_values.append({column, QVariant(), true, value});
+    return *this;
+}
+
+// --- RowWriter ----------------------------------------------------------------------------------
+
+RowWriter::RowWriter(Database& db, const QString& table, const QString& keyColumn)
+    : m_db(db), m_table(table), m_keyColumn(keyColumn)
+{
+}
+
+bool RowWriter::isPlainName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+bool RowWriter::namesArePlain(const RowValues& values, const QString& parentColumn)
+{
+    QStringList names{m_table, m_keyColumn};
+    if (!parentColumn.isEmpty())
+        names << parentColumn;
+    for (const RowValues::Value& value : values.m_values)
+        names << value.column;
+    for (const QString& name : std::as_const(names)) {
+        if (!isPlainName(name)) {
+            m_error = QStringLiteral("不是表或列的名称：") + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RowWriter::insert(qint64 id, const RowValues& values)
+{
+    if (!namesArePlain(values, QString()))
+        return false;
+    QStringList columns{m_keyColumn};
+    QStringList places{QStringLiteral(":key")};
+    for (int i = 0; i < values.size(); ++i) {
+        columns << values.m_values.at(i).column;
+        places << placeholder(i);
+    }
+    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(m_table, columns.join(u','), places.join(u',')),
+               id, values, 0);
+}
+
+bool RowWriter::update(qint64 id, const RowValues& values, const QString& parentColumn, qint64 parentId)
+{
+    if (!namesArePlain(values, parentColumn))
+        return false;
+    if (values.isEmpty()) {
+        m_affected = 0;
+        m_error.clear();
+        return true;
+    }
+    QStringList sets;
+    for (int i = 0; i < values.size(); ++i)
+        sets << values.m_values.at(i).column + u'=' + placeholder(i);
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=:key").arg(m_table, sets.join(u','), m_keyColumn);
+    if (!parentColumn.isEmpty())
+        sql += QStringLiteral(" AND %1=:parent").arg(parentColumn);
+    return run(sql, id, values, parentId);
+}
+
+bool RowWriter::remove(const QString& parentColumn, qint64 parentId, const QList<qint64>& ids)
+{
+    m_affected = 0;
+    m_error.clear();
+    if (ids.isEmpty())
+        return true;
+    if (!namesArePlain(RowValues(), parentColumn))
+        return false;
+    QStringList places;
+    RowValues keys;
+    for (int i = 0; i < ids.size(); ++i) {
+        places << placeholder(i);
+        keys.set(QStringLiteral("k%1").arg(i), ids.at(i));
+    }
+    return run(QStringLiteral("DELETE FROM %1 WHERE %2=:parent AND %3 IN (%4)")
+                   .arg(m_table, parentColumn, m_keyColumn, places.join(u',')),
+               0, keys, parentId);
+}
+
+bool RowWriter::run(const QString& sql, qint64 id, const RowValues& values, qint64 parentId)
+{
+    SqlCommand command = m_db.Command(sql);
+    if (sql.contains(QStringLiteral(":key")))
+        command.bind(QStringLiteral("key"), id);
+    if (sql.contains(QStringLiteral(":parent")))
+        command.bind(QStringLiteral("parent"), parentId);
+    for (int i = 0; i < values.size(); ++i) {
+        const RowValues::Value& value = values.m_values.at(i);
+        const QString name = QStringLiteral("v%1").arg(i);
+        if (value.isMoney)
+            command.bind(name, value.amount);
+        else
+            command.bind(name, value.value);
+    }
+    m_affected = command.Execute();
+    m_error = m_affected < 0 ? m_db.Errors().Description() : QString();
+    return m_affected >= 0;
+}
+
+// --- LineWriter ---------------------------------------------------------------------------------
+
+LineWriter::LineWriter(Database& db, RecordHelper& ids, const QString& table, const QString& keyColumn,
+                       const QString& parentColumn)
+    : m_rows(db, table, keyColumn), m_ids(ids), m_table(table), m_keyColumn(keyColumn), m_parentColumn(parentColumn)
+{
+}
+
+bool LineWriter::remove(qint64 parentId, const QList<qint64>& lineIds)
+{
+    if (m_rows.remove(m_parentColumn, parentId, lineIds))
+        return true;
+    m_error = m_rows.lastError();
+    return false;
+}
+
+bool LineWriter::reserve(int count)
+{
+    if (count <= 0)
+        return true;
+    qint64 first = 0;
+    m_error = m_ids.NewIDs(m_table, m_keyColumn, count, first);
+    if (!m_error.isEmpty())
+        return false;
+    m_nextId = first;
+    m_reserved = count;
+    return true;
+}
+
+bool LineWriter::write(qint64 parentId, qint64* lineId, const RowValues& values)
+{
+    if (*lineId > 0) {
+        if (m_rows.update(*lineId, values, m_parentColumn, parentId))
+            return true;
+        m_error = m_rows.lastError();
+        return false;
+    }
+    qint64 id = 0;
+    if (m_reserved > 0) {
+        id = m_nextId++;
+        --m_reserved;
+    } else {
+        m_error = m_ids.NewID(m_table, m_keyColumn, id);
+        if (!m_error.isEmpty())
+            return false;
+    }
+    RowValues row = values;
+    row.set(m_parentColumn, parentId);
+    if (!m_rows.insert(id, row)) {
+        m_error = m_rows.lastError();
+        return false;
+    }
+    *lineId = id;
+    return true;
+}
