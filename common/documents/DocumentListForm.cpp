@@ -290,10 +290,8 @@ bool DocumentListForm::load(const IniFile& layout)
         setLoading(true);
         list->setRedraw(VSFlexGrid::RedrawNone);
         list->setRows(list->FixedRows());
-        if (list->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values, limit), &error)) {
-            for (int row = list->FixedRows(); row < list->Rows(); ++row)
-                list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
-        }
+        if (list->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values, limit), &error))
+            numberRows(list->FixedRows(), list->Rows() - 1, true);
     }
     if (!error.isEmpty()) {
         setLoading(false);

@@ -116,8 +116,7 @@ void ListForm::buildControls(const Layout& layout)
 
     connect(m_grid, &VSFlexGrid::DblClick, this, [this] { rowDoubleClicked(); });
     connect(m_grid, &VSFlexGrid::RowsFetched, this, [this](int firstRow, int lastRow) {
-        for (int row = firstRow; row <= lastRow; ++row)
-            m_grid->setTextMatrix(row, 0, QString::number(row - m_grid->FixedRows() + 1));
+        numberRows(firstRow, lastRow, firstRow == m_grid->FixedRows());
         if (!m_loading)
             rowsLoaded(firstRow, lastRow);
         if (m_wheel)
@@ -267,6 +266,14 @@ QWidgetList ListForm::Controls()
 QString ListForm::layoutFile() const
 {
     return GetLayoutFileName(QStringLiteral("oEdit") + QString::number(m_progId), m_system);
+}
+
+void ListForm::numberRows(int firstRow, int lastRow, bool restart)
+{
+    if (restart)
+        m_rowNumber = 0;
+    for (int row = firstRow; row <= lastRow; ++row)
+        m_grid->setTextMatrix(row, 0, QString::number(++m_rowNumber));
 }
 
 bool ListForm::isDataRow(int row) const

@@ -229,6 +229,9 @@ protected:
     // later are worked out as they come (RowsFetched).
     bool isLoading() const { return m_loading; }
     void setLoading(bool loading) { m_loading = loading; }
+    // Numbers rows in the first column in the order they were read, on from the last numbered
+    // (rows a message added in between take no number); `restart` begins at 1 for a new load.
+    void numberRows(int firstRow, int lastRow, bool restart = false);
 
 private:
     void buildControls(const Layout& layout);
@@ -248,6 +251,7 @@ private:
     int m_scrollRate = 5;
     bool m_searching = false;
     bool m_loading = false;  // the load itself works out the rows it read
+    int m_rowNumber = 0;     // the number of the last row read
     QTreeWidgetItem* m_loadedNode = nullptr;
 
     QLabel* m_caption = nullptr;

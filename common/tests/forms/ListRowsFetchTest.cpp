@@ -56,8 +56,9 @@ TEST_P(ListRowsFetch, TheCountTellsEveryMatchingRowAndTheSearchReachesRowsNotRea
 TEST_P(ListRowsFetch, TheGridSearchOfTheEditorReachesRowsNotRead)
 {
     int position = 0;
-    const QString text = QStringLiteral("C10%1").arg(Items);
-    ASSERT_TRUE(GridHelper().search(&grid, 2, text, position));
+    QString text = QStringLiteral("C10%1").arg(Items);
+    GridHelper helper;
+    ASSERT_TRUE(helper.FindNext(&grid, 2, text, position));
     EXPECT_EQ(grid.TextMatrix(grid.Row(), 2), text);
 }
 

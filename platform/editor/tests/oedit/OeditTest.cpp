@@ -502,6 +502,7 @@ TEST_P(OeditTest, SavedSpreadsheetHoldsTheRowsTheListHadNotReadYet)
     emit form()->Command("saveasxls", QVariant::fromValue<QObject*>(&grid), ListProgram, &cancel);
     const QString strings = zipMember(path, "xl/sharedStrings.xml");
     EXPECT_TRUE(strings.contains(QStringLiteral("P10001")));
+    EXPECT_EQ(grid.Rows(), 2001);
     EXPECT_TRUE(strings.contains(QStringLiteral("P12000"))) << "the last row, never read before the export";
 }
 
