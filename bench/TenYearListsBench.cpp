@@ -14,6 +14,8 @@
 #include "SelCpml.h"
 #endif
 #include "TenYearAccountSet.h"
+#include "ListGridRowSource.h"
+#include "SqlCommand.h"
 #include "VSFlexGrid.h"
 
 #include <QApplication>
@@ -119,15 +121,47 @@ void firstScreen(benchmark::State& state, const QString& backend, const Open& op
 }
 
 #ifndef GD_TENYEAR_REPAIRFORMS
-// The cells of the product list read to its end against the characters of their texts, two
+// The shared grid alone over every product of the catalogue, in a window of the list's size: read
+// a block at a time (now), and read whole into a recordset then loaded (as every list did before).
+const QString ProductRows = QStringLiteral(
+    "SELECT 产品ID,物品编码,助忆词,物品名称,物品产地,规格,库存单位,产品类别ID,B.类别名称 as 产品类别,是否使用,"
+    "物品说明,图号,缺省货位,颜色,特性,尺寸 FROM PDMCPML A left join pdmcplb B on A.产品类别ID=B.类别ID"
+    " WHERE 物品编码<>'' order by 物品编码");
+
+void gridFirstScreen(benchmark::State& state, const QString& backend, bool whole)
+{
+    BenchAccountSet& e = environment(backend);
+    Database& db = e.database->db();
+    int matched = 0;
+    for (auto _ : state) {
+        VSFlexGrid grid;
+        grid.resize(1024, 600);
+        grid.setFormatString(QStringLiteral("行号"));
+        grid.setRows(1);
+        if (whole) {
+            grid.LoadArray(db.Command(ProductRows).Recordset());
+        } else {
+            QString error;
+            grid.LoadSource(std::make_unique<ListGridQuerySource>(&db, ProductRows, QVariantMap{}), &error);
+        }
+        grid.show();
+        QCoreApplication::processEvents();
+        matched = grid.MatchedRows();
+    }
+    state.counters["rows_matched"] = matched;
+}
+
+// The cells of the whole catalogue read to its end against the characters of their texts, two
 // bytes each.
 void cellMemory(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    QWidget host;
-    host.resize(1024, 768);
-    Opened opened = openProducts(e, &host);
-    VSFlexGrid* grid = opened.grid;
+    auto shown = std::make_unique<VSFlexGrid>();
+    VSFlexGrid* grid = shown.get();
+    grid->setFormatString(QStringLiteral("行号"));
+    grid->setRows(1);
+    QString error;
+    grid->LoadSource(std::make_unique<ListGridQuerySource>(&e.database->db(), ProductRows, QVariantMap{}), &error);
     grid->FetchAll();
     qint64 utf16 = 0;
     for (auto _ : state) {
@@ -165,6 +199,12 @@ void registerFor(const QString& backend)
     add("BM_ProductPickerFirstScreen", openPicker, false);
     add("BM_ProductPickerAllRows", openPicker, true);
     benchmark::RegisterBenchmark(("BM_ProductListCellMemory" + suffix).c_str(), &cellMemory, backend)->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_ProductGridFirstScreen" + suffix).c_str(), &gridFirstScreen, backend, false)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1);
+    benchmark::RegisterBenchmark(("BM_ProductGridWholeLoad" + suffix).c_str(), &gridFirstScreen, backend, true)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1);
 #endif
 }
 
