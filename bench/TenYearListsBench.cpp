@@ -45,6 +45,10 @@ BenchAccountSet& environment(const QString& backend)
     set.database = TenYearAccountSet::open(backend, scale());
     if (!set.database->isReady())
         qFatal("%s: %s", qPrintable(backend), qPrintable(set.database->error()));
+    // The generator leaves the categories' kind open; the product picker lists the parts kind
+    // only. This copy of the set is the benchmark's own.
+    benchRun(set.database->db(), QStringLiteral("UPDATE pdmcplb SET 对应科目编号 = '5051'"
+                                                 " WHERE 对应科目编号 IS NULL OR 对应科目编号 = ''"));
     set.folder = std::make_unique<TempProgramFolder>(set.database->settings());
     set.system = std::make_unique<SystemObject>();
     if (!set.system->Init(&set.database->db(), set.folder->configFile(), set.folder->path()))
