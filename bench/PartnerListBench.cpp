@@ -80,7 +80,7 @@ void BM_ListOpen(benchmark::State& state, const QString& backend)
         list->resize(host.size());
         list->show();
         QCoreApplication::processEvents();
-        if (list->grid()->Rows() != Partners * 4 / 5 + 1)
+        if (list->grid()->MatchedRows() != Partners * 4 / 5)
             state.SkipWithError("not every customer was loaded");
         delete list;
     }

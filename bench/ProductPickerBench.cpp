@@ -152,7 +152,7 @@ void BM_PickerOpen(benchmark::State& state, const QString& backend)
     host.show();
     for (auto _ : state) {
         std::unique_ptr<SelCpml> picker = openPicker(e, &host);
-        if (picker->grid()->Rows() != InUse + 1 || picker->tree()->topLevelItemCount() != 1)
+        if (picker->grid()->MatchedRows() != InUse || picker->tree()->topLevelItemCount() != 1)
             state.SkipWithError("the products in use were not loaded");
     }
 }

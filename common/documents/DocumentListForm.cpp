@@ -1,6 +1,7 @@
 #include "DocumentListForm.h"
 
 #include "GridHelper.h"
+#include "ListGridRowSource.h"
 
 #include "ClassRegistry.h"
 #include "ColorLegend.h"
@@ -131,6 +132,13 @@ void DocumentListForm::buildFrame()
         if (oldRow != newRow && !m_quiet)
             LoadDataMx();
     });
+    // Rows read after the load take the colours of the scheme as the loaded ones did.
+    connect(grid(), &VSFlexGrid::RowsFetched, this, [this](int firstRow, int lastRow) {
+        if (isLoading())
+            return;
+        m_scheme.colourFetchedRows(progId(), grid(), system(), firstRow, lastRow);
+        setWheelRange();
+    });
     // A press on the row numbers switches between free and list-box selection.
     connect(grid(), &VSFlexGrid::BeforeMouseDown, this, [this](int, int, float, float, bool*) {
         VSFlexGrid* list = grid();
@@ -245,16 +253,16 @@ bool DocumentListForm::Refresh()
     return true;
 }
 
-bool DocumentListForm::listStatement(QString* sql, QVariantMap* values, QString* error)
+bool DocumentListForm::listStatement(QString* sql, QVariantMap* values, int* limit, QString* error)
 {
-    const int limit = m_filters->rowLimit();
+    *limit = m_filters->rowLimit();
     QString conditions;
     if (!m_filters->conditions(database()->dialect(), m_doc.dateColumn, &conditions, values, error))
         return false;
     values->insert(QStringLiteral(":program"), entryProgram());
     *sql = m_doc.select + QStringLiteral(" WHERE ") + m_doc.programColumn + QStringLiteral(" = :program")
            + displayCondition(m_doc, m_display) + conditions + ownConditions() + QStringLiteral(" ORDER BY ") + m_doc.keyColumn
-           + QStringLiteral(" DESC") + database()->dialect().limit(limit);
+           + QStringLiteral(" DESC");
     return true;
 }
 
@@ -272,34 +280,35 @@ bool DocumentListForm::load(const IniFile& layout)
     VSFlexGrid* list = grid();
     QString sql;
     QVariantMap values;
+    int limit = 0;
     QString error;
-    Recordset rs;
-    if (listStatement(&sql, &values, &error)) {
-        SqlCommand command = db->Command(sql);
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            command.bind(it.key(), it.value());
-        rs = command.Recordset();
-        if (!rs.isValid())
-            error = db->Errors().Description();
+    bool any = false;
+    if (listStatement(&sql, &values, &limit, &error)) {
+        // The rows are replaced in code: the current row is told once they stand. The first
+        // screen comes from the first block; the rest is read as the list needs it.
+        const QSignalBlocker quiet(list);
+        setLoading(true);
+        list->setRedraw(VSFlexGrid::RedrawNone);
+        list->setRows(list->FixedRows());
+        if (list->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values, limit), &error))
+            numberRows(list->FixedRows(), list->Rows() - 1, true);
     }
     if (!error.isEmpty()) {
+        setLoading(false);
+        list->setRedraw(VSFlexGrid::RedrawBuffered);
         db->ReleaseConnection();
         DialogService::MsgBox(QStringLiteral("LoadData::") + error);
         return false;
     }
-
-    bool any = false;
     {
-        // The rows are replaced in code: the current row is told once they stand.
         const QSignalBlocker quiet(list);
-        list->setRedraw(VSFlexGrid::RedrawNone);
-        list->setRows(list->FixedRows());
-        list->LoadArray(rs);
-        rs.Close();
-        for (int row = list->FixedRows(); row < list->Rows(); ++row)
-            list->setTextMatrix(row, 0, QString::number(row - list->FixedRows() + 1));
-        rowsLoaded();
+        if (list->Rows() > list->FixedRows())
+            rowsLoaded(list->FixedRows(), list->Rows() - 1);
+        const int read = list->Rows();
         RestoreGridLayout(layout, list, false, system());
+        // Totals of the saved layout read every row, while the grid's events were held back.
+        if (list->Rows() != read)
+            workOutUnnumberedRows();
         // After the saved layout: layouts are saved on every close, with widths nobody chose.
         GridHelper::WidenColumnsToValues(list);
         any = list->Rows() > list->FixedRows();
@@ -314,10 +323,40 @@ bool DocumentListForm::load(const IniFile& layout)
     }
     showRecordCount();
     m_scheme.colourLoadedList(progId(), list, system());
+    setLoading(false);
     setWheelRange();
     list->setRedraw(VSFlexGrid::RedrawBuffered);
     db->ReleaseConnection();
     return true;
+}
+
+// Rows read during the load after its first block carry no number yet: they are numbered on from
+// the rows above them (totals rows not counted) and worked out in runs between the totals rows.
+void DocumentListForm::workOutUnnumberedRows()
+{
+    VSFlexGrid* list = grid();
+    int number = 0;
+    int runStart = -1;
+    auto endRun = [&](int row) {
+        if (runStart >= 0)
+            rowsLoaded(runStart, row - 1);
+        runStart = -1;
+    };
+    for (int row = list->FixedRows(); row < list->Rows(); ++row) {
+        if (list->IsSubtotal(row)) {
+            endRun(row);
+            continue;
+        }
+        ++number;
+        if (!list->TextMatrix(row, 0).isEmpty()) {
+            endRun(row);
+            continue;
+        }
+        list->setTextMatrix(row, 0, QString::number(number));
+        if (runStart < 0)
+            runStart = row;
+    }
+    endRun(list->Rows());
 }
 
 bool DocumentListForm::LoadDataMx()
@@ -342,7 +381,8 @@ bool DocumentListForm::loadLines(const IniFile& layout)
 void DocumentListForm::showRecordCount()
 {
     VSFlexGrid* list = grid();
-    int records = list->Rows() - list->FixedRows();
+    // The rows that match, those not read yet included.
+    int records = list->MatchedRows();
     if (records > 0 && m_rows.isTotalRow(list->Rows() - 1))
         --records;
     QString prefix;

@@ -154,11 +154,13 @@ private:
     VSFlexGrid* focusedGrid() const;
     void showRecordCount();
     void setWheelRange();
-    // The statement of the list, its values bound by name; false with the reason.
-    bool listStatement(QString* sql, QVariantMap* values, QString* error);
+    // The statement of the list, its values bound by name, and the most rows the user asked to
+    // see (0: all); false with the reason.
+    bool listStatement(QString* sql, QVariantMap* values, int* limit, QString* error);
     // LoadData and LoadDataMx on the layout file as read by the caller.
     bool load(const IniFile& layout);
     bool loadLines(const IniFile& layout);
+    void workOutUnnumberedRows();
 
     const DocumentListModel::Reaction* reactionTo(int sender, int wMsg, int action) const;
     bool react(const DocumentListModel::Reaction& reaction, qint64 id, QString* error);

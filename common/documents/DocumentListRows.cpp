@@ -70,6 +70,8 @@ bool DocumentListRows::add(Database* db, qint64 id, QString* error)
     }
     const int first = m_grid->FixedRows();
     m_grid->AddItem(changedMark() + QLatin1Char('\t') + fields.join(QLatin1Char('\t')), first);
+    // The newest document comes first in the list's order: rows still to be read move down one.
+    m_grid->shiftFetchOffset(1);
     return true;
 }
 
@@ -97,6 +99,7 @@ bool DocumentListRows::remove(qint64 id)
     const QList<int> rows = rowsOf(id);
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         m_grid->RemoveItem(*it);
+    m_grid->shiftFetchOffset(-int(rows.size()));
     return rows.contains(current);
 }
 

@@ -127,11 +127,26 @@ bool ListColorScheme::colourLoadedList(int plCzID, VSFlexGrid* grid, SystemObjec
     return (apply(scheme, grid, -1, &error) || failed(error)) && legendBuilt;
 }
 
+bool ListColorScheme::colourFetchedRows(int plCzID, VSFlexGrid* grid, SystemObject* pcSystem, int firstRow,
+                                        int lastRow)
+{
+    RenderScheme scheme;
+    if (!grid || !readScheme(plCzID, pcSystem, &scheme))
+        return grid == nullptr;
+    QString error;
+    return applyRows(scheme, grid, firstRow, lastRow, true, &error) || failed(error);
+}
+
 bool ListColorScheme::apply(const RenderScheme& scheme, VSFlexGrid* grid, int row, QString* error)
 {
+    return row >= 0 ? applyRows(scheme, grid, row, row, false, error)
+                    : applyRows(scheme, grid, grid->FixedRows(), grid->Rows() - 1, true, error);
+}
+
+bool ListColorScheme::applyRows(const RenderScheme& scheme, VSFlexGrid* grid, int firstRow, int lastRow, bool allRows,
+                                QString* error)
+{
     const RedrawHold hold(grid);
-    const int firstRow = row >= 0 ? row : grid->FixedRows();
-    const int lastRow = row >= 0 ? row : grid->Rows() - 1;
     for (const RenderGroup& group : scheme.groups) {
         if (group.title.isEmpty())
             continue;
@@ -143,7 +158,7 @@ bool ListColorScheme::apply(const RenderScheme& scheme, VSFlexGrid* grid, int ro
             if (!colorsOf(rule, &colors, error))
                 return false;
             for (int r = firstRow; r <= lastRow; ++r) {
-                if (row < 0 && grid->IsSubtotal(r))
+                if (allRows && grid->IsSubtotal(r))
                     continue;
                 if ((grid->TextMatrix(r, col) == rule.compare) != rule.differs())
                     paint(grid, r, col, rule, colors);

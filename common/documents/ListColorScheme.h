@@ -35,6 +35,8 @@ public:
     // sfSetColorScheme, and sfSetColorDemo unless the legend was asked for before, on one read of
     // the scheme.
     bool colourLoadedList(int plCzID, VSFlexGrid* grid, SystemObject* pcSystem);
+    // sfSetColorScheme over the rows a list read after its load (firstRow to lastRow).
+    bool colourFetchedRows(int plCzID, VSFlexGrid* grid, SystemObject* pcSystem, int firstRow, int lastRow);
 
     // Colours the grid by a scheme: row -1 for every data row but subtotal and total rows. False
     // with the reason for a colour that is no colour.
@@ -48,6 +50,8 @@ private:
     // the program has none or its text is no scheme.
     bool readScheme(int progId, SystemObject* system, RenderScheme* scheme) const;
     bool buildLegend(const RenderScheme& scheme, QString* error);
+    static bool applyRows(const RenderScheme& scheme, VSFlexGrid* grid, int firstRow, int lastRow, bool allRows,
+                          QString* error);
 
     QPointer<ColorLegend> m_legend;
     bool m_legendAsked = false;  // a failed build is not tried again: its first entries stand

@@ -1,6 +1,7 @@
 #include "ListForm.h"
 
 #include "GridHelper.h"
+#include "ListGridRowSource.h"
 #include "ListFormSearch.h"
 
 #include <QApplication>
@@ -114,6 +115,13 @@ void ListForm::buildControls(const Layout& layout)
     }
 
     connect(m_grid, &VSFlexGrid::DblClick, this, [this] { rowDoubleClicked(); });
+    connect(m_grid, &VSFlexGrid::RowsFetched, this, [this](int firstRow, int lastRow) {
+        numberRows(firstRow, lastRow, firstRow == m_grid->FixedRows());
+        if (!m_loading)
+            rowsLoaded(firstRow, lastRow);
+        if (m_wheel)
+            m_wheel->setMaximum((m_grid->Rows() - 1) / m_scrollRate);
+    });
     connect(m_grid, &VSFlexGrid::MouseDown, this,
             [this](int button, int shift, float x, float y) { emit VsMouseDown(button, shift, x, y, m_grid); });
 
@@ -260,6 +268,14 @@ QString ListForm::layoutFile() const
     return GetLayoutFileName(QStringLiteral("oEdit") + QString::number(m_progId), m_system);
 }
 
+void ListForm::numberRows(int firstRow, int lastRow, bool restart)
+{
+    if (restart)
+        m_rowNumber = 0;
+    for (int row = firstRow; row <= lastRow; ++row)
+        m_grid->setTextMatrix(row, 0, QString::number(++m_rowNumber));
+}
+
 bool ListForm::isDataRow(int row) const
 {
     return row >= m_grid->FixedRows() && row < m_grid->Rows();
@@ -308,25 +324,27 @@ void ListForm::loadRows(QTreeWidgetItem* node)
     m_loadedNode = node;
     m_grid->setRows(m_grid->FixedRows());
     QVariantMap values;
-    SqlCommand command = db->Command(rowsStatement(node, &values));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        command.bind(it.key(), it.value());
-    Recordset rs = command.Recordset();
-    if (!rs.isValid()) {
-        emit ErrMessage(db->Errors().Description(), LogLevelError, m_model.libraryTitle);
+    const QString sql = rowsStatement(node, &values);
+    // The first screen is painted from the first block; the rest is read as the list needs it.
+    m_loading = true;
+    m_grid->setRedraw(VSFlexGrid::RedrawNone);
+    QString error;
+    const bool loaded = m_grid->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values), &error);
+    if (!loaded) {
+        m_loading = false;
+        m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
+        emit ErrMessage(error, LogLevelError, m_model.libraryTitle);
         db->ReleaseConnection();
         return;
     }
-    m_grid->setRedraw(VSFlexGrid::RedrawNone);
-    m_grid->LoadArray(rs);
-    for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row)
-        m_grid->setTextMatrix(row, 0, QString::number(row - m_grid->FixedRows() + 1));
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
-    showCount();
     RestoreGridLayout(layoutFile(), m_grid, false, m_system);
     // After the saved layout: layouts are saved on every close, with widths nobody chose.
     GridHelper::WidenColumnsToValues(m_grid);
-    rowsLoaded();
+    m_loading = false;
+    if (m_grid->Rows() > m_grid->FixedRows())
+        rowsLoaded(m_grid->FixedRows(), m_grid->Rows() - 1);
+    showCount();
     raiseCurrentRow();
     db->ReleaseConnection();
 }
@@ -439,6 +457,7 @@ bool ListForm::FileDelete()
             emit ErrMessage(done.at(i), LogLevelInformation, m_model.listTitle);
     }
     m_grid->RemoveItem(row);
+    m_grid->shiftFetchOffset(-1);
     showCount();
     return true;
 }
@@ -549,6 +568,7 @@ int ListForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVari
     } else if (wMsg == FormMessageRecordDeleted) {
         if (const int row = rowOf(id); row >= 0) {
             m_grid->RemoveItem(row);
+            m_grid->shiftFetchOffset(-1);
             showCount();
         }
     }

@@ -161,8 +161,13 @@ protected:
     virtual QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) = 0;
     // The statement of one record's row (placeholder :id), the same columns.
     virtual QString rowStatement() const = 0;
-    // After the rows of a node were loaded.
-    virtual void rowsLoaded() {}
+    // After rows of the node were read: the first block when the node is loaded, then each block
+    // the list reads as it is scrolled or searched (the rows firstRow to lastRow).
+    virtual void rowsLoaded(int firstRow, int lastRow)
+    {
+        Q_UNUSED(firstRow);
+        Q_UNUSED(lastRow);
+    }
     // Whether a record a card added belongs under the node shown.
     virtual bool belongsToShownNode(qint64 id) = 0;
     // The parameters a card is opened with, beyond "lProgID"; row is the current data row, or
@@ -220,6 +225,14 @@ protected:
     // node it was made from, or beside it when the parent code is not that node's.
     void showReturnedGroup(qint64 id, const QString& parentCode, const QString& code, const QString& name, bool edited);
 
+    // While a load runs it works out the rows it reads itself, once its layout stands; blocks read
+    // later are worked out as they come (RowsFetched).
+    bool isLoading() const { return m_loading; }
+    void setLoading(bool loading) { m_loading = loading; }
+    // Numbers rows in the first column in the order they were read, on from the last numbered
+    // (rows a message added in between take no number); `restart` begins at 1 for a new load.
+    void numberRows(int firstRow, int lastRow, bool restart = false);
+
 private:
     void buildControls(const Layout& layout);
     void buildSearchBar(QVBoxLayout* inner);
@@ -237,6 +250,8 @@ private:
     int m_cardProgram = 0;
     int m_scrollRate = 5;
     bool m_searching = false;
+    bool m_loading = false;  // the load itself works out the rows it read
+    int m_rowNumber = 0;     // the number of the last row read
     QTreeWidgetItem* m_loadedNode = nullptr;
 
     QLabel* m_caption = nullptr;

@@ -34,6 +34,9 @@ bool ListFormSearch::rowMatches(const VSFlexGrid* grid, int row, const QList<int
 
 int ListFormSearch::apply(VSFlexGrid* grid, const QList<int>& columns, const QString& text, bool filter)
 {
+    // A text searched for may be in a row not read yet; an empty one shows every row as it is.
+    if (!text.isEmpty() && !grid->FetchAll())
+        return -1;
     const QStringMatcher matcher(text, Qt::CaseInsensitive);
     const bool spansCells = text.contains(QLatin1Char('%'));
     int first = -1;

@@ -13,7 +13,8 @@ void showCount(QLabel* label, const VSFlexGrid* grid)
 {
     if (!label || !grid)
         return;
-    int shown = 0;
+    // Rows not read yet all match: they count as shown.
+    int shown = grid->MatchedRows() - (grid->Rows() - grid->FixedRows());
     for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
         if (!grid->RowHidden(row))
             ++shown;
@@ -28,6 +29,8 @@ std::optional<bool> find(VSFlexGrid* grid, const QVariant& pvData, QString* refu
         return false;
     if (criteria.isEmpty())
         return std::nullopt;
+    if (!grid->FetchAll())
+        return false;
     QList<int> columns;
     for (const FilterCriterion& criterion : std::as_const(criteria))
         columns.append(GridHelper::columnOfField(grid, criterion.field));

@@ -12,7 +12,7 @@ class VSFlexGrid;
 namespace ListRows {
 
 // "共N条记录" with N the data rows the user sees: rows a filter hides are not counted, rows a
-// card added are. Every change of the rows ends here, so the label never tells another number.
+// card added are, and so are the matching rows the list has not read yet. Every change of the rows ends here, so the label never tells another number.
 void showCount(QLabel* label, const VSFlexGrid* grid);
 
 // The editor's find on a list: the first shown data row that meets every find criterion of

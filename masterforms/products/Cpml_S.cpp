@@ -191,10 +191,10 @@ QString Cpml_S::rowStatement() const
     return QStringLiteral("select ") + RowColumns + QStringLiteral(" where A.产品ID=:id");
 }
 
-void Cpml_S::rowsLoaded()
+void Cpml_S::rowsLoaded(int firstRow, int lastRow)
 {
     // The base numbers its rows in the first column, which here holds the ticks.
-    for (int row = grid()->FixedRows(); row < grid()->Rows(); ++row)
+    for (int row = firstRow; row <= lastRow; ++row)
         grid()->setTextMatrix(row, ColTick, QString());
 }
 

@@ -52,7 +52,7 @@ protected:
     QTreeWidgetItem* openingNode(QTreeWidgetItem* root) override;
     QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) override;
     QString rowStatement() const override;
-    void rowsLoaded() override;
+    void rowsLoaded(int firstRow, int lastRow) override;
     bool belongsToShownNode(qint64 id) override;
     void addCardParameters(ParameterCollection* parameters, int row) override;
     bool inUse(qint64 id, bool* used, QString* error) override;

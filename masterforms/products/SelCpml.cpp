@@ -20,6 +20,7 @@
 #include "FormBackColor.h"
 #include "FormState.h"
 #include "GridHelper.h"
+#include "ListGridRowSource.h"
 #include "LayoutFile.h"
 #include "ListFormSearch.h"
 #include "MasterFormsClasses.h"
@@ -537,18 +538,16 @@ void SelCpml::loadData()
             values.insert(QStringLiteral("bom"), bom);
         }
     }
-    SqlCommand command = db.Command(sql + QStringLiteral(" order by 物品编码"));
-    ProductCategories::bindAll(command, values);
-    Recordset rs = command.Recordset();
+    QString error;
+    const bool loaded = m_grid->LoadSource(
+        std::make_unique<ListGridQuerySource>(&db, sql + QStringLiteral(" order by 物品编码"), values), &error);
     ++m_loads;
     m_rowsFresh = true;
-    if (!rs.isValid()) {
+    if (!loaded) {
         m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
-        showError(FormName + QStringLiteral("->LoadData:") + db.Errors().Description(), QStringLiteral("错误："));
+        showError(FormName + QStringLiteral("->LoadData:") + error, QStringLiteral("错误："));
         return;
     }
-    if (!rs.IsEmpty())
-        m_gridHelper->LoadRows(m_grid, rs);
     m_grid->setColHidden(ColInUse, inUseOnly);
     if (m_grid->isVisible())
         m_grid->setFocus();
@@ -564,7 +563,7 @@ void SelCpml::loadData()
 
 void SelCpml::showCount(bool withSelection)
 {
-    const int rows = m_grid->Rows() - m_grid->FixedRows();
+    const int rows = m_grid->MatchedRows();
     QString text = QStringLiteral("共:") + QString::number(rows) + QStringLiteral("条");
     if (withSelection)
         text = QStringLiteral("共:") + QString::number(rows) + QStringLiteral("条，已选中")

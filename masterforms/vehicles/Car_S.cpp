@@ -82,10 +82,11 @@ QString Car_S::rowStatement() const
     return VehicleData::listRowSelect() + QStringLiteral(" where A.ID=:id");
 }
 
-void Car_S::rowsLoaded()
+void Car_S::rowsLoaded(int firstRow, int)
 {
-    // The search starts in the plate column unless the user stands in another visible one.
-    if (grid()->Col() < ColPlate || grid()->ColHidden(grid()->Col()))
+    // The search starts in the plate column unless the user stands in another visible one; rows
+    // read later as the list scrolls leave the column where the user put it.
+    if (firstRow == grid()->FixedRows() && (grid()->Col() < ColPlate || grid()->ColHidden(grid()->Col())))
         grid()->setCol(ColPlate);
 }
 

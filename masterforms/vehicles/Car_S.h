@@ -25,7 +25,7 @@ protected:
     QTreeWidgetItem* fillTree() override;
     QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) override;
     QString rowStatement() const override;
-    void rowsLoaded() override;
+    void rowsLoaded(int firstRow, int lastRow) override;
     bool belongsToShownNode(qint64 id) override;
     QVariant rowProperty(const QString& idText) const override;
     bool inUse(qint64 id, bool* used, QString* error) override;

@@ -18,6 +18,7 @@
 #include "FormBackColor.h"
 #include "FormState.h"
 #include "GridHelper.h"
+#include "ListGridRowSource.h"
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
 #include "MessageTexts.h"
@@ -357,17 +358,13 @@ void SelCar::loadVehicleList()
         values.insert(QStringLiteral("typeprefix"), Dialect::escapeLike(prefix) + QLatin1Char('%'));
     }
     sql += QStringLiteral(" order by 公司编号");
-    SqlCommand command = db->Command(sql);
-    PartnerFilter::bindAll(command, values);
-    Recordset rs = command.Recordset();
-    if (!rs.isValid()) {
-        showError(db->Errors().Description());
+    QString error;
+    if (!m_grid->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values), &error)) {
+        showError(error);
         return;
     }
-    if (!rs.IsEmpty()) {
-        m_gridHelper->LoadRows(m_grid, rs);
+    if (m_grid->Rows() > m_grid->FixedRows())
         m_grid->setFocus();
-    }
     db->ReleaseConnection();
 }
 
@@ -395,7 +392,7 @@ void SelCar::filterClicked()
 
 void SelCar::findInList()
 {
-    if (m_grid->Rows() <= m_grid->FixedRows())
+    if (m_grid->Rows() <= m_grid->FixedRows() || !m_grid->FetchAll())
         return;
     const QString text = m_search->text();
     const bool whole = m_whole->isChecked();
@@ -428,7 +425,7 @@ void SelCar::findInList()
 
 void SelCar::filterList()
 {
-    if (m_grid->Rows() <= m_grid->FixedRows())
+    if (m_grid->Rows() <= m_grid->FixedRows() || !m_grid->FetchAll())
         return;
     m_grid->setRedraw(VSFlexGrid::RedrawNone);
     const QString text = m_search->text().toUpper();

@@ -138,6 +138,9 @@ bool GridCommands::saveAs(VSFlexGrid& grid)
     if (DialogService::showModal(&dialog, m_owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString path = dialog.selectedFiles().constFirst();
+    // The file holds every row of the list, not only those read so far.
+    if (!grid.FetchAll())
+        return false;
     QString error;
     if (!saveAsXlsx(grid, path, &error)) {
         m_error = QStringLiteral("保存文件失败：") + error;

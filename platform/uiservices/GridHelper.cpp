@@ -116,6 +116,9 @@ QList<int> GridHelper::searchColumns(const VSFlexGrid* grid, int column)
 
 bool GridHelper::search(VSFlexGrid* grid, int column, const QString& text, int& position) const
 {
+    // The text may be in a row the list has not read yet.
+    if (!grid->FetchAll())
+        return false;
     const QList<int> cols = searchColumns(grid, column);
     for (int row = grid->FixedRows() + qMax(1, position) - 1; row < grid->Rows(); ++row) {
         if (grid->RowHidden(row))
@@ -199,7 +202,7 @@ bool GridHelper::Filter(VSFlexGrid* grid, int column)
 
 void GridHelper::applyFilter(VSFlexGrid* grid, const QList<FilterCriterion>& criteria)
 {
-    if (!grid)
+    if (!grid || !grid->FetchAll())
         return;
     const int redraw = grid->Redraw();
     grid->setRedraw(VSFlexGrid::RedrawNone);

@@ -122,10 +122,10 @@ QString PGD_S::ownConditions() const
     return sql;
 }
 
-void PGD_S::rowsLoaded()
+void PGD_S::rowsLoaded(int firstRow, int lastRow)
 {
     VSFlexGrid* list = grid();
-    for (int row = list->FixedRows(); row < list->Rows(); ++row) {
+    for (int row = firstRow; row <= lastRow; ++row) {
         if (AmountText::unitsOf(list->TextMatrix(row, ColCommission)) == 0)
             list->setTextMatrix(row, ColCommission, QString());
     }

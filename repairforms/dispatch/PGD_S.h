@@ -23,7 +23,7 @@ public:
 
 protected:
     void buttonClicked(const QString& key) override;
-    void rowsLoaded() override;
+    void rowsLoaded(int firstRow, int lastRow) override;
     QString ownConditions() const override;
     bool initList(const CommandLine& options) override;
 

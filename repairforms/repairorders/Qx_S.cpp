@@ -187,10 +187,10 @@ Qx_S::Qx_S(QWidget* parent) : DocumentListForm(model(), parent)
 
 // The settlement's amounts as the list shows them: zero amounts blank, and what is still owed
 // worked out from the rest ("##0.##").
-void Qx_S::rowsLoaded()
+void Qx_S::rowsLoaded(int firstRow, int lastRow)
 {
     VSFlexGrid* list = grid();
-    for (int row = list->FixedRows(); row < list->Rows(); ++row) {
+    for (int row = firstRow; row <= lastRow; ++row) {
         auto units = [&](int col) { return AmountText::unitsOf(list->TextMatrix(row, col)); };
         const qint64 receivable = units(ColReceivable);
         const qint64 owing = units(ColDiscounted) - units(ColVoucher) - units(ColReceived) - units(ColAllowed);

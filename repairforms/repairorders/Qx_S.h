@@ -36,7 +36,7 @@ public:
 protected:
     void buttonClicked(const QString& key) override;
     void setUpButtons() override;
-    void rowsLoaded() override;
+    void rowsLoaded(int firstRow, int lastRow) override;
 
 private:
     void audit();

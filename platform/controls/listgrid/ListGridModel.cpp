@@ -296,21 +296,26 @@ void ListGridModel::recount()
 
 void ListGridModel::replaceDataRows(int records, int fields, const std::function<QVariant(int, int)>& value)
 {
-    const int fixedRows = m_fixedRows;
+    setRows(m_fixedRows);
+    appendDataRows(records, fields, value);
+    m_cells.squeeze();
+}
+
+void ListGridModel::appendDataRows(int records, int fields, const std::function<QVariant(int, int)>& value)
+{
+    const int first = rows();
     const int fixedCols = m_fixedCols;
-    setRows(fixedRows);
     if (fixedCols + fields > cols())
         setCols(fixedCols + fields);
-    setRows(fixedRows + records);
+    setRows(first + records);
     for (int r = 0; r < records; ++r) {
         for (int f = 0; f < fields; ++f) {
             const QVariant v = value(r, f);
             // Text fields are copied straight from the variant, without an extra string.
             if (v.metaType().id() == QMetaType::QString)
-                m_cells.setText(fixedRows + r, fixedCols + f, *static_cast<const QString*>(v.constData()));
+                m_cells.setText(first + r, fixedCols + f, *static_cast<const QString*>(v.constData()));
             else
-                m_cells.setText(fixedRows + r, fixedCols + f, textOf(v));
+                m_cells.setText(first + r, fixedCols + f, textOf(v));
         }
     }
-    m_cells.squeeze();
 }

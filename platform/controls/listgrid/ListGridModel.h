@@ -87,6 +87,8 @@ public:
     // Replaces the data rows with records × fields values placed from the first non-fixed column;
     // the grid widens when the fields need more columns.
     void replaceDataRows(int records, int fields, const std::function<QVariant(int record, int field)>& value);
+    // Adds records × fields values as rows at the end, the same way.
+    void appendDataRows(int records, int fields, const std::function<QVariant(int record, int field)>& value);
 
     ColumnInfo& column(int col) { return m_columns[col]; }
     const ColumnInfo& column(int col) const { return m_columns[col]; }

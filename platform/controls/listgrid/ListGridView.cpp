@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -304,6 +305,24 @@ void ListGridView::showCell(int row, int col)
 void ListGridView::scrollContentsBy(int, int)
 {
     viewport()->update();
+    queueFetchNearEnd();
+}
+
+// The next block is read once the user comes within two screens of the last row read; after
+// the scroll has settled, never from inside a layout pass.
+void ListGridView::queueFetchNearEnd()
+{
+    if (m_fetchQueued || !m_grid->canFetchMore())
+        return;
+    const QScrollBar* vbar = verticalScrollBar();
+    if (vbar->value() + 2 * vbar->pageStep() < vbar->maximum())
+        return;
+    m_fetchQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fetchQueued = false;
+        if (m_grid->canFetchMore())
+            m_grid->fetchMore();
+    });
 }
 
 void ListGridView::resizeEvent(QResizeEvent* event)
@@ -311,6 +330,7 @@ void ListGridView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     m_layoutDirty = true;
     ensureLayout();
+    queueFetchNearEnd();
 }
 
 // ---- painting ---------------------------------------------------------------------------------

@@ -75,11 +75,13 @@ private:
     void emitMouse(int kind, QMouseEvent* event);
     bool startResize(const QPoint& pos);
     bool navigate(int key, Qt::KeyboardModifiers modifiers);
+    void queueFetchNearEnd();
 
     VSFlexGrid* m_grid;
     ListGridModel* m_model;
     bool m_drawing = true;
     bool m_layoutQueued = false;
+    bool m_fetchQueued = false;
     mutable bool m_layoutDirty = true;
     mutable quint64 m_rowsRevision = ~quint64(0);
     mutable QVector<int> m_shownRows;   // scrollable rows that are not hidden, when some are

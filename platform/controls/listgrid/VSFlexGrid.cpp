@@ -2,7 +2,9 @@
 
 #include "EditTextRules.h"
 #include "ListGridCellSettings.h"
+#include "DialogService.h"
 #include "ListGridCursor.h"
+#include "ListGridFetcher.h"
 #include "ListGridModel.h"
 #include "ListGridOle.h"
 #include "ListGridSorter.h"
@@ -156,8 +158,10 @@ void VSFlexGrid::setRows(int rows)
     m_model->setRows(rows);
     if (m_model->fixedRows() > rows)
         m_model->setFixedRows(rows);
-    if (rows <= m_model->fixedRows())
+    if (rows <= m_model->fixedRows()) {
         m_sortCol = -1;  // new rows come in their own order
+        m_fetcher.reset();
+    }
     m_cursor->clamp();
     changed(true);
 }
@@ -565,6 +569,9 @@ void VSFlexGrid::Subtotal(int function, int groupOn, int totalOn, const QString&
     }
     if (function == SubtotalNone)
         return;
+    // Totals are taken over every row that matches, never over the rows read so far.
+    if (function != SubtotalClear && !FetchAll())
+        return;
     QVector<int> source;
     if (function == SubtotalClear) {
         source = ListGridSubtotals::clear(*m_model);
@@ -602,7 +609,7 @@ void VSFlexGrid::setSort(int setting)
         return;
     int order = setting;
     emit BeforeSort(col, &order);
-    if (!ListGridSorter::isSorting(order))
+    if (!ListGridSorter::isSorting(order) || !FetchAll())
         return;
     sortRows(qMin(col, colSel), qMax(col, colSel), order);
     m_sortCol = col;
@@ -623,7 +630,7 @@ void VSFlexGrid::userSortByColumn(int col)
     int order = (m_sortCol == col && m_sortOrder == SortGenericAscending) ? SortGenericDescending
                                                                             : SortGenericAscending;
     emit BeforeSort(col, &order);
-    if (!ListGridSorter::isSorting(order))
+    if (!ListGridSorter::isSorting(order) || !FetchAll())
         return;
     sortRows(col, col, order);
     m_sortCol = col;
@@ -661,10 +668,83 @@ void VSFlexGrid::LoadArray(const QVector<QVector<QVariant>>& fieldsByRecord)
 
 void VSFlexGrid::loadRows(int records, int fields, const std::function<QVariant(int, int)>& value)
 {
+    m_fetcher.reset();
     m_model->replaceDataRows(records, fields, value);
     m_sortCol = -1;
     m_cursor->clamp();
     changed(true);
+}
+
+bool VSFlexGrid::LoadSource(std::unique_ptr<ListGridRowSource> source, QString* error)
+{
+    auto fetcher = std::make_unique<ListGridFetcher>(std::move(source));
+    Recordset first;
+    if (!fetcher->start(error) || !fetcher->next(false, &first, error)) {
+        loadRows(0, 0, {});
+        return false;
+    }
+    loadRows(first.RecordCount(), first.FieldCount(), [&first](int record, int field) { return first.value(record, field); });
+    m_fetcher = std::move(fetcher);
+    if (m_model->rows() > m_model->fixedRows())
+        emit RowsFetched(m_model->fixedRows(), m_model->rows() - 1);
+    return true;
+}
+
+bool VSFlexGrid::canFetchMore() const
+{
+    return m_fetcher && m_fetcher->canFetchMore();
+}
+
+bool VSFlexGrid::fetchMore()
+{
+    return !canFetchMore() || appendFetched(false);
+}
+
+bool VSFlexGrid::FetchAll()
+{
+    if (!canFetchMore() || appendFetched(true))
+        return true;
+    return false;
+}
+
+int VSFlexGrid::MatchedRows() const
+{
+    return m_model->rows() - m_model->fixedRows() + (m_fetcher ? m_fetcher->pending() : 0);
+}
+
+void VSFlexGrid::shiftFetchOffset(int rows)
+{
+    if (m_fetcher)
+        m_fetcher->shift(rows);
+}
+
+bool VSFlexGrid::appendFetched(bool all)
+{
+    Recordset block;
+    QString error;
+    if (!m_fetcher->next(all, &block, &error)) {
+        qWarning("VSFlexGrid(%s): reading further rows failed: %s", qPrintable(objectName()), qPrintable(error));
+        DialogService::MsgBox(error, DialogService::Critical);
+        return false;
+    }
+    const int first = m_model->rows();
+    const int records = block.RecordCount();
+    if (records > 0) {
+        m_model->appendDataRows(records, block.FieldCount(),
+                                [&block](int record, int field) { return block.value(record, field); });
+        // Rows read later look like the rows above them.
+        if (first > m_model->fixedRows()) {
+            const quint16 height = m_model->rowInfo(first - 1).height;
+            for (int row = first; row < m_model->rows(); ++row)
+                m_model->rowInfo(row).height = height;
+        }
+    }
+    if (!m_fetcher->canFetchMore())
+        m_model->cells().squeeze();
+    changed(true);
+    if (records > 0)
+        emit RowsFetched(first, m_model->rows() - 1);
+    return true;
 }
 
 // ---- cursor and selection ---------------------------------------------------------------------
@@ -783,7 +863,12 @@ void VSFlexGrid::autoSearch(const QString& typed)
         return;
     const int first = m_autoSearch == AutoSearchFromTop ? m_model->fixedRows()
                                                         : qMax(m_model->fixedRows(), m_cursor->row());
-    const int row = m_model->findPrefix(col, first, m_searchText);
+    int row = m_model->findPrefix(col, first, m_searchText);
+    if (row < 0 && canFetchMore()) {
+        const int read = m_model->rows();
+        if (FetchAll())
+            row = m_model->findPrefix(col, read, m_searchText);
+    }
     if (row >= 0) {
         m_cursor->press(row, col, Qt::NoModifier, false);
         m_view->showCell(row, col);

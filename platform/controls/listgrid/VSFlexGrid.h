@@ -8,7 +8,9 @@
 #include <memory>
 
 class ListGridCursor;
+class ListGridFetcher;
 class ListGridModel;
+class ListGridRowSource;
 class ListGridView;
 class Recordset;
 
@@ -272,6 +274,22 @@ public:
     // The same from values by field then record, as Recordset::GetRows gives them.
     void LoadArray(const QVector<QVector<QVariant>>& fieldsByRecord);
 
+    // Replaces the data rows with the first block of the source's rows; the next blocks are read
+    // as the list scrolls near its last row read (fetchMore), and the rest at once by whatever
+    // needs every row: sorting, totals, the grid's own search (FetchAll). False with *error set
+    // when the source cannot be counted or read; the grid then holds no data rows.
+    bool LoadSource(std::unique_ptr<ListGridRowSource> source, QString* error);
+    bool canFetchMore() const;
+    // The next block; false when reading it failed.
+    bool fetchMore();
+    // Every row not read yet; false when reading failed (the user has been told why).
+    bool FetchAll();
+    // The data rows that match, those not read yet included.
+    int MatchedRows() const;
+    // The list added (positive) or removed rows of its own among those already read, so that
+    // reading goes on at the right place in the source's rows.
+    void shiftFetchOffset(int rows);
+
     // Bytes held for the cells; for the benchmark and the tests.
     qsizetype cellMemoryUsage() const;
 
@@ -291,6 +309,8 @@ signals:
     // *Order may be changed; 0 cancels the sort.
     void BeforeSort(int Col, int* Order);
     void AfterSort(int Col, int Order);
+    // Rows read from the source were added at the end: the list works out their cells.
+    void RowsFetched(int FirstRow, int LastRow);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -307,6 +327,7 @@ private:
     int rowHeightTwips(int row) const;
     int colWidthTwips(int col) const;
     void loadRows(int records, int fields, const std::function<QVariant(int record, int field)>& value);
+    bool appendFetched(bool all);
     void clearRange(int row1, int col1, int row2, int col2, int what);
     void userSortByColumn(int col);
     void sortRows(int col1, int col2, int setting);
@@ -314,6 +335,7 @@ private:
 
     std::unique_ptr<ListGridModel> m_model;
     std::unique_ptr<ListGridCursor> m_cursor;
+    std::unique_ptr<ListGridFetcher> m_fetcher;
     ListGridView* m_view = nullptr;
     QString m_formatString;
     bool m_allowSelection = true;

@@ -1,6 +1,10 @@
 #include "QxListFixture.h"
 
+#include <QSet>
+
 #include "DialogService.h"
+#include "ListFilterBoxes.h"
+#include "jqTxt_S.h"
 #include "DocumentLinesPane.h"
 #include "EditorFind.h"
 #include "FormMessage.h"
@@ -460,6 +464,37 @@ TEST_P(Qx_SActionsTest, EditorFindAndFilterWorkOnTheListsOwnColumns)
             shown << grid()->TextMatrix(row, Qx_S::ColId);
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("104"), QStringLiteral("102")}));
+}
+
+// A list longer than its first block: the count tells every order that matches, the rows read
+// later are worked out and numbered as the first ones were, and an order saved meanwhile shows
+// once, not again when the rows below are read.
+TEST_P(Qx_SActionsTest, AListReadInBlocksCountsWorksOutAndKeepsEveryOrderOnce)
+{
+    constexpr int Added = 600;
+    ASSERT_TRUE(exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                    " INSERT INTO qxdj (单据ID, progid, 维修单号, smark, status, sign, 送修日期, 车牌ID, 客户ID)"
+                                    " SELECT 2000 + i, 500005, 'WX' || (2000 + i), '01', '填单', 0, '2024-03-20 00:00:00', 1, 10"
+                                    " FROM n")
+                         .arg(Added)));
+    loadedList();
+    list().filters()->box(6)->setText(QStringLiteral("1000"));
+    ASSERT_TRUE(list().LoadData());
+    const int total = Added + 4;
+    EXPECT_LT(grid()->Rows() - grid()->FixedRows(), total);
+    EXPECT_EQ(list().recordCount()->text(), QStringLiteral("符合条件共%1条记录").arg(total));
+
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, progid, 维修单号, smark, status) VALUES (5000, 500005, 'WX5000', '01', '新的')")));
+    list().PostMessage(EntryProgram, FormMessageDocument, QStringLiteral("5000"), DocumentActionNew);
+    ASSERT_TRUE(grid()->FetchAll());
+    const QStringList shown = ids();
+    EXPECT_EQ(shown.size(), total + 1);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size()) << "an order shows twice";
+    EXPECT_EQ(shown.constLast(), QStringLiteral("101"));
+    // Read last: numbered on, its zero amounts blank as the first block's are.
+    const int last = grid()->Rows() - 1;
+    EXPECT_EQ(grid()->TextMatrix(last, 0), QString::number(total));
+    EXPECT_EQ(grid()->TextMatrix(last, Qx_S::ColReceivable), QString());
 }
 
 GD_INSTANTIATE_DB_TEST(Qx_SActionsTest);

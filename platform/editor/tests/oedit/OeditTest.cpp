@@ -4,6 +4,7 @@
 #include "AccountSetFixture.h"
 #include "ClassRegistry.h"
 #include "Database.h"
+#include "ListGridRowSource.h"
 #include "DialogService.h"
 #include "EditorClasses.h"
 #include "LogLevel.h"
@@ -471,6 +472,38 @@ TEST_P(OeditTest, SavedSpreadsheetHoldsTheVisibleColumnsWithTheirTexts)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B2\" s=\"0\"><v>128.5</v></c>"))
                 || sheet.contains(QStringLiteral("<c r=\"B2\"><v>128.5</v></c>")))
         << sheet.toStdString();
+}
+
+TEST_P(OeditTest, SavedSpreadsheetHoldsTheRowsTheListHadNotReadYet)
+{
+    ASSERT_TRUE(open(ListProgram, 0, OpenModePlain));
+    ASSERT_TRUE(db().Command(QStringLiteral("CREATE TABLE exported (id integer, plate varchar(20))")).Execute() >= 0);
+    ASSERT_TRUE(db().Command(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                                            " INSERT INTO exported (id, plate) SELECT i, 'P' || (10000 + i) FROM n"))
+                    .Execute()
+                >= 0);
+    VSFlexGrid grid;
+    grid.setFormatString(QStringLiteral("行号|单据ID|车牌号"));
+    grid.setRows(1);
+    QString error;
+    ASSERT_TRUE(grid.LoadSource(std::make_unique<ListGridQuerySource>(
+                                    &db(), QStringLiteral("SELECT id, plate FROM exported ORDER BY id"), QVariantMap{}),
+                                &error));
+    ASSERT_TRUE(grid.canFetchMore());
+
+    const QString path = programFolder().path() + QStringLiteral("/全部车辆.xlsx");
+    dialogs.onModal([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    bool cancel = false;
+    emit form()->Command("saveasxls", QVariant::fromValue<QObject*>(&grid), ListProgram, &cancel);
+    const QString strings = zipMember(path, "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains(QStringLiteral("P10001")));
+    EXPECT_EQ(grid.Rows(), 2001);
+    EXPECT_TRUE(strings.contains(QStringLiteral("P12000"))) << "the last row, never read before the export";
 }
 
 TEST_P(OeditTest, RenderCommandOpensTheColourSchemeOfTheListAndReloadsIt)
