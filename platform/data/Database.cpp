@@ -502,8 +502,12 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     }
     if (!ensureConnected())
         return false;
-    if (m_trace)
-        m_trace(statement, values);
+    if (m_trace) {
+        QVariantList bound;
+        for (const QVariant& v : values)
+            bound << bindable(v, isPgsql());
+        m_trace(statement, bound);
+    }
 
     // A failed statement aborts a PostgreSQL transaction; the savepoint undoes just that statement,
     // so the transaction stays usable as on SQLite and nothing of the statement remains. A level
@@ -530,6 +534,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     if (!ok && stale && (guarded || m_depth == 0)) {
         if (guarded)
             execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT gd_stmt"));
+        // The server frees the refused statement now that the transaction runs statements again.
+        m_prepared->releaseRefused();
         error = QSqlError();
         ok = execute(statement, values, consume, &error, &stale);
     }
@@ -654,8 +660,11 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
     // version moves (see execute).
     if (ok && !values.isEmpty() && keep)
         m_prepared->giveBack(text, std::move(q));
-    else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000"))
+    else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000")) {
         *stale = true;
+        // Freed once the failed transaction is rolled back: the server refuses to free it before.
+        m_prepared->holdRefused(std::move(q));
+    }
     return ok;
 }
 
@@ -763,6 +772,8 @@ bool Database::RollbackTrans()
     const bool ok = exec(QStringLiteral("ROLLBACK"));
     if (ok || !serverInTransaction())
         m_depth = 0;
+    if (m_depth == 0)
+        m_prepared->releaseRefused();
     return ok;
 }
 

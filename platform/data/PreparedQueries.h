@@ -24,6 +24,10 @@ public:
     std::shared_ptr<QSqlQuery> take(const QString& text);
     // Keeps a query that ran well; the one used longest ago goes when the set is full.
     void giveBack(const QString& text, std::shared_ptr<QSqlQuery> query);
+    // A kept query the server refused inside a transaction that failed with it: the server frees
+    // it only once the transaction runs statements again (rolled back to its savepoint or ended).
+    void holdRefused(std::shared_ptr<QSqlQuery> query) { m_refused = std::move(query); }
+    void releaseRefused() { m_refused.reset(); }
     void clear();
     int size() const { return int(m_kept.size()); }
 
@@ -35,5 +39,6 @@ private:
     };
     static constexpr int maxKept = 64;
     QHash<QString, Kept> m_kept;
+    std::shared_ptr<QSqlQuery> m_refused;
     quint64 m_uses = 0;
 };

@@ -218,8 +218,9 @@ TEST_P(CommandTest, AKeptStatementIsPreparedAgainAfterASchemaStepAddsAColumn)
         expectKept(1, s.where);
         EXPECT_EQ(columns(), before + added) << s.where;
         expectKept(2, s.where);
-        if (save)
+        if (save) {
             EXPECT_TRUE(save->commit()) << db().Errors().Description().toStdString();
+        }
     }
 }
 
