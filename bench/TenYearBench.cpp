@@ -35,6 +35,7 @@
 #include "jqTxt_S.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -131,6 +132,8 @@ void prepareOrders(TenYear& t)
                      .addValue(int(i % 3))
                      .addValue(1 + i));
     }
+    // The picker shows the products of its kind (parts by default), which the categories name.
+    must(db, db.Command(QStringLiteral("UPDATE pdmcplb SET 对应科目编号 = '5051'")));
     t.deleteOrder = scalar(db, QStringLiteral("SELECT MAX(单据ID) FROM qxdj")) + 1;
     restoreDeleteOrder(t);
     // New ids of the forms' own saves go past every row written here.
@@ -328,7 +331,7 @@ const std::vector<Action>& actions()
          searches<Wldw_S>(CustomerListProgram, {QStringLiteral("公司名称"), QStringLiteral("单位名称"), QStringLiteral("名称")},
                           QStringLiteral("客户1234"))},
         {"FindProductByCodePrefix",
-         searches<Cpml_S>(ProductListProgram, {QStringLiteral("物品编码"), QStringLiteral("编码")}, QStringLiteral("CP01234"))},
+         searches<Cpml_S>(ProductListProgram, {QStringLiteral("配件编码"), QStringLiteral("物品编码"), QStringLiteral("编码")}, QStringLiteral("CP01234"))},
         {"FindOrdersByPlate", filtersOrders({{4, QStringLiteral("浙A00007")}})},
         {"FilterOrdersByDateRange", filtersOrders({{1, QStringLiteral("2019-03-01")}, {2, QStringLiteral("2019-03-31")}})},
         {"OpenOrderFromList",
@@ -531,11 +534,17 @@ public:
             }
             QSqlQuery& q = bind(i);
             int rows = 0;
+            QElapsedTimer timer;
+            timer.start();
             if (q.exec()) {
                 while (q.next())
                     ++rows;
             }
             q.finish();
+            if (timer.nsecsElapsed() > m_slowestNs) {
+                m_slowestNs = timer.nsecsElapsed();
+                m_slowest = QStringLiteral("%1 rows: ").arg(rows) + m_statements.at(i).text.left(400);
+            }
             if (rows > most) {
                 most = rows;
                 m_screen = i;
@@ -582,6 +591,9 @@ public:
         return failed;
     }
     QString firstFailure() const { return m_firstFailure; }
+    // A read's slowest statement, run once to its end (for the note on what a floor spends).
+    double slowestMs() const { return double(m_slowestNs) / 1e6; }
+    QString slowest() const { return m_slowest; }
 
 private:
     QSqlQuery& bind(int i)
@@ -601,6 +613,8 @@ private:
     ScreenRows m_rows;
     QTableView* m_view = nullptr;
     QString m_firstFailure;
+    qint64 m_slowestNs = 0;
+    QString m_slowest;
 };
 
 void runForm(benchmark::State& state, const Action& a, const QString& backend)
@@ -648,6 +662,9 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
         failed += replay.run();
     }
     state.counters["statements"] = double(statements.size());
+    if (replay.slowestMs() >= 5.0)
+        fprintf(stderr, "%s/%s slowest statement %.1f ms, %s\n", a.name, qPrintable(backend), replay.slowestMs(),
+                qPrintable(replay.slowest()));
     if (failed > 0)
         state.SkipWithError(("bare statements failed: " + replay.firstFailure()).toStdString().c_str());
 }
