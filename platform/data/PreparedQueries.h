@@ -12,9 +12,10 @@
 // trips to the server (PREPARE, DEALLOCATE) on PostgreSQL.
 //
 // A kept query is finished after every run, so it holds no rows, read snapshot or lock between
-// runs. Which texts may be kept is the connection's choice: on the file database none whose result
-// columns follow its tables (PlaceholderText::columnsFollowTables), since QSQLITE sizes a row by the
-// columns its statement had before SQLite compiled it again after a schema change. Every kept query must go before its connection does:
+// runs. On the file database a text whose result columns follow its tables (PlaceholderText::
+// columnsFollowTables) is kept only while the schema's version stays (the connection clears the
+// set when it moves), since QSQLITE sizes a row by the columns its statement had before SQLite
+// compiled it again after a schema change. Every kept query must go before its connection does:
 // clear() lets them all go.
 class PreparedQueries
 {
