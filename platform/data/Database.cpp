@@ -205,6 +205,8 @@ void Database::dropConnection()
 {
     // A kept query would keep the connection in use past its removal.
     m_prepared->clear();
+    m_schemaVersionQuery.reset();
+    m_schemaVersion = -1;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -500,6 +502,12 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     }
     if (!ensureConnected())
         return false;
+    if (m_trace) {
+        QVariantList bound;
+        for (const QVariant& v : values)
+            bound << bindable(v, isPgsql());
+        m_trace(statement, bound);
+    }
 
     // A failed statement aborts a PostgreSQL transaction; the savepoint undoes just that statement,
     // so the transaction stays usable as on SQLite and nothing of the statement remains. A level
@@ -526,6 +534,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     if (!ok && stale && (guarded || m_depth == 0)) {
         if (guarded)
             execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT gd_stmt"));
+        // The server frees the refused statement now that the transaction runs statements again.
+        m_prepared->releaseRefused();
         error = QSqlError();
         ok = execute(statement, values, consume, &error, &stale);
     }
@@ -560,26 +570,25 @@ bool Database::execute(const QString& text, const QVariantList& values,
                        const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale)
 {
     // QSQLITE sizes the first row of a result by the columns its statement has before the first
-    // step, and SQLite compiles a statement again at that step when another connection changed the
-    // schema since this one last looked: a '*' that takes in a column added meanwhile would have the
-    // driver write past that row. So a text whose result columns follow its tables runs after a
-    // look at the schema, and a query outside a transaction in one read snapshot with that look
-    // (inside one, no other connection can change the schema).
-    const bool lookFirst = isSqlite() && PlaceholderText::columnsFollowTables(text);
-    const bool ownSnapshot = lookFirst && m_depth == 0 && text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    // step, and SQLite compiles a statement again at that step when the schema changed since it was
+    // prepared (on this connection or another): a '*' that takes in a column added meanwhile would
+    // have the driver write past that row. So a text whose result columns follow its tables runs
+    // after the schema's version was read, and a query outside a transaction in one read snapshot
+    // with that read (inside one, no other connection can change the schema). Such statements stay
+    // prepared while the version stays; when it moves, the kept ones go and are prepared again on
+    // the new schema.
+    const bool followsTables = isSqlite() && PlaceholderText::columnsFollowTables(text);
+    const bool ownSnapshot = followsTables && m_depth == 0 && text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     if (ownSnapshot) {
         if (const QSqlError begin = execRaw(QStringLiteral("BEGIN")); begin.type() != QSqlError::NoError) {
             *error = begin;
             return false;
         }
     }
-    bool ok = true;
-    if (lookFirst) {
-        *error = execRaw(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
-        ok = error->type() == QSqlError::NoError;
-    }
+    bool ok = !followsTables || followSchemaVersion(error);
+    // A write outside a transaction is a snapshot of its own, which begins after the version was read.
     if (ok)
-        ok = executeQuery(text, values, consume, error, stale, !lookFirst);
+        ok = executeQuery(text, values, consume, error, stale, !followsTables || m_depth > 0 || ownSnapshot);
     if (ownSnapshot) {
         const QSqlError end = execRaw(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         if (ok && end.type() != QSqlError::NoError) {
@@ -588,6 +597,33 @@ bool Database::execute(const QString& text, const QVariantList& values,
         }
     }
     return ok;
+}
+
+bool Database::followSchemaVersion(QSqlError* error)
+{
+    if (!m_schemaVersionQuery) {
+        m_schemaVersionQuery = std::make_unique<QSqlQuery>(connection());
+        m_schemaVersionQuery->setForwardOnly(true);
+        m_schemaVersionQuery->prepare(QStringLiteral("PRAGMA schema_version"));
+    }
+    QSqlQuery& read = *m_schemaVersionQuery;
+    if (!read.exec() || !read.next()) {
+        *error = read.lastError();
+        read.finish();
+        return false;
+    }
+    const qint64 version = read.value(0).toLongLong();
+    read.finish();
+    if (version == m_schemaVersion)
+        return true;
+    m_prepared->clear();
+    // Reading the schema table makes the connection load a schema another one changed, so that
+    // what is prepared next is compiled on it and not again at its first step.
+    *error = execRaw(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
+    if (error->type() != QSqlError::NoError)
+        return false;
+    m_schemaVersion = version;
+    return true;
 }
 
 bool Database::executeQuery(const QString& text, const QVariantList& values,
@@ -619,13 +655,16 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
     if (!ok && error->type() == QSqlError::NoError)
         *error = q->lastError();
     q->finish();
-    // A statement whose result columns follow its tables is kept only on the server, which refuses
-    // it once they changed (it is prepared again then, see run); on the file database (keep false)
-    // QSQLITE would write past its row.
+    // The server refuses a kept statement whose result columns changed with its tables (it is
+    // prepared again then, see run); on the file database such statements go when the schema's
+    // version moves (see execute).
     if (ok && !values.isEmpty() && keep)
         m_prepared->giveBack(text, std::move(q));
-    else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000"))
+    else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000")) {
         *stale = true;
+        // Freed once the failed transaction is rolled back: the server refuses to free it before.
+        m_prepared->holdRefused(std::move(q));
+    }
     return ok;
 }
 
@@ -733,6 +772,8 @@ bool Database::RollbackTrans()
     const bool ok = exec(QStringLiteral("ROLLBACK"));
     if (ok || !serverInTransaction())
         m_depth = 0;
+    if (m_depth == 0)
+        m_prepared->releaseRefused();
     return ok;
 }
 

@@ -70,6 +70,11 @@ public:
     ConnectionSettings settings() const;
     QString configFile() const { return m_configFile; }
 
+    // Sees every statement a command runs, in the drivers' terms ("?" and the values in order),
+    // before it runs: the benchmarks run the same statements bare. Empty: none.
+    using StatementTrace = std::function<void(const QString& text, const QVariantList& values)>;
+    void setStatementTrace(StatementTrace trace) { m_trace = std::move(trace); }
+
 signals:
     void errorRaised(const QString& description);
 
@@ -85,6 +90,9 @@ private:
     // (it is no longer kept then).
     bool execute(const QString& text, const QVariantList& values, const std::function<bool(QSqlQuery&, QSqlError*)>& consume,
                  QSqlError* error, bool* stale);
+    // SQLite: reads the schema's version; when it moved since the kept statements were prepared
+    // they go, and the connection loads the schema anew.
+    bool followSchemaVersion(QSqlError* error);
     // keep: the statement may stay prepared for the next run.
     bool executeQuery(const QString& text, const QVariantList& values,
                       const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale,
@@ -112,7 +120,10 @@ private:
     QString m_connectionName;
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<PreparedQueries> m_prepared;
+    std::unique_ptr<QSqlQuery> m_schemaVersionQuery;  // SQLite: PRAGMA schema_version, kept prepared
+    qint64 m_schemaVersion = -1;                     // SQLite: the version the kept statements were prepared on
     DatabaseError m_error;
+    StatementTrace m_trace;
     qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement
     int m_depth = 0;
     quint64 m_failsTogether = 0;                     // bit n: the level at depth n + 1 fails together

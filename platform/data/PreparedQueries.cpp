@@ -28,4 +28,5 @@ void PreparedQueries::giveBack(const QString& text, std::shared_ptr<QSqlQuery> q
 void PreparedQueries::clear()
 {
     m_kept.clear();
+    m_refused.reset();
 }

@@ -12,9 +12,10 @@
 // trips to the server (PREPARE, DEALLOCATE) on PostgreSQL.
 //
 // A kept query is finished after every run, so it holds no rows, read snapshot or lock between
-// runs. Which texts may be kept is the connection's choice: on the file database none whose result
-// columns follow its tables (PlaceholderText::columnsFollowTables), since QSQLITE sizes a row by the
-// columns its statement had before SQLite compiled it again after a schema change. Every kept query must go before its connection does:
+// runs. On the file database a text whose result columns follow its tables (PlaceholderText::
+// columnsFollowTables) is kept only while the schema's version stays (the connection clears the
+// set when it moves), since QSQLITE sizes a row by the columns its statement had before SQLite
+// compiled it again after a schema change. Every kept query must go before its connection does:
 // clear() lets them all go.
 class PreparedQueries
 {
@@ -24,6 +25,10 @@ public:
     std::shared_ptr<QSqlQuery> take(const QString& text);
     // Keeps a query that ran well; the one used longest ago goes when the set is full.
     void giveBack(const QString& text, std::shared_ptr<QSqlQuery> query);
+    // A kept query the server refused inside a transaction that failed with it: the server frees
+    // it only once the transaction runs statements again (rolled back to its savepoint or ended).
+    void holdRefused(std::shared_ptr<QSqlQuery> query) { m_refused = std::move(query); }
+    void releaseRefused() { m_refused.reset(); }
     void clear();
     int size() const { return int(m_kept.size()); }
 
@@ -35,5 +40,6 @@ private:
     };
     static constexpr int maxKept = 64;
     QHash<QString, Kept> m_kept;
+    std::shared_ptr<QSqlQuery> m_refused;
     quint64 m_uses = 0;
 };

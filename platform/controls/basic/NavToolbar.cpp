@@ -94,10 +94,19 @@ void NavToolbar::SetRedraw(bool on)
 
 void NavToolbar::arrangeSoon()
 {
-    if (m_redraw)
+    // While hidden the buttons are placed when the bar is shown, so that a list adding its buttons
+    // one by one measures and places them once, not once more for every button added.
+    if (m_redraw && isVisible())
         Arrange();
     else
         m_pending = true;
+}
+
+void NavToolbar::showEvent(QShowEvent* event)
+{
+    if (m_redraw && m_pending)
+        Arrange();
+    QWidget::showEvent(event);
 }
 
 QSize NavToolbar::sizeHint() const

@@ -1,7 +1,13 @@
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <functional>
+
 #include "Database.h"
+#include "DriverHandle.h"
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
 
@@ -127,6 +133,95 @@ TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
     EXPECT_FALSE(db().Errors().Description().isEmpty());
     EXPECT_EQ(name(db(), "02").toString(), QStringLiteral("维修"));
     EXPECT_TRUE(db().Errors().Description().isEmpty());
+}
+
+// What a connection holds prepared of the statements that start with `stem`: how many, and for the
+// last one SQLite lists, how often it ran and how often SQLite compiled it again on its own.
+struct PreparedCopies
+{
+    int copies = 0;
+    int runs = 0;
+    int recompiled = 0;
+};
+
+PreparedCopies preparedOn(Database& db, const QString& stem)
+{
+    PreparedCopies found;
+    if (db.driver() == QLatin1String("pgsql")) {
+        Recordset rs = db.Command(QStringLiteral("SELECT statement FROM pg_prepared_statements")).Recordset();
+        for (int i = 0; i < rs.RecordCount(); ++i, rs.MoveNext()) {
+            if (rs.Fields(QStringLiteral("statement")).toString().contains(stem))
+                ++found.copies;
+        }
+        return found;
+    }
+    sqlite3* handle = driverHandle<sqlite3>(db.connection().driver()->handle(), {"sqlite3*"});
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(handle, nullptr); stmt; stmt = sqlite3_next_stmt(handle, stmt)) {
+        if (!QString::fromUtf8(sqlite3_sql(stmt)).startsWith(stem))
+            continue;
+        ++found.copies;
+        found.runs = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_RUN, 0);
+        found.recompiled = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    }
+    return found;
+}
+
+// A statement whose result columns follow its tables stays prepared as any other does, and after a
+// schema step that adds a column (on this connection, on another, inside a save) it is prepared
+// again before it runs: SQLite must not compile it again under the driver's row of the old width.
+TEST_P(CommandTest, AKeptStatementIsPreparedAgainAfterASchemaStepAddsAColumn)
+{
+    exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES ('01', '系统')"));
+    const QString all = QStringLiteral("SELECT * FROM xt_menu WHERE menucode = :c");
+    const QString stem = QStringLiteral("SELECT * FROM xt_menu WHERE menucode = ");
+    auto columns = [&] {
+        const Recordset rs = db().Command(all).bind(QStringLiteral(":c"), QStringLiteral("01")).Recordset();
+        EXPECT_EQ(rs.Fields(QStringLiteral("menuname")).toString(), QStringLiteral("系统"))
+            << db().Errors().Description().toStdString();
+        return rs.FieldCount();
+    };
+    auto expectKept = [&](int runs, const char* after) {
+        const PreparedCopies kept = preparedOn(db(), stem);
+        EXPECT_EQ(kept.copies, 1) << after;
+        if (!isPg()) {
+            EXPECT_EQ(kept.runs, runs) << after;
+            EXPECT_EQ(kept.recompiled, 0) << after;
+        }
+    };
+    const int before = columns();
+    expectKept(1, "the first run");
+    EXPECT_EQ(columns(), before);
+    expectKept(2, "the second run");
+
+    std::unique_ptr<Database> other = testDb().openAnother();
+    ASSERT_TRUE(other);
+    const struct
+    {
+        const char* where;
+        std::function<void()> step;
+        bool inSave;
+    } steps[] = {
+        {"this connection", [&] { exec(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN memo VARCHAR(20)")); }, false},
+        {"another connection",
+         [&] { EXPECT_GE(other->Command(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN extra INTEGER")).Execute(), 0); },
+         false},
+        {"inside a save", [&] { exec(QStringLiteral("ALTER TABLE xt_menu ADD COLUMN note VARCHAR(20)")); }, true},
+    };
+    int added = 0;
+    for (const auto& s : steps) {
+        std::unique_ptr<TransactionGuard> save;
+        if (s.inSave)
+            save = std::make_unique<TransactionGuard>(db(), Database::Level::FailsTogether);
+        s.step();
+        ++added;
+        EXPECT_EQ(columns(), before + added) << s.where;
+        expectKept(1, s.where);
+        EXPECT_EQ(columns(), before + added) << s.where;
+        expectKept(2, s.where);
+        if (save) {
+            EXPECT_TRUE(save->commit()) << db().Errors().Description().toStdString();
+        }
+    }
 }
 
 // How values meet the placeholders: a name used twice takes its value in both places, a name the

@@ -58,6 +58,17 @@ TEST_F(NavToolbarFixture, ButtonsStandSideBySideInTheirDesignedSizes)
     EXPECT_GT(button("zqx")->Width(), NavToolbarButton::DefaultWidth);
 }
 
+// Buttons added while the bar is hidden are placed when it is shown (the fixture's); one added to
+// the shown bar takes its place at once.
+TEST_F(NavToolbarFixture, AButtonAddedToTheShownBarTakesItsPlaceAtOnce)
+{
+    NavToolbarButton* last = button("close");
+    NavToolbarButton* added = bar.AddButton(QStringLiteral("打印"), QStringLiteral("print"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Left(), last->Left() + last->Width());
+    EXPECT_EQ(added->Height(), last->Height());
+}
+
 TEST_F(NavToolbarFixture, HidingAButtonClosesItsGapUnlessDrawingIsHeld)
 {
     const int pgLeft = button("pg")->Left();
