@@ -48,7 +48,7 @@ struct PickerField
               QVariant* value, QObject** record = nullptr) const;
     enum LookUp { NoPicker, NotFound, Found };
     // Typed text looked up without showing the picker, value and display set as `typed` says
-    // (`record` receives what was found). Without a picker only KeepTyped sets them.
+    // (`record` receives what was found). Without a picker only KeepTyped and NameOrTyped set them.
     LookUp lookUp(SystemObject* system, int progId, const QString& text, const QString& text2, const QString& text3,
                 const QString& current, QVariant* value, QString* display, QObject** record = nullptr) const;
     // A box of a dialog made this picker's box: its help request picks, typed text is looked up.
