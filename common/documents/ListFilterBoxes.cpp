@@ -4,9 +4,7 @@
 #include "Button2.h"
 #include "DialogService.h"
 #include "EditTextRules.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
-#include "PickerService.h"
+#include "PickerField.h"
 #include "PopupMenu.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
@@ -124,42 +122,32 @@ void ListFilterBoxes::connectLookup(jqTxt_S* box, const FilterBox& filter)
                     m_system->ShowPopup(v.toString(), a, b, c, -1, result);
             });
     const bool ownPicker = filter.kind == FilterBox::Lookup && !filter.picker.isEmpty();
-    // A picker made ready for this list's program with the box's parameter; null when the name
-    // has none here.
-    auto prepared = [this, filter]() -> PickerService* {
-        PickerService* picker = m_system ? m_system->Picker(filter.picker) : nullptr;
-        if (!picker || !picker->Prepare(m_progId))
-            return nullptr;
-        if (!filter.parameter.isEmpty())
-            picker->Parameters()->Item(filter.parameter)->setValue(filter.parameterValue);
-        return picker;
-    };
+    PickerField picker{.name = filter.picker,
+                       .typed = filter.keepsTypedText ? PickerField::NameOrTyped : PickerField::NameWhenFound};
+    if (!filter.parameter.isEmpty())
+        picker.parameters.insert(filter.parameter, filter.parameterValue);
     if (ownPicker) {
         connect(box, &jqTxt_S::HelpRequest, this,
-                [prepared](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
-                    if (PickerService* picker = prepared())
-                        picker->Show(a, b, *text, *value);
+                [this, picker](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                    picker.pick(m_system, m_progId, a, b, text, value);
                 },
                 Qt::DirectConnection);
     }
     connect(box, &jqTxt_S::ValidateText, this,
-            [this, box, filter, ownPicker, prepared](int, const QString& text, const QString& text2,
-                                                     const QString& text3, QVariant* value, QString* display) {
+            [this, box, ownPicker, picker](int, const QString& text, const QString& text2, const QString& text3,
+                                           QVariant* value, QString* display) {
                 if (!m_system)
                     return;
-                QString code;
-                QString name;
                 if (!ownPicker) {
                     m_system->LookupText(text, text2, text3, box->Text(), *value, *display);
-                } else if (PickerService* picker = prepared()) {
-                    picker->ValidateText(text, text2, text3, box->Text(), code, name);
-                    if (name.isEmpty() && filter.keepsTypedText) {
-                        code = text;
-                        name = text;
-                    }
-                    if (!name.isEmpty()) {
-                        *value = code;
-                        *display = name;
+                } else {
+                    // Without the picker the box keeps what it had.
+                    QVariant found = *value;
+                    QString shown = *display;
+                    if (picker.lookUp(m_system, m_progId, text, text2, text3, box->Text(), &found, &shown)
+                        != PickerField::NoPicker) {
+                        *value = found;
+                        *display = shown;
                     }
                 }
                 const int index = m_boxes.indexOf(box);

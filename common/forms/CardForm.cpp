@@ -59,8 +59,11 @@ CardForm::~CardForm()
         QObject::disconnect(child, nullptr, this, nullptr);
 }
 
-void CardForm::addField(const Field& field)
+void CardForm::addField(const Field& declared)
 {
+    Field field = declared;
+    if (field.lookup == Field::Dictionary && !field.picker.isSet())
+        field.picker = dictionaryPicker(field.dictionaryKind);
     m_fields.append(field);
     field.control->setEnabled(m_state != State::Viewing);
     if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
@@ -75,7 +78,7 @@ void CardForm::addField(const Field& field)
         m_boxes.append(nullptr);
     if (index >= 0)
         m_boxes[index] = box;
-    if (field.lookup != Field::SystemLookup) {
+    if (field.lookup != Field::SystemLookup || field.picker.isSet()) {
         TextBoxSetup* setup = box->Setup();
         setup->setHelpType(TextBoxSetup::LookupHelp);
         setup->setHelpFlag(true);
@@ -96,12 +99,11 @@ void CardForm::connectBox(jqTxt_S* box, const Field& field)
                 popupRequested(v, a, b, c);
                 markDirty();
             });
-    if (field.lookup == Field::OwnLookup)
+    if (field.lookup == Field::OwnLookup && !field.picker.isSet())
         return;
     connect(box, &jqTxt_S::HelpRequest, this,
             [this, field](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
-                if (field.lookup == Field::Dictionary)
-                    pickFromDictionary(field.dictionaryKind, a, b, text, value);
+                pickIntoBox(field, a, b, text, value);
             },
             Qt::DirectConnection);
     connect(box, &jqTxt_S::ValidateText, this,
@@ -110,35 +112,18 @@ void CardForm::connectBox(jqTxt_S* box, const Field& field)
             Qt::DirectConnection);
 }
 
-bool CardForm::pickFromDictionary(const QString& kind, const QVariant& a, const QVariant& b, QString* text,
-                                  QVariant* value)
+PickerField CardForm::dictionaryPicker(const QString& kind)
 {
-    PickerService* dictionary = m_system ? m_system->Picker(QStringLiteral("sel_sjzd")) : nullptr;
-    if (!dictionary || !dictionary->Prepare(m_progId))
-        return false;
-    dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(kind);
-    if (dictionary->Show(a, b, *text, *value))
-        markDirty();
-    return true;
+    return {.name = QStringLiteral("sel_sjzd"), .parameters = {{QStringLiteral("Lx"), kind}}};
 }
 
-void CardForm::lookUpInDictionary(const QString& kind, const QString& text, const QString& text2, const QString& text3,
-                                  const QString& current, QVariant* value, QString* display)
+void CardForm::pickIntoBox(const Field& field, const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
-    QString code;
-    QString name;
-    PickerService* dictionary = m_system->Picker(QStringLiteral("sel_sjzd"));
-    if (dictionary->Prepare(m_progId)) {
-        dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(kind);
-        dictionary->ValidateText(text, text2, text3, current, code, name);
-    }
-    if (ValueConverter::ToDouble(code) == 0) {
-        *value = text;
-        *display = text;
-    } else {
-        *value = code;
-        *display = name;
-    }
+    QObject* record = nullptr;
+    if (!field.picker.pick(m_system, m_progId, a, b, text, value, &record))
+        return;
+    markDirty();
+    fillBoxes(field, record);
 }
 
 void CardForm::validateTyped(const Field& field, jqTxt_S* box, const QString& text, const QString& text2,
@@ -147,10 +132,41 @@ void CardForm::validateTyped(const Field& field, jqTxt_S* box, const QString& te
     if (!m_system)
         return;
     markDirty();
-    if (field.lookup == Field::Dictionary)
-        lookUpInDictionary(field.dictionaryKind, text, text2, text3, box->Text(), value, display);
-    else
+    if (!field.picker.isSet()) {
         m_system->LookupText(text, text2, text3, box->Text(), *value, *display);
+        return;
+    }
+    QObject* record = nullptr;
+    switch (field.picker.lookUp(m_system, m_progId, text, text2, text3, box->Text(), value, display, &record)) {
+    case PickerField::NoPicker:
+        typedWithoutPicker(box, text, value, display);
+        break;
+    case PickerField::Found:
+        fillBoxes(field, record);
+        break;
+    case PickerField::NotFound:
+        break;
+    }
+}
+
+// A picker that hands back no record leaves the other boxes as they were.
+void CardForm::fillBoxes(const Field& field, QObject* record)
+{
+    if (!record)
+        return;
+    for (auto it = field.picker.fills.cbegin(); it != field.picker.fills.cend(); ++it) {
+        if (jqTxt_S* target = box(it.key()))
+            target->setText(PickerField::filled(record, it.value()));
+    }
+}
+
+void CardForm::fillLine(jqGrid* grid, const PickerField& picker, QObject* record)
+{
+    const int row = grid->Row();
+    if (!record || row < grid->FirstDataRow() || row >= grid->Rows())
+        return;
+    for (auto it = picker.fills.cbegin(); it != picker.fills.cend(); ++it)
+        grid->SetCell(row, it.key(), PickerField::filled(record, it.value()));
 }
 
 void CardForm::popupRequested(const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c)
@@ -178,24 +194,37 @@ void CardForm::addLineGrid(const LineGrid& lines)
     addLineGrid(grid);
     if (lines.saved.declared())
         m_declaredLines.append({grid, lines.idColumn, lines.saved});
-    const QHash<int, QString> kinds = lines.dictionaryColumns;
+    QHash<int, PickerField> pickers = lines.pickerColumns;
+    for (auto it = lines.dictionaryColumns.cbegin(); it != lines.dictionaryColumns.cend(); ++it) {
+        if (!pickers.contains(it.key()))
+            pickers.insert(it.key(), dictionaryPicker(it.value()));
+    }
     connect(grid, &jqGrid::CellValidateText, this,
-            [this, grid, kinds](int, const QString& text, const QString& text2, const QString& text3, const QString& text4,
-                                QVariant* value, QString* display) {
+            [this, grid, pickers](int, const QString& text, const QString& text2, const QString& text3, const QString& text4,
+                                  QVariant* value, QString* display) {
                 if (!m_system)
                     return;
-                const QString kind = kinds.value(grid->Col());
-                if (kind.isEmpty())
+                const auto picker = pickers.constFind(grid->Col());
+                if (picker == pickers.cend()) {
                     m_system->LookupText(text, text2, text3, text4, *value, *display);
-                else
-                    lookUpInDictionary(kind, text, text2, text3, text4, value, display);
+                    return;
+                }
+                // The picker looks up what was typed: text4 is the cell's text from before the edit,
+                // and answering that would undo the typing.
+                QObject* record = nullptr;
+                if (picker->lookUp(m_system, m_progId, text, text2, text3, text, value, display, &record)
+                    == PickerField::Found)
+                    fillLine(grid, *picker, record);
             },
             Qt::DirectConnection);
     connect(grid, &jqGrid::CellHelpRequest, this,
-            [this, grid, kinds](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
-                const QString kind = kinds.value(grid->Col());
-                if (!kind.isEmpty())
-                    pickFromDictionary(kind, a, b, text, value);
+            [this, grid, pickers](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                const auto picker = pickers.constFind(grid->Col());
+                QObject* record = nullptr;
+                if (picker == pickers.cend() || !picker->pick(m_system, m_progId, a, b, text, value, &record))
+                    return;
+                markDirty();
+                fillLine(grid, *picker, record);
             },
             Qt::DirectConnection);
     connect(grid, &jqGrid::RowAdding, this, [](int, int, bool* allow) { *allow = true; }, Qt::DirectConnection);

@@ -9,11 +9,14 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <utility>
+
 #include "CardFormSave.h"
 #include "CardSender.h"
 #include "Database.h"
 #include "IDesignUI.h"
 #include "IFormUI.h"
+#include "PickerField.h"
 #include "RecordHelper.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
@@ -79,8 +82,8 @@ public:
     };
 
     // A box or check box of the card and the columns it shows. A check box is checked when its
-    // column is not 0. A box looked up in the dictionary or by the card is made a lookup box that
-    // judges typed text by its event, with the error "<caption>输入有误,请重新输入！".
+    // column is not 0. A box looked up in the dictionary, by its picker or by the card is made a
+    // lookup box that judges typed text by its event, with the error "<caption>输入有误,请重新输入！".
     struct Field
     {
         enum Need { Optional, Text, TextAndValue };
@@ -107,6 +110,18 @@ public:
         {
             saved = {savedColumn, kind, when};
             return *this;
+        }
+
+        // The box's picker: its help request picks, typed text is looked up, and the other boxes
+        // it names are filled from the record. Unset: the lookup above.
+        PickerField picker{};
+
+        // The same field picked by `p` (declared inline: addField(Field{…}.pickedBy({…}))).
+        Field pickedBy(PickerField p) const
+        {
+            Field field = *this;
+            field.picker = std::move(p);
+            return field;
         }
     };
 
@@ -180,6 +195,9 @@ protected:
         // The lines' table and the columns their cells are written to; when declared, the card's
         // save writes the lines (writeLines) and deletes the removed ones from that table.
         SavedLines saved{};
+        // Columns picked and looked up by their picker, which also fills the other columns it
+        // names on the same line: column → picker.
+        QHash<int, PickerField> pickerColumns{};
     };
     void addLineGrid(const LineGrid& lines);
     void setRecordLabel(QLabel* label) { m_recordLabel = label; }
@@ -253,6 +271,10 @@ protected:
     virtual void moving() {}
     // A box's pop-up request, with what the box raised (its value, help key, help query, text).
     virtual void popupRequested(const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c);
+
+    // Typed text of a box whose picker cannot be prepared for this program (none registered).
+    virtual void typedWithoutPicker(jqTxt_S* /*box*/, const QString& /*text*/, QVariant* /*value*/,
+                                    QString* /*display*/) {}
 
     // How a save that wrote nothing is told, once its transaction is over: the record's statement
     // or a refused new id, a line, or the commit.
@@ -344,13 +366,13 @@ private:
     // After a save refused as changed elsewhere: the record read again when the user asks for it.
     void offerReload(const QString& text, const QString& title);
     QString layoutFile() const;
-    // The dictionary picker of a kind; false when there is none for this program.
-    bool pickFromDictionary(const QString& kind, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
-    // Typed text looked up in the dictionary of a kind; a name it does not know is kept as typed.
-    void lookUpInDictionary(const QString& kind, const QString& text, const QString& text2, const QString& text3,
-                            const QString& current, QVariant* value, QString* display);
+    // The dictionary of a kind as a picker: a name it does not know is kept as typed.
+    static PickerField dictionaryPicker(const QString& kind);
+    void pickIntoBox(const Field& field, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
     void validateTyped(const Field& field, jqTxt_S* box, const QString& text, const QString& text2,
                        const QString& text3, QVariant* value, QString* display);
+    void fillBoxes(const Field& field, QObject* record);
+    void fillLine(jqGrid* grid, const PickerField& picker, QObject* record);
 
     Model m_model;
     QList<Field> m_fields;

@@ -1,8 +1,6 @@
 #include "PartnerLookups.h"
 
 #include "Database.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
 #include "PickerService.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
@@ -11,13 +9,18 @@
 
 namespace PartnerLookups {
 
+PickerField contactType(int kind)
+{
+    return {.name = QStringLiteral("pdmlxlx"),
+            .parameters = {{QStringLiteral("pdmsfmx"), 1}, {QStringLiteral("pdmsx"), kind}},
+            .typed = PickerField::IdWhenFound};
+}
+
 bool typeHelp(SystemObject* system, int progId, int kind, QString* text, QVariant* value)
 {
-    PickerService* picker = system ? system->Picker(QStringLiteral("pdmlxlx")) : nullptr;
-    if (!picker || !picker->Prepare(progId))
+    PickerService* picker = contactType(kind).prepare(system, progId);
+    if (!picker)
         return false;
-    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
-    picker->Parameters()->Item(QStringLiteral("pdmsx"))->setValue(kind);
     picker->Show(QVariant(), QVariant(), *text, *value);
     return true;
 }
@@ -29,19 +32,9 @@ void typeValidate(SystemObject* system, int progId, int kind, const QString& tex
 {
     if (!system)
         return;
-    PickerService* picker = system->Picker(QStringLiteral("pdmlxlx"));
-    if (picker->Prepare(progId)) {
-        picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
-        picker->Parameters()->Item(QStringLiteral("pdmsx"))->setValue(kind);
-        QString code;
-        QString name;
-        picker->ValidateText(text, QString(), QString(), current, code, name);
-        if (ValueConverter::ToLong(code) > 0) {
-            *value = ValueConverter::ToLong(code);
-            *shown = name;
-        }
+    if (contactType(kind).lookUp(system, progId, text, QString(), QString(), current, value, shown)
+        != PickerField::NoPicker)
         return;
-    }
     Recordset rs = system->Database()
                        ->Command(QStringLiteral("select 联系类型ID,联系类型 from pdmlxlx where (联系类型=:t or 编码=:t)"
                                                 " and 是否明细=1 and 属性=:kind order by 编码"))

@@ -3,11 +3,16 @@
 #include <QString>
 #include <QVariant>
 
+#include "PickerField.h"
+
 class SystemObject;
 
 // The look-up of the partner card's contact type: picker "pdmlxlx", limited to types without
 // sub-types of the card's kind.
 namespace PartnerLookups {
+
+// The contact-type picker of a partner kind, offering only types without sub-types.
+PickerField contactType(int kind);
 
 // Shows the contact-type picker; false when there is none for this program.
 bool typeHelp(SystemObject* system, int progId, int kind, QString* text, QVariant* value);

@@ -21,11 +21,8 @@
 
 MASTERFORMS_CLASS(SelLxlx);
 
-SelLxlx::SelLxlx(QWidget* parent) : QWidget(parent)
+SelLxlx::SelLxlx(QWidget* parent) : PickerBase(QStringLiteral("SelLxlx"), QStringLiteral("联系类型"), parent)
 {
-    setObjectName(QStringLiteral("SelLxlx"));
-    setWindowTitle(QStringLiteral("联系类型"));
-    m_parameters = new PickerParameters(this);
     resize(360, 420);
 
     auto* layout = new QVBoxLayout(this);
@@ -52,33 +49,9 @@ SelLxlx::SelLxlx(QWidget* parent) : QWidget(parent)
 
 SelLxlx::~SelLxlx() = default;
 
-bool SelLxlx::Init(SystemObject* pcSystem, int plProgID, const QString&)
-{
-    m_system = pcSystem;
-    m_progId = plProgID;
-    return m_system != nullptr;
-}
 
-void SelLxlx::Clear()
-{
-    if (m_parameters)
-        m_parameters->Clear();
-    m_system = nullptr;
-}
 
-PickerParameters* SelLxlx::Parameters()
-{
-    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
-    if (!m_parameters)
-        m_parameters = new PickerParameters(this);
-    return m_parameters;
-}
 
-void SelLxlx::setParameters(PickerParameters* RHS)
-{
-    if (RHS)
-        m_parameters = RHS;
-}
 
 int SelLxlx::kind() const
 {
@@ -201,12 +174,4 @@ bool SelLxlx::Validate(const QString&, const QString&, const QString&, const QSt
     return false;
 }
 
-QWidgetList SelLxlx::Controls()
-{
-    return FormControls(this);
-}
 
-void SelLxlx::setDesignParameters(ParameterCollection* RHS)
-{
-    applyBackColor(this, RHS);
-}

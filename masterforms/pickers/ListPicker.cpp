@@ -9,13 +9,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "FormBackColor.h"
 #include "PartnerFilter.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -55,11 +51,8 @@ QString ListPicker::Record::text(const QString& name) const
     return ValueConverter::ToText(field(name)).trimmed();
 }
 
-ListPicker::ListPicker(const QString& name, const QString& title, QWidget* parent) : QWidget(parent)
+ListPicker::ListPicker(const QString& name, const QString& title, QWidget* parent) : PickerBase(name, title, parent)
 {
-    setObjectName(name);
-    setWindowTitle(title);
-    m_parameters = new PickerParameters(this);
     resize(480, 420);
 
     auto* layout = new QVBoxLayout(this);
@@ -107,41 +100,6 @@ ListPicker::ListPicker(const QString& name, const QString& title, QWidget* paren
 }
 
 ListPicker::~ListPicker() = default;
-
-bool ListPicker::Init(SystemObject* pcSystem, int plProgID, const QString&)
-{
-    m_system = pcSystem;
-    m_progId = plProgID;
-    return m_system != nullptr;
-}
-
-void ListPicker::Clear()
-{
-    if (m_parameters)
-        m_parameters->Clear();
-    m_system = nullptr;
-}
-
-PickerParameters* ListPicker::Parameters()
-{
-    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
-    if (!m_parameters)
-        m_parameters = new PickerParameters(this);
-    return m_parameters;
-}
-
-void ListPicker::setParameters(PickerParameters* RHS)
-{
-    if (RHS)
-        m_parameters = RHS;
-}
-
-QString ListPicker::parameterText(const QString& name) const
-{
-    if (!m_parameters || !m_parameters->Exists(name))
-        return QString();
-    return ValueConverter::ToText(m_parameters->Item(name)->Value()).trimmed();
-}
 
 bool ListPicker::Refresh()
 {
@@ -247,7 +205,7 @@ bool ListPicker::eventFilter(QObject* watched, QEvent* event)
         m_list->setFocus(Qt::TabFocusReason);
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return PickerBase::eventFilter(watched, event);
 }
 
 void ListPicker::updateButtons()
@@ -317,19 +275,4 @@ void ListPicker::lookUp(const QString& sql, const QVariantMap& values, QString& 
 ListPicker::Record ListPicker::recordOf(const QTreeWidgetItem* item) const
 {
     return {m_fields, item->data(0, RecordRole).toList()};
-}
-
-QWidgetList ListPicker::Controls()
-{
-    return FormControls(this);
-}
-
-void ListPicker::setDesignParameters(ParameterCollection* RHS)
-{
-    applyBackColor(this, RHS);
-}
-
-SystemObject* ListPicker::system() const
-{
-    return m_system;
 }

@@ -1,69 +1,38 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-#include <QWidget>
 
-#include "IDesignUI.h"
-#include "IPickerUI.h"
+#include "PickerBase.h"
 
-class ParameterCollection;
-class PickerParameters;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class SystemObject;
 
 // The shape the small pickers share: a list of records with a search box that narrows it, a
 // notice when there is nothing to offer, and 确定/取消. A picker says which statement lists its
 // records, which fields the list shows and what a record gives back as Value, Text and Objects;
 // Validate looks typed text up with a statement of the picker's own and takes its first record.
-class ListPicker : public QWidget, public IPickerUI, public IDesignUI
+class ListPicker : public PickerBase
 {
     Q_OBJECT
-    Q_INTERFACES(IPickerUI IDesignUI)
 
 public:
     enum Role { RecordRole = Qt::UserRole + 1 };
 
     ~ListPicker() override;
 
-    // IPickerUI
-    bool Init(SystemObject* pcSystem, int plProgID, const QString& psHostName) override;
-    void Clear() override;
     bool Refresh() override;
-    bool IsDirty() override { return false; }
-    void setIsDirty(bool) override {}
-    void DoGetFormStatus() override {}
-    void DoSaveFormStatus() override {}
-    QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override;
-    void setParameters(PickerParameters* RHS) override;
-    QVariant Value() override { return m_value; }
-    void setValue(const QVariant& RHS) override { m_value = RHS; }
-    QString Text() override { return m_text; }
     void setText(const QString& RHS) override;
-    QObject* Objects() override { return nullptr; }
-
-    // IDesignUI
-    QWidgetList Controls() override;
-    ParameterCollection* DesignParameters() override { return nullptr; }
-    void setDesignParameters(ParameterCollection* RHS) override;
 
     QTreeWidget* list() const { return m_list; }
     // The shown texts of the rows the search leaves visible, each row's cells joined by "|".
     QStringList visibleRows() const;
-
-signals:
-    void EditForm(int ProgID, const QVariant& innerID, ParameterCollection* pcParameter, int plType);
-    void DoSelect();
-    void DoCancel();
 
 protected:
     struct Column
@@ -104,12 +73,6 @@ protected:
     Record firstRecord(const QString& sql, const QVariantMap& values) const;
     // Runs a look-up (an empty statement finds nothing), takes its first record (or nothing) and gives Value and Text back as Validate does.
     void lookUp(const QString& sql, const QVariantMap& values, QString& code, QString& name);
-    QString parameterText(const QString& name) const;
-    SystemObject* system() const;
-    int progId() const { return m_progId; }
-
-    QVariant m_value;
-    QString m_text;
 
 private:
     void applySearch();
@@ -118,9 +81,6 @@ private:
     void updateButtons();
     Record recordOf(const QTreeWidgetItem* item) const;
 
-    QPointer<SystemObject> m_system;
-    int m_progId = 0;
-    QPointer<PickerParameters> m_parameters;  // may be the caller's: forgotten when it goes
     QStringList m_fields;  // of the listed records
 
     QLineEdit* m_search = nullptr;

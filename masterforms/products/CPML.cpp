@@ -20,9 +20,6 @@
 #include "MasterFormsClasses.h"
 #include "MasterFormsTitle.h"
 #include "ParameterCollection.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
-#include "PickerService.h"
 #include "RowWriter.h"
 #include "Recordset.h"
 #include "TextBoxSetup.h"
@@ -70,18 +67,6 @@ const struct { const char* column; SavedColumn::Kind kind; } Saved[CPML::BoxCoun
 const struct { int box; const char* column; } Numbers[] = {
     {CPML::BoxMinimum, "库存下限"}, {CPML::BoxPurchase, "预设进价"}, {CPML::BoxPrice, "预设售价"},
     {CPML::BoxCommission, "参考税额"}};
-
-// The category picker, prepared for the card's program and offering the categories of one product
-// kind; null when it cannot be prepared.
-PickerService* categoryPicker(SystemObject* system, int progId, const QString& kind)
-{
-    PickerService* picker = system->Picker(QStringLiteral("pdmcplb"));
-    if (!picker || !picker->Prepare(progId))
-        return nullptr;
-    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
-    picker->Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(kind);
-    return picker;
-}
 
 } // namespace
 
@@ -215,8 +200,13 @@ void CPML::declareFields()
         return field.savedAs(QString::fromUtf8(Saved[index].column), Saved[index].kind);
     };
     // Category, code and name are required in this order.
-    addField(saved({m_boxes[BoxCategory], QStringLiteral("所属类别"), QStringLiteral("产品类别ID"), Field::TextAndValue,
-                    Field::OwnLookup},
+    // The categories offered are those of the card's product kind, and only categories without
+    // sub-categories hold products.
+    addField(saved(Field{m_boxes[BoxCategory], QStringLiteral("所属类别"), QStringLiteral("产品类别ID"), Field::TextAndValue}
+                       .pickedBy({.name = QStringLiteral("pdmcplb"),
+                                  .parameters = {{QStringLiteral("pdmsfmx"), 1}},
+                                  .moreParameters = [this] { return QVariantMap{{QStringLiteral("对应科目编号"), m_category.kind}}; },
+                                  .typed = PickerField::IdOrZero}),
                    BoxCategory));
     addField(saved({m_boxes[BoxCode], QStringLiteral("物品编码"), {}, Field::Text}, BoxCode));
     addField(saved({m_boxes[BoxName], QStringLiteral("物品名称"), {}, Field::Text}, BoxName));
@@ -229,30 +219,11 @@ void CPML::declareFields()
         else if (index == BoxModels)
             addField(saved({m_boxes[index], column, {}, Field::Optional, Field::Dictionary, QStringLiteral("车型")}, index));
         else if (index == BoxUnit)
-            addField(saved({m_boxes[index], column, {}, Field::Optional, Field::OwnLookup}, index));
+            addField(saved(Field{m_boxes[index], column}.pickedBy({.name = QStringLiteral("pdmjldw"), .typed = PickerField::CodeAsText}),
+                           index));
         else
             addField(saved({m_boxes[index], column}, index));
     }
-    connect(m_boxes[BoxCategory], &jqTxt_S::HelpRequest, this,
-            [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
-                pickCategory(a, b, text, value);
-            },
-            Qt::DirectConnection);
-    connect(m_boxes[BoxCategory], &jqTxt_S::ValidateText, this,
-            [this](int, const QString& text, const QString& t2, const QString& t3, QVariant* value, QString* display) {
-                typedCategory(text, t2, t3, value, display);
-            },
-            Qt::DirectConnection);
-    connect(m_boxes[BoxUnit], &jqTxt_S::HelpRequest, this,
-            [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
-                pickUnit(a, b, text, value);
-            },
-            Qt::DirectConnection);
-    connect(m_boxes[BoxUnit], &jqTxt_S::ValidateText, this,
-            [this](int, const QString& text, const QString& t2, const QString& t3, QVariant* value, QString* display) {
-                typedUnit(text, t2, t3, value, display);
-            },
-            Qt::DirectConnection);
     for (int index : {int(BoxCategory), int(BoxUnit), int(BoxColour), int(BoxModels)})
         m_boxes[index]->Setup()->setErrorMessage(m_boxes[index]->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
 }
@@ -492,56 +463,6 @@ void CPML::deleteFailed(const QString& text, int level)
 QString CPML::recordName() const
 {
     return m_boxes[BoxName]->Text();
-}
-
-void CPML::pickCategory(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
-{
-    if (!system())
-        return;
-    PickerService* picker = categoryPicker(system(), progId(), m_category.kind);
-    if (picker && picker->Show(a, b, *text, *value))
-        markDirty();
-}
-
-void CPML::typedCategory(const QString& text, const QString& text2, const QString& text3, QVariant* value,
-                         QString* display)
-{
-    if (!system())
-        return;
-    markDirty();
-    PickerService* picker = categoryPicker(system(), progId(), m_category.kind);
-    if (!picker)
-        return;
-    QString code;
-    QString name;
-    picker->ValidateText(text, text2, text3, m_boxes[BoxCategory]->Text(), code, name);
-    *value = ValueConverter::ToLong(code) > 0 ? QVariant(ValueConverter::ToLong(code)) : QVariant(0);
-    *display = name;
-}
-
-void CPML::pickUnit(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
-{
-    if (!system())
-        return;
-    PickerService* picker = system()->Picker(QStringLiteral("pdmjldw"));
-    if (picker && picker->Prepare(progId()) && picker->Show(a, b, *text, *value))
-        markDirty();
-}
-
-void CPML::typedUnit(const QString& text, const QString& text2, const QString& text3, QVariant* value,
-                     QString* display)
-{
-    if (!system())
-        return;
-    markDirty();
-    PickerService* picker = system()->Picker(QStringLiteral("pdmjldw"));
-    if (!picker || !picker->Prepare(progId()))
-        return;
-    QString code;
-    QString name;
-    picker->ValidateText(text, text2, text3, m_boxes[BoxUnit]->Text(), code, name);
-    *value = code;
-    *display = name;
 }
 
 void CPML::DoGetFormStatus()

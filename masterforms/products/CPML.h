@@ -64,11 +64,6 @@ private:
     void applyKind();
     void loadPage();
     bool hasRight(int right, const QString& refusal);
-    void pickCategory(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
-    void typedCategory(const QString& text, const QString& text2, const QString& text3, QVariant* value,
-                       QString* display);
-    void pickUnit(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
-    void typedUnit(const QString& text, const QString& text2, const QString& text3, QVariant* value, QString* display);
 
     QList<jqTxt_S*> m_boxes;
     QLabel* m_title = nullptr;

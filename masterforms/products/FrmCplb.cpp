@@ -3,9 +3,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "LogLevel.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
-#include "PickerService.h"
+#include "PickerField.h"
 #include "ProductCategories.h"
 #include "Recordset.h"
 #include "Setting.h"
@@ -88,10 +86,10 @@ void FrmCplb::buildControls()
     // The main supplier is a supplier chosen through the partner picker.
     m_box[SupplierBox]->Setup()->setHelpFlag(true);
     m_box[SupplierBox]->Setup()->setHelpMenuFlag(true);
-    connect(m_box[SupplierBox], &jqTxt_S::HelpRequest, this,
-            [this](int, QVariant, QVariant, QString* text, QVariant* value) { supplierHelp(text, value); });
-    connect(m_box[SupplierBox], &jqTxt_S::ValidateText, this,
-            [this](int, QString text, QString, QString, QVariant* value, QString* shown) { supplierValidate(text, value, shown); });
+    PickerField{.name = QStringLiteral("pdmwldw"),
+                .parameters = {{QStringLiteral("属性"), QStringLiteral("1")}},
+                .typed = PickerField::IdWhenFound}
+        .bindBox(m_box[SupplierBox], [this] { return m_system.data(); }, [this] { return m_progId; });
 
     auto* lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg(2)"));
@@ -259,30 +257,6 @@ void FrmCplb::LoadCategory(qint64 id)
             option->setEnabled(false);
     }
     db.ReleaseConnection();
-}
-
-void FrmCplb::supplierHelp(QString* text, QVariant* value)
-{
-    PickerService* picker = m_system ? m_system->Picker(QStringLiteral("pdmwldw")) : nullptr;
-    if (!picker || !picker->Prepare(m_progId))
-        return;
-    picker->Parameters()->Item(QStringLiteral("属性"))->setValue(QStringLiteral("1"));
-    picker->Show(QVariant(), QVariant(), *text, *value);
-}
-
-void FrmCplb::supplierValidate(const QString& text, QVariant* value, QString* shown)
-{
-    PickerService* picker = m_system ? m_system->Picker(QStringLiteral("pdmwldw")) : nullptr;
-    if (!picker || !picker->Prepare(m_progId))
-        return;
-    picker->Parameters()->Item(QStringLiteral("属性"))->setValue(QStringLiteral("1"));
-    QString code;
-    QString name;
-    picker->ValidateText(text, QString(), QString(), text, code, name);
-    if (ValueConverter::ToLong(code) > 0) {
-        *value = ValueConverter::ToLong(code);
-        *shown = name;
-    }
 }
 
 bool FrmCplb::Cansave(const QString& fullCode)

@@ -58,8 +58,6 @@ private:
     bool Cansave(const QString& fullCode);
     void showKind(const QString& kind, bool onlyThis);
     QString chosenKind() const;
-    void supplierHelp(QString* text, QVariant* value);
-    void supplierValidate(const QString& text, QVariant* value, QString* shown);
     qint64 shownId() const;
 
     QPointer<SystemObject> m_system;

@@ -75,11 +75,8 @@ QPixmap placeholder()
 
 }  // namespace
 
-SelCpml::SelCpml(QWidget* parent) : QWidget(parent)
+SelCpml::SelCpml(QWidget* parent) : PickerBase(QStringLiteral("SelCpml"), QStringLiteral("产品"), parent)
 {
-    setObjectName(QStringLiteral("SelCpml"));
-    setWindowTitle(QStringLiteral("产品"));
-    m_parameters = new PickerParameters(this);
     m_gridHelper = new GridHelper;
     buildControls();
 }
@@ -303,10 +300,9 @@ void SelCpml::setUpGrid()
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
 }
 
-bool SelCpml::Init(SystemObject* pcSystem, int plProgID, const QString&)
+bool SelCpml::Init(SystemObject* pcSystem, int plProgID, const QString& psHostName)
 {
-    m_progId = plProgID;
-    m_system = pcSystem;
+    PickerBase::Init(pcSystem, plProgID, psHostName);
     m_objects = new colCpml(this);
     m_scrollRate = pcSystem ? ValueConverter::ToLong(
                                   pcSystem->Setting(QStringLiteral("mouseeventscrollrate"), QStringLiteral("system")).Value())
@@ -332,26 +328,12 @@ void SelCpml::Clear()
 {
     if (m_treeView)
         m_treeView->UnHookCtrl();
-    if (m_parameters)
-        m_parameters->Clear();
     m_wheel->Detach();
     m_objects = nullptr;
-    m_system = nullptr;
+    PickerBase::Clear();
 }
 
-PickerParameters* SelCpml::Parameters()
-{
-    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
-    if (!m_parameters)
-        m_parameters = new PickerParameters(this);
-    return m_parameters;
-}
 
-void SelCpml::setParameters(PickerParameters* RHS)
-{
-    if (RHS)
-        m_parameters = RHS;
-}
 
 QObject* SelCpml::Objects()
 {
@@ -365,27 +347,13 @@ void SelCpml::setText(const QString& RHS)
     m_search->editor()->setText(RHS);
 }
 
-QWidgetList SelCpml::Controls()
-{
-    return FormControls(this);
-}
 
-void SelCpml::setDesignParameters(ParameterCollection* RHS)
-{
-    applyBackColor(this, RHS);
-}
 
 QString SelCpml::layoutFile() const
 {
     return GetLayoutFileName(objectName() + QString::number(m_progId), m_system);
 }
 
-QString SelCpml::parameterText(const QString& name) const
-{
-    if (!m_parameters || !m_parameters->Exists(name))
-        return QString();
-    return ValueConverter::ToText(m_parameters->Item(name)->Value()).trimmed();
-}
 
 QStringList SelCpml::kinds() const
 {
@@ -393,10 +361,6 @@ QStringList SelCpml::kinds() const
     return named.isEmpty() ? QStringList{Parts} : named;
 }
 
-void SelCpml::showError(const QString& text, const QString& title) const
-{
-    DialogService::MsgBox(text, DialogService::Critical, title);
-}
 
 bool SelCpml::Refresh()
 {

@@ -3,14 +3,11 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QWidget>
 
-#include "IDesignUI.h"
-#include "IPickerUI.h"
+#include "PickerBase.h"
 
 class GridHelper;
 class MouseWheel;
-class ParameterCollection;
 class ProportionalPicture;
 class QCheckBox;
 class QLabel;
@@ -27,10 +24,9 @@ class cTreeView;
 // or filtered as the user types, chosen one or several at a time and handed back as a colCpml
 // filled from vtpdmcpml. With 产品图片(&P) the current product's picture is shown under the tree.
 // Typed text is looked up by code, name, mnemonic or barcode without showing the picker.
-class SelCpml : public QWidget, public IPickerUI, public IDesignUI
+class SelCpml : public PickerBase
 {
     Q_OBJECT
-    Q_INTERFACES(IPickerUI IDesignUI)
 
 public:
     static constexpr int CardProgram = 200020;
@@ -48,25 +44,10 @@ public:
     bool Init(SystemObject* pcSystem, int plProgID, const QString& psHostName) override;
     void Clear() override;
     bool Refresh() override;
-    bool IsDirty() override { return false; }
-    void setIsDirty(bool) override {}
-    void DoGetFormStatus() override {}
-    void DoSaveFormStatus() override {}
-    QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override;
-    void setParameters(PickerParameters* RHS) override;
-    QVariant Value() override { return m_value; }
-    void setValue(const QVariant& RHS) override { m_value = RHS; }
-    QString Text() override { return m_text; }
     void setText(const QString& RHS) override;
     QObject* Objects() override;
     bool Validate(const QString& psSqlString, const QString& psField_Code, const QString& psField_Name,
                   const QString& psText, QString& sReturnField_Code, QString& sReturnField_Name) override;
-
-    // IDesignUI
-    QWidgetList Controls() override;
-    ParameterCollection* DesignParameters() override { return nullptr; }
-    void setDesignParameters(ParameterCollection* RHS) override;
 
     VSFlexGrid* grid() const { return m_grid; }
     QTreeWidget* tree() const { return m_tree; }
@@ -84,11 +65,6 @@ public:
     void search(const QString& text);
     // The picture of a product as the preview shows it; false when it has none (the placeholder).
     bool showProductPicture(qint64 productId);
-
-signals:
-    void EditForm(int ProgID, const QVariant& innerID, ParameterCollection* pcParameter, int plType);
-    void DoSelect();
-    void DoCancel();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -109,20 +85,13 @@ private:
     void moveToVisibleRow(int step);
     void enterList();
     void showCount(bool withSelection);
-    QString parameterText(const QString& name) const;
     QStringList kinds() const;
     QString layoutFile() const;
-    void showError(const QString& text, const QString& title) const;
 
-    QPointer<SystemObject> m_system;
-    int m_progId = 0;
-    QPointer<PickerParameters> m_parameters;  // may be the caller's: forgotten when it goes
     QPointer<colCpml> m_objects;
     GridHelper* m_gridHelper = nullptr;
     MouseWheel* m_wheel = nullptr;
     cTreeView* m_treeView = nullptr;
-    QVariant m_value;
-    QString m_text;
     QString m_kind;
     QString m_scheme;
     QString m_searched;  // the text the rows were last searched for

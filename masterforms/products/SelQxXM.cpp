@@ -57,11 +57,10 @@ bool isEnter(int key)
 
 } // namespace
 
-SelQxXM::SelQxXM(QWidget* parent) : QWidget(parent)
+SelQxXM::SelQxXM(QWidget* parent) : PickerBase(QStringLiteral("SelQxXM"), QStringLiteral("维修项目"), parent)
 {
-    setObjectName(QStringLiteral("SelQxXM"));
-    setWindowTitle(QStringLiteral("维修项目"));
-    m_parameters = new PickerParameters(this);
+    // Value is the chosen line's id as text, as callers have always read it.
+    m_value = QString();
     // 9390 × 6615 twips.
     resize(626, 441);
     buildControls();
@@ -165,9 +164,9 @@ void SelQxXM::setUpGrid()
     m_grid->setRedraw(VSFlexGrid::RedrawDirect);
 }
 
-bool SelQxXM::Init(SystemObject* pcSystem, int, const QString&)
+bool SelQxXM::Init(SystemObject* pcSystem, int plProgID, const QString& psHostName)
 {
-    m_system = pcSystem;
+    PickerBase::Init(pcSystem, plProgID, psHostName);
     m_record = new clsQxXM(this);
     m_qxId = 0;
     readWheelRate();
@@ -199,26 +198,12 @@ void SelQxXM::readWheelRate()
 void SelQxXM::Clear()
 {
     DoSaveFormStatus();
-    if (m_parameters)
-        m_parameters->Clear();
     m_wheel->Detach();
     m_record = nullptr;
-    m_system = nullptr;
+    PickerBase::Clear();
 }
 
-PickerParameters* SelQxXM::Parameters()
-{
-    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
-    if (!m_parameters)
-        m_parameters = new PickerParameters(this);
-    return m_parameters;
-}
 
-void SelQxXM::setParameters(PickerParameters* RHS)
-{
-    if (RHS)
-        m_parameters = RHS;
-}
 
 void SelQxXM::setValue(const QVariant& RHS)
 {
@@ -237,25 +222,13 @@ QObject* SelQxXM::Objects()
     return m_record;
 }
 
-QWidgetList SelQxXM::Controls()
-{
-    return FormControls(this);
-}
 
-void SelQxXM::setDesignParameters(ParameterCollection* RHS)
-{
-    applyBackColor(this, RHS);
-}
 
 QString SelQxXM::stateFile() const
 {
     return GetLayoutFileName(objectName(), m_system);
 }
 
-void SelQxXM::showError(const QString& description) const
-{
-    DialogService::MsgBox(description, DialogService::Critical, QStringLiteral("错误："));
-}
 
 int SelQxXM::repairOrder()
 {
@@ -353,7 +326,7 @@ bool SelQxXM::Validate(const QString&, const QString&, const QString&, const QSt
     rs.Close();
     m_value = QString::number(record->i单据明细ID);
     m_text = record->i项目编号;
-    sReturnField_Code = m_value;
+    sReturnField_Code = m_value.toString();
     sReturnField_Name = m_text;
     return false;
 }

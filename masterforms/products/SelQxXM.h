@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QWidget>
 
-#include "IDesignUI.h"
-#include "IPickerUI.h"
+#include "PickerBase.h"
 
 class Button2;
 class MouseWheel;
@@ -21,10 +18,9 @@ class clsQxXM;
 // line id as Value and its item code as Text. Validate finds a typed item code among the same
 // lines. The search box's ticked fields and the 过滤 box are kept in selfbb/SelQxXM.txt, one
 // file for every calling program.
-class SelQxXM : public QWidget, public IPickerUI, public IDesignUI
+class SelQxXM : public PickerBase
 {
     Q_OBJECT
-    Q_INTERFACES(IPickerUI IDesignUI)
 
 public:
     enum Column {
@@ -39,33 +35,17 @@ public:
     bool Init(SystemObject* pcSystem, int plProgID, const QString& psHostName) override;
     void Clear() override;
     bool Refresh() override;
-    bool IsDirty() override { return false; }
-    void setIsDirty(bool) override {}
     void DoGetFormStatus() override;
     void DoSaveFormStatus() override;
-    QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override;
-    void setParameters(PickerParameters* RHS) override;
-    QVariant Value() override { return m_value; }
     void setValue(const QVariant& RHS) override;
-    QString Text() override { return m_text; }
     void setText(const QString& RHS) override;
     QObject* Objects() override;
     bool Validate(const QString& psSqlString, const QString& psField_Code, const QString& psField_Name,
                   const QString& psText, QString& sReturnField_Code, QString& sReturnField_Name) override;
 
-    // IDesignUI
-    QWidgetList Controls() override;
-    ParameterCollection* DesignParameters() override { return nullptr; }
-    void setDesignParameters(ParameterCollection* RHS) override;
-
     VSFlexGrid* grid() const { return m_grid; }
     SearchBox* searchBox() const { return m_search; }
     double wheelRate() const { return m_rate; }
-
-signals:
-    void DoSelect();
-    void DoCancel();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,14 +65,9 @@ private:
     void focusSearch();
     void wheelMoved(int position);
     QString stateFile() const;
-    void showError(const QString& description) const;
 
-    QPointer<SystemObject> m_system;
-    QPointer<PickerParameters> m_parameters;  // may be the caller's: forgotten when it goes
     clsQxXM* m_record = nullptr;
     MouseWheel* m_wheel = nullptr;
-    QString m_value;
-    QString m_text;
     int m_qxId = 0;
     double m_rate = 5;
     QString m_searched;  // the text the rows were last searched for

@@ -1,9 +1,7 @@
 #include "frmSelCpLb.h"
 
 #include "DialogService.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
-#include "PickerService.h"
+#include "PickerField.h"
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
 #include "ThemeManager.h"
@@ -39,22 +37,12 @@ frmSelCpLb::frmSelCpLb(QWidget* parent)
     setup->setErrorMessage(QStringLiteral("产品类别输入有误，请重新输入！"));
     setup->setJudgeType(2);
 
-    connect(m_box, &jqTxt_S::HelpRequest, this, [this](int, QVariant, QVariant, QString* text, QVariant* value) {
-        if (!prepare())
-            return;
-        m_system->Picker(QStringLiteral("pdmcplb"))->Show(QVariant(), QVariant(), *text, *value);
-    });
-    connect(m_box, &jqTxt_S::ValidateText, this, [this](int, QString text, QString, QString, QVariant* value, QString* shown) {
-        if (!prepare())
-            return;
-        QString code;
-        QString name;
-        m_system->Picker(QStringLiteral("pdmcplb"))->ValidateText(text, QString(), QString(), text, code, name);
-        if (ValueConverter::ToLong(code) > 0) {
-            *value = ValueConverter::ToLong(code);
-            *shown = name;
-        }
-    });
+    // Products are filed only under categories without sub-categories, of the kind asked for.
+    PickerField{.name = QStringLiteral("pdmcplb"),
+                .parameters = {{QStringLiteral("pdmsfmx"), 1}},
+                .moreParameters = [this] { return QVariantMap{{QStringLiteral("对应科目编号"), m_kind}}; },
+                .typed = PickerField::IdWhenFound}
+        .bindBox(m_box, [this] { return m_system.data(); }, [] { return 0; });
     connect(m_box, &jqTxt_S::PopupRequest, this, [this](int, QVariant v, QVariant a, QVariant b, QVariant c) {
         QVariant result;
         if (m_system)
@@ -83,18 +71,6 @@ bool frmSelCpLb::GetLb(bool* confirmed, qint64* categoryId) const
 {
     *confirmed = m_confirmed;
     *categoryId = m_categoryId;
-    return true;
-}
-
-bool frmSelCpLb::prepare()
-{
-    if (!m_system)
-        return false;
-    PickerService* picker = m_system->Picker(QStringLiteral("pdmcplb"));
-    if (!picker || !picker->Prepare(0))
-        return false;
-    picker->Parameters()->Item(QStringLiteral("pdmsfmx"))->setValue(1);
-    picker->Parameters()->Item(QStringLiteral("对应科目编号"))->setValue(m_kind);
     return true;
 }
 

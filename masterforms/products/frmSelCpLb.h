@@ -32,7 +32,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool prepare();
     void confirm();
 
     QPointer<SystemObject> m_system;

@@ -12,9 +12,6 @@
 #include "LogLevel.h"
 #include "MasterFormsClasses.h"
 #include "MasterFormsTitle.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
-#include "PickerService.h"
 #include "RowWriter.h"
 #include "TextBoxSetup.h"
 #include "ValueConverter.h"
@@ -59,8 +56,12 @@ Car::Car(QWidget* parent)
     // The plate and the owner are checked first, in this order, before the plate's uniqueness (canSave).
     addField(Field{m_boxes[BoxPlate], QStringLiteral("车牌号"), {}, Field::Text}.savedAs(QStringLiteral("车牌号"),
                                                                                       SavedColumn::TrimmedText));
-    addField(Field{m_boxes[BoxOwner], QStringLiteral("公司名称"), QStringLiteral("往来ID"), Field::TextAndValue,
-                   Field::OwnLookup}
+    // Owners are customers; the chosen one's phone number comes with it.
+    addField(Field{m_boxes[BoxOwner], QStringLiteral("公司名称"), QStringLiteral("往来ID"), Field::TextAndValue}
+                 .pickedBy({.name = QStringLiteral("pdmwldw"),
+                            .parameters = {{QStringLiteral("属性"), 2}},
+                            .typed = PickerField::IdWhenFound,
+                            .fills = {{BoxOwnerPhone, QStringLiteral("s电话")}}})
                  .savedAs(QStringLiteral("往来ID"), SavedColumn::Value));
     addField({m_boxes[BoxOwnerPhone], QStringLiteral("电话号码")});
     for (int index = BoxFrame; index < BoxCount; ++index) {
@@ -71,16 +72,6 @@ Car::Car(QWidget* parent)
                      .savedAs(column, SavedColumn::TrimmedText));
     }
     setFirstBox(m_boxes[BoxPlate]);
-    connect(m_boxes[BoxOwner], &jqTxt_S::HelpRequest, this,
-            [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
-                onOwnerHelp(a, b, text, value);
-            },
-            Qt::DirectConnection);
-    connect(m_boxes[BoxOwner], &jqTxt_S::ValidateText, this,
-            [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
-                onOwnerTyped(text, value, display);
-            },
-            Qt::DirectConnection);
 }
 
 Car::~Car()
@@ -243,45 +234,11 @@ QString Car::recordName() const
     return m_boxes[BoxPlate]->Text();
 }
 
-void Car::onOwnerHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+// Without a partner picker the typed name or code is looked up among the active customers.
+void Car::typedWithoutPicker(jqTxt_S* box, const QString& text, QVariant* value, QString* display)
 {
-    if (!system())
+    if (box != m_boxes[BoxOwner])
         return;
-    PickerService* picker = system()->Picker(QStringLiteral("pdmwldw"));
-    if (!picker->Prepare(progId()))
-        return;
-    picker->Parameters()->Item(QStringLiteral("属性"))->setValue(2);
-    if (!picker->Show(a, b, *text, *value))
-        return;
-    takeOwnerPhone(picker->Selection());
-    markDirty();
-}
-
-void Car::takeOwnerPhone(QObject* chosen)
-{
-    if (chosen)
-        m_boxes[BoxOwnerPhone]->setText(chosen->property("s电话").toString());
-}
-
-void Car::onOwnerTyped(const QString& text, QVariant* value, QString* display)
-{
-    if (!system())
-        return;
-    markDirty();
-    PickerService* partners = system()->Picker(QStringLiteral("pdmwldw"));
-    if (partners->Prepare(progId())) {
-        partners->Parameters()->Item(QStringLiteral("属性"))->setValue(2);
-        QString code;
-        QString name;
-        partners->ValidateText(text, QString(), QString(), m_boxes[BoxOwner]->Text(), code, name);
-        if (ValueConverter::ToLong(code) <= 0)
-            return;
-        *value = ValueConverter::ToLong(code);
-        *display = name;
-        takeOwnerPhone(partners->Selection());
-        return;
-    }
-    // Without a partner picker the typed name or code is looked up among the active customers.
     const VehicleData::Owner owner = VehicleData::activeCustomer(*database(), text);
     if (owner.id <= 0)
         return;

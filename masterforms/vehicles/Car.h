@@ -40,13 +40,11 @@ protected:
     bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString recordName() const override;
+    void typedWithoutPicker(jqTxt_S* box, const QString& text, QVariant* value, QString* display) override;
 
 private:
     void buildControls();
     void loadReminders(qint64 id);
-    void onOwnerHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
-    void onOwnerTyped(const QString& text, QVariant* value, QString* display);
-    void takeOwnerPhone(QObject* chosen);
 
     CarReminders* m_reminders = nullptr;
     QList<jqTxt_S*> m_boxes;

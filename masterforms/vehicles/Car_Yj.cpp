@@ -19,8 +19,7 @@
 #include "LogLevel.h"
 #include "MasterFormsClasses.h"
 #include "ParameterCollection.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
+#include "PickerField.h"
 #include "PickerService.h"
 #include "PrintData.h"
 #include "ProgramAttributes.h"
@@ -224,27 +223,21 @@ void Car_Yj::processSelected()
         m_window->ux_Init(m_system, ids.join(QLatin1Char(',')));
 }
 
-// The general picker over the reminder items of the card's program; null when there is none.
-PickerService* Car_Yj::itemPicker()
+// The general picker over the reminder items of the card's program.
+PickerField Car_Yj::itemPicker() const
 {
-    if (!m_system)
-        return nullptr;
-    PickerService* picker = m_system->Picker(QStringLiteral("sel_inner"));
-    if (!picker || !picker->Prepare(0))
-        return nullptr;
-    PickerParameters* parameters = picker->Parameters();
-    parameters->Item(QStringLiteral("FieldName"))->setValue(QStringLiteral("预警项目"));
-    parameters->Item(QStringLiteral("SQL"))->setValue(
-        ProgramAttributes::itemsStatement(m_source, QStringLiteral("车辆预警项目")));
-    parameters->Item(QStringLiteral("Valid"))->setValue(QStringLiteral(" caption='@'"));
-    parameters->Item(QStringLiteral("Order"))->setValue(QStringLiteral(" code"));
-    parameters->Item(QStringLiteral("MxCzID"))->setValue(QString());
-    return picker;
+    return {.name = QStringLiteral("sel_inner"),
+            .parameters = {{QStringLiteral("FieldName"), QStringLiteral("预警项目")},
+                           {QStringLiteral("SQL"), ProgramAttributes::itemsStatement(m_source, QStringLiteral("车辆预警项目"))},
+                           {QStringLiteral("Valid"), QStringLiteral(" caption='@'")},
+                           {QStringLiteral("Order"), QStringLiteral(" code")},
+                           {QStringLiteral("MxCzID"), QString()}},
+            .typed = PickerField::NameOrTyped};
 }
 
 void Car_Yj::itemLookup(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
-    PickerService* picker = itemPicker();
+    PickerService* picker = itemPicker().prepare(m_system, 0);
     if (!picker)
         return;
     // The box takes the choice only once this request returns, and the list filters on the box.
@@ -258,18 +251,8 @@ void Car_Yj::itemLookup(const QVariant& a, const QVariant& b, QString* text, QVa
 void Car_Yj::itemTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value,
                        QString* display)
 {
-    QString code;
-    QString name;
-    if (PickerService* picker = itemPicker())
-        picker->ValidateText(text, text2, text3, m_item->Text(), code, name);
     // Free text stands as typed: it filters on exactly that item.
-    if (name.isEmpty()) {
-        *value = text;
-        *display = text;
-    } else {
-        *value = code;
-        *display = name;
-    }
+    itemPicker().lookUp(m_system, 0, text, text2, text3, m_item->Text(), value, display);
     Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "IDesignUI.h"
+#include "PickerField.h"
 #include "IReportUI.h"
 
 class FrmCar_Yj;
@@ -73,7 +74,7 @@ signals:
 private:
     void buildControls();
     void initVsControl();
-    PickerService* itemPicker();
+    PickerField itemPicker() const;
     void itemLookup(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
     void itemTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value, QString* display);
     bool writePrintData();

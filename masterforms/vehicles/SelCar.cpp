@@ -53,11 +53,8 @@ const QString VehicleColumns = QStringLiteral(
 
 } // namespace
 
-SelCar::SelCar(QWidget* parent) : QWidget(parent)
+SelCar::SelCar(QWidget* parent) : PickerBase(QStringLiteral("SelCar"), QStringLiteral("车辆"), parent)
 {
-    setObjectName(QStringLiteral("SelCar"));
-    setWindowTitle(QStringLiteral("车辆"));
-    m_parameters = new PickerParameters(this);
     m_gridHelper = new GridHelper;
     m_record = new clsWldw(this);
     buildControls();
@@ -187,10 +184,9 @@ void SelCar::setUpGrid()
     m_grid->setRedraw(VSFlexGrid::RedrawDirect);
 }
 
-bool SelCar::Init(SystemObject* pcSystem, int plProgID, const QString&)
+bool SelCar::Init(SystemObject* pcSystem, int plProgID, const QString& psHostName)
 {
-    m_progId = plProgID;
-    m_system = pcSystem;
+    PickerBase::Init(pcSystem, plProgID, psHostName);
     buildStaffList();
     setUpGrid();
     m_search->setToolTip(QStringLiteral("提示：按回车键选择完毕！"));
@@ -199,26 +195,8 @@ bool SelCar::Init(SystemObject* pcSystem, int plProgID, const QString&)
     return true;
 }
 
-void SelCar::Clear()
-{
-    if (m_parameters)
-        m_parameters->Clear();
-    m_system = nullptr;
-}
 
-PickerParameters* SelCar::Parameters()
-{
-    // Parameters set by a caller go with the caller; the picker then starts an empty set of its own.
-    if (!m_parameters)
-        m_parameters = new PickerParameters(this);
-    return m_parameters;
-}
 
-void SelCar::setParameters(PickerParameters* RHS)
-{
-    if (RHS)
-        m_parameters = RHS;
-}
 
 QObject* SelCar::Objects()
 {
@@ -232,25 +210,13 @@ void SelCar::setText(const QString& RHS)
     m_search->setText(RHS);
 }
 
-QWidgetList SelCar::Controls()
-{
-    return FormControls(this);
-}
 
-void SelCar::setDesignParameters(ParameterCollection* RHS)
-{
-    applyBackColor(this, RHS);
-}
 
 QString SelCar::layoutFile() const
 {
     return GetLayoutFileName(objectName() + QString::number(m_progId), m_system);
 }
 
-void SelCar::showError(const QString& description) const
-{
-    DialogService::MsgBox(description, DialogService::Critical, QStringLiteral("错误："));
-}
 
 bool SelCar::Refresh()
 {
@@ -278,13 +244,6 @@ void SelCar::reloadPicker()
     m_loaded = true;
 }
 
-QString SelCar::parameterText(const QString& name) const
-{
-    if (!m_parameters || !m_parameters->Exists(name))
-        return QString();
-    PickerParameter* parameter = m_parameters->Item(name);
-    return ValueConverter::ToText(parameter->Value()).trimmed();
-}
 
 void SelCar::fillContactTypes()
 {

@@ -1,17 +1,13 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <QWidget>
 
-#include "IDesignUI.h"
-#include "IPickerUI.h"
+#include "PickerBase.h"
 
 class GridHelper;
-class ParameterCollection;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -23,10 +19,9 @@ class clsWldw;
 // The vehicle picker ("pdmcar"): every vehicle whose owner is an active partner at leaf level,
 // narrowed by contact type, searched or filtered as the user types; the choice goes back as one
 // clsWldw record. Validate resolves a typed plate or frame number without showing the picker.
-class SelCar : public QWidget, public IPickerUI, public IDesignUI
+class SelCar : public PickerBase
 {
     Q_OBJECT
-    Q_INTERFACES(IPickerUI IDesignUI)
 
 public:
     static constexpr int CardProgram = 200021;
@@ -37,34 +32,13 @@ public:
 
     // IPickerUI
     bool Init(SystemObject* pcSystem, int plProgID, const QString& psHostName) override;
-    void Clear() override;
     bool Refresh() override;
-    bool IsDirty() override { return false; }
-    void setIsDirty(bool) override {}
-    void DoGetFormStatus() override {}
-    void DoSaveFormStatus() override {}
-    QString Attributes(const QString&) override { return QString(); }
-    PickerParameters* Parameters() override;
-    void setParameters(PickerParameters* RHS) override;
-    QVariant Value() override { return m_value; }
-    void setValue(const QVariant& RHS) override { m_value = RHS; }
-    QString Text() override { return m_text; }
     void setText(const QString& RHS) override;
     QObject* Objects() override;
     bool Validate(const QString& psSqlString, const QString& psField_Code, const QString& psField_Name,
                   const QString& psText, QString& sReturnField_Code, QString& sReturnField_Name) override;
 
-    // IDesignUI
-    QWidgetList Controls() override;
-    ParameterCollection* DesignParameters() override { return nullptr; }
-    void setDesignParameters(ParameterCollection* RHS) override;
-
     VSFlexGrid* grid() const { return m_grid; }
-
-signals:
-    void EditForm(int ProgID, const QVariant& innerID, ParameterCollection* pcParameter, int plType);
-    void DoSelect();
-    void DoCancel();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -88,16 +62,9 @@ private:
     // The owner conditions every vehicle query carries: active leaf partners, the user's staff
     // rights and the picker's "属性" and "类型" parameters; values are bound.
     QString ownerConditions(QVariantMap& values) const;
-    QString parameterText(const QString& name) const;
-    void showError(const QString& description) const;
 
-    QPointer<SystemObject> m_system;
-    int m_progId = 0;
-    QPointer<PickerParameters> m_parameters;  // may be the caller's: forgotten when it goes
     GridHelper* m_gridHelper = nullptr;
     clsWldw* m_record = nullptr;
-    QVariant m_value;
-    QString m_text;
     QString m_staff;  // comma-separated employee ids; empty: no restriction
     QList<int> m_searchColumns;
     bool m_loaded = false;

@@ -473,41 +473,32 @@ void PGD_Add::put(int row, int col, qint64 value)
     m_grid->SetCell(row, col, amountText(value));
 }
 
-bool PGD_Add::employeePicker(PickerService** picker)
+// The employees, several at a time where the program allows it; offered to every program alike.
+PickerField PGD_Add::employeePicker() const
 {
-    PickerService* service = system() ? system()->Picker(QStringLiteral("pdmgy")) : nullptr;
-    if (!service || !service->Prepare(0))
-        return false;
-    service->Parameters()->Clear();
+    PickerField picker{.name = QStringLiteral("pdmgy"), .typed = PickerField::NameWhenFound, .freshParameters = true};
     if (m_multi == 1)
-        service->Parameters()->Item(QStringLiteral("多选"))->setValue(1);
-    *picker = service;
-    return true;
+        picker.parameters.insert(QStringLiteral("多选"), 1);
+    return picker;
 }
 
-PickerService* PGD_Add::itemPicker()
+PickerField PGD_Add::itemPicker() const
 {
-    PickerService* items = system() ? system()->Picker(QStringLiteral("pdmqxxm")) : nullptr;
-    if (!items || !items->Prepare(progId()))
-        return nullptr;
     // The lines offered are those of the order the grid holds: another order's line would be
     // written under this order's dispatch.
-    items->Parameters()->Item(QStringLiteral("QxID"))->setValue(m_gridOrder);
-    return items;
+    return {.name = QStringLiteral("pdmqxxm"), .parameters = {{QStringLiteral("QxID"), m_gridOrder}}};
 }
 
 void PGD_Add::cellHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
     const int row = m_grid->Row();
     if (m_grid->Col() == ColEmployees) {
-        PickerService* picker = nullptr;
-        if (employeePicker(&picker))
-            picker->Show(a, b, *text, *value);
+        employeePicker().pick(system(), 0, a, b, text, value);
         return;
     }
     if (m_grid->Col() != ColCode)
         return;
-    PickerService* items = itemPicker();
+    PickerService* items = itemPicker().prepare(system(), progId());
     if (items && items->Show(a, b, *text, *value))
         takeItem(row, items->Selection());
 }
@@ -527,21 +518,14 @@ void PGD_Add::cellValidate(const QString& text, const QString& text2, const QStr
     QString code;
     QString name;
     if (col == ColEmployees) {
-        PickerService* picker = nullptr;
-        if (!employeePicker(&picker))
-            return;
-        picker->ValidateText(text, text2, text3, current, code, name);
-        if (!name.isEmpty()) {
-            *value = code;
-            *display = name;
-        }
+        employeePicker().lookUp(system(), 0, text, text2, text3, current, value, display);
         return;
     }
     if (m_grid->Col() != ColCode) {
         system()->LookupText(text, text2, text3, current, *value, *display);
         return;
     }
-    PickerService* items = itemPicker();
+    PickerService* items = itemPicker().prepare(system(), progId());
     if (!items)
         return;
     items->ValidateText(text, text2, text3, current, code, name);

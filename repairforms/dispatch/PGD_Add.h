@@ -85,9 +85,9 @@ private:
     void cellHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
     void cellValidate(const QString& text, const QString& text2, const QString& text3, const QString& current,
                       QVariant* value, QString* display);
-    bool employeePicker(PickerService** picker);
+    PickerField employeePicker() const;
     // The repair-item picker, offering the lines of the order the grid holds.
-    PickerService* itemPicker();
+    PickerField itemPicker() const;
     QList<qint64> employeesOf(int row, bool* typed) const;
     // The cells of a repair-order line, from the dispatch's or the order's own statement.
     void fillLine(int row, const Recordset& rs);

@@ -7,8 +7,7 @@
 #include "LayoutFile.h"
 #include "ListFormSearch.h"
 #include "ListGridOle.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
+#include "PickerField.h"
 #include "PickerService.h"
 #include "Recordset.h"
 #include "SearchBinding.h"
@@ -280,34 +279,8 @@ void frmSelQx::connectLookup(jqTxt_S* lookup, const QString& pickerName)
     setup->setHelpType(TextBoxSetup::LookupHelp);
     setup->setJudgeType(TextBoxSetup::JudgeByEvent);
     setup->setErrorMessage(lookup->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
-    auto prepared = [this, pickerName]() -> PickerService* {
-        PickerService* picker = m_system ? m_system->Picker(pickerName) : nullptr;
-        if (!picker || !picker->Prepare(m_progId))
-            return nullptr;
-        picker->Parameters()->Item(QStringLiteral("属性"))->setValue(2);
-        return picker;
-    };
-    connect(lookup, &jqTxt_S::HelpRequest, this,
-            [prepared](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
-                if (PickerService* picker = prepared())
-                    picker->Show(a, b, *text, *value);
-            },
-            Qt::DirectConnection);
-    connect(lookup, &jqTxt_S::ValidateText, this,
-            [prepared, lookup](int, const QString& text, const QString& text2, const QString& text3, QVariant* value,
-                               QString* display) {
-                PickerService* picker = prepared();
-                if (!picker)
-                    return;
-                QString code;
-                QString name;
-                picker->ValidateText(text, text2, text3, lookup->Text(), code, name);
-                if (!name.isEmpty()) {
-                    *value = code;
-                    *display = name;
-                }
-            },
-            Qt::DirectConnection);
+    PickerField{.name = pickerName, .parameters = {{QStringLiteral("属性"), 2}}, .typed = PickerField::NameWhenFound}
+        .bindBox(lookup, [this] { return m_system.data(); }, [this] { return m_progId; });
 }
 
 void frmSelQx::setUpGrid()

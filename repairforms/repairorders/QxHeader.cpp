@@ -3,8 +3,6 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "DocumentForm.h"
-#include "PickerParameter.h"
-#include "PickerParameters.h"
 #include "PickerService.h"
 #include "QxForm.h"
 #include "SystemObject.h"
@@ -80,20 +78,23 @@ void QxHeader::report(const QString& routine, const QString& error)
     DialogService::MsgBox(routine + error, DialogService::OKOnly);
 }
 
-PickerService* QxHeader::picker(const QString& name, const QString& parameter, const QVariant& value)
+// The header's pickers; vehicles and owners are customers' (属性 2).
+PickerField QxHeader::pickerOf(const QString& name) const
 {
-    SystemObject* system = m_form->formSystem();
-    PickerService* service = system ? system->Picker(name) : nullptr;
-    if (!service || !service->Prepare(m_form->formProgram()))
-        return nullptr;
-    service->Parameters()->Item(parameter)->setValue(value);
-    return service;
+    if (name == QLatin1String("pdmdjxz"))
+        return {.name = name, .parameters = {{QStringLiteral("ProgID"), m_form->formProgram()}}};
+    return {.name = name, .parameters = {{QStringLiteral("属性"), 2.0}}};
+}
+
+PickerService* QxHeader::picker(const QString& name)
+{
+    return pickerOf(name).prepare(m_form->formSystem(), m_form->formProgram());
 }
 
 PickerService* QxHeader::lookUp(const QString& name, const QString& text, const QString& text2, const QString& text3,
                                 QString* code, QString* found)
 {
-    PickerService* service = picker(name, QStringLiteral("属性"), 2.0);
+    PickerService* service = picker(name);
     if (service)
         service->ValidateText(text, text2, text3, text, *code, *found);
     return service && !found->isEmpty() ? service : nullptr;
@@ -230,7 +231,7 @@ void QxHeader::lockVehicleBoxes()
 
 void QxHeader::plateHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
-    PickerService* vehicles = picker(QStringLiteral("pdmcar"), QStringLiteral("属性"), 2.0);
+    PickerService* vehicles = picker(QStringLiteral("pdmcar"));
     if (!vehicles || !vehicles->Show(a, b, *text, *value))
         return;
     fillVehicle(vehicles->Selection());
@@ -267,7 +268,7 @@ void QxHeader::ownerChosen()
 
 void QxHeader::ownerHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
-    PickerService* partners = picker(QStringLiteral("pdmwldw"), QStringLiteral("属性"), 2.0);
+    PickerService* partners = picker(QStringLiteral("pdmwldw"));
     if (!partners || !partners->Show(a, b, *text, *value))
         return;
     setBox(QxBox::Owner, *value, *text);
@@ -292,7 +293,7 @@ void QxHeader::ownerTyped(const QString& text, const QString& text2, const QStri
 
 void QxHeader::natureHelp(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
-    if (PickerService* natures = picker(QStringLiteral("pdmdjxz"), QStringLiteral("ProgID"), m_form->formProgram()))
+    if (PickerService* natures = picker(QStringLiteral("pdmdjxz")))
         natures->Show(a, b, *text, *value);
 }
 
@@ -301,7 +302,7 @@ void QxHeader::natureTyped(const QString& text, const QString& text2, const QStr
 {
     QString code;
     QString name;
-    if (PickerService* natures = picker(QStringLiteral("pdmdjxz"), QStringLiteral("ProgID"), m_form->formProgram()))
+    if (PickerService* natures = picker(QStringLiteral("pdmdjxz")))
         natures->ValidateText(text, text2, text3, text, code, name);
     if (code.isEmpty() || name.isEmpty()) {
         code = text;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "PickerField.h"
 #include "QxVehicle.h"
 
 class PickerService;
@@ -54,7 +55,8 @@ public:
 
 private:
     jqTxt_S* box(int index) const;
-    PickerService* picker(const QString& name, const QString& parameter, const QVariant& value);
+    PickerField pickerOf(const QString& name) const;
+    PickerService* picker(const QString& name);
     // Typed text looked up by a picker of the master data (属性 2): the picker when it found the
     // text, with the code and name it gave; null when it did not (or there is no picker).
     PickerService* lookUp(const QString& name, const QString& text, const QString& text2, const QString& text3,

@@ -172,30 +172,23 @@ void QxLineGrids::sumUp()
 
 // --- product lookups ----------------------------------------------------------------------------
 
-PickerService* QxLineGrids::productPicker(int kind, bool help)
+// The products of the grid's kind; the help of the items grid lets several be chosen, starting
+// among the repair items' own category.
+PickerField QxLineGrids::productPicker(int kind, bool help)
 {
-    SystemObject* system = m_form->formSystem();
-    PickerService* picker = system ? system->Picker(QStringLiteral("pdmcpml")) : nullptr;
-    if (!picker || !picker->Prepare(m_form->formProgram()))
-        return nullptr;
-    PickerParameters* parameters = picker->Parameters();
-    parameters->Clear();
+    PickerField picker{.name = QStringLiteral("pdmcpml"), .freshParameters = true};
     if (help && kind == QxLines::Items) {
-        parameters->Item(QStringLiteral("single"))->setValue(false);
-        parameters->Item(QStringLiteral("cplb"))->setValue(QStringLiteral("01"));
+        picker.parameters.insert(QStringLiteral("single"), false);
+        picker.parameters.insert(QStringLiteral("cplb"), QStringLiteral("01"));
     }
-    parameters->Item(QStringLiteral("对应科目编号"))->setValue(QxLines::productKind(kind));
+    picker.moreParameters = [kind] { return QVariantMap{{QStringLiteral("对应科目编号"), QxLines::productKind(kind)}}; };
     return picker;
 }
 
-PickerService* QxLineGrids::naturePicker()
+PickerField QxLineGrids::naturePicker()
 {
-    SystemObject* system = m_form->formSystem();
-    PickerService* picker = system ? system->Picker(QStringLiteral("sel_sjzd")) : nullptr;
-    if (!picker || !picker->Prepare(m_form->formProgram()))
-        return nullptr;
-    picker->Parameters()->Item(QStringLiteral("Lx"))->setValue(QStringLiteral("性质"));
-    return picker;
+    return {.name = QStringLiteral("sel_sjzd"), .parameters = {{QStringLiteral("Lx"), QStringLiteral("性质")}},
+            .typed = PickerField::NameWhenFound};
 }
 
 void QxLineGrids::onHelp(int kind, const QVariant& a, const QVariant& b, QString* text, QVariant* value)
@@ -203,14 +196,14 @@ void QxLineGrids::onHelp(int kind, const QVariant& a, const QVariant& b, QString
     jqGrid* grid = m_grids[kind];
     const QxLines::Columns& c = QxLines::columnsOf(kind);
     const int row = grid->Row();
+    SystemObject* system = m_form->formSystem();
     if (grid->Col() == c.nature) {
-        if (PickerService* picker = naturePicker())
-            picker->Show(a, b, *text, *value);
+        naturePicker().pick(system, m_form->formProgram(), a, b, text, value);
         return;
     }
     if (grid->Col() != c.code)
         return;
-    PickerService* picker = productPicker(kind, true);
+    PickerService* picker = productPicker(kind, true).prepare(system, m_form->formProgram());
     if (!picker || !picker->Show(a, b, *text, *value))
         return;
     const QList<QObject*> products = PickerObjects::items(picker->Selection());
@@ -235,7 +228,7 @@ void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2
     const QxLines::Columns& c = QxLines::columnsOf(kind);
     const int row = grid->Row();
     if (grid->Col() == c.code) {
-        PickerService* picker = productPicker(kind, false);
+        PickerService* picker = productPicker(kind, false).prepare(m_form->formSystem(), m_form->formProgram());
         if (!picker)
             return;
         QString code;
@@ -249,15 +242,7 @@ void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2
         return;
     }
     if (grid->Col() == c.nature) {
-        if (PickerService* picker = naturePicker()) {
-            QString code;
-            QString name;
-            picker->ValidateText(text, text2, text3, text, code, name);
-            if (!name.isEmpty()) {
-                *value = code;
-                *display = name;
-            }
-        }
+        naturePicker().lookUp(m_form->formSystem(), m_form->formProgram(), text, text2, text3, text, value, display);
         return;
     }
     if (grid->Col() == c.percent) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "PickerField.h"
 #include "QxLines.h"
 
 class Database;
@@ -65,8 +66,8 @@ private:
     bool loadFrom(Database& db, const QString& table, qint64 documentId, bool withKeys, QString* error);
     void connectGrid(int kind);
     void tabClicked(VsTab* tab);
-    PickerService* productPicker(int kind, bool help);
-    PickerService* naturePicker();
+    static PickerField productPicker(int kind, bool help);
+    static PickerField naturePicker();
     void onHelp(int kind, const QVariant& a, const QVariant& b, QString* text, QVariant* value);
     void onValidate(int kind, const QString& text, const QString& text2, const QString& text3, QVariant* value,
                     QString* display);
