@@ -132,7 +132,7 @@ void CardForm::lookUpInDictionary(const QString& kind, const QString& text, cons
         dictionary->Parameters()->Item(QStringLiteral("Lx"))->setValue(kind);
         dictionary->ValidateText(text, text2, text3, current, code, name);
     }
-    if (ValueConverter::ToDouble(code) == 0) {
+    if (ValueConverter::ToId(code) == 0) {
         *value = text;
         *display = text;
     } else {

@@ -112,7 +112,7 @@ void QxLineGrids::tabClicked(VsTab* tab)
 qint64 QxLineGrids::headerId(int box) const
 {
     const jqTxt_S* header = m_form->headerBox(box);
-    return header ? qint64(ValueConverter::ToDouble(header->Value())) : 0;
+    return header ? ValueConverter::ToId(header->Value()) : 0;
 }
 
 // --- loading and saving -------------------------------------------------------------------------
@@ -308,7 +308,7 @@ bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
     qint64 price = 0;
     if (SystemObject* system = m_form->formSystem()) {
         price = QxPrice::fetchCpPrice(*system->Database(), m_form->formPriceMode(), m_form->formProgram(),
-                                      headerId(OwnerBox), qint64(ValueConverter::ToDouble(product->property("l产品ID"))),
+                                      headerId(OwnerBox), ValueConverter::ToId(product->property("l产品ID")),
                                       &error);
     }
     if (!error.isEmpty())
@@ -347,7 +347,7 @@ void QxLineGrids::cellEdited(int kind, int row, int col)
 
 void QxLineGrids::onRowDeleting(int kind, int row, bool* allow)
 {
-    const qint64 lineId = qint64(ValueConverter::ToDouble(m_grids[kind]->CellValue(row, QxLines::columnsOf(kind).lineId)));
+    const qint64 lineId = ValueConverter::ToId(m_grids[kind]->CellValue(row, QxLines::columnsOf(kind).lineId));
     *allow = lineId <= 0 || m_form->mayRemoveLine(lineId);
     if (*allow && lineId > 0)
         m_form->lineWasRemoved(lineId);
@@ -386,14 +386,14 @@ void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
     jqGrid* grid = m_grids[QxLines::Items];
     const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
-        if (ValueConverter::ToDouble(grid->CellValue(row, c.plan)) > 0)
+        if (ValueConverter::ToId(grid->CellValue(row, c.plan)) > 0)
             grid->SetCell(row, c.plan, QString());
     }
     Database& db = *system->Database();
-    const qint64 due = qint64(ValueConverter::ToDouble(
+    const qint64 due = ValueConverter::ToId(
         db.Command(QStringLiteral("select id from pdmcar_by where 车牌ID=:car and sign=0 order by id"))
             .bind(QStringLiteral("car"), vehicleId)
-            .Scalar()));
+            .Scalar());
     if (!db.Errors().isEmpty()) {
         DialogService::MsgBox(QStringLiteral("LoadDataBy::") + db.Errors().Description(), DialogService::OKOnly);
         return;
@@ -425,11 +425,11 @@ void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
         return;
     }
     for (; !rs.Eof(); rs.MoveNext()) {
-        const qint64 product = qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("产品ID"))));
+        const qint64 product = ValueConverter::ToId(rs.Fields(QStringLiteral("产品ID")));
         const QString plan = ValueConverter::ToText(rs.Fields(5));
         int at = -1;
         for (int row = grid->FirstDataRow(); row < grid->Rows() && at < 0; ++row) {
-            if (QxLines::isLine(grid, row) && qint64(ValueConverter::ToDouble(grid->CellValue(row, c.code, false))) == product)
+            if (QxLines::isLine(grid, row) && ValueConverter::ToId(grid->CellValue(row, c.code, false)) == product)
                 at = row;
         }
         if (at < 0) {

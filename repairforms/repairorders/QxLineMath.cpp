@@ -1,34 +1,15 @@
 #include "QxLineMath.h"
 
 #include "Money.h"
+#include "Quantity.h"
 
 #include <optional>
 
 namespace {
 
 constexpr qint64 kUnitsPerOne = 10000;
-constexpr qint64 kCent = 100;  // 0.01 in ten-thousandths
-
-__int128 divideRounded128(__int128 numerator, __int128 denominator)
-{
-    if (denominator == 0)
-        return 0;
-    const bool negative = (numerator < 0) != (denominator < 0);
-    if (numerator < 0)
-        numerator = -numerator;
-    if (denominator < 0)
-        denominator = -denominator;
-    const __int128 result = (numerator + denominator / 2) / denominator;
-    return negative ? -result : result;
-}
-
-// a × factor / b rounded to two decimals, in ten-thousandths.
-__int128 scaledQuotient2(qint64 a, qint64 factor, qint64 b)
-{
-    if (b == 0)
-        return 0;
-    return divideRounded128(__int128(a) * factor * kUnitsPerOne, __int128(b) * kCent) * kCent;
-}
+// A unit price or a percentage worked backwards is kept to two decimals, as "##0.##" shows it.
+constexpr int kBackwardsDecimals = 2;
 
 } // namespace
 
@@ -85,14 +66,22 @@ QString text(Money m)
     return m.text();
 }
 
-// a × factor / b to two decimals, as a price or a percentage worked out backwards; empty when it
-// does not fit.
-Checked backwards(Money a, qint64 factor, Money b)
+Quantity quantityOf(Money m)
 {
-    const __int128 units = scaledQuotient2(a.units(), factor, b.units());
-    if (units > Money::maxExactUnits || units < -Money::maxExactUnits)
+    return Quantity::fromUnits(m.units());
+}
+
+Checked pricePer(Money amount, Money quantity)
+{
+    return amount.per(quantityOf(quantity), kBackwardsDecimals);
+}
+
+Checked percentageOf(Money payable, Money amount)
+{
+    const std::optional<Quantity> rate = payable.percentOf(amount, kBackwardsDecimals);
+    if (!rate)
         return std::nullopt;
-    return Money::fromUnits(qint64(units));
+    return Money::fromUnits(rate->units());
 }
 
 const Money Hundred = Money::fromUnits(100 * kUnitsPerOne);
@@ -110,8 +99,8 @@ bool recompute(Line& line, Edited edited, bool hasNature)
     switch (edited) {
     case Edited::Quantity:
     case Edited::Price: {
-        const Checked amount = q.times(u);
-        const Checked payable = amount ? amount->times(p, 100) : std::nullopt;
+        const Checked amount = u.times(quantityOf(q));
+        const Checked payable = amount ? amount->atPercent(quantityOf(p)) : std::nullopt;
         if (!payable)
             return false;
         out.quantity = text(q);
@@ -121,8 +110,8 @@ bool recompute(Line& line, Edited edited, bool hasNature)
         break;
     }
     case Edited::Amount: {
-        const Checked payable = a.times(p, 100);
-        const Checked price = q.isZero() ? u : backwards(a, 1, q);
+        const Checked payable = a.atPercent(quantityOf(p));
+        const Checked price = q.isZero() ? u : pricePer(a, q);
         if (!payable || !price)
             return false;
         out.amount = text(a);
@@ -134,7 +123,7 @@ bool recompute(Line& line, Edited edited, bool hasNature)
     case Edited::Percent: {
         if (warranty)
             p = Money();
-        const Checked payable = a.times(p, 100);
+        const Checked payable = a.atPercent(quantityOf(p));
         if (!payable)
             return false;
         out.percent = text(p);
@@ -146,7 +135,7 @@ bool recompute(Line& line, Edited edited, bool hasNature)
             v = Money();
         out.payable = text(v);
         if (!a.isZero()) {
-            const Checked percent = backwards(v, 100, a);
+            const Checked percent = percentageOf(v, a);
             if (!percent)
                 return false;
             out.percent = text(*percent);
@@ -179,8 +168,8 @@ bool fillFromPrice(Line& line, qint64 priceUnits)
         p = Hundred;
     if (!q.fits() || !p.fits() || !price.fits())
         return false;
-    const Checked amount = q.times(price);
-    const Checked payable = amount ? amount->times(p, 100) : std::nullopt;
+    const Checked amount = price.times(quantityOf(q));
+    const Checked payable = amount ? amount->atPercent(quantityOf(p)) : std::nullopt;
     if (!payable)
         return false;
     line.quantity = text(q);
@@ -204,17 +193,17 @@ std::optional<qint64> unitsOf(Checked m)
 
 std::optional<qint64> times(qint64 a, qint64 b)
 {
-    return unitsOf(Money::fromUnits(a).times(Money::fromUnits(b)));
+    return unitsOf(Money::fromUnits(b).times(Quantity::fromUnits(a)));
 }
 
 std::optional<qint64> percentOf(qint64 amount, qint64 percent)
 {
-    return unitsOf(Money::fromUnits(amount).times(Money::fromUnits(percent), 100));
+    return unitsOf(Money::fromUnits(amount).atPercent(Quantity::fromUnits(percent)));
 }
 
 std::optional<qint64> quotient2(qint64 a, qint64 b)
 {
-    return unitsOf(backwards(Money::fromUnits(a), 1, Money::fromUnits(b)));
+    return unitsOf(pricePer(Money::fromUnits(a), Money::fromUnits(b)));
 }
 
 }

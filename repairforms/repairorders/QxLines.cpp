@@ -79,7 +79,7 @@ qint64 colorSetting(const SystemObject* system, const char* setting)
     const QString text = system ? ValueConverter::ToText(system->Setting(QString::fromLatin1(setting),
                                                                          QStringLiteral("system")).Value()).trimmed()
                                 : QString();
-    return text.isEmpty() ? -1 : qint64(ValueConverter::ToDouble(text));
+    return text.isEmpty() ? -1 : ValueConverter::ToId(text);
 }
 
 const Columns& columnsOf(int kind)
@@ -193,7 +193,7 @@ bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qi
         const int row = next[kind]++;
         auto text = [&](LineColumn column) { return ValueConverter::ToText(rs.value(i, column)); };
         auto number = [&](LineColumn column) { return numberText(rs.value(i, column)); };
-        grid->SetCell(row, c.code, text(Code), qint64(ValueConverter::ToDouble(rs.value(i, Product))));
+        grid->SetCell(row, c.code, text(Code), ValueConverter::ToId(rs.value(i, Product)));
         put(grid, row, c.name, text(Name));
         put(grid, row, c.variant, text(Variant));
         put(grid, row, c.unit, text(Unit));
@@ -223,7 +223,7 @@ int newLineCount(const jqGrid* grid, int kind)
     const int keyColumn = columnsOf(kind).lineId;
     int count = 0;
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
-        if (isLine(grid, row) && qint64(ValueConverter::ToDouble(cell(grid, row, keyColumn))) <= 0)
+        if (isLine(grid, row) && ValueConverter::ToId(cell(grid, row, keyColumn)) <= 0)
             ++count;
     }
     return count;
@@ -236,7 +236,7 @@ bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64*
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
         if (!isLine(grid, row))
             continue;
-        qint64 key = qint64(ValueConverter::ToDouble(cell(grid, row, c.lineId)));
+        qint64 key = ValueConverter::ToId(cell(grid, row, c.lineId));
         const bool isNew = key <= 0;
         QString sql;
         if (isNew) {
@@ -255,7 +255,7 @@ bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64*
         SqlCommand write = db.Command(sql);
         write.bind(QStringLiteral("key"), key)
             .bind(QStringLiteral("doc"), documentId)
-            .bind(QStringLiteral("product"), qint64(ValueConverter::ToDouble(grid->CellValue(row, c.code, false))))
+            .bind(QStringLiteral("product"), ValueConverter::ToId(grid->CellValue(row, c.code, false)))
             .bind(QStringLiteral("quantity"), amount(cell(grid, row, c.quantity)))
             .bind(QStringLiteral("price"), amount(cell(grid, row, c.price)))
             .bind(QStringLiteral("percent"), amount(cell(grid, row, c.percent)))
@@ -269,7 +269,7 @@ bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64*
             const QDateTime day = ValueConverter::toDateTime(cell(grid, row, c.maintainDate).trimmed());
             write.bind(QStringLiteral("maintain"), ValueConverter::ToLong(cell(grid, row, c.maintain)) != 0 ? 1 : 0)
                 .bind(QStringLiteral("day"), day.isValid() ? day.date() : NoDate)
-                .bind(QStringLiteral("plan"), qint64(ValueConverter::ToDouble(cell(grid, row, c.plan))));
+                .bind(QStringLiteral("plan"), ValueConverter::ToId(cell(grid, row, c.plan)));
         }
         if (write.Execute() < 0) {
             *error = db.Errors().Description();
