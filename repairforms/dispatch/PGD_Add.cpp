@@ -570,7 +570,8 @@ void PGD_Add::takeItem(int row, QObject* item)
 {
     if (!item || row < m_grid->FirstDataRow())
         return;
-    auto number = [item](const char* name) { return AmountText::unitsOf(ValueConverter::ToText(item->property(name))); };
+    // The picked line's amounts are Money and its quantity and rates Quantity: read exactly.
+    auto number = [item](const char* name) { return Money::fromVariant(item->property(name)).units(); };
     if (m_grid->Rows() <= row)
         m_grid->setRows(row + 1);
     m_grid->SetCell(row, ColName, ValueConverter::ToText(item->property("i项目名称")),

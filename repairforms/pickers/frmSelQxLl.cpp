@@ -99,8 +99,8 @@ void frmSelQxLl::returnSelected()
         line.i配件名称 = cellText(row, 8);
         line.i配件规格 = cellText(row, 9);
         line.i单位 = cellText(row, 10);
-        line.i未领用数 = cellNumber(row, 13);
-        line.i单价 = cellNumber(row, 14);
+        line.i未领用数 = Quantity::leadingNumber(cellText(row, 13));
+        line.i单价 = Money::leadingNumber(cellText(row, 14));
         line.i说明 = cellText(row, 15);
         line.i产品ID = cellId(row, 16);
         line.i单据明细ID = cellId(row, 17);

@@ -67,8 +67,8 @@ void frmSelQxLlT::returnSelected()
         line.i配件名称 = cellText(row, 7);
         line.i配件规格 = cellText(row, 8);
         line.i单位 = cellText(row, 9);
-        line.i未领用数 = cellNumber(row, 12);
-        line.i单价 = cellNumber(row, 13);
+        line.i未领用数 = Quantity::leadingNumber(cellText(row, 12));
+        line.i单价 = Money::leadingNumber(cellText(row, 13));
         line.i说明 = cellText(row, 14);
         line.i产品ID = cellId(row, 15);
         line.i单据明细ID = cellId(row, 16);

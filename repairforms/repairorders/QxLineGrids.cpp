@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "AmountText.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "EditTextRules.h"
@@ -161,13 +160,18 @@ void QxLineGrids::clear()
     sumUp();
 }
 
+Money QxLineGrids::total() const
+{
+    Money sum;
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        sum += QxLines::payableTotal(m_grids[kind], kind);
+    return sum;
+}
+
 void QxLineGrids::sumUp()
 {
-    qint64 total = 0;
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        total += QxLines::payableTotal(m_grids[kind], kind);
     if (jqTxt_S* box = m_form->headerBox(TotalBox))
-        box->setText(AmountText::text(total));
+        box->setText(total().text());
 }
 
 // --- product lookups ----------------------------------------------------------------------------
@@ -284,7 +288,7 @@ bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text
     if (!QxLines::editedOf(kind, col, &edited) || edited == QxLineMath::Edited::Nature)
         return false;
     QxLineMath::Line line = QxLines::lineAt(m_grids[kind], kind, row);
-    QxLineMath::valueOf(line, edited) = text;
+    QxLineMath::setValue(line, edited, text);
     if (QxLineMath::recompute(line, edited, QxLines::columnsOf(kind).nature >= 0) && totalFitsWith(kind, row, line))
         return false;
     m_grids[kind]->RefuseEdit();
@@ -293,12 +297,7 @@ bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text
 
 bool QxLineGrids::totalFitsWith(int kind, int row, const QxLineMath::Line& line) const
 {
-    Money total;
-    for (int k = 0; k < QxLines::KindCount; ++k)
-        total += Money::fromUnits(QxLines::payableTotal(m_grids[k], k));
-    total -= Money::leadingNumber(QxLines::lineAt(m_grids[kind], kind, row).payable);
-    total += Money::leadingNumber(line.payable);
-    return total.fits();
+    return (total() - QxLines::lineAt(m_grids[kind], kind, row).payable + line.payable).fits();
 }
 
 bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
@@ -314,7 +313,7 @@ bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
     if (!error.isEmpty())
         DialogService::MsgBox(QStringLiteral("FetchCpPrice:") + error, DialogService::Critical, QStringLiteral("提示:"));
     QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
-    if (!QxLineMath::fillFromPrice(line, price) || !totalFitsWith(kind, row, line)) {
+    if (!QxLineMath::fillFromPrice(line, Money::fromUnits(price)) || !totalFitsWith(kind, row, line)) {
         grid->RefuseEdit(QxLines::columnsOf(kind).quantity);
         return false;
     }
@@ -434,15 +433,15 @@ void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
         }
         if (at < 0) {
             at = QxLines::emptyRow(grid, grid->FirstDataRow());
-            const QString price = AmountText::text(AmountText::unitsOf(ValueConverter::ToText(rs.Fields(QStringLiteral("参考零售价")))));
+            const Money price = Money::fromVariant(rs.Fields(QStringLiteral("参考零售价")));
             grid->SetCell(at, c.code, ValueConverter::ToText(rs.Fields(QStringLiteral("物品编码"))), product);
             grid->SetCell(at, c.name, ValueConverter::ToText(rs.Fields(QStringLiteral("物品名称"))));
             grid->SetCell(at, c.variant, ValueConverter::ToText(rs.Fields(QStringLiteral("规格"))));
             grid->SetCell(at, c.quantity, QStringLiteral("1"));
-            grid->SetCell(at, c.price, price);
-            grid->SetCell(at, c.amount, price);
+            grid->SetAmount(at, c.price, price);
+            grid->SetAmount(at, c.amount, price);
             grid->SetCell(at, c.percent, QStringLiteral("100"));
-            grid->SetCell(at, c.payable, price);
+            grid->SetAmount(at, c.payable, price);
             grid->SetCell(at, c.nature, RepairNature);
         }
         grid->SetCell(at, c.plan, plan);

@@ -1,37 +1,38 @@
 #include "QxLineMath.h"
 
-#include "Money.h"
-#include "Quantity.h"
-
-#include <optional>
-
 namespace {
 
-constexpr qint64 kUnitsPerOne = 10000;
+using Checked = std::optional<Money>;
+
 // A unit price or a percentage worked backwards is kept to two decimals, as "##0.##" shows it.
 constexpr int kBackwardsDecimals = 2;
+const Quantity Hundred = Quantity::whole(100);
+
+bool fits(const QxLineMath::Line& line)
+{
+    return line.quantity.fits() && line.price.fits() && line.amount.fits() && line.percent.fits()
+           && line.payable.fits();
+}
+
+std::optional<Quantity> percentageOf(Money payable, Money amount)
+{
+    return payable.percentOf(amount, kBackwardsDecimals);
+}
 
 } // namespace
 
 namespace QxLineMath {
 
-QString& valueOf(Line& line, Edited edited)
+void setValue(Line& line, Edited edited, QStringView text)
 {
     switch (edited) {
-    case Edited::Quantity:
-        return line.quantity;
-    case Edited::Price:
-        return line.price;
-    case Edited::Amount:
-        return line.amount;
-    case Edited::Percent:
-        return line.percent;
-    case Edited::Payable:
-        return line.payable;
-    case Edited::Nature:
-        break;
+    case Edited::Quantity: line.quantity = Quantity::leadingNumber(text); break;
+    case Edited::Price: line.price = Money::leadingNumber(text); break;
+    case Edited::Amount: line.amount = Money::leadingNumber(text); break;
+    case Edited::Percent: line.percent = Quantity::leadingNumber(text); break;
+    case Edited::Payable: line.payable = Money::leadingNumber(text); break;
+    case Edited::Nature: line.nature = text.toString(); break;
     }
-    return line.nature;
 }
 
 bool isWarranty(const QString& nature)
@@ -40,143 +41,102 @@ bool isWarranty(const QString& nature)
     return n == QStringLiteral("三包") || n == QStringLiteral("索赔");
 }
 
-namespace {
-
-using Checked = std::optional<Money>;
-
-// The line's numbers as Money; empty when one of them does not fit.
-struct Numbers
-{
-    Money q, u, a, p, v;
-};
-
-std::optional<Numbers> numbersOf(const Line& line)
-{
-    const Numbers n{Money::leadingNumber(line.quantity), Money::leadingNumber(line.price),
-                    Money::leadingNumber(line.amount), Money::leadingNumber(line.percent),
-                    Money::leadingNumber(line.payable)};
-    for (Money m : {n.q, n.u, n.a, n.p, n.v})
-        if (!m.fits())
-            return std::nullopt;
-    return n;
-}
-
-QString text(Money m)
-{
-    return m.text();
-}
-
-Quantity quantityOf(Money m)
-{
-    return Quantity::fromUnits(m.units());
-}
-
-Checked pricePer(Money amount, Money quantity)
-{
-    return amount.per(quantityOf(quantity), kBackwardsDecimals);
-}
-
-Checked percentageOf(Money payable, Money amount)
-{
-    const std::optional<Quantity> rate = payable.percentOf(amount, kBackwardsDecimals);
-    if (!rate)
-        return std::nullopt;
-    return Money::fromUnits(rate->units());
-}
-
-const Money Hundred = Money::fromUnits(100 * kUnitsPerOne);
-
-} // namespace
-
 bool recompute(Line& line, Edited edited, bool hasNature)
 {
+    using E = Edited;
     const bool warranty = hasNature && isWarranty(line.nature);
-    const std::optional<Numbers> numbers = numbersOf(line);
-    if (!numbers)
+    if (!fits(line))
         return false;
-    auto [q, u, a, p, v] = *numbers;
     Line out = line;
     switch (edited) {
-    case Edited::Quantity:
-    case Edited::Price: {
-        const Checked amount = u.times(quantityOf(q));
-        const Checked payable = amount ? amount->atPercent(quantityOf(p)) : std::nullopt;
+    case E::Quantity:
+    case E::Price: {
+        const Checked amount = out.price.times(out.quantity);
+        const Checked payable = amount ? amount->atPercent(out.percent) : std::nullopt;
         if (!payable)
             return false;
-        out.quantity = text(q);
-        out.price = text(u);
-        out.amount = text(*amount);
-        out.payable = text(*payable);
+        out.amount = *amount;
+        out.payable = *payable;
+        for (E e : {E::Quantity, E::Price, E::Amount, E::Payable})
+            out.markWritten(e);
         break;
     }
-    case Edited::Amount: {
-        const Checked payable = a.atPercent(quantityOf(p));
-        const Checked price = q.isZero() ? u : pricePer(a, q);
+    case E::Amount: {
+        const Checked payable = out.amount.atPercent(out.percent);
+        const Checked price = out.quantity.isZero() ? out.price : out.amount.per(out.quantity, kBackwardsDecimals);
         if (!payable || !price)
             return false;
-        out.amount = text(a);
-        if (!q.isZero())
-            out.price = text(*price);
-        out.payable = text(*payable);
+        out.price = *price;
+        out.payable = *payable;
+        out.markWritten(E::Amount);
+        if (!out.quantity.isZero())
+            out.markWritten(E::Price);
+        out.markWritten(E::Payable);
         break;
     }
-    case Edited::Percent: {
+    case E::Percent: {
         if (warranty)
-            p = Money();
-        const Checked payable = a.atPercent(quantityOf(p));
+            out.percent = Quantity();
+        const Checked payable = out.amount.atPercent(out.percent);
         if (!payable)
             return false;
-        out.percent = text(p);
-        out.payable = text(*payable);
+        out.payable = *payable;
+        out.markWritten(E::Percent);
+        out.markWritten(E::Payable);
         break;
     }
-    case Edited::Payable:
+    case E::Payable:
         if (warranty)
-            v = Money();
-        out.payable = text(v);
-        if (!a.isZero()) {
-            const Checked percent = percentageOf(v, a);
+            out.payable = Money();
+        out.markWritten(E::Payable);
+        if (!out.amount.isZero()) {
+            const std::optional<Quantity> percent = percentageOf(out.payable, out.amount);
             if (!percent)
                 return false;
-            out.percent = text(*percent);
+            out.percent = *percent;
+            out.markWritten(E::Percent);
         }
         break;
-    case Edited::Nature:
+    case E::Nature:
         if (!hasNature)
             break;
         if (warranty) {
-            out.percent = text(Money());
-            out.payable = text(Money());
-        } else if (p.isZero()) {
-            out.percent = text(Hundred);
-            out.payable = text(a);
+            out.percent = Quantity();
+            out.payable = Money();
+        } else if (out.percent.isZero()) {
+            out.percent = Hundred;
+            out.payable = out.amount;
+        } else {
+            break;
         }
+        out.markWritten(E::Percent);
+        out.markWritten(E::Payable);
         break;
     }
     line = out;
     return true;
 }
 
-bool fillFromPrice(Line& line, qint64 priceUnits)
+bool fillFromPrice(Line& line, Money price)
 {
-    Money q = Money::leadingNumber(line.quantity);
-    Money p = Money::leadingNumber(line.percent);
-    const Money price = Money::fromUnits(priceUnits);
-    if (q <= Money())
-        q = Money::fromUnits(kUnitsPerOne);
-    if (p <= Money())
-        p = Hundred;
-    if (!q.fits() || !p.fits() || !price.fits())
+    using E = Edited;
+    Line out = line;
+    if (out.quantity <= Quantity())
+        out.quantity = Quantity::whole(1);
+    if (out.percent <= Quantity())
+        out.percent = Hundred;
+    out.price = price;
+    if (!out.quantity.fits() || !out.percent.fits() || !price.fits())
         return false;
-    const Checked amount = price.times(quantityOf(q));
-    const Checked payable = amount ? amount->atPercent(quantityOf(p)) : std::nullopt;
+    const Checked amount = price.times(out.quantity);
+    const Checked payable = amount ? amount->atPercent(out.percent) : std::nullopt;
     if (!payable)
         return false;
-    line.quantity = text(q);
-    line.price = text(price);
-    line.percent = text(p);
-    line.amount = text(*amount);
-    line.payable = text(*payable);
+    out.amount = *amount;
+    out.payable = *payable;
+    for (E e : {E::Quantity, E::Price, E::Amount, E::Percent, E::Payable})
+        out.markWritten(e);
+    line = out;
     return true;
 }
 
@@ -203,7 +163,7 @@ std::optional<qint64> percentOf(qint64 amount, qint64 percent)
 
 std::optional<qint64> quotient2(qint64 a, qint64 b)
 {
-    return unitsOf(pricePer(Money::fromUnits(a), Money::fromUnits(b)));
+    return unitsOf(Money::fromUnits(a).per(Quantity::fromUnits(b), kBackwardsDecimals));
 }
 
 }

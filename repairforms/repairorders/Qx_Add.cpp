@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "AmountText.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "DocumentPrint.h"
@@ -486,7 +485,7 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString& number)
         .bind(QStringLiteral("followup"), m_followUp->isChecked() ? 1 : 0)
         .bind(QStringLiteral("source"), ValueConverter::ToLong(trimmedText(box(QxBox::Source))))
         .bind(QStringLiteral("sourceid"), ValueConverter::ToLong(trimmedText(box(QxBox::SourceId))))
-        .bind(QStringLiteral("total"), AmountText::text(AmountText::unitsOf(trimmedText(box(QxBox::Total)))));
+        .bind(QStringLiteral("total"), m_lines->total());
     if (isNew)
         header.bind(QStringLiteral("prog"), progId());
     return header.Execute() >= 0;
