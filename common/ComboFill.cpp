@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+#include "ValueConverter.h"
+
 qint32 sfGetObjID(QComboBox* combo, const QString& text, bool select)
 {
     if (!combo)
@@ -45,9 +47,7 @@ bool sfFillCbo(bool clear, QComboBox* combo, const QVector<QVector<QVariant>>& r
         if (idColumn == -1) {
             combo->addItem(text);
         } else {
-            bool ok = false;
-            const double id = rows.at(idColumn).value(record).toDouble(&ok);
-            combo->addItem(text, ok ? qint32(id) : 0);
+            combo->addItem(text, qint32(ValueConverter::ToId(rows.at(idColumn).value(record))));
         }
     }
     return true;

@@ -75,8 +75,12 @@ bool frmEdit::Ux_Init(int ProgID, const QString& Caption, int ProgType, const QV
             throw std::runtime_error("记录号无效");
         // A number written as a number becomes one; a code such as 001024 stays text.
         const QString idText = vID.toString().trimmed();
+        bool whole = false;
+        const qint64 id = idText.toLongLong(&whole);
         const double number = TextNumber::of(vID);
-        m_vID = QString::number(number, 'g', 15) == idText ? QVariant(number) : vID;
+        m_vID = whole && QString::number(id) == idText           ? QVariant(id)
+                : QString::number(number, 'g', 15) == idText ? QVariant(number)
+                                                               : vID;
         m_openMode = OpenMode;
 
         m_params = new ParameterCollection(this);

@@ -274,7 +274,7 @@ bool MemberLedgerForm::canEdit()
 bool MemberLedgerForm::canSave()
 {
     jqTxt_S* card = box(CardBox);
-    if (ValueConverter::ToDouble(card->Value()) == 0) {
+    if (ValueConverter::ToId(card->Value()) == 0) {
         refuse(card->Caption().trimmed() + QStringLiteral("为空，请选择"), card);
         return false;
     }

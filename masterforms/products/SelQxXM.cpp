@@ -274,17 +274,18 @@ void SelQxXM::choose()
             m_record->reset();
         } else {
             auto text = [&](int col) { return ValueConverter::ToText(m_grid->TextMatrix(row, col)); };
-            auto number = [&](int col) { return ValueConverter::ToDouble(m_grid->TextMatrix(row, col)); };
+            auto quantity = [&](int col) { return Quantity::leadingNumber(m_grid->TextMatrix(row, col)); };
+            auto amount = [&](int col) { return Money::leadingNumber(m_grid->TextMatrix(row, col)); };
             auto whole = [&](int col) { return ValueConverter::ToLong(m_grid->TextMatrix(row, col)); };
             m_record->i项目编号 = text(ColCode);
             m_record->i项目名称 = text(ColName);
             m_record->i工艺 = text(ColCraft);
-            m_record->i数量 = number(ColQuantity);
-            m_record->i单价 = number(ColPrice);
-            m_record->i折扣率 = number(ColRate);
-            m_record->i金额 = number(ColAmount);
+            m_record->i数量 = quantity(ColQuantity);
+            m_record->i单价 = amount(ColPrice);
+            m_record->i折扣率 = quantity(ColRate);
+            m_record->i金额 = amount(ColAmount);
             m_record->i性质 = text(ColNature);
-            m_record->i提成比例 = number(ColCommission);
+            m_record->i提成比例 = quantity(ColCommission);
             m_record->i产品ID = whole(ColProductId);
             m_record->i单据明细ID = whole(ColLineId);
         }
@@ -310,16 +311,17 @@ bool SelQxXM::Validate(const QString&, const QString&, const QString&, const QSt
         return false;
     if (!rs.Eof()) {
         auto text = [&](const char* field) { return ValueConverter::ToText(rs.Fields(QString::fromUtf8(field))); };
-        auto number = [&](const char* field) { return ValueConverter::ToDouble(rs.Fields(QString::fromUtf8(field))); };
+        auto quantity = [&](const char* field) { return Quantity::fromVariant(rs.Fields(QString::fromUtf8(field))); };
+        auto amount = [&](const char* field) { return Money::fromVariant(rs.Fields(QString::fromUtf8(field))); };
         record->i项目编号 = text("物品编码");
         record->i项目名称 = text("物品名称");
         record->i工艺 = text("规格");
         record->i性质 = text("性质");
-        record->i数量 = number("数量");
-        record->i单价 = number("单价");
-        record->i折扣率 = number("折扣率");
-        record->i金额 = number("金额");
-        record->i提成比例 = number("参考税额");
+        record->i数量 = quantity("数量");
+        record->i单价 = amount("单价");
+        record->i折扣率 = quantity("折扣率");
+        record->i金额 = amount("金额");
+        record->i提成比例 = quantity("参考税额");
         record->i产品ID = ValueConverter::ToLong(rs.Fields(QStringLiteral("产品ID")));
         record->i单据明细ID = ValueConverter::ToLong(rs.Fields(QStringLiteral("单据明细ID")));
     }

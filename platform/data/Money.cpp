@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include "Quantity.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,6 +12,39 @@ constexpr qint64 kMaxUnits = std::numeric_limits<qint64>::max();
 constexpr qint64 kMaxWhole = kMaxUnits / Money::unitsPerOne;
 
 constexpr qint64 kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+
+// The one rounding of amounts: numerator / denominator ten-thousandths, rounded half away from
+// zero to whole steps of the last of `decimalCount` decimals kept. The denominator is not 0.
+__int128 roundedQuotient(__int128 numerator, __int128 denominator, int decimalCount)
+{
+    const qint64 step = kPowersOfTen[Money::decimals - qBound(0, decimalCount, Money::decimals)];
+    denominator *= step;
+    const bool negative = (numerator < 0) != (denominator < 0);
+    if (numerator < 0)
+        numerator = -numerator;
+    if (denominator < 0)
+        denominator = -denominator;
+    const __int128 steps = (numerator + denominator / 2) / denominator;
+    return (negative ? -steps : steps) * step;
+}
+
+// A result kept only when both backends keep it exactly.
+std::optional<Money> exactly(__int128 units)
+{
+    if (units > Money::maxExactUnits || units < -Money::maxExactUnits)
+        return std::nullopt;
+    return Money::fromUnits(qint64(units));
+}
+
+// A result within the range of the type, its nearer end beyond it.
+Money saturated(__int128 units)
+{
+    if (units > kMaxUnits)
+        return Money::fromUnits(kMaxUnits);
+    if (units < -kMaxUnits)
+        return Money::fromUnits(-kMaxUnits);
+    return Money::fromUnits(qint64(units));
+}
 
 bool isAsciiDigit(QChar c)
 {
@@ -26,10 +61,11 @@ Money wholeUnits(qint64 whole)
     return Money::fromUnits(whole * Money::unitsPerOne);
 }
 
-// Sign, whole digits, point and fraction digits, exactly; the fifth decimal decides the rounding.
-// Empty when the text is anything else (an exponent included).
-std::optional<Money> plainDecimal(QStringView text)
+// Sign, whole digits, point and fraction digits, exactly, rounded to `decimalCount` decimals (the
+// digit after them decides). Empty when the text is anything else (an exponent included).
+std::optional<Money> plainDecimal(QStringView text, int decimalCount = Money::decimals)
 {
+    constexpr int kRead = Money::decimals + 1;  // one decimal past the units: enough to round
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
@@ -44,51 +80,39 @@ std::optional<Money> plainDecimal(QStringView text)
             whole = kMaxWhole;
         }
     }
-    qint64 fraction = 0;
+    qint64 fraction = 0;  // in hundred-thousandths
     int fractionDigits = 0;
-    bool roundAway = false;
     if (i < text.size() && text[i] == QLatin1Char('.')) {
         for (++i; i < text.size() && isAsciiDigit(text[i]); ++i, ++digits, ++fractionDigits) {
-            const int digit = text[i].unicode() - '0';
-            if (fractionDigits < Money::decimals)
-                fraction += digit * kPowersOfTen[Money::decimals - 1 - fractionDigits];
-            else if (fractionDigits == Money::decimals)
-                roundAway = digit >= 5;
+            if (fractionDigits < kRead)
+                fraction += (text[i].unicode() - '0') * kPowersOfTen[kRead - 1 - fractionDigits];
         }
     }
     if (digits == 0 || i != text.size())
         return std::nullopt;
-    qint64 units = kMaxUnits;
-    if (!beyondRange && whole < kMaxWhole)
-        units = whole * Money::unitsPerOne + fraction + (roundAway ? 1 : 0);
-    return Money::fromUnits(negative ? -units : units);
+    if (beyondRange || whole >= kMaxWhole)
+        return Money::fromUnits(negative ? -kMaxUnits : kMaxUnits);
+    const __int128 read = (__int128(whole) * Money::unitsPerOne * 10 + fraction) * (negative ? -1 : 1);
+    return saturated(roundedQuotient(read, 10, decimalCount));
 }
 
 }  // namespace
 
-Money::Money(double value)
+Money::Money(double value) : Money(fromDouble(value)) {}
+
+Money Money::fromDouble(double value, int decimalCount)
 {
     if (std::isnan(value))
-        return;
-    const double scaled = value * double(unitsPerOne);
-    if (std::fabs(scaled) >= double(kMaxUnits)) {
-        m_units = scaled > 0 ? kMaxUnits : -kMaxUnits;
-        return;
-    }
-    // Far enough from a half, the product rounds as the decimal the double stands for would.
-    const double fraction = std::fabs(scaled - std::trunc(scaled));
-    const double margin = 8 * std::numeric_limits<double>::epsilon() * std::fabs(scaled) + 1e-9;
-    if (std::fabs(fraction - 0.5) > margin) {
-        m_units = std::llround(scaled);
-        return;
-    }
-    // Near a half (2.675 is stored as 2.67499999…), the shortest text that reads back as the same
-    // double is the decimal that was meant; it is rounded exactly.
-    char buffer[64];
+        return Money();
+    if (std::fabs(value) * double(unitsPerOne) >= double(kMaxUnits))
+        return fromUnits(value > 0 ? kMaxUnits : -kMaxUnits);
+    // The shortest text that reads back as the same double is the decimal that was meant (2.675,
+    // stored as 2.67499…); that decimal is what is rounded.
+    char buffer[400];  // the longest fixed text of a double below the limit: a tiny fraction
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    const std::optional<Money> exact =
-        written.ec == std::errc() ? plainDecimal(QString::fromLatin1(buffer, written.ptr - buffer)) : std::nullopt;
-    m_units = exact ? exact->m_units : std::llround(scaled);
+    if (written.ec != std::errc())
+        return Money();
+    return plainDecimal(QString::fromLatin1(buffer, written.ptr - buffer), decimalCount).value_or(Money());
 }
 
 std::optional<Money> Money::parse(QStringView text)
@@ -118,17 +142,47 @@ std::optional<Money> Money::times(Money factor, qint64 divisor) const
 {
     if (divisor == 0)
         return std::nullopt;
-    __int128 numerator = __int128(m_units) * factor.m_units;
-    __int128 denominator = __int128(divisor) * unitsPerOne;
-    const bool negative = (numerator < 0) != (denominator < 0);
-    if (numerator < 0)
-        numerator = -numerator;
-    if (denominator < 0)
-        denominator = -denominator;
-    const __int128 magnitude = (numerator + denominator / 2) / denominator;
-    if (magnitude > maxExactUnits)
+    return exactly(roundedQuotient(__int128(m_units) * factor.m_units, __int128(divisor) * unitsPerOne, decimals));
+}
+
+std::optional<Money> Money::times(Quantity quantity, int decimalCount) const
+{
+    return exactly(roundedQuotient(__int128(m_units) * quantity.units(), unitsPerOne, decimalCount));
+}
+
+std::optional<Money> Money::atPercent(Quantity percent, int decimalCount) const
+{
+    return exactly(roundedQuotient(__int128(m_units) * percent.units(), 100 * unitsPerOne, decimalCount));
+}
+
+std::optional<Money> Money::per(Quantity quantity, int decimalCount) const
+{
+    if (quantity.isZero())
+        return Money();
+    return exactly(roundedQuotient(__int128(m_units) * unitsPerOne, quantity.units(), decimalCount));
+}
+
+std::optional<Quantity> Money::percentOf(Money whole, int decimalCount) const
+{
+    if (whole.isZero())
+        return Quantity();
+    const std::optional<Money> rate =
+        exactly(roundedQuotient(__int128(m_units) * 100 * unitsPerOne, whole.m_units, decimalCount));
+    if (!rate)
         return std::nullopt;
-    return fromUnits(qint64(negative ? -magnitude : magnitude));
+    return Quantity::fromUnits(rate->m_units);
+}
+
+QList<Money> Money::shares(int count, int decimalCount) const
+{
+    QList<Money> shares;
+    if (count <= 0)
+        return shares;
+    const Money share = saturated(roundedQuotient(m_units, count, decimalCount));
+    for (int i = 0; i + 1 < count; ++i)
+        shares.append(share);
+    shares.append((*this - share * (count - 1)).rounded(decimalCount));
+    return shares;
 }
 
 Money Money::leadingNumber(QStringView text)
@@ -166,6 +220,10 @@ Money Money::fromVariant(const QVariant& value)
 {
     if (value.isNull())
         return Money();
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    if (value.metaType() == QMetaType::fromType<Quantity>())
+        return fromUnits(value.value<Quantity>().units());
     switch (value.typeId()) {
     case QMetaType::Bool:
         return wholeUnits(value.toBool() ? 1 : 0);
@@ -201,13 +259,7 @@ Money Money::fromVariant(const QVariant& value)
 
 Money Money::rounded(int decimalCount) const
 {
-    const int kept = qBound(0, decimalCount, decimals);
-    const qint64 step = kPowersOfTen[decimals - kept];
-    qint64 whole = m_units / step;
-    const qint64 rest = m_units % step;
-    if (2 * (rest < 0 ? -rest : rest) >= step)
-        whole += m_units < 0 ? -1 : 1;
-    return fromUnits(whole * step);
+    return saturated(roundedQuotient(m_units, 1, decimalCount));
 }
 
 namespace {
@@ -258,3 +310,16 @@ QString Money::text(int maxDecimals) const
     const int kept = qBound(0, maxDecimals, decimals);
     return decimalText(rounded(kept).m_units, kept, true);
 }
+
+namespace {
+
+// A money cell's value reads as its text wherever a variant is read as text or a number.
+const bool registeredConversions = [] {
+    QMetaType::registerConverter<Money, QString>([](const Money& m) { return m.text(); });
+    QMetaType::registerConverter<Money, double>([](const Money& m) { return m.toDouble(); });
+    QMetaType::registerConverter<Quantity, QString>([](const Quantity& q) { return q.text(); });
+    QMetaType::registerConverter<Quantity, double>([](const Quantity& q) { return double(q.units()) / double(Quantity::unitsPerOne); });
+    return true;
+}();
+
+} // namespace

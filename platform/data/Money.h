@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -20,6 +22,13 @@
 // floating-point numbers of fifteen significant digits; the server's numeric(18,4) holds more).
 // maxExact is that limit: what is typed, and what a quantity times a price gives, is checked
 // against it (fits, parseExact, times) and refused beyond it, never wrapped or rounded.
+//
+// Every rounding of an amount in the program is this type's: a product, a percentage, a unit
+// price or a percentage worked back, a share, a double or a text read, each rounded once, half
+// away from zero, at the decimals the caller names (0 to 4: the setting xswbje, or 2 for the
+// forms' "##0.##" and "##0.00").
+class Quantity;
+
 class Money
 {
 public:
@@ -30,6 +39,9 @@ public:
     constexpr Money() = default;
     // Rounded to four decimals; not a number gives 0, a value beyond the range its nearer end.
     explicit Money(double value);
+    // A double as the decimal it stands for (its shortest text: 2.675, not 2.67499…), rounded to
+    // `decimalCount` decimals; not a number gives 0, a value beyond the range its nearer end.
+    static Money fromDouble(double value, int decimalCount = decimals);
 
     static constexpr Money fromUnits(qint64 units)
     {
@@ -47,9 +59,11 @@ public:
     // then sign, digits, fraction and exponent, read as parse reads them ("  7.25元" is 7.25);
     // 0 when the text starts with no number.
     static Money leadingNumber(QStringView text);
-    // A value of a field or a cell: Null, Empty and a text that is no number give 0; a decimal
-    // text is read exactly, a whole number exactly and a floating-point number rounded.
+    // A value of a field or a cell: Null, Empty and a text that is no number give 0; a Money (a
+    // money cell's value) as it is, a decimal text exactly, a whole number exactly and a
+    // floating-point number rounded.
     static Money fromVariant(const QVariant& value);
+    QVariant toVariant() const { return QVariant::fromValue(*this); }
 
     constexpr qint64 units() const { return m_units; }
     double toDouble() const { return double(m_units) / double(unitsPerOne); }
@@ -67,10 +81,24 @@ public:
     // Kept exactly by both backends: no further from zero than maxExact.
     constexpr bool fits() const { return m_units >= -maxExactUnits && m_units <= maxExactUnits; }
 
-    // This amount times a factor (a quantity times a price) over a divisor (100 for a
-    // percentage), rounded once to four decimals; empty when the result does not fit or the
-    // divisor is 0.
+    // This amount times a factor over a divisor (100 for a percentage), rounded once to four
+    // decimals; empty when the result does not fit or the divisor is 0.
     std::optional<Money> times(Money factor, qint64 divisor = 1) const;
+
+    // Each of these rounds once, at `decimalCount` decimals (0 to 4), and is empty when the
+    // result does not fit (maxExact).
+    // A unit price times a quantity: the line's amount.
+    std::optional<Money> times(Quantity quantity, int decimalCount = decimals) const;
+    // This amount at a rate in percent (a discount of 95, a commission of 12.5).
+    std::optional<Money> atPercent(Quantity percent, int decimalCount = decimals) const;
+    // This amount per one of `quantity`: a unit price worked back from an amount; 0 for no quantity.
+    std::optional<Money> per(Quantity quantity, int decimalCount) const;
+    // This amount as a percentage of `whole`: a rate worked back from a payable; 0 for no whole.
+    std::optional<Quantity> percentOf(Money whole, int decimalCount) const;
+    // This amount shared among `count`: each share the quotient rounded, the last one the
+    // remainder (itself rounded), so that the shares add up to the amount: 100 among three at two
+    // decimals is 33.33, 33.33 and 33.34. Empty for no count.
+    QList<Money> shares(int count, int decimalCount) const;
     constexpr Money abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
 
     constexpr Money operator-() const { return fromUnits(-m_units); }
@@ -103,3 +131,5 @@ public:
 private:
     qint64 m_units = 0;
 };
+
+Q_DECLARE_METATYPE(Money)

@@ -41,9 +41,7 @@ void bindAll(SqlCommand& command, const QVariantMap& values)
 
 qint64 wholeNumber(const QVariant& value)
 {
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    return ok ? n : qint64(ValueConverter::ToDouble(value));
+    return ValueConverter::ToId(value);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "UiHelper.h"
 
+#include "Money.h"
+
 #include "DialogService.h"
 #include "FilterDialog.h"
 #include "FindDialog.h"
@@ -68,18 +70,16 @@ QString spell(qint64 n)
     return belowTenThousand(n);
 }
 
-// Whole fen of |amount|, rounded half up on the decimal digits (so 1.005 is 101, not the 100 that
-// its binary neighbour would give).
+// Whole fen of |amount|, rounded by Money on the decimal the double stands for (so 1.005 is 101,
+// not the 100 that its binary neighbour would give). Past the amounts Money holds a double keeps
+// only its whole yuan and a binary fraction, which is rounded apart from them.
 qint64 fenOf(double amount)
 {
-    const QString text = QString::number(std::fabs(amount), 'f', 6);
-    const int dot = text.indexOf(QLatin1Char('.'));
-    const qint64 whole = text.left(dot).toLongLong();
-    const QString fraction = text.mid(dot + 1);
-    qint64 fen = whole * 100 + fraction.left(2).toLongLong();
-    if (fraction.at(2) >= QLatin1Char('5'))
-        ++fen;
-    return fen;
+    const double magnitude = std::fabs(amount);
+    if (magnitude < double(Money::maxExactUnits / Money::unitsPerOne))
+        return Money::fromDouble(magnitude, 2).units() / 100;
+    const double whole = std::trunc(magnitude);
+    return qint64(whole) * 100 + Money::fromDouble(magnitude - whole, 2).units() / 100;
 }
 
 QString layoutFile(QWidget* control, const QString& name, const QString& folder)
@@ -107,11 +107,10 @@ bool UiHelper::FocusNext(QWidget* control)
     return false;
 }
 
-QString UiHelper::AmountInWords(double amount)
+namespace {
+
+QString wordsOfFen(qint64 fen, bool negative)
 {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e16)
-        return QString();
-    const qint64 fen = fenOf(amount);
     const qint64 yuan = fen / 100;
     const int jiao = int(fen / 10 % 10);
     const int cent = int(fen % 10);
@@ -126,13 +125,29 @@ QString UiHelper::AmountInWords(double amount)
             out += kDigits[0];
         out += cent > 0 ? kDigits[cent] + QStringLiteral("分") : QStringLiteral("整");
     }
-    return amount < 0 && fen > 0 ? QStringLiteral("负") + out : out;
+    return negative && fen > 0 ? QStringLiteral("负") + out : out;
+}
+
+} // namespace
+
+QString UiHelper::AmountInWords(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e16)
+        return QString();
+    return wordsOfFen(fenOf(amount), amount < 0);
+}
+
+QString UiHelper::AmountInWords(Money amount)
+{
+    return wordsOfFen(amount.abs().rounded(2).units() / 100, amount < Money());
 }
 
 QString UiHelper::AmountInWords(const QVariant& amount)
 {
     if (amount.isNull())
         return QString();
+    if (amount.metaType() == QMetaType::fromType<Money>())
+        return AmountInWords(amount.value<Money>());
     if (amount.typeId() == QMetaType::QString) {
         QString text = amount.toString().trimmed();
         text.remove(QLatin1Char(','));

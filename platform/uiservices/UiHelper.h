@@ -6,6 +6,7 @@
 
 #include "FilterCriterion.h"
 #include "FilterField.h"
+#include "Money.h"
 
 class QWidget;
 
@@ -25,6 +26,7 @@ public:
     // of 10^16 or more, and a value that is no finite number give the empty text.
     static QString AmountInWords(double amount);
     static QString AmountInWords(const QVariant& amount);
+    static QString AmountInWords(Money amount);
 
     // The find dialog, shown modally over `owner` with `text` filled in; the text the user
     // confirmed replaces it. False when the user cancelled (text unchanged).

@@ -290,7 +290,7 @@ bool PGD_Add::showDocument(const Recordset& rs)
 void PGD_Add::fillLine(int row, const Recordset& rs)
 {
     m_grid->SetCell(row, ColCode, fieldText(rs, QStringLiteral("物品编码")),
-                    QString::number(qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("汽修明细ID"))))));
+                    QString::number(ValueConverter::ToId(rs.Fields(QStringLiteral("汽修明细ID")))));
     m_grid->SetCell(row, ColName, fieldText(rs, QStringLiteral("物品名称")), fieldText(rs, QStringLiteral("产品ID")));
     m_grid->SetCell(row, ColCraft, fieldText(rs, QStringLiteral("规格")));
     for (const auto& [col, field] : {std::pair{int(ColQuantity), "数量"}, std::pair{int(ColPrice), "单价"},
@@ -329,7 +329,7 @@ bool PGD_Add::loadLines(qint64 id, QString* error)
     QStringList ids;
     qint64 commission = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const qint64 line = qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("汽修明细ID"))));
+        const qint64 line = ValueConverter::ToId(rs.Fields(QStringLiteral("汽修明细ID")));
         if (m_multi != 1 || row < m_grid->FirstDataRow() || line != lastLine) {
             ++row;
             if (m_grid->Rows() <= row)
@@ -342,7 +342,7 @@ bool PGD_Add::loadLines(qint64 id, QString* error)
         }
         lastLine = line;
         names << fieldText(rs, QStringLiteral("姓名"));
-        ids << QString::number(qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("员工ID")))));
+        ids << QString::number(ValueConverter::ToId(rs.Fields(QStringLiteral("员工ID"))));
         commission += AmountText::unitsOf(fieldText(rs, QStringLiteral("提成金额")));
         m_grid->SetCell(row, ColEmployees, names.join(QLatin1Char(';')), ids.join(QLatin1Char(';')));
         // A commission stored as 0 shows what the ratio gives.
@@ -540,7 +540,8 @@ void PGD_Add::takeItem(int row, QObject* item)
 {
     if (!item || row < m_grid->FirstDataRow())
         return;
-    auto number = [item](const char* name) { return AmountText::unitsOf(ValueConverter::ToText(item->property(name))); };
+    // The picked line's amounts are Money and its quantity and rates Quantity: read exactly.
+    auto number = [item](const char* name) { return Money::fromVariant(item->property(name)).units(); };
     if (m_grid->Rows() <= row)
         m_grid->setRows(row + 1);
     m_grid->SetCell(row, ColName, ValueConverter::ToText(item->property("i项目名称")),

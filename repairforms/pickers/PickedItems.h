@@ -5,6 +5,9 @@
 
 #include <variant>
 
+#include "Money.h"
+#include "Quantity.h"
+
 // What the repair-order pickers hand back. A caller starts a pick with ResetPickedItems(), opens
 // one of the pickers (frmSelQxJs, frmSelQxLl, frmSelQxLlT) and, once it returns, reads the items
 // by position, 1 to Count(), in the order the picker's grid showed them. Nothing but the next
@@ -18,7 +21,7 @@ public:
     QString i车牌号码;
     QString i车主;
     int iProgID = 0;
-    int i单据ID = 0;
+    qint64 i单据ID = 0;
 
     QString key() const;
 };
@@ -34,13 +37,13 @@ public:
     QString i配件名称;
     QString i配件规格;
     QString i单位;
-    double i未领用数 = 0;
-    double i单价 = 0;
+    Quantity i未领用数;
+    Money i单价;
     QString i说明;
-    int i产品ID = 0;
-    int i单据明细ID = 0;
+    qint64 i产品ID = 0;
+    qint64 i单据明细ID = 0;
     int iProgID = 0;
-    int i单据ID = 0;
+    qint64 i单据ID = 0;
     QString i领料单号;
 
     // A line of a requisition carries no repair order's program: its key is the line alone.

@@ -502,5 +502,5 @@ double frmSelQx::cellNumber(int row, int col) const
 
 int frmSelQx::cellId(int row, int col) const
 {
-    return int(std::llround(cellNumber(row, col)));
+    return int(ValueConverter::ToId(m_grid->TextMatrix(row, col)));
 }

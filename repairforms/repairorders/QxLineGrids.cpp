@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "AmountText.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "EditTextRules.h"
@@ -112,7 +111,7 @@ void QxLineGrids::tabClicked(VsTab* tab)
 qint64 QxLineGrids::headerId(int box) const
 {
     const jqTxt_S* header = m_form->headerBox(box);
-    return header ? qint64(ValueConverter::ToDouble(header->Value())) : 0;
+    return header ? ValueConverter::ToId(header->Value()) : 0;
 }
 
 // --- loading and saving -------------------------------------------------------------------------
@@ -161,13 +160,18 @@ void QxLineGrids::clear()
     sumUp();
 }
 
+Money QxLineGrids::total() const
+{
+    Money sum;
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        sum += QxLines::payableTotal(m_grids[kind], kind);
+    return sum;
+}
+
 void QxLineGrids::sumUp()
 {
-    qint64 total = 0;
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        total += QxLines::payableTotal(m_grids[kind], kind);
     if (jqTxt_S* box = m_form->headerBox(TotalBox))
-        box->setText(AmountText::text(total));
+        box->setText(total().text());
 }
 
 // --- product lookups ----------------------------------------------------------------------------
@@ -269,7 +273,7 @@ bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text
     if (!QxLines::editedOf(kind, col, &edited) || edited == QxLineMath::Edited::Nature)
         return false;
     QxLineMath::Line line = QxLines::lineAt(m_grids[kind], kind, row);
-    QxLineMath::valueOf(line, edited) = text;
+    QxLineMath::setValue(line, edited, text);
     if (QxLineMath::recompute(line, edited, QxLines::columnsOf(kind).nature >= 0) && totalFitsWith(kind, row, line))
         return false;
     m_grids[kind]->RefuseEdit();
@@ -278,12 +282,7 @@ bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text
 
 bool QxLineGrids::totalFitsWith(int kind, int row, const QxLineMath::Line& line) const
 {
-    Money total;
-    for (int k = 0; k < QxLines::KindCount; ++k)
-        total += Money::fromUnits(QxLines::payableTotal(m_grids[k], k));
-    total -= Money::leadingNumber(QxLines::lineAt(m_grids[kind], kind, row).payable);
-    total += Money::leadingNumber(line.payable);
-    return total.fits();
+    return (total() - QxLines::lineAt(m_grids[kind], kind, row).payable + line.payable).fits();
 }
 
 bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
@@ -293,13 +292,13 @@ bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
     qint64 price = 0;
     if (SystemObject* system = m_form->formSystem()) {
         price = QxPrice::fetchCpPrice(*system->Database(), m_form->formPriceMode(), m_form->formProgram(),
-                                      headerId(OwnerBox), qint64(ValueConverter::ToDouble(product->property("l产品ID"))),
+                                      headerId(OwnerBox), ValueConverter::ToId(product->property("l产品ID")),
                                       &error);
     }
     if (!error.isEmpty())
         DialogService::MsgBox(QStringLiteral("FetchCpPrice:") + error, DialogService::Critical, QStringLiteral("提示:"));
     QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
-    if (!QxLineMath::fillFromPrice(line, price) || !totalFitsWith(kind, row, line)) {
+    if (!QxLineMath::fillFromPrice(line, Money::fromUnits(price)) || !totalFitsWith(kind, row, line)) {
         grid->RefuseEdit(QxLines::columnsOf(kind).quantity);
         return false;
     }
@@ -332,7 +331,7 @@ void QxLineGrids::cellEdited(int kind, int row, int col)
 
 void QxLineGrids::onRowDeleting(int kind, int row, bool* allow)
 {
-    const qint64 lineId = qint64(ValueConverter::ToDouble(m_grids[kind]->CellValue(row, QxLines::columnsOf(kind).lineId)));
+    const qint64 lineId = ValueConverter::ToId(m_grids[kind]->CellValue(row, QxLines::columnsOf(kind).lineId));
     *allow = lineId <= 0 || m_form->mayRemoveLine(lineId);
     if (*allow && lineId > 0)
         m_form->lineWasRemoved(lineId);
@@ -371,14 +370,14 @@ void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
     jqGrid* grid = m_grids[QxLines::Items];
     const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
-        if (ValueConverter::ToDouble(grid->CellValue(row, c.plan)) > 0)
+        if (ValueConverter::ToId(grid->CellValue(row, c.plan)) > 0)
             grid->SetCell(row, c.plan, QString());
     }
     Database& db = *system->Database();
-    const qint64 due = qint64(ValueConverter::ToDouble(
+    const qint64 due = ValueConverter::ToId(
         db.Command(QStringLiteral("select id from pdmcar_by where 车牌ID=:car and sign=0 order by id"))
             .bind(QStringLiteral("car"), vehicleId)
-            .Scalar()));
+            .Scalar());
     if (!db.Errors().isEmpty()) {
         DialogService::MsgBox(QStringLiteral("LoadDataBy::") + db.Errors().Description(), DialogService::OKOnly);
         return;
@@ -410,24 +409,24 @@ void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
         return;
     }
     for (; !rs.Eof(); rs.MoveNext()) {
-        const qint64 product = qint64(ValueConverter::ToDouble(rs.Fields(QStringLiteral("产品ID"))));
+        const qint64 product = ValueConverter::ToId(rs.Fields(QStringLiteral("产品ID")));
         const QString plan = ValueConverter::ToText(rs.Fields(5));
         int at = -1;
         for (int row = grid->FirstDataRow(); row < grid->Rows() && at < 0; ++row) {
-            if (QxLines::isLine(grid, row) && qint64(ValueConverter::ToDouble(grid->CellValue(row, c.code, false))) == product)
+            if (QxLines::isLine(grid, row) && ValueConverter::ToId(grid->CellValue(row, c.code, false)) == product)
                 at = row;
         }
         if (at < 0) {
             at = QxLines::emptyRow(grid, grid->FirstDataRow());
-            const QString price = AmountText::text(AmountText::unitsOf(ValueConverter::ToText(rs.Fields(QStringLiteral("参考零售价")))));
+            const Money price = Money::fromVariant(rs.Fields(QStringLiteral("参考零售价")));
             grid->SetCell(at, c.code, ValueConverter::ToText(rs.Fields(QStringLiteral("物品编码"))), product);
             grid->SetCell(at, c.name, ValueConverter::ToText(rs.Fields(QStringLiteral("物品名称"))));
             grid->SetCell(at, c.variant, ValueConverter::ToText(rs.Fields(QStringLiteral("规格"))));
             grid->SetCell(at, c.quantity, QStringLiteral("1"));
-            grid->SetCell(at, c.price, price);
-            grid->SetCell(at, c.amount, price);
+            grid->SetAmount(at, c.price, price);
+            grid->SetAmount(at, c.amount, price);
             grid->SetCell(at, c.percent, QStringLiteral("100"));
-            grid->SetCell(at, c.payable, price);
+            grid->SetAmount(at, c.payable, price);
             grid->SetCell(at, c.nature, RepairNature);
         }
         grid->SetCell(at, c.plan, plan);

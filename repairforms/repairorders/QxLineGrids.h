@@ -46,6 +46,8 @@ public:
     bool loadQuotation(Database& db, qint64 quotationId, QString* error);
     bool save(Database& db, RecordHelper& records, qint64 documentId, QString* error);
     void clear();
+    // The order's total: the lines' payable amounts, added exactly.
+    Money total() const;
     // SumHJ: the payable sum into the total box.
     void sumUp();
 

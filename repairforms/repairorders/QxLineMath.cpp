@@ -1,56 +1,38 @@
 #include "QxLineMath.h"
 
-#include "Money.h"
-
-#include <optional>
-
 namespace {
 
-constexpr qint64 kUnitsPerOne = 10000;
-constexpr qint64 kCent = 100;  // 0.01 in ten-thousandths
+using Checked = std::optional<Money>;
 
-__int128 divideRounded128(__int128 numerator, __int128 denominator)
+// A unit price or a percentage worked backwards is kept to two decimals, as "##0.##" shows it.
+constexpr int kBackwardsDecimals = 2;
+const Quantity Hundred = Quantity::whole(100);
+
+bool fits(const QxLineMath::Line& line)
 {
-    if (denominator == 0)
-        return 0;
-    const bool negative = (numerator < 0) != (denominator < 0);
-    if (numerator < 0)
-        numerator = -numerator;
-    if (denominator < 0)
-        denominator = -denominator;
-    const __int128 result = (numerator + denominator / 2) / denominator;
-    return negative ? -result : result;
+    return line.quantity.fits() && line.price.fits() && line.amount.fits() && line.percent.fits()
+           && line.payable.fits();
 }
 
-// a × factor / b rounded to two decimals, in ten-thousandths.
-__int128 scaledQuotient2(qint64 a, qint64 factor, qint64 b)
+std::optional<Quantity> percentageOf(Money payable, Money amount)
 {
-    if (b == 0)
-        return 0;
-    return divideRounded128(__int128(a) * factor * kUnitsPerOne, __int128(b) * kCent) * kCent;
+    return payable.percentOf(amount, kBackwardsDecimals);
 }
 
 } // namespace
 
 namespace QxLineMath {
 
-QString& valueOf(Line& line, Edited edited)
+void setValue(Line& line, Edited edited, QStringView text)
 {
     switch (edited) {
-    case Edited::Quantity:
-        return line.quantity;
-    case Edited::Price:
-        return line.price;
-    case Edited::Amount:
-        return line.amount;
-    case Edited::Percent:
-        return line.percent;
-    case Edited::Payable:
-        return line.payable;
-    case Edited::Nature:
-        break;
+    case Edited::Quantity: line.quantity = Quantity::leadingNumber(text); break;
+    case Edited::Price: line.price = Money::leadingNumber(text); break;
+    case Edited::Amount: line.amount = Money::leadingNumber(text); break;
+    case Edited::Percent: line.percent = Quantity::leadingNumber(text); break;
+    case Edited::Payable: line.payable = Money::leadingNumber(text); break;
+    case Edited::Nature: line.nature = text.toString(); break;
     }
-    return line.nature;
 }
 
 bool isWarranty(const QString& nature)
@@ -59,135 +41,102 @@ bool isWarranty(const QString& nature)
     return n == QStringLiteral("三包") || n == QStringLiteral("索赔");
 }
 
-namespace {
-
-using Checked = std::optional<Money>;
-
-// The line's numbers as Money; empty when one of them does not fit.
-struct Numbers
-{
-    Money q, u, a, p, v;
-};
-
-std::optional<Numbers> numbersOf(const Line& line)
-{
-    const Numbers n{Money::leadingNumber(line.quantity), Money::leadingNumber(line.price),
-                    Money::leadingNumber(line.amount), Money::leadingNumber(line.percent),
-                    Money::leadingNumber(line.payable)};
-    for (Money m : {n.q, n.u, n.a, n.p, n.v})
-        if (!m.fits())
-            return std::nullopt;
-    return n;
-}
-
-QString text(Money m)
-{
-    return m.text();
-}
-
-// a × factor / b to two decimals, as a price or a percentage worked out backwards; empty when it
-// does not fit.
-Checked backwards(Money a, qint64 factor, Money b)
-{
-    const __int128 units = scaledQuotient2(a.units(), factor, b.units());
-    if (units > Money::maxExactUnits || units < -Money::maxExactUnits)
-        return std::nullopt;
-    return Money::fromUnits(qint64(units));
-}
-
-const Money Hundred = Money::fromUnits(100 * kUnitsPerOne);
-
-} // namespace
-
 bool recompute(Line& line, Edited edited, bool hasNature)
 {
+    using E = Edited;
     const bool warranty = hasNature && isWarranty(line.nature);
-    const std::optional<Numbers> numbers = numbersOf(line);
-    if (!numbers)
+    if (!fits(line))
         return false;
-    auto [q, u, a, p, v] = *numbers;
     Line out = line;
     switch (edited) {
-    case Edited::Quantity:
-    case Edited::Price: {
-        const Checked amount = q.times(u);
-        const Checked payable = amount ? amount->times(p, 100) : std::nullopt;
+    case E::Quantity:
+    case E::Price: {
+        const Checked amount = out.price.times(out.quantity);
+        const Checked payable = amount ? amount->atPercent(out.percent) : std::nullopt;
         if (!payable)
             return false;
-        out.quantity = text(q);
-        out.price = text(u);
-        out.amount = text(*amount);
-        out.payable = text(*payable);
+        out.amount = *amount;
+        out.payable = *payable;
+        for (E e : {E::Quantity, E::Price, E::Amount, E::Payable})
+            out.markWritten(e);
         break;
     }
-    case Edited::Amount: {
-        const Checked payable = a.times(p, 100);
-        const Checked price = q.isZero() ? u : backwards(a, 1, q);
+    case E::Amount: {
+        const Checked payable = out.amount.atPercent(out.percent);
+        const Checked price = out.quantity.isZero() ? out.price : out.amount.per(out.quantity, kBackwardsDecimals);
         if (!payable || !price)
             return false;
-        out.amount = text(a);
-        if (!q.isZero())
-            out.price = text(*price);
-        out.payable = text(*payable);
+        out.price = *price;
+        out.payable = *payable;
+        out.markWritten(E::Amount);
+        if (!out.quantity.isZero())
+            out.markWritten(E::Price);
+        out.markWritten(E::Payable);
         break;
     }
-    case Edited::Percent: {
+    case E::Percent: {
         if (warranty)
-            p = Money();
-        const Checked payable = a.times(p, 100);
+            out.percent = Quantity();
+        const Checked payable = out.amount.atPercent(out.percent);
         if (!payable)
             return false;
-        out.percent = text(p);
-        out.payable = text(*payable);
+        out.payable = *payable;
+        out.markWritten(E::Percent);
+        out.markWritten(E::Payable);
         break;
     }
-    case Edited::Payable:
+    case E::Payable:
         if (warranty)
-            v = Money();
-        out.payable = text(v);
-        if (!a.isZero()) {
-            const Checked percent = backwards(v, 100, a);
+            out.payable = Money();
+        out.markWritten(E::Payable);
+        if (!out.amount.isZero()) {
+            const std::optional<Quantity> percent = percentageOf(out.payable, out.amount);
             if (!percent)
                 return false;
-            out.percent = text(*percent);
+            out.percent = *percent;
+            out.markWritten(E::Percent);
         }
         break;
-    case Edited::Nature:
+    case E::Nature:
         if (!hasNature)
             break;
         if (warranty) {
-            out.percent = text(Money());
-            out.payable = text(Money());
-        } else if (p.isZero()) {
-            out.percent = text(Hundred);
-            out.payable = text(a);
+            out.percent = Quantity();
+            out.payable = Money();
+        } else if (out.percent.isZero()) {
+            out.percent = Hundred;
+            out.payable = out.amount;
+        } else {
+            break;
         }
+        out.markWritten(E::Percent);
+        out.markWritten(E::Payable);
         break;
     }
     line = out;
     return true;
 }
 
-bool fillFromPrice(Line& line, qint64 priceUnits)
+bool fillFromPrice(Line& line, Money price)
 {
-    Money q = Money::leadingNumber(line.quantity);
-    Money p = Money::leadingNumber(line.percent);
-    const Money price = Money::fromUnits(priceUnits);
-    if (q <= Money())
-        q = Money::fromUnits(kUnitsPerOne);
-    if (p <= Money())
-        p = Hundred;
-    if (!q.fits() || !p.fits() || !price.fits())
+    using E = Edited;
+    Line out = line;
+    if (out.quantity <= Quantity())
+        out.quantity = Quantity::whole(1);
+    if (out.percent <= Quantity())
+        out.percent = Hundred;
+    out.price = price;
+    if (!out.quantity.fits() || !out.percent.fits() || !price.fits())
         return false;
-    const Checked amount = q.times(price);
-    const Checked payable = amount ? amount->times(p, 100) : std::nullopt;
+    const Checked amount = price.times(out.quantity);
+    const Checked payable = amount ? amount->atPercent(out.percent) : std::nullopt;
     if (!payable)
         return false;
-    line.quantity = text(q);
-    line.price = text(price);
-    line.percent = text(p);
-    line.amount = text(*amount);
-    line.payable = text(*payable);
+    out.amount = *amount;
+    out.payable = *payable;
+    for (E e : {E::Quantity, E::Price, E::Amount, E::Percent, E::Payable})
+        out.markWritten(e);
+    line = out;
     return true;
 }
 
@@ -204,17 +153,17 @@ std::optional<qint64> unitsOf(Checked m)
 
 std::optional<qint64> times(qint64 a, qint64 b)
 {
-    return unitsOf(Money::fromUnits(a).times(Money::fromUnits(b)));
+    return unitsOf(Money::fromUnits(b).times(Quantity::fromUnits(a)));
 }
 
 std::optional<qint64> percentOf(qint64 amount, qint64 percent)
 {
-    return unitsOf(Money::fromUnits(amount).times(Money::fromUnits(percent), 100));
+    return unitsOf(Money::fromUnits(amount).atPercent(Quantity::fromUnits(percent)));
 }
 
 std::optional<qint64> quotient2(qint64 a, qint64 b)
 {
-    return unitsOf(backwards(Money::fromUnits(a), 1, Money::fromUnits(b)));
+    return unitsOf(Money::fromUnits(a).per(Quantity::fromUnits(b), kBackwardsDecimals));
 }
 
 }

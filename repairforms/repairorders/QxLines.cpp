@@ -4,10 +4,11 @@
 #include <QObject>
 #include <QStringList>
 
-#include "AmountText.h"
 #include "CardFormSave.h"
 #include "Database.h"
 #include "GridColumnSetup.h"
+#include "Money.h"
+#include "Quantity.h"
 #include "Recordset.h"
 #include "RowWriter.h"
 #include "SqlCommand.h"
@@ -39,9 +40,15 @@ const char* const CodeErrors[QxLines::KindCount] = {
 constexpr int NumberType = 5;
 constexpr int BooleanType = 11;
 
+// A quantity or a percentage as its cell and the statements hold it: plain decimal text.
 QString numberText(const QVariant& value)
 {
-    return AmountText::text(AmountText::unitsOf(ValueConverter::ToText(value)));
+    return Quantity::fromVariant(value).text();
+}
+
+QString idText(const QVariant& value)
+{
+    return QString::number(ValueConverter::ToId(value));
 }
 
 QString cell(const jqGrid* grid, int row, int col)
@@ -76,6 +83,17 @@ SavedLines savedLines(int kind)
     return lines;
 }
 
+void put(jqGrid* grid, int row, int col, Money amount)
+{
+    if (col >= 0)
+        grid->SetAmount(row, col, amount);
+}
+
+Money amountAt(const jqGrid* grid, int row, int col)
+{
+    return col < 0 ? Money() : grid->Amount(row, col);
+}
+
 } // namespace
 
 namespace QxLines {
@@ -95,7 +113,7 @@ qint64 colorSetting(const SystemObject* system, const char* setting)
     const QString text = system ? ValueConverter::ToText(system->Setting(QString::fromLatin1(setting),
                                                                          QStringLiteral("system")).Value()).trimmed()
                                 : QString();
-    return text.isEmpty() ? -1 : qint64(ValueConverter::ToDouble(text));
+    return text.isEmpty() ? -1 : ValueConverter::ToId(text);
 }
 
 const Columns& columnsOf(int kind)
@@ -209,15 +227,16 @@ bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qi
         const int row = next[kind]++;
         auto text = [&](LineColumn column) { return ValueConverter::ToText(rs.value(i, column)); };
         auto number = [&](LineColumn column) { return numberText(rs.value(i, column)); };
-        grid->SetCell(row, c.code, text(Code), qint64(ValueConverter::ToDouble(rs.value(i, Product))));
+        auto money = [&](LineColumn column) { return Money::fromVariant(rs.value(i, column)); };
+        grid->SetCell(row, c.code, text(Code), ValueConverter::ToId(rs.value(i, Product)));
         put(grid, row, c.name, text(Name));
         put(grid, row, c.variant, text(Variant));
         put(grid, row, c.unit, text(Unit));
         put(grid, row, c.quantity, number(Quantity));
-        put(grid, row, c.price, number(Price));
-        put(grid, row, c.amount, number(Amount));
+        put(grid, row, c.price, money(Price));
+        put(grid, row, c.amount, money(Amount));
         put(grid, row, c.percent, number(Percent));
-        put(grid, row, c.payable, number(Payable));
+        put(grid, row, c.payable, money(Payable));
         put(grid, row, c.nature, text(Nature));
         put(grid, row, c.remark, text(Remark));
         if (kind == Items) {
@@ -225,9 +244,9 @@ bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qi
                                                                                           : QStringLiteral("0"));
             const QDateTime day = ValueConverter::toDateTime(rs.value(i, MaintainDay));
             put(grid, row, c.maintainDate, day.isValid() ? day.date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
-            put(grid, row, c.plan, number(Plan));
+            put(grid, row, c.plan, idText(rs.value(i, Plan)));
         }
-        put(grid, row, c.lineId, withKeys ? number(LineKey) : QString());
+        put(grid, row, c.lineId, withKeys ? idText(rs.value(i, LineKey)) : QString());
     }
     for (int kind = 0; kind < KindCount; ++kind)
         grids[kind]->setRedraw(true);
@@ -239,7 +258,7 @@ int newLineCount(const jqGrid* grid, int kind)
     const int keyColumn = columnsOf(kind).lineId;
     int count = 0;
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
-        if (isLine(grid, row) && qint64(ValueConverter::ToDouble(cell(grid, row, keyColumn))) <= 0)
+        if (isLine(grid, row) && ValueConverter::ToId(cell(grid, row, keyColumn)) <= 0)
             ++count;
     }
     return count;
@@ -286,30 +305,42 @@ bool isLine(const jqGrid* grid, int row)
     return !grid->CellValue(row, 1).toString().trimmed().isEmpty();
 }
 
-qint64 payableTotal(const jqGrid* grid, int kind)
+Money payableTotal(const jqGrid* grid, int kind)
 {
     const int col = columnsOf(kind).payable;
-    qint64 total = 0;
+    Money total;
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row)
-        total += AmountText::unitsOf(cell(grid, row, col));
+        total += amountAt(grid, row, col);
     return total;
 }
 
 QxLineMath::Line lineAt(const jqGrid* grid, int kind, int row)
 {
     const Columns& c = columnsOf(kind);
-    return {cell(grid, row, c.quantity), cell(grid, row, c.price),   cell(grid, row, c.amount),
-            cell(grid, row, c.percent),  cell(grid, row, c.payable), cell(grid, row, c.nature)};
+    QxLineMath::Line line;
+    line.quantity = Quantity::leadingNumber(cell(grid, row, c.quantity));
+    line.price = amountAt(grid, row, c.price);
+    line.amount = amountAt(grid, row, c.amount);
+    line.percent = Quantity::leadingNumber(cell(grid, row, c.percent));
+    line.payable = amountAt(grid, row, c.payable);
+    line.nature = cell(grid, row, c.nature);
+    return line;
 }
 
 void setLine(jqGrid* grid, int kind, int row, const QxLineMath::Line& line)
 {
+    using E = QxLineMath::Edited;
     const Columns& c = columnsOf(kind);
-    put(grid, row, c.quantity, line.quantity);
-    put(grid, row, c.price, line.price);
-    put(grid, row, c.amount, line.amount);
-    put(grid, row, c.percent, line.percent);
-    put(grid, row, c.payable, line.payable);
+    if (line.wrote(E::Quantity))
+        put(grid, row, c.quantity, line.quantity.text());
+    if (line.wrote(E::Price))
+        put(grid, row, c.price, line.price);
+    if (line.wrote(E::Amount))
+        put(grid, row, c.amount, line.amount);
+    if (line.wrote(E::Percent))
+        put(grid, row, c.percent, line.percent.text());
+    if (line.wrote(E::Payable))
+        put(grid, row, c.payable, line.payable);
     put(grid, row, c.nature, line.nature);
 }
 

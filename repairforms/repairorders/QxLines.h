@@ -70,10 +70,13 @@ bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64*
 const SavedLines& savedLinesOf(int kind);
 
 bool isLine(const jqGrid* grid, int row);
-// The sum of the payable column over the lines, in ten-thousandths.
-qint64 payableTotal(const jqGrid* grid, int kind);
+// The sum of the payable column over the lines: the amounts the cells hold, added exactly.
+Money payableTotal(const jqGrid* grid, int kind);
 
+// The line's values from its cells: the money cells' amounts, the quantity and percentage by
+// the numbers their texts start with (a blank cell is 0).
 QxLineMath::Line lineAt(const jqGrid* grid, int kind, int row);
+// Writes the values the line says were worked out (money cells keep their Money), and the nature.
 void setLine(jqGrid* grid, int kind, int row, const QxLineMath::Line& line);
 // What an edited column means for the amounts; false for a column that changes none.
 bool editedOf(int kind, int col, QxLineMath::Edited* edited);

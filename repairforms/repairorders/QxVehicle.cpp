@@ -35,7 +35,7 @@ QString text(const Recordset& rs, const char* field)
 
 qint64 number(const Recordset& rs, const char* field)
 {
-    return qint64(ValueConverter::ToDouble(rs.Fields(QString::fromUtf8(field))));
+    return ValueConverter::ToId(rs.Fields(QString::fromUtf8(field)));
 }
 
 // The member card's serial number that a typed text stands for; -1 for a text whose number is 0,
@@ -85,9 +85,9 @@ bool memberOf(Database& db, qint64 ownerId, Member* member, QString* error)
 
 bool ownerOf(Database& db, qint64 vehicleId, qint64* ownerId, QString* error)
 {
-    *ownerId = qint64(ValueConverter::ToDouble(db.Command(QStringLiteral("select 往来ID from pdmcar where ID=:car"))
+    *ownerId = ValueConverter::ToId(db.Command(QStringLiteral("select 往来ID from pdmcar where ID=:car"))
                                                    .bind(QStringLiteral("car"), vehicleId)
-                                                   .Scalar()));
+                                                   .Scalar());
     return !failed(db, error);
 }
 

@@ -67,7 +67,7 @@ const BoxInfo Boxes[] = {
     {QxBox::RepairType, "维修类型:", "维修类型", "", BoxKind::Dictionary, "维修类型", "维修类型", Trimmed},
     {QxBox::Nature, "单据性质:", "性质", "", BoxKind::OwnLookup, "", "性质", Trimmed},
     {QxBox::Remark, "备注", "备注", "", BoxKind::Plain, "", "备注", Trimmed},
-    {QxBox::Total, "合计费用:", "费用合计", "", BoxKind::Plain, "", "费用合计", SavedColumn::Money},
+    {QxBox::Total, "合计费用:", "费用合计", "", BoxKind::Plain, "", "", NotSaved},
     {QxBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, "", "制单日期", SavedColumn::Date},
     {QxBox::Maker, "制单人", "制单人", "", BoxKind::Plain, "", "制单人", Trimmed},
     {QxBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, "", "", NotSaved},
@@ -464,7 +464,10 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
 
 void Qx_Add::addRecordValues(RowValues& values, qint64, bool isNew)
 {
-    values.set(QStringLiteral("车牌ID"), m_savedVehicle).set(QStringLiteral("客户ID"), m_savedOwner);
+    // The total is the lines' sum, never the text its box shows.
+    values.set(QStringLiteral("车牌ID"), m_savedVehicle)
+        .set(QStringLiteral("客户ID"), m_savedOwner)
+        .set(QStringLiteral("费用合计"), m_lines->total());
     if (!isNew)
         return;
     values.set(QStringLiteral("progid"), progId())

@@ -297,7 +297,7 @@ void Qx_S::dispatch()
     const int program = sisterProgram(QStringLiteral("pgprogid"));
     ParameterCollection parameters;
     parameters.Add(QStringLiteral("lProgID"), progId());
-    parameters.Add(QStringLiteral("lQxID"), double(id));
+    parameters.Add(QStringLiteral("lQxID"), id);
     // A dispatch is keyed by its repair order: its lines name the order.
     const qint64 dispatched =
         ofOrder(QStringLiteral("SELECT 汽修ID FROM qxdjmxpg WHERE 汽修ID = :id"), id);
@@ -327,12 +327,12 @@ void Qx_S::requisition()
             refuse(QStringLiteral("没有领料单，该委托单已经结算，不能补填领料单!"));
             return;
         }
-        parameters.Add(QStringLiteral("QXID"), double(id));
+        parameters.Add(QStringLiteral("QXID"), id);
         openNew(program, &parameters);
         return;
     }
     parameters.Add(QStringLiteral("PL"), 1);
-    parameters.Add(QStringLiteral("QXID"), double(id));
+    parameters.Add(QStringLiteral("QXID"), id);
     openDocument(program, existing, &parameters);
 }
 
@@ -345,7 +345,7 @@ void Qx_S::settle()
     const qint64 existing = ofOrder(QStringLiteral("SELECT 单据ID FROM qxjs WHERE 汽修ID = :id"), id);
     if (existing < 1) {
         ParameterCollection parameters;
-        parameters.Add(QStringLiteral("QXID"), double(id));
+        parameters.Add(QStringLiteral("QXID"), id);
         openNew(program, &parameters);
         return;
     }

@@ -18,6 +18,8 @@
 #include "SearchBinding.h"
 #include "SearchBox.h"
 #include "SearchField.h"
+#include "Money.h"
+#include "Quantity.h"
 #include "SelQxXM.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
@@ -151,10 +153,10 @@ TEST_P(SelQxXMTest, AChoiceHandsTheCurrentLineBackByName)
     ASSERT_TRUE(record);
     const QVariantMap expected{
         {QStringLiteral("i项目编号"), QStringLiteral("XM02")}, {QStringLiteral("i项目名称"), QStringLiteral("四轮定位")},
-        {QStringLiteral("i工艺"), QStringLiteral("电脑")},    {QStringLiteral("i数量"), 1.0},
-        {QStringLiteral("i单价"), 120.0},                     {QStringLiteral("i折扣率"), 0.85},
-        {QStringLiteral("i金额"), 102.0},                     {QStringLiteral("i性质"), QStringLiteral("维修")},
-        {QStringLiteral("i提成比例"), 5.0},                   {QStringLiteral("i产品ID"), 2},
+        {QStringLiteral("i工艺"), QStringLiteral("电脑")},    {QStringLiteral("i数量"), QVariant::fromValue(Quantity::whole(1))},
+        {QStringLiteral("i单价"), Money(120.0).toVariant()}, {QStringLiteral("i折扣率"), QVariant::fromValue(Quantity::fromUnits(8500))},
+        {QStringLiteral("i金额"), Money(102.0).toVariant()}, {QStringLiteral("i性质"), QStringLiteral("维修")},
+        {QStringLiteral("i提成比例"), QVariant::fromValue(Quantity::whole(5))}, {QStringLiteral("i产品ID"), 2},
         {QStringLiteral("i单据明细ID"), 101},
     };
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)

@@ -132,11 +132,18 @@ QString plainNumber(double value)
     return s;
 }
 
-QString formatNumber(double value, const QString& format)
-{
-    if (format.trimmed().isEmpty())
-        return plainNumber(value);
+namespace {
 
+// The parts of a display format ("¥#,##0.00元"): its text around the number and the number's rules.
+struct NumberFormat
+{
+    QString prefix, suffix;
+    int minDec = 0, maxDec = 0, minInt = 1;
+    bool grouping = false;
+};
+
+NumberFormat numberFormatOf(const QString& format)
+{
     static const QString core = QStringLiteral("#0.,");
     qsizetype first = 0;
     while (first < format.size() && !core.contains(format.at(first)))
@@ -144,37 +151,34 @@ QString formatNumber(double value, const QString& format)
     qsizetype last = format.size();
     while (last > first && !core.contains(format.at(last - 1)))
         --last;
-    const QString prefix = format.left(first);
-    const QString suffix = format.mid(last);
     const QString pattern = format.mid(first, last - first);
-
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
     const QString intPart = point < 0 ? pattern : pattern.left(point);
     const QString decPart = point < 0 ? QString() : pattern.mid(point + 1);
-    const int minDec = int(decPart.count(QLatin1Char('0')));
-    const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
-    const int minInt = qMax(1, int(intPart.count(QLatin1Char('0'))));
-    const bool grouping = intPart.contains(QLatin1Char(','));
+    NumberFormat f;
+    f.prefix = format.left(first);
+    f.suffix = format.mid(last);
+    f.minDec = int(decPart.count(QLatin1Char('0')));
+    f.maxDec = f.minDec + int(decPart.count(QLatin1Char('#')));
+    f.minInt = qMax(1, int(intPart.count(QLatin1Char('0'))));
+    f.grouping = intPart.contains(QLatin1Char(','));
+    return f;
+}
 
-    // Half away from zero, as the forms' own rounding does; the nudge keeps 2.675 from becoming
-    // 2.67 through its binary representation.
-    const double scale = std::pow(10.0, maxDec);
-    double scaled = std::fabs(value) * scale;
-    scaled = std::round(scaled * (1.0 + 4 * std::numeric_limits<double>::epsilon()));
-    const bool negative = value < 0 && scaled != 0;
-
-    QString digits = QString::number(scaled / scale, 'f', maxDec);
+// `digits`: the magnitude already rounded to f.maxDec decimals, "123.40".
+QString laidOut(const NumberFormat& f, const QString& digits, bool negative)
+{
     QString whole = digits;
     QString frac;
-    if (maxDec > 0) {
+    if (f.maxDec > 0) {
         whole = digits.section(QLatin1Char('.'), 0, 0);
         frac = digits.section(QLatin1Char('.'), 1, 1);
-        while (frac.size() > minDec && frac.endsWith(QLatin1Char('0')))
+        while (frac.size() > f.minDec && frac.endsWith(QLatin1Char('0')))
             frac.chop(1);
     }
-    while (whole.size() < minInt)
+    while (whole.size() < f.minInt)
         whole.prepend(QLatin1Char('0'));
-    if (grouping) {
+    if (f.grouping) {
         for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
             whole.insert(i, QLatin1Char(','));
     }
@@ -183,7 +187,36 @@ QString formatNumber(double value, const QString& format)
         out += QLatin1Char('.') + frac;
     if (negative)
         out.prepend(QLatin1Char('-'));
-    return prefix + out + suffix;
+    return f.prefix + out + f.suffix;
+}
+
+} // namespace
+
+QString formatNumber(Money value, const QString& format)
+{
+    if (format.trimmed().isEmpty())
+        return value.text();
+    const NumberFormat f = numberFormatOf(format);
+    if (f.maxDec > Money::decimals)
+        return laidOut(f, value.abs().fixed(Money::decimals) + QString(f.maxDec - Money::decimals, QLatin1Char('0')),
+                       value < Money());
+    const Money shown = value.rounded(f.maxDec);
+    return laidOut(f, shown.abs().fixed(f.maxDec), shown < Money());
+}
+
+QString formatNumber(double value, const QString& format)
+{
+    if (format.trimmed().isEmpty())
+        return plainNumber(value);
+    const NumberFormat f = numberFormatOf(format);
+    // Amounts are rounded by Money, half away from zero on the decimal the double stands for;
+    // only a number past every amount, or shown with more decimals than an amount has, is laid
+    // out from its binary value.
+    const double limit = double(Money::maxExactUnits / Money::unitsPerOne) * 1000;
+    if (f.maxDec <= Money::decimals && std::isfinite(value) && std::fabs(value) < limit)
+        return formatNumber(Money::fromDouble(value, f.maxDec), format);
+    const QString digits = QString::number(std::fabs(value), 'f', f.maxDec);
+    return laidOut(f, digits, value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]"))));
 }
 
 QString formatDate(const QDateTime& value, const QString& format)

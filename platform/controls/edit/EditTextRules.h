@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "Money.h"
+
 // How the edit controls read, check and show typed text. Data types are the variant type codes
 // that the forms set on a box or a column (5 a double, 7 a date, 11 a Boolean ...).
 namespace EditTextRules {
@@ -56,6 +58,8 @@ QString plainNumber(double value);
 // '0' digits always show, '#' digits only when needed. The integer part keeps at least one digit
 // so that zero and fractions stay readable. An empty format gives the plain decimal text.
 QString formatNumber(double value, const QString& format);
+// An amount through the same formats, rounded by Money: how a money cell shows its value.
+QString formatNumber(Money value, const QString& format);
 
 // Shows a date through a format written the forms' way ("yyyy-mm-dd", "yyyy-mm-dd hh:nn").
 QString formatDate(const QDateTime& value, const QString& format);

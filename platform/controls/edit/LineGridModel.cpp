@@ -74,6 +74,30 @@ QVariant LineGridModel::value(int row, int col) const
     return inRange(row, col) ? at(row, col).value : QVariant();
 }
 
+Money LineGridModel::amount(int row, int col) const
+{
+    if (!inRange(row, col))
+        return Money();
+    const Cell& cell = at(row, col);
+    if (cell.value.metaType() == QMetaType::fromType<Money>())
+        return cell.value.value<Money>();
+    return Money::leadingNumber(toHalfWidth(cell.text));
+}
+
+void LineGridModel::setAmount(int row, int col, Money amount)
+{
+    setCell(row, col, amount.text(), amount.toVariant());
+}
+
+QString LineGridModel::shownText(int row, int col) const
+{
+    if (inRange(row, col) && at(row, col).value.metaType() == QMetaType::fromType<Money>()) {
+        const GridColumnSetup* setup = column(col);
+        return formatNumber(at(row, col).value.value<Money>(), setup ? setup->Format() : QString());
+    }
+    return displayText(col, text(row, col));
+}
+
 bool LineGridModel::unmatched(int row, int col) const
 {
     return inRange(row, col) && at(row, col).unmatched;
@@ -94,8 +118,13 @@ void LineGridModel::setText(int row, int col, const QString& text)
 {
     if (!inRange(row, col))
         return;
-    at(row, col).text = text;
-    at(row, col).unmatched = false;
+    Cell& cell = at(row, col);
+    cell.text = text;
+    cell.unmatched = false;
+    // An amount written as text replaces the amount the cell held; any other value (a code
+    // cell's id) stays bound under its new text.
+    if (cell.value.metaType() == QMetaType::fromType<Money>())
+        cell.value = QVariant();
     cellChanged(row, col);
 }
 
@@ -219,7 +248,13 @@ QString LineGridModel::displayText(int col, const QString& text) const
     }
     bool ok = false;
     const double number = parseNumber(text, &ok);
-    return ok ? formatNumber(number, setup->Format()) : text;
+    if (!ok)
+        return text;
+    // Typed digits are an exact decimal: shown as the amount they are, rounded once.
+    const QString digits = toHalfWidth(text).trimmed().remove(QLatin1Char(','));
+    if (const std::optional<Money> exact = Money::parseExact(digits))
+        return formatNumber(*exact, setup->Format());
+    return formatNumber(number, setup->Format());
 }
 
 QVariant LineGridModel::data(const QModelIndex& index, int role) const
@@ -231,7 +266,7 @@ QVariant LineGridModel::data(const QModelIndex& index, int role) const
     const GridColumnSetup* setup = column(col);
     switch (role) {
     case Qt::DisplayRole:
-        return isBoolean(col) ? QVariant() : QVariant(displayText(col, text(row, col)));
+        return isBoolean(col) ? QVariant() : QVariant(shownText(row, col));
     case Qt::EditRole:
         return text(row, col);
     case Qt::CheckStateRole:

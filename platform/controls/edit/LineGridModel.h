@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "Money.h"
+
 class GridColumnSetup;
 
 // The cells of a jqGrid: one flat vector of small cells (shown text, bound value, a refused-lookup
@@ -34,6 +36,13 @@ public:
     QString text(int row, int col) const;
     QVariant value(int row, int col) const;
     bool unmatched(int row, int col) const;
+    // A money cell keeps its amount as its value (its text the plain amount); the shown text is
+    // made from it by the column's format. amount reads such a cell, and any other by the number
+    // its text starts with.
+    Money amount(int row, int col) const;
+    void setAmount(int row, int col, Money amount);
+    // What the cell shows: an amount, a number or a date through the column's format.
+    QString shownText(int row, int col) const;
     void setCell(int row, int col, const QString& text, const QVariant& value, bool unmatched = false);
     void setText(int row, int col, const QString& text);
     // The first cell (in row order) whose lookup text was not found; false when there is none.

@@ -22,9 +22,14 @@ LineGridTotals::LineGridTotals(const LineGridModel* lines, QObject* parent)
 
 double LineGridTotals::sum(int col) const
 {
-    double total = 0;
+    return amountSum(col).toDouble();
+}
+
+Money LineGridTotals::amountSum(int col) const
+{
+    Money total;
     for (int row = 1; row < m_lines->gridRows(); ++row)
-        total += EditTextRules::leadingNumber(m_lines->text(row, col));
+        total += m_lines->amount(row, col);
     return total;
 }
 
@@ -34,7 +39,7 @@ QString LineGridTotals::totalText(int col) const
     if (!setup)
         return {};
     if (setup->ShowTotal())
-        return m_lines->displayText(col, EditTextRules::plainNumber(sum(col)));
+        return setup->Format().isEmpty() ? amountSum(col).text() : EditTextRules::formatNumber(amountSum(col), setup->Format());
     return col == 0 ? QStringLiteral("合计") : QString();
 }
 

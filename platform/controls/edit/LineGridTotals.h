@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include "Money.h"
+
 class LineGridModel;
 
 // The one-row totals line below a jqGrid's lines: the sum of each column marked ShowTotal, shown
@@ -14,7 +16,8 @@ class LineGridTotals : public QAbstractTableModel
 public:
     explicit LineGridTotals(const LineGridModel* lines, QObject* parent = nullptr);
 
-    // The sum over the data rows, each cell read by its leading number (0 when it has none).
+    // The sum over the data rows, each cell's amount (LineGridModel::amount) added exactly.
+    Money amountSum(int col) const;
     double sum(int col) const;
     QString totalText(int col) const;
     bool hasTotals() const;

@@ -325,6 +325,23 @@ double jqGrid::Sum(int col) const
     return m_totals->sum(col);
 }
 
+void jqGrid::SetAmount(int row, int col, Money amount)
+{
+    if (row == m_eventRow && col == m_eventCol)
+        ++m_eventCellWrites;
+    m_model->setAmount(row, col, amount);
+}
+
+Money jqGrid::Amount(int row, int col) const
+{
+    return m_model->amount(row, col);
+}
+
+Money jqGrid::AmountSum(int col) const
+{
+    return m_totals->amountSum(col);
+}
+
 QString jqGrid::TotalText(int col) const
 {
     return m_totals->totalText(col);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -92,6 +94,12 @@ public:
     Q_INVOKABLE void Clear();
     // The sum of a column over the lines, each cell read by its leading number.
     Q_INVOKABLE double Sum(int col) const;
+    // A money cell: its amount is its value (CellValue(row, col, false) holds the Money), the
+    // column's format makes its shown text. Amount reads any cell by its number.
+    void SetAmount(int row, int col, Money amount);
+    Money Amount(int row, int col) const;
+    // The sum of a column's amounts over the lines, exact.
+    Money AmountSum(int col) const;
     // What the totals row shows under a column.
     Q_INVOKABLE QString TotalText(int col) const;
 

@@ -8,6 +8,7 @@
 
 #include "Database.h"
 #include "Money.h"
+#include "Quantity.h"
 #include "TestDatabase.h"
 
 static void PrintTo(const Money& money, std::ostream* os)
@@ -335,3 +336,88 @@ TEST_P(MoneyDbTest, AmountsRoundTripExactlyOnBothBackends)
 GD_INSTANTIATE_DB_TEST(MoneyDbTest);
 
 }  // namespace
+
+// A price times a quantity, an amount at a rate, a unit price or a rate worked back, and shares:
+// each rounded once, half away from zero, at the decimals asked for, and refused when the result
+// is past what both backends keep exactly.
+TEST(Money, MultipliesSharesAndWorksBackRoundingOnce)
+{
+    enum Op { Times, AtPercent, Per, PercentOf, Shares };
+    const struct Row {
+        const char* what;
+        Op op;
+        const char* a;
+        const char* b;  // quantity, rate, whole, or the count of shares
+        int decimals;
+        std::vector<const char*> expected;  // empty: refused
+    } rows[] = {
+        {"price times quantity", Times, "12.345", "3", 4, {"37.035"}},
+        {"half a unit away from zero", Times, "0.0001", "0.5", 4, {"0.0001"}},
+        {"negative quantity, away from zero", Times, "0.0001", "-0.5", 4, {"-0.0001"}},
+        {"at two decimals", Times, "2.675", "1", 2, {"2.68"}},
+        {"negative at two decimals", Times, "-1.005", "1", 2, {"-1.01"}},
+        {"at no decimals", Times, "2.5", "1", 0, {"3"}},
+        {"negative at no decimals", Times, "-2.5", "1", 0, {"-3"}},
+        {"below half at no decimals", Times, "2.4999", "1", 0, {"2"}},
+        {"fractional quantity", Times, "80", "1.5", 2, {"120"}},
+        {"the largest amount kept exactly", Times, "99999999999.9999", "1", 4, {"99999999999.9999"}},
+        {"its negative", Times, "-99999999999.9999", "1", 4, {"-99999999999.9999"}},
+        {"rounding up past it", Times, "99999999999.9999", "1", 2, {}},
+        {"a product past it", Times, "1000000", "100000", 4, {}},
+        {"a discount", AtPercent, "37.5", "80", 4, {"30"}},
+        {"rounded once after the division", AtPercent, "0.0003", "50", 4, {"0.0002"}},
+        {"a commission at two decimals", AtPercent, "33.35", "10", 2, {"3.34"}},
+        {"a negative commission", AtPercent, "-33.35", "10", 2, {"-3.34"}},
+        {"a rate past the limit", AtPercent, "99999999999.9999", "200", 4, {}},
+        {"price worked back", Per, "100", "3", 2, {"33.33"}},
+        {"negative price worked back", Per, "-100", "3", 2, {"-33.33"}},
+        {"no quantity", Per, "100", "0", 2, {"0"}},
+        {"a tiny quantity past the limit", Per, "99999999999", "0.0001", 2, {}},
+        {"rate worked back", PercentOf, "20", "30", 2, {"66.67"}},
+        {"rate of no whole", PercentOf, "20", "0", 2, {"0"}},
+        {"100 among three", Shares, "100", "3", 2, {"33.33", "33.33", "33.34"}},
+        {"-100 among three", Shares, "-100", "3", 2, {"-33.33", "-33.33", "-33.34"}},
+        {"among two at no decimals", Shares, "5", "2", 0, {"3", "2"}},
+        {"at four decimals", Shares, "1", "3", 4, {"0.3333", "0.3333", "0.3334"}},
+        {"the remainder rounded too", Shares, "0.0105", "1", 2, {"0.01"}},
+        {"none", Shares, "100", "0", 2, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Money a = amount(row.a);
+        const Quantity b = Quantity::parse(QString::fromLatin1(row.b)).value_or(Quantity());
+        std::vector<Money> got;
+        auto keep = [&](std::optional<Money> m) {
+            if (m)
+                got.push_back(*m);
+        };
+        switch (row.op) {
+        case Times: keep(a.times(b, row.decimals)); break;
+        case AtPercent: keep(a.atPercent(b, row.decimals)); break;
+        case Per: keep(a.per(b, row.decimals)); break;
+        case PercentOf:
+            if (const std::optional<Quantity> rate = a.percentOf(amount(row.b), row.decimals))
+                got.push_back(Money::fromUnits(rate->units()));
+            break;
+        case Shares:
+            for (Money share : a.shares(int(b.units() / Quantity::unitsPerOne), row.decimals))
+                got.push_back(share);
+            break;
+        }
+        std::vector<Money> expected;
+        for (const char* text : row.expected)
+            expected.push_back(amount(text));
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// A money cell's value is a Money in a variant: it reads back as itself and as its text.
+TEST(Money, TravelsInAVariant)
+{
+    const QVariant held = amount("-1234.5").toVariant();
+    EXPECT_EQ(Money::fromVariant(held), amount("-1234.5"));
+    EXPECT_EQ(held.toString(), QStringLiteral("-1234.5"));
+    EXPECT_EQ(Money::fromDouble(2.675, 2), amount("2.68"));
+    EXPECT_EQ(Money::fromDouble(1.23456, 3), amount("1.235"));
+    EXPECT_EQ(Money::fromDouble(0.12345, 3), amount("0.123"));  // one rounding, not 0.1235 then 0.124
+}

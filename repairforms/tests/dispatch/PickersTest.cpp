@@ -264,8 +264,8 @@ TEST_P(PickersTest, ThePartLinePickerMarksLinesOfOneOrder)
     EXPECT_EQ(line->i单据明细ID, 104);
     EXPECT_EQ(line->i单据ID, 10);
     EXPECT_EQ(line->iProgID, 500005);
-    EXPECT_DOUBLE_EQ(line->i未领用数, 2);
-    EXPECT_DOUBLE_EQ(line->i单价, 45);
+    EXPECT_EQ(line->i未领用数, Quantity::whole(2));
+    EXPECT_EQ(line->i单价, Money::fromUnits(45 * Money::unitsPerOne));
     EXPECT_TRUE(line->i领料单号.isEmpty());
     EXPECT_EQ(line->key(), QStringLiteral("k500005104"));
 }
@@ -302,7 +302,7 @@ TEST_P(PickersTest, TheRequisitionLinePickerOffersDrawnLines)
     ASSERT_TRUE(line);
     EXPECT_EQ(line->i领料单号, QStringLiteral("LL0050"));
     EXPECT_EQ(line->i维修单号, QStringLiteral("WX202503010002"));
-    EXPECT_DOUBLE_EQ(line->i未领用数, 2);
+    EXPECT_EQ(line->i未领用数, Quantity::whole(2));
     EXPECT_EQ(line->i说明, QStringLiteral("左前"));
     EXPECT_EQ(line->iProgID, 0);
     EXPECT_EQ(line->i单据ID, 0);

@@ -23,8 +23,9 @@ std::string describe(const Line& line)
 {
     std::ostringstream out;
     std::ostream* os = &out;
-    *os << "q=" << line.quantity.toStdString() << " u=" << line.price.toStdString() << " a=" << line.amount.toStdString()
-        << " p=" << line.percent.toStdString() << " v=" << line.payable.toStdString() << " n=" << line.nature.toStdString();
+    *os << "q=" << line.quantity.text().toStdString() << " u=" << line.price.text().toStdString()
+        << " a=" << line.amount.text().toStdString() << " p=" << line.percent.text().toStdString()
+        << " v=" << line.payable.text().toStdString() << " n=" << line.nature.toStdString();
     return out.str();
 }
 
@@ -39,9 +40,17 @@ QString t(const char* text)
     return QString::fromUtf8(text);
 }
 
+// A line as its cells hold it: a blank cell is 0.
 Line line(const char* q, const char* u, const char* a, const char* p, const char* v, const char* n = "维修")
 {
-    return {t(q), t(u), t(a), t(p), t(v), t(n)};
+    Line l;
+    l.quantity = Quantity::leadingNumber(t(q));
+    l.price = Money::leadingNumber(t(u));
+    l.amount = Money::leadingNumber(t(a));
+    l.percent = Quantity::leadingNumber(t(p));
+    l.payable = Money::leadingNumber(t(v));
+    l.nature = t(n);
+    return l;
 }
 
 // The line after each edit: quantity and price give the amount, the amount gives the price back
@@ -118,7 +127,7 @@ TEST(QxLineMath, ALineThatWouldNotFitIsRefusedUntouched)
         EXPECT_TRUE(same(result, row.line)) << describe(result);
     }
     Line picked = line("99999999999", "", "", "", "");
-    EXPECT_FALSE(QxLineMath::fillFromPrice(picked, 20 * 10000)) << describe(picked);
+    EXPECT_FALSE(QxLineMath::fillFromPrice(picked, Money::fromUnits(20 * 10000))) << describe(picked);
     EXPECT_TRUE(same(picked, line("99999999999", "", "", "", ""))) << describe(picked);
 }
 
@@ -164,7 +173,7 @@ TEST(QxLineMath, APickedProductTakesOneAtFullPriceUnlessTheLineSaysOtherwise)
     };
     for (const auto& row : table) {
         Line result = row.before;
-        EXPECT_TRUE(QxLineMath::fillFromPrice(result, row.price));
+        EXPECT_TRUE(QxLineMath::fillFromPrice(result, Money::fromUnits(row.price)));
         EXPECT_TRUE(same(result, row.after)) << describe(result);
     }
 }

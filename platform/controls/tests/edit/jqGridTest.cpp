@@ -447,6 +447,28 @@ TEST(jqGrid, CellsKeepTextAndBoundValue)
     EXPECT_EQ(grid->TotalText(Qty), QStringLiteral("0"));
 }
 
+// A money cell holds its amount as its value: the column's format only shows it, the totals add
+// the amounts exactly, and text written over it takes the amount's place.
+TEST(jqGrid, AMoneyCellKeepsItsAmountAndShowsItThroughTheFormat)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    grid->setRows(4);
+    const Money price = Money::parse(QStringLiteral("2.675")).value();
+    grid->SetAmount(1, Qty, price);
+    grid->SetAmount(2, Qty, Money::parse(QStringLiteral("-0.005")).value());
+    EXPECT_EQ(Money::fromVariant(grid->CellValue(1, Qty, false)), price);
+    EXPECT_EQ(grid->CellValue(1, Qty).toString(), QStringLiteral("2.675"));
+    EXPECT_EQ(grid->Grid()->model()->index(0, Qty).data().toString(), QStringLiteral("2.68"));
+    EXPECT_EQ(grid->Grid()->model()->index(1, Qty).data().toString(), QStringLiteral("-0.01"));
+    EXPECT_EQ(grid->AmountSum(Qty), Money::parse(QStringLiteral("2.67")).value());
+    EXPECT_EQ(grid->TotalText(Qty), QStringLiteral("2.67"));
+
+    grid->SetCell(1, Qty, QStringLiteral("3"));
+    EXPECT_EQ(grid->CellValue(1, Qty, false), QVariant()) << "the text is the amount now";
+    EXPECT_EQ(grid->Amount(1, Qty), Money::parse(QStringLiteral("3")).value());
+}
+
 TEST(jqGrid, SpaceTicksABooleanCell)
 {
     Lines lines;
