@@ -33,6 +33,14 @@ endfunction()
 # CTest, GoogleTest prints only the failed cases, so --output-on-failure shows what went wrong.
 # TIMEOUT (default 600) is for the whole executable. Link `testsupport` in LIBS when the
 # fixtures are needed. Tests run under Qt's offscreen platform so that they need no display.
+# garagedesk_test_code(<target>): test programs and their fixtures are compiled unoptimised, as in a
+# debug build: optimising the test code itself takes about half of a test source's compile time
+# and gains the suite nothing, while the code under test, in the libraries, keeps the build
+# type's optimisation.
+function(garagedesk_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
+endfunction()
+
 function(garagedesk_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -42,6 +50,7 @@ function(garagedesk_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testmain)
   garagedesk_warnings(${name})
+  garagedesk_test_code(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_BRIEF=1"

@@ -342,11 +342,6 @@ bool DocumentForm::CheckStatus(const QString&)
     return m_document.ownHeader && m_auditedShown;
 }
 
-bool DocumentForm::IsDirty()
-{
-    return m_document.reportsDirty && CardForm::IsDirty();
-}
-
 bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
 {
     if (!system())

@@ -61,7 +61,6 @@ public:
     bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
     bool CheckStatus(const QString& psStatusName) override;
     QString ReturnPrintName() override { return m_printName; }
-    bool IsDirty() override;
     QString Attributes(const QString& psName) override;
 
     // IDesignUI

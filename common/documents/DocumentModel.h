@@ -112,9 +112,6 @@ struct DocumentModel
     // the host's header row and ask the host's state (stateRules, useRules, the version column);
     // a delete removes the lines only; a shown document is "1/1".
     bool ownHeader = true;
-    // Whether IsDirty tells what was typed, so that the editor asks to save it before it closes
-    // the form.
-    bool reportsDirty = true;
     // Whether Clear tells the program that opened the form ("lProgID") to reload (1025, action 0)
     // once a save or delete committed during the opening.
     bool tellsOpenerOnClose = false;

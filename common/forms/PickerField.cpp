@@ -55,11 +55,11 @@ PickerField::LookUp PickerField::lookUp(SystemObject* system, int progId, const 
     PickerService* picker = prepare(system, progId);
     if (picker)
         picker->ValidateText(text, text2, text3, current, code, found);
-    const qint64 id = ValueConverter::ToLong(code);
+    const qint64 id = ValueConverter::ToId(code);
     bool matched = false;
     switch (typed) {
     case KeepTyped:
-        matched = ValueConverter::ToDouble(code) != 0;
+        matched = id != 0;
         *value = matched ? QVariant(code) : QVariant(text);
         *display = matched ? found : text;
         break;

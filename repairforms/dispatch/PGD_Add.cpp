@@ -94,8 +94,8 @@ DocumentModel PGD_Add::model()
         {QStringLiteral("SELECT MAX(sign) FROM qxjs WHERE 汽修ID = :id"), QStringLiteral("车辆维修单已结算，不能进行删除")},
     };
     m.ownHeader = false;
-    // Closing the form does not ask to save the dispatch; the list that opened it reloads.
-    m.reportsDirty = false;
+    // The list that opened the form reloads once it closes after a save; a dispatch typed and not
+    // saved is asked about before the form closes, as every document is.
     m.tellsOpenerOnClose = true;
     return m;
 }

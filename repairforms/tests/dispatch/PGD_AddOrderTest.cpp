@@ -130,9 +130,9 @@ TEST_P(PGD_AddOrderTest, ADeleteIsRefusedByTheOrdersState)
     }
 }
 
-// Shown on an audited order, the dispatch is neither audited nor navigated among the orders, and
-// what is typed into it is not reported as unsaved; the list that opened it is told to reload
-// only when it closes after a save.
+// Shown on an audited order, the dispatch is neither audited nor navigated among the orders; what
+// is typed into it is reported as unsaved until it is saved or cancelled; the list that opened it
+// is told to reload only when it closes after a save.
 TEST_P(PGD_AddOrderTest, TheOrdersStateAndNavigationAreNotTheDispatchs)
 {
     open(2);
@@ -151,9 +151,11 @@ TEST_P(PGD_AddOrderTest, TheOrdersStateAndNavigationAreNotTheDispatchs)
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
 
     ASSERT_TRUE(form->FileEdit());
-    editCommission(QStringLiteral("30"));
     EXPECT_FALSE(form->IsDirty());
+    editCommission(QStringLiteral("30"));
+    EXPECT_TRUE(form->IsDirty());
     ASSERT_TRUE(form->FileCancel());
+    EXPECT_FALSE(form->IsDirty());
     form->Clear();
     EXPECT_TRUE(events("SendMessage").isEmpty());
 }
