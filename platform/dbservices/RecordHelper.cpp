@@ -286,7 +286,7 @@ QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& f
         rs = Recordset();
         return QVariant();
     }
-    if (withPosition && !countPosition(position, from, where, values, key, keyColumn))
+    if (withPosition && m_counting && !countPosition(position, from, where, values, key, keyColumn))
         return failure(m_db->Errors().Description());
     m_error.clear();
     return QStringLiteral("");
@@ -392,7 +392,7 @@ QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QStrin
         m_error.clear();
         return QVariant();
     }
-    if (!countPosition(position, from, whereOf(condition), findValues, rs.Fields(keyColumn), keyColumn))
+    if (m_counting && !countPosition(position, from, whereOf(condition), findValues, rs.Fields(keyColumn), keyColumn))
         return failure(m_db->Errors().Description());
     m_error.clear();
     return QStringLiteral("");
