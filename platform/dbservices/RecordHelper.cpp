@@ -336,9 +336,12 @@ QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QStrin
     const QString where = whereOf(condition);
     QVariantMap bound = values;
     bound.insert(QStringLiteral("gd_current"), currentId);
+    // The count table holds the source's keys under the same conditions, and its key's index
+    // finds the next one without the source's joins.
+    const QString keys = isIdentifier(m_countTable) ? m_countTable : from;
     auto keyWhere = [&](const char* aggregate, const QString& beyond) {
         const QString sql = QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
-                                .arg(QLatin1String(aggregate), keyColumn, from, whereOf(condition, beyond));
+                                .arg(QLatin1String(aggregate), keyColumn, keys, whereOf(condition, beyond));
         SqlCommand command = m_db->Command(sql);
         bindAll(command, bound);
         return command.Scalar();

@@ -97,7 +97,7 @@ public:
     // that follow (empty: the source, as it is). Name it only where counting it gives the source's
     // count: the source holds one row for each of its rows, by key (it adds columns by left joins
     // on unique keys), and the conditions touch only its columns. It spares the count every join
-    // of every row.
+    // of every row. A move looks its next key up in that table too.
     void setCountTable(const QString& table) { m_countTable = table; }
     // Whether the moves and finds that follow count the position (on by default). A caller that
     // knows the position already, and works out the next one itself, spares the count; the
