@@ -490,7 +490,10 @@ bool CardForm::navigate(int direction)
     }
     QString position;
     Recordset rs;
-    const bool known = m_position.knownIn(condition, values);
+    // A step to the next or previous record follows from the position known; a jump to either end
+    // counts, so that it also sets right what other workstations changed in the meantime.
+    const bool stepping = direction == RecordHelper::Next || direction == RecordHelper::Previous;
+    const bool known = stepping && m_position.knownIn(condition, values);
     countAmongRecords(!known);
     QVariant result = m_records.MoveRecord(position, rs, m_model.select, condition, values, direction, m_id,
                                            m_model.keyColumn, 1);

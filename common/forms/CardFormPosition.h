@@ -9,8 +9,8 @@
 // 1..m) it gives as an empty text, and the card counts.
 //
 // It knows only what this card did: records another workstation added or removed meanwhile are
-// not in m until the card counts again (an open, a find, a filter, a reload, a position that would
-// fall outside 1..m).
+// not in m until the card counts again (an open, a jump to the first or last record, a find, a
+// filter, a reload, a step that would fall outside 1..m).
 class CardFormPosition
 {
 public:
