@@ -352,6 +352,8 @@ bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit Message(QStringLiteral("数据正在切换状态"));
     enterState(State::Viewing);
+    // An audit run may have changed any document: the position is counted again.
+    forgetPosition();
     if (m_document.ownHeader)
         showMarks(pbStatus, m_voidShown);
     const bool moved = RecordNext();
@@ -630,6 +632,7 @@ bool DocumentForm::FileDelete()
         return true;
     }
     // The next document, the new last one when the last went.
+    recordRemoved(id);
     return RecordNext();
 }
 

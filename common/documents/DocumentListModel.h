@@ -41,6 +41,13 @@ struct DocumentListModel
         QVariant parameterValue{};
         bool keepsTypedText = false;
         bool hidden = false;
+        // A lookup on a column of a table joined by its unique key (the plate of an order's vehicle)
+        // narrows by that key instead: the rows whose `keyColumn` holds the `tableKey` of a row of
+        // `table` whose column matches. The same rows, found through the index of the key rather
+        // than by reading every row of the list.
+        QString keyColumn{};
+        QString table{};
+        QString tableKey{};
     };
 
     // A choice of the tools menu's "记录显示选项...": the rows it keeps (a condition written in

@@ -200,6 +200,13 @@ bool ListFilterBoxes::conditions(const Dialect& dialect, const QString& dateColu
         if (text.isEmpty() || filter.kind == FilterBox::RowCount)
             continue;
         const QString name = QStringLiteral(":f%1").arg(filter.index);
+        if (filter.kind == FilterBox::Lookup && !filter.keyColumn.isEmpty()) {
+            const QString column = filter.column.mid(filter.column.lastIndexOf(QLatin1Char('.')) + 1);
+            *sql += QStringLiteral(" AND %1 IN (SELECT %2 FROM %3 WHERE %4)")
+                        .arg(filter.keyColumn, filter.tableKey, filter.table, SqlCondition::sameText(dialect, column, name));
+            values->insert(name, text);
+            continue;
+        }
         if (filter.kind == FilterBox::Lookup) {
             *sql += QStringLiteral(" AND ") + SqlCondition::sameText(dialect, filter.column, name);
             values->insert(name, text);

@@ -470,10 +470,22 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
     return read;
 }
 
-void CardForm::countAmongRecords()
+void CardForm::countAmongRecords(bool counting)
 {
     // A filter may name a column that select joins in: then only select counts right.
     m_records.setCountTable(m_filter.isEmpty() ? m_model.countTable : QString());
+    m_records.setCounting(counting);
+}
+
+void CardForm::keepPosition(const QString& condition, const QVariantMap& values, const QVariant& result,
+                            const Recordset& rs, const QString& position, bool moved)
+{
+    if (result.isNull() && moved)
+        m_position.keepEmpty(condition, values);
+    else if (result.isNull() || !result.toString().isEmpty() || rs.Eof())
+        m_position.forget();
+    else
+        m_position.keep(condition, values, ValueConverter::ToLong(rs.Fields(m_model.keyColumn)), position);
 }
 
 SqlCondition CardForm::recordSet() const
@@ -507,28 +519,48 @@ bool CardForm::navigate(int direction)
     }
     QString position;
     Recordset rs;
-    countAmongRecords();
-    const QVariant result = m_records.MoveRecord(position, rs, m_model.select, condition, values, direction, m_id,
-                                                 m_model.keyColumn, 1);
+    // A step to the next or previous record follows from the position known; a jump to either end
+    // counts, so that it also sets right what other workstations changed in the meantime.
+    const bool stepping = direction == RecordHelper::Next || direction == RecordHelper::Previous;
+    const bool known = stepping && m_position.knownIn(condition, values);
+    countAmongRecords(!known);
+    QVariant result = m_records.MoveRecord(position, rs, m_model.select, condition, values, direction, m_id,
+                                           m_model.keyColumn, 1);
+    if (known && result.toString().isEmpty() && !result.isNull() && !rs.Eof()) {
+        position = m_position.afterMove(direction, m_id, ValueConverter::ToLong(rs.Fields(m_model.keyColumn)));
+        if (position.isEmpty()) {
+            // Beyond what the card knows: the records changed elsewhere, so they are counted again.
+            countAmongRecords(true);
+            result = m_records.MoveRecord(position, rs, m_model.select, condition, values, direction, m_id,
+                                          m_model.keyColumn, 1);
+        }
+    }
+    keepPosition(condition, values, result, rs, position, true);
     return showResult(result, rs, position, false);
 }
 
-bool CardForm::findWith(const QString& condition, const QVariantMap& values, bool keepWhenMissing)
+bool CardForm::findWith(const QString& condition, const QVariantMap& values, bool keepWhenMissing, qint64 knownId)
 {
     if (!m_system)
         return false;
     const SqlCondition set = recordSet();
     QString within = set.text;
     QVariantMap bound = merged(set.values, values);
+    QVariantMap counted = set.values;
     if (!m_filter.isEmpty()) {
         within += QStringLiteral(" AND (") + m_filter.text + QLatin1Char(')');
         bound = merged(bound, m_filter.values);
+        counted = merged(counted, m_filter.values);
     }
+    const QString known = knownId > 0 && m_position.knownIn(within, counted) ? m_position.of(knownId) : QString();
     QString position;
     Recordset rs;
-    countAmongRecords();
+    countAmongRecords(known.isEmpty());
     const QVariant result = m_records.FindRecord(position, rs, m_model.select, within, condition, bound,
                                                  m_model.keyColumn);
+    if (!known.isEmpty())
+        position = known;
+    keepPosition(within, counted, result, rs, position, false);
     return showResult(result, rs, position, keepWhenMissing);
 }
 
@@ -538,7 +570,7 @@ bool CardForm::readBack(qint64 id)
         clearCard();
         return true;
     }
-    return findWith(QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), {{QStringLiteral("gd_shown"), id}}, false);
+    return findWith(QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), {{QStringLiteral("gd_shown"), id}}, false, id);
 }
 
 bool CardForm::showRecordOf(qint64 id)
@@ -559,6 +591,7 @@ bool CardForm::showRecordOf(qint64 id)
     const QVariant result = m_records.FindRecord(position, rs, m_model.select, set.text,
                                                  QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), values,
                                                  m_model.keyColumn);
+    keepPosition(set.text, set.values, result, rs, position, false);
     if (result.isNull()) {
         database()->ReleaseConnection();
         return false;
@@ -605,6 +638,7 @@ bool CardForm::Filter(const QVariant& pvData)
     }
     // A filter without values lifts the one in force.
     m_filter = filter;
+    m_position.forget();
     filterChanged(!m_filter.isEmpty());
     return navigate(RecordHelper::Last);
 }
@@ -718,6 +752,7 @@ bool CardForm::uniqueValuesFree()
 bool CardForm::FileSave()
 {
     m_saveRefusal = SaveRefusal();
+    m_newId = 0;
     if (!allows(Action::Save))
         return false;
     // A box or grid that holds what it refuses has said so itself.
@@ -755,6 +790,8 @@ bool CardForm::FileSave()
     }
     m_removedLines.clear();
     saveCommitted(id);
+    if (isNew && id == m_newId)
+        m_position.added(id);  // the counter's id is above every record's
     m_id = id;
     if (m_model.tellsLists)
         announceChange(isNew ? Change::Added : Change::Changed, id);
@@ -868,6 +905,7 @@ bool CardForm::saveRecord(qint64* id, bool isNew, QString* error)
 {
     if (isNew) {
         *error = m_records.NewID(m_model.table, m_model.keyColumn, *id).trimmed();
+        m_newId = *id;
         if (!error->isEmpty())
             return false;
     }
@@ -921,6 +959,7 @@ bool CardForm::FileDelete()
         emit ErrMessage(text, LogLevelInformation, m_model.formTitle);
     if (m_model.tellsLists)
         announceChange(Change::Deleted, id);
+    m_position.removed(id);
     return navigate(RecordHelper::Next);
 }
 
@@ -941,6 +980,8 @@ bool CardForm::DoSetStatus(const QString& psStatusName, bool)
 {
     if (!m_system)
         return false;
+    // Called when the records changed elsewhere: the position is counted again.
+    m_position.forget();
     if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) == 0)
         return m_state == State::Viewing && readBack(m_id);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "CardFormPosition.h"
 #include "CardFormSave.h"
 #include "CardSender.h"
 #include "Database.h"
@@ -139,7 +140,11 @@ public:
     bool Find(const QVariant& pvData) override;
     bool FindNext() override;
     bool Filter(const QVariant& pvData) override;
-    bool Refresh() override { return moveFromUser(RecordHelper::Last); }
+    bool Refresh() override
+    {
+        m_position.forget();
+        return moveFromUser(RecordHelper::Last);
+    }
     bool RecordTop() override { return moveFromUser(RecordHelper::First); }
     bool RecordPrevious() override { return moveFromUser(RecordHelper::Previous); }
     bool RecordNext() override { return moveFromUser(RecordHelper::Next); }
@@ -332,6 +337,10 @@ protected:
     static QString trimmedText(const jqTxt_S* box);
     // Shows the record of that id within the card's set (none for 0); false when the read failed.
     bool readBack(qint64 id);
+    // The record shown was deleted: the position of the record shown next follows from the one known.
+    void recordRemoved(qint64 id) { m_position.removed(id); }
+    // The records may have changed elsewhere: the next position is counted.
+    void forgetPosition() { m_position.forget(); }
     // The record's row from the declared fields and addRecordValues: inserted under the id or
     // updated in the model's table. False with the database's text standing.
     bool writeDeclaredRecord(qint64 id, bool isNew);
@@ -351,10 +360,15 @@ private:
     void display(const Recordset& rs, const QString& position);
     bool moveFromUser(int direction);
     bool navigate(int direction);
-    // Names the table the position counts for the next move or find.
-    void countAmongRecords();
-    // Shows the first row of the set (and the filter) that meets the condition.
-    bool findWith(const QString& condition, const QVariantMap& values, bool keepWhenMissing);
+    // Names the table the position counts for the next move or find, and whether it counts at all.
+    void countAmongRecords(bool counting = true);
+    // Shows the first row of the set (and the filter) that meets the condition. The position known
+    // for `knownId` (the record shown, saved or taken back to) is kept without a count.
+    bool findWith(const QString& condition, const QVariantMap& values, bool keepWhenMissing, qint64 knownId = 0);
+    // What a move or find brought, kept as the position known in the set of `condition`; no row
+    // means an empty set only after a move.
+    void keepPosition(const QString& condition, const QVariantMap& values, const QVariant& result, const Recordset& rs,
+                      const QString& position, bool moved);
     bool showResult(const QVariant& result, const Recordset& rs, const QString& position, bool keepWhenMissing);
 
     bool requiredFieldsGiven();
@@ -398,6 +412,8 @@ private:
 
     QPointer<SystemObject> m_system;
     RecordHelper m_records;
+    CardFormPosition m_position;
+    qint64 m_newId = 0;  // the last id the card's own save took from the counter
     int m_progId = 0;
     qint64 m_openedFor = 0;  // the record the card was opened for, until it is first cleared
     qint64 m_id = 0;

@@ -284,7 +284,7 @@ QVariant RecordHelper::locate(QString& position, Recordset& rs, const QString& f
         rs = Recordset();
         return QVariant();
     }
-    if (withPosition && !countPosition(position, from, where, values, key, keyColumn))
+    if (withPosition && m_counting && !countPosition(position, from, where, values, key, keyColumn))
         return failure(m_db->Errors().Description());
     m_error.clear();
     return QStringLiteral("");
@@ -334,9 +334,12 @@ QVariant RecordHelper::MoveRecord(QString& position, Recordset& rs, const QStrin
     const QString where = whereOf(condition);
     QVariantMap bound = values;
     bound.insert(QStringLiteral("gd_current"), currentId);
+    // The count table holds the source's keys under the same conditions, and its key's index
+    // finds the next one without the source's joins.
+    const QString keys = isIdentifier(m_countTable) ? m_countTable : from;
     auto keyWhere = [&](const char* aggregate, const QString& beyond) {
         const QString sql = QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
-                                .arg(QLatin1String(aggregate), keyColumn, from, whereOf(condition, beyond));
+                                .arg(QLatin1String(aggregate), keyColumn, keys, whereOf(condition, beyond));
         SqlCommand command = m_db->Command(sql);
         bindAll(command, bound);
         return command.Scalar();
@@ -390,7 +393,7 @@ QVariant RecordHelper::FindRecord(QString& position, Recordset& rs, const QStrin
         m_error.clear();
         return QVariant();
     }
-    if (!countPosition(position, from, whereOf(condition), findValues, rs.Fields(keyColumn), keyColumn))
+    if (m_counting && !countPosition(position, from, whereOf(condition), findValues, rs.Fields(keyColumn), keyColumn))
         return failure(m_db->Errors().Description());
     m_error.clear();
     return QStringLiteral("");

@@ -97,8 +97,12 @@ public:
     // that follow (empty: the source, as it is). Name it only where counting it gives the source's
     // count: the source holds one row for each of its rows, by key (it adds columns by left joins
     // on unique keys), and the conditions touch only its columns. It spares the count every join
-    // of every row.
+    // of every row. A move looks its next key up in that table too.
     void setCountTable(const QString& table) { m_countTable = table; }
+    // Whether the moves and finds that follow count the position (on by default). A caller that
+    // knows the position already, and works out the next one itself, spares the count; the
+    // position it receives is then empty.
+    void setCounting(bool on) { m_counting = on; }
 
     QString lastError() const { return m_error; }
 
@@ -121,4 +125,5 @@ private:
     QPointer<Database> m_db;
     QString m_error;
     QString m_countTable;
+    bool m_counting = true;
 };

@@ -11,6 +11,7 @@
 #include "VSFlexGrid.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -313,6 +314,111 @@ TEST_P(CardFormTest, AFilterNarrowsNavigationAndFindUntilAnEmptyOneLiftsIt)
     EXPECT_EQ(form.GetID(), 2);
     ASSERT_TRUE(form.FindNext());
     EXPECT_EQ(form.GetID(), 2) << "after the last match the record stays";
+}
+
+// --- the record position ------------------------------------------------------------------------
+
+enum class Step { Open, First, Previous, Next, Last, SaveNew, SaveNewOutside, SaveChanged, Cancel, Delete, Filter };
+
+struct PositionCase
+{
+    const char* name;
+    const char* filter;  // a code prefix the card filters by; empty: none
+    std::vector<Step> steps;
+};
+
+// Moves, saves and deletes work the position out from the one the card knows; after every step it
+// must read as a count of the records would.
+TEST_P(CardFormTest, ThePositionAfterEachMoveSaveAndDeleteEqualsAFullCount)
+{
+    using S = Step;
+    const PositionCase cases[] = {
+        {"moves over all, at both ends", "",
+         {S::Open, S::Next, S::First, S::Previous, S::Next, S::Next, S::Previous, S::Last, S::Previous, S::Last}},
+        {"saves new and changed records", "",
+         {S::Open, S::SaveNew, S::Previous, S::SaveChanged, S::First, S::SaveNew, S::Cancel, S::SaveChanged, S::Previous}},
+        {"a new record that the filter leaves out", "A",
+         {S::Filter, S::First, S::SaveNewOutside, S::Last, S::SaveNew, S::Previous}},
+        {"deletes in the middle, the last and the first", "",
+         {S::Open, S::First, S::Next, S::Delete, S::Last, S::Delete, S::First, S::Delete, S::Next}},
+        {"with a filter", "A", {S::Filter, S::Previous, S::First, S::Next, S::SaveNew, S::First, S::Delete, S::Last}},
+        {"an empty result", "Q", {S::Filter, S::Next, S::Previous, S::First, S::Last, S::SaveNew, S::Delete, S::Last}},
+        {"one row, deleted", "B01", {S::Filter, S::Next, S::Previous, S::First, S::Last, S::SaveChanged, S::Delete, S::Next}},
+    };
+    for (const PositionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("delete from gd_card_line"));
+        exec(QStringLiteral("delete from gd_card"));
+        const QStringList codes = {QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("B01"), QStringLiteral("A03"),
+                                   QStringLiteral("B02")};
+        for (int i = 0; i < codes.size(); ++i)
+            addCard(i + 1, codes[i], QStringLiteral("名%1").arg(i + 1));
+        TestCard& form = open(0, false);
+        const QString prefix = QString::fromUtf8(c.filter);
+        int added = 0;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "step " << i);
+            auto saveNew = [&](const QString& code) {
+                ASSERT_TRUE(form.FileNew());
+                form.type(0, code);
+                form.type(1, QStringLiteral("新%1").arg(++added));
+                ASSERT_TRUE(form.FileSave());
+            };
+            switch (c.steps[i]) {
+            case S::Open: ASSERT_TRUE(form.Refresh()); break;
+            case S::First: ASSERT_TRUE(form.RecordTop()); break;
+            case S::Previous: ASSERT_TRUE(form.RecordPrevious()); break;
+            case S::Next: ASSERT_TRUE(form.RecordNext()); break;
+            case S::Last: ASSERT_TRUE(form.RecordBottom()); break;
+            case S::SaveNew: saveNew((prefix.isEmpty() ? QStringLiteral("C") : prefix) + QString::number(added + 10)); break;
+            case S::SaveNewOutside: saveNew(QStringLiteral("Z%1").arg(added)); break;
+            case S::SaveChanged:
+                if (form.GetID() <= 0)
+                    break;
+                ASSERT_TRUE(form.FileEdit());
+                form.type(1, QStringLiteral("改"));
+                ASSERT_TRUE(form.FileSave());
+                break;
+            case S::Cancel:
+                ASSERT_TRUE(form.FileNew());
+                ASSERT_TRUE(form.FileCancel());
+                break;
+            case S::Delete: {
+                if (form.GetID() <= 0)
+                    break;
+                ScriptedDialogs dialogs;
+                dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
+                ASSERT_TRUE(form.FileDelete());
+                break;
+            }
+            case S::Filter: ASSERT_TRUE(form.Filter(filterArray(prefix, QStringLiteral("code like")))); break;
+            }
+            const QString where = prefix.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("code like '%1%'").arg(prefix);
+            const qint64 id = form.GetID();
+            const QString counted =
+                id <= 0 ? QStringLiteral("0/0")
+                        : QStringLiteral("%1/%2")
+                              .arg(count(QStringLiteral("select count(*) from gd_card where (%1) and id <= %2").arg(where).arg(id)))
+                              .arg(count(QStringLiteral("select count(*) from gd_card where ") + where));
+            EXPECT_EQ(form.recordLabel(), QStringLiteral("记录：") + counted);
+        }
+    }
+}
+
+// The card cannot know what another workstation adds; a move that would pass the last record it
+// knows counts again, and so does a refresh.
+TEST_P(CardFormTest, RecordsAddedElsewhereAreCountedOnceAMoveGoesBeyondThePositionKnown)
+{
+    TestCard& form = open(0, false);
+    ASSERT_TRUE(form.Refresh());
+    EXPECT_EQ(form.recordLabel(), QStringLiteral("记录：3/3"));
+    addCard(7, QStringLiteral("C07"), QStringLiteral("戊"));
+    ASSERT_TRUE(form.RecordNext());
+    EXPECT_EQ(form.GetID(), 7);
+    EXPECT_EQ(form.recordLabel(), QStringLiteral("记录：4/4"));
+    addCard(5, QStringLiteral("C05"), QStringLiteral("己"));
+    ASSERT_TRUE(form.Refresh());
+    EXPECT_EQ(form.recordLabel(), QStringLiteral("记录：5/5"));
 }
 
 TEST_P(CardFormTest, CriteriaThatAreNoColumnAndOperatorAreRefusedByName)

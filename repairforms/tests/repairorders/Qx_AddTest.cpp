@@ -15,6 +15,17 @@ namespace {
 class Qx_AddTest : public QxAddFixture
 {
 protected:
+    // The position of the order shown as a count of the program's orders gives it.
+    QString countedPosition()
+    {
+        const qint64 id = form->GetID();
+        if (id <= 0)
+            return QStringLiteral("记录：0/0");
+        const QString orders = QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE progid=%1").arg(Program);
+        return QStringLiteral("记录：%1/%2").arg(count(orders + QStringLiteral(" AND 单据ID<=%1").arg(id))).arg(count(orders));
+    }
+
+protected:
     // A new order for the demo vehicle 浙A67890 (李娜) with one line of each kind.
     void writeNewOrder()
     {
@@ -206,6 +217,7 @@ TEST_P(Qx_AddTest, ANewOrderIsWrittenSavedEditedAndDeleted)
     EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500005|1025|%1|3").arg(id)});
     EXPECT_TRUE(events("ErrMessage").contains(QStringLiteral("成功删除数据,单据ID号=%1 记录数=1|1|提示:").arg(id)));
     EXPECT_EQ(form->GetID(), 4) << "the new last order is shown";
+    EXPECT_EQ(label("lblRecord"), countedPosition());
 }
 
 TEST_P(Qx_AddTest, NavigationMovesByKeyAndStaysAtTheEnds)
@@ -223,6 +235,7 @@ TEST_P(Qx_AddTest, NavigationMovesByKeyAndStaysAtTheEnds)
     for (const auto& step : steps) {
         EXPECT_TRUE((form.get()->*step.move)());
         EXPECT_EQ(form->GetID(), step.expected);
+        EXPECT_EQ(label("lblRecord"), countedPosition());
     }
     EXPECT_EQ(label("lblRecord"), QStringLiteral("记录：2/4"));
 
@@ -387,7 +400,7 @@ TEST_P(Qx_AddTest, ADuplicateNumberIsRefusedAfterItWasTaken)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("维修单号重复,请检查后重试!"));
     EXPECT_EQ(dialogs.last().title, QStringLiteral("提示："));
     EXPECT_EQ(counter(), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE progid=500005")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE progid=%1").arg(Program)), 5);
 
     // Numbers of another program are no duplicates.
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500005, '20250310', 1)")));

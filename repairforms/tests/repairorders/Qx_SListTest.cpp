@@ -202,6 +202,12 @@ TEST_P(Qx_SListTest, FiltersAndTheRecordCount)
         {"a quote is text", "", "", "粤A1001' OR '1'='1", "", "", "", "100", {}, "100"},
         // Letters compare without regard to their case, on the server as in the file.
         {"plate in small letters", "", "", "粤a1001", "", "", "", "100", {"103", "101"}, "100"},
+        // The plate is the whole text: no part of it, and a wildcard is a character like any other.
+        {"plate prefix", "", "", "粤B20", "", "", "", "100", {}, "100"},
+        {"plate middle part", "", "", "B200", "", "", "", "100", {}, "100"},
+        {"plate with %", "", "", "粤B20%", "", "", "", "100", {}, "100"},
+        {"plate with _", "", "", "粤B200_", "", "", "", "100", {}, "100"},
+        {"plate in small letters and a date", "2024-03-05", "", "粤b2002", "", "", "", "100", {"104", "102"}, "100"},
     };
     openList();
     for (const Case& c : cases) {
