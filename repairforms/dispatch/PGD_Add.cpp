@@ -16,6 +16,7 @@
 #include "ProgramAttributes.h"
 #include "QxLines.h"
 #include "Recordset.h"
+#include "RowWriter.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -712,10 +713,10 @@ QList<qint64> PGD_Add::employeesOf(int row, bool* typed) const
     QList<qint64> employees;
     for (const QString& part : ValueConverter::ToText(m_grid->CellValue(row, ColEmployees, false))
                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        employees << qint64(ValueConverter::leadingNumber(part));
+        employees << ValueConverter::ToId(part);
     *typed = employees.isEmpty();
     if (*typed)
-        employees << qint64(ValueConverter::leadingNumber(cell(row, ColEmployees)));
+        employees << ValueConverter::ToId(cell(row, ColEmployees));
     return employees;
 }
 
@@ -737,6 +738,7 @@ bool PGD_Add::writeDocumentLines(qint64 id, QString* error)
             return false;
         }
     }
+    RowWriter writer(db, QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID"));
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
         if (!isLine(row))
             continue;
@@ -745,33 +747,33 @@ bool PGD_Add::writeDocumentLines(qint64 id, QString* error)
         // A typed employee keeps the commission as it stands; picked ones share it.
         const QList<Money> shares = typed ? QList<Money>{commission}
                                           : commission.shares(int(employees.size()), decimals);
+        RowValues values = lineValues(row);
+        values.set(QStringLiteral("汽修ID"), id);
         for (int i = 0; i < employees.size(); ++i, ++dispatchId) {
-            const qint64 written =
-                db.Command(QStringLiteral("insert into qxdjmxpg (派工ID,汽修ID,汽修明细ID,产品ID,数量,单价,折扣率,金额,员工ID,"
-                                          "提成比例,提成金额,备注) values (:key,:order,:line,:product,:quantity,:price,"
-                                          ":discount,:amount,:employee,:ratio,:commission,:remark)"))
-                    .bind(QStringLiteral("key"), dispatchId)
-                    .bind(QStringLiteral("order"), id)
-                    .bind(QStringLiteral("line"), qint64(ValueConverter::leadingNumber(
-                                                      ValueConverter::ToText(m_grid->CellValue(row, ColCode, false)))))
-                    .bind(QStringLiteral("product"), qint64(ValueConverter::leadingNumber(
-                                                         ValueConverter::ToText(m_grid->CellValue(row, ColName, false)))))
-                    .bind(QStringLiteral("quantity"), numberAt(row, ColQuantity).text())
-                    .bind(QStringLiteral("price"), m_grid->Amount(row, ColPrice).text())
-                    .bind(QStringLiteral("discount"), numberAt(row, ColDiscount).text())
-                    .bind(QStringLiteral("amount"), m_grid->Amount(row, ColAmount).text())
-                    .bind(QStringLiteral("employee"), employees.at(i))
-                    .bind(QStringLiteral("ratio"), numberAt(row, ColRatio).text())
-                    .bind(QStringLiteral("commission"), shares.at(i).text())
-                    .bind(QStringLiteral("remark"), cell(row, ColRemark))
-                    .Execute();
-            if (written < 0) {
-                *error = db.Errors().Description();
+            values.set(QStringLiteral("员工ID"), employees.at(i)).set(QStringLiteral("提成金额"), shares.at(i));
+            if (!writer.insert(dispatchId, values)) {
+                *error = writer.lastError();
                 return false;
             }
         }
     }
     return true;
+}
+
+// The values a grid line gives every dispatch row it makes.
+RowValues PGD_Add::lineValues(int row) const
+{
+    auto id = [this, row](int col) { return ValueConverter::ToId(m_grid->CellValue(row, col, false)); };
+    RowValues values;
+    values.set(QStringLiteral("汽修明细ID"), id(ColCode))
+        .set(QStringLiteral("产品ID"), id(ColName))
+        .set(QStringLiteral("数量"), numberAt(row, ColQuantity).text())
+        .set(QStringLiteral("单价"), m_grid->Amount(row, ColPrice))
+        .set(QStringLiteral("折扣率"), numberAt(row, ColDiscount).text())
+        .set(QStringLiteral("金额"), m_grid->Amount(row, ColAmount))
+        .set(QStringLiteral("提成比例"), numberAt(row, ColRatio).text())
+        .set(QStringLiteral("备注"), cell(row, ColRemark));
+    return values;
 }
 
 void PGD_Add::saveFailed(const SaveFailure& failure)

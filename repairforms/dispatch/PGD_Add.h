@@ -9,6 +9,7 @@
 
 class Button2;
 class PickerService;
+class RowValues;
 class jqGrid;
 class jqTxt_S;
 
@@ -94,6 +95,7 @@ private:
     // The repair-item picker, offering the lines of the order the grid holds.
     PickerField itemPicker() const;
     QList<qint64> employeesOf(int row, bool* typed) const;
+    RowValues lineValues(int row) const;
     // The cells of a repair-order line, from the dispatch's or the order's own statement.
     void fillLine(int row, const Recordset& rs);
     void takeItem(int row, QObject* item);
