@@ -31,9 +31,6 @@ const Column<void (clsCpml::*)(bool)> BoolColumns[] = {
 const Column<void (clsCpml::*)(double)> DoubleColumns[] = {
     {&clsCpml::d短缺限额, "短缺限额"},
     {&clsCpml::d超储限额, "超储限额"},
-    {&clsCpml::d参考批发价, "参考批发价"},
-    {&clsCpml::d参考零售价, "参考零售价"},
-    {&clsCpml::d参考税额, "参考税额"},
     {&clsCpml::d毛重, "毛重"},
     {&clsCpml::d净重, "净重"},
     {&clsCpml::d采购提前期, "采购提前期"},
@@ -44,25 +41,34 @@ const Column<void (clsCpml::*)(double)> DoubleColumns[] = {
     {&clsCpml::d损耗率, "损耗率"},
     {&clsCpml::d保质期, "保质期"},
     {&clsCpml::d单位体积, "单位体积"},
+};
+
+const Column<void (clsCpml::*)(Money)> MoneyColumns[] = {
+    {&clsCpml::d参考批发价, "参考批发价"},
+    {&clsCpml::d参考零售价, "参考零售价"},
+    {&clsCpml::d参考税额, "参考税额"},
     {&clsCpml::d标准成本, "标准成本"},
     {&clsCpml::d计划成本, "计划成本"},
 };
 
-const Column<void (clsCpml::*)(int)> IntColumns[] = {
+const Column<void (clsCpml::*)(qint64)> IdColumns[] = {
     {&clsCpml::l属性ID, "属性ID"},
     {&clsCpml::l产品ID, "产品ID"},
     {&clsCpml::l产品类别ID, "产品类别ID"},
     {&clsCpml::l来源ID, "来源ID"},
     {&clsCpml::l缺省部门ID, "缺省部门ID"},
     {&clsCpml::l主往来ID, "主往来ID"},
+    {&clsCpml::l成本来源ID, "成本来源ID"},
+    {&clsCpml::l成本核算ID, "成本核算ID"},
+};
+
+const Column<void (clsCpml::*)(int)> IntColumns[] = {
     {&clsCpml::l积压天数, "积压天数"},
     {&clsCpml::l呆滞天数, "呆滞天数"},
     {&clsCpml::l发料提前期, "发料提前期"},
     {&clsCpml::l完工停放期, "完工停放期"},
     {&clsCpml::l最小包装数, "最小包装数"},
     {&clsCpml::l发放批量, "发放批量"},
-    {&clsCpml::l成本来源ID, "成本来源ID"},
-    {&clsCpml::l成本核算ID, "成本核算ID"},
 };
 
 const Column<void (clsCpml::*)(const QString&)> TextColumns[] = {
@@ -209,6 +215,10 @@ void clsCpml::fillFrom(const Recordset& row)
         (this->*c.let)(ValueConverter::ToBoolean(field(c.column)));
     for (const auto& c : DoubleColumns)
         (this->*c.let)(ValueConverter::ToDouble(field(c.column)));
+    for (const auto& c : MoneyColumns)
+        (this->*c.let)(Money::fromVariant(field(c.column)));
+    for (const auto& c : IdColumns)
+        (this->*c.let)(ValueConverter::ToId(field(c.column)));
     for (const auto& c : IntColumns)
         (this->*c.let)(ValueConverter::ToLong(field(c.column)));
     for (const auto& c : TextColumns)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "Money.h"
+
 class QEvent;
 class Recordset;
 class colCpml;
@@ -28,21 +30,21 @@ class clsCpml : public QObject
     Q_PROPERTY(QString s颜色 READ s颜色 WRITE s颜色)
     Q_PROPERTY(QString s特性 READ s特性 WRITE s特性)
     Q_PROPERTY(QString s缺省货位 READ s缺省货位 WRITE s缺省货位)
-    Q_PROPERTY(int l属性ID READ l属性ID WRITE l属性ID)
+    Q_PROPERTY(qint64 l属性ID READ l属性ID WRITE l属性ID)
     Q_PROPERTY(QString sKey READ sKey WRITE sKey)
-    Q_PROPERTY(int l产品ID READ l产品ID WRITE l产品ID)
+    Q_PROPERTY(qint64 l产品ID READ l产品ID WRITE l产品ID)
     Q_PROPERTY(QString s物品编码 READ s物品编码 WRITE s物品编码)
     Q_PROPERTY(QString s助忆词 READ s助忆词 WRITE s助忆词)
     Q_PROPERTY(QString s物品名称 READ s物品名称 WRITE s物品名称)
     Q_PROPERTY(QString s物品产地 READ s物品产地 WRITE s物品产地)
-    Q_PROPERTY(int l库存单位ID READ l库存单位ID WRITE l库存单位ID)
+    Q_PROPERTY(qint64 l库存单位ID READ l库存单位ID WRITE l库存单位ID)
     Q_PROPERTY(QString s物品说明 READ s物品说明 WRITE s物品说明)
-    Q_PROPERTY(int l产品类别ID READ l产品类别ID WRITE l产品类别ID)
+    Q_PROPERTY(qint64 l产品类别ID READ l产品类别ID WRITE l产品类别ID)
     Q_PROPERTY(double d短缺限额 READ d短缺限额 WRITE d短缺限额)
     Q_PROPERTY(double d超储限额 READ d超储限额 WRITE d超储限额)
-    Q_PROPERTY(double d参考批发价 READ d参考批发价 WRITE d参考批发价)
-    Q_PROPERTY(double d参考零售价 READ d参考零售价 WRITE d参考零售价)
-    Q_PROPERTY(double d参考税额 READ d参考税额 WRITE d参考税额)
+    Q_PROPERTY(Money d参考批发价 READ d参考批发价 WRITE d参考批发价)
+    Q_PROPERTY(Money d参考零售价 READ d参考零售价 WRITE d参考零售价)
+    Q_PROPERTY(Money d参考税额 READ d参考税额 WRITE d参考税额)
     Q_PROPERTY(QString s条形码 READ s条形码 WRITE s条形码)
     Q_PROPERTY(double d毛重 READ d毛重 WRITE d毛重)
     Q_PROPERTY(double d净重 READ d净重 WRITE d净重)
@@ -53,8 +55,8 @@ class clsCpml : public QObject
     Q_PROPERTY(QString s空余4 READ s空余4 WRITE s空余4)
     Q_PROPERTY(QString s空余5 READ s空余5 WRITE s空余5)
     Q_PROPERTY(bool b是否多计量单位 READ b是否多计量单位 WRITE b是否多计量单位)
-    Q_PROPERTY(int l来源ID READ l来源ID WRITE l来源ID)
-    Q_PROPERTY(int l缺省部门ID READ l缺省部门ID WRITE l缺省部门ID)
+    Q_PROPERTY(qint64 l来源ID READ l来源ID WRITE l来源ID)
+    Q_PROPERTY(qint64 l缺省部门ID READ l缺省部门ID WRITE l缺省部门ID)
     Q_PROPERTY(bool b是否使用 READ b是否使用 WRITE b是否使用)
     Q_PROPERTY(bool b是否需质检 READ b是否需质检 WRITE b是否需质检)
     Q_PROPERTY(bool b是否可销售 READ b是否可销售 WRITE b是否可销售)
@@ -62,8 +64,8 @@ class clsCpml : public QObject
     Q_PROPERTY(bool b是否需批次管理 READ b是否需批次管理 WRITE b是否需批次管理)
     Q_PROPERTY(bool b是否需跟踪订单 READ b是否需跟踪订单 WRITE b是否需跟踪订单)
     Q_PROPERTY(bool b是否需保质期管理 READ b是否需保质期管理 WRITE b是否需保质期管理)
-    Q_PROPERTY(int l主往来ID READ l主往来ID WRITE l主往来ID)
-    Q_PROPERTY(int l计划ID READ l计划ID WRITE l计划ID)
+    Q_PROPERTY(qint64 l主往来ID READ l主往来ID WRITE l主往来ID)
+    Q_PROPERTY(qint64 l计划ID READ l计划ID WRITE l计划ID)
     Q_PROPERTY(QString s低层码 READ s低层码 WRITE s低层码)
     Q_PROPERTY(int l积压天数 READ l积压天数 WRITE l积压天数)
     Q_PROPERTY(int l呆滞天数 READ l呆滞天数 WRITE l呆滞天数)
@@ -81,17 +83,17 @@ class clsCpml : public QObject
     Q_PROPERTY(QString s图号 READ s图号 WRITE s图号)
     Q_PROPERTY(QString s版次 READ s版次 WRITE s版次)
     Q_PROPERTY(QString s模具编号 READ s模具编号 WRITE s模具编号)
-    Q_PROPERTY(int l体积单位ID READ l体积单位ID WRITE l体积单位ID)
+    Q_PROPERTY(qint64 l体积单位ID READ l体积单位ID WRITE l体积单位ID)
     Q_PROPERTY(double d单位体积 READ d单位体积 WRITE d单位体积)
     Q_PROPERTY(QString s工艺路线号 READ s工艺路线号 WRITE s工艺路线号)
     Q_PROPERTY(QString s规格 READ s规格 WRITE s规格)
     Q_PROPERTY(QString s型号 READ s型号 WRITE s型号)
     Q_PROPERTY(QString s尺寸 READ s尺寸 WRITE s尺寸)
     Q_PROPERTY(QString s硬度 READ s硬度 WRITE s硬度)
-    Q_PROPERTY(int l成本来源ID READ l成本来源ID WRITE l成本来源ID)
-    Q_PROPERTY(int l成本核算ID READ l成本核算ID WRITE l成本核算ID)
-    Q_PROPERTY(double d标准成本 READ d标准成本 WRITE d标准成本)
-    Q_PROPERTY(double d计划成本 READ d计划成本 WRITE d计划成本)
+    Q_PROPERTY(qint64 l成本来源ID READ l成本来源ID WRITE l成本来源ID)
+    Q_PROPERTY(qint64 l成本核算ID READ l成本核算ID WRITE l成本核算ID)
+    Q_PROPERTY(Money d标准成本 READ d标准成本 WRITE d标准成本)
+    Q_PROPERTY(Money d计划成本 READ d计划成本 WRITE d计划成本)
     Q_PROPERTY(bool Change READ Change WRITE Change)
 
 public:
@@ -117,12 +119,12 @@ public:
     void n_s体积单位(const QString& RHS);
     QString n_s库存单位() const { return m_v.n_s库存单位; }
     void n_s库存单位(const QString& RHS);
-    int l属性ID() const { return m_v.l属性ID; }
-    void l属性ID(int RHS) { m_v.l属性ID = RHS; }
+    qint64 l属性ID() const { return m_v.l属性ID; }
+    void l属性ID(qint64 RHS) { m_v.l属性ID = RHS; }
     QString sKey() const { return m_v.sKey; }
     void sKey(const QString& RHS) { m_v.sKey = RHS; }
-    int l产品ID() const { return m_v.l产品ID; }
-    void l产品ID(int RHS) { m_v.l产品ID = RHS; m_v.Change = true; }
+    qint64 l产品ID() const { return m_v.l产品ID; }
+    void l产品ID(qint64 RHS) { m_v.l产品ID = RHS; m_v.Change = true; }
     QString s物品编码() const { return m_v.s物品编码; }
     void s物品编码(const QString& RHS) { m_v.s物品编码 = RHS; m_v.Change = true; }
     QString s助忆词() const { return m_v.s助忆词; }
@@ -131,22 +133,22 @@ public:
     void s物品名称(const QString& RHS) { m_v.s物品名称 = RHS; m_v.Change = true; }
     QString s物品产地() const { return m_v.s物品产地; }
     void s物品产地(const QString& RHS) { m_v.s物品产地 = RHS; m_v.Change = true; }
-    int l库存单位ID() const { return m_v.l库存单位ID; }
-    void l库存单位ID(int RHS) { m_v.l库存单位ID = RHS; m_v.Change = true; }
+    qint64 l库存单位ID() const { return m_v.l库存单位ID; }
+    void l库存单位ID(qint64 RHS) { m_v.l库存单位ID = RHS; m_v.Change = true; }
     QString s物品说明() const { return m_v.s物品说明; }
     void s物品说明(const QString& RHS) { m_v.s物品说明 = RHS; m_v.Change = true; }
-    int l产品类别ID() const { return m_v.l产品类别ID; }
-    void l产品类别ID(int RHS) { m_v.l产品类别ID = RHS; m_v.Change = true; }
+    qint64 l产品类别ID() const { return m_v.l产品类别ID; }
+    void l产品类别ID(qint64 RHS) { m_v.l产品类别ID = RHS; m_v.Change = true; }
     double d短缺限额() const { return m_v.d短缺限额; }
     void d短缺限额(double RHS) { m_v.d短缺限额 = RHS; m_v.Change = true; }
     double d超储限额() const { return m_v.d超储限额; }
     void d超储限额(double RHS) { m_v.d超储限额 = RHS; m_v.Change = true; }
-    double d参考批发价() const { return m_v.d参考批发价; }
-    void d参考批发价(double RHS) { m_v.d参考批发价 = RHS; m_v.Change = true; }
-    double d参考零售价() const { return m_v.d参考零售价; }
-    void d参考零售价(double RHS) { m_v.d参考零售价 = RHS; m_v.Change = true; }
-    double d参考税额() const { return m_v.d参考税额; }
-    void d参考税额(double RHS) { m_v.d参考税额 = RHS; m_v.Change = true; }
+    Money d参考批发价() const { return m_v.d参考批发价; }
+    void d参考批发价(Money RHS) { m_v.d参考批发价 = RHS; m_v.Change = true; }
+    Money d参考零售价() const { return m_v.d参考零售价; }
+    void d参考零售价(Money RHS) { m_v.d参考零售价 = RHS; m_v.Change = true; }
+    Money d参考税额() const { return m_v.d参考税额; }
+    void d参考税额(Money RHS) { m_v.d参考税额 = RHS; m_v.Change = true; }
     QString s条形码() const { return m_v.s条形码; }
     void s条形码(const QString& RHS) { m_v.s条形码 = RHS; m_v.Change = true; }
     double d毛重() const { return m_v.d毛重; }
@@ -169,10 +171,10 @@ public:
     void s空余5(const QString& RHS) { m_v.s空余5 = RHS; m_v.Change = true; }
     bool b是否多计量单位() const { return m_v.b是否多计量单位; }
     void b是否多计量单位(bool RHS) { m_v.b是否多计量单位 = RHS; m_v.Change = true; }
-    int l来源ID() const { return m_v.l来源ID; }
-    void l来源ID(int RHS) { m_v.l来源ID = RHS; m_v.Change = true; }
-    int l缺省部门ID() const { return m_v.l缺省部门ID; }
-    void l缺省部门ID(int RHS) { m_v.l缺省部门ID = RHS; m_v.Change = true; }
+    qint64 l来源ID() const { return m_v.l来源ID; }
+    void l来源ID(qint64 RHS) { m_v.l来源ID = RHS; m_v.Change = true; }
+    qint64 l缺省部门ID() const { return m_v.l缺省部门ID; }
+    void l缺省部门ID(qint64 RHS) { m_v.l缺省部门ID = RHS; m_v.Change = true; }
     bool b是否使用() const { return m_v.b是否使用; }
     void b是否使用(bool RHS) { m_v.b是否使用 = RHS; m_v.Change = true; }
     bool b是否需质检() const { return m_v.b是否需质检; }
@@ -187,10 +189,10 @@ public:
     void b是否需跟踪订单(bool RHS) { m_v.b是否需跟踪订单 = RHS; m_v.Change = true; }
     bool b是否需保质期管理() const { return m_v.b是否需保质期管理; }
     void b是否需保质期管理(bool RHS) { m_v.b是否需保质期管理 = RHS; m_v.Change = true; }
-    int l主往来ID() const { return m_v.l主往来ID; }
-    void l主往来ID(int RHS) { m_v.l主往来ID = RHS; m_v.Change = true; }
-    int l计划ID() const { return m_v.l计划ID; }
-    void l计划ID(int RHS) { m_v.l计划ID = RHS; m_v.Change = true; }
+    qint64 l主往来ID() const { return m_v.l主往来ID; }
+    void l主往来ID(qint64 RHS) { m_v.l主往来ID = RHS; m_v.Change = true; }
+    qint64 l计划ID() const { return m_v.l计划ID; }
+    void l计划ID(qint64 RHS) { m_v.l计划ID = RHS; m_v.Change = true; }
     QString s低层码() const { return m_v.s低层码; }
     void s低层码(const QString& RHS) { m_v.s低层码 = RHS; m_v.Change = true; }
     int l积压天数() const { return m_v.l积压天数; }
@@ -225,8 +227,8 @@ public:
     void s版次(const QString& RHS) { m_v.s版次 = RHS; m_v.Change = true; }
     QString s模具编号() const { return m_v.s模具编号; }
     void s模具编号(const QString& RHS) { m_v.s模具编号 = RHS; m_v.Change = true; }
-    int l体积单位ID() const { return m_v.l体积单位ID; }
-    void l体积单位ID(int RHS) { m_v.l体积单位ID = RHS; m_v.Change = true; }
+    qint64 l体积单位ID() const { return m_v.l体积单位ID; }
+    void l体积单位ID(qint64 RHS) { m_v.l体积单位ID = RHS; m_v.Change = true; }
     double d单位体积() const { return m_v.d单位体积; }
     void d单位体积(double RHS) { m_v.d单位体积 = RHS; m_v.Change = true; }
     QString s工艺路线号() const { return m_v.s工艺路线号; }
@@ -241,14 +243,14 @@ public:
     void s硬度(const QString& RHS) { m_v.s硬度 = RHS; m_v.Change = true; }
     QString sABC码() const { return m_v.sABC码; }
     void sABC码(const QString& RHS);
-    int l成本来源ID() const { return m_v.l成本来源ID; }
-    void l成本来源ID(int RHS) { m_v.l成本来源ID = RHS; m_v.Change = true; }
-    int l成本核算ID() const { return m_v.l成本核算ID; }
-    void l成本核算ID(int RHS) { m_v.l成本核算ID = RHS; m_v.Change = true; }
-    double d标准成本() const { return m_v.d标准成本; }
-    void d标准成本(double RHS) { m_v.d标准成本 = RHS; m_v.Change = true; }
-    double d计划成本() const { return m_v.d计划成本; }
-    void d计划成本(double RHS) { m_v.d计划成本 = RHS; m_v.Change = true; }
+    qint64 l成本来源ID() const { return m_v.l成本来源ID; }
+    void l成本来源ID(qint64 RHS) { m_v.l成本来源ID = RHS; m_v.Change = true; }
+    qint64 l成本核算ID() const { return m_v.l成本核算ID; }
+    void l成本核算ID(qint64 RHS) { m_v.l成本核算ID = RHS; m_v.Change = true; }
+    Money d标准成本() const { return m_v.d标准成本; }
+    void d标准成本(Money RHS) { m_v.d标准成本 = RHS; m_v.Change = true; }
+    Money d计划成本() const { return m_v.d计划成本; }
+    void d计划成本(Money RHS) { m_v.d计划成本 = RHS; m_v.Change = true; }
 
     bool Change() const { return m_v.Change; }
     void Change(bool RHS) { m_v.Change = RHS; }
@@ -281,21 +283,21 @@ private:
         QString n_s重量单位;
         QString n_s体积单位;
         QString n_s库存单位;
-        int l属性ID = 0;
+        qint64 l属性ID = 0;
         QString sKey;
-        int l产品ID = 0;
+        qint64 l产品ID = 0;
         QString s物品编码;
         QString s助忆词;
         QString s物品名称;
         QString s物品产地;
-        int l库存单位ID = 0;
+        qint64 l库存单位ID = 0;
         QString s物品说明;
-        int l产品类别ID = 0;
+        qint64 l产品类别ID = 0;
         double d短缺限额 = 0;
         double d超储限额 = 0;
-        double d参考批发价 = 0;
-        double d参考零售价 = 0;
-        double d参考税额 = 0;
+        Money d参考批发价;
+        Money d参考零售价;
+        Money d参考税额;
         QString s条形码;
         double d毛重 = 0;
         double d净重 = 0;
@@ -306,8 +308,8 @@ private:
         QString s空余4;
         QString s空余5;
         bool b是否多计量单位 = true;
-        int l来源ID = 0;
-        int l缺省部门ID = 0;
+        qint64 l来源ID = 0;
+        qint64 l缺省部门ID = 0;
         bool b是否使用 = true;
         bool b是否需质检 = false;
         bool b是否可销售 = false;
@@ -315,8 +317,8 @@ private:
         bool b是否需批次管理 = false;
         bool b是否需跟踪订单 = false;
         bool b是否需保质期管理 = false;
-        int l主往来ID = 0;
-        int l计划ID = 0;
+        qint64 l主往来ID = 0;
+        qint64 l计划ID = 0;
         QString s低层码;
         int l积压天数 = 0;
         int l呆滞天数 = 0;
@@ -334,7 +336,7 @@ private:
         QString s图号;
         QString s版次;
         QString s模具编号;
-        int l体积单位ID = 0;
+        qint64 l体积单位ID = 0;
         double d单位体积 = 0;
         QString s工艺路线号;
         QString s规格;
@@ -342,10 +344,10 @@ private:
         QString s尺寸;
         QString s硬度;
         QString sABC码;
-        int l成本来源ID = 0;
-        int l成本核算ID = 0;
-        double d标准成本 = 0;
-        double d计划成本 = 0;
+        qint64 l成本来源ID = 0;
+        qint64 l成本核算ID = 0;
+        Money d标准成本;
+        Money d计划成本;
         bool Change = false;
     };
 

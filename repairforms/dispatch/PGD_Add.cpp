@@ -4,10 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "AmountText.h"
 #include "Button2.h"
 #include "Database.h"
-#include "DispatchShares.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
 #include "ParameterCollection.h"
@@ -16,9 +14,9 @@
 #include "PickerParameters.h"
 #include "PickerService.h"
 #include "ProgramAttributes.h"
-#include "QxLineMath.h"
 #include "QxLines.h"
 #include "Recordset.h"
+#include "RowWriter.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -59,11 +57,6 @@ const HeaderBox Boxes[] = {
     {8, "维修类型:", "维修类型", ""},   {14, "送 修 人:", "送修人", ""},       {15, "手机号码:", "联系电话", ""},
     {6, "单据性质:", "性质", ""},       {TotalBox, "提成合计:", "提成合计", ""},
 };
-
-QString amountText(qint64 units)
-{
-    return AmountText::text(units);
-}
 
 QString fieldText(const Recordset& rs, const QString& field)
 {
@@ -269,7 +262,7 @@ void PGD_Add::fillHeader(const Recordset& rs)
             if (day.isValid())
                 text = day.date().toString(QStringLiteral("yyyy-MM-dd"));
         } else if (info.index == TotalBox) {
-            text = amountText(AmountText::unitsOf(text));
+            text = Money::leadingNumber(text).text();
         }
         box->setText(text);
     }
@@ -293,10 +286,12 @@ void PGD_Add::fillLine(int row, const Recordset& rs)
                     QString::number(ValueConverter::ToId(rs.Fields(QStringLiteral("汽修明细ID")))));
     m_grid->SetCell(row, ColName, fieldText(rs, QStringLiteral("物品名称")), fieldText(rs, QStringLiteral("产品ID")));
     m_grid->SetCell(row, ColCraft, fieldText(rs, QStringLiteral("规格")));
-    for (const auto& [col, field] : {std::pair{int(ColQuantity), "数量"}, std::pair{int(ColPrice), "单价"},
-                                     std::pair{int(ColDiscount), "折扣率"}, std::pair{int(ColAmount), "金额"},
-                                     std::pair{int(ColRatio), "提成比例"}})
-        put(row, col, AmountText::unitsOf(fieldText(rs, QString::fromUtf8(field))));
+    auto field = [&rs](const char* name) { return fieldText(rs, QString::fromUtf8(name)); };
+    for (const auto& [col, name] : {std::pair{int(ColQuantity), "数量"}, std::pair{int(ColDiscount), "折扣率"},
+                                    std::pair{int(ColRatio), "提成比例"}})
+        putNumber(row, col, Quantity::leadingNumber(field(name)));
+    m_grid->SetAmount(row, ColPrice, Money::leadingNumber(field("单价")));
+    m_grid->SetAmount(row, ColAmount, Money::leadingNumber(field("金额")));
     m_grid->SetCell(row, ColNature, fieldText(rs, QStringLiteral("性质")));
     m_grid->SetCell(row, ColRemark, fieldText(rs, QStringLiteral("备注")));
 }
@@ -327,7 +322,7 @@ bool PGD_Add::loadLines(qint64 id, QString* error)
     qint64 lastLine = -1;
     QStringList names;
     QStringList ids;
-    qint64 commission = 0;
+    Money commission;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const qint64 line = ValueConverter::ToId(rs.Fields(QStringLiteral("汽修明细ID")));
         if (m_multi != 1 || row < m_grid->FirstDataRow() || line != lastLine) {
@@ -338,17 +333,15 @@ bool PGD_Add::loadLines(qint64 id, QString* error)
             m_grid->SetCell(row, ColDispatchId, fieldText(rs, QStringLiteral("派工ID")));
             names.clear();
             ids.clear();
-            commission = 0;
+            commission = Money();
         }
         lastLine = line;
         names << fieldText(rs, QStringLiteral("姓名"));
         ids << QString::number(ValueConverter::ToId(rs.Fields(QStringLiteral("员工ID"))));
-        commission += AmountText::unitsOf(fieldText(rs, QStringLiteral("提成金额")));
+        commission += Money::leadingNumber(fieldText(rs, QStringLiteral("提成金额")));
         m_grid->SetCell(row, ColEmployees, names.join(QLatin1Char(';')), ids.join(QLatin1Char(';')));
         // A commission stored as 0 shows what the ratio gives.
-        put(row, ColCommission,
-            commission != 0 ? commission
-                            : QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)).value_or(0));
+        m_grid->SetAmount(row, ColCommission, commission.isZero() ? ratioCommission(row).value_or(Money()) : commission);
     }
     rs.Close();
     m_grid->setRedraw(true);
@@ -421,7 +414,7 @@ bool PGD_Add::LoadRepairOrder(qint64 id)
         if (m_grid->Rows() <= row)
             m_grid->setRows(row + 1);
         fillLine(row, rs);
-        put(row, ColCommission, QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)).value_or(0));
+        m_grid->SetAmount(row, ColCommission, ratioCommission(row).value_or(Money()));
     }
     rs.Close();
     m_grid->setRedraw(true);
@@ -463,14 +456,19 @@ QString PGD_Add::cell(int row, int col) const
     return m_grid->CellValue(row, col).toString();
 }
 
-qint64 PGD_Add::units(int row, int col) const
+Quantity PGD_Add::numberAt(int row, int col) const
 {
-    return AmountText::unitsOf(cell(row, col));
+    return Quantity::leadingNumber(cell(row, col));
 }
 
-void PGD_Add::put(int row, int col, qint64 value)
+void PGD_Add::putNumber(int row, int col, Quantity value)
 {
-    m_grid->SetCell(row, col, amountText(value));
+    m_grid->SetCell(row, col, value.text());
+}
+
+std::optional<Money> PGD_Add::ratioCommission(int row) const
+{
+    return m_grid->Amount(row, ColAmount).atPercent(numberAt(row, ColRatio));
 }
 
 // The employees, several at a time where the program allows it; offered to every program alike.
@@ -510,8 +508,8 @@ void PGD_Add::cellValidate(const QString& text, const QString& text2, const QStr
         return;
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    QList<std::pair<int, qint64>> cells;
-    if ((col == ColQuantity || col == ColRatio || col == ColCommission) && !following(row, col, text, &cells)) {
+    LineChange change;
+    if ((col == ColQuantity || col == ColRatio || col == ColCommission) && !following(row, col, text, &change)) {
         m_grid->RefuseEdit(col);
         return;
     }
@@ -541,18 +539,19 @@ void PGD_Add::takeItem(int row, QObject* item)
     if (!item || row < m_grid->FirstDataRow())
         return;
     // The picked line's amounts are Money and its quantity and rates Quantity: read exactly.
-    auto number = [item](const char* name) { return Money::fromVariant(item->property(name)).units(); };
+    auto money = [item](const char* name) { return Money::fromVariant(item->property(name)); };
+    auto number = [item](const char* name) { return Quantity::fromVariant(item->property(name)); };
     if (m_grid->Rows() <= row)
         m_grid->setRows(row + 1);
     m_grid->SetCell(row, ColName, ValueConverter::ToText(item->property("i项目名称")),
-                    QString::number(ValueConverter::ToLong(item->property("i产品ID"))));
+                    QString::number(ValueConverter::ToId(item->property("i产品ID"))));
     m_grid->SetCell(row, ColCraft, ValueConverter::ToText(item->property("i工艺")));
-    put(row, ColQuantity, number("i数量"));
-    put(row, ColPrice, number("i单价"));
-    put(row, ColDiscount, number("i折扣率"));
-    put(row, ColAmount, number("i金额"));
+    putNumber(row, ColQuantity, number("i数量"));
+    m_grid->SetAmount(row, ColPrice, money("i单价"));
+    putNumber(row, ColDiscount, number("i折扣率"));
+    m_grid->SetAmount(row, ColAmount, money("i金额"));
     m_grid->SetCell(row, ColNature, ValueConverter::ToText(item->property("i性质")));
-    put(row, ColRatio, number("i提成比例"));
+    putNumber(row, ColRatio, number("i提成比例"));
     cellEdited(row, ColQuantity);
 }
 
@@ -571,16 +570,15 @@ void PGD_Add::cellEdited(int row, int col)
     case ColQuantity:
     case ColRatio:
     case ColCommission: {
-        QList<std::pair<int, qint64>> cells;
-        if (following(row, col, cell(row, col), &cells))
-            for (const auto& [at, value] : std::as_const(cells))
-                put(row, at, value);
+        LineChange change;
+        if (following(row, col, cell(row, col), &change))
+            applyChange(row, change);
         break;
     }
     case ColEmployees:
-        if (units(row, ColCommission) == 0 && units(row, ColRatio) != 0) {
-            if (const std::optional<qint64> commission = QxLineMath::percentOf(units(row, ColAmount), units(row, ColRatio)))
-                put(row, ColCommission, *commission);
+        if (m_grid->Amount(row, ColCommission).isZero() && !numberAt(row, ColRatio).isZero()) {
+            if (const std::optional<Money> commission = ratioCommission(row))
+                m_grid->SetAmount(row, ColCommission, *commission);
         }
         break;
     default:
@@ -589,47 +587,57 @@ void PGD_Add::cellEdited(int row, int col)
     SumHJ();
 }
 
-bool PGD_Add::following(int row, int col, const QString& typed, QList<std::pair<int, qint64>>* cells) const
+void PGD_Add::applyChange(int row, const LineChange& change)
 {
-    const qint64 value = AmountText::unitsOf(typed);
-    if (!Money::fromUnits(value).fits())
+    if (change.quantity)
+        putNumber(row, ColQuantity, *change.quantity);
+    if (change.ratio)
+        putNumber(row, ColRatio, *change.ratio);
+    if (change.amount)
+        m_grid->SetAmount(row, ColAmount, *change.amount);
+    if (change.commission)
+        m_grid->SetAmount(row, ColCommission, *change.commission);
+}
+
+bool PGD_Add::following(int row, int col, const QString& typed, LineChange* change) const
+{
+    const Money value = Money::leadingNumber(typed);
+    if (!value.fits())
         return false;
-    cells->append({col, value});
+    const Quantity number = Quantity::leadingNumber(typed);
     // 提成合计 with this line's commission changed must fit as well.
-    auto totalFits = [this, row](qint64 commission) {
-        qint64 total = commission;
+    auto totalFits = [this, row](Money commission) {
+        Money total = commission;
         for (int r = m_grid->FirstDataRow(); r < m_grid->Rows(); ++r)
             if (r != row)
-                total += units(r, ColCommission);
-        return Money::fromUnits(total).fits();
+                total += m_grid->Amount(r, ColCommission);
+        return total.fits();
     };
-    std::optional<qint64> amount = units(row, ColAmount);
+    std::optional<Money> amount = m_grid->Amount(row, ColAmount);
+    Quantity ratio = numberAt(row, ColRatio);
     switch (col) {
     case ColQuantity: {
-        const std::optional<qint64> gross = QxLineMath::times(value, units(row, ColPrice));
-        amount = gross ? QxLineMath::percentOf(*gross, units(row, ColDiscount)) : std::nullopt;
+        change->quantity = number;
+        const std::optional<Money> gross = m_grid->Amount(row, ColPrice).times(number);
+        amount = gross ? gross->atPercent(numberAt(row, ColDiscount)) : std::nullopt;
         if (!amount)
             return false;
-        cells->append({ColAmount, *amount});
-        [[fallthrough]];
+        change->amount = *amount;
+        return commissionFollows(*amount, ratio, totalFits, change);
     }
-    case ColRatio: {
-        const std::optional<qint64> commission =
-            QxLineMath::percentOf(*amount, col == ColRatio ? value : units(row, ColRatio));
-        if (!commission || !totalFits(*commission))
-            return false;
-        cells->append({ColCommission, *commission});
-        return true;
-    }
+    case ColRatio:
+        change->ratio = number;
+        return commissionFollows(*amount, number, totalFits, change);
     case ColCommission: {
+        change->commission = value;
         if (!totalFits(value))
             return false;
-        if (*amount == 0)
+        if (amount->isZero())
             return true;
-        const std::optional<qint64> ratio = QxLineMath::quotient2(value * 100, *amount);
-        if (!ratio)
+        const std::optional<Quantity> worked = value.percentOf(*amount, 2);
+        if (!worked)
             return false;
-        cells->append({ColRatio, *ratio});
+        change->ratio = *worked;
         return true;
     }
     default:
@@ -637,13 +645,21 @@ bool PGD_Add::following(int row, int col, const QString& typed, QList<std::pair<
     }
 }
 
-qint64 PGD_Add::SumHJ()
+bool PGD_Add::commissionFollows(Money amount, Quantity ratio, const std::function<bool(Money)>& totalFits,
+                                LineChange* change)
 {
-    qint64 total = 0;
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
-        total += units(row, ColCommission);
+    const std::optional<Money> commission = amount.atPercent(ratio);
+    if (!commission || !totalFits(*commission))
+        return false;
+    change->commission = *commission;
+    return true;
+}
+
+Money PGD_Add::SumHJ()
+{
+    const Money total = m_grid->AmountSum(ColCommission);
     if (jqTxt_S* box = headerBox(TotalBox))
-        box->setText(amountText(total));
+        box->setText(total.text());
     return total;
 }
 
@@ -679,12 +695,12 @@ bool PGD_Add::saveRecord(qint64* id, bool, QString*)
         return false;
     }
     *id = order;
-    const qint64 total = SumHJ();
+    const Money total = SumHJ();
     Database& db = *database();
     if (db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), order).Execute() < 0)
         return false;
     return db.Command(QStringLiteral("update qxdj set 提成合计=:total where 单据ID=:id"))
-               .bind(QStringLiteral("total"), amountText(total))
+               .bind(QStringLiteral("total"), total.text())
                .bind(QStringLiteral("id"), order)
                .Execute()
            == 1;
@@ -697,10 +713,10 @@ QList<qint64> PGD_Add::employeesOf(int row, bool* typed) const
     QList<qint64> employees;
     for (const QString& part : ValueConverter::ToText(m_grid->CellValue(row, ColEmployees, false))
                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        employees << qint64(ValueConverter::leadingNumber(part));
+        employees << ValueConverter::ToId(part);
     *typed = employees.isEmpty();
     if (*typed)
-        employees << qint64(ValueConverter::leadingNumber(cell(row, ColEmployees)));
+        employees << ValueConverter::ToId(cell(row, ColEmployees));
     return employees;
 }
 
@@ -722,41 +738,42 @@ bool PGD_Add::writeDocumentLines(qint64 id, QString* error)
             return false;
         }
     }
+    RowWriter writer(db, QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID"));
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
         if (!isLine(row))
             continue;
-        const Money commission = Money::fromUnits(units(row, ColCommission));
+        const Money commission = m_grid->Amount(row, ColCommission);
         const QList<qint64> employees = employeesOf(row, &typed);
         // A typed employee keeps the commission as it stands; picked ones share it.
         const QList<Money> shares = typed ? QList<Money>{commission}
-                                          : dispatchShares(commission, int(employees.size()), decimals);
+                                          : commission.shares(int(employees.size()), decimals);
+        RowValues values = lineValues(row);
+        values.set(QStringLiteral("汽修ID"), id);
         for (int i = 0; i < employees.size(); ++i, ++dispatchId) {
-            const qint64 written =
-                db.Command(QStringLiteral("insert into qxdjmxpg (派工ID,汽修ID,汽修明细ID,产品ID,数量,单价,折扣率,金额,员工ID,"
-                                          "提成比例,提成金额,备注) values (:key,:order,:line,:product,:quantity,:price,"
-                                          ":discount,:amount,:employee,:ratio,:commission,:remark)"))
-                    .bind(QStringLiteral("key"), dispatchId)
-                    .bind(QStringLiteral("order"), id)
-                    .bind(QStringLiteral("line"), qint64(ValueConverter::leadingNumber(
-                                                      ValueConverter::ToText(m_grid->CellValue(row, ColCode, false)))))
-                    .bind(QStringLiteral("product"), qint64(ValueConverter::leadingNumber(
-                                                         ValueConverter::ToText(m_grid->CellValue(row, ColName, false)))))
-                    .bind(QStringLiteral("quantity"), amountText(units(row, ColQuantity)))
-                    .bind(QStringLiteral("price"), amountText(units(row, ColPrice)))
-                    .bind(QStringLiteral("discount"), amountText(units(row, ColDiscount)))
-                    .bind(QStringLiteral("amount"), amountText(units(row, ColAmount)))
-                    .bind(QStringLiteral("employee"), employees.at(i))
-                    .bind(QStringLiteral("ratio"), amountText(units(row, ColRatio)))
-                    .bind(QStringLiteral("commission"), shares.at(i).text())
-                    .bind(QStringLiteral("remark"), cell(row, ColRemark))
-                    .Execute();
-            if (written < 0) {
-                *error = db.Errors().Description();
+            values.set(QStringLiteral("员工ID"), employees.at(i)).set(QStringLiteral("提成金额"), shares.at(i));
+            if (!writer.insert(dispatchId, values)) {
+                *error = writer.lastError();
                 return false;
             }
         }
     }
     return true;
+}
+
+// The values a grid line gives every dispatch row it makes.
+RowValues PGD_Add::lineValues(int row) const
+{
+    auto id = [this, row](int col) { return ValueConverter::ToId(m_grid->CellValue(row, col, false)); };
+    RowValues values;
+    values.set(QStringLiteral("汽修明细ID"), id(ColCode))
+        .set(QStringLiteral("产品ID"), id(ColName))
+        .set(QStringLiteral("数量"), numberAt(row, ColQuantity).text())
+        .set(QStringLiteral("单价"), m_grid->Amount(row, ColPrice))
+        .set(QStringLiteral("折扣率"), numberAt(row, ColDiscount).text())
+        .set(QStringLiteral("金额"), m_grid->Amount(row, ColAmount))
+        .set(QStringLiteral("提成比例"), numberAt(row, ColRatio).text())
+        .set(QStringLiteral("备注"), cell(row, ColRemark));
+    return values;
 }
 
 void PGD_Add::saveFailed(const SaveFailure& failure)

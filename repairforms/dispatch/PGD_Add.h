@@ -1,9 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "DocumentForm.h"
+#include "Money.h"
+#include "Quantity.h"
 
 class Button2;
 class PickerService;
+class RowValues;
 class jqGrid;
 class jqTxt_S;
 
@@ -59,7 +65,7 @@ public:
     // The button "选择维修单": an audited, unsettled order without a dispatch, picked and loaded.
     void pickRepairOrder();
     // SumHJ: the commission total from the grid into 提成合计; returns it.
-    qint64 SumHJ();
+    Money SumHJ();
 
 protected:
     bool initDocument() override;
@@ -89,16 +95,31 @@ private:
     // The repair-item picker, offering the lines of the order the grid holds.
     PickerField itemPicker() const;
     QList<qint64> employeesOf(int row, bool* typed) const;
+    RowValues lineValues(int row) const;
     // The cells of a repair-order line, from the dispatch's or the order's own statement.
     void fillLine(int row, const Recordset& rs);
     void takeItem(int row, QObject* item);
     void cellEdited(int row, int col);
+    // The cells an edit of a line sets: the quantity and ratio as numbers, the amounts as Money.
+    struct LineChange
+    {
+        std::optional<Quantity> quantity;
+        std::optional<Quantity> ratio;
+        std::optional<Money> amount;
+        std::optional<Money> commission;
+    };
     // The cells an edit of quantity, ratio or commission to `typed` sets, worked out; false when
     // a number typed or worked out would not fit in Money.
-    bool following(int row, int col, const QString& typed, QList<std::pair<int, qint64>>* cells) const;
+    bool following(int row, int col, const QString& typed, LineChange* change) const;
+    static bool commissionFollows(Money amount, Quantity ratio, const std::function<bool(Money)>& totalFits,
+                                  LineChange* change);
+    void applyChange(int row, const LineChange& change);
     QString cell(int row, int col) const;
-    qint64 units(int row, int col) const;
-    void put(int row, int col, qint64 units);
+    // A quantity, discount or ratio cell; the money cells hold their Money (jqGrid::Amount).
+    Quantity numberAt(int row, int col) const;
+    void putNumber(int row, int col, Quantity value);
+    // The line's amount at its ratio: the commission it earns by default.
+    std::optional<Money> ratioCommission(int row) const;
     int amountDecimals() const;
 
     jqGrid* m_grid = nullptr;

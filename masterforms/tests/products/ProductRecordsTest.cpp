@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Kind { Text, Long, Double, Whole, Bool };
+enum Kind { Text, Long, Id, Double, Amount, Whole, Bool };
 
 struct Member
 {
@@ -32,21 +32,21 @@ const Member Members[] = {
     {"n_s重量单位", Text, false, QString()},
     {"n_s体积单位", Text, false, QString()},
     {"n_s库存单位", Text, false, QString()},
-    {"l属性ID", Long, false, 0},
+    {"l属性ID", Id, false, qint64(0)},
     {"sKey", Text, false, QString()},
-    {"l产品ID", Long, true, 0},
+    {"l产品ID", Id, true, qint64(0)},
     {"s物品编码", Text, true, QString()},
     {"s助忆词", Text, true, QString()},
     {"s物品名称", Text, true, QString()},
     {"s物品产地", Text, true, QString()},
-    {"l库存单位ID", Long, true, 0},
+    {"l库存单位ID", Id, true, qint64(0)},
     {"s物品说明", Text, true, QString()},
-    {"l产品类别ID", Long, true, 0},
+    {"l产品类别ID", Id, true, qint64(0)},
     {"d短缺限额", Double, true, 0.0},
     {"d超储限额", Double, true, 0.0},
-    {"d参考批发价", Double, true, 0.0},
-    {"d参考零售价", Double, true, 0.0},
-    {"d参考税额", Double, true, 0.0},
+    {"d参考批发价", Amount, true, QVariant::fromValue(Money())},
+    {"d参考零售价", Amount, true, QVariant::fromValue(Money())},
+    {"d参考税额", Amount, true, QVariant::fromValue(Money())},
     {"s条形码", Text, true, QString()},
     {"d毛重", Double, true, 0.0},
     {"d净重", Double, true, 0.0},
@@ -57,8 +57,8 @@ const Member Members[] = {
     {"s空余4", Text, true, QString()},
     {"s空余5", Text, true, QString()},
     {"b是否多计量单位", Bool, true, true},
-    {"l来源ID", Long, true, 0},
-    {"l缺省部门ID", Long, true, 0},
+    {"l来源ID", Id, true, qint64(0)},
+    {"l缺省部门ID", Id, true, qint64(0)},
     {"b是否使用", Bool, true, true},
     {"b是否需质检", Bool, true, false},
     {"b是否可销售", Bool, true, false},
@@ -66,8 +66,8 @@ const Member Members[] = {
     {"b是否需批次管理", Bool, true, false},
     {"b是否需跟踪订单", Bool, true, false},
     {"b是否需保质期管理", Bool, true, false},
-    {"l主往来ID", Long, true, 0},
-    {"l计划ID", Long, true, 0},
+    {"l主往来ID", Id, true, qint64(0)},
+    {"l计划ID", Id, true, qint64(0)},
     {"s低层码", Text, true, QString()},
     {"l积压天数", Long, true, 0},
     {"l呆滞天数", Long, true, 0},
@@ -85,7 +85,7 @@ const Member Members[] = {
     {"s图号", Text, true, QString()},
     {"s版次", Text, true, QString()},
     {"s模具编号", Text, true, QString()},
-    {"l体积单位ID", Long, true, 0},
+    {"l体积单位ID", Id, true, qint64(0)},
     {"d单位体积", Double, true, 0.0},
     {"s工艺路线号", Text, true, QString()},
     {"s规格", Text, true, QString()},
@@ -93,10 +93,10 @@ const Member Members[] = {
     {"s尺寸", Text, true, QString()},
     {"s硬度", Text, true, QString()},
     {"sABC码", Text, true, QString()},
-    {"l成本来源ID", Long, true, 0},
-    {"l成本核算ID", Long, true, 0},
-    {"d标准成本", Double, true, 0.0},
-    {"d计划成本", Double, true, 0.0},
+    {"l成本来源ID", Id, true, qint64(0)},
+    {"l成本核算ID", Id, true, qint64(0)},
+    {"d标准成本", Amount, true, QVariant::fromValue(Money())},
+    {"d计划成本", Amount, true, QVariant::fromValue(Money())},
 };
 
 int metaTypeOf(Kind kind)
@@ -104,6 +104,8 @@ int metaTypeOf(Kind kind)
     switch (kind) {
     case Text: return QMetaType::QString;
     case Long: return QMetaType::Int;
+    case Id: return QMetaType::LongLong;
+    case Amount: return QMetaType::fromType<Money>().id();
     case Bool: return QMetaType::Bool;
     default: return QMetaType::Double;
     }
@@ -115,6 +117,8 @@ QVariant another(const Member& m)
     switch (m.kind) {
     case Text: return QStringLiteral("值-") + QString::fromUtf8(m.name);
     case Long: return 42;
+    case Id: return qint64(42);
+    case Amount: return QVariant::fromValue(Money::fromDouble(1.25));
     case Double: return 1.25;
     case Whole: return 7.0;
     case Bool: return !m.fresh.toBool();

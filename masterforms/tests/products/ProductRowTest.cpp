@@ -10,7 +10,7 @@
 
 namespace {
 
-enum Kind { Text, Long, Double, Bool };
+enum Kind { Text, Long, Id, Double, Amount, Bool };
 
 struct Mapped
 {
@@ -28,27 +28,27 @@ const Mapped Columns[] = {
     {"n_s重量单位", "重量单位", Text},
     {"n_s体积单位", "体积单位", Text},
     {"n_s库存单位", "库存单位", Text},
-    {"l属性ID", "属性ID", Long},
-    {"l产品ID", "产品ID", Long},
+    {"l属性ID", "属性ID", Id},
+    {"l产品ID", "产品ID", Id},
     {"s物品编码", "物品编码", Text},
     {"s助忆词", "助忆词", Text},
     {"s物品名称", "物品名称", Text},
     {"s物品产地", "物品产地", Text},
     {"s物品说明", "物品说明", Text},
-    {"l产品类别ID", "产品类别ID", Long},
+    {"l产品类别ID", "产品类别ID", Id},
     {"d短缺限额", "短缺限额", Double},
     {"d超储限额", "超储限额", Double},
-    {"d参考批发价", "参考批发价", Double},
-    {"d参考零售价", "参考零售价", Double},
-    {"d参考税额", "参考税额", Double},
+    {"d参考批发价", "参考批发价", Amount},
+    {"d参考零售价", "参考零售价", Amount},
+    {"d参考税额", "参考税额", Amount},
     {"s条形码", "条形码", Text},
     {"d毛重", "毛重", Double},
     {"d净重", "净重", Double},
     {"s空余4", "空余4", Text},
     {"s空余5", "空余5", Text},
     {"b是否多计量单位", "是否多计量单位", Bool},
-    {"l来源ID", "来源ID", Long},
-    {"l缺省部门ID", "缺省部门ID", Long},
+    {"l来源ID", "来源ID", Id},
+    {"l缺省部门ID", "缺省部门ID", Id},
     {"b是否使用", "是否使用", Bool},
     {"b是否需质检", "是否需质检", Bool},
     {"b是否可销售", "是否可销售", Bool},
@@ -56,7 +56,7 @@ const Mapped Columns[] = {
     {"b是否需批次管理", "是否需批次管理", Bool},
     {"b是否需跟踪订单", "是否需跟踪订单", Bool},
     {"b是否需保质期管理", "是否需保质期管理", Bool},
-    {"l主往来ID", "主往来ID", Long},
+    {"l主往来ID", "主往来ID", Id},
     {"s低层码", "低层码", Text},
     {"l积压天数", "积压天数", Long},
     {"l呆滞天数", "呆滞天数", Long},
@@ -81,10 +81,10 @@ const Mapped Columns[] = {
     {"s尺寸", "尺寸", Text},
     {"s硬度", "硬度", Text},
     {"sABC码", "ABC码", Text},
-    {"l成本来源ID", "成本来源ID", Long},
-    {"l成本核算ID", "成本核算ID", Long},
-    {"d标准成本", "标准成本", Double},
-    {"d计划成本", "计划成本", Double},
+    {"l成本来源ID", "成本来源ID", Id},
+    {"l成本核算ID", "成本核算ID", Id},
+    {"d标准成本", "标准成本", Amount},
+    {"d计划成本", "计划成本", Amount},
 };
 
 constexpr int CategoryId = 6;
@@ -113,15 +113,17 @@ protected:
         const Mapped& m = Columns[index];
         const QString column = QString::fromUtf8(m.column);
         if (column == QStringLiteral("产品ID"))
-            return 101 + product;
+            return qint64(101 + product);
         if (column == QStringLiteral("产品类别ID"))
-            return CategoryId;
+            return qint64(CategoryId);
         if (column == QStringLiteral("产品类别"))
             return CategoryName;
         switch (m.kind) {
         case Text: return QStringLiteral("%1-%2").arg(column).arg(product);
         case Long: return 1000 * (product + 1) + index;
+        case Id: return qint64(1000 * (product + 1) + index);
         case Double: return 100.0 * (product + 1) + index + 0.25;
+        case Amount: return QVariant::fromValue(Money::fromDouble(100.0 * (product + 1) + index + 0.25));
         case Bool: break;
         }
         int flag = 0;
@@ -176,7 +178,7 @@ TEST_P(ProductRowTest, EveryValueComesFromItsColumnOfTheView)
         for (const char* text : {"sKey", "s空余1", "s空余2", "s空余3"})
             EXPECT_EQ(record->property(text), QVariant(QString())) << text;
         for (const char* number : {"l库存单位ID", "l计划ID", "l体积单位ID"})
-            EXPECT_EQ(record->property(number), QVariant(0)) << number;
+            EXPECT_EQ(record->property(number), QVariant(qint64(0))) << number;
         EXPECT_EQ(record->property("l重量单位ID"), QVariant(0.0));
         EXPECT_TRUE(record->Change());
         EXPECT_EQ(products.Item(QString::number(101 + product)), record) << "keyed by its id as text";
