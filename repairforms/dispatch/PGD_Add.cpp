@@ -468,7 +468,7 @@ void PGD_Add::putNumber(int row, int col, Quantity value)
 
 std::optional<Money> PGD_Add::ratioCommission(int row) const
 {
-    return m_grid->Amount(row, ColAmount).atPercent(numberAt(row, ColRatio));
+    return m_grid->Amount(row, ColAmount).atPercent(numberAt(row, ColRatio), amountDecimals());
 }
 
 // The employees, several at a time where the program allows it; offered to every program alike.
@@ -623,18 +623,20 @@ bool PGD_Add::following(int row, int col, const QString& typed, LineChange* chan
         if (!amount)
             return false;
         change->amount = *amount;
-        return commissionFollows(*amount, ratio, totalFits, change);
+        return commissionFollows(amount->atPercent(ratio, amountDecimals()), totalFits, change);
     }
     case ColRatio:
         change->ratio = number;
-        return commissionFollows(*amount, number, totalFits, change);
+        return commissionFollows(amount->atPercent(number, amountDecimals()), totalFits, change);
     case ColCommission: {
-        change->commission = value;
-        if (!totalFits(value))
+        // Kept at the amount decimals, as its shares are stored: 提成合计 is then their sum.
+        const Money commission = value.rounded(amountDecimals());
+        change->commission = commission;
+        if (!totalFits(commission))
             return false;
         if (amount->isZero())
             return true;
-        const std::optional<Quantity> worked = value.percentOf(*amount, 2);
+        const std::optional<Quantity> worked = commission.percentOf(*amount, 2);
         if (!worked)
             return false;
         change->ratio = *worked;
@@ -645,10 +647,9 @@ bool PGD_Add::following(int row, int col, const QString& typed, LineChange* chan
     }
 }
 
-bool PGD_Add::commissionFollows(Money amount, Quantity ratio, const std::function<bool(Money)>& totalFits,
+bool PGD_Add::commissionFollows(std::optional<Money> commission, const std::function<bool(Money)>& totalFits,
                                 LineChange* change)
 {
-    const std::optional<Money> commission = amount.atPercent(ratio);
     if (!commission || !totalFits(*commission))
         return false;
     change->commission = *commission;

@@ -111,7 +111,9 @@ private:
     // The cells an edit of quantity, ratio or commission to `typed` sets, worked out; false when
     // a number typed or worked out would not fit in Money.
     bool following(int row, int col, const QString& typed, LineChange* change) const;
-    static bool commissionFollows(Money amount, Quantity ratio, const std::function<bool(Money)>& totalFits,
+    // A commission worked out (at the amount decimals, as its shares are stored) into the change;
+    // false when there is none or 提成合计 would not fit.
+    static bool commissionFollows(std::optional<Money> commission, const std::function<bool(Money)>& totalFits,
                                   LineChange* change);
     void applyChange(int row, const LineChange& change);
     QString cell(int row, int col) const;

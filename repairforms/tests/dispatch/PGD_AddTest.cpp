@@ -199,6 +199,32 @@ TEST_P(PGD_AddTest, EachLinesCommissionIsSharedToTheCent)
     }
 }
 
+// A commission worked out from a ratio, or typed, with more decimals than the amount decimals
+// (xswbje 2) is kept as its rows are stored: 提成合计 is the sum of the saved rows.
+TEST_P(PGD_AddTest, TheStoredTotalIsTheSumOfTheStoredRows)
+{
+    const struct { const char* name; int col; const char* typed; const char* commission; const char* total; } cases[] = {
+        {"ratio", PGD_Add::ColRatio, "12.345", "12.35", "20.35"},
+        {"commission", PGD_Add::ColCommission, "7.005", "7.01", "15.01"},
+        {"negative commission", PGD_Add::ColCommission, "-0.125", "-0.13", "7.87"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxdjmxpg WHERE 汽修ID = 10")));
+        startOrder10();
+        const int row = rowOf(102);
+        ASSERT_GE(row, 0);
+        edit(row, PGD_Add::ColEmployees, QStringLiteral("王晓明"), QStringLiteral("1"));
+        edit(row, c.col, QString::fromUtf8(c.typed));
+        EXPECT_EQ(cell(row, PGD_Add::ColCommission), QLatin1String(c.commission));
+        EXPECT_EQ(total(), QLatin1String(c.total));
+        ASSERT_TRUE(form->FileSave());
+        EXPECT_EQ(savedRows(10), (QStringList{"101|0|5", QStringLiteral("102|1|%1").arg(QLatin1String(c.commission)),
+                                              "103|0|3"}));
+        EXPECT_EQ(storedTotal(10), QLatin1String(c.total));
+    }
+}
+
 // Editing 提成金额 sets the ratio from the amount, editing the ratio the commission.
 TEST_P(PGD_AddTest, ACommissionAndItsRatioFollowEachOther)
 {
