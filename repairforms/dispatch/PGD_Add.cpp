@@ -701,7 +701,7 @@ bool PGD_Add::saveRecord(qint64* id, bool, QString*)
     if (db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), order).Execute() < 0)
         return false;
     return db.Command(QStringLiteral("update qxdj set 提成合计=:total where 单据ID=:id"))
-               .bind(QStringLiteral("total"), total.text())
+               .bind(QStringLiteral("total"), total)
                .bind(QStringLiteral("id"), order)
                .Execute()
            == 1;
