@@ -182,25 +182,28 @@ private:
         return finish(vehicle);
     }
 
-    // Categories three levels deep (codes 01, 0101, 010101), products in the leaves.
+    // Categories three levels deep (codes 01, 0101, 010101), products in the leaves. Each tree is of
+    // one product kind, as the pickers offer them: repair items (5001), parts (5051, most of them)
+    // or other fees (5301).
     bool catalogue()
     {
         BulkInsert category(m_db.connection(), QStringLiteral("pdmcplb"),
                             {QStringLiteral("类别ID"), QStringLiteral("类别编码"), QStringLiteral("类别名称"),
-                             QStringLiteral("级次"), QStringLiteral("是否明细")});
+                             QStringLiteral("级次"), QStringLiteral("是否明细"), QStringLiteral("对应科目编号")});
         int id = 0;
         const int tops = std::max(1, m_counts.categories / (1 + MiddlePerTop + MiddlePerTop * LeavesPerMiddle));
         for (int t = 1; t <= tops; ++t) {
             const QString top = QStringLiteral("%1").arg(t, 2, 10, QLatin1Char('0'));
-            if (!category.add({++id, top, QStringLiteral("大类%1").arg(top), 1, 0}))
+            const QString kind = t % 5 == 1 ? QStringLiteral("5001") : t % 5 == 0 ? QStringLiteral("5301") : QStringLiteral("5051");
+            if (!category.add({++id, top, QStringLiteral("大类%1").arg(top), 1, 0, kind}))
                 return fail(category);
             for (int m = 1; m <= MiddlePerTop; ++m) {
                 const QString middle = top + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-                if (!category.add({++id, middle, QStringLiteral("中类%1").arg(middle), 2, 0}))
+                if (!category.add({++id, middle, QStringLiteral("中类%1").arg(middle), 2, 0, kind}))
                     return fail(category);
                 for (int l = 1; l <= LeavesPerMiddle; ++l) {
                     const QString leaf = middle + QStringLiteral("%1").arg(l, 2, 10, QLatin1Char('0'));
-                    if (!category.add({++id, leaf, QStringLiteral("小类%1").arg(leaf), 3, 1}))
+                    if (!category.add({++id, leaf, QStringLiteral("小类%1").arg(leaf), 3, 1, kind}))
                         return fail(category);
                     m_leaves.push_back(id);
                 }

@@ -91,6 +91,11 @@ TEST_P(TenYearAccountSetTest, SpreadAsAShopsDataIs)
                                    " OR c.级次 > 1 AND NOT EXISTS (SELECT 1 FROM pdmcplb p WHERE p.级次 = c.级次 - 1"
                                    " AND p.是否明细 = 0 AND p.类别编码 = SUBSTR(c.类别编码, 1, 2 * c.级次 - 2))")),
               0);
+    // Every category is of a product kind the pickers offer, the kind of the tree it is in.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcplb c WHERE COALESCE(c.对应科目编号, '') NOT IN ('5001', '5051', '5301')"
+                                   " OR c.对应科目编号 <> (SELECT t.对应科目编号 FROM pdmcplb t"
+                                   " WHERE t.类别编码 = SUBSTR(c.类别编码, 1, 2))")),
+              0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT 联系类型ID) FROM pdmwldw")),
               count(QStringLiteral("SELECT COUNT(*) FROM pdmlxlx")));
     EXPECT_GE(count(QStringLiteral("SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM qxdj GROUP BY 车牌ID) x")), 3);
