@@ -73,15 +73,6 @@ QString spell(qint64 n)
 // Whole fen of |amount|, rounded by Money on the decimal the double stands for (so 1.005 is 101,
 // not the 100 that its binary neighbour would give). Past the amounts Money holds a double keeps
 // only its whole yuan and a binary fraction, which is rounded apart from them.
-qint64 fenOf(double amount)
-{
-    const double magnitude = std::fabs(amount);
-    if (magnitude < double(Money::maxExactUnits / Money::unitsPerOne))
-        return Money::fromDouble(magnitude, 2).units() / 100;
-    const double whole = std::trunc(magnitude);
-    return qint64(whole) * 100 + Money::fromDouble(magnitude - whole, 2).units() / 100;
-}
-
 QString layoutFile(QWidget* control, const QString& name, const QString& folder)
 {
     const QString fileName = QFileInfo(name.isEmpty() ? control->objectName() : name).fileName();
@@ -132,9 +123,10 @@ QString wordsOfFen(qint64 fen, bool negative)
 
 QString UiHelper::AmountInWords(double amount)
 {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e16)
+    // Taken as the amount it stands for, once; what the money type cannot hold is no amount.
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e14)
         return QString();
-    return wordsOfFen(fenOf(amount), amount < 0);
+    return AmountInWords(Money::fromDouble(amount, 2));
 }
 
 QString UiHelper::AmountInWords(Money amount)
@@ -152,9 +144,8 @@ QString UiHelper::AmountInWords(const QVariant& amount)
         QString text = amount.toString().trimmed();
         text.remove(QLatin1Char(','));
         text.remove(QChar(0xFF0C));  // full-width comma
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        return ok ? AmountInWords(value) : QString();
+        const std::optional<Money> value = Money::parse(text);
+        return value ? AmountInWords(*value) : QString();
     }
     bool ok = false;
     const double value = amount.toDouble(&ok);

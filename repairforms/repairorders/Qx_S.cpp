@@ -8,6 +8,7 @@
 #include "NavToolbarButton.h"
 #include "ParameterCollection.h"
 #include "ProgramAttributes.h"
+#include "Quantity.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -228,9 +229,10 @@ void Qx_S::setUpButtons()
     Database* db = database();
     const QString hidden =
         db ? ProgramAttributes(*db, progId()).text(QStringLiteral("PG"), QStringLiteral("派工不显示")) : QString();
-    const qint64 noDispatch = qint64(ValueConverter::leadingNumber(hidden));
+    // A flag: any number but 0 hides the dispatch button.
+    const bool dispatchShown = Quantity::leadingNumber(hidden).isZero();
     if (NavToolbarButton* button = toolbar()->Button(QStringLiteral("pg")))
-        button->setVisible(noDispatch == 0);
+        button->setVisible(dispatchShown);
 
     const bool releaseTool = scalarOf(QStringLiteral("SELECT progid FROM xt_objectstool WHERE progid = :prog"
                                                      " AND progClsID = :tool"),
