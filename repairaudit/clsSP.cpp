@@ -134,9 +134,11 @@ bool clsSP::postVoucher(const Recordset& line)
     entry.ExtraNumber3 = 0;
     entry.ExtraNumber4 = 0;
 
-    voucher.Add(moSystem, &voucher);
+    // The audit of the row decides; when the row was never written, the reason is the write's.
+    const bool added = voucher.Add(moSystem, &voucher);
+    const QString addError = voucher.lastError();
     if (!voucher.Check(moSystem, voucher.Lines().Item(1).i_id, 0, 0)) {
-        setFailureReason(voucher.lastError());
+        setFailureReason(added ? voucher.lastError() : addError);
         return false;
     }
     return true;

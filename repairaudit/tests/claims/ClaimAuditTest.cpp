@@ -150,6 +150,25 @@ TEST_P(ClaimAuditTest, ADuplicateClaimIsRefusedAndLeavesNothingBehind)
     EXPECT_EQ(vouchersOf(7), 1);
 }
 
+// A voucher that the ledger will not audit stops the audit without a box of the auditor's own;
+// the ledger's reason is handed on, and the run leaves neither the claim audited nor a voucher.
+TEST_P(ClaimAuditTest, AVoucherTheLedgerRefusesStopsTheAudit)
+{
+    settlementLine(61);
+    claim(9);
+    claimLine(91, 9, 61, QStringLiteral("1"), QStringLiteral("30"));
+    ASSERT_TRUE(exec(QStringLiteral("DROP TABLE gl_accass")));
+
+    EXPECT_FALSE(run(9, CheckActionAudit));
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialogs.last().text.startsWith(runFailed()));
+    EXPECT_EQ(smark(9), QStringLiteral("01"));
+    EXPECT_EQ(claimed(61), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch")), 0);
+
+    EXPECT_FALSE(reasonOfRefusal(9, CheckActionAudit).isEmpty());
+}
+
 GD_INSTANTIATE_DB_TEST(ClaimAuditTest);
 
 } // namespace

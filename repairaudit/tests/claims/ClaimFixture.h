@@ -99,6 +99,25 @@ protected:
         return audit.run(ClaimProgram, int(claimId), action);
     }
 
+    // The claim auditor on its own, in a transaction that is rolled back afterwards: the reason it
+    // gives for a Check that says False (the test fails when it says True).
+    QString reasonOfRefusal(qint64 claimId, int action)
+    {
+        QString error;
+        std::unique_ptr<QObject> object(
+            ClassRegistry::instance().create(QStringLiteral("repairaudit.clsSP"), nullptr, &error));
+        auto* auditor = qobject_cast<ICheckUI*>(object.get());
+        if (!auditor) {
+            ADD_FAILURE() << error.toStdString();
+            return QString();
+        }
+        auditor->Init(&system(), nullptr, false);
+        EXPECT_TRUE(db().BeginTrans());
+        EXPECT_FALSE(auditor->Check(ClaimProgram, int(claimId), action));
+        EXPECT_TRUE(db().RollbackTrans());
+        return object->property("failureReason").toString();
+    }
+
     qint64 number(const QString& sql)
     {
         return db().Command(sql).Scalar().toLongLong();

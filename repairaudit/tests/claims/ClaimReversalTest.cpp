@@ -58,24 +58,6 @@ protected:
                           .arg(claimId)
                           .arg(claimId * 10 + 1));
     }
-
-    // The reason the auditor gives when the cancel is refused, read from the auditor itself; what
-    // it wrote is rolled back.
-    QString reasonOfRefusedCancel(qint64 claimId)
-    {
-        QString error;
-        std::unique_ptr<QObject> object(ClassRegistry::instance().create(QStringLiteral("repairaudit.clsSP"), nullptr, &error));
-        auto* auditor = qobject_cast<ICheckUI*>(object.get());
-        if (!auditor) {
-            ADD_FAILURE() << error.toStdString();
-            return QString();
-        }
-        auditor->Init(&system(), nullptr, false);
-        EXPECT_TRUE(db().BeginTrans());
-        EXPECT_FALSE(auditor->Check(ClaimProgram, int(claimId), CheckActionCancel));
-        EXPECT_TRUE(db().RollbackTrans());
-        return object->property("failureReason").toString();
-    }
 };
 
 TEST_P(ClaimReversalTest, ACancelThatAnotherDocumentsWriteOffHoldsDeletesNothing)
@@ -109,7 +91,7 @@ TEST_P(ClaimReversalTest, ACancelThatAnotherDocumentsWriteOffHoldsDeletesNothing
         EXPECT_FALSE(run(claimId, CheckActionCancel));
         if (c.ownMessage.isEmpty()) {
             ASSERT_EQ(dialogs.shown().size(), before + 1) << "the voucher's refusal shows no box of the auditor's";
-            EXPECT_EQ(reasonOfRefusedCancel(claimId), voucherRefusal(row, c.prog, writer));
+            EXPECT_EQ(reasonOfRefusal(claimId, CheckActionCancel), voucherRefusal(row, c.prog, writer));
         } else {
             ASSERT_EQ(dialogs.shown().size(), before + 2);
             const ShownDialog& refusal = dialogs.shown().at(before);
