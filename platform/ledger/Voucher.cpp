@@ -179,6 +179,42 @@ bool applyAudit(Database& db, qint64 id, int sign)
                           ccode);
 }
 
+// A row that is written off stays as long as what writes it off: the audited row of another
+// document (another program or another document id) that names it as the row it clears, on the
+// same account. A row marked as written off by nobody (iflagperson 0) is not looked at, and a
+// document's own clearing rows go with it. The reason, empty when the row may be un-audited.
+QString writeOffThatHolds(Database& db, qint64 id)
+{
+    const Recordset row = db.Command(QStringLiteral("SELECT iflagperson, ioutprogid, iouti_id, ioutmxi_id, ccode "
+                                                    "FROM gl_accvouch WHERE i_id = :id"))
+                              .bind(QStringLiteral("id"), id)
+                              .Recordset();
+    if (!row.isValid())
+        return errorOf(db, QStringLiteral("不能读取凭证分录：%1").arg(id));
+    if (row.IsEmpty() || row.value(0, 0).toInt() == 0)
+        return QString();
+    const qint32 progId = row.value(0, 1).toInt();
+    const qint64 documentId = row.value(0, 2).toLongLong();
+    const Recordset holder =
+        db.Command(QStringLiteral("SELECT ioutprogid, iouti_id FROM gl_accvouch WHERE ioutqzprogid = :p "
+                                  "AND ioutqzi_id = :i AND ioutqzmxi_id = :l AND ccode = :c AND ibook = 1 "
+                                  "AND (ioutprogid <> :p OR iouti_id <> :i) ORDER BY i_id")
+                   + db.dialect().limit(1))
+            .bind(QStringLiteral("p"), progId)
+            .bind(QStringLiteral("i"), documentId)
+            .bind(QStringLiteral("l"), row.value(0, 3).toLongLong())
+            .bind(QStringLiteral("c"), row.value(0, 4).toString())
+            .Recordset();
+    if (!holder.isValid())
+        return errorOf(db, QStringLiteral("不能读取凭证分录的核销：%1").arg(id));
+    if (holder.IsEmpty())
+        return QString();
+    return QStringLiteral("凭证分录%1已被其他单据核销（程序%2，单据ID %3），不能反审核，请先反审核该单据")
+        .arg(id)
+        .arg(holder.value(0, 0).toInt())
+        .arg(holder.value(0, 1).toLongLong());
+}
+
 }  // namespace
 
 VoucherLine& VoucherLines::Item(int index)
@@ -409,6 +445,13 @@ bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& a
     const qint64 changed = update.bind(QStringLiteral("id"), id).Execute();
     if (changed < 0)
         return fail(db.Errors().Description());
+    // Tested under the row lock the update took, so that a write-off audited at the same moment
+    // on another workstation is either seen here or waits for this un-audit.
+    if (!audited) {
+        const QString heldBy = writeOffThatHolds(db, id);
+        if (!heldBy.isEmpty())
+            return fail(heldBy);
+    }
     if (changed == 0) {
         const QVariant present = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
                                      .bind(QStringLiteral("id"), id)

@@ -77,7 +77,11 @@ public:
     // of an unaudited row change nothing and succeed. A missing row is refused.
     bool Delete(Database& db, qint64 id);
     bool Check(Database& db, qint64 id, const QString& auditor);
-    // flag: 1 for a prepayment row in a receivables reversal; accepted, no different effect.
+    // Refused, with the reason in lastError(), for a row that an audited row of another document
+    // (another ioutprogid or another iouti_id) writes off on the same account, whether the row
+    // itself is audited or not: its caller deletes the rows it un-audits. A row whose iflagperson
+    // is 0 is not looked at. flag: 1 for a prepayment row in a receivables reversal; accepted, no
+    // different effect.
     bool UnCheck(Database& db, qint64 id, int flag = 0);
 
     // The same through the SystemObject of the run.

@@ -296,6 +296,96 @@ TEST_P(VoucherTest, ClearingLinesMarkTheDocumentTheyWriteOff)
     EXPECT_EQ(column(second, QStringLiteral("ioutqzi_id")).toLongLong(), 5);
 }
 
+// A claim's payable row that another row writes off (names it in ioutqzprogid, ioutqzi_id,
+// ioutqzmxi_id on the same account): the un-audit is refused while an audited row of another
+// document holds it, and nothing of the refused un-audit stays, not even inside the caller's
+// transaction, which goes on.
+TEST_P(VoucherTest, ARowWrittenOffByAnotherDocumentCannotBeUnaudited)
+{
+    constexpr qint32 kClaims = 500058;
+    constexpr qint64 kClaim = 9;
+    constexpr qint64 kClaimLine = 91;
+    struct Case
+    {
+        const char* what;
+        qint32 clearingProg;
+        qint64 clearingId;
+        QString clearingAccount;
+        bool clearingAudited;
+        bool claimAudited;
+        bool refused;
+    };
+    const QString payable = QStringLiteral("2202");
+    const Case cases[] = {
+        {"another program and document", 500013, 4, payable, true, true, true},
+        {"another program under the same id", 500013, kClaim, payable, true, true, true},
+        {"another document of the same program", kClaims, 10, payable, true, true, true},
+        {"a row that is not audited yet", 500013, 4, payable, true, false, true},
+        {"the document's own clearing row", kClaims, kClaim, payable, true, true, false},
+        {"a clearing row not audited", 500013, 4, payable, false, true, false},
+        {"a row on another account", 500013, 4, QStringLiteral("1122"), true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM gl_accvouch")));
+        Voucher claim;
+        claim.Period = 202403;
+        VoucherLine& owed = claim.Lines().Item(1);
+        owed.ccode = payable;
+        owed.mc = yuan(-250);
+        owed.ioutprogid = kClaims;
+        owed.iouti_id = kClaim;
+        owed.ioutmxi_id = kClaimLine;
+        ASSERT_TRUE(claim.Add(&system()));
+        const qint64 owedId = owed.i_id;
+        if (c.claimAudited) {
+            ASSERT_TRUE(claim.Check(&system(), owedId));
+        }
+        Voucher clearing;
+        clearing.Period = 202403;
+        VoucherLine& clear = clearing.Lines().Item(1);
+        clear.ccode = c.clearingAccount;
+        clear.md = yuan(-250);
+        clear.ioutprogid = c.clearingProg;
+        clear.iouti_id = c.clearingId;
+        clear.WriteOffProgID = kClaims;
+        clear.WriteOffID = kClaim;
+        clear.WriteOffLineID = kClaimLine;
+        ASSERT_TRUE(clearing.Add(&system()));
+        if (c.clearingAudited) {
+            ASSERT_TRUE(clearing.Check(&system(), clear.i_id));
+        }
+        const int flag = column(owedId, QStringLiteral("iflagperson")).toInt();
+        const double posted = balance(202403, payable, 0);
+
+        ASSERT_TRUE(db().BeginTrans());
+        Voucher reversal;
+        EXPECT_EQ(reversal.UnCheck(&system(), owedId), !c.refused);
+        EXPECT_TRUE(db().InTransaction());
+        if (c.refused) {
+            EXPECT_EQ(reversal.lastError(),
+                      QStringLiteral("凭证分录%1已被其他单据核销（程序%2，单据ID %3），不能反审核，请先反审核该单据")
+                          .arg(owedId)
+                          .arg(c.clearingProg)
+                          .arg(c.clearingId));
+            EXPECT_EQ(column(owedId, QStringLiteral("ibook")).toInt(), c.claimAudited ? 1 : 0);
+            EXPECT_EQ(balance(202403, payable, 0), posted) << "the balance stays posted";
+        } else {
+            EXPECT_EQ(reversal.lastError(), QString());
+            EXPECT_EQ(column(owedId, QStringLiteral("ibook")).toInt(), 0);
+        }
+        EXPECT_EQ(column(owedId, QStringLiteral("iflagperson")).toInt(), flag);
+        ASSERT_TRUE(db().CommitTrans());
+    }
+
+    // A row marked written off by nobody is not looked at, whoever names it.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE gl_accvouch SET iflagperson = 0, ibook = 1, ccode = '2202'")));
+    const qint64 unmarked =
+        db().Command(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ioutqzprogid = 0")).Scalar().toLongLong();
+    Voucher reversal;
+    EXPECT_TRUE(reversal.UnCheck(&system(), unmarked)) << reversal.lastError().toStdString();
+}
+
 TEST_P(VoucherTest, ConcurrentWritersNeverShareAnIdOrLoseABalance)
 {
     constexpr int perThread = 15;

@@ -1,0 +1,44 @@
+-- Warranty claims (program 500058): a claim against one supplier for the items and parts of
+-- audited settlement lines. The header keeps the document state of every repair document (smark
+-- '01' filled, '02' audited; status '填单', '已审核'; sign 0); 供应商ID names the supplier
+-- (pdmwldw.往来ID), 性质 the claim's kind, 会计期间 its accounting period (YYYYMM), which the
+-- audit test sets from 单据日期, and 总金额 the sum of its lines' 金额.
+CREATE TABLE qxsp (
+    单据ID integer NOT NULL PRIMARY KEY,
+    progid integer NOT NULL DEFAULT 0,
+    sign integer NOT NULL DEFAULT 0,
+    status text NOT NULL DEFAULT '填单',
+    smark text NOT NULL DEFAULT '01',
+    单据编号 text NOT NULL DEFAULT '',
+    单据日期 timestamp DEFAULT '1900-01-01 00:00:00',
+    供应商ID integer NOT NULL DEFAULT 0,
+    性质 text NOT NULL DEFAULT '',
+    备注 text NOT NULL DEFAULT '',
+    制单人 text NOT NULL DEFAULT '',
+    制单日期 timestamp DEFAULT '1900-01-01 00:00:00',
+    审核人 text NOT NULL DEFAULT '',
+    审核日期 timestamp DEFAULT '1900-01-01 00:00:00',
+    会计期间 integer NOT NULL DEFAULT 0,
+    总金额 numeric(18,4) NOT NULL DEFAULT 0
+);
+CREATE INDEX qxsp_number ON qxsp (progid, 单据编号);
+CREATE INDEX qxsp_supplier ON qxsp (供应商ID);
+
+-- A claim line. 前置单据ID is the settlement line it claims (qxjsmx.单据明细ID), whose 是否索赔
+-- the claim's audit sets; 类型 is the line kind (0 repair item, 1 part, 2 other fee) and 性质 the
+-- settlement line's kind; 会计期间 the claim's period, which each line's ledger voucher takes.
+CREATE TABLE qxspmx (
+    单据明细ID integer NOT NULL PRIMARY KEY,
+    单据ID integer NOT NULL DEFAULT 0,
+    产品ID integer NOT NULL DEFAULT 0,
+    数量 numeric(18,4) NOT NULL DEFAULT 0,
+    单价 numeric(18,4) NOT NULL DEFAULT 0,
+    金额 numeric(18,4) NOT NULL DEFAULT 0,
+    前置单据ID integer NOT NULL DEFAULT 0,
+    性质 text NOT NULL DEFAULT '',
+    类型 integer NOT NULL DEFAULT 0,
+    会计期间 integer NOT NULL DEFAULT 0,
+    备注 text NOT NULL DEFAULT ''
+);
+CREATE INDEX qxspmx_document ON qxspmx (单据ID);
+CREATE INDEX qxspmx_settlement_line ON qxspmx (前置单据ID);
