@@ -64,6 +64,8 @@ void frmHF::buildControls()
         box->setObjectName(QStringLiteral("jqTxt(%1)").arg(placed.index));
         box->setCaption(QString::fromUtf8(placed.caption));
         box->setGeometry(placed.geometry);
+        // One caption width, so that the three boxes start under each other.
+        box->Setup()->setCaptionWidth(1260);
         m_box[placed.index] = box;
         if (previous)
             setTabOrder(previous, box);

@@ -1,5 +1,6 @@
 #include "FollowUpFixture.h"
 
+#include "ConnectionSettings.h"
 #include "DialogService.h"
 #include "Button2.h"
 #include "frmHF.h"
@@ -175,6 +176,30 @@ TEST_P(FollowUpPlanTest, AnIdBeyondEightDigitsFailsTheAudit)
     EXPECT_EQ(failure->title, QStringLiteral("错误:"));
     EXPECT_TRUE(plans().isEmpty());
     EXPECT_EQ(settlementMark(), QStringLiteral("01"));
+}
+
+// The plan dialog is asked inside the audit's one transaction: on the file database another
+// workstation's write waits out its busy time and fails while the clerk is planning, and the
+// audit commits when the plan is saved.
+TEST_P(FollowUpPlanTest, WhileThePlanIsAskedOtherWritersOfTheFileDatabaseWait)
+{
+    if (isPg())
+        GTEST_SKIP() << "the server locks the rows written, not the database";
+    ConnectionSettings settings = testDb().settings();
+    settings.busyTimeoutMs = 200;
+    Database other;
+    ASSERT_TRUE(other.openWith(settings)) << other.Errors().Description().toStdString();
+    bool busy = false;
+    dialogs.onModal([&](QWidget* window) {
+        EXPECT_LT(other.Command(QStringLiteral("UPDATE pdmbm SET 部门名称 = '机修一车间' WHERE 部门ID = 1")).Execute(), 0);
+        busy = other.Errors().isBusy();
+        QTest::mouseClick(qobject_cast<frmHF*>(window)->button(0), Qt::LeftButton);
+    });
+    ASSERT_TRUE(audit(SettlementProgram, 101)) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(busy) << other.Errors().Description().toStdString();
+    EXPECT_EQ(plans().size(), 1);
+    EXPECT_EQ(other.Command(QStringLiteral("UPDATE pdmbm SET 部门名称 = '机修一车间' WHERE 部门ID = 1")).Execute(), 1)
+        << "the write goes through once the audit committed";
 }
 
 GD_INSTANTIATE_DB_TEST(FollowUpPlanTest);
