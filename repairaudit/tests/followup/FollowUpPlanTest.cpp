@@ -178,6 +178,20 @@ TEST_P(FollowUpPlanTest, AnIdBeyondEightDigitsFailsTheAudit)
     EXPECT_EQ(settlementMark(), QStringLiteral("01"));
 }
 
+// A settlement without a date has none to plan from: the clerk is told while the dialog loads,
+// and the audit fails when the plan is saved.
+TEST_P(FollowUpPlanTest, ASettlementWithoutDateFailsThePlan)
+{
+    exec(QStringLiteral("UPDATE qxjs SET 结算日期 = NULL WHERE 单据ID = 101"));
+    answerPlan(QStringLiteral("2024-06-01"));
+    EXPECT_FALSE(audit(SettlementProgram, 101));
+    const QStringList texts = dialogs.texts();
+    EXPECT_TRUE(texts.value(0).startsWith(QLatin1String("LoadData::"))) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(texts.filter(QStringLiteral("FHDJ::")).size(), 1) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(plans().isEmpty());
+    EXPECT_EQ(settlementMark(), QStringLiteral("01"));
+}
+
 // The plan dialog is asked inside the audit's one transaction: on the file database another
 // workstation's write waits out its busy time and fails while the clerk is planning, and the
 // audit commits when the plan is saved.
