@@ -24,9 +24,15 @@ QString CodeNamePicker::order() const
            + (m_table.codeField.isEmpty() ? m_table.idField : m_table.codeField + QLatin1Char(',') + m_table.idField);
 }
 
-QString CodeNamePicker::listQuery(QVariantMap&) const
+QString CodeNamePicker::narrowing(QVariantMap&) const
 {
-    return records() + order();
+    return QString();
+}
+
+QString CodeNamePicker::listQuery(QVariantMap& values) const
+{
+    const QString narrowed = narrowing(values);
+    return records() + (narrowed.isEmpty() ? QString() : QStringLiteral(" where ") + narrowed) + order();
 }
 
 QList<ListPicker::Column> CodeNamePicker::columns() const
@@ -52,7 +58,9 @@ bool CodeNamePicker::Validate(const QString&, const QString&, const QString&, co
     const QString condition = system() ? SqlCondition::sameTextInAny(system()->Database()->dialect(), fields,
                                                                      QStringLiteral(":typed"))
                                        : QString();
-    lookUp(records() + QStringLiteral(" where ") + condition + order(), {{QStringLiteral("typed"), psText.trimmed()}},
-           sReturnField_Code, sReturnField_Name);
+    QVariantMap values{{QStringLiteral("typed"), psText.trimmed()}};
+    const QString narrowed = narrowing(values);
+    const QString where = narrowed.isEmpty() ? condition : narrowed + QStringLiteral(" and (") + condition + QLatin1Char(')');
+    lookUp(records() + QStringLiteral(" where ") + where + order(), values, sReturnField_Code, sReturnField_Name);
     return false;
 }

@@ -29,6 +29,9 @@ protected:
     QList<Column> columns() const override;
     void take(const Record& record) override;
     QString textField() const override { return m_table.nameField; }
+    // What the caller's parameters narrow the records to, as a condition on the table's fields
+    // with its values bound into `values`; empty: every record.
+    virtual QString narrowing(QVariantMap& values) const;
 
 private:
     QString records() const;

@@ -4,12 +4,16 @@
 
 // The department picker ("pdmbm"): departments and warehouses, which share one table, in the
 // order of their ids; a choice gives the department's id and name, and Validate resolves a typed
-// name. The table keeps no kind of department, so the callers' "pdmbmsfmx" and "pdmbmzzlx"
-// narrow nothing.
+// name. The caller's "pdmbmzzlx" narrows the list and the look-up to one kind: 1 departments, 2
+// warehouses, any other value (or none) both. "pdmbmsfmx" asks for rows without sub-rows, which
+// the flat table has none of.
 class SelBm : public CodeNamePicker
 {
     Q_OBJECT
 
 public:
     explicit SelBm(QWidget* parent = nullptr);
+
+protected:
+    QString narrowing(QVariantMap& values) const override;
 };

@@ -98,7 +98,7 @@ TEST_P(StandInPickersTest, TypedTextResolvesByCodeOrNameWithTheTextBound)
         {"pdmjldw", {}, "桶", "0", ""},
         {"pdmjldw", {}, "%", "0", ""},
         {"pdmbm", {}, "机修车间", "1", "机修车间"},
-        {"pdmbm", {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}}, "钣喷车间", "2", "钣喷车间"},
+        {"pdmbm", {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 1}}, "钣喷车间", "2", "钣喷车间"},
         {"pdmbm", {}, "x' or '1'='1", "0", ""},
         {"pdmdjxz", {{QStringLiteral("ProgID"), 500005}}, "返修", "02", "返修"},
         {"pdmdjxz", {{QStringLiteral("ProgID"), 500005}}, "01", "01", "正常"},

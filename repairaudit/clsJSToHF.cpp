@@ -1,0 +1,91 @@
+#include "clsJSToHF.h"
+
+#include "DialogService.h"
+#include "RepairAuditClasses.h"
+#include "SqlCommand.h"
+#include "ValueConverter.h"
+#include "frmHF.h"
+
+#include <cmath>
+#include <stdexcept>
+
+REPAIRAUDIT_CLASS(clsJSToHF);
+
+clsJSToHF::clsJSToHF(QObject* parent) : FollowUpAuditor(QStringLiteral("结算写入回访单"), QString(), QString(), parent) {}
+
+bool clsJSToHF::runCheck(int plProgID, int plID, int pemCheckAction)
+{
+    return FHDj(plID, plProgID, pemCheckAction);
+}
+
+bool clsJSToHF::FHDj(qint64 pID, int /*plProgID*/, int pemCheckAction)
+{
+    return frame([&] {
+        const double wanted = scalarNumber(
+            command(QStringLiteral("select 是否回访 from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), pID));
+        if (std::llround(wanted) == 0)
+            return true;
+        return pemCheckAction == 0 ? plan(pID) : removePlan(pID);
+    });
+}
+
+bool clsJSToHF::plan(qint64 settlementId)
+{
+    bool ok = false;
+    QDate day;
+    qint64 departmentId = 0;
+    QString subject;
+    {
+        frmHF dialog;
+        dialog.Ux_Init(systemObject(), 0, settlementId);
+        DialogService::showModal(&dialog);
+        dialog.GetData(&ok, &day, &departmentId, &subject);
+    }
+    if (!ok)
+        return refuse(QStringLiteral("结算单选择了回访，需要输入回访内容!"));
+
+    Recordset settlement = command(QStringLiteral("select 汽修ID,结算日期 from qxjs where 单据ID=:id"))
+                               .bind(QStringLiteral(":id"), settlementId)
+                               .Recordset();
+    if (settlement.IsEmpty())
+        return refuse(QStringLiteral("数据出现异常!"));
+    const qint64 orderId = qint64(std::llround(ValueConverter::leadingNumber(
+        ValueConverter::ToText(settlement.Fields(QStringLiteral("汽修ID"))))));
+    const QDateTime settledOn = ValueConverter::toDateTime(settlement.Fields(QStringLiteral("结算日期")));
+    if (!settledOn.isValid())
+        throw std::runtime_error("结算日期不是有效的日期");
+    settlement.Close();
+
+    // The settlement's follow-up is found by the settlement it was planned from, as the
+    // cancellation finds the rows it removes: an audit run again after a cancellation that kept a
+    // visited row plans no second first visit.
+    const double existing = scalarNumber(command(QStringLiteral("select 回访ID from qxhf where 结算ID=:id"))
+                                             .bind(QStringLiteral(":id"), settlementId));
+    if (existing > 0)
+        return true;
+
+    const qint64 id = newFollowUpId();
+    return executeShowingError(
+        command(QStringLiteral("insert into qxhf (回访ID,progid,结算ID,汽修ID,结算日期,smark,sign,status,回访编号,"
+                               "计划回访日期,联系状态,拜访主题,部门ID) values (:id,:prog,:settlement,:order,:settled,"
+                               "'01',0,'未回访',:number,:planned,'未联系',:subject,:department)"))
+            .bind(QStringLiteral(":id"), id)
+            .bind(QStringLiteral(":prog"), FollowUpProgram)
+            .bind(QStringLiteral(":settlement"), settlementId)
+            .bind(QStringLiteral(":order"), orderId)
+            .bind(QStringLiteral(":settled"), settledOn)
+            .bind(QStringLiteral(":number"), followUpNumber(id))
+            .bind(QStringLiteral(":planned"), day)
+            .bind(QStringLiteral(":subject"), subject)
+            .bind(QStringLiteral(":department"), departmentId));
+}
+
+bool clsJSToHF::removePlan(qint64 settlementId)
+{
+    const double worked = scalarNumber(command(QStringLiteral("select max(sign) from qxhf where 结算ID=:id"))
+                                           .bind(QStringLiteral(":id"), settlementId));
+    if (worked > 0)
+        return true;
+    return executeShowingError(command(QStringLiteral("delete from qxhf where 结算ID=:id"))
+                                   .bind(QStringLiteral(":id"), settlementId));
+}
