@@ -8,11 +8,14 @@
 #include "SqlCommand.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
+#include "IFormUI.h"
 #include "frmMain.h"
+#include "oedit.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -20,7 +23,8 @@
 
 namespace {
 
-const QString ListMenu = QStringLiteral("020101");  // 维修委托单
+const QString ListMenu = QStringLiteral("020101");   // 维修委托单
+const QString EntryMenu = QStringLiteral("020102");  // 维修委托单录入
 
 // The repair-order list's 审核 button on the demonstration set, as a clerk uses it: a filled order
 // is audited and, with the same button, its audit cancelled again; a dispatched and a settled
@@ -77,15 +81,48 @@ protected:
         return db().Command(QStringLiteral("SELECT smark FROM qxdj WHERE 单据ID = :id")).bind(QStringLiteral(":id"), id).Scalar().toString();
     }
 
-    bool openList()
+    bool openByMenuBar(const QString& menuCode)
     {
         PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), ListMenu) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << "the repair-order list is not offered in the menu bar";
+        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
+        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
         if (!item || !item->isEnabled())
             return false;
-        click(QStringLiteral("菜单栏 维修委托单"), [&] { item->trigger(); });
+        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
         return currentEditor() != nullptr;
+    }
+
+    bool openList() { return openByMenuBar(ListMenu); }
+
+    // A button of the entry tab's toolbar, clicked.
+    Outcome command(oedit* editor, const QString& key)
+    {
+        QAction* action = editor->action(key);
+        EXPECT_TRUE(action && action->isEnabled()) << key.toStdString() << " is not offered";
+        QWidget* button = action ? editor->toolBar()->widgetForAction(action) : nullptr;
+        return click(key, [&] {
+            if (button && button->isVisible())
+                QTest::mouseClick(button, Qt::LeftButton);
+            else if (action)
+                action->trigger();
+        });
+    }
+
+    // Pages from the first order to the one with this id.
+    bool show(oedit* entry, int id)
+    {
+        if (shownOrder(entry) == id)
+            return true;
+        command(entry, QStringLiteral("first"));
+        for (int step = 0; step < 50 && shownOrder(entry) != id; ++step)
+            command(entry, QStringLiteral("next"));
+        return shownOrder(entry) == id;
+    }
+
+    static int shownOrder(oedit* editor)
+    {
+        auto* form = qobject_cast<IFormUI*>(editor->findChild<QWidget*>(QStringLiteral("Qx_Add")));
+        return form ? form->GetID() : -1;
     }
 
     // Chooses the order's row in the list and presses 审核.
@@ -175,6 +212,27 @@ TEST_P(AuditClickThroughTest, DispatchedAndSettledOrdersRefuseTheCancellation)
         EXPECT_TRUE(refused.boxes.contains(expected)) << joined(refused).toStdString();
         EXPECT_EQ(mark(order.id), QStringLiteral("02"));
     }
+}
+
+TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledInItsEntryForm)
+{
+    const Order filled = pick(QStringLiteral("smark = '01' AND sign = 0"));
+    ASSERT_GT(filled.id, 0) << "the demonstration set holds no filled order";
+    ASSERT_TRUE(openByMenuBar(EntryMenu));
+    auto* entry = qobject_cast<oedit*>(currentEditor());
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(show(entry, filled.id));
+
+    const Outcome audited = command(entry, QStringLiteral("check"));
+    EXPECT_EQ(mark(filled.id), QStringLiteral("02")) << joined(audited).toStdString();
+    // The form may move on to the next order after an audit; the clerk goes back to it.
+    ASSERT_TRUE(show(entry, filled.id));
+    EXPECT_TRUE(entry->action(QStringLiteral("uncheck"))->isEnabled()) << "the form does not show the order audited";
+
+    const Outcome cancelled = command(entry, QStringLiteral("uncheck"));
+    EXPECT_EQ(mark(filled.id), QStringLiteral("01")) << joined(cancelled).toStdString();
+    ASSERT_TRUE(show(entry, filled.id));
+    EXPECT_TRUE(entry->action(QStringLiteral("check"))->isEnabled()) << "the form does not show the order filled";
 }
 
 QList<QString> backends()
