@@ -34,6 +34,10 @@ class AuditorBase : public QObject, public ICheckUI
     // Why the last Check refused, when a component it called gave a reason (an un-audit that a
     // later document's write-off forbids); the audit run adds it to its failure box.
     Q_PROPERTY(QString failureReason READ failureReason)
+    // The header row a document auditor audits (empty for a hook); the audit run locks it first
+    // when the caller (a list) names none.
+    Q_PROPERTY(QString headerTable READ headerTable)
+    Q_PROPERTY(QString headerKey READ headerKey)
 
 public:
     ~AuditorBase() override;
@@ -51,6 +55,8 @@ public:
     IError* Error() override { return &moError; }
 
     QString failureReason() const { return m_failureReason; }
+    QString headerTable() const { return m_table; }
+    QString headerKey() const { return m_key; }
 
 protected:
     // table and key empty: a hook, always ready to check.

@@ -1,6 +1,7 @@
 #include "TestForms.h"
 
 #include "ClassRegistry.h"
+#include "DialogService.h"
 #include "Database.h"
 #include "FindCriteria.h"
 #include "PanelParameter.h"
@@ -10,6 +11,7 @@
 #include "SystemObject.h"
 #include "ToolMenu.h"
 
+#include <QDialog>
 #include <QFile>
 
 QStringList& TestJournal::calls()
@@ -140,6 +142,12 @@ bool TestForm::UnCheck(CheckParameters*)
     return log("UnCheck");
 }
 
+bool TestAuditor::IsCanCheck(int plProgID, int plID, int pemCheckAction)
+{
+    steps().append(QStringLiteral("%1.IsCanCheck:%2:%3:%4").arg(m_name).arg(plProgID).arg(plID).arg(pemCheckAction));
+    return m_traits.ready;
+}
+
 bool TestAuditor::Check(int plProgID, int plID, int pemCheckAction)
 {
     TestJournal::calls().append(QStringLiteral("%1:%2:%3:%4:%5")
@@ -155,6 +163,14 @@ bool TestAuditor::Check(int plProgID, int plID, int pemCheckAction)
             .bind(QStringLiteral(":prog"), plProgID)
             .Execute();
     }
+    steps().append(m_name + QStringLiteral(".Check"));
+    if (m_traits.asks) {
+        QDialog question;
+        question.setObjectName(QStringLiteral("auditQuestion"));
+        DialogService::showModal(&question);
+    }
+    if (!m_traits.reason.isEmpty())
+        setProperty("failureReason", m_traits.reason);
     return m_passes;
 }
 
@@ -213,4 +229,13 @@ void registerTestClasses()
         registry.add(QString::fromLatin1(a.id),
                      [name, passes, writes](QObject* parent) -> QObject* { return new TestAuditor(name, passes, writes, parent); });
     }
+    registry.add(QStringLiteral("edtest.AuditNotReady"), [](QObject* parent) -> QObject* {
+        return new TestAuditor(QStringLiteral("状态审核"), true, true, {false, QString(), false}, parent);
+    });
+    registry.add(QStringLiteral("edtest.AuditFailWithReason"), [](QObject* parent) -> QObject* {
+        return new TestAuditor(QStringLiteral("凭证审核"), false, false, {true, QStringLiteral("凭证已被其他单据核销"), false}, parent);
+    });
+    registry.add(QStringLiteral("edtest.AuditAsks"), [](QObject* parent) -> QObject* {
+        return new TestAuditor(QStringLiteral("询问审核"), true, true, {true, QString(), true}, parent);
+    });
 }

@@ -140,12 +140,30 @@ class TestAuditor : public QObject, public ICheckUI
     Q_INTERFACES(ICheckUI)
 
 public:
+    // What else an auditor may do: refuse the document's state, give its reason for failing, or
+    // ask a question (a modal window) while its run is open.
+    struct Traits
+    {
+        bool ready = true;
+        QString reason;
+        bool asks = false;
+    };
+
     TestAuditor(const QString& name, bool passes, bool writes, QObject* parent = nullptr)
-        : QObject(parent), m_name(name), m_passes(passes), m_writes(writes) {}
+        : TestAuditor(name, passes, writes, Traits(), parent) {}
+    TestAuditor(const QString& name, bool passes, bool writes, const Traits& traits, QObject* parent = nullptr)
+        : QObject(parent), m_name(name), m_passes(passes), m_writes(writes), m_traits(traits) {}
+
+    // IsCanCheck and Check of every test auditor, in the order they were asked.
+    static QStringList& steps()
+    {
+        static QStringList list;
+        return list;
+    }
 
     bool Init(SystemObject* poSystem, CheckParameters*, bool) override;
     bool Clear() override { return true; }
-    bool IsCanCheck(int, int, int) override { return true; }
+    bool IsCanCheck(int plProgID, int plID, int pemCheckAction) override;
     bool Check(int plProgID, int plID, int pemCheckAction) override;
     CheckParameters* cParameter() override { return m_parameters; }
     void setCParameter(CheckParameters* RHS) override { m_parameters = RHS; }
@@ -159,6 +177,7 @@ private:
     QString m_name;
     bool m_passes;
     bool m_writes;
+    Traits m_traits;
     SystemObject* m_system = nullptr;
     CheckParameters* m_parameters = nullptr;
 };

@@ -1,0 +1,116 @@
+#include "OeditFixture.h"
+
+#include "AuditRun.h"
+#include "CheckAction.h"
+
+#include <QDialog>
+
+// Inside its transaction the audit run asks every auditor whether the document may take the step
+// before the first one writes, and its failure box carries the reason an auditor gives.
+
+namespace {
+
+class AuditRunCheckTest : public OeditTest
+{
+protected:
+    void SetUp() override
+    {
+        OeditTest::SetUp();
+        TestAuditor::steps().clear();
+    }
+
+    bool audit(int action)
+    {
+        AuditRun run(&system());
+        return run.run(EntryProgram, 5, action);
+    }
+};
+
+TEST_P(AuditRunCheckTest, AnAuditorThatIsNotReadyStopsTheRunBeforeAnyWrites)
+{
+    const struct {
+        int action;
+        QString text;
+    } cases[] = {
+        {CheckActionAudit, QStringLiteral("状态审核：单据当前的状态不能审核，请刷新单据")},
+        {CheckActionCancel, QStringLiteral("状态审核：单据当前的状态不能取消审核，请刷新单据")},
+    };
+    addAuditor(EntryProgram, 1, QStringLiteral("edtest.AuditWrite"), QStringLiteral("1"));
+    addAuditor(EntryProgram, 2, QStringLiteral("edtest.AuditNotReady"), QStringLiteral("1"));
+    addAuditor(EntryProgram, 3, QStringLiteral("edtest.AuditPass"), QStringLiteral("1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        TestAuditor::steps().clear();
+        EXPECT_FALSE(audit(c.action));
+        const QString tail = QStringLiteral(":%1:5:%2").arg(EntryProgram).arg(c.action);
+        EXPECT_EQ(TestAuditor::steps(), (QStringList{QStringLiteral("写入审核.IsCanCheck") + tail,
+                                                     QStringLiteral("状态审核.IsCanCheck") + tail}))
+            << "no auditor may write before every one agreed";
+        EXPECT_EQ(dialogs.last().text, c.text);
+        EXPECT_EQ(mark(EntryProgram), QString());
+        EXPECT_FALSE(db().InTransaction());
+    }
+}
+
+TEST_P(AuditRunCheckTest, EveryAuditorIsAskedFirstThenEachChecksInOrder)
+{
+    addAuditor(EntryProgram, 1, QStringLiteral("edtest.AuditWrite"), QStringLiteral("1"));
+    addAuditor(EntryProgram, 2, QStringLiteral("edtest.AuditPass"), QStringLiteral("1"));
+    EXPECT_TRUE(audit(CheckActionAudit));
+    const QString tail = QStringLiteral(":%1:5:0").arg(EntryProgram);
+    EXPECT_EQ(TestAuditor::steps(),
+              (QStringList{QStringLiteral("写入审核.IsCanCheck") + tail, QStringLiteral("通过审核.IsCanCheck") + tail,
+                           QStringLiteral("写入审核.Check"), QStringLiteral("通过审核.Check")}));
+    EXPECT_EQ(mark(EntryProgram), QStringLiteral("写入审核"));
+}
+
+TEST_P(AuditRunCheckTest, AFailedCheckShowsTheAuditorsReasonAndLeavesNothing)
+{
+    addAuditor(EntryProgram, 1, QStringLiteral("edtest.AuditWrite"), QStringLiteral("1"));
+    addAuditor(EntryProgram, 2, QStringLiteral("edtest.AuditFailWithReason"), QStringLiteral("1"));
+    EXPECT_FALSE(audit(CheckActionCancel));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据凭证审核ver:2.1失败,原因:凭证已被其他单据核销"));
+    EXPECT_EQ(mark(EntryProgram), QString()) << "the first auditor's write is rolled back";
+
+    // Without a reason the box says only which auditor failed.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objectsWorkCzID SET progclsid = 'edtest.AuditFail' WHERE progid = %1 AND lNumber = 2")
+                         .arg(EntryProgram)));
+    EXPECT_FALSE(audit(CheckActionCancel));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据拒绝审核ver:2.1失败"));
+}
+
+// The run is one transaction: on the file database it holds the write lock from its start, so
+// while an auditor's question is open another connection's write waits its busy timeout and
+// fails; the run itself then commits.
+TEST_P(AuditRunCheckTest, WhileAnAuditQuestionIsOpenTheFileDatabaseRefusesOtherWriters)
+{
+    if (isPg())
+        GTEST_SKIP() << "on the server only writes to the same rows wait";
+    addAuditor(EntryProgram, 1, QStringLiteral("edtest.AuditAsks"), QStringLiteral("1"));
+    qint64 written = 0;
+    QString error;
+    bool busy = false;
+    bool asked = false;
+    dialogs.onModal([&](QWidget* window) {
+        asked = qobject_cast<QDialog*>(window) != nullptr;
+        ConnectionSettings quick = testDb().settings();
+        quick.busyTimeoutMs = 200;
+        Database other;
+        ASSERT_TRUE(other.openWith(quick));
+        written = other.Command(QStringLiteral("UPDATE xt_objects SET progName = '别处' WHERE ProgID = :id"))
+                      .bind(QStringLiteral(":id"), ListProgram)
+                      .Execute();
+        error = other.Errors().Description();
+        busy = other.Errors().isBusy();
+    });
+    EXPECT_TRUE(audit(CheckActionAudit));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(written, -1);
+    EXPECT_TRUE(busy) << error.toStdString();
+    EXPECT_EQ(mark(EntryProgram), QStringLiteral("询问审核"));
+    EXPECT_FALSE(db().InTransaction());
+}
+
+} // namespace
+
+GD_INSTANTIATE_DB_TEST(AuditRunCheckTest);

@@ -1,0 +1,52 @@
+#include "clsJS.h"
+
+#include "RepairAuditClasses.h"
+
+#include <QDate>
+
+namespace {
+
+const QString IdName = QStringLiteral(":id");
+
+} // namespace
+
+clsJS::clsJS(QObject* parent) : AuditorBase(QStringLiteral("车辆结算单审核"), QStringLiteral("qxjs"), QStringLiteral("单据ID"), parent)
+{
+}
+
+bool clsJS::runCheck(int plProgID, int plID, int pemCheckAction)
+{
+    return FHDj(plID, plProgID, userName(), pemCheckAction);
+}
+
+bool clsJS::FHDj(int pID, int /*plProgID*/, const QString& psName, int pemCheckAction)
+{
+    return frame([&] { return pemCheckAction == 0 ? audit(pID, psName) : cancel(pID); });
+}
+
+bool clsJS::audit(int pID, const QString& psName)
+{
+    // sign is written whole: the collection bits go with any earlier value.
+    return execute(command(QStringLiteral("update qxjs set smark='02', sign=1, 审核人=:name, 审核日期=:now, status='已审核'"
+                                          " where 单据ID=:id"))
+                       .bind(QStringLiteral(":name"), psName)
+                       .bind(QStringLiteral(":now"), now())
+                       .bind(IdName, pID));
+}
+
+bool clsJS::cancel(int pID)
+{
+    if (scalarNumber(command(QStringLiteral("select sign from qxjs where 单据ID=:id")).bind(IdName, pID)) > 1)
+        return refuse(QStringLiteral("该结算单已经收款，请先取消收款!"));
+    const double claimed = scalarNumber(
+        command(QStringLiteral("select 前置单据ID from qxspmx where 前置单据ID in ( select 单据明细ID from qxjsmx where 单据ID=:id)"))
+            .bind(IdName, pID));
+    if (claimed > 0)
+        return refuse(QStringLiteral("该结算单已经填有索赔单，请先删除索赔单!"));
+    return execute(command(QStringLiteral("update qxjs set smark='01', sign=0, 审核人='', 审核日期=:empty, status='填单'"
+                                          " where 单据ID=:id"))
+                       .bind(QStringLiteral(":empty"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)))
+                       .bind(IdName, pID));
+}
+
+REPAIRAUDIT_CLASS(clsJS);

@@ -1,0 +1,50 @@
+#include "clsJSToQx.h"
+
+#include "RepairAuditClasses.h"
+#include "mPub.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 SettledBit = 16;
+constexpr qint64 ReleasedBit = 128;
+
+} // namespace
+
+clsJSToQx::clsJSToQx(QObject* parent) : AuditorBase(QStringLiteral("结算单审核修改维修单状态"), QString(), QString(), parent)
+{
+}
+
+bool clsJSToQx::runCheck(int plProgID, int plID, int pemCheckAction)
+{
+    return FHDj(plID, plProgID, userName(), QStringLiteral("ST"), pemCheckAction);
+}
+
+bool clsJSToQx::FHDj(int pID, int /*plProgID*/, const QString& /*psName*/, const QString& /*sMod*/, int pemCheckAction)
+{
+    return frame([&] {
+        const auto order = qint64(std::llround(scalarNumber(
+            command(QStringLiteral("SELECT 汽修ID from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), pID))));
+        qint64 sign = std::llround(scalarNumber(
+            command(QStringLiteral("select sign from qxdj where 单据ID=:order")).bind(QStringLiteral(":order"), order)));
+        if (pemCheckAction == 0) {
+            if (sign & SettledBit)
+                return refuse(QStringLiteral("选中的维修委托单已经结算，不能再次结算，请检查!"));
+            // The statement adds to what the row holds when it runs; the status is that of the sign read.
+            return execute(command(QStringLiteral("update qxdj set sign=sign + 16, status=:status where 单据ID=:order"))
+                               .bind(QStringLiteral(":status"), StatusTextOfSign(sign + SettledBit))
+                               .bind(QStringLiteral(":order"), order));
+        }
+        if (sign & ReleasedBit)
+            sign -= ReleasedBit;
+        if (sign & SettledBit)
+            sign -= SettledBit;
+        return execute(command(QStringLiteral("update qxdj set sign=:sign, status=:status where 单据ID=:order"))
+                           .bind(QStringLiteral(":sign"), sign)
+                           .bind(QStringLiteral(":status"), StatusTextOfSign(sign))
+                           .bind(QStringLiteral(":order"), order));
+    });
+}
+
+REPAIRAUDIT_CLASS(clsJSToQx);
