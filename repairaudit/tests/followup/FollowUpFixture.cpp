@@ -80,6 +80,8 @@ void FollowUpFixture::SetUp()
         "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption, text) VALUES (95003, 500013, '回访模板', '03', '回访部门', '客服部')",
         "INSERT INTO qxjs (单据ID, progid, 结算单号, 结算日期, 汽修ID, 是否回访) VALUES (101, 500013, 'JS101', '2024-05-03 14:20:00', 11, 1)",
         "INSERT INTO qxjs (单据ID, progid, 结算单号, 结算日期, 汽修ID, 是否回访) VALUES (102, 500013, 'JS102', '2024-05-04 10:00:00', 12, 0)",
+        // The standard registrations of these programs give way to the stand-in settlement auditor.
+        "DELETE FROM xt_objectsWorkCzID WHERE progid IN (500013, 500032)",
         "INSERT INTO xt_objectsWorkCzID (progid, sModeNumber, lNumber, progclsid) VALUES (500013, '1', 1, 'followuptest.SettlementStamp')",
         "INSERT INTO xt_objectsWorkCzID (progid, sModeNumber, lNumber, progclsid) VALUES (500013, '1', 2, 'repairaudit.clsJSToHF')",
         "INSERT INTO xt_objectsWorkCzID (progid, sModeNumber, lNumber, progclsid) VALUES (500032, '1', 1, 'repairaudit.clsHF')",
