@@ -46,12 +46,12 @@ TEST_P(DemoScheduleTest, TheFilledOrderAsksAboutTheDueOilChange)
 
 TEST_P(DemoScheduleTest, TheAuditedOrderHoldsWhatItsAuditWrites)
 {
-    const QStringList demo = scheduleOf(3);
+    const QStringList demo = scheduleOf(4);
     ASSERT_EQ(demo.size(), 2);
     ASSERT_TRUE(run(OrderProgram, 5, CheckActionCancel)) << dialogs.last().text.toStdString();
-    EXPECT_EQ(scheduleOf(3), QStringList());
+    EXPECT_EQ(scheduleOf(4), QStringList());
     ASSERT_TRUE(run(OrderProgram, 5, CheckActionAudit)) << dialogs.last().text.toStdString();
-    EXPECT_EQ(scheduleOf(3), demo);
+    EXPECT_EQ(scheduleOf(4), demo);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
 }
 
