@@ -180,7 +180,8 @@ TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldO
     ASSERT_TRUE(entry->isEditing());
     auto* form = qobject_cast<QWidget*>(entry->extendcontrol());
     ASSERT_TRUE(form);
-    EXPECT_TRUE(typeInBox(form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)")), QStringLiteral("浙A12345")).isEmpty());
+    // A vehicle without due maintenance, so that no offer of it comes between the plate and the grid.
+    EXPECT_TRUE(typeInBox(form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)")), QStringLiteral("浙A67890")).isEmpty());
     QTabBar* bar = form->findChild<jqVSTabCtl*>(QStringLiteral("jqVSTab"))->tabBar();
     click(QStringLiteral("维修配件"), [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center()); });
     jqGrid* parts = form->findChild<jqGrid*>(QStringLiteral("jqGrid(1)"));

@@ -102,7 +102,7 @@ QList<Reader> readers()
          "select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.参考零售价,pdmcpml.产品ID,pdmcar_by.ID from pdmcar_by"
          " inner join pdmcpml on pdmcar_by.保养项目ID=pdmcpml.产品ID where pdmcar_by.车牌ID=:car and pdmcar_by.sign=0"
          " order by pdmcpml.物品编码",
-         {{QStringLiteral("car"), 1}}, false},
+         {{QStringLiteral("car"), 1}}, true},
         {"repair order list, with the audited settlement",
          "SELECT qxdj.维修单号,qxdj.送修日期,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.车名,pdmcar.车型,qxdj.status as 单据状态,"
          "qxdj.性质,t.status as 结算状态,qxdj.维修类型,t.费用合计 as 应收金额,t.折后费用+t.代金券 as 折后金额,t.代金券,t.收款合计 as 实收金额,"

@@ -19,7 +19,7 @@
 #include "SqlCommand.h"
 
 // The demonstration account set (repair orders 1 filled, 2 audited and dispatched to two employees,
-// 3 settled, 4 voided) with one more audited order, 10 (WX202503090001, 浙A12345), whose repair
+// 3 settled, 4 voided, 5 audited and not dispatched) with one more audited order, 10 (WX202503090001, 浙A12345), whose repair
 // items are two lines of the same item (BY001: 50 and 30 at 10%) and one of another (JX002: 100 at
 // 15%), with a part line beside them; a third employee; the work date 2025-03-10.
 class DispatchFixture : public AccountSetFixture

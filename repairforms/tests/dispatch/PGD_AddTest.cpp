@@ -389,8 +389,9 @@ TEST_P(PGD_AddTest, TheSaveWritesForTheOrderTheLinesCameFrom)
         auto* picker = qobject_cast<frmSelQxJs*>(window);
         ASSERT_TRUE(picker);
         VSFlexGrid* list = picker->grid();
-        // Only order 10 waits for a dispatch: order 2 has one, 3 is settled, 1 and 4 not audited.
-        ASSERT_EQ(list->Rows() - list->FixedRows(), 1);
+        // Orders 10 and 5 wait for a dispatch, 10 first: order 2 has one, 3 is settled, 1 and 4
+        // not audited.
+        ASSERT_EQ(list->Rows() - list->FixedRows(), 2);
         list->setRow(list->FixedRows());
         emit picker->command(0)->Click(0);
     });

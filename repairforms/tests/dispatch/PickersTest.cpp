@@ -69,8 +69,8 @@ TEST_P(PickersTest, TheRepairOrderPickerOffersOpenOrders)
         QStringList numbers;
     };
     const Case cases[] = {
-        {frmSelQxJs::ForSettlement, {"WX202503090001", "WX202503010002"}},
-        {frmSelQxJs::ForDispatch, {"WX202503090001"}},
+        {frmSelQxJs::ForSettlement, {"WX202503090001", "WX202503080001", "WX202503010002"}},
+        {frmSelQxJs::ForDispatch, {"WX202503090001", "WX202503080001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -113,8 +113,8 @@ TEST_P(PickersTest, FiltersAreBoundAndTheLimitIsANumber)
         {"wx202503010002", "100", 1},  // letters whatever their case
         {"' OR '1'='1", "100", 0},
         {"", "1", 1},
-        {"", "abc", 2},
-        {"", "0", 2},
+        {"", "abc", 3},
+        {"", "0", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number + std::string(" / ") + c.limit);
@@ -153,8 +153,12 @@ TEST_P(PickersTest, AnEmptyDispatchPickerSaysWhy)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + (c.dispatched ? " dispatched" : ""));
         if (c.dispatched) {
-            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID)"
-                                            " SELECT 900, 10, 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM qxdjmxpg WHERE 派工ID = 900)")));
+            for (int order : {5, 10}) {
+                ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID)"
+                                                " SELECT %1, %2, 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM qxdjmxpg WHERE 派工ID = %1)")
+                                     .arg(900 + order)
+                                     .arg(order)));
+            }
         }
         bool told = false;
         QString text;
@@ -235,21 +239,21 @@ TEST_P(PickersTest, ThePartLinePickerMarksLinesOfOneOrder)
         auto* picker = qobject_cast<frmSelQxLl*>(window);
         ASSERT_TRUE(picker);
         VSFlexGrid* g = picker->grid();
-        EXPECT_EQ(column(g, 17), (QStringList{"0", "104", "7"}));
-        EXPECT_EQ(column(g, 2), (QStringList{"WX202503090002", "WX202503090001", "WX202503010002"}));
+        EXPECT_EQ(column(g, 17), (QStringList{"0", "104", "0", "7"}));
+        EXPECT_EQ(column(g, 2), (QStringList{"WX202503090002", "WX202503090001", "WX202503080001", "WX202503010002"}));
         picker->drawnCheck()->setChecked(true);
         emit picker->command(2)->Click(2);
-        EXPECT_EQ(column(g, 17), (QStringList{"0", "104", "105", "7"}));
+        EXPECT_EQ(column(g, 17), (QStringList{"0", "104", "105", "0", "7"}));
         doubleClick(picker, 4);
         doubleClick(picker, 2);
-        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "", ""}));
+        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "", "", ""}));
         doubleClick(picker, 3);
-        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "√", ""}));
+        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "√", "", ""}));
         doubleClick(picker, 2);
-        EXPECT_EQ(column(g, 1), (QStringList{"", "", "√", ""}));
+        EXPECT_EQ(column(g, 1), (QStringList{"", "", "√", "", ""}));
         picker->wholeOrderCheck()->setChecked(true);
         doubleClick(picker, 2);
-        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "√", ""}));
+        EXPECT_EQ(column(g, 1), (QStringList{"", "√", "√", "", ""}));
         // The search hides line 105: it is not returned.
         picker->filterCheck()->setChecked(true);
         picker->grid()->setCol(17);

@@ -28,7 +28,7 @@
 #include "jqTxt_S.h"
 #include "jqVSTabCtl.h"
 
-// The demonstration account set (repair orders 1 filled, 2 audited, 3 settled, 4 voided; vehicles,
+// The demonstration account set (repair orders 1 filled, 2 audited, 3 settled, 4 voided, 5 audited; vehicles,
 // customers, products of the three kinds), the vehicle, customer and product pickers served by
 // TestPicker, the work date 2025-03-10, and a repair order form opened as the editor opens it.
 class QxAddFixture : public AccountSetFixture

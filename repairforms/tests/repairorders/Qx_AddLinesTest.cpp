@@ -122,7 +122,7 @@ TEST_P(Qx_AddLinesTest, ProductsPickedTogetherFillTheRowAndTheNextEmptyOnes)
     typeCell(QxLines::Parts, 1, 1, QStringLiteral("BY001"));
     EXPECT_EQ(grid(QxLines::Parts)->CellValue(1, 1, false).toString(), QString());
     EXPECT_FALSE(form->FileSave());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), 5);
 }
 
 // The edits of a line through its grid: warranty lines cost nothing, emptying the code empties

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "clsLlToQx.h"
+
+// Carries the audit of a requisition return, or its cancellation, into the requisition lines it
+// returns against (their 计划数量, the sum of the audited returns) and on into the repair-order
+// lines those requisition lines draw for, counted as the requisition's own hook counts them.
+class clsLlTToQx : public clsLlToQx
+{
+    Q_OBJECT
+
+public:
+    explicit clsLlTToQx(QObject* parent = nullptr);
+
+    Q_INVOKABLE bool FHDj(qint64 pID, int plProgID, const QString& psName, const QString& sMod, int pemCheckAction);
+
+    // The requisitions whose drawn quantities a return lowers.
+    static constexpr int RequisitionProgram = 500012;
+
+protected:
+    bool runCheck(int plProgID, int plID, int pemCheckAction) override;
+};

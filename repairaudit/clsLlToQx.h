@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AuditorBase.h"
+
+// Carries the audit of a parts requisition, or its cancellation, into the repair-order lines its
+// lines draw for: each line's drawn quantity (已领用数) is counted again from every audited
+// requisition of the program, net of returns, and its fully-drawn mark (sign 16) follows it.
+// The count relies on the requisition's own smark being set already, so audit and cancellation
+// run the same steps.
+class clsLlToQx : public AuditorBase
+{
+    Q_OBJECT
+
+public:
+    explicit clsLlToQx(QObject* parent = nullptr);
+
+    Q_INVOKABLE bool FHDj(qint64 pID, int plProgID, const QString& psName, const QString& sMod, int pemCheckAction);
+
+protected:
+    clsLlToQx(const QString& description, QObject* parent);
+
+    bool runCheck(int plProgID, int plID, int pemCheckAction) override;
+
+    // 已领用数 of the repair-order line `line` = Σ(数量 − 计划数量) of the lines of audited stock
+    // documents of `requisitionProgram` that draw for it; sign 16 added while 数量 <= 已领用数,
+    // taken away while 数量 > 已领用数. False after a reported write failure.
+    bool recountLine(qint64 line, int requisitionProgram);
+};
