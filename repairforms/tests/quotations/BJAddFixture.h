@@ -17,6 +17,7 @@
 #include "BJ_Add.h"
 #include "ClassRegistry.h"
 #include "ParameterCollection.h"
+#include "PickerService.h"
 #include "RecordingHost.h"
 #include "SchemaBuilder.h"
 #include "ScriptedDialogs.h"

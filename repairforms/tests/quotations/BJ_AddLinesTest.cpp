@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "QxLines.h"
 #include "QxPrice.h"
+#include "Button2.h"
 #include "frmBY_List.h"
 
 namespace {
@@ -175,16 +176,17 @@ TEST_P(BJ_AddLinesTest, AVehiclesDueMaintenanceIsOfferedOnce)
     open(0);
     show();
     ASSERT_TRUE(form->FileNew());
-    type(BJBox::Plate, QStringLiteral("浙A67890"));
     typeCell(QxLines::Items, 1, 1, QStringLiteral("JX001"));
+    type(BJBox::Plate, QStringLiteral("浙A67890"));
     int offered = 0;
     int button = 0;  // 0 import, 1 cancel
-    dialogs.onModal([&](QWidget* window) {
+    auto answer = [&](QWidget* window) {
         ++offered;
         auto* due = qobject_cast<frmBY_List*>(window);
         ASSERT_TRUE(due);
         QTest::mouseClick(due->command(button), Qt::LeftButton);
-    });
+    };
+    dialogs.onModal(answer);
     const int plan = QxLines::columnsOf(QxLines::Items).plan;
     leave(BJBox::Plate);
     EXPECT_EQ(offered, 1);
@@ -198,6 +200,7 @@ TEST_P(BJ_AddLinesTest, AVehiclesDueMaintenanceIsOfferedOnce)
     // Declined for another vehicle with due items: recorded all the same.
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID, sign) VALUES (4, 1, 2, 0)")));
     button = 1;
+    dialogs.onModal(answer);
     type(BJBox::Plate, QStringLiteral("浙A12345"));
     leave(BJBox::Plate);
     EXPECT_EQ(offered, 2);
