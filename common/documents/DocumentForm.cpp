@@ -640,7 +640,7 @@ bool DocumentForm::releaseNumber(qint64 id)
 {
     const Recordset row = database()
                               ->Command(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :id")
-                                            .arg(m_document.numberColumn, m_document.dateColumn,
+                                            .arg(m_document.numberColumn, m_document.numberDateColumn,
                                                  m_document.headerTable, m_document.keyColumn))
                               .bind(QStringLiteral("id"), id)
                               .Recordset();

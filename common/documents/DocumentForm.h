@@ -137,7 +137,7 @@ private:
     bool lockHeader(qint64 id, QString* refusal, QString* error);
     // Why the document may not be deleted now (empty: it may); false when that could not be read.
     bool deleteRefusal(qint64 id, QString* refusal, QString* error);
-    // Inside the delete's transaction: the number of the document given back under its date.
+    // Inside the delete's transaction: the number of the document given back under the date it was taken with.
     bool releaseNumber(qint64 id);
     bool numberIsFree(qint64 id, const QString& number, bool* free);
     void showMarks(bool audited, bool voided);

@@ -79,7 +79,11 @@ struct DocumentModel
     QString versionColumn;
     QString programColumn = QStringLiteral("progid");  // the program that wrote the document
     QString numberColumn;    // unique among the documents of one program
-    QString dateColumn;      // the document date, under which its number is given back
+    QString dateColumn;      // the document date
+    // The date the number was taken under: the making date, which a new document gets from the
+    // work date that the save takes its number with. A document dated later (an appointment next
+    // week) gives its number back under the day it was numbered, not under its own date.
+    QString numberDateColumn = QStringLiteral("制单日期");
     QString markColumn = QStringLiteral("smark");
     QString signColumn = QStringLiteral("sign");
     QString filledMark = QStringLiteral("01");
@@ -90,8 +94,8 @@ struct DocumentModel
     QList<SisterProgram> sisters;
     PeriodSource periodSource = PeriodSource::None;
 
-    // The boxes (indexes of the jqTxt array) a new document fills: its number, its date (the
-    // date its number is given back under when it is deleted), the making date and maker, and
+    // The boxes (indexes of the jqTxt array) a new document fills: its number, its date, the
+    // making date and maker, and
     // the box that takes the focus once a number is shown; the boxes no one types into.
     int numberBox = -1;
     int dateBox = -1;

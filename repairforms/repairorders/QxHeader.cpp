@@ -14,9 +14,6 @@
 
 namespace {
 
-// The boxes that show the vehicle's master row.
-const int VehicleBoxes[] = {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model};
-
 qint64 idOf(const QVariant& value)
 {
     return ValueConverter::ToId(value);
@@ -24,7 +21,8 @@ qint64 idOf(const QVariant& value)
 
 } // namespace
 
-QxHeader::QxHeader(QxForm* form, QObject* parent) : QObject(parent), m_form(form)
+QxHeader::QxHeader(QxForm* form, const Layout& layout, QObject* parent)
+    : QObject(parent), m_form(form), m_layout(layout)
 {
 }
 
@@ -52,8 +50,8 @@ void QxHeader::connectBoxes()
     connect(box(QxBox::Nature), &jqTxt_S::HelpRequest, this, help(&QxHeader::natureHelp), direct);
     connect(box(QxBox::Nature), &jqTxt_S::ValidateText, this, typed(&QxHeader::natureTyped), direct);
     // Only what the user types is looked up; the number the form fills in is the card's already.
-    connect(box(QxBox::Member)->editor(), &QLineEdit::textEdited, this, [this] { m_memberTyped = true; });
-    for (int index : {QxBox::Plate, QxBox::Owner, QxBox::Member})
+    connect(box(m_layout.memberBox)->editor(), &QLineEdit::textEdited, this, [this] { m_memberTyped = true; });
+    for (int index : std::initializer_list<int>{QxBox::Plate, QxBox::Owner, m_layout.memberBox})
         connect(box(index), &jqTxt_S::LostFocus, this, [this](int index) { boxLeft(index); });
 }
 
@@ -107,7 +105,7 @@ void QxHeader::setVehicle(const QxVehicle::Vehicle& vehicle)
     setBox(QxBox::Plate, vehicle.id, vehicle.plate);
     box(QxBox::Engine)->setText(vehicle.engine);
     box(QxBox::Frame)->setText(vehicle.frame);
-    box(QxBox::Name)->setText(vehicle.name);
+    box(m_layout.nameBox)->setText(vehicle.name);
     box(QxBox::Model)->setText(vehicle.model);
 }
 
@@ -131,7 +129,7 @@ bool QxHeader::loadHy()
         report(QStringLiteral("LoadHy::"), error);
         return false;
     }
-    setBox(QxBox::Member, member.id, member.number);
+    setBox(m_layout.memberBox, member.id, member.number);
     return true;
 }
 
@@ -174,7 +172,7 @@ bool QxHeader::loadCar()
 bool QxHeader::loadHYMess()
 {
     Database& db = *m_form->formSystem()->Database();
-    const QString typed = box(QxBox::Member)->Text().trimmed();
+    const QString typed = box(m_layout.memberBox)->Text().trimmed();
     const qint64 owner = idOf(box(QxBox::Owner)->Value());
     QString error;
     QxVehicle::Card ofOwner;
@@ -184,7 +182,7 @@ bool QxHeader::loadHYMess()
     }
     if (owner > 0 && ofOwner.ownerId == owner) {
         // The card of the owner shown: the box names the card, not the text typed.
-        setBox(QxBox::Member, ofOwner.member.id, ofOwner.member.number);
+        setBox(m_layout.memberBox, ofOwner.member.id, ofOwner.member.number);
     } else {
         QxVehicle::Card card;
         if (!QxVehicle::cardOf(db, typed, &card, &error)) {
@@ -192,16 +190,16 @@ bool QxHeader::loadHYMess()
             return false;
         }
         if (card.member.id > 0) {
-            setBox(QxBox::Member, card.member.id, card.member.number);
+            setBox(m_layout.memberBox, card.member.id, card.member.number);
             setBox(QxBox::Owner, card.ownerId, card.ownerName);
             box(QxBox::Sender)->setText(card.contact.person);
             box(QxBox::Phone)->setText(card.contact.phone);
             setVehicle(card.vehicle);
         } else {
             // A number that names no active card: member, owner and vehicle go.
-            for (int index : {QxBox::Member, QxBox::Owner, QxBox::Plate, QxBox::PlateBefore})
+            for (int index : std::initializer_list<int>{m_layout.memberBox, QxBox::Owner, QxBox::Plate, QxBox::PlateBefore})
                 setBox(index, 0, QString());
-            for (int index : {QxBox::Sender, QxBox::Phone, QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model})
+            for (int index : std::initializer_list<int>{QxBox::Sender, QxBox::Phone, QxBox::Engine, QxBox::Frame, m_layout.nameBox, QxBox::Model})
                 box(index)->setText(QString());
         }
     }
@@ -211,8 +209,10 @@ bool QxHeader::loadHYMess()
 
 void QxHeader::lockVehicleBoxes()
 {
+    if (!m_layout.addsNewRecords)
+        return;
     const bool newPlate = unmatched(box(QxBox::Plate));
-    for (int index : VehicleBoxes) {
+    for (int index : std::initializer_list<int>{QxBox::Engine, QxBox::Frame, m_layout.nameBox, QxBox::Model}) {
         box(index)->setLocked(!newPlate);
         if (newPlate)
             box(index)->setText(QString());
@@ -221,9 +221,9 @@ void QxHeader::lockVehicleBoxes()
     if (!newPlate)
         return;
     // Nothing of the vehicle looked up before stays: its owner, the owner's card and contact.
-    for (int index : {QxBox::Owner, QxBox::Member})
+    for (int index : std::initializer_list<int>{QxBox::Owner, m_layout.memberBox})
         setBox(index, 0, QString());
-    for (int index : {QxBox::Sender, QxBox::Phone})
+    for (int index : std::initializer_list<int>{QxBox::Sender, QxBox::Phone})
         box(index)->setText(QString());
 }
 
@@ -250,9 +250,12 @@ void QxHeader::plateTyped(const QString& text, const QString& text2, const QStri
     if (vehicles && vehicles->Selection()) {
         fillVehicle(vehicles->Selection());
         loadHy();
-    } else {
+    } else if (m_layout.addsNewRecords) {
         // Not in the master data: the typed plate stands for a vehicle to add.
         setBox(QxBox::Plate, text, text);
+    } else {
+        // Left to the box: the typed plate stays, and the box refuses it.
+        return;
     }
     *value = box(QxBox::Plate)->Value();
     *display = box(QxBox::Plate)->Text();
@@ -261,7 +264,7 @@ void QxHeader::plateTyped(const QString& text, const QString& text2, const QStri
 
 void QxHeader::ownerChosen()
 {
-    if (box(QxBox::Plate)->Text().trimmed().isEmpty())
+    if (m_layout.ownerBringsVehicle || box(QxBox::Plate)->Text().trimmed().isEmpty())
         loadCar();
     loadHy();
 }
@@ -283,9 +286,11 @@ void QxHeader::ownerTyped(const QString& text, const QString& text2, const QStri
     if (lookUp(QStringLiteral("pdmwldw"), text, text2, text3, &code, &name) && idOf(code) > 0) {
         setBox(QxBox::Owner, idOf(code), name);
         ownerChosen();
-    } else {
+    } else if (m_layout.addsNewRecords) {
         // Not in the master data: the typed name stands for a customer to add.
         setBox(QxBox::Owner, text, text);
+    } else {
+        return;
     }
     *value = box(QxBox::Owner)->Value();
     *display = box(QxBox::Owner)->Text();
@@ -316,12 +321,13 @@ void QxHeader::boxLeft(int index)
 {
     if (!m_form->formEditing())
         return;
-    if (index == QxBox::Member && m_memberTyped) {
+    if (index == m_layout.memberBox && m_memberTyped) {
         loadHYMess();
         return;
     }
     jqTxt_S* left = box(index);
-    if ((index == QxBox::Plate || index == QxBox::Owner) && ValueConverter::ToText(left->Value()) != left->Text())
+    if (m_layout.addsNewRecords && (index == QxBox::Plate || index == QxBox::Owner)
+        && ValueConverter::ToText(left->Value()) != left->Text())
         UiHelper::FocusNext(box(QxBox::Mileage));
 }
 
@@ -330,7 +336,7 @@ void QxHeader::boxLeft(int index)
 QxVehicle::Vehicle QxHeader::vehicle() const
 {
     return {idOf(box(QxBox::Plate)->Value()), box(QxBox::Plate)->Text().trimmed(), box(QxBox::Engine)->Text().trimmed(),
-            box(QxBox::Frame)->Text().trimmed(), box(QxBox::Name)->Text().trimmed(), box(QxBox::Model)->Text().trimmed()};
+            box(QxBox::Frame)->Text().trimmed(), box(m_layout.nameBox)->Text().trimmed(), box(QxBox::Model)->Text().trimmed()};
 }
 
 QxVehicle::Contact QxHeader::contact() const
@@ -353,6 +359,8 @@ bool QxHeader::confirmSave()
         UiHelper::FocusNext(owner);
         return false;
     }
+    if (!m_layout.addsNewRecords)
+        return true;
     const int asked = DialogService::Information | DialogService::YesNo;
     const QString question = QStringLiteral("操作问询");
     // A new plate brings its owner along without a question of its own.

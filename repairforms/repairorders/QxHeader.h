@@ -11,16 +11,29 @@ class PickerService;
 class QxForm;
 class jqTxt_S;
 
-// The header of a repair order's entry form: the vehicle (box 3, picker "pdmcar"), its owner
-// (box 4, picker "pdmwldw"), the owner's member card (box 21) and the document's nature (box 6,
-// picker "pdmdjxz"), and how each fills the others. A plate or owner that is not found stays as
-// typed, its value the typed text: a vehicle or owner the save offers to add to the master data.
+// The header of a repair document's entry form: the vehicle (box 3, picker "pdmcar"), its owner
+// (box 4, picker "pdmwldw"), the owner's member card and the document's nature (box 6, picker
+// "pdmdjxz"), and how each fills the others. On a repair order a plate or owner that is not found
+// stays as typed, its value the typed text: a vehicle or owner the save offers to add to the
+// master data. A quotation adds nothing to the master data: such a plate or owner fails its box.
 class QxHeader : public QObject
 {
     Q_OBJECT
 
 public:
-    QxHeader(QxForm* form, QObject* parent);
+    // What tells one family's header from another's: where its member number and vehicle name
+    // stand, whether a plate or owner not yet known is kept for the save to add, and whether a
+    // chosen owner brings one of his vehicles in place of another owner's (else only into an
+    // empty plate box).
+    struct Layout
+    {
+        int memberBox;
+        int nameBox;
+        bool addsNewRecords;
+        bool ownerBringsVehicle;
+    };
+
+    QxHeader(QxForm* form, const Layout& layout, QObject* parent);
 
     // Connects the lookups once the boxes exist.
     void connectBoxes();
@@ -29,12 +42,12 @@ public:
     // own text.
     static bool unmatched(const jqTxt_S* box);
 
-    // LoadHy: the owner's member card into box 21.
+    // LoadHy: the owner's member card into the member box.
     bool loadHy();
     // LoadCar: after an owner was chosen, the owner's first vehicle (unless the vehicle shown is
     // the owner's) and the owner's contact.
     bool loadCar();
-    // LoadHYMess: the member number typed into box 21 brings the card, its owner and the owner's
+    // LoadHYMess: the member number typed into the member box brings the card, its owner and the owner's
     // first vehicle; a number that names no active card empties them.
     bool loadHYMess();
     // LockVehicleBoxes: a new plate opens the vehicle and owner boxes, emptied, for typing; a known
@@ -42,7 +55,7 @@ public:
     void lockVehicleBoxes();
 
     // Cansave and the questions before a save: false when a box is wrong (told) or the user does
-    // not want the new vehicle or owner.
+    // not want the new vehicle or owner (a repair order's only).
     bool confirmSave();
 
     // The vehicle as the boxes show it.
@@ -76,5 +89,6 @@ private:
     void boxLeft(int index);
 
     QxForm* m_form;
+    Layout m_layout;
     bool m_memberTyped = false;
 };

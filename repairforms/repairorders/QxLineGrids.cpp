@@ -30,7 +30,6 @@
 namespace {
 
 const char* const TabKeys[QxLines::KindCount] = {"xm", "pj", "qt"};
-const char* const TabCaptions[QxLines::KindCount] = {"  维修项目  ", "  维修配件  ", "  其它费用  "};
 const QDate NoDate(1900, 1, 1);
 const QString RepairNature = QStringLiteral("维修");
 
@@ -49,12 +48,13 @@ QList<qint64> idsOf(const QString& text)
 
 } // namespace
 
-QxLineGrids::QxLineGrids(QxForm* form, QWidget* parent) : QObject(parent), m_form(form)
+QxLineGrids::QxLineGrids(QxForm* form, const QxLines::Family& family, QWidget* parent)
+    : QObject(parent), m_form(form), m_family(family)
 {
     m_tabs = new jqVSTabCtl(parent);
     m_tabs->setObjectName(QStringLiteral("jqVSTab"));
     for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-        m_tabs->Tabs()->Add(QString::fromUtf8(TabCaptions[kind]), QString::fromLatin1(TabKeys[kind]), kind == 0);
+        m_tabs->Tabs()->Add(QString::fromUtf8(family.tabCaptions[kind]), QString::fromLatin1(TabKeys[kind]), kind == 0);
         m_grids[kind] = new jqGrid(parent);
         m_grids[kind]->setObjectName(QStringLiteral("jqGrid(%1)").arg(kind));
         connectGrid(kind);
@@ -85,7 +85,7 @@ void QxLineGrids::connectGrid(int kind)
 void QxLineGrids::setUp(const SystemObject* system)
 {
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        QxLines::setUp(m_grids[kind], kind, system);
+        QxLines::setUp(m_grids[kind], m_family, kind, system);
     if (VsTab* items = m_tabs->Tabs()->Item(QString::fromLatin1(TabKeys[QxLines::Items])))
         items->setSelected(true);
     showKind(QxLines::Items);
@@ -118,12 +118,12 @@ qint64 QxLineGrids::headerId(int box) const
 
 bool QxLineGrids::load(Database& db, qint64 documentId, QString* error)
 {
-    return loadFrom(db, QStringLiteral("qxdjmx"), documentId, true, error);
+    return loadFrom(db, QString::fromUtf8(m_family.lineTable), documentId, true, error);
 }
 
 bool QxLineGrids::loadQuotation(Database& db, qint64 quotationId, QString* error)
 {
-    return loadFrom(db, QStringLiteral("qxbjmx"), quotationId, false, error);
+    return loadFrom(db, QString::fromUtf8(QxLines::Quotation.lineTable), quotationId, false, error);
 }
 
 bool QxLineGrids::loadFrom(Database& db, const QString& table, qint64 documentId, bool withKeys, QString* error)
@@ -142,12 +142,12 @@ bool QxLineGrids::save(Database& db, RecordHelper& records, qint64 documentId, Q
         newLines += QxLines::newLineCount(m_grids[kind], kind);
     qint64 nextKey = 0;
     if (newLines > 0) {
-        *error = records.NewIDs(QStringLiteral("qxdjMx"), QStringLiteral("单据明细ID"), newLines, nextKey);
+        *error = records.NewIDs(QString::fromUtf8(m_family.lineKeySeries), QStringLiteral("单据明细ID"), newLines, nextKey);
         if (!error->isEmpty())
             return false;
     }
     for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-        if (!QxLines::save(db, m_grids[kind], kind, documentId, &nextKey, error))
+        if (!QxLines::save(db, m_family, m_grids[kind], kind, documentId, &nextKey, error))
             return false;
     }
     return true;
@@ -274,10 +274,15 @@ bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text
         return false;
     QxLineMath::Line line = QxLines::lineAt(m_grids[kind], kind, row);
     QxLineMath::setValue(line, edited, text);
-    if (QxLineMath::recompute(line, edited, QxLines::columnsOf(kind).nature >= 0) && totalFitsWith(kind, row, line))
+    if (QxLineMath::recompute(line, edited, warrantyRule(kind)) && totalFitsWith(kind, row, line))
         return false;
     m_grids[kind]->RefuseEdit();
     return true;
+}
+
+bool QxLineGrids::warrantyRule(int kind) const
+{
+    return m_family.warrantyRule && QxLines::columnsOf(kind).nature >= 0;
 }
 
 bool QxLineGrids::totalFitsWith(int kind, int row, const QxLineMath::Line& line) const
@@ -291,7 +296,7 @@ bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
     QString error;
     qint64 price = 0;
     if (SystemObject* system = m_form->formSystem()) {
-        price = QxPrice::fetchCpPrice(*system->Database(), m_form->formPriceMode(), m_form->formProgram(),
+        price = QxPrice::fetchCpPrice(*system->Database(), m_family, m_form->formPriceMode(), m_form->formProgram(),
                                       headerId(OwnerBox), ValueConverter::ToId(product->property("l产品ID")),
                                       &error);
     }
@@ -323,7 +328,7 @@ void QxLineGrids::cellEdited(int kind, int row, int col)
     } else if (QxLines::editedOf(kind, col, &edited)) {
         QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
         // A line that would not fit was refused as it was typed.
-        if (QxLineMath::recompute(line, edited, c.nature >= 0))
+        if (QxLineMath::recompute(line, edited, warrantyRule(kind)))
             QxLines::setLine(grid, kind, row, line);
     }
     sumUp();

@@ -31,7 +31,7 @@ public:
     // Header boxes the lines read and write.
     enum { PlateBox = 3, OwnerBox = 4, TotalBox = 16 };
 
-    QxLineGrids(QxForm* form, QWidget* parent);
+    QxLineGrids(QxForm* form, const QxLines::Family& family, QWidget* parent);
 
     jqVSTabCtl* tabs() const { return m_tabs; }
     jqGrid* grid(int kind) const { return m_grids[kind]; }
@@ -41,7 +41,8 @@ public:
     void showKind(int kind);
     int shownKind() const { return m_shown; }
 
-    // The lines of a repair order, or of a quotation (as new lines); the total follows.
+    // The lines of a document of the family, or of a quotation (as new lines of a repair order);
+    // the total follows.
     bool load(Database& db, qint64 documentId, QString* error);
     bool loadQuotation(Database& db, qint64 quotationId, QString* error);
     bool save(Database& db, RecordHelper& records, qint64 documentId, QString* error);
@@ -80,8 +81,11 @@ private:
     bool totalFitsWith(int kind, int row, const QxLineMath::Line& line) const;
     // A typed amount whose line or total would not fit is refused in its cell.
     bool refuseOverflow(int kind, int row, int col, const QString& text);
+    // Whether a nature of the kind's lines can make them free (三包, 索赔).
+    bool warrantyRule(int kind) const;
 
     QxForm* m_form;
+    const QxLines::Family& m_family;
     jqVSTabCtl* m_tabs = nullptr;
     jqGrid* m_grids[QxLines::KindCount] = {};
     int m_shown = QxLines::Items;

@@ -25,12 +25,6 @@ const QxLines::Columns ColumnsOfKind[QxLines::KindCount] = {
     {10, 1, 2, -1, -1, 4, 5, 6, 7, 8, -1, 3, -1, -1, -1, 9},
 };
 
-const char* const FormatStrings[QxLines::KindCount] = {
-    "行号|项目编码              |项目名称            |工艺     |工时       |单价     |修理费   |折扣% |实际金额     |性质      |备注        |保养  |保养日期  |保养ID|单据明细ID",
-    "行号|配件编码        |配件名称            |配件规格              |单位      |数量       |单价     |金额       |折扣%   |应收金额   |性质   |备注        |单据明细ID",
-    "行号|项目编码          |服务项目                    |服务描述               |数量      |单价        |费用         |折扣%   |应收金额           |单据明细ID",
-};
-
 const char* const CodeErrors[QxLines::KindCount] = {
     "输入的项目编码或项目名称有误，请重试?",
     "输入的配件编码或配件名称有误，请重试?",
@@ -62,9 +56,35 @@ void put(jqGrid* grid, int row, int col, const QString& text)
         grid->SetCell(row, col, text);
 }
 
-// The cells of a kind and the qxdjmx columns they are written to; a kind writes only the columns
-// its grid has.
-SavedLines savedLines(int kind)
+} // namespace
+
+namespace QxLines {
+
+const Family RepairOrder{
+    "qxdj",
+    "qxdjmx",
+    "qxdjMx",
+    {"行号|项目编码              |项目名称            |工艺     |工时       |单价     |修理费   |折扣% |实际金额     |性质      |备注        |保养  |保养日期  |保养ID|单据明细ID",
+     "行号|配件编码        |配件名称            |配件规格              |单位      |数量       |单价     |金额       |折扣%   |应收金额   |性质   |备注        |单据明细ID",
+     "行号|项目编码          |服务项目                    |服务描述               |数量      |单价        |费用         |折扣%   |应收金额           |单据明细ID"},
+    {"  维修项目  ", "  维修配件  ", "  其它费用  "},
+    true,
+};
+
+const Family Quotation{
+    "qxbj",
+    "qxbjmx",
+    "qxbjMx",
+    {"行号|项目编码              |项目名称            |工艺     |工时       |单价     |修理费   |折扣% |实际金额     |性质      |备注        |保养  |保养日期  |保养ID|单据明细ID",
+     "行号|配件编码        |配件名称            |配件规格              |单位      |数量       |单价     |金额       |折扣%   |实收金额   |性质   |备注        |单据明细ID",
+     "行号|项目编码         |服务项目                    |服务描述                 |数量      |单价        |费用         |折扣%   |实收金额           |单据明细ID"},
+    {"  维修项目  ", "  配件原料  ", "  其它费用  "},
+    false,
+};
+
+// The cells of a kind and the line table's columns they are written to; a kind writes only the
+// columns its grid has.
+SavedLines savedLinesOf(const Family& family, int kind)
 {
     const QxLines::Columns& c = QxLines::columnsOf(kind);
     const struct { int col; const char* column; SavedColumn::Kind saved; } cells[] = {
@@ -75,13 +95,17 @@ SavedLines savedLines(int kind)
         {c.maintain, "是否保养", SavedColumn::Flag},   {c.maintainDate, "保养日期", SavedColumn::Date},
         {c.plan, "保养ID", SavedColumn::WholeNumber},
     };
-    SavedLines lines{QStringLiteral("qxdjmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), c.code, {}};
+    SavedLines lines{QString::fromUtf8(family.lineTable), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), c.code, {}};
     for (const auto& cell : cells) {
         if (cell.col >= 0)
             lines.cells.append({cell.col, {QString::fromUtf8(cell.column), cell.saved}});
     }
     return lines;
 }
+
+} // namespace QxLines
+
+namespace {
 
 void put(jqGrid* grid, int row, int col, Money amount)
 {
@@ -121,9 +145,9 @@ const Columns& columnsOf(int kind)
     return ColumnsOfKind[qBound(0, kind, KindCount - 1)];
 }
 
-QString formatString(int kind)
+QString formatString(const Family& family, int kind)
 {
-    return QString::fromUtf8(FormatStrings[qBound(0, kind, KindCount - 1)]);
+    return QString::fromUtf8(family.formatStrings[qBound(0, kind, KindCount - 1)]);
 }
 
 int productKind(int kind)
@@ -132,11 +156,11 @@ int productKind(int kind)
     return kinds[qBound(0, kind, KindCount - 1)];
 }
 
-void setUp(jqGrid* grid, int kind, const SystemObject* system)
+void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* system)
 {
     const Columns& c = columnsOf(kind);
     grid->setRedraw(false);
-    grid->setFormatString(formatString(kind));
+    grid->setFormatString(formatString(family, kind));
     grid->setCols(c.count);
     const qint64 readOnlyFore = colorSetting(system, "readonlyforecolor");
     const qint64 readOnlyBack = colorSetting(system, "readonlybackcolor");
@@ -264,10 +288,11 @@ int newLineCount(const jqGrid* grid, int kind)
     return count;
 }
 
-bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey, QString* error)
+bool save(Database& db, const Family& family, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey,
+          QString* error)
 {
     const Columns& c = columnsOf(kind);
-    const SavedLines& lines = savedLinesOf(kind);
+    const SavedLines lines = savedLinesOf(family, kind);
     RowWriter writer(db, lines.table, lines.keyColumn);
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
         if (!isLine(grid, row))
@@ -292,12 +317,6 @@ bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64*
         }
     }
     return true;
-}
-
-const SavedLines& savedLinesOf(int kind)
-{
-    static const SavedLines declared[KindCount] = {savedLines(Items), savedLines(Parts), savedLines(Fees)};
-    return declared[kind];
 }
 
 bool isLine(const jqGrid* grid, int row)

@@ -19,6 +19,22 @@ namespace QxLines {
 enum Kind { Items = 0, Parts = 1, Fees = 2 };
 constexpr int KindCount = 3;
 
+// What one family of repair documents (repair orders, quotations) does differently with the same
+// grids: where its lines and headers are kept (the earlier prices come from its own audited
+// documents), the key series of its lines, the grids' titles and tabs, and whether a warranty or
+// claim nature (三包, 索赔) makes a line free.
+struct Family
+{
+    const char* headerTable;
+    const char* lineTable;
+    const char* lineKeySeries;  // RecordHelper's table name for the lines' keys
+    const char* formatStrings[KindCount];
+    const char* tabCaptions[KindCount];
+    bool warrantyRule;
+};
+extern const Family RepairOrder;
+extern const Family Quotation;
+
 // The column of each line value in the grid of a kind; -1 where the kind has none.
 struct Columns
 {
@@ -42,7 +58,7 @@ struct Columns
 const Columns& columnsOf(int kind);
 
 // The kind's titles and starting widths ("行号|项目编码              |…").
-QString formatString(int kind);
+QString formatString(const Family& family, int kind);
 
 // A grid column's number format from a setting of section "system" (xsnumber, xswbje): "###" for
 // no decimals, else "###." and one "#" per decimal.
@@ -54,7 +70,7 @@ int productKind(int kind);
 
 // The columns' set-up: lookups, read-only columns in the read-only colours, number formats from
 // the settings, hidden columns.
-void setUp(jqGrid* grid, int kind, const SystemObject* system);
+void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* system);
 
 // Fills the grids, one per kind, with the lines of a document from `table` (qxdjmx, or the
 // quotation's qxbjmx), in the order of their product codes; withKeys false leaves the line keys
@@ -65,9 +81,10 @@ bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qi
 int newLineCount(const jqGrid* grid, int kind);
 // Inserts the new lines and updates the stored ones of the grid, inside the caller's transaction;
 // the new lines take the keys from *nextKey on, which moves past them. The grid is not changed.
-bool save(Database& db, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey, QString* error);
+bool save(Database& db, const Family& family, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey,
+          QString* error);
 // Where the lines of a kind are kept and which cells go to which column.
-const SavedLines& savedLinesOf(int kind);
+SavedLines savedLinesOf(const Family& family, int kind);
 
 bool isLine(const jqGrid* grid, int row);
 // The sum of the payable column over the lines: the amounts the cells hold, added exactly.

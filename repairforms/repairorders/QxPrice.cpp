@@ -7,9 +7,13 @@
 
 namespace {
 
-const QString Lines = QStringLiteral(" FROM qxdj a INNER JOIN qxdjmx b ON a.单据ID=b.单据ID"
-                                     " WHERE a.smark='02' AND a.progid=:prog AND a.客户ID=:customer"
-                                     " AND b.产品ID=:product");
+// The family's tables are named in the code; the rest is bound.
+QString linesOf(const QxLines::Family& family)
+{
+    return QStringLiteral(" FROM %1 a INNER JOIN %2 b ON a.单据ID=b.单据ID"
+                          " WHERE a.smark='02' AND a.progid=:prog AND a.客户ID=:customer AND b.产品ID=:product")
+        .arg(QString::fromUtf8(family.headerTable), QString::fromUtf8(family.lineTable));
+}
 
 qint64 units(const QVariant& value)
 {
@@ -20,9 +24,11 @@ qint64 units(const QVariant& value)
 
 namespace QxPrice {
 
-qint64 fetchCpPrice(Database& db, int mode, int progId, qint64 customer, qint64 product, QString* error)
+qint64 fetchCpPrice(Database& db, const QxLines::Family& family, int mode, int progId, qint64 customer, qint64 product,
+                    QString* error)
 {
     error->clear();
+    const QString Lines = linesOf(family);
     QString sql;
     switch (mode) {
     case 1: sql = QStringLiteral("SELECT MIN(b.单价)") + Lines; break;

@@ -142,7 +142,7 @@ DocumentModel Qx_Add::model()
 Qx_Add::Qx_Add(QWidget* parent) : DocumentForm(model(), parent)
 {
     setObjectName(QStringLiteral("Qx_Add"));
-    m_header = new QxHeader(this, this);
+    m_header = new QxHeader(this, {QxBox::Member, QxBox::Name, true, false}, this);
     buildControls();
     declareFields();
     m_header->connectBoxes();
@@ -223,7 +223,7 @@ void Qx_Add::buildControls()
     header->addWidget(m_followUp, position, 1);
     outer->addLayout(header);
 
-    m_lines = new QxLineGrids(this, this);
+    m_lines = new QxLineGrids(this, QxLines::RepairOrder, this);
     outer->addWidget(m_lines->tabs());
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
         outer->addWidget(m_lines->grid(kind), 1);

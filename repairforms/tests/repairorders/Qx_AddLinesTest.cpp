@@ -65,7 +65,7 @@ TEST_P(Qx_AddLinesTest, TheCustomersPriceFollowsTheModeOfTheProgram)
     };
     for (const auto& row : table) {
         QString error;
-        const qint64 price = QxPrice::fetchCpPrice(db(), row.mode, Program, 2, row.product, &error);
+        const qint64 price = QxPrice::fetchCpPrice(db(), QxLines::RepairOrder, row.mode, Program, 2, row.product, &error);
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(AmountText::text(price), QString::fromLatin1(row.price)) << "mode " << row.mode << " product " << row.product;
     }

@@ -220,6 +220,23 @@ TEST_P(Qx_AddTest, ANewOrderIsWrittenSavedEditedAndDeleted)
     EXPECT_EQ(label("lblRecord"), countedPosition());
 }
 
+// An order dated later than the day it was written gives its number back under the day the
+// number was taken with (制单日期), not under its own date.
+TEST_P(Qx_AddTest, ADeletedOrderDatedLaterGivesItsNumberBackUnderTheDayItWasTaken)
+{
+    open(0);
+    writeNewOrder();
+    type(QxBox::Date, QStringLiteral("2025-03-17"));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 id = form->GetID();
+    EXPECT_EQ(text(QStringLiteral("SELECT 送修日期 FROM qxdj WHERE 单据ID=%1").arg(id)).left(10), QStringLiteral("2025-03-17"));
+    ASSERT_EQ(counter(), 1);
+    dialogs.answer(DialogService::Yes);
+    ASSERT_TRUE(form->FileDelete());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE 单据ID=%1").arg(id)), 0);
+    EXPECT_EQ(counter(), 0) << "the number is free again";
+}
+
 TEST_P(Qx_AddTest, NavigationMovesByKeyAndStaysAtTheEnds)
 {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (3000, 500099, 'X')")));
