@@ -30,6 +30,13 @@ protected:
         if (HasFatalFailure())
             return;
         garagedesk_register_classes(&ClassRegistry::instance());
+        // Only the hooks under test run: the standard registrations of these programs give way.
+        ASSERT_GE(db().Command(QStringLiteral("DELETE FROM xt_objectsWorkCzID WHERE progid IN (:a, :b, :c)"))
+                      .bind(QStringLiteral(":a"), RequisitionProgram)
+                      .bind(QStringLiteral(":b"), ReturnProgram)
+                      .bind(QStringLiteral(":c"), OrderProgram)
+                      .Execute(),
+                  0);
         addAuditor(RequisitionProgram, QStringLiteral("repairaudit.clsLlToQx"));
         addAuditor(ReturnProgram, QStringLiteral("repairaudit.clsLlTToQx"));
         addAuditor(OrderProgram, QStringLiteral("repairaudit.clsQxToBy"));

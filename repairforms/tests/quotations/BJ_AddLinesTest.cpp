@@ -127,6 +127,8 @@ TEST_P(BJ_AddLinesTest, TheHeaderIsFoundFromTheVehicleTheOwnerOrTheMemberCard)
 {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 联系人, 电话号码)"
                                     " VALUES (40, 4, 'P040', '无车客户', '王五', '139')")));
+    // The look-ups alone: no due maintenance is offered on the way.
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcar_by WHERE sign = 0")));
     const char* zhang = "浙A12345|张伟|HY0001|EA888-1001|LSVAA4182E2100001|大众|帕萨特|张伟|13900000001";
     const struct {
         const char* what;

@@ -168,6 +168,7 @@ TEST_P(BJ_AddTest, ASaveIsRefusedWithoutAKnownPlateAndOwner)
 // taken, the list that opened the form told to reload when it closes.
 TEST_P(BJ_AddTest, ANewQuotationIsSavedAndTheOpeningListToldAtClear)
 {
+    const qint64 ordersBefore = count(QStringLiteral("SELECT COUNT(*) FROM qxdj"));
     open(0);
     writeNewQuotation();
     type(BJBox::Remark, QStringLiteral("客户's 备注"));
@@ -191,7 +192,7 @@ TEST_P(BJ_AddTest, ANewQuotationIsSavedAndTheOpeningListToldAtClear)
     EXPECT_EQ(text(QStringLiteral("SELECT 制单日期") + row).left(10), QStringLiteral("2025-03-10"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxbjmx WHERE 单据ID=%1").arg(id)), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT SUM(类型) FROM qxbjmx WHERE 单据ID=%1").arg(id)), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), 4) << "no repair order is written";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), ordersBefore) << "no repair order is written";
     EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500052|1025|%1|1").arg(id)});
 
     host.clear();
