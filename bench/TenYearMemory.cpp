@@ -71,6 +71,10 @@ int main(int argc, char** argv)
         return 1;
     SecurityObject security(&database->db());
     security.setUserName(QStringLiteral("admin"));
+    if (!security.Login(QStringLiteral("Admin-Pa55"))) {
+        std::fprintf(stderr, "the administrator was not signed in\n");
+        return 1;
+    }
     system.AppInfo()->setUserID(QString::number(UserAccounts::userId(database->db(), QStringLiteral("admin"))));
     system.AppInfo()->setUserName(QStringLiteral("admin"));
     system.AppInfo()->setLoginDate(TenYearAccountSet::loginDate());
@@ -101,7 +105,8 @@ int main(int argc, char** argv)
     for (const auto& program : programs) {
         bool inWindow = false;
         if (!window->OpenMenu(QString::fromLatin1(program.code), inWindow, false))
-            std::fprintf(stderr, "%s did not open\n", program.code);
+            std::fprintf(stderr, "%s did not open: %s\n", program.code,
+                         qPrintable(DialogService::script().lastShown().text));
         report(program.name);
     }
     // The longest list, read to its end as a search or a sort reads it.
