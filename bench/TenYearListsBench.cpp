@@ -11,7 +11,13 @@
 #include "Qx_S.h"
 #else
 #include "Cpml_S.h"
+#include "ListPicker.h"
+#include "PickerParameter.h"
+#include "PickerParameters.h"
 #include "SelCpml.h"
+#include "SelWldw.h"
+
+#include <QTreeWidget>
 #endif
 #include "TenYearAccountSet.h"
 #include "ListGridRowSource.h"
@@ -61,6 +67,19 @@ struct Opened
 {
     std::unique_ptr<QWidget> form;
     VSFlexGrid* grid = nullptr;
+    // A picker with a plain list instead of a grid: the rows it holds, and reading the rest.
+    std::function<int()> listRows;
+    std::function<void()> readRest;
+
+    int read() const { return grid ? grid->Rows() - grid->FixedRows() : listRows(); }
+    int matched() const { return grid ? grid->MatchedRows() : read(); }
+    void fetchAll()
+    {
+        if (grid)
+            grid->FetchAll();
+        else
+            readRest();
+    }
 };
 
 #ifdef GD_TENYEAR_REPAIRFORMS
@@ -72,7 +91,7 @@ Opened openRepairOrders(BenchAccountSet& e, QWidget* host)
     list->Refresh();
     list->DoGetFormStatus();
     VSFlexGrid* grid = list->grid();
-    return {std::move(list), grid};
+    return {std::move(list), grid, {}, {}};
 }
 
 #else
@@ -83,7 +102,7 @@ Opened openProducts(BenchAccountSet& e, QWidget* host)
     list->Init(e.system.get(), ProductList, 0);
     list->Refresh();
     VSFlexGrid* grid = list->grid();
-    return {std::move(list), grid};
+    return {std::move(list), grid, {}, {}};
 }
 
 Opened openPicker(BenchAccountSet& e, QWidget* host)
@@ -93,7 +112,22 @@ Opened openPicker(BenchAccountSet& e, QWidget* host)
     picker->Init(e.system.get(), ProductPicker, QString());
     picker->Refresh();
     VSFlexGrid* grid = picker->grid();
-    return {std::move(picker), grid};
+    return {std::move(picker), grid, {}, {}};
+}
+
+// The partner picker over every customer, as the repair order's owner box opens it.
+Opened openPartnerPicker(BenchAccountSet& e, QWidget* host)
+{
+    auto picker = std::make_unique<SelWldw>(host);
+    picker->Init(e.system.get(), ProductPicker, QString());
+    picker->Parameters()->Item(QStringLiteral("属性"))->setValue(2);
+    picker->Refresh();
+    ListPicker* list = picker.get();
+    return {std::move(picker), nullptr, [list] { return list->list()->topLevelItemCount(); },
+            [list] {
+                while (list->canFetchMore() && list->fetchMore()) {
+                }
+            }};
 }
 
 #endif
@@ -113,10 +147,10 @@ void firstScreen(benchmark::State& state, const QString& backend, const Open& op
         opened.form->resize(host.size());
         opened.form->show();
         if (readAll)
-            opened.grid->FetchAll();
+            opened.fetchAll();
         QCoreApplication::processEvents();
-        read = opened.grid->Rows() - opened.grid->FixedRows();
-        matched = opened.grid->MatchedRows();
+        read = opened.read();
+        matched = opened.matched();
     }
     state.counters["rows_read"] = read;
     state.counters["rows_matched"] = matched;
@@ -202,6 +236,8 @@ void registerFor(const QString& backend)
     add("BM_ProductListAllRows", openProducts, true);
     add("BM_ProductPickerFirstScreen", openPicker, false);
     add("BM_ProductPickerAllRows", openPicker, true);
+    add("BM_PartnerPickerFirstScreen", openPartnerPicker, false);
+    add("BM_PartnerPickerAllRows", openPartnerPicker, true);
     benchmark::RegisterBenchmark(("BM_ProductListCellMemory" + suffix).c_str(), &cellMemory, backend)->Iterations(1);
     benchmark::RegisterBenchmark(("BM_ProductGridFirstScreen" + suffix).c_str(), &gridFirstScreen, backend, false)
         ->Unit(benchmark::kMillisecond)

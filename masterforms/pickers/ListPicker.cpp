@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "Database.h"
 #include "DialogService.h"
+#include "ListGridFetcher.h"
 #include "PartnerFilter.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
@@ -95,6 +98,8 @@ ListPicker::ListPicker(const QString& name, const QString& title, QWidget* paren
     m_search->installEventFilter(this);
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { confirm(); });
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { queueFetchNearEnd(); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { queueFetchNearEnd(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { emit DoCancel(); });
 }
@@ -104,6 +109,7 @@ ListPicker::~ListPicker() = default;
 bool ListPicker::Refresh()
 {
     m_list->clear();
+    m_fetcher.reset();
     if (!m_system)
         return false;
     QVariantMap values;
@@ -111,32 +117,17 @@ bool ListPicker::Refresh()
     bool loaded = true;
     if (!sql.isEmpty()) {
         Database* db = m_system->Database();
-        SqlCommand command = db->Command(sql);
-        PartnerFilter::bindAll(command, values);
-        Recordset rs = command.Recordset();
-        if (rs.isValid()) {
-            m_fields = fieldNames(rs);
-            QList<Column> shown = columns();
-            if (shown.isEmpty()) {
-                for (int i = 0; i < rs.FieldCount(); ++i)
-                    shown.append({rs.FieldName(i), rs.FieldName(i)});
-            }
-            QStringList captions;
-            for (const Column& column : std::as_const(shown))
-                captions.append(column.caption);
-            m_list->setColumnCount(captions.size());
-            m_list->setHeaderLabels(captions);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                auto* item = new QTreeWidgetItem(m_list);
-                for (int col = 0; col < shown.size(); ++col)
-                    item->setText(col, ValueConverter::ToText(rs.Fields(shown.at(col).field)).trimmed());
-                item->setData(0, RecordRole, currentValues(rs));
-            }
-            for (int col = 0; col < shown.size(); ++col)
+        Recordset first;
+        QString error;
+        if (readFirst(sql, values, &first, &error)) {
+            showColumns(first);
+            addRows(first);
+            for (int col = 0; col < m_shown.size(); ++col)
                 m_list->resizeColumnToContents(col);
         } else {
             loaded = false;
-            DialogService::MsgBox(db->Errors().Description(), DialogService::Critical, QStringLiteral("错误："));
+            m_fetcher.reset();
+            DialogService::MsgBox(error, DialogService::Critical, QStringLiteral("错误："));
         }
         db->ReleaseConnection();
     }
@@ -146,7 +137,120 @@ bool ListPicker::Refresh()
     markText();
     // The rows are read again, the text in the search box still narrows them.
     applySearch();
+    queueFetchNearEnd();
     return loaded;
+}
+
+// The first block, or every record when the statement cannot be read in blocks. A list with no
+// record is read once as a whole too, so that its columns are known by their names.
+bool ListPicker::readFirst(const QString& sql, const QVariantMap& values, Recordset* first, QString* error)
+{
+    Database* db = m_system->Database();
+    if (readsInBlocks()) {
+        m_fetcher = std::make_unique<ListGridFetcher>(std::make_unique<ListGridQuerySource>(db, sql, values));
+        if (!m_fetcher->start(error) || !m_fetcher->next(false, first, error))
+            return false;
+        if (first->FieldCount() > 0 || !columns().isEmpty())
+            return true;
+        m_fetcher.reset();
+    }
+    SqlCommand command = db->Command(sql);
+    PartnerFilter::bindAll(command, values);
+    *first = command.Recordset();
+    *error = db->Errors().Description();
+    return first->isValid();
+}
+
+void ListPicker::showColumns(const Recordset& first)
+{
+    m_fields = fieldNames(first);
+    m_shown = columns();
+    if (m_shown.isEmpty()) {
+        for (const QString& field : std::as_const(m_fields))
+            m_shown.append({field, field});
+    }
+    QStringList captions;
+    for (const Column& column : std::as_const(m_shown))
+        captions.append(column.caption);
+    m_list->setColumnCount(captions.size());
+    m_list->setHeaderLabels(captions);
+}
+
+void ListPicker::addRows(const Recordset& rows)
+{
+    // By name, ignoring case as a Recordset does (PostgreSQL gives folded names back).
+    QList<int> fieldOf;
+    for (const Column& column : std::as_const(m_shown)) {
+        int at = -1;
+        for (int i = 0; i < m_fields.size() && at < 0; ++i) {
+            if (m_fields.at(i).compare(column.field, Qt::CaseInsensitive) == 0)
+                at = i;
+        }
+        fieldOf.append(at);
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.RecordCount());
+    for (int record = 0; record < rows.RecordCount(); ++record) {
+        auto* item = new QTreeWidgetItem;
+        QVariantList values;
+        values.reserve(rows.FieldCount());
+        for (int field = 0; field < rows.FieldCount(); ++field)
+            values.append(rows.value(record, field));
+        for (int col = 0; col < m_shown.size(); ++col)
+            item->setText(col, ValueConverter::ToText(values.value(fieldOf.at(col))).trimmed());
+        item->setData(0, RecordRole, values);
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+}
+
+bool ListPicker::canFetchMore() const
+{
+    return m_fetcher && m_fetcher->canFetchMore();
+}
+
+bool ListPicker::fetchMore()
+{
+    if (!canFetchMore())
+        return true;
+    Recordset block;
+    QString error;
+    const bool read = m_fetcher->next(false, &block, &error);
+    if (m_system)
+        m_system->Database()->ReleaseConnection();
+    if (!read) {
+        DialogService::MsgBox(error, DialogService::Critical, QStringLiteral("错误："));
+        return false;
+    }
+    addRows(block);
+    return true;
+}
+
+bool ListPicker::fetchAll()
+{
+    while (canFetchMore()) {
+        if (!fetchMore())
+            return false;
+    }
+    return true;
+}
+
+// The next block is read once the user comes within two screens of the last row read; after the
+// scroll has settled, never from inside a layout pass.
+void ListPicker::queueFetchNearEnd()
+{
+    // A list not shown yet has no screen to fill: its scroll bar tells nothing.
+    if (m_fetchQueued || !canFetchMore() || !m_list->isVisible())
+        return;
+    const QScrollBar* bar = m_list->verticalScrollBar();
+    if (bar->value() + 2 * bar->pageStep() < bar->maximum())
+        return;
+    m_fetchQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fetchQueued = false;
+        if (canFetchMore())
+            fetchMore();
+    });
 }
 
 void ListPicker::setText(const QString& RHS)
@@ -161,7 +265,10 @@ void ListPicker::markText()
     const QString wanted = m_text.trimmed();
     const QString field = textField().isEmpty() ? m_fields.value(0) : textField();
     QTreeWidgetItem* found = nullptr;
-    for (int i = 0; i < m_list->topLevelItemCount() && !wanted.isEmpty() && !found; ++i) {
+    // The row may come in a block not read yet: blocks are read until it is found.
+    for (int i = 0; !wanted.isEmpty() && !found; ++i) {
+        if (i == m_list->topLevelItemCount() && !(canFetchMore() && fetchMore() && i < m_list->topLevelItemCount()))
+            break;
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         if (recordOf(item).text(field) == wanted)
             found = item;
@@ -178,6 +285,9 @@ void ListPicker::markText()
 void ListPicker::applySearch()
 {
     const QString text = m_search->text().trimmed();
+    // The text may be in a row not read yet.
+    if (!text.isEmpty() && !fetchAll())
+        return;
     QTreeWidgetItem* first = nullptr;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);

@@ -6,7 +6,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 #include "PickerBase.h"
+
+class ListGridFetcher;
+class Recordset;
 
 class QLabel;
 class QLineEdit;
@@ -18,6 +23,9 @@ class QTreeWidgetItem;
 // notice when there is nothing to offer, and 确定/取消. A picker says which statement lists its
 // records, which fields the list shows and what a record gives back as Value, Text and Objects;
 // Validate looks typed text up with a statement of the picker's own and takes its first record.
+//
+// The list is read a block at a time, so that a picker over many records opens at once: the next
+// block as the list is scrolled near its last row read, the rest before a search.
 class ListPicker : public PickerBase
 {
     Q_OBJECT
@@ -33,6 +41,10 @@ public:
     QTreeWidget* list() const { return m_list; }
     // The shown texts of the rows the search leaves visible, each row's cells joined by "|".
     QStringList visibleRows() const;
+    // Whether rows that match are not read yet; reading the next block of them (false when the
+    // read failed, which has been told).
+    bool canFetchMore() const;
+    bool fetchMore();
 
 protected:
     struct Column
@@ -67,6 +79,9 @@ protected:
     virtual void takeAll(const QList<Record>& records) { take(records.value(0)); }
     // The field whose text setText looks for to mark the current row; empty: the first field.
     virtual QString textField() const { return QString(); }
+    // Whether listQuery orders its records on unique keys, so that it can be read a block at a
+    // time; otherwise it is read whole.
+    virtual bool readsInBlocks() const { return true; }
 
     // The first record of a statement; an empty record when it finds nothing, when the statement is
     // empty or when there is no system.
@@ -75,6 +90,11 @@ protected:
     void lookUp(const QString& sql, const QVariantMap& values, QString& code, QString& name);
 
 private:
+    bool readFirst(const QString& sql, const QVariantMap& values, Recordset* first, QString* error);
+    void showColumns(const Recordset& first);
+    void addRows(const Recordset& rows);
+    bool fetchAll();
+    void queueFetchNearEnd();
     void applySearch();
     void markText();
     void confirm();
@@ -82,6 +102,9 @@ private:
     Record recordOf(const QTreeWidgetItem* item) const;
 
     QStringList m_fields;  // of the listed records
+    QList<Column> m_shown;
+    std::unique_ptr<ListGridFetcher> m_fetcher;
+    bool m_fetchQueued = false;
 
     QLineEdit* m_search = nullptr;
     QTreeWidget* m_list = nullptr;

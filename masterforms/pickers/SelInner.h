@@ -21,6 +21,8 @@ public:
 protected:
     QString listQuery(QVariantMap& values) const override;
     void take(const Record& record) override;
+    // The caller's order need not be on unique keys, and its lists are short.
+    bool readsInBlocks() const override { return false; }
 
 private:
     // The caller's records as a derived table, empty when "SQL" is not one plain select.

@@ -33,7 +33,7 @@ QString SelWldw::partnerQuery(QVariantMap& values) const
 QString SelWldw::listQuery(QVariantMap& values) const
 {
     const QString sql = partnerQuery(values);
-    return sql.isEmpty() ? sql : sql + QStringLiteral(" order by 公司编号");
+    return sql.isEmpty() ? sql : sql + QStringLiteral(" order by 公司编号,A.往来ID");
 }
 
 QList<ListPicker::Column> SelWldw::columns() const

@@ -19,6 +19,7 @@
 #include "IniFile.h"
 #include "LayoutFile.h"
 #include "ListFormSearch.h"
+#include "ListGridRowSource.h"
 #include "MasterFormsClasses.h"
 #include "MouseWheel.h"
 #include "PickerParameter.h"
@@ -125,6 +126,9 @@ void SelQxXM::buildControls()
     connect(m_grid, &VSFlexGrid::AfterRowColChange, this, [this](int, int, int, int) {
         if (m_wheel)
             m_wheel->setScrollRows(int(m_grid->TopRow() / m_rate));
+    });
+    connect(m_grid, &VSFlexGrid::RowsFetched, this, [this](int, int) {
+        m_wheel->setMaximum(int((m_grid->Rows() - 1) / m_rate));
     });
     connect(m_wheel, &MouseWheel::Wheel, this, [this](int position) { wheelMoved(position); });
 
@@ -244,19 +248,16 @@ bool SelQxXM::Refresh()
     m_grid->setRows(m_grid->FixedRows());
     const int qxId = repairOrder();
     if (m_system) {
-        Database* db = m_system->Database();
-        SqlCommand command = db->Command(LinesQuery + LinesOrder);
-        command.bind(QStringLiteral("qxid"), qxId);
-        Recordset rs = command.Recordset();
-        if (!rs.isValid())
-            showError(db->Errors().Description());
-        else if (!rs.IsEmpty())
-            m_grid->LoadArray(rs);
+        // Read a block at a time, as every list is: the search reads the rest first.
+        QString error;
+        if (!m_grid->LoadSource(std::make_unique<ListGridQuerySource>(m_system->Database(), LinesQuery + LinesOrder,
+                                                                      QVariantMap{{QStringLiteral("qxid"), qxId}}),
+                                &error))
+            showError(error);
     }
     m_wheel->setMaximum(int((m_grid->Rows() - 1) / m_rate));
     m_wheel->setMinimum(m_grid->FixedRows());
-    m_count->setText(QStringLiteral("共:") + QString::number(m_grid->Rows() - m_grid->FixedRows())
-                     + QStringLiteral("条"));
+    m_count->setText(QStringLiteral("共:") + QString::number(m_grid->MatchedRows()) + QStringLiteral("条"));
     // The rows are read again, the text in the search box still applies to them.
     if (!m_search->Text().isEmpty())
         search(m_search->Text());
@@ -366,7 +367,11 @@ void SelQxXM::filterClicked()
 
 void SelQxXM::moveToShownRow(int step)
 {
-    for (int row = m_grid->Row() + step; row >= m_grid->FixedRows() && row < m_grid->Rows(); row += step) {
+    // Down past the last row read reads the next block.
+    auto inList = [this, step](int row) {
+        return row < m_grid->Rows() || (step > 0 && m_grid->canFetchMore() && m_grid->fetchMore() && row < m_grid->Rows());
+    };
+    for (int row = m_grid->Row() + step; row >= m_grid->FixedRows() && inList(row); row += step) {
         if (!m_grid->RowHidden(row)) {
             m_grid->setRow(row);
             m_grid->ShowCell(row, m_grid->Col());

@@ -299,6 +299,11 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
                 q.addBindValue(QString::fromLatin1(zone));
                 q.exec();
             }
+            // A workstation's statements are short: starting parallel workers costs more than they
+            // save. The record position's count of 200 000 orders took 106-236 ms with two workers
+            // and 12-22 ms without on the shared server.
+            QSqlQuery serial(db);
+            serial.exec(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', false)"));
         }
         if (failure.isEmpty() && s.isSqlite()) {
             // WAL lets readers work beside the one writer; FULL keeps a posted save across a power cut.

@@ -6,14 +6,13 @@
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "ListFormSearch.h"
+#include "ListGridRowSource.h"
 #include "ListGridOle.h"
 #include "PickerField.h"
 #include "PickerService.h"
-#include "Recordset.h"
 #include "SearchBinding.h"
 #include "SearchBox.h"
 #include "SearchField.h"
-#include "SqlCommand.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
@@ -188,6 +187,7 @@ void frmSelQx::buildControls()
         if (!m_searching && col >= 0 && col < m_grid->Cols())
             m_lblFind->setText(m_grid->TextMatrix(0, col));
     });
+    connect(m_grid, &VSFlexGrid::RowsFetched, this, [this](int first, int last) { numberRows(first, last); });
     connect(m_grid, &VSFlexGrid::DblClick, this, [this] {
         const int row = m_grid->Row();
         if (m_shape.marks && m_grid->Rows() > m_grid->FixedRows() && row >= m_grid->FixedRows())
@@ -399,13 +399,13 @@ void frmSelQx::LoadData()
         g->setRedraw(VSFlexGrid::RedrawBuffered);
         return;
     }
+    // The first screen is painted from the first block; the rest is read as the list is scrolled,
+    // searched or marked whole.
     QVariantMap values;
-    SqlCommand command = db->Command(statement(rowLimit(), &values));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        command.bind(it.key(), it.value());
-    Recordset rs = command.Recordset();
-    const QString error = db->Errors().Description();
-    if (!error.isEmpty() || !rs.isValid()) {
+    const int limit = rowLimit();
+    const QString sql = statement(m_shape.ownLimit ? limit : 0, &values);
+    QString error;
+    if (!g->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values, m_shape.ownLimit ? 0 : limit), &error)) {
         g->setRedraw(VSFlexGrid::RedrawBuffered);
         if (m_shape.plainDatabaseError)
             DialogService::MsgBox(error);
@@ -413,18 +413,19 @@ void frmSelQx::LoadData()
             DialogService::MsgBox(error, DialogService::Exclamation, QStringLiteral("错误:"));
         return;
     }
-    if (!rs.Eof())
-        g->LoadArray(rs);
-    rs.Close();
-    if (m_shape.rowNumbers) {
-        for (int row = g->FixedRows(); row < g->Rows(); ++row)
-            g->setTextMatrix(row, 0, QString::number(row - g->FixedRows() + 1));
-    }
     g->setRedraw(VSFlexGrid::RedrawBuffered);
     // An empty list says why, rather than leaving the user to guess.
     const QString why = emptyText();
     m_empty->setText(why);
     m_empty->setVisible(g->Rows() <= g->FixedRows() && !why.isEmpty());
+}
+
+void frmSelQx::numberRows(int first, int last)
+{
+    if (!m_shape.rowNumbers)
+        return;
+    for (int row = first; row <= last; ++row)
+        m_grid->setTextMatrix(row, 0, QString::number(row - m_grid->FixedRows() + 1));
 }
 
 // --- searching and marking ----------------------------------------------------------------------

@@ -40,6 +40,7 @@ public:
         bool marks = false;  // rows are chosen by marks (选择, 全清, double-click)
         bool resizable = false;
         bool plainDatabaseError = false;  // the database's text without icon or title
+        bool ownLimit = false;  // the statement applies the row limit itself, to a part of its rows
         QList<int> hidden;
         QList<int> centredCols;
         QList<int> numberCols;
@@ -77,8 +78,10 @@ protected:
     // number into the number box when one is given, loads once and shows the form modally.
     void open(SystemObject* system, int progId, const QString* number);
 
-    // The statement of the rows, its values bound by name. `filters(suffix, values)` gives the
-    // conditions of the filled filter boxes; `limit` is 0 for no row limit.
+    // The statement of the rows with its own ORDER BY, its values bound by name. `filters(suffix,
+    // values)` gives the conditions of the filled filter boxes. The list stops at the row limit
+    // itself; only a picker whose limit cuts a part of its rows (Shape::ownLimit) applies `limit`
+    // (0: none) in the statement.
     virtual QString statement(int limit, QVariantMap* values) const = 0;
     // 确定: the choice into PickedItems.
     virtual void returnSelected() = 0;
@@ -113,6 +116,7 @@ private:
     bool currentShown() const;
     void enterList();
     void pickCurrent();
+    void numberRows(int first, int last);
     QString layoutFile() const;
     int rowLimit() const;
 

@@ -1,6 +1,5 @@
 #include "frmSelQxJs.h"
 
-#include "Database.h"
 #include "PickedItems.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
@@ -30,7 +29,7 @@ void frmSelQxJs::ux_SubProgram(SystemObject* poSystem, int plCzID, int plItem)
     open(poSystem, plCzID, nullptr);
 }
 
-QString frmSelQxJs::statement(int limit, QVariantMap* values) const
+QString frmSelQxJs::statement(int, QVariantMap* values) const
 {
     QString sql = QStringLiteral(
         "SELECT qxdj.维修单号, qxdj.送修日期, pdmcar.车牌号, pdmwldw.公司名称, qxdj.维修类型, qxdj.送修人,"
@@ -38,10 +37,7 @@ QString frmSelQxJs::statement(int limit, QVariantMap* values) const
         " FROM qxdj") + OrderJoins + QStringLiteral(" WHERE qxdj.smark = '02' AND qxdj.sign < 16");
     if (m_item == ForDispatch)
         sql += QStringLiteral(" AND qxdj.单据ID NOT IN (SELECT 汽修ID FROM qxdjmxpg)");
-    sql += filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC");
-    if (limit > 0)
-        sql += system()->Database()->dialect().limit(limit);
-    return sql;
+    return sql + filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC, qxdj.单据ID");
 }
 
 QString frmSelQxJs::emptyText() const

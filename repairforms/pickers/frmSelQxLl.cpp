@@ -23,6 +23,7 @@ frmSelQx::Shape shape()
     s.frozenCols = 2;
     s.marks = true;
     s.resizable = true;
+    s.ownLimit = true;
     s.hidden = {16, 17, 18, 19};
     s.centredCols = {1, 10};
     s.numberCols = {11, 12, 13, 14};
@@ -101,6 +102,9 @@ void frmSelQxLl::toggleMark(int row)
     VSFlexGrid* g = grid();
     const bool marked = isMarked(row);
     const QString order = orderOf(row);
+    // The order's rows follow one another; those not read yet are read before they are marked.
+    while (g->canFetchMore() && orderOf(g->Rows() - 1) == order && g->fetchMore()) {
+    }
     for (int other = g->FixedRows(); other < g->Rows(); ++other)
         setMark(other, !marked && orderOf(other) == order);
 }

@@ -1,6 +1,5 @@
 #include "frmSelQxLlT.h"
 
-#include "Database.h"
 #include "PickedItems.h"
 #include "SystemObject.h"
 #include "frmSelQxLlColumns.h"
@@ -54,7 +53,7 @@ void frmSelQxLlT::ux_SubProgram(SystemObject* poSystem, const QString& psDH, int
     open(poSystem, plCzID, &psDH);
 }
 
-QString frmSelQxLlT::statement(int limit, QVariantMap* values) const
+QString frmSelQxLlT::statement(int, QVariantMap* values) const
 {
     values->insert(QStringLiteral(":requisitions"), RequisitionProgram);
     QString sql = QStringLiteral(
@@ -65,10 +64,7 @@ QString frmSelQxLlT::statement(int limit, QVariantMap* values) const
         " LEFT JOIN qxdj ON jxcdj.前置单据ID = qxdj.单据ID")
         + OrderJoins + QStringLiteral(" LEFT JOIN pdmcpml ON jxcdjmx.产品ID = pdmcpml.产品ID"
         " WHERE jxcdj.smark = '02' AND jxcdj.progID = :requisitions AND qxdj.sign < 16");
-    sql += filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC, pdmcpml.物品编码");
-    if (limit > 0)
-        sql += system()->Database()->dialect().limit(limit);
-    return sql;
+    return sql + filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC, pdmcpml.物品编码, jxcdjmx.单据明细ID");
 }
 
 void frmSelQxLlT::returnSelected()

@@ -109,6 +109,10 @@ void cTreeView::HookCtrl(QTreeWidget* ctrl, const cVBALImageList* imageList)
 void cTreeView::UnHookCtrl()
 {
     endDrag();
+    if (m_held && m_tree)
+        m_tree->setAutoScroll(m_heldAutoScroll);
+    m_held = false;
+    m_scrollOwed = false;
     for (const QMetaObject::Connection& connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
@@ -231,7 +235,7 @@ QTreeWidgetItem* cTreeView::NodeAdd(QTreeWidgetItem* relative, int relationship,
     }
     if (checked)
         node->setCheckState(0, Qt::Checked);
-    if (ensureVisible)
+    if (ensureVisible && !m_held)
         m_tree->scrollToItem(node);
     node->setExpanded(expanded);
     node->setSelected(selected);
@@ -244,7 +248,10 @@ QTreeWidgetItem* cTreeView::NodeAdd(QTreeWidgetItem* relative, int relationship,
     // The form selects the node it wants once it has filled the tree; until then the last node
     // added is the current one. Selected is not raised for it.
     m_tree->setCurrentItem(node);
-    m_tree->scrollToItem(node);
+    if (m_held)
+        m_scrollOwed = true;
+    else
+        m_tree->scrollToItem(node);
     return node;
 }
 
@@ -274,15 +281,31 @@ void cTreeView::ClearTreeView()
     if (!m_tree)
         return;
     endDrag();
+    // A hold of the caller stays in force.
+    const bool held = m_held;
     Redraw(false);
     m_tree->clear();
-    Redraw(true);
+    Redraw(!held);
 }
 
 void cTreeView::Redraw(bool enabled)
 {
-    if (m_tree)
-        m_tree->setUpdatesEnabled(enabled);
+    if (!m_tree)
+        return;
+    m_tree->setUpdatesEnabled(enabled);
+    if (!enabled && !m_held) {
+        // A visible view scrolls to every new current item by itself as well.
+        m_heldAutoScroll = m_tree->hasAutoScroll();
+        m_tree->setAutoScroll(false);
+        m_held = true;
+    } else if (enabled && m_held) {
+        m_tree->setAutoScroll(m_heldAutoScroll);
+        m_held = false;
+        QTreeWidgetItem* current = m_tree->currentItem();
+        if (m_scrollOwed && current)
+            m_tree->scrollToItem(current);
+        m_scrollOwed = false;
+    }
 }
 
 void cTreeView::setExpandedDeep(QTreeWidgetItem* node, bool expanded)
@@ -296,40 +319,44 @@ void cTreeView::CollapseAll()
 {
     if (!m_tree)
         return;
+    const bool held = m_held;
     Redraw(false);
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         if ((*it)->childCount() > 0)
             (*it)->setExpanded(false);
-    Redraw(true);
+    Redraw(!held);
 }
 
 void cTreeView::ExpandAll()
 {
     if (!m_tree)
         return;
+    const bool held = m_held;
     Redraw(false);
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         if ((*it)->childCount() > 0)
             (*it)->setExpanded(true);
-    Redraw(true);
+    Redraw(!held);
 }
 
 void cTreeView::CollapseChildNodes(QTreeWidgetItem* node)
 {
     if (!m_tree || !node)
         return;
+    const bool held = m_held;
     Redraw(false);
     setExpandedDeep(node, false);
-    Redraw(true);
+    Redraw(!held);
 }
 
 void cTreeView::ExpandChildNodes(QTreeWidgetItem* node)
 {
     if (!m_tree || !node)
         return;
+    const bool held = m_held;
     Redraw(false);
     setExpandedDeep(node, true);
-    Redraw(true);
+    Redraw(!held);
 }
 
 QString cTreeView::ParentNodeText(const QTreeWidgetItem* node) const

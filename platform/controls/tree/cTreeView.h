@@ -81,7 +81,10 @@ public:
                              quint32 foreColor = 0, quint32 backColor = 0, const QVariant& expandedImage = {});
 
     void ClearTreeView();
-    // Holds (false) or releases (true) the tree's drawing; nothing when no tree is hooked.
+    // Holds (false) or releases (true) the tree's drawing; nothing when no tree is hooked. While
+    // it is held, nodes added do not scroll the tree to themselves (each scroll lays out every
+    // node, which made filling a tree of thousands of nodes quadratic): the release scrolls to
+    // the current node once when nodes were added.
     void Redraw(bool enabled);
 
     void CollapseAll();
@@ -175,6 +178,9 @@ private:
     const cVBALImageList* m_images = nullptr;
     int m_contextMenuMode = 1;
     bool m_dragEnabled = false;
+    bool m_held = false;          // Redraw(false) is in force
+    bool m_heldAutoScroll = true;  // the tree's own setting, given back on release
+    bool m_scrollOwed = false;     // a node was added while held: the release scrolls to the current one
     bool m_cancelCopy = false;
     QTreeWidgetItem* m_dragNode = nullptr;
     QTreeWidgetItem* m_dropHighlight = nullptr;

@@ -394,6 +394,15 @@ TEST_P(CommandTest, TextWithANulCharacterIsBound)
     EXPECT_TRUE(db().CommitTrans());
 }
 
+// The server runs a workstation's statements without parallel workers: their start cost more than
+// a count of every order saved, and the record position counts the orders on every open.
+TEST_P(CommandTest, AServerSessionStartsNoParallelWorkers)
+{
+    if (!isPg())
+        return;
+    EXPECT_EQ(db().Command(QStringLiteral("SHOW max_parallel_workers_per_gather")).Scalar().toString(), QStringLiteral("0"));
+}
+
 GD_INSTANTIATE_DB_TEST(CommandTest);
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "Button2.h"
 #include "FrmCp.h"
+#include "ListGridFetcher.h"
 #include "PickedItems.h"
 #include "SearchBox.h"
 #include "VSFlexGrid.h"
@@ -347,6 +348,96 @@ TEST_P(PickersTest, TheScanDialogHandsItsTextOver)
         dialog.Ux_Init(&system());
         EXPECT_EQ(raised, c.raised);
     }
+}
+
+// More audited orders than the first block holds, with no row limit: the list is read as it is
+// scrolled and numbered on; a search finds and picks an order not read yet; a row limit stops
+// the reading there. An order whose part lines run past the first block is marked whole.
+TEST_P(PickersTest, TheOrderPickersReadTheirRowsInBlocks)
+{
+    constexpr int Orders = ListGridFetcher::FirstBlock * 2 + 40;
+    ASSERT_TRUE(db().BeginTrans());
+    for (int n = 1; n <= Orders; ++n) {
+        SqlCommand order = db().Command(QStringLiteral(
+            "INSERT INTO qxdj (单据ID, progid, sign, smark, 维修单号) VALUES (:id, 500005, 2, '02', :number)"));
+        order.bind(QStringLiteral("id"), 1000 + n).bind(QStringLiteral("number"), QStringLiteral("WX3%1").arg(1000 + n));
+        ASSERT_EQ(order.Execute(), 1) << db().Errors().Description().toStdString();
+        SqlCommand line = db().Command(QStringLiteral(
+            "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 已领用数) VALUES (:id, :order, 1, 11, 1, 45, 0)"));
+        line.bind(QStringLiteral("id"), 10000 + n).bind(QStringLiteral("order"), 1000 + Orders);
+        ASSERT_EQ(line.Execute(), 1) << db().Errors().Description().toStdString();
+    }
+    ASSERT_TRUE(db().CommitTrans());
+    const int all = Orders + 2;  // and the fixture's two open orders
+
+    struct Seen
+    {
+        int first = 0;
+        int matched = 0;
+        int read = 0;
+        QString lastNumber;
+    } seen;
+    dialogs.onModal([&seen](QWidget* window) {
+        auto* picker = qobject_cast<frmSelQxJs*>(window);
+        ASSERT_TRUE(picker);
+        VSFlexGrid* g = picker->grid();
+        picker->box(6)->setText(QStringLiteral("0"));
+        emit picker->command(2)->Click(2);
+        seen.first = g->Rows() - g->FixedRows();
+        seen.matched = g->MatchedRows();
+        for (int step = 0; step < 20 && g->canFetchMore(); ++step) {
+            g->setTopRow(g->Rows() - 1);
+            QApplication::processEvents();
+        }
+        seen.read = g->Rows() - g->FixedRows();
+        seen.lastNumber = g->TextMatrix(g->Rows() - 1, 0);
+        emit picker->command(2)->Click(2);
+        picker->grid()->setCol(1);
+        picker->search(QStringLiteral("WX31005"), true);
+        emit picker->command(0)->Click(0);
+    });
+    frmSelQxJs picker;
+    picker.ux_SubProgram(&system(), DispatchProgram, frmSelQxJs::ForSettlement);
+    EXPECT_LT(seen.first, all);
+    EXPECT_EQ(seen.matched, all);
+    EXPECT_EQ(seen.read, all);
+    EXPECT_EQ(seen.lastNumber, QString::number(all));
+    ASSERT_EQ(PickedItems().Count(), 1);
+    EXPECT_EQ(PickedItems().QxJs(1)->i维修单号, QStringLiteral("WX31005"));
+    EXPECT_EQ(PickedItems().QxJs(1)->i单据ID, 1005);
+
+    ResetPickedItems();
+    int limited = 0;
+    dialogs.onModal([&limited](QWidget* window) {
+        auto* picker = qobject_cast<frmSelQxJs*>(window);
+        picker->box(6)->setText(QStringLiteral("300"));
+        emit picker->command(2)->Click(2);
+        limited = picker->grid()->MatchedRows();
+        picker->grid()->FetchAll();
+        EXPECT_EQ(picker->grid()->Rows() - picker->grid()->FixedRows(), 300);
+        emit picker->command(1)->Click(1);
+    });
+    frmSelQxJs again;
+    again.ux_SubProgram(&system(), DispatchProgram, frmSelQxJs::ForSettlement);
+    EXPECT_EQ(limited, 300);
+
+    // The last order added, listed first, holds all the part lines added above: marked whole,
+    // every one of them comes back.
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<frmSelQxLl*>(window);
+        ASSERT_TRUE(picker);
+        picker->box(6)->setText(QStringLiteral("0"));
+        emit picker->command(2)->Click(2);
+        VSFlexGrid* g = picker->grid();
+        EXPECT_EQ(g->TextMatrix(g->FixedRows(), 2), QStringLiteral("WX3%1").arg(1000 + Orders));
+        EXPECT_TRUE(g->canFetchMore());
+        picker->wholeOrderCheck()->setChecked(true);
+        doubleClick(picker, g->FixedRows());
+        emit picker->command(0)->Click(0);
+    });
+    frmSelQxLl lines;
+    lines.ux_SubProgram(&system(), QString(), DispatchProgram);
+    EXPECT_EQ(PickedItems().Count(), Orders);
 }
 
 GD_INSTANTIATE_DB_TEST(PickersTest);

@@ -1,6 +1,7 @@
 #include "cTreeView.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -253,6 +254,36 @@ TEST_F(TreeViewTest, MoveOntoADescendantLiftsTheChildrenFirst)
     EXPECT_TRUE(wrapper.NodeRename(audi, QStringLiteral("奥迪"), true));
     EXPECT_FALSE(wrapper.NodeRename(audi, QString(), true));
     EXPECT_EQ(audi->text(0), QStringLiteral("奥迪"));
+}
+
+// Filling a shown tree with its drawing held (emptied first, which keeps the hold) moves it to no node (a scroll per node laid out every
+// node again, which made a tree of thousands of categories slow to fill); the release shows the
+// current node, the last one added, once.
+TEST(TreeViewHoldTest, AHeldTreeScrollsOnceWhenReleased)
+{
+    QTreeWidget shown;
+    shown.resize(200, 120);
+    shown.show();
+    cTreeView held;
+    held.HookCtrl(&shown);
+    held.Redraw(false);
+    held.ClearTreeView();
+    EXPECT_FALSE(shown.updatesEnabled()) << "the tree's own hold gave the caller's up";
+    held.NodeAdd(QString(), cTreeView::tvwLast, QStringLiteral("k"), QStringLiteral("全部"), {}, {}, {}, false, false,
+                 false, true);
+    QList<int> scrolled;
+    QTreeWidgetItem* last = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        last = held.NodeAdd(QStringLiteral("k"), cTreeView::tvwChild, QStringLiteral("k%1").arg(i), QStringLiteral("类别%1").arg(i),
+                            {}, {}, {}, false, false, true);
+        scrolled << shown.verticalScrollBar()->value();
+    }
+    EXPECT_EQ(scrolled, QList<int>(200, 0));
+    EXPECT_EQ(shown.currentItem(), last);
+    held.Redraw(true);
+    EXPECT_TRUE(shown.hasAutoScroll());
+    EXPECT_GT(shown.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(shown.viewport()->rect().intersects(shown.visualItemRect(last)));
 }
 
 TEST_F(TreeViewTest, RedrawHoldsDrawingAndUnhookReleasesTheTree)
