@@ -130,6 +130,10 @@ void DocumentListForm::buildFrame()
     m_splitter->setStretchFactor(1, 2);
     // Neither pane is dragged out of sight: the bar stops at the limits instead.
     m_splitter->setChildrenCollapsible(false);
+    // SizeControls may leave the list and the lines a narrow strip; their contents are clipped then
+    // rather than widening the list past its window.
+    holder->setMinimumWidth(1);
+    m_lines->setMinimumWidth(1);
     outer->setStretchFactor(m_splitter, 1);
 
     connect(grid(), &VSFlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
@@ -530,11 +534,15 @@ void DocumentListForm::SizeControls(float x, float Y, bool bReSize)
 {
     const double scaleWidth = double(width()) * TwipsPerPixel;
     const double scaleHeight = double(height()) * TwipsPerPixel;
-    // The list and the lines start where the caller asks, the filter boxes above them with them.
+    // The list and the lines start where the caller asks, the filter boxes above them with them as
+    // far as the row leaves them room.
     const int left = qRound((ListSplitLimits::clampLeft(x, scaleWidth) + 30) / TwipsPerPixel);
     const int indent = qMax(0, left - m_splitter->x());
     m_splitter->setContentsMargins(indent, 0, 0, 0);
-    m_filterRow->setContentsMargins(indent, 0, 0, 0);
+    m_filterRow->setContentsMargins(0, 0, 0, 0);
+    const int room = contentsRect().width() - m_filterRow->minimumSize().width() - 8;
+    m_filterRow->setContentsMargins(qBound(0, indent, qMax(0, room)), 0, 0, 0);
+    layout()->activate();
 
     const QRect area = m_splitter->geometry();
     const int handle = m_splitter->handleWidth();

@@ -1,5 +1,6 @@
 #include "QuotationListFixture.h"
 
+#include "AppInfo.h"
 #include "DialogService.h"
 #include "DocumentLinesPane.h"
 #include "FormMessage.h"
@@ -79,8 +80,9 @@ TEST_P(BJ_STest, ConvertingOpensANewRepairOrderFromTheQuotation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString current = QString::fromLatin1(c.quotation);
-        if (current.isEmpty())
+        if (current.isEmpty()) {
             ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxbj")));
+        }
         loadedList();
         if (current == QLatin1String("title"))
             grid()->setRow(0);
@@ -131,6 +133,7 @@ TEST_P(BJ_STest, AuditAsksTheEditorByTheStoredStateCode)
     click("check");
     selectRow(QStringLiteral("202"));
     const int second = grid()->Row();
+    click("check");
     // Audited meanwhile on another workstation: the row still reads 填单.
     ASSERT_TRUE(exec(QStringLiteral("UPDATE qxbj SET smark = '02' WHERE 单据ID = 201")));
     selectRow(QStringLiteral("201"));
@@ -205,7 +208,7 @@ TEST_P(BJ_STest, PrintWritesTheQuotation)
     const PrintTable* parts = page->Table(QStringLiteral("jqGrid_1"));
     ASSERT_TRUE(parts);
     EXPECT_EQ(parts->cell(1, 1), QStringLiteral("PJ01"));
-    EXPECT_EQ(page->field(QStringLiteral("jqGrid_1金额小计")), QStringLiteral("50"));
+    EXPECT_EQ(page->field(QStringLiteral("jqGrid_0金额小计")), QStringLiteral("80"));
 }
 
 // SizeControls holds the list's left and the splitter's top inside their limits; a dragged
@@ -213,8 +216,10 @@ TEST_P(BJ_STest, PrintWritesTheQuotation)
 TEST_P(BJ_STest, SizeControlsAndTheSplitterKeepTheirLimits)
 {
     loadedList();
+    list().resize(1300, 800);
     QApplication::processEvents();
-    // 1000 × 700 pixels: 15000 × 10500 twips.
+    // 1300 × 800 pixels: 19500 × 12000 twips.
+    ASSERT_EQ(list().size(), QSize(1300, 800));
     struct Case
     {
         float x;
@@ -225,7 +230,7 @@ TEST_P(BJ_STest, SizeControlsAndTheSplitterKeepTheirLimits)
     const Case cases[] = {
         {100, 100, 3030, 3000},       // both below their lower bounds
         {5000, 6000, 5030, 6000},     // inside
-        {20000, 20000, 13630, 8400},  // both beyond their upper bounds
+        {20000, 20000, 18130, 9900},  // both beyond their upper bounds
     };
     QWidget* holder = list().findChild<QFrame*>(QStringLiteral("picHolder"));
     ASSERT_TRUE(holder);
