@@ -13,6 +13,8 @@
 #include "VSFlexGrid.h"
 #include "oedit.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -104,6 +106,23 @@ TEST_P(QuotationConvertTest, AConvertedQuotationBecomesARepairOrder)
 
     ASSERT_TRUE(list->runCommand(QStringLiteral("refresh")));
     EXPECT_EQ(grid->TextMatrix(rowOf(QStringLiteral("2")), BJ_S::ColStatus), QStringLiteral("转委托单"));
+}
+
+// A picture of the demonstration quotations in the list, coloured by their states, for a person to
+// look at: written only when GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display
+// server such as Xvfb).
+TEST_P(QuotationConvertTest, ScreenshotOfTheDemonstrationQuotations)
+{
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+    if (folder.isEmpty() || GetParam() != QLatin1String("sqlite"))
+        GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    list = std::make_unique<oedit>();
+    list->resize(1300, 720);
+    list->show();
+    ASSERT_TRUE(list->Ux_Init(&system(), 500051, 0, OpenModePlain, nullptr));
+    QApplication::processEvents();
+    EXPECT_TRUE(list->grab().save(folder + QStringLiteral("/quotation-list.png")));
 }
 
 GD_INSTANTIATE_DB_TEST(QuotationConvertTest);
