@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "DialogService.h"
+#include "ColorLegend.h"
 #include "DocumentLinesPane.h"
 #include "FormMessage.h"
 #include "ListSplitLimits.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QSplitter>
 #include <QTest>
 
@@ -42,6 +44,14 @@ TEST_P(BJ_STest, RowsShowTheStateCodeBesideTheStatus)
     EXPECT_EQ(grid()->TextMatrix(row, 4), QStringLiteral("张三"));
     for (int hidden : {6, 9, int(BJ_S::ColId)})
         EXPECT_TRUE(grid()->ColHidden(hidden)) << hidden;
+    // The stored scheme: audited blue by 系统, converted green by 单据状态, with their legend.
+    ASSERT_EQ(list().legend()->count(), 2);
+    EXPECT_EQ(list().legend()->lblSign(1)->text(), QStringLiteral("已审核"));
+    EXPECT_EQ(list().legend()->lblSign(2)->text(), QStringLiteral("转委托单"));
+    QApplication::processEvents();
+    EXPECT_TRUE(list().legend()->lblSign(2)->isVisible());
+    EXPECT_GT(list().legend()->lblSign(2)->width(), 0) << "no room for the legend";
+    EXPECT_EQ(grid()->Cell(VSFlexGrid::CellForeColor, rowOf(QStringLiteral("203")), 2).toUInt(), 0x008000u);
 
     selectRow(QStringLiteral("201"));
     const QList<VSFlexGrid*> lines = list().lines()->grids();

@@ -108,20 +108,28 @@ TEST_P(QuotationConvertTest, AConvertedQuotationBecomesARepairOrder)
     EXPECT_EQ(grid->TextMatrix(rowOf(QStringLiteral("2")), BJ_S::ColStatus), QStringLiteral("转委托单"));
 }
 
-// A picture of the demonstration quotations in the list, coloured by their states, for a person to
-// look at: written only when GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display
-// server such as Xvfb).
-TEST_P(QuotationConvertTest, ScreenshotOfTheDemonstrationQuotations)
+// The demonstration quotations in the list the editor shows, with the legend of their colours
+// beside the count. A picture of it is written for a person to look at when
+// GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display server such as Xvfb).
+TEST_P(QuotationConvertTest, TheDemonstrationQuotationsShowWithTheirLegend)
 {
-    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
-    if (folder.isEmpty() || GetParam() != QLatin1String("sqlite"))
-        GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
     list = std::make_unique<oedit>();
     list->resize(1300, 720);
     list->show();
     ASSERT_TRUE(list->Ux_Init(&system(), 500051, 0, OpenModePlain, nullptr));
     QApplication::processEvents();
+    auto* form = list->findChild<BJ_S*>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->grid()->Rows() - form->grid()->FixedRows(), 3);
+    auto* label = list->findChild<QWidget*>(QStringLiteral("lblSign(2)"));
+    ASSERT_TRUE(label) << "no legend";
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_GT(label->width(), 0) << "no room for the legend";
+
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+    if (folder.isEmpty() || GetParam() != QLatin1String("sqlite"))
+        return;
+    QDir().mkpath(folder);
     EXPECT_TRUE(list->grab().save(folder + QStringLiteral("/quotation-list.png")));
 }
 
