@@ -1,8 +1,9 @@
 // Converting a quotation of 60 lines (20 of each kind) into a repair order: "转为委托单" on the
-// quotation list, whose filenew a recording host answers by opening the repair-order entry form
-// with the list's parameters, which fills the new order from the quotation and saves it (the
-// header, its 60 lines and the quotation's sign). Against the same reads, inserts and update done
-// bare with a plain QSqlQuery in one transaction, in the same run. SQLite always; PostgreSQL as
+// quotation list, whose filenew the benchmark's host answers with the repair-order entry form given
+// the list's parameters, which fills the new order from the quotation and saves it (the header,
+// its 60 lines and the quotation's sign). Against the same reads, inserts and update done bare with
+// a plain QSqlQuery in one transaction, in the same run; a third case counts the building of a new
+// entry form for every conversion, as the program opens one. SQLite always; PostgreSQL as
 // well when GARAGEDESK_PG names a server.
 
 #include "BJ_S.h"
@@ -73,7 +74,10 @@ bool unconvert(QSqlDatabase db)
     return reset.exec();
 }
 
-void BM_ConvertThroughTheList(benchmark::State& state, const QString& backend)
+// The host answers the list's filenew with the repair-order entry form: a new one for every
+// conversion as the program opens it (freshForm), or one form kept open, so that the work of the
+// conversion itself compares with the bare statements.
+void BM_ConvertThroughTheList(benchmark::State& state, const QString& backend, bool freshForm)
 {
     DemoBenchEnvironment* e = demoBenchEnvironment(backend);
     if (!e) {
@@ -90,25 +94,46 @@ void BM_ConvertThroughTheList(benchmark::State& state, const QString& backend)
         if (grid->TextMatrix(row, BJ_S::ColId) == QString::number(Quotation))
             grid->setRow(row);
     }
-    // The host: the repair-order entry form opened for a new order with the list's parameters.
+    std::unique_ptr<Qx_Add> kept;
+    if (!freshForm) {
+        kept = std::make_unique<Qx_Add>();
+        kept->setDesignParameters(nullptr);
+        if (!kept->Init(e->system.get(), OrderProgram, 0))
+            state.SkipWithError("form did not start");
+    }
     qint64 saved = 0;
     bool failed = false;
     QObject::connect(&list, &BJ_S::filenew, &list, [&](int program, ParameterCollection* parameters) {
-        Qx_Add form;
-        form.setDesignParameters(parameters);
-        failed = program != OrderProgram || !form.Init(e->system.get(), program, 0) || !form.FileNew()
-                 || !form.FileSave();
-        saved = form.GetID();
+        std::unique_ptr<Qx_Add> fresh;
+        Qx_Add* form = kept.get();
+        if (freshForm) {
+            fresh = std::make_unique<Qx_Add>();
+            form = fresh.get();
+            form->setDesignParameters(parameters);
+            failed = !form->Init(e->system.get(), program, 0);
+        } else {
+            form->setDesignParameters(parameters);
+        }
+        failed = failed || program != OrderProgram || !form->FileNew() || !form->FileSave();
+        saved = form->GetID();
     });
     NavToolbarButton* convert = list.toolbar()->Button(QStringLiteral("zqx"));
     for (auto _ : state) {
         saved = 0;
+        failed = false;
         convert->click();
         if (failed || saved <= 0) {
             state.SkipWithError("not converted");
             break;
         }
         state.PauseTiming();
+        const bool lines = e->database->db().Command(QStringLiteral("select count(*) from qxdjmx where 单据ID=:id"))
+                               .bind(QStringLiteral(":id"), saved)
+                               .Scalar()
+                               .toInt()
+                           == KindCount * LinesPerKind;
+        if (!lines)
+            state.SkipWithError("the order does not hold the quotation's lines");
         if (!forgetRepairOrder(e->database->db().connection(), saved) || !unconvert(e->database->db().connection()))
             state.SkipWithError("the converted order could not be removed");
         state.ResumeTiming();
@@ -234,7 +259,10 @@ int main(int argc, char** argv)
             prepareDemoBenchEnvironment(backend);
             addQuotation(demoBenchEnvironment(backend)->database->db());
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("ConvertThroughTheList/") + backend),
-                                         BM_ConvertThroughTheList, backend)
+                                         BM_ConvertThroughTheList, backend, false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("ConvertOpeningANewForm/") + backend),
+                                         BM_ConvertThroughTheList, backend, true)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameStatementsBare/") + backend), BM_SameStatementsBare,
                                          backend)
