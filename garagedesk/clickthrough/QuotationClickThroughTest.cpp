@@ -129,8 +129,7 @@ TEST_P(QuotationClickThroughTest, TheListsOwnButtonsAuditAndConvert)
     EXPECT_EQ(stored("sign", 2), QStringLiteral("8"));
 
     // Converted before: the list asks first, and No opens nothing.
-    if (currentEditor() != editor)
-        return;
+    ASSERT_EQ(currentEditor(), editor) << "the list's page is no longer in front";
     press(list, "refresh");
     select(grid, 2);
     EXPECT_EQ(grid->TextMatrix(grid->Row(), 8), QStringLiteral("转委托单"));
