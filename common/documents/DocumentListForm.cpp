@@ -540,7 +540,7 @@ void DocumentListForm::SizeControls(float x, float Y, bool bReSize)
     const int indent = qMax(0, left - m_splitter->x());
     m_splitter->setContentsMargins(indent, 0, 0, 0);
     m_filterRow->setContentsMargins(0, 0, 0, 0);
-    const int room = contentsRect().width() - m_filterRow->minimumSize().width() - 8;
+    const int room = layout()->contentsRect().width() - m_filterRow->minimumSize().width();
     m_filterRow->setContentsMargins(qBound(0, indent, qMax(0, room)), 0, 0, 0);
     layout()->activate();
 
