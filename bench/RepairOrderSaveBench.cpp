@@ -4,17 +4,13 @@
 // that reading (the header and its lines, every value taken) to the bare inserts, for comparison.
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
-#include "AppInfo.h"
+#include "DemoBenchAccountSet.h"
 #include "Database.h"
 #include "QxForm.h"
 #include "QxLines.h"
 #include "Qx_Add.h"
-#include "SchemaBuilder.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
-#include "TempProgramFolder.h"
-#include "TestDatabase.h"
-#include "UserAccounts.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
@@ -28,8 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -41,51 +35,6 @@ const struct {
     int id;
     const char* price;
 } Products[QxLines::KindCount] = {{"JX001", 3, "120"}, {"FD001", 11, "45"}, {"ZX002", 23, "30"}};
-
-struct Environment
-{
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<SystemObject> system;
-    qint64 lastBareId = 100000000;  // the bare inserts' own keys, unique over every run of the benchmark
-};
-
-std::map<QString, Environment>& environments()
-{
-    static std::map<QString, Environment> all;
-    return all;
-}
-
-Environment* environment(const QString& backend)
-{
-    auto it = environments().find(backend);
-    return it == environments().end() ? nullptr : &it->second;
-}
-
-void prepare(const QString& backend)
-{
-    Environment e;
-    e.database = std::make_unique<TestDatabase>(backend);
-    if (!e.database->isReady())
-        qFatal("%s: %s", qPrintable(backend), qPrintable(e.database->error()));
-    Database& db = e.database->db();
-    AccountSetOptions options;
-    options.companyName = QStringLiteral("测试汽修厂");
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("Admin-Pa55");
-    options.demo = true;
-    QString error;
-    if (!SchemaBuilder::createAccountSet(db, options, &error))
-        qFatal("account set: %s", qPrintable(error));
-    e.folder = std::make_unique<TempProgramFolder>(e.database->settings());
-    e.system = std::make_unique<SystemObject>();
-    if (!e.system->Init(&db, e.folder->configFile(), e.folder->path()))
-        qFatal("system object did not start");
-    e.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(db, options.adminName)));
-    e.system->AppInfo()->setUserName(options.adminName);
-    e.system->AppInfo()->setLoginDate(QDate::currentDate());
-    environments().emplace(backend, std::move(e));
-}
 
 // What a person would have typed: a known vehicle and its owner, and the lines priced.
 void fill(Qx_Add& form)
@@ -111,24 +60,9 @@ void fill(Qx_Add& form)
     }
 }
 
-// Every run sees the same account set: the order saved is removed again, untimed (the record
-// position a save shows counts the orders of the program, which would otherwise grow with the
-// number of runs the benchmark library chooses).
-bool forget(QSqlDatabase db, qint64 document)
-{
-    QSqlQuery remove(db);
-    for (const char* table : {"qxdjmx", "qxdj"}) {
-        remove.prepare(QStringLiteral("delete from %1 where 单据ID=?").arg(QLatin1String(table)));
-        remove.addBindValue(document);
-        if (!remove.exec())
-            return false;
-    }
-    return true;
-}
-
 void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
 {
-    Environment* e = environment(backend);
+    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
     if (!e) {
         state.SkipWithError("no server (GARAGEDESK_PG)");
         return;
@@ -147,7 +81,7 @@ void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
             break;
         }
         state.PauseTiming();
-        if (!forget(e->database->db().connection(), form.GetID()))
+        if (!forgetRepairOrder(e->database->db().connection(), form.GetID()))
             state.SkipWithError("the saved order could not be removed");
         state.ResumeTiming();
     }
@@ -167,7 +101,7 @@ bool readAll(QSqlQuery& query)
 
 void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool readBack)
 {
-    Environment* e = environment(backend);
+    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
     if (!e) {
         state.SkipWithError("no server (GARAGEDESK_PG)");
         return;
@@ -238,7 +172,7 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool re
                 break;
         }
         state.PauseTiming();
-        const bool removed = forget(db, document);
+        const bool removed = forgetRepairOrder(db, document);
         state.ResumeTiming();
         if (!removed && failed(QSqlError()))
             break;
@@ -251,7 +185,7 @@ int main(int argc, char** argv)
 {
     const int result = runWidgetBenchmarks(argc, argv, [] {
         for (const QString& backend : TestDatabase::backends()) {
-            prepare(backend);
+            prepareDemoBenchEnvironment(backend);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SaveThroughTheForm/") + backend), BM_SaveThroughTheForm, backend)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsBare/") + backend), BM_SameInsertsBare, backend,
@@ -264,6 +198,6 @@ int main(int argc, char** argv)
     });
     // Gone before the program's own statics are: a server database is dropped through a connection
     // that needs them.
-    environments().clear();
+    demoBenchEnvironments().clear();
     return result;
 }

@@ -68,6 +68,12 @@ void ColorLegend::addEntry(const QString& text, bool hasColor, quint32 color)
     m_layout->insertSpacing(m_layout->count() - 1, kEntryGap);
     m_layout->insertWidget(m_layout->count() - 1, square, 0, Qt::AlignVCenter);
     m_layout->insertWidget(m_layout->count() - 1, label, 0, Qt::AlignVCenter);
+    // The legend comes with the list's first load, when the list is already on the screen: a
+    // child added then stays hidden until shown.
+    square->show();
+    label->show();
+    // …and the row it stands in makes room for it.
+    updateGeometry();
     m_squares << square;
     m_labels << label;
 }

@@ -18,6 +18,7 @@
 #include "LayoutFile.h"
 #include "ListFilterBoxes.h"
 #include "ListRows.h"
+#include "ListSplitLimits.h"
 #include "LogLevel.h"
 #include "MouseWheel.h"
 #include "NavToolbar.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -126,6 +128,12 @@ void DocumentListForm::buildFrame()
     m_splitter->addWidget(m_lines);
     m_splitter->setStretchFactor(0, 3);
     m_splitter->setStretchFactor(1, 2);
+    // Neither pane is dragged out of sight: the bar stops at the limits instead.
+    m_splitter->setChildrenCollapsible(false);
+    // SizeControls may leave the list and the lines a narrow strip; their contents are clipped then
+    // rather than widening the list past its window.
+    holder->setMinimumWidth(1);
+    m_lines->setMinimumWidth(1);
     outer->setStretchFactor(m_splitter, 1);
 
     connect(grid(), &VSFlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
@@ -504,6 +512,54 @@ void DocumentListForm::DoSaveFormStatus()
     WriteSetting(file, QStringLiteral("Form"), DisplayKey, QString::number(m_display));
 }
 
+// --- layout ---------------------------------------------------------------------------------------
+
+void DocumentListForm::resizeEvent(QResizeEvent* event)
+{
+    ListForm::resizeEvent(event);
+    limitSplitter();
+}
+
+void DocumentListForm::limitSplitter()
+{
+    using ListSplitLimits::DragMargin;
+    const int margin = qRound(DragMargin / TwipsPerPixel);
+    const QRect area = m_splitter->geometry();
+    const int handle = m_splitter->handleWidth();
+    m_splitter->widget(0)->setMinimumHeight(qMax(0, margin - area.top()));
+    m_splitter->widget(1)->setMinimumHeight(qMax(0, margin - (height() - area.bottom() - 1) - handle));
+}
+
+void DocumentListForm::SizeControls(float x, float Y, bool bReSize)
+{
+    const double scaleWidth = double(width()) * TwipsPerPixel;
+    const double scaleHeight = double(height()) * TwipsPerPixel;
+    // The list and the lines start where the caller asks, the filter boxes above them with them as
+    // far as the row leaves them room.
+    const int left = qRound((ListSplitLimits::clampLeft(x, scaleWidth) + 30) / TwipsPerPixel);
+    const int indent = qMax(0, left - m_splitter->x());
+    m_splitter->setContentsMargins(indent, 0, 0, 0);
+    m_filterRow->setContentsMargins(0, 0, 0, 0);
+    const int room = layout()->contentsRect().width() - m_filterRow->minimumSize().width();
+    m_filterRow->setContentsMargins(qBound(0, indent, qMax(0, room)), 0, 0, 0);
+    layout()->activate();
+
+    const QRect area = m_splitter->geometry();
+    const int handle = m_splitter->handleWidth();
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = area.height() - handle;
+    int top = 0;
+    if (bReSize) {
+        top = total - (sizes.size() > 1 ? sizes.at(1) : 0);
+    } else {
+        const int handleTop = qRound(ListSplitLimits::clampHandleTop(Y, scaleHeight) / TwipsPerPixel);
+        top = handleTop - area.top();
+    }
+    top = qBound(0, top, total);
+    m_splitter->setSizes({top, total - top});
+    grid()->update();
+}
+
 // --- find and filter ------------------------------------------------------------------------------
 
 VSFlexGrid* DocumentListForm::focusedGrid() const
@@ -633,9 +689,23 @@ void DocumentListForm::onButton(NavToolbarButton* button)
     } else if (key == QLatin1String("close")) {
         bool close = true;
         emit UnLoad(&close);
+    } else if (key == QLatin1String("check")) {
+        audit();
     } else {
         buttonClicked(key);
     }
+}
+
+// Goes by the document's stored state code rather than the row's text, which another window may
+// have changed meanwhile. Without a current document the editor is still asked to audit (it
+// finds nothing to audit and says so).
+void DocumentListForm::audit()
+{
+    const QString mark = documentMark(currentId());
+    if (refusesAudit(mark))
+        return;
+    raiseCommand(mark == AuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), grid()->Row(),
+                 entryProgram(), false);
 }
 
 bool DocumentListForm::raiseCommand(const QString& name, const QVariant& parameter, int program, bool cancel)
@@ -663,6 +733,35 @@ QList<DocumentListModel::Button> DocumentListForm::closingButtons()
         {QStringLiteral("工具"), QStringLiteral("tool")},
         {separator, QString()},
         {QStringLiteral("退出 "), QStringLiteral("close")},
+    };
+}
+
+QList<DocumentListModel::FilterBox> DocumentListForm::vehicleFilters(const QString& table)
+{
+    using FilterBox = DocumentListModel::FilterBox;
+    return {
+        {1, QStringLiteral("从"), FilterBox::DateFrom},
+        {2, QStringLiteral("至"), FilterBox::DateTo},
+        {4, QStringLiteral("车牌号码"), FilterBox::Lookup, QStringLiteral("pdmcar.车牌号"), QStringLiteral("pdmcar"),
+         QStringLiteral("属性"), 2, false, false, table + QStringLiteral(".车牌ID"), QStringLiteral("pdmcar"),
+         QStringLiteral("ID")},
+        {0, QStringLiteral("车主姓名"), FilterBox::Lookup, QStringLiteral("pdmwldw.公司名称"),
+         QStringLiteral("pdmwldw"), QStringLiteral("属性"), 2},
+        {5, QStringLiteral("维修类型"), FilterBox::Lookup, table + QStringLiteral(".维修类型"), QStringLiteral("sel_sjzd"),
+         QStringLiteral("Lx"), QStringLiteral("维修类型")},
+        {6, QStringLiteral("记录数"), FilterBox::RowCount},
+        {3, QStringLiteral("车名"), FilterBox::Lookup, QStringLiteral("pdmcar.车名"), QStringLiteral("sel_sjzd"),
+         QStringLiteral("Lx"), QStringLiteral("车名"), true, true},
+    };
+}
+
+QList<DocumentListModel::DisplayOption> DocumentListForm::stateDisplayOptions(const QString& table)
+{
+    return {
+        {1, QStringLiteral("display01"), QStringLiteral("只显示未审核记录"), table + QStringLiteral(".smark = '01'"),
+         QStringLiteral("未审核单据 ")},
+        {2, QStringLiteral("display02"), QStringLiteral("只显示已审核记录"), table + QStringLiteral(".smark = '02'"),
+         QStringLiteral("已审核单据 ")},
     };
 }
 

@@ -75,6 +75,11 @@ public:
     bool sfSetColorSchemeByRow(int plCzID, QObject* pVs, int lRow, SystemObject* pcSystem);
     bool sfSetColorDemo(int plCzID, QObject* pVs, SystemObject* pcSystem);
 
+    // Places the list at the left x and the splitter handle at the top Y (twips of the control),
+    // each held inside ListSplitLimits; with bReSize the lines keep their height at the bottom and
+    // Y is not read.
+    Q_INVOKABLE void SizeControls(float x, float Y, bool bReSize);
+
     // Loads the list with the filters shown; false after a failure, which has been shown.
     bool LoadData();
     // The lines of the current document; false when a statement failed (reported as ErrMessage).
@@ -94,6 +99,7 @@ public:
     DocumentLinesPane* lines() const { return m_lines; }
     ColorLegend* legend() const { return m_legend; }
     QLabel* recordCount() const { return m_count; }
+    QSplitter* splitter() const { return m_splitter; }
 
 signals:
     void Detaile(int plCzID, int plID, ParameterCollection* cParameters);
@@ -107,6 +113,11 @@ protected:
     // preview and print, the hidden 维修历史 and 作废, refresh, tools and close. The frame answers
     // them all.
     static QList<DocumentListModel::Button> closingButtons();
+    // The filter boxes of the lists of vehicle documents on the header table `table`: the dates,
+    // the plate (by the header's 车牌ID), the owner, the repair kind, the row count and the car name.
+    static QList<DocumentListModel::FilterBox> vehicleFilters(const QString& table);
+    // "只显示未审核记录" and "只显示已审核记录" by the header's state code.
+    static QList<DocumentListModel::DisplayOption> stateDisplayOptions(const QString& table);
 
     // --- hooks ---------------------------------------------------------------------------------
     // A button the frame does not answer itself (new, find, filter, preview, print, tool, refresh
@@ -116,6 +127,10 @@ protected:
     virtual void setUpButtons() {}
     // Conditions of the list's own, written in code, each " AND …", after the filter boxes'.
     virtual QString ownConditions() const { return QString(); }
+    // "审核": the frame asks the editor to audit the current document, or to cancel the audit when
+    // its state code says audited. A list whose documents may be in a state that allows neither
+    // refuses here, with the refusal shown (true).
+    virtual bool refusesAudit(const QString& /*mark*/) { return false; }
 
     // --- what a list uses ----------------------------------------------------------------------
     // The document id of the current row; 0 without a current data row.
@@ -132,6 +147,8 @@ protected:
     bool raiseCommand(const QString& name, const QVariant& parameter, int program, bool cancel);
     // A refusal of a button: the information icon, "操作提示".
     static void refuse(const QString& text);
+
+    void resizeEvent(QResizeEvent* event) override;
 
     // ListForm
     void setUpGrid() override;
@@ -151,6 +168,9 @@ private:
     void buildFrame();
     void buildToolbar();
     void onButton(NavToolbarButton* button);
+    void audit();
+    // The splitter's panes keep the dragged bar inside its limits.
+    void limitSplitter();
     VSFlexGrid* focusedGrid() const;
     void showRecordCount();
     void setWheelRange();

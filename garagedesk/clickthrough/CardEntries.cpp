@@ -28,6 +28,9 @@ const QHash<int, QList<CardEntry>>& known()
         {200060, {{QStringLiteral("jqT(3)"), QStringLiteral("09")}, {QStringLiteral("jqT(0)"), QStringLiteral("测试级别")}}},
         // A repair order for a vehicle of the master data: its owner and member come with it.
         {500005, {{QStringLiteral("jqTxt(3)"), QStringLiteral("浙A12345")}, {QStringLiteral("jqTxt(13)"), QStringLiteral("56800")}}},
+        // A quotation for a fleet vehicle of the demonstration set, booked in for its service.
+        {500052, {{QStringLiteral("jqTxt(3)"), QStringLiteral("浙A88001")}, {QStringLiteral("jqTxt(13)"), QStringLiteral("128500")},
+                  {QStringLiteral("jqTxt(14)"), QStringLiteral("刘洋")}}},
         {200061, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("100")}}},
         {200062, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("1")}}},
     };

@@ -12,26 +12,11 @@ const DocumentPrintLayout& repairOrder()
         RepairPrint::headerJoins(QStringLiteral("qxdj")),
         QStringLiteral("qxdjmx"),
         RepairPrint::lineJoins(QStringLiteral("qxdjmx")),
-        RepairPrint::vehicleFields()
-            + QList<HeaderField>{{QStringLiteral("维修单号"), QStringLiteral("qxdj.维修单号")},
-                                 {QStringLiteral("送修日期"), QStringLiteral("qxdj.送修日期"), nullptr, Shown::Date},
-                                 {QStringLiteral("行驶里程"), QStringLiteral("qxdj.公里数")},
-                                 {QStringLiteral("维修类型"), QStringLiteral("qxdj.维修类型")},
-                                 {QStringLiteral("送修人"), QStringLiteral("qxdj.送修人")},
-                                 {QStringLiteral("联系电话"), QStringLiteral("qxdj.联系电话")},
-                                 {QStringLiteral("单据性质"), QStringLiteral("qxdj.性质")},
-                                 {QStringLiteral("备注"), QStringLiteral("qxdj.备注")},
-                                 {QStringLiteral("合计"), QStringLiteral("qxdj.费用合计"), nullptr, Shown::Amount},
-                                 {QStringLiteral("制单日期"), QStringLiteral("qxdj.制单日期"), nullptr, Shown::Date},
-                                 {QStringLiteral("制单人"), QStringLiteral("qxdj.制单人")},
-                                 {QStringLiteral("审核日期"), QStringLiteral("qxdj.审核日期"), nullptr, Shown::Date},
-                                 {QStringLiteral("审核人"), QStringLiteral("qxdj.审核人")}},
+        RepairPrint::documentFields(QStringLiteral("qxdj")),
         RepairPrint::lineTables(),
         RepairPrint::summedColumns(),
         QStringLiteral("维修单"),
-        {"维修单号", "送修日期", "维修类型", "车牌号码", "车型", "车名", "车主姓名", "送修人", "联系电话", "车架号",
-         "发动机号", "行驶里程", "颜色", "变速箱号", "行驶证号", "单据性质", "制单人", "制单日期", "审核人", "审核日期",
-         "备注"},
+        RepairPrint::shownFields({}),
         {"合计=费用合计"},
         RepairPrint::signatures()};
     return layout;
@@ -40,6 +25,38 @@ const DocumentPrintLayout& repairOrder()
 } // namespace
 
 namespace RepairPrint {
+
+QList<HeaderField> documentFields(const QString& t)
+{
+    auto column = [&t](const char* name) { return t + QLatin1Char('.') + QString::fromUtf8(name); };
+    return vehicleFields()
+           + QList<HeaderField>{{QStringLiteral("维修单号"), column("维修单号")},
+                                {QStringLiteral("送修日期"), column("送修日期"), nullptr, Shown::Date},
+                                {QStringLiteral("行驶里程"), column("公里数")},
+                                {QStringLiteral("维修类型"), column("维修类型")},
+                                {QStringLiteral("送修人"), column("送修人")},
+                                {QStringLiteral("联系电话"), column("联系电话")},
+                                {QStringLiteral("单据性质"), column("性质")},
+                                {QStringLiteral("备注"), column("备注")},
+                                {QStringLiteral("合计"), column("费用合计"), nullptr, Shown::Amount},
+                                {QStringLiteral("制单日期"), column("制单日期"), nullptr, Shown::Date},
+                                {QStringLiteral("制单人"), column("制单人")},
+                                {QStringLiteral("审核日期"), column("审核日期"), nullptr, Shown::Date},
+                                {QStringLiteral("审核人"), column("审核人")}};
+}
+
+QStringList shownFields(const QHash<QString, QString>& captions)
+{
+    QStringList shown;
+    for (const char* name : {"维修单号", "送修日期", "维修类型", "车牌号码", "车型", "车名", "车主姓名", "送修人", "联系电话",
+                             "车架号", "发动机号", "行驶里程", "颜色", "变速箱号", "行驶证号", "单据性质", "制单人", "制单日期",
+                             "审核人", "审核日期", "备注"}) {
+        const QString field = QString::fromUtf8(name);
+        const QString caption = captions.value(field);
+        shown << (caption.isEmpty() ? field : field + QLatin1Char('=') + caption);
+    }
+    return shown;
+}
 
 QList<HeaderField> vehicleFields()
 {

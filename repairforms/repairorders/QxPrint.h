@@ -2,6 +2,8 @@
 
 #include "DocumentPrint.h"
 
+#include <QHash>
+
 class SystemObject;
 
 // The print layouts of the repair documents. Every repair document prints the vehicle and its
@@ -9,6 +11,13 @@ class SystemObject;
 // (other fees), each with the subtotals of 数量, 金额 and 实际金额; the settlement builds its page
 // from these pieces too.
 namespace RepairPrint {
+
+// The header fields of a repair order and of a quotation, which carry the same columns: the
+// vehicle and its owner, then the document's own columns of the header table `table`.
+QList<DocumentPrintLayout::HeaderField> documentFields(const QString& table);
+// The header fields the built-in page shows, in its order; a field named in `captions` is shown
+// under that caption.
+QStringList shownFields(const QHash<QString, QString>& captions);
 
 // The header fields of the vehicle and its owner, read through the header's joins below.
 QList<DocumentPrintLayout::HeaderField> vehicleFields();

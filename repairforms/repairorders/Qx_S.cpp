@@ -21,7 +21,6 @@ REPAIRFORMS_CLASS(Qx_S);
 namespace {
 
 using Button = DocumentListModel::Button;
-using FilterBox = DocumentListModel::FilterBox;
 using Reaction = DocumentListModel::Reaction;
 
 const QString VoidedMark = QStringLiteral("20");
@@ -103,29 +102,12 @@ DocumentListModel Qx_S::model()
     };
     m.buttons += closingButtons();
 
-    m.filters = {
-        {1, QStringLiteral("从"), FilterBox::DateFrom},
-        {2, QStringLiteral("至"), FilterBox::DateTo},
-        {4, QStringLiteral("车牌号码"), FilterBox::Lookup, QStringLiteral("pdmcar.车牌号"), QStringLiteral("pdmcar"),
-         QStringLiteral("属性"), 2, false, false, QStringLiteral("qxdj.车牌ID"), QStringLiteral("pdmcar"),
-         QStringLiteral("ID")},
-        {0, QStringLiteral("车主姓名"), FilterBox::Lookup, QStringLiteral("pdmwldw.公司名称"),
-         QStringLiteral("pdmwldw"), QStringLiteral("属性"), 2},
-        {5, QStringLiteral("维修类型"), FilterBox::Lookup, QStringLiteral("qxdj.维修类型"), QStringLiteral("sel_sjzd"),
-         QStringLiteral("Lx"), QStringLiteral("维修类型")},
-        {6, QStringLiteral("记录数"), FilterBox::RowCount},
-        {3, QStringLiteral("车名"), FilterBox::Lookup, QStringLiteral("pdmcar.车名"), QStringLiteral("sel_sjzd"),
-         QStringLiteral("Lx"), QStringLiteral("车名"), true, true},
-    };
-
+    m.filters = vehicleFilters(QStringLiteral("qxdj"));
     m.displayOptions = {
         {5, QStringLiteral("display05"), QStringLiteral("只显示未结算记录"),
          QStringLiteral("(t.status IS NULL OR t.status <> '已收款')"), QStringLiteral("不包括已结算单据  ")},
-        {1, QStringLiteral("display01"), QStringLiteral("只显示未审核记录"), QStringLiteral("qxdj.smark = '01'"),
-         QStringLiteral("未审核单据 ")},
-        {2, QStringLiteral("display02"), QStringLiteral("只显示已审核记录"), QStringLiteral("qxdj.smark = '02'"),
-         QStringLiteral("已审核单据 ")},
     };
+    m.displayOptions += stateDisplayOptions(QStringLiteral("qxdj"));
 
     m.sisters = {
         {QStringLiteral("qxprogid"), 500005},
@@ -249,9 +231,7 @@ void Qx_S::setUpButtons()
 
 void Qx_S::buttonClicked(const QString& key)
 {
-    if (key == QLatin1String("check"))
-        audit();
-    else if (key == QLatin1String("pg"))
+    if (key == QLatin1String("pg"))
         dispatch();
     else if (key == QLatin1String("ll"))
         requisition();
@@ -261,16 +241,13 @@ void Qx_S::buttonClicked(const QString& key)
         release();
 }
 
-// The audit goes by the order's state code: an audited order has its audit cancelled.
-void Qx_S::audit()
+// A voided order is neither audited nor has its audit cancelled.
+bool Qx_S::refusesAudit(const QString& mark)
 {
-    const QString mark = documentMark(currentId());
-    if (mark == VoidedMark) {
-        refuse(QStringLiteral("维修委托单已经作废，不能操作!"));
-        return;
-    }
-    raiseCommand(mark == QLatin1String("02") ? QStringLiteral("uncheck") : QStringLiteral("check"), grid()->Row(),
-                 entryProgram(), false);
+    if (mark != VoidedMark)
+        return false;
+    refuse(QStringLiteral("维修委托单已经作废，不能操作!"));
+    return true;
 }
 
 bool Qx_S::mayWorkOn(qint64 id, const QString& work)

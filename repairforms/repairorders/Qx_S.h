@@ -37,9 +37,9 @@ protected:
     void buttonClicked(const QString& key) override;
     void setUpButtons() override;
     void rowsLoaded(int firstRow, int lastRow) override;
+    bool refusesAudit(const QString& mark) override;
 
 private:
-    void audit();
     void dispatch();
     void requisition();
     void settle();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "AccountSetOptions.h"
+#include "AppInfo.h"
+#include "Database.h"
+#include "SchemaBuilder.h"
+#include "SystemObject.h"
+#include "TempProgramFolder.h"
+#include "TestDatabase.h"
+#include "UserAccounts.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <map>
+#include <memory>
+
+// The demonstration account set of the benchmarks that save repair documents through their entry
+// forms: one per backend, built before any timing and kept for the run, with a program folder and
+// a SystemObject on which the administrator works today.
+struct DemoBenchEnvironment
+{
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TempProgramFolder> folder;
+    std::unique_ptr<SystemObject> system;
+    qint64 lastBareId = 100000000;  // the bare statements' own keys, unique over every run of the benchmark
+};
+
+inline std::map<QString, DemoBenchEnvironment>& demoBenchEnvironments()
+{
+    static std::map<QString, DemoBenchEnvironment> all;
+    return all;
+}
+
+inline DemoBenchEnvironment* demoBenchEnvironment(const QString& backend)
+{
+    auto it = demoBenchEnvironments().find(backend);
+    return it == demoBenchEnvironments().end() ? nullptr : &it->second;
+}
+
+// A failure ends the run.
+inline void prepareDemoBenchEnvironment(const QString& backend)
+{
+    DemoBenchEnvironment e;
+    e.database = std::make_unique<TestDatabase>(backend);
+    if (!e.database->isReady())
+        qFatal("%s: %s", qPrintable(backend), qPrintable(e.database->error()));
+    Database& db = e.database->db();
+    AccountSetOptions options;
+    options.companyName = QStringLiteral("测试汽修厂");
+    options.adminName = QStringLiteral("admin");
+    options.adminPassword = QStringLiteral("Admin-Pa55");
+    options.demo = true;
+    QString error;
+    if (!SchemaBuilder::createAccountSet(db, options, &error))
+        qFatal("account set: %s", qPrintable(error));
+    e.folder = std::make_unique<TempProgramFolder>(e.database->settings());
+    e.system = std::make_unique<SystemObject>();
+    if (!e.system->Init(&db, e.folder->configFile(), e.folder->path()))
+        qFatal("system object did not start");
+    e.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(db, options.adminName)));
+    e.system->AppInfo()->setUserName(options.adminName);
+    e.system->AppInfo()->setLoginDate(QDate::currentDate());
+    demoBenchEnvironments().emplace(backend, std::move(e));
+}
+
+// Every run sees the same account set: the repair order saved is removed again, untimed (the
+// record position a save shows counts the orders of the program, which would otherwise grow with
+// the number of runs the benchmark library chooses).
+inline bool forgetRepairOrder(QSqlDatabase db, qint64 document)
+{
+    QSqlQuery remove(db);
+    for (const char* table : {"qxdjmx", "qxdj"}) {
+        remove.prepare(QStringLiteral("delete from %1 where 单据ID=?").arg(QLatin1String(table)));
+        remove.addBindValue(document);
+        if (!remove.exec())
+            return false;
+    }
+    return true;
+}
