@@ -10,7 +10,7 @@
 bool DocumentListRows::isTotalRow(int row) const
 {
     const int firstDataCol = m_grid->FixedCols();
-    return m_grid->IsSubtotal(row) || m_grid->TextMatrix(row, firstDataCol).trimmed() == QLatin1String("合计");
+    return m_grid->IsSubtotal(row) || m_grid->TextMatrix(row, firstDataCol).trimmed() == QStringLiteral("合计");
 }
 
 bool DocumentListRows::isDocumentRow(int row) const

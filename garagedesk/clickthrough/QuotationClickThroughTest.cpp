@@ -104,7 +104,7 @@ TEST_P(QuotationClickThroughTest, TheListsOwnButtonsAuditAndConvert)
     // 审核 on the filled-in quotation: audited by the program's auditors, or refused with a reason.
     select(grid, 3);
     const Outcome audited = press(list, "check");
-    EXPECT_TRUE((stored("smark", 3) == QLatin1String("02") && grid->TextMatrix(grid->Row(), 7) == QLatin1String("已审核"))
+    EXPECT_TRUE((stored("smark", 3) == QLatin1String("02") && grid->TextMatrix(grid->Row(), 7) == QStringLiteral("已审核"))
                 || !audited.boxes.isEmpty())
         << "审核 neither audited the quotation nor said why";
 

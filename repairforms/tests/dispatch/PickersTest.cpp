@@ -368,7 +368,9 @@ TEST_P(PickersTest, TheOrderPickersReadTheirRowsInBlocks)
         ASSERT_EQ(line.Execute(), 1) << db().Errors().Description().toStdString();
     }
     ASSERT_TRUE(db().CommitTrans());
-    const int all = Orders + 2;  // and the fixture's two open orders
+    // Every audited order not yet settled: the generated ones and those of the demonstration set.
+    const int all = db().Command(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE smark = '02' AND sign < 16")).Scalar().toInt();
+    ASSERT_GE(all, Orders);
 
     struct Seen
     {

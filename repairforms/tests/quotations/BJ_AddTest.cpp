@@ -142,6 +142,7 @@ TEST_P(BJ_AddTest, ASaveIsRefusedWithoutAKnownPlateAndOwner)
         {"a plate the vehicles do not know", "浙Z99999", nullptr, "车牌号码:输入有误，请重新输入！"},
         {"an owner the customers do not know", "浙A67890", "无名客户", "车主姓名:输入有误，请重新输入！"},
     };
+    const int quotations = count(QStringLiteral("SELECT COUNT(*) FROM qxbj"));
     open(0);
     show();
     for (const auto& row : table) {
@@ -156,7 +157,7 @@ TEST_P(BJ_AddTest, ASaveIsRefusedWithoutAKnownPlateAndOwner)
         EXPECT_FALSE(form->FileSave());
         ASSERT_GT(dialogs.shown().size(), before);
         EXPECT_EQ(dialogs.last().text, QString::fromUtf8(row.shown));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxbj")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxbj")), quotations);
         EXPECT_EQ(counter(), 0);
         EXPECT_EQ(form->state(), CardForm::State::Adding);
         form->FileCancel();
