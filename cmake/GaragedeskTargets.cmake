@@ -37,8 +37,13 @@ endfunction()
 # debug build: optimising the test code itself takes about half of a test source's compile time
 # and gains the suite nothing, while the code under test, in the libraries, keeps the build
 # type's optimisation.
+# In a unity build every test source is an included file of its batch, and GCC takes a fixture in
+# a source's anonymous namespace, the base of the test classes, for one defined in a header.
 function(garagedesk_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
+  if(GARAGEDESK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 function(garagedesk_add_test name)

@@ -1,0 +1,52 @@
+# Unity builds (GARAGEDESK_UNITY_BUILD): every target's sources are compiled in batches of
+# GARAGEDESK_UNITY_BATCH_SIZE, each batch one translation unit that includes its sources one after
+# another. Names a source keeps to itself (an anonymous namespace, a static function) then share a
+# scope with the other sources of its batch: two sources of one target that each define such a
+# name of the same spelling do not compile together ("redefinition of '{anonymous}::name'").
+# Such a source is compiled on its own: name it in garagedesk_separate_sources() in the top-level
+# CMakeLists.txt, with its path from the top folder. The list holds every clash within a whole
+# target, not only within today's batches, so that a source added later (which moves the batch
+# boundaries) does not bring an old clash to light.
+include_guard(GLOBAL)
+
+set_property(GLOBAL PROPERTY GARAGEDESK_SEPARATE_SOURCES)
+
+# garagedesk_separate_sources(<path from the top folder>...)
+function(garagedesk_separate_sources)
+  foreach(path IN LISTS ARGN)
+    set_property(GLOBAL APPEND PROPERTY GARAGEDESK_SEPARATE_SOURCES ${CMAKE_SOURCE_DIR}/${path})
+  endforeach()
+endfunction()
+
+function(garagedesk_unity_targets dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    garagedesk_unity_targets(${sub} sub_found)
+    list(APPEND found ${sub_found})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Marks the listed sources in every target that compiles them; called once all folders are added.
+function(garagedesk_apply_separate_sources)
+  get_property(separate GLOBAL PROPERTY GARAGEDESK_SEPARATE_SOURCES)
+  if(NOT separate)
+    return()
+  endif()
+  garagedesk_unity_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    if(NOT sources)
+      continue()
+    endif()
+    foreach(source IN LISTS sources)
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+      if(path IN_LIST separate)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+          PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
