@@ -469,8 +469,6 @@ bool Js_Add::canSave()
 {
     if (m_header->memberTyped())
         m_header->loadHYMess();
-    if (!m_header->confirmSave())
-        return false;
     if (at(JsBox::Order)->Text().trimmed().isEmpty()) {
         DialogService::MsgBox(QStringLiteral("请选择要结算的车辆维修单!"), DialogService::Information, operationTitle());
         UiHelper::FocusNext(at(JsBox::Plate));

@@ -17,7 +17,6 @@ TEST_P(Js_AddScreenshotTest, ASettlementOfTheAuditedDemoOrder)
     if (folder.isEmpty() || GetParam() != QLatin1String("sqlite"))
         GTEST_SKIP() << "GARAGEDESK_SCREENSHOT_DIR not set";
     QDir().mkpath(folder);
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 员工ID) VALUES (901, 2, 6, 1)")));
     open(0, AuditedOrder);
     ASSERT_TRUE(form->FileNew());
     show();

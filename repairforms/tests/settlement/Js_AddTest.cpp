@@ -88,12 +88,10 @@ TEST_P(Js_AddTest, TheSettlementsDifferencesAreItsModelItsBoxesAndItsColumns)
     EXPECT_EQ(QxLines::columnsOf(QxLines::Items).sourceLine, -1);
 }
 
-// 结算 on the list: the audited order's header and lines, the employees dispatched to its items,
+// 结算 on the list: the audited order's header and lines, the employees the demo dispatched to its item,
 // and the save writes the order and each line's source.
 TEST_P(Js_AddTest, ASettlementIsBuiltFromTheAuditedRepairOrderAndSaved)
 {
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 员工ID) VALUES (901, 2, 6, 1)")));
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 员工ID) VALUES (902, 2, 6, 2)")));
     settleTheAuditedOrder();
     EXPECT_EQ(box(JsBox::Number)->Text(), firstNumber());
     EXPECT_EQ(box(JsBox::Order)->Text(), QStringLiteral("WX202503010002"));
@@ -253,6 +251,7 @@ TEST_P(Js_AddTest, SavesAndDeletesAreRefusedAsTheSettlementsStateSays)
     }
 
     ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET smark='01', sign=0, 结算日期='2025-03-20 00:00:00' WHERE 单据ID=%1").arg(id)));
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxjssk")));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjssk (收款ID, 单据ID, smark) VALUES (2, %1, 0)").arg(id)));
     open(id);
     ASSERT_EQ(counter(), 1);
