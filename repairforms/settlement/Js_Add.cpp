@@ -12,6 +12,8 @@
 
 #include "Database.h"
 #include "DialogService.h"
+#include "FormMessage.h"
+#include "JsCollection.h"
 #include "JsPrint.h"
 #include "JsSource.h"
 #include "LogLevel.h"
@@ -24,6 +26,7 @@
 #include "RowWriter.h"
 #include "SqlCommand.h"
 #include "TextBoxSetup.h"
+#include "ToolMenu.h"
 #include "UiHelper.h"
 #include "ValueConverter.h"
 #include "frmSelQxJs.h"
@@ -333,6 +336,52 @@ void Js_Add::documentEditable(bool on)
 {
     m_reference->setEnabled(!on);
     m_pick->setEnabled(on);
+    at(JsBox::Owing)->setLocked(true);
+}
+
+// --- tools --------------------------------------------------------------------------------------
+
+ToolMenu* Js_Add::Tools()
+{
+    auto* menu = new ToolMenu;
+    menu->AddItem(QStringLiteral("收款记账..."), QStringLiteral("sk"));
+    menu->AddItem(QStringLiteral("取消收款记账..."), QStringLiteral("unsk"));
+    return menu;
+}
+
+bool Js_Add::Action(const QString& psKey)
+{
+    const bool collect = psKey == QLatin1String("sk");
+    if (!collect && psKey != QLatin1String("unsk"))
+        return false;
+    // Read again also when the window was closed without collecting.
+    JsCollection::run(system(), currentId(), collect);
+    LoadSK();
+    return false;
+}
+
+bool Js_Add::LoadSK()
+{
+    Database& db = *database();
+    const Recordset rs = db.Command(QStringLiteral("select 收款合计,扣款合计,折后费用,代金券 from qxjs where 单据ID=:id"))
+                             .bind(QStringLiteral("id"), currentId())
+                             .Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("LoadSK::") + db.Errors().Description(), DialogService::OKOnly);
+        db.ReleaseConnection();
+        return false;
+    }
+    if (!rs.Eof()) {
+        const Money voucher = Money::fromVariant(rs.Fields(QStringLiteral("代金券")));
+        showAmount(JsBox::Received, Money::fromVariant(rs.Fields(QStringLiteral("收款合计"))), true);
+        showAmount(JsBox::Allowed, Money::fromVariant(rs.Fields(QStringLiteral("扣款合计"))), true);
+        showAmount(JsBox::Discounted, Money::fromVariant(rs.Fields(QStringLiteral("折后费用"))) + voucher, true);
+        showAmount(JsBox::Voucher, voucher, true);
+    }
+    db.ReleaseConnection();
+    SumHJ();
+    emit SendMessage(progId(), FormMessageDocument, QString::number(currentId()), DocumentActionChangedByTool);
+    return true;
 }
 
 // --- the repair order ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentForm.h"
+#include "IFormToolUI.h"
 #include "QxForm.h"
 
 class QCheckBox;
@@ -55,9 +56,10 @@ enum {
 // order's header, its repair items with the employees dispatched to them, its parts as the
 // warehouse gave them and its fees. The lines are priced and recomputed as the repair order's;
 // the collected amounts come from the payment window and are shown only.
-class Js_Add : public DocumentForm, private QxForm
+class Js_Add : public DocumentForm, public IFormToolUI, private QxForm
 {
     Q_OBJECT
+    Q_INTERFACES(IFormUI IDesignUI IMessageUI IFormToolUI)
 
 public:
     explicit Js_Add(QWidget* parent = nullptr);
@@ -76,6 +78,13 @@ public:
     bool LoadDataQx(qint64 orderId);
     // LoadPG: the employees dispatched to the repair-order line of an items row.
     bool LoadPG(int row);
+    // IFormToolUI: "收款记账..." (sk) and "取消收款记账..." (unsk) through the payment window, then
+    // the collected amounts read again (LoadSK); the result is always false.
+    ToolMenu* Tools() override;
+    bool Action(const QString& psKey) override;
+    // LoadSK: the collected amounts of the settlement shown, then the totals; the lists are told (6).
+    bool LoadSK();
+
     // SumHJ: the grids' totals, the total with the management fee, and the amount outstanding.
     bool SumHJ();
 

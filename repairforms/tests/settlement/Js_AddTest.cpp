@@ -5,6 +5,9 @@
 
 #include "DialogService.h"
 #include "DocumentModel.h"
+#include "JsCollection.h"
+#include "ToolMenu.h"
+#include "ToolMenuItem.h"
 #include "QxLines.h"
 #include "QxPrice.h"
 #include "TextBoxSetup.h"
@@ -295,6 +298,44 @@ TEST_P(Js_AddTest, PricesComeFromTheCustomersAuditedSettlements)
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(Money::fromUnits(price), Money::leadingNumber(row.price));
     }
+}
+
+// The tools: the payment window (a stand-in here) collects or cancels, then the form reads the
+// collected amounts again and tells the lists (6), also when nothing was collected.
+TEST_P(Js_AddTest, TheCollectionToolsReadTheAmountsAgain)
+{
+    settlement(90, "02", 1, 2);
+    static QList<std::pair<qint64, bool>> calls;
+    static Database* books = nullptr;
+    calls.clear();
+    books = &db();
+    JsCollection::setCollector([](SystemObject*, qint64 id, bool collect) {
+        calls.append({id, collect});
+        if (collect)
+            books->Command(QStringLiteral("UPDATE qxjs SET 收款合计=500, 扣款合计=24, 折后费用=600, 代金券=24, sign=5"
+                                          " WHERE 单据ID=:id"))
+                .bind(QStringLiteral("id"), id)
+                .Execute();
+    });
+    open(90);
+    std::unique_ptr<ToolMenu> menu(form->Tools());
+    ASSERT_EQ(menu->Count(), 2);
+    EXPECT_EQ(menu->Item(1)->Caption(), QStringLiteral("收款记账..."));
+    EXPECT_EQ(menu->Item(2)->Key(), QStringLiteral("unsk"));
+
+    host.clear();
+    EXPECT_FALSE(form->Action(QStringLiteral("unsk")));
+    EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500013|1025|90|6")});
+    EXPECT_EQ(box(JsBox::Received)->Text(), QString());
+
+    EXPECT_FALSE(form->Action(QStringLiteral("sk")));
+    JsCollection::setCollector(nullptr);
+    EXPECT_EQ(calls, (QList<std::pair<qint64, bool>>{{90, false}, {90, true}}));
+    EXPECT_EQ(box(JsBox::Received)->Text(), QStringLiteral("500"));
+    EXPECT_EQ(box(JsBox::Allowed)->Text(), QStringLiteral("24"));
+    EXPECT_EQ(box(JsBox::Discounted)->Text(), QStringLiteral("624"));
+    EXPECT_EQ(box(JsBox::Voucher)->Text(), QStringLiteral("24"));
+    EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("76"));
 }
 
 GD_INSTANTIATE_DB_TEST(Js_AddTest);
