@@ -11,12 +11,14 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "RecordHelper.h"
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "JsCollection.h"
 #include "JsPrint.h"
 #include "JsSource.h"
 #include "LogLevel.h"
+#include "ParameterCollection.h"
 #include "PickedItems.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
@@ -158,6 +160,7 @@ DocumentModel Js_Add::model()
     m.emptyNumberText = QStringLiteral("结算单号不能为空,请在输入后重试!");
     m.duplicateNumberText = QStringLiteral("结算单号重复,请检查后重试!");
     m.printWriter = &sfSetToPrintFileJs;
+    m.sisters = {{QStringLiteral("intoprogid"), 0}};
     m.tellsOpenerOnClose = true;
     return m;
 }
@@ -289,11 +292,14 @@ void Js_Add::declareFields()
 bool Js_Add::initDocument()
 {
     m_lines->setUp(system());
+    m_pick->setVisible(!m_intoMode);
     return true;
 }
 
 void Js_Add::takeParameters(ParameterCollection* parameters)
 {
+    if (parameters->Exists(QStringLiteral("lInto")))
+        m_intoMode = ValueConverter::ToLong(parameters->value(QStringLiteral("lInto"))) == 1;
     if (parameters->Exists(QStringLiteral("QXID")))
         m_orderToLoad = ValueConverter::ToId(parameters->value(QStringLiteral("QXID")));
 }
@@ -337,6 +343,11 @@ void Js_Add::documentEditable(bool on)
     m_reference->setEnabled(!on);
     m_pick->setEnabled(on);
     at(JsBox::Owing)->setLocked(true);
+    // A copy's collected amounts are typed: no payment window collects it.
+    if (m_intoMode) {
+        for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed})
+            at(index)->setLocked(!on);
+    }
 }
 
 // --- tools --------------------------------------------------------------------------------------
@@ -344,13 +355,27 @@ void Js_Add::documentEditable(bool on)
 ToolMenu* Js_Add::Tools()
 {
     auto* menu = new ToolMenu;
-    menu->AddItem(QStringLiteral("收款记账..."), QStringLiteral("sk"));
-    menu->AddItem(QStringLiteral("取消收款记账..."), QStringLiteral("unsk"));
+    if (!m_intoMode) {
+        menu->AddItem(QStringLiteral("收款记账..."), QStringLiteral("sk"));
+        menu->AddItem(QStringLiteral("取消收款记账..."), QStringLiteral("unsk"));
+    }
+    if (intoProgram() != 0 && currentId() != 0) {
+        Database& db = *database();
+        const QString name = ValueConverter::ToText(db.Command(QStringLiteral("select progname from xt_objects where progid=:prog"))
+                                                        .bind(QStringLiteral("prog"), intoProgram())
+                                                        .Scalar());
+        db.ReleaseConnection();
+        menu->AddItem(name + QStringLiteral("..."), QStringLiteral("into"));
+    }
     return menu;
 }
 
 bool Js_Add::Action(const QString& psKey)
 {
+    if (psKey == QLatin1String("into")) {
+        sfIntoNewDj(ValueConverter::ToId(at(JsBox::Order)->Value()), currentId());
+        return false;
+    }
     const bool collect = psKey == QLatin1String("sk");
     if (!collect && psKey != QLatin1String("unsk"))
         return false;
@@ -542,12 +567,98 @@ void Js_Add::addRecordValues(RowValues& values, qint64, bool isNew)
     }
     values.set(QStringLiteral("费用合计"), total);
     values.set(QStringLiteral("汽修ID"), ValueConverter::ToId(at(JsBox::Order)->Value()));
+    if (m_intoMode) {
+        const Money voucher = amountOf(JsBox::Voucher);
+        values.set(QStringLiteral("收款合计"), amountOf(JsBox::Received))
+            .set(QStringLiteral("扣款合计"), amountOf(JsBox::Allowed))
+            .set(QStringLiteral("代金券"), voucher)
+            .set(QStringLiteral("折后费用"), amountOf(JsBox::Discounted) - voucher);
+    }
     if (!isNew)
         return;
     values.set(QStringLiteral("progid"), progId())
         .set(QStringLiteral("sign"), 0)
         .set(QStringLiteral("status"), QStringLiteral("填单"))
         .set(QStringLiteral("smark"), QStringLiteral("01"));
+}
+
+bool Js_Add::sfIntoNewDj(qint64 orderId, qint64 settlementId)
+{
+    const int program = intoProgram();
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("lInto"), 1);
+    Database& db = *database();
+    const qint64 made = ValueConverter::ToId(db.Command(QStringLiteral("select 单据ID from qxjs where progid=:prog and 汽修ID=:order"))
+                                                 .bind(QStringLiteral("prog"), program)
+                                                 .bind(QStringLiteral("order"), orderId)
+                                                 .Scalar());
+    QString error = db.Errors().Description();
+    if (error.isEmpty() && made > 0) {
+        db.ReleaseConnection();
+        emit Detaile(program, int(made), &parameters);
+        return true;
+    }
+    qint64 copyId = 0;
+    if (error.isEmpty())
+        error = records().NewID(QStringLiteral("qxjs"), QStringLiteral("单据ID"), copyId);
+    if (error.isEmpty()) {
+        db.BeginTrans();
+        if (copyInto(settlementId, copyId, program, &error))
+            db.CommitTrans();
+        else
+            db.RollbackTrans();
+    }
+    db.ReleaseConnection();
+    if (!error.isEmpty()) {
+        emit ErrMessage(error, LogLevelError, QStringLiteral("错误:"));
+        return false;
+    }
+    emit fileedit(program, int(copyId), &parameters);
+    return true;
+}
+
+bool Js_Add::copyInto(qint64 settlementId, qint64 copyId, int program, QString* error)
+{
+    Database& db = *database();
+    db.Command(QStringLiteral("insert into qxjs(单据ID,progid,sign,status,smark,结算单号,结算日期,汽修ID,维修单号,车牌ID,客户ID,会员ID,"
+                              "送修日期,公里数,维修类型,送修人,联系电话,性质,备注,制单人,制单日期,项目费用,配件费用,其它费用,管理费用,"
+                              "是否回访,费用合计) select :copy,:prog,0,'填单','01',结算单号,结算日期,汽修ID,维修单号,车牌ID,客户ID,"
+                              "会员ID,送修日期,公里数,维修类型,送修人,联系电话,性质,备注,:maker,:made,项目费用,配件费用,其它费用,"
+                              "管理费用,是否回访,费用合计 from qxjs where 单据ID=:id"))
+        .bind(QStringLiteral("copy"), copyId)
+        .bind(QStringLiteral("prog"), program)
+        .bind(QStringLiteral("maker"), userName())
+        .bind(QStringLiteral("made"), QDateTime(workDate(), QTime()))
+        .bind(QStringLiteral("id"), settlementId)
+        .Execute();
+    Recordset lines = db.Command(QStringLiteral("select 单据明细ID from qxjsmx where 单据ID=:id order by 单据明细ID"))
+                          .bind(QStringLiteral("id"), settlementId)
+                          .Recordset();
+    if (!db.Errors().isEmpty() || !lines.isValid()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    // The copy's lines take their keys from the counter, which then knows them.
+    qint64 next = 0;
+    if (lines.RecordCount() > 0) {
+        *error = records().NewIDs(QStringLiteral("qxjsMx"), QStringLiteral("单据明细ID"), lines.RecordCount(), next);
+        if (!error->isEmpty())
+            return false;
+    }
+    for (; !lines.Eof(); lines.MoveNext()) {
+        db.Command(QStringLiteral("insert into qxjsmx(单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,汽修明细ID,类型)"
+                                  " select :line,:copy,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,汽修明细ID,类型 from qxjsmx"
+                                  " where 单据明细ID=:source"))
+            .bind(QStringLiteral("line"), next++)
+            .bind(QStringLiteral("copy"), copyId)
+            .bind(QStringLiteral("source"), ValueConverter::ToId(lines.Fields(0)))
+            .Execute();
+        if (!db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Js_Add::writeDocumentLines(qint64 id, QString* error)

@@ -82,11 +82,22 @@ public:
     // the collected amounts read again (LoadSK); the result is always false.
     ToolMenu* Tools() override;
     bool Action(const QString& psKey) override;
+    // sfIntoNewDj: the settlement copied into the program of the option intoprogid (its header and
+    // lines, the lines' keys from the key counter), opened for editing (fileedit) with lInto 1; a
+    // copy made before for the same repair order is opened instead (Detaile).
+    bool sfIntoNewDj(qint64 orderId, qint64 settlementId);
+    bool intoMode() const { return m_intoMode; }
+    int intoProgram() const { return sisterProgram(QStringLiteral("intoprogid")); }
+
     // LoadSK: the collected amounts of the settlement shown, then the totals; the lists are told (6).
     bool LoadSK();
 
     // SumHJ: the grids' totals, the total with the management fee, and the amount outstanding.
     bool SumHJ();
+
+signals:
+    void fileedit(int plCzID, int plID, ParameterCollection* cParameters);
+    void Detaile(int plCzID, int plID, ParameterCollection* cParameters);
 
 protected:
     bool initDocument() override;
@@ -122,6 +133,8 @@ private:
     void showOwing();
     Money amountOf(int index) const;
     void showAmount(int index, Money amount, bool emptyWhenZero);
+    // The copy's header and lines inside the caller's transaction; false with the reason.
+    bool copyInto(qint64 settlementId, qint64 copyId, int program, QString* error);
 
     QxHeader* m_header = nullptr;
     QxLineGrids* m_lines = nullptr;
@@ -130,4 +143,5 @@ private:
     QCheckBox* m_reference = nullptr;  // Chk 引用数据(&H)
     QPushButton* m_pick = nullptr;     // 选择维修单
     qint64 m_orderToLoad = 0;          // QXID
+    bool m_intoMode = false;           // lInto 1: a copy, whose collected amounts are typed
 };

@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_pickers SET progClsID='%1' WHERE pickername='%2'").arg(classId, name)));
     }
 
-    Js_Add& open(qint64 id = 0, qint64 order = 0)
+    Js_Add& open(qint64 id = 0, qint64 order = 0, int program = Program, bool into = false)
     {
         form = std::make_unique<Js_Add>();
         host.clear();
@@ -82,8 +82,10 @@ protected:
         collection.Add(QStringLiteral("lProgID"), ListProgram);
         if (order > 0)
             collection.Add(QStringLiteral("QXID"), order);
+        if (into)
+            collection.Add(QStringLiteral("lInto"), 1);
         form->setDesignParameters(&collection);
-        EXPECT_TRUE(form->Init(&system(), Program, int(id)));
+        EXPECT_TRUE(form->Init(&system(), program, int(id)));
         form->Refresh();
         return *form;
     }

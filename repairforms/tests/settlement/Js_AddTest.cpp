@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "DocumentModel.h"
 #include "JsCollection.h"
+#include "RecordHelper.h"
 #include "ToolMenu.h"
 #include "ToolMenuItem.h"
 #include "QxLines.h"
@@ -336,6 +337,78 @@ TEST_P(Js_AddTest, TheCollectionToolsReadTheAmountsAgain)
     EXPECT_EQ(box(JsBox::Discounted)->Text(), QStringLiteral("624"));
     EXPECT_EQ(box(JsBox::Voucher)->Text(), QStringLiteral("24"));
     EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("76"));
+}
+
+// "into": the settlement copied into the program its options name, its lines keyed by the
+// counter; a second call opens the first copy; the copy, opened with lInto, takes its collected
+// amounts typed and saves them, and offers no collection.
+TEST_P(Js_AddTest, ASettlementIsCopiedIntoTheSisterProgramOnce)
+{
+    constexpr int Copies = 500099;
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice,"
+                                    " progClsID) VALUES (500013, 105, '维修结算单', 'qx', 'intoprogid=500099', 0, 'repairforms.Js_Add')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice,"
+                                    " progClsID) VALUES (500099, 105, '内部结算单', 'qx', '', 0, 'repairforms.Js_Add')")));
+    settleTheAuditedOrder();
+    {
+        std::unique_ptr<ToolMenu> menu(form->Tools());
+        EXPECT_EQ(menu->Count(), 2) << "a new settlement is not copied";
+    }
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    const qint64 id = form->GetID();
+    std::unique_ptr<ToolMenu> menu(form->Tools());
+    ASSERT_EQ(menu->Count(), 3);
+    EXPECT_EQ(menu->Item(3)->Caption(), QStringLiteral("内部结算单..."));
+    EXPECT_EQ(menu->Item(3)->Key(), QStringLiteral("into"));
+
+    host.clear();
+    EXPECT_FALSE(form->Action(QStringLiteral("into")));
+    const qint64 copy = scalar(QStringLiteral("SELECT 单据ID FROM qxjs WHERE progid=500099")).toLongLong();
+    ASSERT_GT(copy, id);
+    ASSERT_EQ(events("fileedit").size(), 1);
+    EXPECT_TRUE(events("fileedit").first().startsWith(QStringLiteral("500099|%1|").arg(copy)));
+    EXPECT_EQ(text(QStringLiteral("SELECT 结算单号 FROM qxjs WHERE 单据ID=%1").arg(copy)), firstNumber());
+    EXPECT_EQ(count(QStringLiteral("SELECT sign FROM qxjs WHERE 单据ID=%1").arg(copy)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjsmx WHERE 单据ID=%1").arg(copy)), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(汽修明细ID) FROM qxjsmx WHERE 单据ID=%1").arg(copy)), 6 + 7 + 8);
+    const qint64 copiedLine = scalar(QStringLiteral("SELECT MAX(单据明细ID) FROM qxjsmx WHERE 单据ID=%1").arg(copy)).toLongLong();
+    RecordHelper keys(&db());
+    EXPECT_GT(keys.NewID(QStringLiteral("qxjsMx"), QStringLiteral("单据明细ID")), copiedLine)
+        << "the counter knows the copy's lines";
+
+    host.clear();
+    EXPECT_FALSE(form->Action(QStringLiteral("into")));
+    EXPECT_EQ(events("fileedit").size(), 0);
+    ASSERT_EQ(events("Detaile").size(), 1);
+    EXPECT_TRUE(events("Detaile").first().startsWith(QStringLiteral("500099|%1|").arg(copy)));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE progid=500099")), 1);
+
+    open(copy, 0, Copies, true);
+    EXPECT_TRUE(form->pickButton()->isHidden());
+    {
+        std::unique_ptr<ToolMenu> copyMenu(form->Tools());
+        EXPECT_EQ(copyMenu->Count(), 0) << "no collection of a copy, and no sister of its own";
+    }
+    ASSERT_TRUE(form->FileEdit());
+    const struct {
+        int index;
+        const char* typed;
+    } typed[] = {{JsBox::Discounted, "624"}, {JsBox::Voucher, "24"}, {JsBox::Received, "500"}, {JsBox::Allowed, "50"}};
+    for (const auto& row : typed) {
+        EXPECT_FALSE(box(row.index)->Locked()) << row.index;
+        box(row.index)->setText(QString::fromUtf8(row.typed));
+    }
+    EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("50"));
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT 收款合计 FROM qxjs WHERE 单据ID=%1").arg(copy)), 500);
+    EXPECT_EQ(count(QStringLiteral("SELECT 扣款合计 FROM qxjs WHERE 单据ID=%1").arg(copy)), 50);
+    EXPECT_EQ(count(QStringLiteral("SELECT 代金券 FROM qxjs WHERE 单据ID=%1").arg(copy)), 24);
+    EXPECT_EQ(count(QStringLiteral("SELECT 折后费用 FROM qxjs WHERE 单据ID=%1").arg(copy)), 600);
+
+    open(id);
+    ASSERT_TRUE(form->FileEdit());
+    for (const auto& row : typed)
+        EXPECT_TRUE(box(row.index)->Locked()) << "the payment window's, without lInto";
 }
 
 GD_INSTANTIATE_DB_TEST(Js_AddTest);
