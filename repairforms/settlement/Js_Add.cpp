@@ -342,7 +342,9 @@ void Js_Add::documentEditable(bool on)
 {
     m_reference->setEnabled(!on);
     m_pick->setEnabled(on);
+    // Not a box of the record: greyed with the others while the settlement is only shown.
     at(JsBox::Owing)->setLocked(true);
+    at(JsBox::Owing)->setEnabled(on);
     // A copy's collected amounts are typed: no payment window collects it.
     if (m_intoMode) {
         for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed})
