@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 class SystemObject;
 class jqTxt_S;
 
@@ -53,4 +55,6 @@ public:
     virtual bool mayRemoveLine(qint64 lineId) = 0;
     // A stored line removed from its grid: it goes with the next save.
     virtual void lineWasRemoved(qint64 lineId) = 0;
+    // The lines' payable sum after any change of the lines: the total box shows it.
+    virtual void showLinesTotal(const Money& total);
 };

@@ -118,17 +118,21 @@ qint64 QxLineGrids::headerId(int box) const
 
 bool QxLineGrids::load(Database& db, qint64 documentId, QString* error)
 {
-    return loadFrom(db, QString::fromUtf8(m_family.lineTable), documentId, true, error);
+    return loadFrom(db, m_family, documentId, true, error);
 }
 
 bool QxLineGrids::loadQuotation(Database& db, qint64 quotationId, QString* error)
 {
-    return loadFrom(db, QString::fromUtf8(QxLines::Quotation.lineTable), quotationId, false, error);
+    return loadFrom(db, QxLines::Quotation, quotationId, false, error);
 }
 
-bool QxLineGrids::loadFrom(Database& db, const QString& table, qint64 documentId, bool withKeys, QString* error)
+bool QxLineGrids::loadFrom(Database& db, const QxLines::Family& source, qint64 documentId, bool withKeys,
+                           QString* error)
 {
-    if (!QxLines::load(db, m_grids, table, documentId, withKeys, error))
+    // A settlement shows its lines in the order they were made, as its repair order gave them.
+    const auto order = m_family.columns == QxLines::Settlement.columns ? QxLines::LineOrder::ByKey
+                                                                       : QxLines::LineOrder::ByCode;
+    if (!QxLines::load(db, m_family, m_grids, source, documentId, withKeys, error, order))
         return false;
     sumUp();
     return true;
@@ -139,7 +143,7 @@ bool QxLineGrids::save(Database& db, RecordHelper& records, qint64 documentId, Q
     // The new lines of all three grids take their keys as one block, in the order of the grids and rows.
     int newLines = 0;
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        newLines += QxLines::newLineCount(m_grids[kind], kind);
+        newLines += QxLines::newLineCount(m_family, m_grids[kind], kind);
     qint64 nextKey = 0;
     if (newLines > 0) {
         *error = records.NewIDs(QString::fromUtf8(m_family.lineKeySeries), QStringLiteral("单据明细ID"), newLines, nextKey);
@@ -164,14 +168,13 @@ Money QxLineGrids::total() const
 {
     Money sum;
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        sum += QxLines::payableTotal(m_grids[kind], kind);
+        sum += QxLines::payableTotal(m_family, m_grids[kind], kind);
     return sum;
 }
 
 void QxLineGrids::sumUp()
 {
-    if (jqTxt_S* box = m_form->headerBox(TotalBox))
-        box->setText(total().text());
+    m_form->showLinesTotal(total());
 }
 
 // --- product lookups ----------------------------------------------------------------------------
@@ -198,7 +201,7 @@ PickerField QxLineGrids::naturePicker()
 void QxLineGrids::onHelp(int kind, const QVariant& a, const QVariant& b, QString* text, QVariant* value)
 {
     jqGrid* grid = m_grids[kind];
-    const QxLines::Columns& c = QxLines::columnsOf(kind);
+    const QxLines::Columns& c = QxLines::columnsOf(m_family, kind);
     const int row = grid->Row();
     SystemObject* system = m_form->formSystem();
     if (grid->Col() == c.nature) {
@@ -229,7 +232,7 @@ void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2
                              QVariant* value, QString* display)
 {
     jqGrid* grid = m_grids[kind];
-    const QxLines::Columns& c = QxLines::columnsOf(kind);
+    const QxLines::Columns& c = QxLines::columnsOf(m_family, kind);
     const int row = grid->Row();
     if (grid->Col() == c.code) {
         PickerService* picker = productPicker(kind, false).prepare(m_form->formSystem(), m_form->formProgram());
@@ -270,9 +273,9 @@ void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2
 bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text)
 {
     QxLineMath::Edited edited;
-    if (!QxLines::editedOf(kind, col, &edited) || edited == QxLineMath::Edited::Nature)
+    if (!QxLines::editedOf(m_family, kind, col, &edited) || edited == QxLineMath::Edited::Nature)
         return false;
-    QxLineMath::Line line = QxLines::lineAt(m_grids[kind], kind, row);
+    QxLineMath::Line line = QxLines::lineAt(m_family, m_grids[kind], kind, row);
     QxLineMath::setValue(line, edited, text);
     if (QxLineMath::recompute(line, edited, warrantyRule(kind)) && totalFitsWith(kind, row, line))
         return false;
@@ -282,12 +285,12 @@ bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text
 
 bool QxLineGrids::warrantyRule(int kind) const
 {
-    return m_family.warrantyRule && QxLines::columnsOf(kind).nature >= 0;
+    return m_family.warrantyRule && QxLines::columnsOf(m_family, kind).nature >= 0;
 }
 
 bool QxLineGrids::totalFitsWith(int kind, int row, const QxLineMath::Line& line) const
 {
-    return (total() - QxLines::lineAt(m_grids[kind], kind, row).payable + line.payable).fits();
+    return (total() - QxLines::lineAt(m_family, m_grids[kind], kind, row).payable + line.payable).fits();
 }
 
 bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
@@ -302,15 +305,15 @@ bool QxLineGrids::fillLine(int kind, int row, const QObject* product)
     }
     if (!error.isEmpty())
         DialogService::MsgBox(QStringLiteral("FetchCpPrice:") + error, DialogService::Critical, QStringLiteral("提示:"));
-    QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
+    QxLineMath::Line line = QxLines::lineAt(m_family, grid, kind, row);
     if (!QxLineMath::fillFromPrice(line, Money::fromUnits(price)) || !totalFitsWith(kind, row, line)) {
-        grid->RefuseEdit(QxLines::columnsOf(kind).quantity);
+        grid->RefuseEdit(QxLines::columnsOf(m_family, kind).quantity);
         return false;
     }
-    if (QxLines::columnsOf(kind).nature >= 0 && line.nature.trimmed().isEmpty())
+    if (QxLines::columnsOf(m_family, kind).nature >= 0 && line.nature.trimmed().isEmpty())
         line.nature = RepairNature;
-    QxLines::fillProduct(grid, kind, row, product);
-    QxLines::setLine(grid, kind, row, line);
+    QxLines::fillProduct(m_family, grid, kind, row, product);
+    QxLines::setLine(m_family, grid, kind, row, line);
     sumUp();
     return true;
 }
@@ -320,23 +323,23 @@ void QxLineGrids::cellEdited(int kind, int row, int col)
     jqGrid* grid = m_grids[kind];
     if (row < grid->FirstDataRow() || row >= grid->Rows())
         return;
-    const QxLines::Columns& c = QxLines::columnsOf(kind);
+    const QxLines::Columns& c = QxLines::columnsOf(m_family, kind);
     QxLineMath::Edited edited;
     if (col == c.code) {
         if (grid->CellValue(row, c.code).toString().trimmed().isEmpty())
-            QxLines::clearProduct(grid, kind, row);
-    } else if (QxLines::editedOf(kind, col, &edited)) {
-        QxLineMath::Line line = QxLines::lineAt(grid, kind, row);
+            QxLines::clearProduct(m_family, grid, kind, row);
+    } else if (QxLines::editedOf(m_family, kind, col, &edited)) {
+        QxLineMath::Line line = QxLines::lineAt(m_family, grid, kind, row);
         // A line that would not fit was refused as it was typed.
         if (QxLineMath::recompute(line, edited, warrantyRule(kind)))
-            QxLines::setLine(grid, kind, row, line);
+            QxLines::setLine(m_family, grid, kind, row, line);
     }
     sumUp();
 }
 
 void QxLineGrids::onRowDeleting(int kind, int row, bool* allow)
 {
-    const qint64 lineId = ValueConverter::ToId(m_grids[kind]->CellValue(row, QxLines::columnsOf(kind).lineId));
+    const qint64 lineId = ValueConverter::ToId(m_grids[kind]->CellValue(row, QxLines::columnsOf(m_family, kind).lineId));
     *allow = lineId <= 0 || m_form->mayRemoveLine(lineId);
     if (*allow && lineId > 0)
         m_form->lineWasRemoved(lineId);
@@ -347,7 +350,7 @@ void QxLineGrids::onRowDeleting(int kind, int row, bool* allow)
 void QxLineGrids::onDoubleClick()
 {
     jqGrid* grid = m_grids[QxLines::Items];
-    const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
+    const QxLines::Columns& c = QxLines::columnsOf(m_family, QxLines::Items);
     const int row = grid->Row();
     if (!m_form->formEditing() || grid->Col() != c.maintain || row < grid->FirstDataRow() || row >= grid->Rows()
         || !QxLines::isLine(grid, row))
@@ -373,7 +376,7 @@ void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
     if (!system)
         return;
     jqGrid* grid = m_grids[QxLines::Items];
-    const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
+    const QxLines::Columns& c = QxLines::columnsOf(m_family, QxLines::Items);
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
         if (ValueConverter::ToId(grid->CellValue(row, c.plan)) > 0)
             grid->SetCell(row, c.plan, QString());
@@ -437,4 +440,10 @@ void QxLineGrids::loadDueMaintenance(qint64 vehicleId)
         grid->SetCell(at, c.plan, plan);
     }
     sumUp();
+}
+
+void QxForm::showLinesTotal(const Money& total)
+{
+    if (jqTxt_S* box = headerBox(QxBox::Total))
+        box->setText(total.text());
 }

@@ -66,7 +66,7 @@ public:
     void cellEdited(int kind, int row, int col);
 
 private:
-    bool loadFrom(Database& db, const QString& table, qint64 documentId, bool withKeys, QString* error);
+    bool loadFrom(Database& db, const QxLines::Family& source, qint64 documentId, bool withKeys, QString* error);
     void connectGrid(int kind);
     void tabClicked(VsTab* tab);
     static PickerField productPicker(int kind, bool help);

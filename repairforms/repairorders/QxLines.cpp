@@ -18,11 +18,20 @@
 
 namespace {
 
+// count code name variant unit qty price amount pct payable nature remark maintain date plan lineId
+// dispatch drawn store sourceLine
 const QxLines::Columns ColumnsOfKind[QxLines::KindCount] = {
-    // count code name variant unit qty price amount pct payable nature remark maintain date plan lineId
-    {15, 1, 2, 3, -1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
-    {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1, -1, -1, 12},
-    {10, 1, 2, -1, -1, 4, 5, 6, 7, 8, -1, 3, -1, -1, -1, 9},
+    {15, 1, 2, 3, -1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -1, -1, -1, -1},
+    {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1, -1, -1, 12, -1, -1, -1, -1},
+    {10, 1, 2, -1, -1, 4, 5, 6, 7, 8, -1, 3, -1, -1, -1, 9, -1, -1, -1, -1},
+};
+
+// A settlement's lines: the repair order's without the maintenance, with the dispatched
+// employees, the warehouse's quantity and the repair-order line each came from.
+const QxLines::Columns SettlementColumns[QxLines::KindCount] = {
+    {14, 1, 2, 3, -1, 4, 5, 6, 7, 8, 9, 11, -1, -1, -1, 12, 10, -1, -1, 13},
+    {16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, -1, -1, -1, 13, -1, 11, 15, 14},
+    {11, 1, 2, -1, -1, 4, 5, 6, 7, 8, -1, 3, -1, -1, -1, 9, -1, -1, -1, 10},
 };
 
 const char* const CodeErrors[QxLines::KindCount] = {
@@ -69,6 +78,7 @@ const Family RepairOrder{
      "行号|项目编码          |服务项目                    |服务描述               |数量      |单价        |费用         |折扣%   |应收金额           |单据明细ID"},
     {"  维修项目  ", "  维修配件  ", "  其它费用  "},
     true,
+    ColumnsOfKind,
 };
 
 const Family Quotation{
@@ -80,20 +90,34 @@ const Family Quotation{
      "行号|项目编码         |服务项目                    |服务描述                 |数量      |单价        |费用         |折扣%   |实收金额           |单据明细ID"},
     {"  维修项目  ", "  配件原料  ", "  其它费用  "},
     false,
+    ColumnsOfKind,
+};
+
+const Family Settlement{
+    "qxjs",
+    "qxjsmx",
+    "qxjsMx",
+    {"行号|项目编码       |项目名称             |工艺       |工时   |单价   |修理费      |折扣% |应收金额        |性质   |派工         |备注                    |单据明细ID|汽修明细ID",
+     "行号|配件编码        |配件名称            |配件规格               |单位     |数量   |单价    |金额            |折扣%|应收金额       |性质   |出库数量|备注                    |单据明细ID|汽修明细ID|是否仓库",
+     "行号|项目编码           |服务项目                |服务描述                          |数量      |单价       |费用              |折扣%|应收金额              |单据明细ID|汽修明细ID"},
+    {"  维修项目  ", "  维修配件  ", "  其它费用  "},
+    true,
+    SettlementColumns,
 };
 
 // The cells of a kind and the line table's columns they are written to; a kind writes only the
 // columns its grid has.
 SavedLines savedLinesOf(const Family& family, int kind)
 {
-    const QxLines::Columns& c = QxLines::columnsOf(kind);
+    const QxLines::Columns& c = QxLines::columnsOf(family, kind);
     const struct { int col; const char* column; SavedColumn::Kind saved; } cells[] = {
         {c.code, "产品ID", SavedColumn::Value},        {c.quantity, "数量", SavedColumn::Money},
         {c.price, "单价", SavedColumn::Money},         {c.percent, "折扣率", SavedColumn::Money},
         {c.amount, "金额", SavedColumn::Money},        {c.payable, "实际金额", SavedColumn::Money},
         {c.nature, "性质", SavedColumn::Text},         {c.remark, "备注", SavedColumn::Text},
         {c.maintain, "是否保养", SavedColumn::Flag},   {c.maintainDate, "保养日期", SavedColumn::Date},
-        {c.plan, "保养ID", SavedColumn::WholeNumber},
+        {c.plan, "保养ID", SavedColumn::WholeNumber},  {c.sourceLine, "汽修明细ID", SavedColumn::WholeNumber},
+        {c.store, "是否仓库", SavedColumn::Flag},      {c.drawn, "出库数量", SavedColumn::Money},
     };
     SavedLines lines{QString::fromUtf8(family.lineTable), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), c.code, {}};
     for (const auto& cell : cells) {
@@ -140,9 +164,14 @@ qint64 colorSetting(const SystemObject* system, const char* setting)
     return text.isEmpty() ? -1 : ValueConverter::ToId(text);
 }
 
+const Columns& columnsOf(const Family& family, int kind)
+{
+    return family.columns[qBound(0, kind, KindCount - 1)];
+}
+
 const Columns& columnsOf(int kind)
 {
-    return ColumnsOfKind[qBound(0, kind, KindCount - 1)];
+    return columnsOf(RepairOrder, kind);
 }
 
 QString formatString(const Family& family, int kind)
@@ -158,7 +187,7 @@ int productKind(int kind)
 
 void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* system)
 {
-    const Columns& c = columnsOf(kind);
+    const Columns& c = columnsOf(family, kind);
     grid->setRedraw(false);
     grid->setFormatString(formatString(family, kind));
     grid->setCols(c.count);
@@ -176,7 +205,7 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
             setup->setLookup(true);
             setup->setMustMatch(true);
             setup->setErrorMessage(QString::fromUtf8(CodeErrors[kind]));
-        } else if (col == c.name || col == c.variant || col == c.unit) {
+        } else if (col == c.name || col == c.variant || col == c.unit || col == c.dispatch) {
             setup->setEditable(false);
             setup->setForeColor(readOnlyFore);
             setup->setBackColor(readOnlyBack);
@@ -189,6 +218,13 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
             setup->setFormat(moneyFormat);
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(NumberType);
+        } else if (col == c.drawn) {
+            setup->setEditable(false);
+            setup->setForeColor(readOnlyFore);
+            setup->setBackColor(readOnlyBack);
+            setup->setFormat(quantityFormat);
+            setup->setAlignment(GridColumnSetup::AlignRight);
+            setup->setDataType(NumberType);
         } else if (col == c.percent) {
             setup->setAlignment(GridColumnSetup::AlignCenter);
         } else if (col == c.maintain) {
@@ -199,7 +235,7 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
             setup->setErrorMessage(QStringLiteral("性质输入有误，请重新输入！"));
         }
     }
-    for (int col : {c.maintainDate, c.plan, c.lineId})
+    for (int col : {c.maintainDate, c.plan, c.lineId, c.sourceLine, c.store})
         if (col >= 0)
             grid->setColHidden(col, true);
     if (kind == Items)
@@ -209,18 +245,23 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
 
 // The columns of the statement that reads the lines, in its order.
 enum LineColumn { LineKey, LineKind, Product, Quantity, Price, Amount, Percent, Payable, Nature, Remark, Maintain,
-                  MaintainDay, Plan, Code, Name, Variant, Unit };
+                  MaintainDay, Plan, Code, Name, Variant, Unit, SourceLine, Store, Drawn };
 
-bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qint64 documentId, bool withKeys,
-          QString* error)
+bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], const Family& source,
+          qint64 documentId, bool withKeys, QString* error, LineOrder order)
 {
-    // The table is one of the two line tables named in the code; the document is bound.
-    const Recordset rs = db.Command(QStringLiteral("select %1.单据明细ID,%1.类型,%1.产品ID,%1.数量,%1.单价,%1.金额,%1.折扣率,"
-                                                   "%1.实际金额,%1.性质,%1.备注,%1.是否保养,%1.保养日期,%1.保养ID,"
-                                                   "pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位"
-                                                   " from %1 inner join pdmcpml on %1.产品ID=pdmcpml.产品ID"
-                                                   " where %1.单据ID=:id order by %1.类型,pdmcpml.物品编码,%1.单据明细ID")
-                                        .arg(table))
+    // The tables and columns are the families' own, named in the code; the document is bound.
+    // A family without maintenance or settlement columns reads them as nothing.
+    const bool maintenance = columnsOf(source, Items).plan >= 0;
+    const bool settled = columnsOf(source, Items).sourceLine >= 0;
+    const QString sql =
+        QStringLiteral("select %1.单据明细ID,%1.类型,%1.产品ID,%1.数量,%1.单价,%1.金额,%1.折扣率,%1.实际金额,%1.性质,%1.备注,")
+        + (maintenance ? QStringLiteral("%1.是否保养,%1.保养日期,%1.保养ID,") : QStringLiteral("0,NULL,0,"))
+        + QStringLiteral("pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,")
+        + (settled ? QStringLiteral("%1.汽修明细ID,%1.是否仓库,%1.出库数量") : QStringLiteral("0,0,0"))
+        + QStringLiteral(" from %1 inner join pdmcpml on %1.产品ID=pdmcpml.产品ID where %1.单据ID=:id order by %1.类型,")
+        + (order == LineOrder::ByCode ? QStringLiteral("pdmcpml.物品编码,%1.单据明细ID") : QStringLiteral("%1.单据明细ID"));
+    const Recordset rs = db.Command(sql.arg(QString::fromUtf8(source.lineTable)))
                              .bind(QStringLiteral("id"), documentId)
                              .Recordset();
     if (!rs.isValid() || !db.Errors().isEmpty()) {
@@ -247,7 +288,7 @@ bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qi
         if (kind < 0 || kind >= KindCount)
             continue;
         jqGrid* grid = grids[kind];
-        const Columns& c = columnsOf(kind);
+        const Columns& c = columnsOf(family, kind);
         const int row = next[kind]++;
         auto text = [&](LineColumn column) { return ValueConverter::ToText(rs.value(i, column)); };
         auto number = [&](LineColumn column) { return numberText(rs.value(i, column)); };
@@ -271,15 +312,18 @@ bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qi
             put(grid, row, c.plan, idText(rs.value(i, Plan)));
         }
         put(grid, row, c.lineId, withKeys ? idText(rs.value(i, LineKey)) : QString());
+        put(grid, row, c.sourceLine, idText(rs.value(i, SourceLine)));
+        put(grid, row, c.store, ValueConverter::ToLong(rs.value(i, Store)) != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        put(grid, row, c.drawn, number(Drawn));
     }
     for (int kind = 0; kind < KindCount; ++kind)
         grids[kind]->setRedraw(true);
     return true;
 }
 
-int newLineCount(const jqGrid* grid, int kind)
+int newLineCount(const Family& family, const jqGrid* grid, int kind)
 {
-    const int keyColumn = columnsOf(kind).lineId;
+    const int keyColumn = columnsOf(family, kind).lineId;
     int count = 0;
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
         if (isLine(grid, row) && ValueConverter::ToId(cell(grid, row, keyColumn)) <= 0)
@@ -291,7 +335,7 @@ int newLineCount(const jqGrid* grid, int kind)
 bool save(Database& db, const Family& family, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey,
           QString* error)
 {
-    const Columns& c = columnsOf(kind);
+    const Columns& c = columnsOf(family, kind);
     const SavedLines lines = savedLinesOf(family, kind);
     RowWriter writer(db, lines.table, lines.keyColumn);
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
@@ -324,18 +368,18 @@ bool isLine(const jqGrid* grid, int row)
     return !grid->CellValue(row, 1).toString().trimmed().isEmpty();
 }
 
-Money payableTotal(const jqGrid* grid, int kind)
+Money payableTotal(const Family& family, const jqGrid* grid, int kind)
 {
-    const int col = columnsOf(kind).payable;
+    const int col = columnsOf(family, kind).payable;
     Money total;
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row)
         total += amountAt(grid, row, col);
     return total;
 }
 
-QxLineMath::Line lineAt(const jqGrid* grid, int kind, int row)
+QxLineMath::Line lineAt(const Family& family, const jqGrid* grid, int kind, int row)
 {
-    const Columns& c = columnsOf(kind);
+    const Columns& c = columnsOf(family, kind);
     QxLineMath::Line line;
     line.quantity = Quantity::leadingNumber(cell(grid, row, c.quantity));
     line.price = amountAt(grid, row, c.price);
@@ -346,10 +390,10 @@ QxLineMath::Line lineAt(const jqGrid* grid, int kind, int row)
     return line;
 }
 
-void setLine(jqGrid* grid, int kind, int row, const QxLineMath::Line& line)
+void setLine(const Family& family, jqGrid* grid, int kind, int row, const QxLineMath::Line& line)
 {
     using E = QxLineMath::Edited;
-    const Columns& c = columnsOf(kind);
+    const Columns& c = columnsOf(family, kind);
     if (line.wrote(E::Quantity))
         put(grid, row, c.quantity, line.quantity.text());
     if (line.wrote(E::Price))
@@ -363,10 +407,10 @@ void setLine(jqGrid* grid, int kind, int row, const QxLineMath::Line& line)
     put(grid, row, c.nature, line.nature);
 }
 
-bool editedOf(int kind, int col, QxLineMath::Edited* edited)
+bool editedOf(const Family& family, int kind, int col, QxLineMath::Edited* edited)
 {
     using E = QxLineMath::Edited;
-    const Columns& c = columnsOf(kind);
+    const Columns& c = columnsOf(family, kind);
     const QList<std::pair<int, E>> map{{c.quantity, E::Quantity}, {c.price, E::Price},     {c.amount, E::Amount},
                                        {c.percent, E::Percent},   {c.payable, E::Payable}, {c.nature, E::Nature}};
     for (const auto& [column, meaning] : map) {
@@ -378,17 +422,17 @@ bool editedOf(int kind, int col, QxLineMath::Edited* edited)
     return false;
 }
 
-void clearProduct(jqGrid* grid, int kind, int row)
+void clearProduct(const Family& family, jqGrid* grid, int kind, int row)
 {
-    const Columns& c = columnsOf(kind);
+    const Columns& c = columnsOf(family, kind);
     grid->SetCell(row, c.code, QString(), QStringLiteral("0"));
     for (int col : {c.name, c.variant, c.unit, c.quantity, c.price, c.amount, c.payable})
         put(grid, row, col, QString());
 }
 
-void fillProduct(jqGrid* grid, int kind, int row, const QObject* product)
+void fillProduct(const Family& family, jqGrid* grid, int kind, int row, const QObject* product)
 {
-    const Columns& c = columnsOf(kind);
+    const Columns& c = columnsOf(family, kind);
     auto text = [product](const char* name) { return product->property(name).toString(); };
     grid->SetCell(row, c.code, text("s物品编码"), product->property("l产品ID"));
     put(grid, row, c.name, text("s物品名称"));

@@ -19,22 +19,6 @@ namespace QxLines {
 enum Kind { Items = 0, Parts = 1, Fees = 2 };
 constexpr int KindCount = 3;
 
-// What one family of repair documents (repair orders, quotations) does differently with the same
-// grids: where its lines and headers are kept (the earlier prices come from its own audited
-// documents), the key series of its lines, the grids' titles and tabs, and whether a warranty or
-// claim nature (三包, 索赔) makes a line free.
-struct Family
-{
-    const char* headerTable;
-    const char* lineTable;
-    const char* lineKeySeries;  // RecordHelper's table name for the lines' keys
-    const char* formatStrings[KindCount];
-    const char* tabCaptions[KindCount];
-    bool warrantyRule;
-};
-extern const Family RepairOrder;
-extern const Family Quotation;
-
 // The column of each line value in the grid of a kind; -1 where the kind has none.
 struct Columns
 {
@@ -54,7 +38,32 @@ struct Columns
     int maintainDate;  // 保养日期
     int plan;          // 保养ID
     int lineId;
+    int dispatch;      // 派工: the employees dispatched to the repair-order line (shown only)
+    int drawn;         // 出库数量: the quantity drawn from the warehouse
+    int store;         // 是否仓库: the part came through the warehouse
+    int sourceLine;    // 汽修明细ID: the repair-order line the line was settled from
 };
+
+// What one family of repair documents (repair orders, quotations, settlements) does differently
+// with the same grids: where its lines and headers are kept (the earlier prices come from its own
+// audited documents), the key series of its lines, the grids' columns, titles and tabs, and
+// whether a warranty or claim nature (三包, 索赔) makes a line free.
+struct Family
+{
+    const char* headerTable;
+    const char* lineTable;
+    const char* lineKeySeries;  // RecordHelper's table name for the lines' keys
+    const char* formatStrings[KindCount];
+    const char* tabCaptions[KindCount];
+    bool warrantyRule;
+    const Columns* columns;     // one per kind
+};
+extern const Family RepairOrder;
+extern const Family Quotation;
+extern const Family Settlement;
+
+const Columns& columnsOf(const Family& family, int kind);
+// The repair order's (and the quotation's) columns.
 const Columns& columnsOf(int kind);
 
 // The kind's titles and starting widths ("行号|项目编码              |…").
@@ -72,13 +81,15 @@ int productKind(int kind);
 // the settings, hidden columns.
 void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* system);
 
-// Fills the grids, one per kind, with the lines of a document from `table` (qxdjmx, or the
-// quotation's qxbjmx), in the order of their product codes; withKeys false leaves the line keys
-// empty, so that every line is saved as a new one.
-bool load(Database& db, jqGrid* const grids[KindCount], const QString& table, qint64 documentId, bool withKeys,
-          QString* error);
+// Fills the grids of `family`, one per kind, with the lines of a document of `source` (the same
+// family, or a quotation's lines for a repair order), in the order `order` names (code: by
+// product code, else by line key); withKeys false leaves the line keys empty, so that every line
+// is saved as a new one.
+enum class LineOrder { ByCode, ByKey };
+bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], const Family& source,
+          qint64 documentId, bool withKeys, QString* error, LineOrder order = LineOrder::ByCode);
 // The lines of the grid that have no key yet.
-int newLineCount(const jqGrid* grid, int kind);
+int newLineCount(const Family& family, const jqGrid* grid, int kind);
 // Inserts the new lines and updates the stored ones of the grid, inside the caller's transaction;
 // the new lines take the keys from *nextKey on, which moves past them. The grid is not changed.
 bool save(Database& db, const Family& family, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey,
@@ -88,19 +99,19 @@ SavedLines savedLinesOf(const Family& family, int kind);
 
 bool isLine(const jqGrid* grid, int row);
 // The sum of the payable column over the lines: the amounts the cells hold, added exactly.
-Money payableTotal(const jqGrid* grid, int kind);
+Money payableTotal(const Family& family, const jqGrid* grid, int kind);
 
 // The line's values from its cells: the money cells' amounts, the quantity and percentage by
 // the numbers their texts start with (a blank cell is 0).
-QxLineMath::Line lineAt(const jqGrid* grid, int kind, int row);
+QxLineMath::Line lineAt(const Family& family, const jqGrid* grid, int kind, int row);
 // Writes the values the line says were worked out (money cells keep their Money), and the nature.
-void setLine(jqGrid* grid, int kind, int row, const QxLineMath::Line& line);
+void setLine(const Family& family, jqGrid* grid, int kind, int row, const QxLineMath::Line& line);
 // What an edited column means for the amounts; false for a column that changes none.
-bool editedOf(int kind, int col, QxLineMath::Edited* edited);
+bool editedOf(const Family& family, int kind, int col, QxLineMath::Edited* edited);
 // A code cell emptied: the product and its amounts leave the row.
-void clearProduct(jqGrid* grid, int kind, int row);
+void clearProduct(const Family& family, jqGrid* grid, int kind, int row);
 // The product record (read by name) into a row: code with its id, name, variant (规格), unit.
-void fillProduct(jqGrid* grid, int kind, int row, const QObject* product);
+void fillProduct(const Family& family, jqGrid* grid, int kind, int row, const QObject* product);
 // The first row from `from` on whose code cell is empty; a row is added at the end when there is none.
 int emptyRow(jqGrid* grid, int from);
 

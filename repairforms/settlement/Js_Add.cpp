@@ -1,0 +1,681 @@
+#include "Js_Add.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "Database.h"
+#include "RecordHelper.h"
+#include "DialogService.h"
+#include "FormMessage.h"
+#include "JsCollection.h"
+#include "JsPrint.h"
+#include "JsSource.h"
+#include "LogLevel.h"
+#include "ParameterCollection.h"
+#include "PickedItems.h"
+#include "QxHeader.h"
+#include "QxLineGrids.h"
+#include "QxLines.h"
+#include "Recordset.h"
+#include "RepairFormsClasses.h"
+#include "RowWriter.h"
+#include "SqlCommand.h"
+#include "TextBoxSetup.h"
+#include "ToolMenu.h"
+#include "UiHelper.h"
+#include "ValueConverter.h"
+#include "frmSelQxJs.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+#include "jqVSTabCtl.h"
+
+REPAIRFORMS_CLASS(Js_Add);
+
+namespace {
+
+enum class BoxKind { Plain, Date, Amount, Hidden };
+
+struct BoxInfo
+{
+    int index;
+    const char* caption;
+    const char* column;       // qxjs or the joined master rows
+    const char* valueColumn;  // the id behind the text
+    BoxKind kind;
+    const char* saved;        // the qxjs column the save writes; empty: none (or written apart)
+    SavedColumn::Kind savedKind;
+};
+
+constexpr auto Trimmed = SavedColumn::TrimmedText;
+constexpr auto NotSaved = SavedColumn::None;
+
+// The grid totals, the total and the collected amounts are written from the lines and the
+// collection, never from the text their boxes show.
+const BoxInfo Boxes[] = {
+    {JsBox::Number, "结算单号:", "结算单号", "", BoxKind::Plain, "结算单号", Trimmed},
+    {JsBox::Date, "结算日期:", "结算日期", "", BoxKind::Date, "结算日期", SavedColumn::Date},
+    {JsBox::Order, "维修单号:", "维修单号", "汽修ID", BoxKind::Plain, "维修单号", Trimmed},
+    {JsBox::Plate, "车牌号码:", "车牌号", "车牌ID", BoxKind::Plain, "车牌ID", SavedColumn::Value},
+    {JsBox::Owner, "车主姓名:", "公司名称", "客户ID", BoxKind::Plain, "客户ID", SavedColumn::Value},
+    {JsBox::Member, "会员编号:", "会员编号", "会员ID", BoxKind::Plain, "会员ID", SavedColumn::Value},
+    {JsBox::RepairDate, "送修日期:", "送修日期", "", BoxKind::Date, "送修日期", SavedColumn::Date},
+    {JsBox::Engine, "发动机号:", "发动机号", "", BoxKind::Plain, "", NotSaved},
+    {JsBox::Frame, "车 架 号:", "车架号", "", BoxKind::Plain, "", NotSaved},
+    {JsBox::Name, "  车  名:", "车名", "", BoxKind::Plain, "", NotSaved},
+    {JsBox::Model, "  车  型:", "车型", "", BoxKind::Plain, "", NotSaved},
+    {JsBox::Mileage, "行驶里程:", "公里数", "", BoxKind::Plain, "公里数", Trimmed},
+    {JsBox::RepairType, "维修类型:", "维修类型", "", BoxKind::Plain, "维修类型", Trimmed},
+    {JsBox::Sender, "送 修 人:", "送修人", "", BoxKind::Plain, "送修人", Trimmed},
+    {JsBox::Phone, "手机号码:", "联系电话", "", BoxKind::Plain, "联系电话", Trimmed},
+    {JsBox::Nature, "单据性质:", "性质", "", BoxKind::Hidden, "性质", Trimmed},
+    {JsBox::Remark, "备    注:", "备注", "", BoxKind::Plain, "备注", Trimmed},
+    {JsBox::ItemFee, "项目费用:", "项目费用", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::PartFee, "配件费用:", "配件费用", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::OtherFee, "其它费用:", "其它费用", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::ManageFee, "管理费用:", "管理费用", "", BoxKind::Amount, "管理费用", SavedColumn::Money},
+    {JsBox::Total, "合计费用:", "费用合计", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::Discounted, "折后金额:", "折后金额", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::Voucher, "代 金 券:", "代金券", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::Received, "实收金额:", "收款合计", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::Allowed, "优惠金额:", "扣款合计", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::Owing, "欠收金额:", "", "", BoxKind::Amount, "", NotSaved},
+    {JsBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, "制单日期", SavedColumn::Date},
+    {JsBox::Maker, "制单人", "制单人", "", BoxKind::Plain, "制单人", Trimmed},
+    {JsBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, "", NotSaved},
+    {JsBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, "", NotSaved},
+    {JsBox::PlateBefore, "", "车牌号", "车牌ID", BoxKind::Hidden, "", NotSaved},
+};
+
+// The repair order's header boxes a settlement takes: (box, text column, id column).
+struct OrderBox
+{
+    int index;
+    const char* column;
+    const char* valueColumn;
+};
+const OrderBox OrderBoxes[] = {
+    {JsBox::Order, "维修单号", "单据ID"}, {JsBox::Plate, "车牌号", "车牌ID"},   {JsBox::Owner, "公司名称", "客户ID"},
+    {JsBox::Member, "会员编号", "会员ID"}, {JsBox::Engine, "发动机号", nullptr}, {JsBox::Frame, "车架号", nullptr},
+    {JsBox::Name, "车名", nullptr},        {JsBox::Model, "车型", nullptr},     {JsBox::Mileage, "公里数", nullptr},
+    {JsBox::RepairType, "维修类型", nullptr}, {JsBox::Sender, "送修人", nullptr}, {JsBox::Phone, "联系电话", nullptr},
+    {JsBox::Nature, "性质", nullptr},      {JsBox::Remark, "备注", nullptr},
+};
+
+const QString Title = QStringLiteral("Js_Add");
+
+QString vehicleJoins(const QString& table)
+{
+    return QStringLiteral(" from ((%1 left join pdmcar on %1.车牌ID=pdmcar.ID) left join pdmwldw on %1.客户ID=pdmwldw.往来ID)"
+                          " left join pdmhy on %1.会员ID=pdmhy.会员ID")
+        .arg(table);
+}
+
+QString vehicleColumns()
+{
+    return QStringLiteral("pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,pdmcar.车型,pdmhy.会员编号");
+}
+
+} // namespace
+
+DocumentModel Js_Add::model()
+{
+    DocumentModel m;
+    m.headerTable = QStringLiteral("qxjs");
+    m.keyColumn = QStringLiteral("单据ID");
+    m.select = QStringLiteral("select qxjs.*,") + vehicleColumns() + QStringLiteral(",qxjs.折后费用+qxjs.代金券 as 折后金额")
+               + vehicleJoins(QStringLiteral("qxjs"));
+    m.countTable = m.headerTable;  // the joins add columns by unique keys
+    m.formTitle = Title;
+    m.layoutName = QStringLiteral("Js_Add");
+    m.lineTable = QStringLiteral("qxjsmx");
+    m.lineKeyColumn = QStringLiteral("单据明细ID");
+    m.numberColumn = QStringLiteral("结算单号");
+    m.dateColumn = QStringLiteral("结算日期");
+    // An audited settlement is neither saved over nor deleted; one audited or collected (any
+    // sign) or with receipts written is not deleted.
+    m.stateRules = {
+        {DocumentStateRule::MarkIs, QStringLiteral("02"), 0, QStringLiteral("维修结算单已审核，不能进行修改"), {}, {}, {}},
+        {DocumentStateRule::SignHas, {}, 0x7fffffff, {}, QStringLiteral("车辆维修单已结算，不能进行删除"), {}, {}},
+    };
+    m.useRules = {
+        {QStringLiteral("select max(smark) from qxjssk where 单据ID=:id"), QStringLiteral("已经收款记账，不能进行删除")},
+    };
+    m.numberBox = JsBox::Number;
+    m.dateBox = JsBox::Date;
+    m.makeDateBox = JsBox::MakeDate;
+    m.makerBox = JsBox::Maker;
+    m.firstInputBox = JsBox::Member;
+    m.auditDateBox = JsBox::AuditDate;
+    m.lockedBoxes = {JsBox::Maker,   JsBox::MakeDate, JsBox::Auditor,    JsBox::AuditDate, JsBox::Engine,
+                     JsBox::Frame,   JsBox::Name,     JsBox::Model,      JsBox::Total,     JsBox::ItemFee,
+                     JsBox::PartFee, JsBox::OtherFee, JsBox::Discounted, JsBox::Voucher,   JsBox::Received,
+                     JsBox::Allowed, JsBox::Owing,    JsBox::Order};
+    m.emptyNumberText = QStringLiteral("结算单号不能为空,请在输入后重试!");
+    m.duplicateNumberText = QStringLiteral("结算单号重复,请检查后重试!");
+    m.printWriter = &sfSetToPrintFileJs;
+    m.sisters = {{QStringLiteral("intoprogid"), 0}};
+    m.tellsOpenerOnClose = true;
+    return m;
+}
+
+Js_Add::Js_Add(QWidget* parent) : DocumentForm(model(), parent)
+{
+    setObjectName(QStringLiteral("Js_Add"));
+    m_header = new QxHeader(this, {JsBox::Member, JsBox::Name, false, true}, this);
+    buildControls();
+    declareFields();
+    m_header->connectBoxes();
+    connect(at(JsBox::ManageFee), &jqTxt_S::TextChanged, this, [this](int) { SumHJ(); });
+    for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed})
+        connect(at(index), &jqTxt_S::TextChanged, this, [this](int) { showOwing(); });
+    connect(m_pick, &QPushButton::clicked, this, &Js_Add::pickRepairOrder);
+}
+
+Js_Add::~Js_Add()
+{
+    delete m_header;
+    delete m_lines;
+}
+
+jqGrid* Js_Add::lineGrid(int kind) const
+{
+    return m_lines->grid(kind);
+}
+
+jqVSTabCtl* Js_Add::tabs() const
+{
+    return m_lines->tabs();
+}
+
+void Js_Add::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* audited = new QLabel(QStringLiteral("已审核"), this);
+    audited->setObjectName(QStringLiteral("Lab_Succeed"));
+    audited->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
+    audited->hide();
+    top->addWidget(audited);
+    addTitleRow(top, QStringLiteral("维修结算单"));
+    outer->addLayout(top);
+    setStateMarks(audited, nullptr);
+
+    for (int i = 0; i < JsBox::Count; ++i)
+        m_boxList.append(nullptr);
+    for (const BoxInfo& info : Boxes) {
+        auto* box = new jqTxt_S(this);
+        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
+        box->setCaption(QString::fromUtf8(info.caption));
+        box->Setup()->setCaptionWidth(1000);
+        m_boxList[info.index] = box;
+        if (info.kind == BoxKind::Hidden)
+            box->hide();
+    }
+    auto* header = new QGridLayout;
+    const int rows[][4] = {{JsBox::Number, JsBox::Date, JsBox::Order, JsBox::RepairDate},
+                           {JsBox::Plate, JsBox::Owner, JsBox::Member, JsBox::Name},
+                           {JsBox::Engine, JsBox::Frame, JsBox::Model, JsBox::Mileage},
+                           {JsBox::RepairType, JsBox::Sender, JsBox::Phone, -1}};
+    int position = 0;
+    for (const auto& row : rows) {
+        for (int col = 0; col < 4; ++col) {
+            if (row[col] >= 0)
+                header->addWidget(m_boxList[row[col]], position, col);
+        }
+        ++position;
+    }
+    auto* extras = new QHBoxLayout;
+    m_followUp = new QCheckBox(QStringLiteral("客户回访"), this);
+    m_followUp->setObjectName(QStringLiteral("chkHF"));
+    m_pick = new QPushButton(QStringLiteral("选择维修单"), this);
+    m_pick->setObjectName(QStringLiteral("btn"));
+    extras->addWidget(m_followUp);
+    extras->addWidget(m_pick);
+    header->addLayout(extras, position - 1, 3);
+    outer->addLayout(header);
+
+    m_lines = new QxLineGrids(this, QxLines::Settlement, this);
+    outer->addWidget(m_lines->tabs());
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        outer->addWidget(m_lines->grid(kind), 1);
+
+    auto* amounts = new QGridLayout;
+    const int amountRows[][5] = {{JsBox::ItemFee, JsBox::PartFee, JsBox::OtherFee, JsBox::ManageFee, JsBox::Total},
+                                 {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed, JsBox::Owing}};
+    for (int r = 0; r < 2; ++r)
+        for (int col = 0; col < 5; ++col)
+            amounts->addWidget(m_boxList[amountRows[r][col]], r, col);
+    outer->addLayout(amounts);
+    outer->addWidget(m_boxList[JsBox::Remark]);
+    auto* people = new QHBoxLayout;
+    m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
+    m_reference->setObjectName(QStringLiteral("Chk"));
+    people->addWidget(m_reference);
+    for (int index : {JsBox::MakeDate, JsBox::Maker, JsBox::AuditDate, JsBox::Auditor})
+        people->addWidget(m_boxList[index], index == JsBox::MakeDate ? 3 : 2);
+    outer->addLayout(people);
+    for (int index : {JsBox::Nature, JsBox::PlateBefore})
+        outer->addWidget(m_boxList[index]);
+}
+
+void Js_Add::declareFields()
+{
+    for (const BoxInfo& info : Boxes) {
+        jqTxt_S* box = m_boxList[info.index];
+        if (*info.column)
+            addField(Field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional,
+                           Field::SystemLookup, QString()}
+                         .savedAs(QString::fromUtf8(info.saved), info.savedKind));
+        if (info.kind == BoxKind::Date) {
+            TextBoxSetup* setup = box->Setup();
+            setup->setHelpFlag(true);
+            setup->setHelpMenuFlag(true);
+            setup->setJudgeType(TextBoxSetup::JudgeByType);
+            setup->setHelpType(TextBoxSetup::DateHelp);
+            setup->setDataType(7);
+        }
+    }
+    addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        addLineGrid(m_lines->grid(kind));
+}
+
+// --- start, show, clear -------------------------------------------------------------------------
+
+bool Js_Add::initDocument()
+{
+    m_lines->setUp(system());
+    m_pick->setVisible(!m_intoMode);
+    return true;
+}
+
+void Js_Add::takeParameters(ParameterCollection* parameters)
+{
+    if (parameters->Exists(QStringLiteral("lInto")))
+        m_intoMode = ValueConverter::ToLong(parameters->value(QStringLiteral("lInto"))) == 1;
+    if (parameters->Exists(QStringLiteral("QXID")))
+        m_orderToLoad = ValueConverter::ToId(parameters->value(QStringLiteral("QXID")));
+}
+
+bool Js_Add::showDocument(const Recordset& rs)
+{
+    m_header->setMemberTyped(false);
+    // The collected amounts are shown only once there are any.
+    for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed}) {
+        const BoxInfo* info = std::find_if(std::begin(Boxes), std::end(Boxes), [index](const BoxInfo& b) { return b.index == index; });
+        showAmount(index, Money::fromVariant(rs.Fields(QString::fromUtf8(info->column))), true);
+    }
+    showAmount(JsBox::ManageFee, Money::fromVariant(rs.Fields(QStringLiteral("管理费用"))), false);
+    QString error;
+    Database& db = *database();
+    bool shown = m_lines->load(db, currentId(), &error);
+    if (!shown)
+        emit ErrMessage(error, LogLevelError, Title);
+    for (int row = lineGrid(QxLines::Items)->FirstDataRow(); shown && row < lineGrid(QxLines::Items)->Rows(); ++row)
+        shown = LoadPG(row);
+    db.ReleaseConnection();
+    SumHJ();
+    return shown;
+}
+
+void Js_Add::clearDocument()
+{
+    m_lines->clear();
+    m_header->setMemberTyped(false);
+}
+
+void Js_Add::documentStarted()
+{
+    // Created by the list's 结算 to settle one repair order, before it is shown.
+    if (m_orderToLoad > 0 && !isVisible())
+        LoadDataQx(m_orderToLoad);
+}
+
+void Js_Add::documentEditable(bool on)
+{
+    m_reference->setEnabled(!on);
+    m_pick->setEnabled(on);
+    // Not a box of the record: greyed with the others while the settlement is only shown.
+    at(JsBox::Owing)->setLocked(true);
+    at(JsBox::Owing)->setEnabled(on);
+    // A copy's collected amounts are typed: no payment window collects it.
+    if (m_intoMode) {
+        for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed})
+            at(index)->setLocked(!on);
+    }
+}
+
+// --- tools --------------------------------------------------------------------------------------
+
+ToolMenu* Js_Add::Tools()
+{
+    auto* menu = new ToolMenu;
+    if (!m_intoMode) {
+        menu->AddItem(QStringLiteral("收款记账..."), QStringLiteral("sk"));
+        menu->AddItem(QStringLiteral("取消收款记账..."), QStringLiteral("unsk"));
+    }
+    if (intoProgram() != 0 && currentId() != 0) {
+        Database& db = *database();
+        const QString name = ValueConverter::ToText(db.Command(QStringLiteral("select progname from xt_objects where progid=:prog"))
+                                                        .bind(QStringLiteral("prog"), intoProgram())
+                                                        .Scalar());
+        db.ReleaseConnection();
+        menu->AddItem(name + QStringLiteral("..."), QStringLiteral("into"));
+    }
+    return menu;
+}
+
+bool Js_Add::Action(const QString& psKey)
+{
+    if (psKey == QLatin1String("into")) {
+        sfIntoNewDj(ValueConverter::ToId(at(JsBox::Order)->Value()), currentId());
+        return false;
+    }
+    const bool collect = psKey == QLatin1String("sk");
+    if (!collect && psKey != QLatin1String("unsk"))
+        return false;
+    // Read again also when the window was closed without collecting.
+    JsCollection::run(system(), currentId(), collect);
+    LoadSK();
+    return false;
+}
+
+bool Js_Add::LoadSK()
+{
+    Database& db = *database();
+    const Recordset rs = db.Command(QStringLiteral("select 收款合计,扣款合计,折后费用,代金券 from qxjs where 单据ID=:id"))
+                             .bind(QStringLiteral("id"), currentId())
+                             .Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("LoadSK::") + db.Errors().Description(), DialogService::OKOnly);
+        db.ReleaseConnection();
+        return false;
+    }
+    if (!rs.Eof()) {
+        const Money voucher = Money::fromVariant(rs.Fields(QStringLiteral("代金券")));
+        showAmount(JsBox::Received, Money::fromVariant(rs.Fields(QStringLiteral("收款合计"))), true);
+        showAmount(JsBox::Allowed, Money::fromVariant(rs.Fields(QStringLiteral("扣款合计"))), true);
+        showAmount(JsBox::Discounted, Money::fromVariant(rs.Fields(QStringLiteral("折后费用"))) + voucher, true);
+        showAmount(JsBox::Voucher, voucher, true);
+    }
+    db.ReleaseConnection();
+    SumHJ();
+    emit SendMessage(progId(), FormMessageDocument, QString::number(currentId()), DocumentActionChangedByTool);
+    return true;
+}
+
+// --- the repair order ---------------------------------------------------------------------------
+
+void Js_Add::pickRepairOrder()
+{
+    if (!system() || state() == State::Viewing)
+        return;
+    ResetPickedItems();
+    {
+        frmSelQxJs picker(window());
+        picker.ux_SubProgram(system(), progId(), frmSelQxJs::ForSettlement);
+    }
+    if (const clsQxJs* order = PickedItems().QxJs(1))
+        LoadDataQx(order->i单据ID);
+}
+
+bool Js_Add::LoadDataQx(qint64 orderId)
+{
+    Database& db = *database();
+    // Everything is read before anything is shown: a read that fails leaves the form as it was,
+    // and a saved settlement keeps its lines.
+    QList<JsSource::Line> lines;
+    QString error;
+    const bool read = loadOrderHeader(orderId) && JsSource::read(db, progId(), orderId, &lines, &error);
+    if (!error.isEmpty())
+        emit ErrMessage(error, LogLevelError, Title);
+    if (!read) {
+        db.ReleaseConnection();
+        return false;
+    }
+    jqGrid* grids[QxLines::KindCount];
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        grids[kind] = lineGrid(kind);
+        const int keyColumn = QxLines::columnsOf(QxLines::Settlement, kind).lineId;
+        for (int row = grids[kind]->FirstDataRow(); row < grids[kind]->Rows(); ++row) {
+            const qint64 id = ValueConverter::ToId(grids[kind]->CellValue(row, keyColumn));
+            if (id > 0)
+                lineRemoved(id);
+        }
+    }
+    JsSource::fill(grids, lines);
+    bool loaded = true;
+    for (int row = grids[QxLines::Items]->FirstDataRow(); loaded && row < grids[QxLines::Items]->Rows(); ++row)
+        loaded = LoadPG(row);
+    db.ReleaseConnection();
+    SumHJ();
+    return loaded;
+}
+
+bool Js_Add::loadOrderHeader(qint64 orderId)
+{
+    Database& db = *database();
+    const Recordset rs = db.Command(QStringLiteral("select qxdj.*,") + vehicleColumns() + vehicleJoins(QStringLiteral("qxdj"))
+                                    + QStringLiteral(" where qxdj.单据ID=:id"))
+                             .bind(QStringLiteral("id"), orderId)
+                             .Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        emit ErrMessage(QStringLiteral("LoadDataQx::") + db.Errors().Description(), LogLevelError, Title);
+        return false;
+    }
+    if (rs.Eof())
+        return false;
+    for (const OrderBox& info : OrderBoxes) {
+        if (info.valueColumn)
+            at(info.index)->setValue(ValueConverter::ToId(rs.Fields(QString::fromUtf8(info.valueColumn))));
+        at(info.index)->setText(ValueConverter::ToText(rs.Fields(QString::fromUtf8(info.column))));
+    }
+    at(JsBox::PlateBefore)->setValue(at(JsBox::Plate)->Value());
+    at(JsBox::PlateBefore)->setText(at(JsBox::Plate)->Text());
+    const QDateTime day = ValueConverter::toDateTime(rs.Fields(QStringLiteral("送修日期")));
+    at(JsBox::RepairDate)->setText(day.isValid() ? day.date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    showAmount(JsBox::Total, Money::fromVariant(rs.Fields(QStringLiteral("费用合计"))), false);
+    m_followUp->setChecked(ValueConverter::ToLong(rs.Fields(QStringLiteral("是否回访"))) != 0);
+    m_header->setMemberTyped(false);
+    return true;
+}
+
+bool Js_Add::LoadPG(int row)
+{
+    jqGrid* grid = lineGrid(QxLines::Items);
+    const QxLines::Columns& c = QxLines::columnsOf(QxLines::Settlement, QxLines::Items);
+    QString names;
+    QString error;
+    if (!JsSource::dispatched(*database(), ValueConverter::ToId(grid->CellValue(row, c.sourceLine)), &names, &error)) {
+        DialogService::MsgBox(QStringLiteral("LoadPG::") + error, DialogService::OKOnly);
+        return false;
+    }
+    grid->SetCell(row, c.dispatch, names);
+    return true;
+}
+
+// --- amounts ------------------------------------------------------------------------------------
+
+Money Js_Add::amountOf(int index) const
+{
+    return Money::leadingNumber(at(index)->Text().trimmed());
+}
+
+void Js_Add::showAmount(int index, Money amount, bool emptyWhenZero)
+{
+    at(index)->setText(emptyWhenZero && amount.isZero() ? QString() : amount.text());
+}
+
+void Js_Add::showLinesTotal(const Money&)
+{
+    SumHJ();
+}
+
+bool Js_Add::SumHJ()
+{
+    const int fees[QxLines::KindCount] = {JsBox::ItemFee, JsBox::PartFee, JsBox::OtherFee};
+    Money total;
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        const Money sum = QxLines::payableTotal(QxLines::Settlement, lineGrid(kind), kind);
+        showAmount(fees[kind], sum, false);
+        total += sum;
+    }
+    showAmount(JsBox::Total, total + amountOf(JsBox::ManageFee), false);
+    showOwing();
+    return true;
+}
+
+void Js_Add::showOwing()
+{
+    const Money owing = amountOf(JsBox::Discounted) - amountOf(JsBox::Voucher) - amountOf(JsBox::Received)
+                        - amountOf(JsBox::Allowed);
+    showAmount(JsBox::Owing, owing.rounded(2), false);
+}
+
+// --- saving and deleting ------------------------------------------------------------------------
+
+bool Js_Add::canSave()
+{
+    if (m_header->memberTyped())
+        m_header->loadHYMess();
+    if (at(JsBox::Order)->Text().trimmed().isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("请选择要结算的车辆维修单!"), DialogService::Information, operationTitle());
+        UiHelper::FocusNext(at(JsBox::Plate));
+        return false;
+    }
+    return true;
+}
+
+bool Js_Add::writeHeader(qint64 id, bool isNew, const QString&)
+{
+    return writeDeclaredRecord(id, isNew);
+}
+
+void Js_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+{
+    const char* columns[QxLines::KindCount] = {"项目费用", "配件费用", "其它费用"};
+    Money total = amountOf(JsBox::ManageFee);
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        const Money sum = QxLines::payableTotal(QxLines::Settlement, lineGrid(kind), kind);
+        values.set(QString::fromUtf8(columns[kind]), sum);
+        total += sum;
+    }
+    values.set(QStringLiteral("费用合计"), total);
+    values.set(QStringLiteral("汽修ID"), ValueConverter::ToId(at(JsBox::Order)->Value()));
+    if (m_intoMode) {
+        const Money voucher = amountOf(JsBox::Voucher);
+        values.set(QStringLiteral("收款合计"), amountOf(JsBox::Received))
+            .set(QStringLiteral("扣款合计"), amountOf(JsBox::Allowed))
+            .set(QStringLiteral("代金券"), voucher)
+            .set(QStringLiteral("折后费用"), amountOf(JsBox::Discounted) - voucher);
+    }
+    if (!isNew)
+        return;
+    values.set(QStringLiteral("progid"), progId())
+        .set(QStringLiteral("sign"), 0)
+        .set(QStringLiteral("status"), QStringLiteral("填单"))
+        .set(QStringLiteral("smark"), QStringLiteral("01"));
+}
+
+bool Js_Add::sfIntoNewDj(qint64 orderId, qint64 settlementId)
+{
+    const int program = intoProgram();
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("lInto"), 1);
+    Database& db = *database();
+    const qint64 made = ValueConverter::ToId(db.Command(QStringLiteral("select 单据ID from qxjs where progid=:prog and 汽修ID=:order"))
+                                                 .bind(QStringLiteral("prog"), program)
+                                                 .bind(QStringLiteral("order"), orderId)
+                                                 .Scalar());
+    QString error = db.Errors().Description();
+    if (error.isEmpty() && made > 0) {
+        db.ReleaseConnection();
+        emit Detaile(program, int(made), &parameters);
+        return true;
+    }
+    qint64 copyId = 0;
+    if (error.isEmpty())
+        error = records().NewID(QStringLiteral("qxjs"), QStringLiteral("单据ID"), copyId);
+    if (error.isEmpty()) {
+        db.BeginTrans();
+        if (copyInto(settlementId, copyId, program, &error))
+            db.CommitTrans();
+        else
+            db.RollbackTrans();
+    }
+    db.ReleaseConnection();
+    if (!error.isEmpty()) {
+        emit ErrMessage(error, LogLevelError, QStringLiteral("错误:"));
+        return false;
+    }
+    emit fileedit(program, int(copyId), &parameters);
+    return true;
+}
+
+bool Js_Add::copyInto(qint64 settlementId, qint64 copyId, int program, QString* error)
+{
+    Database& db = *database();
+    db.Command(QStringLiteral("insert into qxjs(单据ID,progid,sign,status,smark,结算单号,结算日期,汽修ID,维修单号,车牌ID,客户ID,会员ID,"
+                              "送修日期,公里数,维修类型,送修人,联系电话,性质,备注,制单人,制单日期,项目费用,配件费用,其它费用,管理费用,"
+                              "是否回访,费用合计) select :copy,:prog,0,'填单','01',结算单号,结算日期,汽修ID,维修单号,车牌ID,客户ID,"
+                              "会员ID,送修日期,公里数,维修类型,送修人,联系电话,性质,备注,:maker,:made,项目费用,配件费用,其它费用,"
+                              "管理费用,是否回访,费用合计 from qxjs where 单据ID=:id"))
+        .bind(QStringLiteral("copy"), copyId)
+        .bind(QStringLiteral("prog"), program)
+        .bind(QStringLiteral("maker"), userName())
+        .bind(QStringLiteral("made"), QDateTime(workDate(), QTime()))
+        .bind(QStringLiteral("id"), settlementId)
+        .Execute();
+    Recordset lines = db.Command(QStringLiteral("select 单据明细ID from qxjsmx where 单据ID=:id order by 单据明细ID"))
+                          .bind(QStringLiteral("id"), settlementId)
+                          .Recordset();
+    if (!db.Errors().isEmpty() || !lines.isValid()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    // The copy's lines take their keys from the counter, which then knows them.
+    qint64 next = 0;
+    if (lines.RecordCount() > 0) {
+        *error = records().NewIDs(QStringLiteral("qxjsMx"), QStringLiteral("单据明细ID"), lines.RecordCount(), next);
+        if (!error->isEmpty())
+            return false;
+    }
+    for (; !lines.Eof(); lines.MoveNext()) {
+        db.Command(QStringLiteral("insert into qxjsmx(单据明细ID,单据ID,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,汽修明细ID,类型)"
+                                  " select :line,:copy,产品ID,数量,单价,折扣率,金额,实际金额,性质,备注,汽修明细ID,类型 from qxjsmx"
+                                  " where 单据明细ID=:source"))
+            .bind(QStringLiteral("line"), next++)
+            .bind(QStringLiteral("copy"), copyId)
+            .bind(QStringLiteral("source"), ValueConverter::ToId(lines.Fields(0)))
+            .Execute();
+        if (!db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Js_Add::writeDocumentLines(qint64 id, QString* error)
+{
+    return m_lines->save(*database(), records(), id, error);
+}
+
+bool Js_Add::deleteRecord(qint64 id, QStringList* done, QString* error)
+{
+    if (!DocumentForm::deleteRecord(id, done, error))
+        return false;
+    Database& db = *database();
+    if (db.Command(QStringLiteral("delete from qxjssk where 单据ID=:id")).bind(QStringLiteral("id"), id).Execute() < 0) {
+        *error = QStringLiteral("删除数据时出错：") + db.Errors().Description();
+        return false;
+    }
+    return true;
+}
