@@ -130,9 +130,9 @@ TEST_P(SP_AddTest, LoadDataDDTakesTheNamedSettlementLinesAsNewClaimLines)
     EXPECT_EQ(cell(first, SPCol::Kind), QString()) << "no kind beyond the three";
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogTexts().toStdString();
 
-    open(0);
+    show();
     ASSERT_TRUE(form->FileNew());
-    EXPECT_EQ(grid()->Rows(), grid()->FirstDataRow()) << "a claim opened without lines starts empty";
+    EXPECT_EQ(grid()->Rows(), grid()->FirstDataRow()) << "a later new claim in the same form starts empty";
 }
 
 // Quantity and price make the amount, an amount typed makes the price (not for no quantity).
