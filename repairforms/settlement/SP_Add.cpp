@@ -471,20 +471,21 @@ bool SP_Add::writeDocumentLines(qint64 id, QString* error)
 
 bool SP_Add::Check(CheckParameters* objCheckParameters)
 {
-    return DocumentForm::Check(objCheckParameters) && stampPeriod();
+    return DocumentForm::Check(objCheckParameters)
+           && checkPeriod(system(), *database(), currentId(), box(SPBox::Date)->Text(), m_workPeriod);
 }
 
-bool SP_Add::stampPeriod()
+bool SP_Add::checkPeriod(SystemObject* system, Database& db, qint64 claimId, const QVariant& date, int workPeriod)
 {
-    const int period = dfGetDayKJ(box(SPBox::Date)->Text(), closingDayOf(system()));
+    const int period = dfGetDayKJ(date, closingDayOf(system));
     const int closed =
-        int(ValueConverter::ToLong(system()->Setting(QStringLiteral("Jzperiod"), QStringLiteral("system")).Value()));
+        int(ValueConverter::ToLong(system->Setting(QStringLiteral("Jzperiod"), QStringLiteral("system")).Value()));
     const QString title = operationTitle();
     const int info = DialogService::Information;
-    if (period > m_workPeriod) {
+    if (period > workPeriod) {
         DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],大于当前会计期间[%2],不能进行审核，请检查！")
                                   .arg(period)
-                                  .arg(m_workPeriod),
+                                  .arg(workPeriod),
                               info, title);
         return false;
     }
@@ -494,21 +495,20 @@ bool SP_Add::stampPeriod()
             title);
         return false;
     }
-    if (period < m_workPeriod
+    if (period < workPeriod
         && DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],而当前会计期间为[%2],确认审核？？")
                                      .arg(period)
-                                     .arg(m_workPeriod),
+                                     .arg(workPeriod),
                                  DialogService::YesNo + info, title)
                != DialogService::Yes)
         return false;
     // Outside any transaction, before the audit run: a run that fails leaves the new period, which
     // the next audit test writes again.
-    Database& db = *database();
     bool stamped = true;
     for (const char* table : {"qxsp", "qxspmx"}) {
         db.Command(QStringLiteral("update %1 set 会计期间=:period where 单据ID=:id").arg(QLatin1String(table)))
             .bind(QStringLiteral("period"), period)
-            .bind(QStringLiteral("id"), currentId())
+            .bind(QStringLiteral("id"), claimId)
             .Execute();
         if (!db.Errors().isEmpty()) {
             DialogService::MsgBox(db.Errors().Description());

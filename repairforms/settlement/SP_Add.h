@@ -70,6 +70,13 @@ public:
 
     bool Check(CheckParameters* objCheckParameters) override;
 
+    // The audit test of a claim dated `date`: its period (the date under the closing day) must not
+    // lie after the current period `workPeriod` nor in a closed one, and an earlier open period is asked for;
+    // the period is then written on the claim and its lines, outside any transaction, so that a
+    // failed audit run leaves it. Every audit of a claim, from the form or from the list, runs it
+    // first. False when refused or not written (told in a box).
+    static bool checkPeriod(SystemObject* system, Database& db, qint64 claimId, const QVariant& date, int workPeriod);
+
 protected:
     bool initDocument() override;
     void takeParameters(ParameterCollection* parameters) override;
@@ -86,8 +93,6 @@ private:
     void declareFields();
     void InitGridColumns();
     void cellEdited(int row, int col);
-    // The claim's date in an open period, asked and stamped on the claim; false when refused.
-    bool stampPeriod();
     Money linesTotal() const;
 
     jqGrid* m_grid = nullptr;
