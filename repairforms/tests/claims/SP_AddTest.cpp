@@ -221,7 +221,10 @@ TEST_P(SP_AddTest, AnAuditedClaimIsNeitherSavedNorDeleted)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxsp WHERE 单据ID=%1").arg(id)), 1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxspmx WHERE 单据ID=%1").arg(id)), 2);
 
-    other->Command(QStringLiteral("UPDATE qxsp SET smark='01', status='填单' WHERE 单据ID=%1").arg(id)).Execute();
+    // Dated a week on: the number still goes back under the day it was taken.
+    other->Command(QStringLiteral("UPDATE qxsp SET smark='01', status='填单', 单据日期='2025-03-17 00:00:00' WHERE 单据ID=%1")
+                       .arg(id))
+        .Execute();
     other->ReleaseConnection();
     ASSERT_EQ(counter(), 1);
     host.clear();
