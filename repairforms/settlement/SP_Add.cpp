@@ -1,0 +1,521 @@
+#include "SP_Add.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "CardFormSave.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "DocumentPeriod.h"
+#include "GridColumnSetup.h"
+#include "LogLevel.h"
+#include "Money.h"
+#include "Quantity.h"
+#include "QxLines.h"
+#include "Recordset.h"
+#include "RepairFormsClasses.h"
+#include "RowWriter.h"
+#include "SpPrint.h"
+#include "SqlCommand.h"
+#include "TextBoxSetup.h"
+#include "UiHelper.h"
+#include "ValueConverter.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+REPAIRFORMS_CLASS(SP_Add);
+
+namespace {
+
+enum class BoxKind { Plain, Supplier, Nature, Date };
+
+struct BoxInfo
+{
+    int index;
+    const char* caption;
+    const char* column;       // qxsp or the supplier's row
+    const char* valueColumn;  // the id behind the text
+    BoxKind kind;
+    const char* saved;        // the qxsp column the save writes; empty: none
+    SavedColumn::Kind savedKind;
+};
+
+constexpr auto Trimmed = SavedColumn::TrimmedText;
+constexpr auto NotSaved = SavedColumn::None;
+
+const BoxInfo Boxes[] = {
+    {SPBox::Number, "单据编号:", "单据编号", "", BoxKind::Plain, "单据编号", Trimmed},
+    {SPBox::Date, "单据日期:", "单据日期", "", BoxKind::Date, "单据日期", SavedColumn::Date},
+    {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", BoxKind::Supplier, "供应商ID", SavedColumn::Value},
+    {SPBox::Nature, "单据性质:", "性质", "", BoxKind::Nature, "性质", Trimmed},
+    {SPBox::Remark, "备注", "备注", "", BoxKind::Plain, "备注", Trimmed},
+    {SPBox::Total, "总金额:", "总金额", "", BoxKind::Plain, "", NotSaved},
+    {SPBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, "制单日期", SavedColumn::Date},
+    {SPBox::Maker, "制单人", "制单人", "", BoxKind::Plain, "制单人", Trimmed},
+    {SPBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, "", NotSaved},
+    {SPBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, "", NotSaved},
+};
+
+const char* const Format = "行号|维修单号     |车牌号          |性质     |类型      |编码           |名称        |规格       "
+                           "|单位   |数量     |单价     |金额     |备注     |单据明细ID|前置单据ID";
+const char* const KindNames[] = {"项目", "配件", "其它"};
+constexpr int NumberType = 5;
+
+// The columns both line statements give, in their order.
+enum LineField { FOrder, FPlate, FNature, FKind, FCode, FName, FVariant, FUnit, FQuantity, FPrice, FAmount, FRemark,
+                 FLineId, FSource, FProduct };
+
+const char* const LineColumns = " SELECT qxjs.维修单号,pdmcar.车牌号,qxjsmx.性质,qxjsmx.类型,pdmcpml.物品编码,pdmcpml.物品名称,"
+                                "pdmcpml.规格,pdmcpml.库存单位,";
+
+QString kindName(qint64 kind)
+{
+    return kind >= 0 && kind < 3 ? QString::fromUtf8(KindNames[kind]) : QString();
+}
+
+// The whole numbers of a list of ids as handed between programs ("15,16"); other parts are no ids.
+QList<qint64> idsOf(const QString& list)
+{
+    QList<qint64> ids;
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (ok && id > 0)
+            ids.append(id);
+    }
+    return ids;
+}
+
+QString cellText(const jqGrid* grid, int row, int col)
+{
+    return grid->CellValue(row, col).toString();
+}
+
+} // namespace
+
+DocumentModel SP_Add::model()
+{
+    DocumentModel m;
+    m.headerTable = QStringLiteral("qxsp");
+    m.keyColumn = QStringLiteral("单据ID");
+    m.select = QStringLiteral("select qxsp.*,pdmwldw.公司名称 from qxsp left join pdmwldw on qxsp.供应商ID=pdmwldw.往来ID");
+    m.countTable = m.headerTable;  // the join adds columns by a unique key
+    m.formTitle = QStringLiteral("SP_Add");
+    m.layoutName = QStringLiteral("SP_Add");
+    m.lineTable = QStringLiteral("qxspmx");
+    m.lineKeyColumn = QStringLiteral("单据明细ID");
+    m.numberColumn = QStringLiteral("单据编号");
+    m.dateColumn = QStringLiteral("单据日期");
+    // An audited claim has posted its vouchers and marked the settlement lines it claims: it is
+    // neither saved over nor deleted, which would leave them without their claim.
+    m.stateRules = {
+        {DocumentStateRule::MarkIs, QStringLiteral("02"), 0, QStringLiteral("索赔单处于审核状态，不能进行修改"),
+         QStringLiteral("索赔单处于审核状态，不能进行删除"), {}, {}},
+    };
+    m.numberBox = SPBox::Number;
+    m.dateBox = SPBox::Date;
+    m.makeDateBox = SPBox::MakeDate;
+    m.makerBox = SPBox::Maker;
+    m.firstInputBox = SPBox::Supplier;
+    m.auditDateBox = SPBox::AuditDate;
+    m.lockedBoxes = {SPBox::Maker, SPBox::MakeDate, SPBox::Auditor, SPBox::AuditDate, SPBox::Total};
+    m.emptyNumberText = QStringLiteral("单据编号不能为空,请在输入后重试!");
+    m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
+    m.printWriter = &sfSetToPrintFileSp;
+    return m;
+}
+
+SP_Add::SP_Add(QWidget* parent) : DocumentForm(model(), parent)
+{
+    setObjectName(QStringLiteral("SP_Add"));
+    buildControls();
+    declareFields();
+}
+
+SP_Add::~SP_Add() = default;
+
+void SP_Add::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* audited = new QLabel(QStringLiteral("已审核"), this);
+    audited->setObjectName(QStringLiteral("Lab_Succeed"));
+    audited->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
+    audited->hide();
+    top->addWidget(audited);
+    addTitleRow(top, QStringLiteral("索 赔 单"));
+    outer->addLayout(top);
+    setStateMarks(audited, nullptr);
+
+    QList<jqTxt_S*> boxes(SPBox::Count, nullptr);
+    for (const BoxInfo& info : Boxes) {
+        auto* box = new jqTxt_S(this);
+        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
+        box->setCaption(QString::fromUtf8(info.caption));
+        box->Setup()->setCaptionWidth(1100);
+        boxes[info.index] = box;
+    }
+    auto* header = new QGridLayout;
+    const int rows[][3] = {{SPBox::Number, SPBox::Date, SPBox::Supplier}, {SPBox::Nature, SPBox::Remark, SPBox::Total}};
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col)
+            header->addWidget(boxes[rows[row][col]], row, col);
+    }
+    outer->addLayout(header);
+
+    m_grid = new jqGrid(this);
+    m_grid->setObjectName(QStringLiteral("jqGrid"));
+    outer->addWidget(m_grid, 1);
+
+    auto* people = new QHBoxLayout;
+    for (int index : {SPBox::MakeDate, SPBox::Maker, SPBox::AuditDate, SPBox::Auditor})
+        people->addWidget(boxes[index]);
+    outer->addLayout(people);
+}
+
+void SP_Add::declareFields()
+{
+    for (const BoxInfo& info : Boxes) {
+        jqTxt_S* target = findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(info.index));
+        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn)};
+        field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
+        TextBoxSetup* setup = target->Setup();
+        if (info.kind == BoxKind::Supplier) {
+            field = field.pickedBy({.name = QStringLiteral("pdmwldw"),
+                                    .parameters = {{QStringLiteral("属性"), 1}},
+                                    .typed = PickerField::IdOrZero});
+        } else if (info.kind == BoxKind::Nature) {
+            field = field.pickedBy({.name = QStringLiteral("pdmdjxz"),
+                                    .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
+                                    .typed = PickerField::NameOrTyped});
+        } else if (info.kind == BoxKind::Date) {
+            setup->setHelpFlag(true);
+            setup->setHelpMenuFlag(true);
+            setup->setJudgeType(TextBoxSetup::JudgeByType);
+            setup->setHelpType(TextBoxSetup::DateHelp);
+            setup->setDataType(7);
+        }
+        addField(field);
+    }
+    addLineGrid(LineGrid{m_grid, SPCol::LineId});
+    connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });
+    connect(m_grid, &jqGrid::RowDeleted, this, [this](int, int) { SumHJ(); });
+}
+
+void SP_Add::InitGridColumns()
+{
+    const SystemObject* run = system();
+    m_grid->setRedraw(false);
+    m_grid->setFormatString(QString::fromUtf8(Format));
+    m_grid->setCols(SPCol::Count);
+    const qint64 readOnlyFore = QxLines::colorSetting(run, "readonlyforecolor");
+    const qint64 readOnlyBack = QxLines::colorSetting(run, "readonlybackcolor");
+    for (int col = 0; col < SPCol::Count; ++col) {
+        GridColumnSetup* setup = m_grid->ColumnSetupOf(col);
+        setup->Reset();
+        if (col == SPCol::Row) {
+            setup->setEditable(false);
+            setup->setAlignment(GridColumnSetup::AlignCenter);
+        } else if (col <= SPCol::Unit) {
+            setup->setEditable(false);
+            setup->setForeColor(readOnlyFore);
+            setup->setBackColor(readOnlyBack);
+        } else if (col >= SPCol::Quantity && col <= SPCol::Amount) {
+            setup->setAlignment(GridColumnSetup::AlignRight);
+            setup->setDataType(NumberType);
+            setup->setFormat(QxLines::numberFormat(run, col == SPCol::Quantity ? "xsnumber" : "xswbje"));
+            setup->setShowTotal(col == SPCol::Quantity);
+        }
+    }
+    m_grid->setColHidden(SPCol::LineId, true);
+    m_grid->setColHidden(SPCol::Source, true);
+    m_grid->setRedraw(true);
+}
+
+// --- start, show, clear -------------------------------------------------------------------------
+
+bool SP_Add::initDocument()
+{
+    m_workPeriod = int(ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()));
+    InitGridColumns();
+    return true;
+}
+
+void SP_Add::takeParameters(ParameterCollection* parameters)
+{
+    if (parameters->Exists(QStringLiteral("sMxID")))
+        m_lineIds = ValueConverter::ToText(parameters->value(QStringLiteral("sMxID")));
+}
+
+namespace {
+
+// One line of either statement into a grid row.
+void putLine(jqGrid* grid, int row, const Recordset& rs, int record)
+{
+    auto text = [&](LineField field) { return ValueConverter::ToText(rs.value(record, field)); };
+    const qint64 kind = ValueConverter::ToLong(rs.value(record, FKind));
+    grid->SetCell(row, SPCol::Order, text(FOrder));
+    grid->SetCell(row, SPCol::Plate, text(FPlate));
+    grid->SetCell(row, SPCol::Nature, text(FNature));
+    grid->SetCell(row, SPCol::Kind, kindName(kind), kind);
+    grid->SetCell(row, SPCol::Code, text(FCode), ValueConverter::ToId(rs.value(record, FProduct)));
+    grid->SetCell(row, SPCol::Name, text(FName));
+    grid->SetCell(row, SPCol::Variant, text(FVariant));
+    grid->SetCell(row, SPCol::Unit, text(FUnit));
+    grid->SetCell(row, SPCol::Quantity, Quantity::fromVariant(rs.value(record, FQuantity)).text());
+    grid->SetAmount(row, SPCol::Price, Money::fromVariant(rs.value(record, FPrice)));
+    grid->SetAmount(row, SPCol::Amount, Money::fromVariant(rs.value(record, FAmount)));
+    grid->SetCell(row, SPCol::Remark, text(FRemark));
+    grid->SetCell(row, SPCol::LineId, QString::number(ValueConverter::ToId(rs.value(record, FLineId))));
+    grid->SetCell(row, SPCol::Source, QString::number(ValueConverter::ToId(rs.value(record, FSource))));
+}
+
+void fillGrid(jqGrid* grid, const Recordset& rs)
+{
+    grid->setRedraw(false);
+    grid->Clear();
+    const int count = rs.RecordCount();
+    grid->setRows(grid->FirstDataRow() + count);
+    for (int i = 0; i < count; ++i)
+        putLine(grid, grid->FirstDataRow() + i, rs, i);
+    grid->setRedraw(true);
+}
+
+} // namespace
+
+bool SP_Add::showDocument(const Recordset&)
+{
+    Database& db = *database();
+    const Recordset rs =
+        db.Command(QString::fromUtf8(LineColumns)
+                   + QStringLiteral("qxspmx.数量,qxspmx.单价,qxspmx.金额,qxspmx.备注,qxspmx.单据明细ID,qxspmx.前置单据ID,qxspmx.产品ID"
+                                    " FROM (((qxspmx inner join qxjsmx on qxspmx.前置单据ID=qxjsmx.单据明细ID)"
+                                    " inner join qxjs on qxjs.单据ID=qxjsmx.单据ID)"
+                                    " inner join pdmcar on qxjs.车牌ID=pdmcar.ID)"
+                                    " inner join pdmcpml on qxjsmx.产品ID=pdmcpml.产品ID"
+                                    " WHERE qxspmx.单据ID=:id ORDER BY qxjs.维修单号,qxspmx.单据明细ID"))
+            .bind(QStringLiteral("id"), currentId())
+            .Recordset();
+    const bool read = rs.isValid() && db.Errors().isEmpty();
+    if (read)
+        fillGrid(m_grid, rs);
+    else
+        emit ErrMessage(db.Errors().Description(), LogLevelError, document().formTitle);
+    db.ReleaseConnection();
+    SumHJ();
+    return read;
+}
+
+void SP_Add::clearDocument()
+{
+    m_grid->Clear();
+    SumHJ();
+}
+
+void SP_Add::documentStarted()
+{
+    // Opened from the claim list with the settlement lines to claim; a later new claim in the same
+    // form starts empty.
+    if (!m_lineIds.isEmpty() && !isVisible())
+        LoadDataDD(m_lineIds);
+}
+
+bool SP_Add::LoadDataDD(const QString& lineIds)
+{
+    const QList<qint64> ids = idsOf(lineIds);
+    QStringList names;
+    for (int i = 0; i < ids.size(); ++i)
+        names << QStringLiteral(":line%1").arg(i);
+    if (ids.isEmpty()) {
+        m_grid->Clear();
+        SumHJ();
+        return true;
+    }
+    Database& db = *database();
+    SqlCommand read = db.Command(
+        QString::fromUtf8(LineColumns)
+        + QStringLiteral("qxjsmx.数量,qxjsmx.单价,qxjsmx.金额,qxjsmx.备注,0 As 单据明细ID,qxjsmx.单据明细ID As 前置单据ID,qxjsmx.产品ID"
+                         " FROM ((qxjs inner join qxjsmx on qxjs.单据ID=qxjsmx.单据ID)"
+                         " inner join pdmcar on qxjs.车牌ID=pdmcar.ID)"
+                         " inner join pdmcpml on qxjsmx.产品ID=pdmcpml.产品ID"
+                         " WHERE qxjsmx.单据明细ID in (%1) ORDER BY qxjs.维修单号,qxjsmx.单据明细ID")
+              .arg(names.join(QLatin1Char(','))));
+    for (int i = 0; i < ids.size(); ++i)
+        read.bind(names.at(i), ids.at(i));
+    const Recordset rs = read.Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        emit ErrMessage(db.Errors().Description(), LogLevelError, QStringLiteral("错误:"));
+        db.ReleaseConnection();
+        return false;
+    }
+    fillGrid(m_grid, rs);
+    db.ReleaseConnection();
+    SumHJ();
+    return true;
+}
+
+Money SP_Add::linesTotal() const
+{
+    Money total;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
+        total += m_grid->Amount(row, SPCol::Amount);
+    return total;
+}
+
+bool SP_Add::SumHJ()
+{
+    if (jqTxt_S* total = box(SPBox::Total))
+        total->setText(linesTotal().text());
+    return true;
+}
+
+// --- editing ------------------------------------------------------------------------------------
+
+void SP_Add::cellEdited(int row, int col)
+{
+    const Quantity quantity = Quantity::leadingNumber(cellText(m_grid, row, SPCol::Quantity));
+    if (col == SPCol::Quantity || col == SPCol::Price) {
+        if (col == SPCol::Quantity)
+            m_grid->SetCell(row, col, quantity.text());
+        else
+            m_grid->SetAmount(row, col, Money::leadingNumber(cellText(m_grid, row, col)));
+        const std::optional<Money> amount = m_grid->Amount(row, SPCol::Price).times(quantity);
+        if (amount)
+            m_grid->SetAmount(row, SPCol::Amount, *amount);
+    } else if (col == SPCol::Amount) {
+        const Money amount = Money::leadingNumber(cellText(m_grid, row, col));
+        m_grid->SetAmount(row, col, amount);
+        if (quantity != Quantity()) {
+            const std::optional<Money> price = amount.per(quantity, 2);
+            if (price)
+                m_grid->SetAmount(row, SPCol::Price, *price);
+        }
+    }
+    SumHJ();
+    markDirty();
+}
+
+// --- saving -------------------------------------------------------------------------------------
+
+bool SP_Add::canSave()
+{
+    jqTxt_S* supplier = box(SPBox::Supplier);
+    if (supplier->Text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("请选择要索赔的供应商!"), supplier, operationTitle());
+        return false;
+    }
+    return true;
+}
+
+bool SP_Add::writeHeader(qint64 id, bool isNew, const QString&)
+{
+    return writeDeclaredRecord(id, isNew);
+}
+
+void SP_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+{
+    // The total is the lines' sum, never the text its box shows.
+    values.set(QStringLiteral("总金额"), linesTotal()).set(QStringLiteral("会计期间"), m_workPeriod);
+    if (!isNew)
+        return;
+    values.set(QStringLiteral("progid"), progId())
+        .set(QStringLiteral("sign"), 0)
+        .set(QStringLiteral("status"), QStringLiteral("填单"))
+        .set(QStringLiteral("smark"), QStringLiteral("01"));
+}
+
+bool SP_Add::writeDocumentLines(qint64 id, QString* error)
+{
+    const SavedLines lines{QStringLiteral("qxspmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), SPCol::Code,
+                           {{SPCol::Code, {QStringLiteral("产品ID"), SavedColumn::Value}},
+                            {SPCol::Quantity, {QStringLiteral("数量"), SavedColumn::Money}},
+                            {SPCol::Price, {QStringLiteral("单价"), SavedColumn::Money}},
+                            {SPCol::Amount, {QStringLiteral("金额"), SavedColumn::Money}},
+                            {SPCol::Source, {QStringLiteral("前置单据ID"), SavedColumn::WholeNumber}},
+                            {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
+                            {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
+                            {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
+    int newLines = 0;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (CardFormSave::isLine(lines, m_grid, row) && CardFormSave::lineIdOf(m_grid, SPCol::LineId, row) <= 0)
+            ++newLines;
+    }
+    qint64 nextKey = 0;
+    if (newLines > 0) {
+        *error = records().NewIDs(QStringLiteral("qxspMx"), lines.keyColumn, newLines, nextKey);
+        if (!error->isEmpty())
+            return false;
+    }
+    RowWriter writer(*database(), lines.table, lines.keyColumn);
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (!CardFormSave::isLine(lines, m_grid, row))
+            continue;
+        const qint64 key = CardFormSave::lineIdOf(m_grid, SPCol::LineId, row);
+        RowValues values;
+        CardFormSave::putLine(values, lines, m_grid, row, key <= 0);
+        values.set(QStringLiteral("会计期间"), m_workPeriod);
+        const bool written = key <= 0 ? writer.insert(nextKey++, values.set(lines.parentColumn, id))
+                                       : writer.update(key, values, lines.parentColumn, id);
+        if (!written) {
+            *error = writer.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- the audit test -----------------------------------------------------------------------------
+
+bool SP_Add::Check(CheckParameters* objCheckParameters)
+{
+    return DocumentForm::Check(objCheckParameters)
+           && checkPeriod(system(), *database(), currentId(), box(SPBox::Date)->Text(), m_workPeriod);
+}
+
+bool SP_Add::checkPeriod(SystemObject* system, Database& db, qint64 claimId, const QVariant& date, int workPeriod)
+{
+    const int period = dfGetDayKJ(date, closingDayOf(system));
+    const int closed =
+        int(ValueConverter::ToLong(system->Setting(QStringLiteral("Jzperiod"), QStringLiteral("system")).Value()));
+    const QString title = operationTitle();
+    const int info = DialogService::Information;
+    if (period > workPeriod) {
+        DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],大于当前会计期间[%2],不能进行审核，请检查！")
+                                  .arg(period)
+                                  .arg(workPeriod),
+                              info, title);
+        return false;
+    }
+    if (period <= closed) {
+        DialogService::MsgBox(
+            QStringLiteral("当前操作日期所在的会计期间为[%1]该会计期间已经进行结帐，不能进行审核，请检查！").arg(period), info,
+            title);
+        return false;
+    }
+    if (period < workPeriod
+        && DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],而当前会计期间为[%2],确认审核？？")
+                                     .arg(period)
+                                     .arg(workPeriod),
+                                 DialogService::YesNo + info, title)
+               != DialogService::Yes)
+        return false;
+    // Outside any transaction, before the audit run: a run that fails leaves the new period, which
+    // the next audit test writes again.
+    bool stamped = true;
+    for (const char* table : {"qxsp", "qxspmx"}) {
+        db.Command(QStringLiteral("update %1 set 会计期间=:period where 单据ID=:id").arg(QLatin1String(table)))
+            .bind(QStringLiteral("period"), period)
+            .bind(QStringLiteral("id"), claimId)
+            .Execute();
+        if (!db.Errors().isEmpty()) {
+            DialogService::MsgBox(db.Errors().Description());
+            stamped = false;
+            break;
+        }
+    }
+    db.ReleaseConnection();
+    return stamped;
+}

@@ -1,0 +1,57 @@
+#include "ClaimFormFixture.h"
+
+#include "DocumentPrint.h"
+#include "PrintData.h"
+#include "SpPrint.h"
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+class SpPrintTest : public ClaimFormFixture
+{
+protected:
+    static Rows cells(const PrintTable* table)
+    {
+        Rows rows;
+        for (int r = 0; table && r < table->rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < table->columns(); ++c)
+                row << table->cell(c, r);
+            rows << row;
+        }
+        return rows;
+    }
+};
+
+// A saved claim prints its supplier, number and total, and each line under its kind with the
+// repair order and vehicle of the settlement line it claims.
+TEST_P(SpPrintTest, AClaimPrintsItsSupplierAndItsLinesWithTheirRepairOrders)
+{
+    const qint64 id = saveNewClaim();
+    ASSERT_GT(id, 0);
+    QString file;
+    ASSERT_TRUE(documentPrintFile(&system(), Program, &file));
+    ASSERT_TRUE(sfSetToPrintFileSp(&system(), int(id), file));
+    PrintData data;
+    ASSERT_TRUE(data.LoadFromFile(file)) << data.errorString().toStdString();
+    const PrintPage* page = data.page(1);
+    ASSERT_NE(page, nullptr);
+    const struct {
+        const char* name;
+        const char* value;
+    } fields[] = {{"单据编号", "SP202503100001"}, {"单据日期", "2025-03-10"}, {"供应商", "华南汽配有限公司"},
+                  {"会计期间", "202503"},         {"总金额", "180"},          {"制单人", "admin"},
+                  {"jqGrid_1金额小计", "100"}};
+    for (const auto& field : fields)
+        EXPECT_EQ(page->field(QString::fromUtf8(field.name)), QString::fromUtf8(field.value)) << field.name;
+    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))).value(1),
+              (QStringList{"1", "WX002", "浙A67890", "FD001", "机油滤清器", "W712/75", "个", "2", "50", "100", "索赔", "左前"}));
+    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))).value(1).mid(0, 4),
+              (QStringList{"1", "WX001", "浙A12345", "JX001"}));
+    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))).size(), 1) << "titles only";
+}
+
+GD_INSTANTIATE_DB_TEST(SpPrintTest);
+
+} // namespace
