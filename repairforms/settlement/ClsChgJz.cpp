@@ -78,7 +78,8 @@ bool ClsChgJz::UnJs(SystemObject* system, qint32 progId, qint64 id)
         if (!db->BeginTrans())
             throw std::runtime_error(db->Errors().Description().toStdString());
         RecordHelper helper(db);
-        const RecordHelper::RowLock lock = helper.LockRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"), id, QString(), nullptr);
+        qint64 version = 0;
+        const RecordHelper::RowLock lock = helper.LockRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"), id, QString(), &version);
         if (lock == RecordHelper::RowLock::Failed)
             throw std::runtime_error(helper.lastError().toStdString());
         Recordset row = db->Command(QStringLiteral("select smark,sign from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), id).Recordset();

@@ -222,7 +222,7 @@ void FrmChgJz::writePrintSettings()
 
 bool FrmChgJz::combined() const
 {
-    return m_box[4]->Text() == QLatin1String("联合结帐");
+    return m_box[4]->Text() == QStringLiteral("联合结帐");
 }
 
 bool FrmChgJz::prepaymentShown() const

@@ -91,7 +91,7 @@ bool FrmChgJz::balanceRefused()
     const QString overCard = QStringLiteral("会员卡付款金额大于卡内金额（") + mcCardBalance.text() + QStringLiteral("）！");
     Money a;
     if (!combined()) {
-        if (m_box[4]->Text() == QLatin1String("会员卡付款") && num(1) > Money() && num(1) > mcCardBalance) {
+        if (m_box[4]->Text() == QStringLiteral("会员卡付款") && num(1) > Money() && num(1) > mcCardBalance) {
             DialogService::MsgBox(overCard, DialogService::Information, kTitle);
             m_box[1]->setFocus();
             return true;
@@ -122,7 +122,8 @@ bool FrmChgJz::lockAndRecheck()
 {
     Database* db = moSystem->Database();
     RecordHelper helper(db);
-    switch (helper.LockRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"), mlJsID, QString(), nullptr)) {
+    qint64 version = 0;
+    switch (helper.LockRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"), mlJsID, QString(), &version)) {
     case RecordHelper::RowLock::Missing:
         return failSave(QStringLiteral("当前结算单不存在，请检查！"));
     case RecordHelper::RowLock::Failed:
@@ -257,7 +258,7 @@ void FrmChgJz::AddVoucherLine(Voucher& voucher, const Recordset& row, int& lineC
 {
     VoucherLine& line = lineCount == 0 ? voucher.Lines().Item(voucher.Lines().Count()) : voucher.NewLine();
     line.ccode = account;
-    if (side == QLatin1String("借"))
+    if (side == QStringLiteral("借"))
         line.md = amount;
     else
         line.mc = amount;
