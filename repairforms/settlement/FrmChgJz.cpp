@@ -208,16 +208,21 @@ bool FrmChgJz::Ux_Init(SystemObject* system, qint64 settlementId, clsKjType* cod
 void FrmChgJz::readPrintSettings()
 {
     const QString file = GetLayoutFileName(QStringLiteral("FrmChgJz"), moSystem);
-    m_chk->setChecked(ReadSetting(file, QStringLiteral("Chk"), QStringLiteral("value"), m_chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
-                      == QLatin1String("1"));
-    m_box[8]->setText(ReadSetting(file, QStringLiteral("Txt"), QStringLiteral("value"), m_box[8]->Text()));
+    msPrint = ReadSetting(file, QStringLiteral("Chk"), QStringLiteral("value"), m_chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    msCopies = ReadSetting(file, QStringLiteral("Txt"), QStringLiteral("value"), m_box[8]->Text());
+    m_chk->setChecked(msPrint == QLatin1String("1"));
+    m_box[8]->setText(msCopies);
 }
 
+// Only what the cashier changed is written: the file is shared by every workstation.
 void FrmChgJz::writePrintSettings()
 {
     const QString file = GetLayoutFileName(QStringLiteral("FrmChgJz"), moSystem);
-    WriteSetting(file, QStringLiteral("Chk"), QStringLiteral("value"), m_chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteSetting(file, QStringLiteral("Txt"), QStringLiteral("value"), m_box[8]->Text());
+    const QString print = m_chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (print != msPrint)
+        WriteSetting(file, QStringLiteral("Chk"), QStringLiteral("value"), print);
+    if (m_box[8]->Text() != msCopies)
+        WriteSetting(file, QStringLiteral("Txt"), QStringLiteral("value"), m_box[8]->Text());
 }
 
 bool FrmChgJz::combined() const

@@ -99,6 +99,8 @@ private:
     Money mcCardBalance;
     bool mbPrepayment = false;
     bool mbLoading = false;
+    QString msPrint;   // the print settings as read, written back only when changed
+    QString msCopies;
 
     jqTxt_S* m_box[BoxCount] = {};
     QRadioButton* m_opt[6] = {};
