@@ -135,24 +135,39 @@ TEST_P(CancelCollectionTest, SecondCashierWaitsAndSeesTheFirstCollection)
 {
     if (!isPg())
         GTEST_SKIP() << "the file database's write lock serialises the writers";
-    settlement(1);
-    ScriptedDialogs dialogs;
-    QString waitError;
-    bool waited = false;
-    collect(dialogs, 1, [&](FrmChgJz& f) {
-        // The other cashier collects in full while this window is open.
-        OtherWorkstation other(testDb().settings(),
-                               {QStringLiteral("SELECT 单据ID FROM qxjs WHERE 单据ID = 1 FOR UPDATE"),
-                                QStringLiteral("UPDATE qxjs SET sign = 9, status = '已收款', 收款合计 = 300 WHERE 单据ID = 1")});
-        ASSERT_EQ(other.holding(), QString());
-        confirm(f);
-        waitError = other.finish(&waited);
-    });
-    EXPECT_EQ(waitError, QString());
-    EXPECT_TRUE(waited) << "the window's save did not wait for the other cashier's lock";
-    EXPECT_EQ(messages(dialogs), QStringList{QStringLiteral("当前结算单已收款完成，不用再次收款！")});
-    EXPECT_EQ(rowCount(1), 0);
-    EXPECT_EQ(amount(1, QStringLiteral("收款合计")), Money::parse(u"300").value());
+    const struct
+    {
+        int otherSign;  // what the other cashier's collection left
+        const char* text;
+    } cases[] = {
+        {9, "当前结算单已收款完成，不用再次收款！"},
+        {5, "当前结算单已被其他用户收款，请重新打开收款窗口！"},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherSign);
+        settlement(++id);
+        ScriptedDialogs dialogs;
+        QString waitError;
+        bool waited = false;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            // The other cashier collects while this window is open.
+            OtherWorkstation other(testDb().settings(),
+                                   {QStringLiteral("SELECT 单据ID FROM qxjs WHERE 单据ID = %1 FOR UPDATE").arg(id),
+                                    QStringLiteral("UPDATE qxjs SET sign = %1, 收款合计 = 300 WHERE 单据ID = %2")
+                                        .arg(c.otherSign)
+                                        .arg(id)});
+            ASSERT_EQ(other.holding(), QString());
+            confirm(f);
+            waitError = other.finish(&waited);
+        });
+        EXPECT_EQ(waitError, QString());
+        EXPECT_TRUE(waited) << "the window's save did not wait for the other cashier's lock";
+        EXPECT_EQ(messages(dialogs), QStringList{QString::fromUtf8(c.text)});
+        EXPECT_EQ(rowCount(id), 0) << "the receivable is not posted a second time";
+        EXPECT_EQ(sign(id), c.otherSign);
+        EXPECT_EQ(amount(id, QStringLiteral("收款合计")), Money::parse(u"300").value());
+    }
 }
 
 TEST_P(CancelCollectionTest, CancelWaitsForAnotherCancel)
