@@ -52,9 +52,6 @@ protected:
         addPicker(QStringLiteral("pdmcpml"), TestPickers::products());
         addPicker(QStringLiteral("pdmcar"), TestPickers::vehicles());
         addPicker(QStringLiteral("pdmwldw"), TestPickers::partners());
-        // The receipts of a settlement are written by the payment window; their table may come later.
-        ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qxjssk (收款ID INTEGER NOT NULL PRIMARY KEY, 单据ID INTEGER NOT NULL DEFAULT 0,"
-                                            " smark INTEGER NOT NULL DEFAULT 0, 金额 NUMERIC NOT NULL DEFAULT 0)")));
     }
 
     void TearDown() override

@@ -245,7 +245,7 @@ TEST_P(Js_AddTest, SavesAndDeletesAreRefusedAsTheSettlementsStateSays)
         ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET smark='%1', sign=%2 WHERE 单据ID=%3").arg(QLatin1String(row.mark)).arg(row.sign).arg(id)));
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxjssk")));
         if (row.receipt) {
-            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjssk (收款ID, 单据ID, smark) VALUES (1, %1, %2)").arg(id).arg(row.receipt)));
+            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjssk (单据明细ID, 单据ID, smark) VALUES (1, %1, %2)").arg(id).arg(row.receipt)));
         }
         open(id);
         EXPECT_FALSE(form->FileDelete());
@@ -256,7 +256,7 @@ TEST_P(Js_AddTest, SavesAndDeletesAreRefusedAsTheSettlementsStateSays)
 
     ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET smark='01', sign=0, 结算日期='2025-03-20 00:00:00' WHERE 单据ID=%1").arg(id)));
     ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxjssk")));
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjssk (收款ID, 单据ID, smark) VALUES (2, %1, 0)").arg(id)));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjssk (单据明细ID, 单据ID, smark) VALUES (2, %1, 0)").arg(id)));
     open(id);
     ASSERT_EQ(counter(), 1);
     dialogs.answer(DialogService::Yes);
