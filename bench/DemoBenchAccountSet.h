@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -39,10 +40,20 @@ inline DemoBenchEnvironment* demoBenchEnvironment(const QString& backend)
     return it == demoBenchEnvironments().end() ? nullptr : &it->second;
 }
 
-// A failure ends the run.
-inline void prepareDemoBenchEnvironment(const QString& backend)
+// One account set of a benchmark: the database, a program folder and a SystemObject on which the
+// administrator works today. `beforeStart` may change the set before the SystemObject reads it. A
+// failure ends the run.
+struct BenchAccountSet
 {
-    DemoBenchEnvironment e;
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TempProgramFolder> folder;
+    std::unique_ptr<SystemObject> system;
+};
+
+inline BenchAccountSet makeBenchAccountSet(const QString& backend, bool demo,
+                                           const std::function<void(Database&)>& beforeStart = {})
+{
+    BenchAccountSet e;
     e.database = std::make_unique<TestDatabase>(backend);
     if (!e.database->isReady())
         qFatal("%s: %s", qPrintable(backend), qPrintable(e.database->error()));
@@ -51,10 +62,12 @@ inline void prepareDemoBenchEnvironment(const QString& backend)
     options.companyName = QStringLiteral("测试汽修厂");
     options.adminName = QStringLiteral("admin");
     options.adminPassword = QStringLiteral("Admin-Pa55");
-    options.demo = true;
+    options.demo = demo;
     QString error;
     if (!SchemaBuilder::createAccountSet(db, options, &error))
         qFatal("account set: %s", qPrintable(error));
+    if (beforeStart)
+        beforeStart(db);
     e.folder = std::make_unique<TempProgramFolder>(e.database->settings());
     e.system = std::make_unique<SystemObject>();
     if (!e.system->Init(&db, e.folder->configFile(), e.folder->path()))
@@ -62,6 +75,16 @@ inline void prepareDemoBenchEnvironment(const QString& backend)
     e.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(db, options.adminName)));
     e.system->AppInfo()->setUserName(options.adminName);
     e.system->AppInfo()->setLoginDate(QDate::currentDate());
+    return e;
+}
+
+inline void prepareDemoBenchEnvironment(const QString& backend)
+{
+    BenchAccountSet set = makeBenchAccountSet(backend, true);
+    DemoBenchEnvironment e;
+    e.database = std::move(set.database);
+    e.folder = std::move(set.folder);
+    e.system = std::move(set.system);
     demoBenchEnvironments().emplace(backend, std::move(e));
 }
 

@@ -23,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "DemoBenchAccountSet.h"
 #include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -107,24 +108,12 @@ QStringList keepBuiltAuditors(Database& db)
 
 void prepare(const QString& backend)
 {
+    BenchAccountSet set = makeBenchAccountSet(backend, false);
     Environment e;
-    e.database = std::make_unique<TestDatabase>(backend);
-    if (!e.database->isReady())
-        qFatal("%s: %s", qPrintable(backend), qPrintable(e.database->error()));
+    e.database = std::move(set.database);
+    e.folder = std::move(set.folder);
+    e.system = std::move(set.system);
     Database& db = e.database->db();
-    AccountSetOptions options;
-    options.companyName = QStringLiteral("测试汽修厂");
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("Admin-Pa55");
-    QString error;
-    if (!SchemaBuilder::createAccountSet(db, options, &error))
-        qFatal("account set: %s", qPrintable(error));
-    e.folder = std::make_unique<TempProgramFolder>(e.database->settings());
-    e.system = std::make_unique<SystemObject>();
-    if (!e.system->Init(&db, e.folder->configFile(), e.folder->path()))
-        qFatal("system object did not start");
-    e.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(db, options.adminName)));
-    e.system->AppInfo()->setUserName(options.adminName);
     const QStringList auditors = keepBuiltAuditors(db);
     if (auditors.isEmpty())
         qFatal("no auditor of the repair order is built");

@@ -22,6 +22,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "DemoBenchAccountSet.h"
 #include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -54,27 +55,14 @@ Environment* environment(const QString& backend)
 
 void prepare(const QString& backend)
 {
+    BenchAccountSet set = makeBenchAccountSet(backend, false, [](Database& db) {
+        db.Command(QStringLiteral("UPDATE xt_accinformation SET item_value = '202412' WHERE system_code = 'system' AND item_code = 'period'"))
+            .Execute();
+    });
     Environment e;
-    e.database = std::make_unique<TestDatabase>(backend);
-    if (!e.database->isReady())
-        qFatal("%s: %s", qPrintable(backend), qPrintable(e.database->error()));
-    Database& db = e.database->db();
-    AccountSetOptions options;
-    options.companyName = QStringLiteral("测试汽修厂");
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("Admin-Pa55");
-    QString error;
-    if (!SchemaBuilder::createAccountSet(db, options, &error))
-        qFatal("account set: %s", qPrintable(error));
-    db.Command(QStringLiteral("UPDATE xt_accinformation SET item_value = '202412' WHERE system_code = 'system' AND item_code = 'period'"))
-        .Execute();
-    e.folder = std::make_unique<TempProgramFolder>(e.database->settings());
-    e.system = std::make_unique<SystemObject>();
-    if (!e.system->Init(&db, e.folder->configFile(), e.folder->path()))
-        qFatal("system object did not start");
-    e.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(db, options.adminName)));
-    e.system->AppInfo()->setUserName(options.adminName);
-    e.system->AppInfo()->setLoginDate(QDate::currentDate());
+    e.database = std::move(set.database);
+    e.folder = std::move(set.folder);
+    e.system = std::move(set.system);
     environments().emplace(backend, std::move(e));
 }
 
