@@ -235,15 +235,7 @@ TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledInItsEntryForm)
     EXPECT_TRUE(entry->action(QStringLiteral("check"))->isEnabled()) << "the form does not show the order filled";
 }
 
-QList<QString> backends()
-{
-    QList<QString> parameters;
-    for (const QString& backend : TestDatabase::backends())
-        parameters << backend + QLatin1Char('/') + ListMenu;
-    return parameters;
-}
-
-INSTANTIATE_TEST_SUITE_P(Orders, AuditClickThroughTest, ::testing::ValuesIn(backends()),
+INSTANTIATE_TEST_SUITE_P(Orders, AuditClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(ListMenu)),
                          [](const ::testing::TestParamInfo<QString>& info) {
                              return MenuPrograms::backendOf(info.param).toStdString();
                          });

@@ -63,6 +63,14 @@ MenuProgram MenuPrograms::byCode(const QString& menuCode)
     return {};
 }
 
+QList<QString> MenuPrograms::parameters(const QString& menuCode)
+{
+    QList<QString> list;
+    for (const QString& backend : TestDatabase::backends())
+        list.append(backend + QLatin1Char('/') + menuCode);
+    return list;
+}
+
 QList<QString> MenuPrograms::parameters()
 {
     QList<QString> list;

@@ -26,6 +26,8 @@ public:
 
     // The test parameters: "<backend>/<menu code>" for every backend and program.
     static QList<QString> parameters();
+    // The same for one program.
+    static QList<QString> parameters(const QString& menuCode);
     static QString backendOf(const QString& parameter) { return parameter.section(QLatin1Char('/'), 0, 0); }
     static QString menuCodeOf(const QString& parameter) { return parameter.section(QLatin1Char('/'), 1, 1); }
 };

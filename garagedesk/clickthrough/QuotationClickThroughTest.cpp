@@ -139,15 +139,7 @@ TEST_P(QuotationClickThroughTest, TheListsOwnButtonsAuditAndConvert)
     EXPECT_TRUE(again.windows.isEmpty());
 }
 
-QList<QString> backends()
-{
-    QList<QString> parameters;
-    for (const QString& backend : TestDatabase::backends())
-        parameters << backend + QLatin1Char('/') + ListMenu;
-    return parameters;
-}
-
-INSTANTIATE_TEST_SUITE_P(Quotations, QuotationClickThroughTest, ::testing::ValuesIn(backends()),
+INSTANTIATE_TEST_SUITE_P(Quotations, QuotationClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(ListMenu)),
                          [](const ::testing::TestParamInfo<QString>& info) {
                              return MenuPrograms::backendOf(info.param).toStdString();
                          });

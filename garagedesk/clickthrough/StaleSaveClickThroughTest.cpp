@@ -161,15 +161,7 @@ TEST_P(StaleSaveClickThroughTest, TheOlderWindowsSaveIsRefusedWithTheReasonShown
     EXPECT_TRUE(entry->action(QStringLiteral("save"))->isEnabled()) << "the refused page stays in its edit";
 }
 
-QList<QString> backends()
-{
-    QList<QString> parameters;
-    for (const QString& backend : TestDatabase::backends())
-        parameters << backend + QLatin1Char('/') + EntryMenu;
-    return parameters;
-}
-
-INSTANTIATE_TEST_SUITE_P(Orders, StaleSaveClickThroughTest, ::testing::ValuesIn(backends()),
+INSTANTIATE_TEST_SUITE_P(Orders, StaleSaveClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(EntryMenu)),
                          [](const ::testing::TestParamInfo<QString>& info) {
                              return MenuPrograms::backendOf(info.param).toStdString();
                          });
