@@ -95,9 +95,9 @@ QString AuditorBase::scalarText(SqlCommand query)
     return ValueConverter::ToText(query.Scalar());
 }
 
-double AuditorBase::scalarNumber(SqlCommand query)
+qint64 AuditorBase::scalarId(SqlCommand query)
 {
-    return ValueConverter::leadingNumber(scalarText(std::move(query)));
+    return ValueConverter::ToId(query.Scalar());
 }
 
 bool AuditorBase::refuse(const QString& text)

@@ -24,7 +24,7 @@ class SystemObject;
 // The frame of an FHDj: run the work through frame(), which reports a thrown failure as
 // "FHDJ::<description>" (level 8) and gives False; write with execute(), which reports the
 // database's own description and gives False so that no later statement runs; read single values
-// with scalarText()/scalarNumber(); refuse with refuse(). Every value reaches SQL bound.
+// with scalarText()/scalarId(); refuse with refuse(). Every value reaches SQL bound.
 // The editor's audit run holds all auditors of one audit in one transaction, so a False leaves
 // nothing of the run behind.
 class AuditorBase : public QObject, public ICheckUI
@@ -77,8 +77,8 @@ protected:
     bool execute(SqlCommand statement);
     // One value as text: Null or no row gives an empty text.
     QString scalarText(SqlCommand query);
-    // The leading number of scalarText (0 for an empty text).
-    double scalarNumber(SqlCommand query);
+    // One whole number (an id, a sign, a flag), exactly: Null or no row gives 0.
+    qint64 scalarId(SqlCommand query);
     // An information box titled "操作提示" with the text; gives false.
     bool refuse(const QString& text);
     // Runs an FHDj body: a thrown failure is reported as "FHDJ::" + its description (level 8)

@@ -8,7 +8,7 @@ namespace {
 
 const QString IdName = QStringLiteral(":id");
 // Converted into a repair order from this sign on.
-constexpr double ConvertedSign = 8;
+constexpr qint64 ConvertedSign = 8;
 
 } // namespace
 
@@ -33,7 +33,7 @@ bool clsBJ::FHDj(int pID, int /*plProgID*/, const QString& psName, int pemCheckA
                         .bind(IdName, pID));
         if (!marked)
             return false;
-        if (scalarNumber(command(QStringLiteral("select sign from qxbj where 单据ID=:id")).bind(IdName, pID)) >= ConvertedSign)
+        if (scalarId(command(QStringLiteral("select sign from qxbj where 单据ID=:id")).bind(IdName, pID)) >= ConvertedSign)
             return true;
         return execute(command(QStringLiteral("update qxbj set status=:status where 单据ID=:id"))
                            .bind(QStringLiteral(":status"), audit ? QStringLiteral("已审核") : QStringLiteral("填单"))

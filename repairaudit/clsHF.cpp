@@ -14,7 +14,7 @@ namespace {
 // The column's value as a whole number: Null and text without a leading number give 0.
 qint64 number(const Recordset& row, const QString& column)
 {
-    return qint64(std::llround(ValueConverter::leadingNumber(ValueConverter::ToText(row.Fields(column)))));
+    return ValueConverter::ToId(row.Fields(column));
 }
 
 const QDate FirstDay(1900, 1, 2);
@@ -107,7 +107,7 @@ bool clsHF::cancel(qint64 id)
 
     if (number(visit, QStringLiteral("是否需下次回访")) == 1) {
         const qint64 further = number(visit, QStringLiteral("下次回访ID"));
-        const double done = scalarNumber(
+        const qint64 done = scalarId(
             command(QStringLiteral("select sign from qxhf where 回访ID=:id")).bind(QStringLiteral(":id"), further));
         if (done > 0)
             return refuse(QStringLiteral("下次回访已做，本次回访不能再取消审核!"));

@@ -36,9 +36,9 @@ bool clsJS::audit(int pID, const QString& psName)
 
 bool clsJS::cancel(int pID)
 {
-    if (scalarNumber(command(QStringLiteral("select sign from qxjs where 单据ID=:id")).bind(IdName, pID)) > 1)
+    if (scalarId(command(QStringLiteral("select sign from qxjs where 单据ID=:id")).bind(IdName, pID)) > 1)
         return refuse(QStringLiteral("该结算单已经收款，请先取消收款!"));
-    const double claimed = scalarNumber(
+    const qint64 claimed = scalarId(
         command(QStringLiteral("select 前置单据ID from qxspmx where 前置单据ID in ( select 单据明细ID from qxjsmx where 单据ID=:id)"))
             .bind(IdName, pID));
     if (claimed > 0)

@@ -21,9 +21,9 @@ bool clsJSToHF::runCheck(int plProgID, int plID, int pemCheckAction)
 bool clsJSToHF::FHDj(qint64 pID, int /*plProgID*/, int pemCheckAction)
 {
     return frame([&] {
-        const double wanted = scalarNumber(
+        const qint64 wanted = scalarId(
             command(QStringLiteral("select 是否回访 from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), pID));
-        if (std::llround(wanted) == 0)
+        if (wanted == 0)
             return true;
         return pemCheckAction == 0 ? plan(pID) : removePlan(pID);
     });
@@ -49,8 +49,7 @@ bool clsJSToHF::plan(qint64 settlementId)
                                .Recordset();
     if (settlement.IsEmpty())
         return refuse(QStringLiteral("数据出现异常!"));
-    const qint64 orderId = qint64(std::llround(ValueConverter::leadingNumber(
-        ValueConverter::ToText(settlement.Fields(QStringLiteral("汽修ID"))))));
+    const qint64 orderId = ValueConverter::ToId(settlement.Fields(QStringLiteral("汽修ID")));
     const QDateTime settledOn = ValueConverter::toDateTime(settlement.Fields(QStringLiteral("结算日期")));
     if (!settledOn.isValid())
         throw std::runtime_error("结算日期不是有效的日期");
@@ -59,7 +58,7 @@ bool clsJSToHF::plan(qint64 settlementId)
     // The settlement's follow-up is found by the settlement it was planned from, as the
     // cancellation finds the rows it removes: an audit run again after a cancellation that kept a
     // visited row plans no second first visit.
-    const double existing = scalarNumber(command(QStringLiteral("select 回访ID from qxhf where 结算ID=:id"))
+    const qint64 existing = scalarId(command(QStringLiteral("select 回访ID from qxhf where 结算ID=:id"))
                                              .bind(QStringLiteral(":id"), settlementId));
     if (existing > 0)
         return true;
@@ -82,7 +81,7 @@ bool clsJSToHF::plan(qint64 settlementId)
 
 bool clsJSToHF::removePlan(qint64 settlementId)
 {
-    const double worked = scalarNumber(command(QStringLiteral("select max(sign) from qxhf where 结算ID=:id"))
+    const qint64 worked = scalarId(command(QStringLiteral("select max(sign) from qxhf where 结算ID=:id"))
                                            .bind(QStringLiteral(":id"), settlementId));
     if (worked > 0)
         return true;

@@ -24,10 +24,10 @@ bool clsJSToQx::runCheck(int plProgID, int plID, int pemCheckAction)
 bool clsJSToQx::FHDj(int pID, int /*plProgID*/, const QString& /*psName*/, const QString& /*sMod*/, int pemCheckAction)
 {
     return frame([&] {
-        const auto order = qint64(std::llround(scalarNumber(
-            command(QStringLiteral("SELECT 汽修ID from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), pID))));
-        qint64 sign = std::llround(scalarNumber(
-            command(QStringLiteral("select sign from qxdj where 单据ID=:order")).bind(QStringLiteral(":order"), order)));
+        const qint64 order =
+            scalarId(command(QStringLiteral("SELECT 汽修ID from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), pID));
+        qint64 sign =
+            scalarId(command(QStringLiteral("select sign from qxdj where 单据ID=:order")).bind(QStringLiteral(":order"), order));
         if (pemCheckAction == 0) {
             if (sign & SettledBit)
                 return refuse(QStringLiteral("选中的维修委托单已经结算，不能再次结算，请检查!"));

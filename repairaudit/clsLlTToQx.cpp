@@ -40,10 +40,10 @@ bool clsLlTToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const
                              .bind(QStringLiteral(":line"), requisitionLine)))
                 return false;
             // The repair-order line the requisition line draws for, as a whole number.
-            const double orderLine = scalarNumber(command(QStringLiteral("SELECT 前置单据ID FROM jxcdjmx"
+            const qint64 orderLine = scalarId(command(QStringLiteral("SELECT 前置单据ID FROM jxcdjmx"
                                                                          " WHERE 单据明细ID = :line"))
                                                       .bind(QStringLiteral(":line"), requisitionLine));
-            if (!recountLine(qint64(std::llround(orderLine)), RequisitionProgram))
+            if (!recountLine(orderLine, RequisitionProgram))
                 return false;
         }
         return true;

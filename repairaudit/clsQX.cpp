@@ -41,7 +41,7 @@ bool clsQX::cancel(int pID)
 {
     const QString dispatch =
         scalarText(command(QStringLiteral("select 派工ID from qxdjmxpg where 汽修ID=:id")).bind(IdName, pID));
-    if (ValueConverter::leadingNumber(dispatch) > 0)
+    if (ValueConverter::ToId(dispatch) > 0)
         return refuse(QStringLiteral("该维修委托单已经派工，不能直接取消审核!"));
     // A settlement or requisition whose number is empty does not block: only the number is read.
     const QString settlement =

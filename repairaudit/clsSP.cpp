@@ -76,7 +76,7 @@ bool clsSP::markClaimedLines(qint64 id)
                              *database());
     for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext()) {
         const qint64 settlementLine = ValueConverter::ToId(lines.Fields(0));
-        const double claimed = scalarNumber(command(QStringLiteral(" select 是否索赔 from qxjsmx where 单据明细ID=:line"))
+        const qint64 claimed = scalarId(command(QStringLiteral(" select 是否索赔 from qxjsmx where 单据明细ID=:line"))
                                                 .bind(QStringLiteral(":line"), settlementLine));
         if (claimed == 1)
             return refuse(QStringLiteral("存在项目或配件重复索赔，请删除索赔单，并重新填写!"));
@@ -122,14 +122,14 @@ bool clsSP::postVoucher(const Recordset& line)
     entry.CurrencyName = QStringLiteral("人民币");
     entry.ExchangeRate = 1;
     entry.ExtraValue = 0;
-    entry.SupplierID = ValueConverter::ToLong(line.Fields(QStringLiteral("供应商ID")));
+    entry.SupplierID = ValueConverter::ToId(line.Fields(QStringLiteral("供应商ID")));
     entry.cdigest = QStringLiteral("索赔单");
     entry.ioutprogid = ValueConverter::ToLong(line.Fields(QStringLiteral("progid")));
     entry.iouti_id = ValueConverter::ToId(line.Fields(QStringLiteral("单据ID")));
     entry.ioutmxi_id = ValueConverter::ToId(line.Fields(QStringLiteral("单据明细ID")));
     entry.DocumentNumber = ValueConverter::ToText(line.Fields(QStringLiteral("单据编号")));
     entry.Remark = ValueConverter::ToText(line.Fields(QStringLiteral("备注")));
-    entry.ProductID = ValueConverter::ToLong(line.Fields(QStringLiteral("产品ID")));
+    entry.ProductID = ValueConverter::ToId(line.Fields(QStringLiteral("产品ID")));
     entry.ExtraNumber2 = 0;
     entry.ExtraNumber3 = 0;
     entry.ExtraNumber4 = 0;

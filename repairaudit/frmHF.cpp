@@ -183,10 +183,9 @@ void frmHF::LoadData()
         m_box[SubjectBox]->setText(templateText(QStringLiteral("回访主题")));
 
         const QString department = templateText(QStringLiteral("回访部门"));
-        const qint64 id = qint64(std::llround(ValueConverter::leadingNumber(ValueConverter::ToText(
-            db->Command(QStringLiteral("select 部门ID from pdmbm where 部门名称=:name"), 1)
-                .bind(QStringLiteral(":name"), department)
-                .Scalar()))));
+        const qint64 id = ValueConverter::ToId(db->Command(QStringLiteral("select 部门ID from pdmbm where 部门名称=:name"), 1)
+                                                   .bind(QStringLiteral(":name"), department)
+                                                   .Scalar());
         if (id > 0) {
             m_box[DepartmentBox]->setValue(id);
             m_box[DepartmentBox]->setText(department);
@@ -211,7 +210,7 @@ void frmHF::save()
     if (!day.isValid())
         return;
     mdtDay = day.date();
-    mlBmID = qint64(std::llround(ValueConverter::leadingNumber(ValueConverter::ToText(m_box[DepartmentBox]->Value()))));
+    mlBmID = ValueConverter::ToId(m_box[DepartmentBox]->Value());
     msZT = m_box[SubjectBox]->Text();
     mbOk = true;
     accept();

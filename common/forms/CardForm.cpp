@@ -485,7 +485,7 @@ void CardForm::keepPosition(const QString& condition, const QVariantMap& values,
     else if (result.isNull() || !result.toString().isEmpty() || rs.Eof())
         m_position.forget();
     else
-        m_position.keep(condition, values, ValueConverter::ToLong(rs.Fields(m_model.keyColumn)), position);
+        m_position.keep(condition, values, ValueConverter::ToId(rs.Fields(m_model.keyColumn)), position);
 }
 
 SqlCondition CardForm::recordSet() const
@@ -527,7 +527,7 @@ bool CardForm::navigate(int direction)
     QVariant result = m_records.MoveRecord(position, rs, m_model.select, condition, values, direction, m_id,
                                            m_model.keyColumn, 1);
     if (known && result.toString().isEmpty() && !result.isNull() && !rs.Eof()) {
-        position = m_position.afterMove(direction, m_id, ValueConverter::ToLong(rs.Fields(m_model.keyColumn)));
+        position = m_position.afterMove(direction, m_id, ValueConverter::ToId(rs.Fields(m_model.keyColumn)));
         if (position.isEmpty()) {
             // Beyond what the card knows: the records changed elsewhere, so they are counted again.
             countAmongRecords(true);

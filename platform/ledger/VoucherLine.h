@@ -14,9 +14,9 @@ public:
     Money mc;                      // credit
     QString cdigest;
     qint32 direction = 0;          // 1 debit side, 2 credit side, 0 not said
-    qint32 iperson_id = 0;         // member
-    qint32 icus_id = 0;            // customer
-    qint32 SupplierID = 0;
+    qint64 iperson_id = 0;         // member
+    qint64 icus_id = 0;            // customer
+    qint64 SupplierID = 0;
     qint32 ioutprogid = 0;         // the source document's program and id, and its line
     qint64 iouti_id = 0;
     qint64 ioutmxi_id = 0;
@@ -29,7 +29,7 @@ public:
     double Quantity = 0;           // kept to four decimals, as the amounts are
     QString CurrencyName;
     double ExchangeRate = 0;
-    qint32 ProductID = 0;
+    qint64 ProductID = 0;
     qint32 ExtraNumber1 = 0;
     qint32 ExtraNumber2 = 0;
     qint32 ExtraNumber3 = 0;

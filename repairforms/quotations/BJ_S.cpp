@@ -135,8 +135,8 @@ void BJ_S::convert()
     Database* db = database();
     if (id <= 0 || !db)
         return;
-    const qint64 sign = qint64(ValueConverter::leadingNumber(ValueConverter::ToText(
-        db->Command(QStringLiteral("SELECT sign FROM qxbj WHERE 单据ID = :id")).bind(QStringLiteral(":id"), id).Scalar())));
+    const qint64 sign = ValueConverter::ToId(
+        db->Command(QStringLiteral("SELECT sign FROM qxbj WHERE 单据ID = :id")).bind(QStringLiteral(":id"), id).Scalar());
     db->ReleaseConnection();
     if (sign >= ConvertedSign
         && DialogService::MsgBox(QStringLiteral("该[预约报价单]已经有过转为[维修委托单]的记录，还要再次转为委托单吗？"),

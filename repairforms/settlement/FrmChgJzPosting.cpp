@@ -263,8 +263,8 @@ void FrmChgJz::AddVoucherLine(Voucher& voucher, const Recordset& row, int& lineC
     else
         line.mc = amount;
     line.cdigest = digest;
-    line.iperson_id = ValueConverter::ToLong(row.Fields(QStringLiteral("会员ID")));
-    line.icus_id = ValueConverter::ToLong(row.Fields(QStringLiteral("客户ID")));
+    line.iperson_id = ValueConverter::ToId(row.Fields(QStringLiteral("会员ID")));
+    line.icus_id = ValueConverter::ToId(row.Fields(QStringLiteral("客户ID")));
     line.ioutprogid = ValueConverter::ToLong(row.Fields(QStringLiteral("progID")));
     line.iouti_id = ValueConverter::ToId(row.Fields(QStringLiteral("单据ID")));
     line.DocumentNumber = ValueConverter::ToText(row.Fields(QStringLiteral("单据编号")));
