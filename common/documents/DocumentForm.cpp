@@ -297,6 +297,12 @@ bool DocumentForm::canRemoveLine(qint64)
     return currentId() <= 0 || canEdit();
 }
 
+bool DocumentForm::FileNew()
+{
+    // Documents that only come from elsewhere are never begun here.
+    return m_document.insertable && CardForm::FileNew();
+}
+
 bool DocumentForm::FileEdit()
 {
     if (system() && state() == State::Viewing && currentId() <= 0) {
@@ -454,6 +460,8 @@ bool DocumentForm::recordLocked(qint64 id)
 
 bool DocumentForm::writeRecord(qint64 id, bool isNew)
 {
+    if (!m_document.numbered)
+        return writeHeader(id, isNew, QString());
     jqTxt_S* numberBox = box(m_document.numberBox);
     QString number = trimmedText(numberBox);
     if (isNew) {
@@ -580,7 +588,7 @@ bool DocumentForm::FileDelete()
         refuse(refusal, nullptr, operationTitle());
         return false;
     }
-    if (DialogService::MsgBox(QStringLiteral("是否删除当前记录"), DialogService::Question | DialogService::YesNo,
+    if (DialogService::MsgBox(m_document.deleteQuestion, DialogService::Question | DialogService::YesNo,
                               QStringLiteral("提示:"))
         != DialogService::Yes)
         return false;
@@ -597,7 +605,7 @@ bool DocumentForm::FileDelete()
         bool deleted = transaction.active() && lockHeader(id, &refusal, &error)
                        && deleteRefusal(id, &refusal, &error) && refusal.isEmpty();
         if (deleted) {
-            released = !m_document.ownHeader || releaseNumber(id);
+            released = !m_document.ownHeader || !m_document.numbered || releaseNumber(id);
             deleted = released && deleteRecord(id, &done, &statementError) && transaction.commit();
         }
         if (!deleted) {
@@ -658,7 +666,9 @@ bool DocumentForm::deleteRecord(qint64 id, QStringList* done, QString* error)
                                                    .bind(QStringLiteral("id"), id)
                                                    .Execute()
                                              : 0;
-    const qint64 lines = rows < 0 ? -1
+    // A document without lines has none to delete.
+    const bool noLines = m_document.lineTable.isEmpty();
+    const qint64 lines = rows < 0 ? -1 : noLines ? 0
                                   : db.Command(QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
                                                    .arg(m_document.lineTable, lineOwner(m_document)))
                                         .bind(QStringLiteral("id"), id)

@@ -44,6 +44,7 @@ public:
     // IFormUI
     bool Init(SystemObject* pcSystem, int plCzID, int plID) override;
     bool Clear() override;
+    bool FileNew() override;
     bool FileEdit() override;
     bool FileSave() override;
     bool FileDelete() override;

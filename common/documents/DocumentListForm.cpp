@@ -263,15 +263,20 @@ bool DocumentListForm::Refresh()
 
 bool DocumentListForm::listStatement(QString* sql, QVariantMap* values, int* limit, QString* error)
 {
-    *limit = m_filters->rowLimit();
+    const bool filtered = filtersApply();
+    *limit = filtered ? m_filters->rowLimit() : 0;
     QString conditions;
-    if (!m_filters->conditions(database()->dialect(), m_doc.dateColumn, &conditions, values, error))
+    if (filtered && !m_filters->conditions(database()->dialect(), m_doc.dateColumn, &conditions, values, error))
         return false;
     values->insert(QStringLiteral(":program"), entryProgram());
     *sql = m_doc.select + QStringLiteral(" WHERE ") + m_doc.programColumn + QStringLiteral(" = :program")
-           + displayCondition(m_doc, m_display) + conditions + ownConditions() + QStringLiteral(" ORDER BY ") + m_doc.keyColumn
-           + QStringLiteral(" DESC");
+           + displayCondition(m_doc, m_display) + conditions + ownConditions() + listOrder();
     return true;
+}
+
+QString DocumentListForm::listOrder() const
+{
+    return QStringLiteral(" ORDER BY ") + m_doc.keyColumn + QStringLiteral(" DESC");
 }
 
 bool DocumentListForm::LoadData()
@@ -705,7 +710,7 @@ void DocumentListForm::audit()
     if (refusesAudit(mark))
         return;
     raiseCommand(mark == AuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), grid()->Row(),
-                 entryProgram(), false);
+                 auditProgram(), false);
 }
 
 bool DocumentListForm::raiseCommand(const QString& name, const QVariant& parameter, int program, bool cancel)

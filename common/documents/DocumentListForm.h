@@ -131,6 +131,13 @@ protected:
     // its state code says audited. A list whose documents may be in a state that allows neither
     // refuses here, with the refusal shown (true).
     virtual bool refusesAudit(const QString& /*mark*/) { return false; }
+    // The program the editor's audit runs under: the entry program's auditors by default.
+    virtual int auditProgram() const { return entryProgram(); }
+    // Whether the filter boxes and the row count narrow the list now; a list whose view hides
+    // them lists without them.
+    virtual bool filtersApply() const { return true; }
+    // How the rows are ordered: newest document first by default.
+    virtual QString listOrder() const;
 
     // --- what a list uses ----------------------------------------------------------------------
     // The document id of the current row; 0 without a current data row.

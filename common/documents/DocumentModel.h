@@ -71,7 +71,7 @@ struct DocumentModel
     QString countTable;      // what the record position counts (CardForm::Model::countTable); empty: select
     QString formTitle;       // names the form in its failures and titles its reports
     QString layoutName;      // the layout file is <layoutName><program number>
-    QString lineTable;       // its lines, keyed by lineKeyColumn, pointing back by lineOwnerColumn
+    QString lineTable;       // its lines, keyed by lineKeyColumn, pointing back by lineOwnerColumn; empty: none
     QString lineKeyColumn;
     QString lineOwnerColumn; // the lines' column that names their header; empty: keyColumn
     // The header's version column (empty: none): a save is refused when the document changed
@@ -105,6 +105,14 @@ struct DocumentModel
     int auditDateBox = -1;   // shown empty for no audit date
     QList<int> lockedBoxes;
 
+    // A document without a number of its own (a follow-up visit): none is previewed, taken,
+    // tested or given back.
+    bool numbered = true;
+    // Whether the entry form starts documents; false where they come only from elsewhere (the
+    // audit that plans a follow-up visit) and the form fills in and deletes what is there.
+    bool insertable = true;
+    // The question a delete asks before it goes ahead.
+    QString deleteQuestion = QStringLiteral("是否删除当前记录");
     QString emptyNumberText;      // a document kept without a number
     QString duplicateNumberText;  // a number another document of the program holds
     bool findable = false;        // the editor's find and filter work on the documents
