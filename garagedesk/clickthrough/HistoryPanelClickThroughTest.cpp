@@ -109,6 +109,23 @@ TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrd
     ASSERT_NE(next, settled);
     const QString nextPlate = scalarText(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID = (SELECT 车牌ID FROM qxdj WHERE 单据ID = :id)"), next);
     EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lbl"))->text(), nextPlate + QStringLiteral(" 维修历史记录"));
+    // The row of an order not settled shows that order's own lines.
+    ASSERT_LT(scalarText(QStringLiteral("SELECT sign FROM qxdj WHERE 单据ID = :id"), next).toInt(), 16);
+    int row = -1;
+    for (int r = history->FixedRows(); r < history->Rows() && row < 0; ++r) {
+        if (history->TextMatrix(r, 19) == QString::number(next))
+            row = r;
+    }
+    ASSERT_GE(row, 1) << "the history does not list the order shown";
+    if (row == history->Row())
+        click(QStringLiteral("单击历史行"), [&] { history->setRow(row == 1 ? history->Rows() - 1 : 1); });
+    click(QStringLiteral("单击历史行"), [&] { history->setRow(row); });
+    const int ownItems = db().Command(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 类型 = 0 AND 单据ID = :id"))
+                             .bind(QStringLiteral("id"), next)
+                             .Scalar()
+                             .toInt();
+    EXPECT_GT(ownItems, 0);
+    EXPECT_EQ(items->Rows() - 1, ownItems);
 }
 
 INSTANTIATE_TEST_SUITE_P(HistoryPanel, HistoryPanelClickThroughTest,
