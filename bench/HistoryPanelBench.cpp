@@ -2,7 +2,9 @@
 // orders and the three line grids of the newest) among the 100 000 repair orders of the ten-year
 // account set at half its size, against bare QtSql running the same statements into a plain model,
 // each pass of one right after a pass of the other in the same run; the counters give both and
-// their ratio. The vehicle is the one with the most orders.
+// their ratio (panel_ms / bare_ms), and apart from them the panel's painting of what it loaded
+// (paint_ms), which the unshown model has no counterpart for. The vehicle is the one with the most
+// orders.
 //   GARAGEDESK_TENYEAR_SCALE   the set's scale (default 0.5: 100 000 repair orders)
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
@@ -113,14 +115,17 @@ void BM_LoadHistory(benchmark::State& state, const QString& backend)
     BenchRows models[4];
     qint64 panelNs = 0;
     qint64 bareNs = 0;
+    qint64 paintNs = 0;
     int panelRows = 0;
     int bareRows = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         panel.Refresh();
-        QCoreApplication::processEvents();
         panelNs += clock.nsecsElapsed();
+        clock.restart();
+        QCoreApplication::processEvents();
+        paintNs += clock.nsecsElapsed();
         clock.restart();
         bareRows = bareHistory(connection, db.dialect(), h, models);
         bareNs += clock.nsecsElapsed();
@@ -128,6 +133,7 @@ void BM_LoadHistory(benchmark::State& state, const QString& backend)
     }
     const double runs = double(qMax<benchmark::IterationCount>(1, state.iterations()));
     state.counters["panel_ms"] = double(panelNs) / 1e6 / runs;
+    state.counters["paint_ms"] = double(paintNs) / 1e6 / runs;
     state.counters["bare_ms"] = double(bareNs) / 1e6 / runs;
     state.counters["ratio"] = bareNs > 0 ? double(panelNs) / double(bareNs) : 0.0;
     state.counters["history_rows"] = panelRows;
