@@ -255,6 +255,31 @@ void QXLS::reportReadFailure(const QString& description)
     DialogService::MsgBox(description, DialogService::OKOnly);
 }
 
+// Everything is read before anything changes, so that a failed read leaves what was shown.
+QString QXLS::readHistory(Database* db, HistoryRead* read) const
+{
+    const qint64 vehicle = qxlsWholeNumber(db->Command(RepairHistorySql::vehicleOfOrder()).bind(QStringLiteral("id"), m_orderId).Scalar());
+    if (!db->Errors().Description().isEmpty())
+        return db->Errors().Description();
+    read->plate = ValueConverter::ToText(db->Command(RepairHistorySql::plateOfVehicle()).bind(QStringLiteral("vehicle"), vehicle).Scalar());
+    if (!db->Errors().Description().isEmpty())
+        return db->Errors().Description();
+    QDate workDate = m_system->AppInfo() ? m_system->AppInfo()->LoginDate() : QDate();
+    if (!workDate.isValid())
+        workDate = QDate::currentDate();
+    read->yearCount = qxlsWholeNumber(db->Command(RepairHistorySql::yearCount(db->dialect()))
+                                          .bind(QStringLiteral("from"), workDate.addYears(-1))
+                                          .bind(QStringLiteral("to"), workDate)
+                                          .bind(QStringLiteral("vehicle"), vehicle)
+                                          .Scalar());
+    if (!db->Errors().Description().isEmpty())
+        return db->Errors().Description();
+    read->rows = db->Command(RepairHistorySql::history(db->dialect())).bind(QStringLiteral("vehicle"), vehicle).Recordset();
+    if (!db->Errors().Description().isEmpty())
+        return db->Errors().Description();
+    return read->rows.isValid() ? QString() : QStringLiteral("Refresh::");
+}
+
 bool QXLS::LoadHistory()
 {
     if (m_orderId <= 0) {
@@ -264,47 +289,21 @@ bool QXLS::LoadHistory()
     Database* db = m_system ? m_system->Database() : nullptr;
     if (!db)
         return false;
-    // Everything is read before anything changes, so that a failed read leaves what was shown.
-    const qint64 vehicle = qxlsWholeNumber(db->Command(RepairHistorySql::vehicleOfOrder()).bind(QStringLiteral("id"), m_orderId).Scalar());
-    QString failure = db->Errors().Description();
-    QString plate;
-    QVariant count;
-    Recordset rows;
-    if (failure.isEmpty()) {
-        plate = ValueConverter::ToText(db->Command(RepairHistorySql::plateOfVehicle()).bind(QStringLiteral("vehicle"), vehicle).Scalar());
-        failure = db->Errors().Description();
-    }
-    if (failure.isEmpty()) {
-        QDate workDate = m_system->AppInfo() ? m_system->AppInfo()->LoginDate() : QDate();
-        if (!workDate.isValid())
-            workDate = QDate::currentDate();
-        count = db->Command(RepairHistorySql::yearCount(db->dialect()))
-                    .bind(QStringLiteral("from"), workDate.addYears(-1))
-                    .bind(QStringLiteral("to"), workDate)
-                    .bind(QStringLiteral("vehicle"), vehicle)
-                    .Scalar();
-        failure = db->Errors().Description();
-    }
-    if (failure.isEmpty()) {
-        rows = db->Command(RepairHistorySql::history(db->dialect())).bind(QStringLiteral("vehicle"), vehicle).Recordset();
-        failure = db->Errors().Description();
-        if (failure.isEmpty() && !rows.isValid())
-            failure = QStringLiteral("Refresh::");
-    }
+    HistoryRead read;
+    const QString failure = readHistory(db, &read);
     if (!failure.isEmpty()) {
         db->ReleaseConnection();
         reportReadFailure(failure);
         return false;
     }
-
-    m_title->setText(plate + QxlsTitleText);
-    m_yearCount->setText(QStringLiteral("一年内维修%1次").arg(qxlsWholeNumber(count)));
+    m_title->setText(read.plate + QxlsTitleText);
+    m_yearCount->setText(QStringLiteral("一年内维修%1次").arg(read.yearCount));
     VSFlexGrid* grid = m_grids[History];
     grid->setRedraw(VSFlexGrid::RedrawNone);
     m_filling = true;
     grid->setRows(grid->FixedRows());
-    if (!rows.IsEmpty())
-        grid->LoadArray(rows);
+    if (!read.rows.IsEmpty())
+        grid->LoadArray(read.rows);
     finishHistoryRows();
     restoreAfterFill(grid);
     const bool any = grid->Rows() > grid->FixedRows();

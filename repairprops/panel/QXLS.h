@@ -12,7 +12,9 @@
 #include "IDesignUI.h"
 #include "IPropUI.h"
 #include "PanelParameters.h"
+#include "Recordset.h"
 
+class Database;
 class QLabel;
 class SystemObject;
 class VSFlexGrid;
@@ -78,7 +80,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    struct HistoryRead
+    {
+        QString plate;
+        qint64 yearCount = 0;
+        Recordset rows;
+    };
+
     void buildControls();
+    // The failure's description; empty when everything was read.
+    QString readHistory(Database* db, HistoryRead* read) const;
     void InitGrids();
     void showLineGrid(int index);
     void tabClicked(VsTab* tab);
