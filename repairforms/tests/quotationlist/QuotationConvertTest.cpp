@@ -43,7 +43,9 @@ protected:
             return new Qx_Add(qobject_cast<QWidget*>(parent));
         });
         ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progClsID = 'bjconvert.BJ_S' WHERE ProgID = 500051")));
-        ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progClsID = 'bjconvert.Qx_Add' WHERE ProgID = 500005")));
+        // The entry opens without the history panel beside it: the panel's library is not this test's.
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progClsID = 'bjconvert.Qx_Add', progCommandLine = ''"
+                                        " WHERE ProgID = 500005")));
     }
 
     void TearDown() override
