@@ -3,6 +3,7 @@
 #include "ClassRegistry.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "IToolUI.h"
 #include "ProgramTools.h"
 #include "Recordset.h"
 #include "ScriptedDialogs.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 extern "C" void garagedesk_register_classes(ClassRegistrar* registrar);
 
@@ -252,6 +255,47 @@ TEST_P(OrderToolsTest, AFailedLogRowLeavesTheOrderUnreleased)
     EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("出厂时记SU_Action出错!"))) << dialogs.texts().join(u'|').toStdString();
     EXPECT_EQ(state(104).sign, 18);
     EXPECT_EQ(state(104).status, QStringLiteral("已结算"));
+}
+
+// The rows an account set is made with offer each tool under its menu code; every class is a tool
+// that tells nothing about itself, keeps no parameters, and answers Clear as the list expects.
+TEST_P(OrderToolsTest, TheInstalledRowsOfferEveryTool)
+{
+    const struct
+    {
+        int list;
+        const char* code;
+        const char* caption;
+        const char* classId;
+        bool clears;
+        bool errorHolder;
+    } rows[] = {
+        {OrderList, "0101", "作废", "repairtools.cQx_Zf", false, true},
+        {OrderList, "0102", "取消作废", "repairtools.cQx_Zf_Un", false, true},
+        {OrderList, "0103", "导出维修委托单", "repairtools.QXwxwtd", true, false},
+        {OrderList, "0104", "车辆出厂", "repairtools.cQx_CC", false, true},
+        {500014, "0101", "导出维修结算单", "repairtools.QXwxjsd", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.classId);
+        ProgramTools tools(&system(), row.list);
+        ASSERT_TRUE(tools.load()) << tools.lastError().toStdString();
+        bool offered = false;
+        for (const ProgramTools::Entry& entry : tools.entries())
+            offered = offered || (entry.menuCode == QLatin1String(row.code) && entry.classId == QLatin1String(row.classId)
+                                  && entry.menuName == QString::fromUtf8(row.caption));
+        EXPECT_TRUE(offered);
+
+        std::unique_ptr<QObject> object(ClassRegistry::instance().create(QString::fromLatin1(row.classId)));
+        auto* tool = qobject_cast<IToolUI*>(object.get());
+        ASSERT_TRUE(tool);
+        EXPECT_EQ(tool->Parameters(), nullptr);
+        for (const QString& text : {tool->Author(), tool->Version(), tool->FriendlyName(), tool->Description()})
+            EXPECT_TRUE(text.isEmpty());
+        EXPECT_TRUE(tool->Init(&system(), row.list, 1));
+        EXPECT_EQ(tool->Clear(), row.clears);
+        EXPECT_EQ(tool->Error() != nullptr, row.errorHolder);
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(OrderToolsTest);
