@@ -66,7 +66,7 @@ protected:
 
     QString stored(const char* column, int id)
     {
-        return db().Command(QStringLiteral("SELECT %1 FROM qxdj WHERE 单据ID = :id").arg(QLatin1String(column)))
+        return db().Command(QStringLiteral("SELECT %1 FROM qxdj WHERE 单据ID = :id").arg(QString::fromUtf8(column)))
             .bind(QStringLiteral(":id"), id)
             .Scalar()
             .toString()
