@@ -85,11 +85,18 @@ bool ProgramTools::run(const QString& menuCode, int documentId)
     if (signal.isValid() && QMetaObject::checkConnectArgs(signal, slot))
         connect(object.get(), signal, this, slot, Qt::DirectConnection);
 
-    bool done = tool->Init(m_system, m_progId, documentId) && tool->Action(QString());
+    const bool initialised = tool->Init(m_system, m_progId, documentId);
+    const bool done = initialised && tool->Action(QString());
     QString reason;
     if (!done && tool->Error())
         reason = tool->Error()->Description();
     tool->Clear();
+    // A tool that refuses (nothing selected, a state that forbids it) has shown why itself and
+    // leaves its error holder empty; a second box would only repeat it as a failure.
+    if (initialised && !done && reason.isEmpty()) {
+        m_error.clear();
+        return false;
+    }
     if (!done)
         return fail(reason.isEmpty() ? QStringLiteral("工具[%1]执行失败").arg(found->menuName) : reason);
     m_error.clear();

@@ -36,7 +36,9 @@ public:
     static QString menuCodeOfKey(const QString& key);
 
     // Creates the tool of the menu code, Init with the program and the document, Action, Clear.
-    // False with lastError() when the code is unknown, the tool cannot be created, or Action fails.
+    // False with lastError() when the code is unknown, the tool cannot be created, or Action fails
+    // with a reason in the tool's error holder; False with an empty lastError() when the tool
+    // refused without one (it has told the user itself).
     bool run(const QString& menuCode, int documentId);
     QString lastError() const { return m_error; }
 

@@ -404,7 +404,7 @@ bool oedit::runTool(const QString& menuCode)
     ProgramTools tools(system(), progId());
     connect(&tools, &ProgramTools::toolMessage, this, &oedit::sendmessage, Qt::DirectConnection);
     const bool done = tools.run(menuCode, m_formUi->GetID());
-    if (!done)
+    if (!done && !tools.lastError().isEmpty())
         emit errmessage(tools.lastError(), LogLevelError, QStringLiteral("错误："));
     if (m_formUi)
         updateActions();

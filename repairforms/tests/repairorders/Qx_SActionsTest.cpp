@@ -368,10 +368,11 @@ TEST_P(Qx_SActionsTest, ButtonBarFollowsSettingsToolsAndRights)
         bool release;
     };
     const Case cases[] = {
-        {"as installed", "", true, false},
+        {"as installed", "", true, true},
         {"dispatch hidden", "UPDATE xt_billattribute SET text = '1' WHERE ProgID = 500004 AND attribute = 'PG'", false,
-         false},
-        {"no setting row", "DELETE FROM xt_billattribute WHERE ProgID = 500004 AND attribute = 'PG'", true, false},
+         true},
+        {"no setting row", "DELETE FROM xt_billattribute WHERE ProgID = 500004 AND attribute = 'PG'", true, true},
+        {"no release tool", "DELETE FROM xt_objectstool WHERE progClsID = 'repairtools.cQx_CC'", true, false},
         {"release tool", "INSERT INTO xt_objectstool (progid, progClsID, menuCode) VALUES (500004, 'repairtools.cQx_CC', '0104')",
          true, true},
     };

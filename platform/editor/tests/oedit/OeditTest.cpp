@@ -330,6 +330,42 @@ TEST_P(OeditTest, ToolChosenFromTheMenuRunsOnTheCurrentDocument)
     EXPECT_EQ(TestJournal::calls(), (QStringList{QStringLiteral("Tool.Init:%1:4").arg(ListProgram)}));
 }
 
+// A tool that refused has shown its reason; the editor adds no box of its own. A tool that failed
+// with a reason in its error holder has that reason reported.
+TEST_P(OeditTest, AToolThatRefusedIsNotReportedAgain)
+{
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_objectstool (progid, progClsID, menuCode, menuName, toolorder)"
+                                          " VALUES (:prog, 'edtest.Tool', 'T01', '作废', 1)"))
+                  .bind(QStringLiteral(":prog"), ListProgram)
+                  .Execute(),
+              1);
+    ASSERT_TRUE(open(ListProgram, 4, OpenModePlain));
+    const struct
+    {
+        TestTool::Outcome outcome;
+        bool done;
+        QStringList boxes;
+        int errmessages;
+    } cases[] = {
+        {TestTool::Done, true, {}, 0},
+        {TestTool::Refused, false, {QStringLiteral("不能作废")}, 0},
+        {TestTool::Failed, false, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.outcome));
+        TestTool::outcome() = c.outcome;
+        host.clear();
+        const qsizetype before = dialogs.texts().size();
+        EXPECT_EQ(editor->runTool(QStringLiteral("T01")), c.done);
+        EXPECT_EQ(dialogs.texts().mid(before), c.boxes);
+        EXPECT_EQ(host.count("errmessage"), c.errmessages);
+        if (c.errmessages > 0) {
+            EXPECT_EQ(host.last("errmessage").value(0).toString(), QStringLiteral("数据库连接已断开"));
+        }
+    }
+    TestTool::outcome() = TestTool::Done;
+}
+
 TEST_P(OeditTest, ClosingWithUnsavedChangesAsksFirst)
 {
     const struct {

@@ -3,6 +3,7 @@
 #include "ClassRegistry.h"
 #include "DialogService.h"
 #include "Database.h"
+#include "ErrorInfo.h"
 #include "FindCriteria.h"
 #include "PanelParameter.h"
 #include "PanelParameters.h"
@@ -182,10 +183,31 @@ bool TestTool::Init(SystemObject*, int plCzID, int plAutoID)
     return true;
 }
 
+TestTool::Outcome& TestTool::outcome()
+{
+    static Outcome value = Done;
+    return value;
+}
+
 bool TestTool::Action(const QString&)
 {
+    if (outcome() == Refused) {
+        DialogService::MsgBox(QStringLiteral("不能作废"), DialogService::Exclamation);
+        return false;
+    }
+    if (outcome() == Failed) {
+        auto* error = new ErrorInfo(this);
+        error->Add(0, QStringLiteral("数据库连接已断开"), QString(), QString(), QString());
+        m_error = error;
+        return false;
+    }
     emit SendMessage(m_progId, 1025, QString::number(m_id), 6);
     return true;
+}
+
+IError* TestTool::Error()
+{
+    return qobject_cast<ErrorInfo*>(m_error);
 }
 
 TestPanel::TestPanel(QWidget* parent) : QWidget(parent), m_parameters(new PanelParameters(this))

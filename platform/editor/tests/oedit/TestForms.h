@@ -199,7 +199,12 @@ public:
     QString FriendlyName() override { return {}; }
     QString Description() override { return {}; }
     bool Action(const QString&) override;
-    IError* Error() override { return nullptr; }
+    IError* Error() override;
+
+    // How Action ends: done (a message raised), refused (False, the reason shown by the tool and
+    // none kept), or failed (False with a reason in the error holder).
+    enum Outcome { Done, Refused, Failed };
+    static Outcome& outcome();
 
 signals:
     void SendMessage(int hWnd, int msg, const QString& wParam, const QVariant& lParam);
@@ -207,6 +212,7 @@ signals:
 private:
     int m_progId = 0;
     int m_id = 0;
+    QObject* m_error = nullptr;
 };
 
 class TestPanel : public QWidget, public IPropUI
