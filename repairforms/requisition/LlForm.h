@@ -43,6 +43,7 @@ public:
     bool Check(CheckParameters* objCheckParameters) override;
     bool UnCheck(CheckParameters* objCheckParameters) override;
     bool DoPrint(bool pbRealPrint) override;
+    bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
     bool PrintSetup() override { return DoPrint(false); }
     QString ReturnPrintName() override { return m_printPath; }
 
@@ -79,6 +80,7 @@ protected:
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     SqlCondition recordSet() const override;
     void takeParameters(ParameterCollection* parameters) override;
+    void filterChanged(bool active) override;
 
 private:
     void buildControls();
