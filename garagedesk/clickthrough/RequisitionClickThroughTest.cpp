@@ -113,7 +113,12 @@ TEST_P(RequisitionClickThroughTest, AReturnsAuditIsCancelledAndGivenAgainInItsPr
 
     QAction* check = entry->action(QStringLiteral("check"));
     ASSERT_TRUE(check && check->isEnabled()) << "审核 is not offered";
-    // Dated in an earlier open period: the audit asks first.
+    // The return is dated in March 2025, which a new account set counts as closed: the shop has
+    // closed only up to February here, so the audit asks first.
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE xt_accinformation SET item_value = '202502'"
+                                          " WHERE system_code = 'system' AND item_code = 'jzperiod'"))
+                  .Execute(),
+              1);
     dialogs().answer(DialogService::Yes);
     const Outcome audited = click(QStringLiteral("审核"), [&] { check->trigger(); });
     EXPECT_EQ(value(QStringLiteral("SELECT smark FROM jxcdj WHERE 单据ID = 2")), QStringLiteral("02")) << joined(audited).toStdString();

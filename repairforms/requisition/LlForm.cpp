@@ -198,7 +198,7 @@ void LlForm::declareBoxes()
             setup->setHelpType(TextBoxSetup::DateHelp);
             setup->setDataType(7);
         } else if (currency) {
-            setup->setHelpFlag(true);
+            // Typed text is looked up; there is no list of currencies to pick from.
             setup->setJudgeType(TextBoxSetup::JudgeByEvent);
             setup->setHelpKey(QStringLiteral("hp_foreign"));
             setup->setIdField(QStringLiteral("币种ID"));
@@ -210,9 +210,11 @@ void LlForm::declareBoxes()
                     },
                     Qt::DirectConnection);
         }
-        if (field.picker.isSet())
-            setup->setErrorMessage(wrong);
         addField(field);
+        if (field.picker.isSet() || currency)
+            setup->setErrorMessage(wrong);
+        if (currency)
+            setup->setHelpFlag(false);
     }
     jqTxt_S* nature = boxAt(m_family.nature);
     addField(Field{nature, QStringLiteral("性质")}
@@ -230,6 +232,8 @@ void LlForm::declareBoxes()
                             .moreParameters = [this] { return QVariantMap{{QStringLiteral("部门名称"), trimmedText(box(LlBox::Department))}}; },
                             .typed = PickerField::NameOrTyped,
                             .freshParameters = true}));
+    for (jqTxt_S* looked : {nature, person})
+        looked->Setup()->setErrorMessage(looked->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
     if (m_family.isRequisition()) {
         for (int index : {LlBox::Order, LlBox::Plate, LlBox::Owner})
             addField(Field{boxAt(index)});
@@ -392,6 +396,8 @@ bool LlForm::canSave()
         warehouse->setFocus();
         return false;
     }
+    if (!resolveTypedCodes())
+        return false;
     const bool batchMayBeEmpty =
         ValueConverter::ToLong(system()->Setting(QStringLiteral("batchisempty"), QStringLiteral("st")).Value()) != 0;
     bool counted = false;
@@ -421,6 +427,38 @@ bool LlForm::canSave()
         emit ErrMessage(QStringLiteral("表体内无记录，不能保存！"), LogLevelNotice, m_family.emptyGridTitle);
         m_grid->setFocus();
         return false;
+    }
+    return true;
+}
+
+// A code that stands in a line without the product behind it (put there without being looked up)
+// is looked up now: the line is saved with its product, or the save is refused with the column's
+// own complaint rather than a line saved without one.
+bool LlForm::resolveTypedCodes()
+{
+    const LlColumns& c = m_family.columns;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        const QString code = cell(row, c.code).trimmed();
+        if (code.isEmpty() || cellId(row, c.code) > 0)
+            continue;
+        const Recordset rs = database()
+                                 ->Command(QStringLiteral("SELECT 产品ID, 物品名称, 规格, 库存单位, 是否需批次管理 FROM pdmcpml"
+                                                          " WHERE 物品编码=:code"))
+                                 .bind(QStringLiteral("code"), code)
+                                 .Recordset();
+        if (!rs.isValid() || rs.Eof()) {
+            emit ErrMessage(QStringLiteral("输入的物品编码或物品名称有误，请重试?"), LogLevelNotice, QStringLiteral("提示:"));
+            m_grid->setRow(row);
+            m_grid->setCol(c.code);
+            return false;
+        }
+        m_grid->SetCell(row, c.code, code, ValueConverter::ToId(rs.Fields(0)));
+        const QPair<int, int> shown[] = {{c.name, 1}, {c.spec, 2}, {c.unit, 3}};
+        for (const auto& [col, field] : shown) {
+            if (cell(row, col).isEmpty())
+                m_grid->SetCell(row, col, ValueConverter::ToText(rs.Fields(field)));
+        }
+        m_grid->SetCell(row, c.batchFlag, QString::number(ValueConverter::ToInteger(rs.Fields(4))));
     }
     return true;
 }

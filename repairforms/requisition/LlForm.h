@@ -111,6 +111,7 @@ private:
     Money linesTotal() const;
 
     // Header helpers.
+    bool resolveTypedCodes();
     void currencyTyped(const QString& text, QVariant* value, QString* display);
     void warehouseChosen(const QString& text, const QVariant& id);
     bool periodGate(const QString& dateText);

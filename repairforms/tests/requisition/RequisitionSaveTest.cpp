@@ -132,6 +132,33 @@ TEST_P(RequisitionSaveTest, OpenedForAnOrderWithPLTheFormBrowsesThatOrdersRequis
     EXPECT_EQ(h.GetID(), 82);
 }
 
+TEST_P(RequisitionSaveTest, ACodeStandingWithoutItsProductIsLookedUpOrRefusedAtTheSave)
+{
+    struct Case {
+        const char* code;
+        bool saved;
+        qint64 product;
+    };
+    for (const Case& k : {Case{"FD001", true, 11}, Case{"NOPART", false, 0}}) {
+        SCOPED_TRACE(k.code);
+        LlForm& f = open(true);
+        ASSERT_TRUE(f.FileNew());
+        const LlColumns& c = f.family().columns;
+        box(LlBox::Warehouse)->setValue(3);
+        box(LlBox::Warehouse)->setText(QStringLiteral("配件仓库"));
+        grid()->setRows(2);
+        grid()->SetCell(1, c.code, QString::fromLatin1(k.code));
+        grid()->SetCell(1, c.quantity, QStringLiteral("1"));
+        const QString before = text(QStringLiteral("SELECT COUNT(*) FROM jxcdjmx"));
+        EXPECT_EQ(f.FileSave(), k.saved);
+        if (k.saved) {
+            EXPECT_EQ(text(QStringLiteral("SELECT 产品ID FROM jxcdjmx WHERE 单据ID=%1").arg(f.GetID())), QString::number(k.product));
+        } else {
+            EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM jxcdjmx")), before);
+        }
+    }
+}
+
 GD_INSTANTIATE_DB_TEST(RequisitionSaveTest);
 
 }  // namespace
