@@ -1,5 +1,6 @@
 // A parts requisition of 50 lines: saved through its entry form against the same inserts done bare
-// in one transaction, and audited through the audit run (the stock document's auditor writing its
+// in one transaction (and, for comparison, those inserts with the saved document read back as the
+// form shows it after its save), and audited through the audit run (the stock document's auditor writing its
 // state, periods and 50 journal rows, then the repair-order hook counting each line again) against
 // the same statements done bare in one transaction. SQLite always; PostgreSQL as well when
 // GARAGEDESK_PG names a server.
@@ -20,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "WidgetBenchMain.h"
 
@@ -120,7 +122,34 @@ bool llInsertBare(QSqlDatabase db, qint64& id, qint64* document)
     return true;
 }
 
-void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
+// The saved requisition read back as the form shows it: the header from the view, the lines with
+// their products and warehouses, every value taken.
+bool llReadBack(QSqlDatabase db, qint64 document)
+{
+    QSqlQuery header(db);
+    header.setForwardOnly(true);
+    header.prepare(QStringLiteral("select * from vtjxcdj where 单据ID=?"));
+    QSqlQuery lines(db);
+    lines.setForwardOnly(true);
+    lines.prepare(QStringLiteral("SELECT vtpdmcpml.物品编码, vtpdmcpml.物品名称, vtpdmcpml.规格 AS 物品规格, vtpdmcpml.库存单位,"
+                                 " PDMBM_2.部门名称 AS 仓库名称, vtpdmcpml.缺省货位, vtpdmcpml.是否需批次管理, vtpdmcpml.颜色,"
+                                 " vtpdmcpml.特性, vtpdmcpml.尺寸, vtpdmcpml.图号, JXCDJMX.*"
+                                 " FROM (JXCDJMX LEFT JOIN PDMBM PDMBM_2 ON JXCDJMX.仓库ID = PDMBM_2.部门ID)"
+                                 " LEFT JOIN vtpdmcpml ON JXCDJMX.产品ID = vtpdmcpml.产品ID"
+                                 " WHERE JXCDJMX.单据ID=? ORDER BY JXCDJMX.单据明细ID"));
+    for (QSqlQuery* query : {&header, &lines}) {
+        query->addBindValue(document);
+        if (!query->exec())
+            return false;
+        const int count = query->record().count();
+        while (query->next())
+            for (int col = 0; col < count; ++col)
+                benchmark::DoNotOptimize(query->value(col));
+    }
+    return true;
+}
+
+void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool readBack)
 {
     DemoBenchEnvironment* e = demoBenchEnvironment(backend);
     if (!e) {
@@ -134,6 +163,10 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend)
         if (!llInsertBare(db, e->lastBareId, &document) || !db.commit()) {
             state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + db.lastError().text()));
             db.rollback();
+            break;
+        }
+        if (readBack && !llReadBack(db, document)) {
+            state.SkipWithError(qPrintable(QStringLiteral("bare read failed: ") + db.lastError().text()));
             break;
         }
         state.PauseTiming();
@@ -269,7 +302,11 @@ int main(int argc, char** argv)
             prepareDemoBenchEnvironment(backend);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SaveThroughTheForm/") + backend), BM_SaveThroughTheForm, backend)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsBare/") + backend), BM_SameInsertsBare, backend)
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsBare/") + backend), BM_SameInsertsBare, backend,
+                                         false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsAndReadBackBare/") + backend),
+                                         BM_SameInsertsBare, backend, true)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("AuditThroughTheRun/") + backend), BM_AuditThroughTheRun, backend)
                 ->Unit(benchmark::kMillisecond);

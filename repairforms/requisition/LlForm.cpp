@@ -384,6 +384,11 @@ void LlForm::documentStarted()
     SumJe();
 }
 
+void LlForm::documentEditable(bool on)
+{
+    m_import->setEnabled(on);
+}
+
 // --- saving -------------------------------------------------------------------------------------
 
 bool LlForm::canSave()

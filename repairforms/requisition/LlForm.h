@@ -73,6 +73,7 @@ protected:
     bool showDocument(const Recordset& rs) override;
     void clearDocument() override;
     void documentStarted() override;
+    void documentEditable(bool on) override;
     bool canSave() override;
     bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
