@@ -134,5 +134,7 @@ private:
     int m_pl = 0;          // PL 1: browse the requisitions of that repair order
     bool m_canSeeAmount = true;
     bool m_doubleUnit = false;
+    int m_quantityDigits = 0;
+    int m_amountDigits = 2;
     QString m_printPath;
 };

@@ -37,6 +37,9 @@ void LlForm::InitGridColumns()
     const SystemObject* run = system();
     const LlColumns& c = m_family.columns;
     m_doubleUnit = llSettingOn(run, "doubleunit", "system");
+    // The totals' digits, read once: the totals follow every edit.
+    m_quantityDigits = qBound(0, int(ValueConverter::ToLong(run->Setting(QStringLiteral("xsnumber"), QStringLiteral("system")).Value())), 4);
+    m_amountDigits = qBound(0, int(ValueConverter::ToLong(run->Setting(QStringLiteral("xswbje"), QStringLiteral("system")).Value())), 4);
     m_grid->setRedraw(false);
     m_grid->setFormatString(m_family.titles);
     m_grid->setCols(c.count);
@@ -442,16 +445,13 @@ Money LlForm::linesTotal() const
 
 void LlForm::SumJe()
 {
-    const SystemObject* run = system();
-    if (!run)
+    if (!system())
         return;
     Quantity quantity;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
         quantity = Quantity::fromUnits(quantity.units() + Quantity::leadingNumber(cell(row, m_family.columns.quantity)).units());
-    const int quantityDigits = ValueConverter::ToLong(run->Setting(QStringLiteral("xsnumber"), QStringLiteral("system")).Value());
-    const int amountDigits = ValueConverter::ToLong(run->Setting(QStringLiteral("xswbje"), QStringLiteral("system")).Value());
-    const Money amount = linesTotal().rounded(amountDigits);
-    m_totals[2]->setText(Money::fromUnits(quantity.units()).fixed(qBound(0, quantityDigits, 4)));
-    m_totals[1]->setText(amount.fixed(qBound(0, amountDigits, 4)));
+    const Money amount = linesTotal().rounded(m_amountDigits);
+    m_totals[2]->setText(Money::fromUnits(quantity.units()).fixed(m_quantityDigits));
+    m_totals[1]->setText(amount.fixed(m_amountDigits));
     m_totals[0]->setText(UiHelper::AmountInWords(amount));
 }
