@@ -31,6 +31,9 @@ const QHash<int, QList<CardEntry>>& known()
         // A quotation for a fleet vehicle of the demonstration set, booked in for its service.
         {500052, {{QStringLiteral("jqTxt(3)"), QStringLiteral("浙A88001")}, {QStringLiteral("jqTxt(13)"), QStringLiteral("128500")},
                   {QStringLiteral("jqTxt(14)"), QStringLiteral("刘洋")}}},
+        // A part of the demonstration set drawn from (or given back to) the parts warehouse.
+        {500012, {{QStringLiteral("jqTxt(0)"), QStringLiteral("配件仓库")}, {QStringLiteral("jqGrid"), QStringLiteral("FD001"), 3}}},
+        {500016, {{QStringLiteral("jqTxt(0)"), QStringLiteral("配件仓库")}, {QStringLiteral("jqGrid"), QStringLiteral("FD001"), 3}}},
         {200061, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("100")}}},
         {200062, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("1")}}},
     };

@@ -81,7 +81,7 @@ QList<Reader> readers()
          " FROM ((JXCDJMX LEFT JOIN PDMBM PDMBM_1 ON JXCDJMX.原仓库ID = PDMBM_1.部门ID)"
          " LEFT JOIN PDMBM PDMBM_2 ON JXCDJMX.仓库ID = PDMBM_2.部门ID)"
          " LEFT JOIN vtpdmcpml ON JXCDJMX.产品ID = vtpdmcpml.产品ID where 单据ID=:id order by 单据明细ID",
-         {{QStringLiteral("id"), 1}}, false},
+         {{QStringLiteral("id"), 1}}, true},
         {"repair order, header with vehicle, owner and member",
          "select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,pdmcar.车型,pdmhy.会员编号"
          " from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID) left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID)"
@@ -148,7 +148,7 @@ QList<Reader> readers()
          " qxdj.车牌ID=pdmcar.ID) left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID) left join pdmcpml on"
          " jxcdjmx.产品ID=pdmcpml.产品ID where jxcdj.smark='02' and jxcdj.progid=500012 and qxdj.sign<16"
          " order by 维修单号 desc, 物品编码",
-         {}, false},
+         {}, true},
     };
 }
 

@@ -33,7 +33,7 @@ TEST_P(SystemObjectTest, SettingsAreFoundWhateverTheLetterCase)
         {QStringLiteral("menubm"), QStringLiteral("system"), QStringLiteral("22222"), QStringLiteral("22222")},
         {QStringLiteral("MENUBM"), QStringLiteral("System"), QStringLiteral("22222"), QStringLiteral("22222")},
         {QStringLiteral("byyj"), QStringLiteral("cop"), QStringLiteral("15"), QStringLiteral("15")},
-        {QStringLiteral(" Bz "), QStringLiteral("SYSTEM"), QStringLiteral("RMB"), QStringLiteral("人民币")},
+        {QStringLiteral(" Bz "), QStringLiteral("SYSTEM"), QStringLiteral("1"), QStringLiteral("人民币")},  // the home currency by its id
         {QStringLiteral("nosuchkey"), QStringLiteral("system"), QString(), QString()},
         {QStringLiteral("menubm"), QStringLiteral("cop"), QString(), QString()},
     };

@@ -295,9 +295,12 @@ TEST_P(PickersTest, TheRequisitionLinePickerOffersDrawnLines)
         auto* picker = qobject_cast<frmSelQxLlT*>(window);
         ASSERT_TRUE(picker);
         VSFlexGrid* g = picker->grid();
-        EXPECT_EQ(column(g, 16), QStringList{"501"});
-        EXPECT_EQ(amount(g->TextMatrix(1, 12)), QStringLiteral("2"));
-        doubleClick(picker, 1);
+        // Among the demonstration set's own requisitioned lines.
+        const int at = int(column(g, 16).indexOf(QStringLiteral("501")));
+        ASSERT_GE(at, 0);
+        const int row = g->FixedRows() + at;
+        EXPECT_EQ(amount(g->TextMatrix(row, 12)), QStringLiteral("2"));
+        doubleClick(picker, row);
         emit picker->command(0)->Click(0);
     });
     frmSelQxLlT picker;

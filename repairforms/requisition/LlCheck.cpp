@@ -1,0 +1,192 @@
+#include "LlForm.h"
+
+#include <QLabel>
+
+#include "Database.h"
+#include "DialogService.h"
+#include "DocumentPeriod.h"
+#include "DocumentPrint.h"
+#include "FrmCp.h"
+#include "GridColumnSetup.h"
+#include "LogLevel.h"
+#include "ParameterCollection.h"
+#include "PrintData.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ToolMenu.h"
+#include "ToolMenuItem.h"
+#include "ValueConverter.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+// --- the audit's consent ------------------------------------------------------------------------
+
+bool LlForm::settledOrdersMayChange()
+{
+    const QVariant text = database()
+                              ->Command(QStringLiteral("SELECT text FROM xt_billAttribute WHERE caption='结算后仍可操作领料单'"
+                                                       " AND progid=:prog"))
+                              .bind(QStringLiteral("prog"), progId())
+                              .Scalar();
+    return ValueConverter::ToDouble(text) != 0;
+}
+
+qint64 LlForm::orderSign(bool* found)
+{
+    const QVariant sign = database()
+                              ->Command(QStringLiteral("SELECT sign FROM qxdj WHERE 单据ID=:id"))
+                              .bind(QStringLiteral("id"), ValueConverter::ToId(box(LlBox::Order)->Value()))
+                              .Scalar();
+    *found = sign.isValid() && !sign.isNull();
+    return ValueConverter::ToId(sign);
+}
+
+// The period of the document date against the current and the closed period. It only asks: the
+// audit run's own auditor writes the period with the journal, so that a failed run leaves neither.
+bool LlForm::periodGate(const QString& dateText)
+{
+    SystemObject* run = system();
+    const int current = ValueConverter::ToLong(run->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    const int closed = ValueConverter::ToLong(run->Setting(QStringLiteral("Jzperiod"), QStringLiteral("system")).Value());
+    const int period = dfGetDayKJ(dateText, closingDayOf(run));
+    if (period <= 0)
+        return false;
+    const QString title = operationTitle();
+    if (period > current) {
+        DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],大于当前会计期间[%2],不能进行审核，请检查！")
+                                  .arg(period)
+                                  .arg(current),
+                              DialogService::Information, title);
+        return false;
+    }
+    if (period <= closed) {
+        DialogService::MsgBox(
+            QStringLiteral("当前操作日期所在的会计期间为[%1]该会计期间已经进行结帐，不能进行审核，请检查！").arg(period),
+            DialogService::Information, title);
+        return false;
+    }
+    if (period < current
+        && DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],而当前会计期间为[%2],确认审核？？")
+                                     .arg(period)
+                                     .arg(current),
+                                 DialogService::YesNo | DialogService::Information, title)
+               != DialogService::Yes)
+        return false;
+    return true;
+}
+
+bool LlForm::Check(CheckParameters* objCheckParameters)
+{
+    if (!DocumentForm::Check(objCheckParameters))
+        return false;
+    if (m_family.isRequisition() && !settledOrdersMayChange()) {
+        bool found = false;
+        if (orderSign(&found) >= 16) {
+            refuse(QStringLiteral("维修委托单已经结算，不能审核领料单!"), nullptr, operationTitle());
+            return false;
+        }
+    }
+    const bool passed = periodGate(box(LlBox::Date)->Text());
+    database()->ReleaseConnection();
+    return passed;
+}
+
+bool LlForm::UnCheck(CheckParameters* objCheckParameters)
+{
+    if (!DocumentForm::UnCheck(objCheckParameters))
+        return false;
+    if (!m_family.isRequisition() || settledOrdersMayChange())
+        return true;
+    bool found = false;
+    if ((orderSign(&found) & 16) != 0) {
+        refuse(QStringLiteral("维修委托单已经结算，不能取消审核领料单!"), nullptr, operationTitle());
+        return false;
+    }
+    return true;
+}
+
+// --- tools --------------------------------------------------------------------------------------
+
+ToolMenu* LlForm::Tools()
+{
+    auto* menu = new ToolMenu;
+    if (m_family.isRequisition())
+        menu->AddItem(QStringLiteral("产品条码扫描..."), QStringLiteral("sm"), 0, false, -1, 0, QString(), -1);
+    ToolMenuItem* display = menu->AddItem(QStringLiteral("记录显示选项..."), QStringLiteral("display"), 0, false, -1, 0,
+                                          QString(), -1);
+    display->setChecked(false);
+    ToolMenu* options = display->SubItems();
+    options->AddItem(QStringLiteral("显示全部记录"), QStringLiteral("displayall"), -1, m_display == 0, -1, 0, QString(), -1);
+    options->AddItem(QStringLiteral("只显示未审核记录"), QStringLiteral("display01"), -1, m_display == 1, -1, 0, QString(), -1);
+    options->AddItem(QStringLiteral("只显示已审核记录"), QStringLiteral("display02"), -1, m_display == 2, -1, 0, QString(), -1);
+    return menu;
+}
+
+bool LlForm::Action(const QString& psKey)
+{
+    if (psKey == QLatin1String("sm")) {
+        if (m_scan && system() && state() != State::Viewing)
+            m_scan->Ux_Init(system());
+        return false;
+    }
+    const QStringList keys = {QStringLiteral("displayall"), QStringLiteral("display01"), QStringLiteral("display02")};
+    const int option = int(keys.indexOf(psKey));
+    if (option < 0 || state() != State::Viewing)
+        return false;
+    m_display = option;
+    Refresh();
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("checkstatus"), true);
+    emit FormRefreshed(&parameters);
+    return false;
+}
+
+// --- print --------------------------------------------------------------------------------------
+
+bool LlForm::DoPrint(bool)
+{
+    if (!system())
+        return false;
+    QString path;
+    QString error;
+    if (!documentPrintFile(system(), progId(), &path, &error)) {
+        emit ErrMessage(m_family.errorTitle + QStringLiteral("->sfSetToPrintFile:") + error, LogLevelError,
+                        m_family.errorTitle);
+        return false;
+    }
+    writePrintData(path);
+    return false;
+}
+
+void LlForm::writePrintData(const QString& path)
+{
+    PrintData data;
+    PrintPage* page = data.Page(1);
+    page->Field(QStringLiteral("金额大写"), m_canSeeAmount ? m_totals[0]->text() : QStringLiteral("***"));
+    page->Field(QStringLiteral("金额小写"), m_canSeeAmount ? m_totals[1]->text() : QStringLiteral("***"));
+    page->Field(QStringLiteral("数量合计"), m_totals[2]->text());
+    for (int index : m_family.boxes) {
+        if (jqTxt_S* shown = box(index))
+            page->Field(shown->Caption().trimmed(), shown->Text());
+    }
+    const LlColumns& c = m_family.columns;
+    int rows = m_grid->Rows();
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (cell(row, c.code).isEmpty()) {
+            rows = row;
+            break;
+        }
+    }
+    PrintTable* table = page->AddTable(QStringLiteral("jqGrid"), c.count, rows);
+    const QStringList titles = m_family.titles.split(QLatin1Char('|'));
+    for (int col = 0; table && col < c.count; ++col) {
+        const bool hiddenAmount = !m_canSeeAmount && (col == c.price || col == c.amount);
+        table->Cell(col, 0, titles.value(col).trimmed());
+        for (int row = 1; row < rows; ++row)
+            table->Cell(col, row, hiddenAmount ? QStringLiteral("***") : cell(row, col));
+    }
+    if (!data.SaveToFile(path))
+        emit ErrMessage(m_family.errorTitle + QStringLiteral("->sfSetToPrintFile:") + path, LogLevelError,
+                        m_family.errorTitle);
+    m_printPath = path;
+}

@@ -1,0 +1,6 @@
+#include "LlT_S.h"
+#include "Ll_S.h"
+#include "RepairFormsClasses.h"
+
+REPAIRFORMS_CLASS(Ll_S);
+REPAIRFORMS_CLASS(LlT_S);

@@ -1,0 +1,588 @@
+#include "LlForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CardFormSave.h"
+#include "Database.h"
+#include "FrmCp.h"
+#include "LogLevel.h"
+#include "ParameterCollection.h"
+#include "Recordset.h"
+#include "RowWriter.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "TextBoxSetup.h"
+#include "ValueConverter.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+namespace {
+
+QLabel* llMark(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
+    label->hide();
+    return label;
+}
+
+// What a box shows of the vtjxcdj row and where the save writes it.
+struct LlBoxColumns
+{
+    int index;
+    const char* column;
+    const char* valueColumn;
+    const char* saved;
+    SavedColumn::Kind kind;
+};
+
+const LlBoxColumns BoxColumns[] = {
+    {LlBox::Warehouse, "仓库名称", "仓库ID", "仓库ID", SavedColumn::Value},
+    {LlBox::Number, "单据编号", "", "单据编号", SavedColumn::TrimmedText},
+    {LlBox::Department, "部门名称", "部门ID", "部门ID", SavedColumn::Value},
+    {LlBox::Date, "操作日期", "", "操作日期", SavedColumn::Date},
+    {LlBox::Remark, "备注", "", "备注", SavedColumn::TrimmedText},
+    {LlBox::Currency, "币种", "币种ID", "", SavedColumn::None},
+    {LlBox::MakeDate, "填单日期", "", "填单日期", SavedColumn::Date},
+    {LlBox::Maker, "仓库填单", "", "仓库填单", SavedColumn::TrimmedText},
+    {LlBox::AuditDate, "审核日期", "", "", SavedColumn::None},
+    {LlBox::Auditor, "仓库审核", "", "", SavedColumn::None},
+};
+
+} // namespace
+
+DocumentModel LlForm::model(const LlFamily& family)
+{
+    DocumentModel m;
+    m.headerTable = QStringLiteral("jxcdj");
+    m.keyColumn = QStringLiteral("单据ID");
+    m.select = QStringLiteral("select * from vtjxcdj");
+    m.formTitle = family.errorTitle;
+    m.layoutName = family.formName;
+    m.lineTable = QStringLiteral("jxcdjmx");
+    m.lineKeyColumn = QStringLiteral("单据明细ID");
+    m.programColumn = QStringLiteral("progID");
+    m.numberColumn = QStringLiteral("单据编号");
+    m.dateColumn = QStringLiteral("操作日期");
+    m.numberDateColumn = QStringLiteral("填单日期");
+    m.signColumn.clear();
+    // An audited document has written its stock journal and the drawn quantities of its repair
+    // order: changing or deleting it would leave them counting what is no longer there.
+    const QString name = family.isRequisition() ? QStringLiteral("领料单") : QStringLiteral("退料单");
+    m.stateRules = {{DocumentStateRule::MarkIs, QStringLiteral("02"), 0,
+                     name + QStringLiteral("已经审核，不能进行修改!"), name + QStringLiteral("已经审核，不能进行删除!"), {}, {}}};
+    if (!family.isRequisition())
+        m.sisters = {{QStringLiteral("llprogid"), ProgIdRequisition}};
+    m.periodWindowColumn = QStringLiteral("会计期间");
+    m.refreshShowsLast = true;
+    m.announcesChanges = false;
+    m.numberBox = LlBox::Number;
+    m.dateBox = LlBox::Date;
+    m.makeDateBox = LlBox::MakeDate;
+    m.makerBox = LlBox::Maker;
+    m.firstInputBox = family.person;
+    m.auditDateBox = LlBox::AuditDate;
+    m.lockedBoxes = {LlBox::Auditor, LlBox::AuditDate, LlBox::Maker, LlBox::MakeDate};
+    if (family.isRequisition())
+        m.lockedBoxes << LlBox::Order << LlBox::Plate << LlBox::Owner;
+    m.emptyNumberText = family.emptyNumberText;
+    m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
+    m.findable = true;
+    return m;
+}
+
+LlForm::LlForm(const LlFamily& family, QWidget* parent) : DocumentForm(model(family), parent), m_family(family)
+{
+    setObjectName(family.formName);
+    buildControls();
+    declareBoxes();
+    connectGrid();
+}
+
+LlForm::~LlForm() = default;
+
+QLabel* LlForm::totalLabel(int index) const
+{
+    return index == 3 ? m_totals[0] : index == 4 ? m_totals[1] : index == 15 ? m_totals[2] : nullptr;
+}
+
+void LlForm::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    QLabel* audited = llMark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"), this);
+    m_filterMark = llMark(QStringLiteral("过滤中"), QStringLiteral("LabFilter"), this);
+    top->addWidget(audited);
+    top->addWidget(m_filterMark);
+    addTitleRow(top, m_family.caption);
+    outer->addLayout(top);
+    setStateMarks(audited, nullptr);
+
+    QList<jqTxt_S*> boxes(LlBox::Count, nullptr);
+    for (int index : m_family.boxes) {
+        auto* box = new jqTxt_S(this);
+        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(index));
+        box->setCaption(m_family.boxCaption(index));
+        box->Setup()->setCaptionWidth(1000);
+        boxes[index] = box;
+    }
+    auto* header = new QGridLayout;
+    const QList<int> shown = m_family.boxes.mid(0, m_family.isRequisition() ? 11 : 7);
+    int at = 0;
+    for (int index : shown) {
+        if (index == LlBox::Remark)
+            continue;
+        header->addWidget(boxes[index], at / 4, at % 4);
+        ++at;
+    }
+    m_import = new QPushButton(m_family.importButton, this);
+    m_import->setObjectName(QStringLiteral("btn"));
+    header->addWidget(m_import, at / 4, at % 4);
+    header->addWidget(boxes[LlBox::Remark], at / 4 + 1, 0, 1, 4);
+    outer->addLayout(header);
+    if (!m_family.isRequisition())
+        boxes[m_family.nature]->hide();
+
+    m_grid = new jqGrid(this);
+    m_grid->setObjectName(QStringLiteral("jqGrid"));
+    outer->addWidget(m_grid, 1);
+
+    auto* totals = new QHBoxLayout;
+    const char* names[] = {"lbl(3)", "lbl(4)", "lbl(15)"};
+    const char* captions[] = {"金额大写：", "金额：", "数量合计："};
+    for (int i = 0; i < 3; ++i) {
+        totals->addWidget(new QLabel(QString::fromUtf8(captions[i]), this));
+        m_totals[i] = new QLabel(QStringLiteral("0"), this);
+        m_totals[i]->setObjectName(QString::fromUtf8(names[i]));
+        totals->addWidget(m_totals[i], i == 0 ? 3 : 1);
+    }
+    outer->addLayout(totals);
+
+    auto* people = new QHBoxLayout;
+    m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
+    m_reference->setObjectName(QStringLiteral("Chk"));
+    people->addWidget(m_reference);
+    for (int index : {LlBox::MakeDate, LlBox::Maker, LlBox::AuditDate, LlBox::Auditor})
+        people->addWidget(boxes[index]);
+    outer->addLayout(people);
+    setCopyCheck(m_reference);
+}
+
+void LlForm::declareBoxes()
+{
+    auto boxAt = [this](int index) { return findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(index)); };
+    for (const LlBoxColumns& info : BoxColumns) {
+        jqTxt_S* target = boxAt(info.index);
+        const bool currency = info.index == LlBox::Currency;
+        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional,
+                    currency ? Field::OwnLookup : Field::SystemLookup};
+        field.savedAs(QString::fromUtf8(info.saved), info.kind);
+        TextBoxSetup* setup = target->Setup();
+        const QString wrong = target->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！");
+        if (info.index == LlBox::Warehouse || info.index == LlBox::Department) {
+            const bool warehouse = info.index == LlBox::Warehouse;
+            field = field.pickedBy({.name = QStringLiteral("pdmbm"),
+                                    .parameters = {{QStringLiteral("pdmbmsfmx"), 1},
+                                                   {QStringLiteral("pdmbmzzlx"), warehouse ? 2 : 0}},
+                                    .typed = PickerField::IdWhenFound});
+        } else if (info.kind == SavedColumn::Date) {
+            setup->setHelpFlag(true);
+            setup->setHelpMenuFlag(true);
+            setup->setJudgeType(TextBoxSetup::JudgeByType);
+            setup->setHelpType(TextBoxSetup::DateHelp);
+            setup->setDataType(7);
+        } else if (currency) {
+            // Typed text is looked up; there is no list of currencies to pick from.
+            setup->setJudgeType(TextBoxSetup::JudgeByEvent);
+            setup->setHelpKey(QStringLiteral("hp_foreign"));
+            setup->setIdField(QStringLiteral("币种ID"));
+            setup->setDisplayField(QStringLiteral("外币名称"));
+            setup->setErrorMessage(wrong);
+            connect(target, &jqTxt_S::ValidateText, this,
+                    [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
+                        currencyTyped(text, value, display);
+                    },
+                    Qt::DirectConnection);
+        }
+        addField(field);
+        if (field.picker.isSet() || currency)
+            setup->setErrorMessage(wrong);
+        if (currency)
+            setup->setHelpFlag(false);
+    }
+    jqTxt_S* nature = boxAt(m_family.nature);
+    addField(Field{nature, QStringLiteral("性质")}
+                 .savedAs(QStringLiteral("性质"), SavedColumn::Text)
+                 .pickedBy({.name = QStringLiteral("pdmdjxz"),
+                            .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
+                            .typed = PickerField::NameOrTyped}));
+    jqTxt_S* person = boxAt(m_family.person);
+    person->Setup()->setHelpKey(QStringLiteral("hp_gy"));
+    person->Setup()->setIdField(QStringLiteral("雇员ID"));
+    person->Setup()->setDisplayField(QStringLiteral("姓名"));
+    addField(Field{person, QStringLiteral("本方经手人")}
+                 .savedAs(QStringLiteral("本方经手人"), SavedColumn::Text)
+                 .pickedBy({.name = QStringLiteral("pdmgy"),
+                            .moreParameters = [this] { return QVariantMap{{QStringLiteral("部门名称"), trimmedText(box(LlBox::Department))}}; },
+                            .typed = PickerField::NameOrTyped,
+                            .freshParameters = true}));
+    for (jqTxt_S* looked : {nature, person})
+        looked->Setup()->setErrorMessage(looked->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
+    if (m_family.isRequisition()) {
+        for (int index : {LlBox::Order, LlBox::Plate, LlBox::Owner})
+            addField(Field{boxAt(index)});
+    }
+    // The warehouse of the header is every line's in header mode, and fills lines without one
+    // otherwise.
+    connect(box(LlBox::Warehouse), &jqTxt_S::ValidateText, this,
+            [this](int, const QString&, const QString&, const QString&, QVariant* value, QString* display) {
+                warehouseChosen(*display, *value);
+            });
+    connect(box(LlBox::Warehouse), &jqTxt_S::HelpRequest, this,
+            [this](int, const QVariant&, const QVariant&, QString* text, QVariant* value) { warehouseChosen(*text, *value); });
+    connect(m_import, &QPushButton::clicked, this, [this] { importLines(); });
+}
+
+// The currency as its help query finds it: by name or by code, the text bound.
+void LlForm::currencyTyped(const QString& text, QVariant* value, QString* display)
+{
+    if (!system())
+        return;
+    markDirty();
+    Database& db = *database();
+    const Recordset rs = db.Command(QStringLiteral("Select 外币代号,外币名称,币种ID From PDMBZ where 外币名称=:t or 外币代号=:t"))
+                             .bind(QStringLiteral("t"), text.trimmed())
+                             .Recordset();
+    if (rs.isValid() && !rs.Eof()) {
+        *value = ValueConverter::ToId(rs.Fields(2));
+        *display = ValueConverter::ToText(rs.Fields(1));
+    } else {
+        *value = QVariant();
+        display->clear();
+    }
+    db.ReleaseConnection();
+}
+
+void LlForm::warehouseChosen(const QString& text, const QVariant& id)
+{
+    if (state() == State::Viewing || loading())
+        return;
+    ApplyHeaderToLines(m_family.columns.warehouse, text, id);
+}
+
+// --- start, show, clear -------------------------------------------------------------------------
+
+bool LlForm::initDocument()
+{
+    SystemObject* run = system();
+    m_stock.Init(database());
+    m_initPeriod = ValueConverter::ToLong(run->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    m_canSeeAmount = run->Rights(progId()).CanSeeAmount();
+    const QString menuName = ValueConverter::ToText(database()
+                                                        ->Command(QStringLiteral("select menuname from xt_menu where progID=:p"))
+                                                        .bind(QStringLiteral("p"), progId())
+                                                        .Scalar());
+    if (auto* title = findChild<QLabel*>(QStringLiteral("lbl_Caption")); title && !menuName.isEmpty())
+        title->setText(menuName);
+    m_totals[0]->setVisible(m_canSeeAmount);
+    m_totals[1]->setVisible(m_canSeeAmount);
+    if (m_family.isRequisition() && !m_scan) {
+        m_scan = new FrmCp(this);
+        connect(m_scan, &FrmCp::EvReturnData, this, [this](const QString& text) { scanned(text); });
+    }
+    InitGridColumns();
+    return true;
+}
+
+void LlForm::takeParameters(ParameterCollection* parameters)
+{
+    if (!m_family.isRequisition())
+        return;
+    if (parameters->Exists(QStringLiteral("QXID")))
+        m_qxId = ValueConverter::ToId(ValueConverter::ToText(parameters->value(QStringLiteral("QXID"))));
+    if (parameters->Exists(QStringLiteral("PL")))
+        m_pl = ValueConverter::ToLong(ValueConverter::ToText(parameters->value(QStringLiteral("PL"))));
+}
+
+void LlForm::filterChanged(bool active)
+{
+    m_filterMark->setVisible(active);
+}
+
+// A change told by another program finds the same document again while every document is shown;
+// under a display option it may no longer belong there, and the next one of the set is shown.
+bool LlForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
+{
+    if (psStatusName == QLatin1String("change") && system() && state() == State::Viewing) {
+        if (m_display == 0 && currentId() > 0)
+            return showRecordOf(currentId());
+        return RecordNext();
+    }
+    return DocumentForm::DoSetStatus(psStatusName, pbStatus);
+}
+
+SqlCondition LlForm::recordSet() const
+{
+    SqlCondition set = DocumentForm::recordSet();
+    if (m_family.isRequisition() && m_pl == 1 && givenDocument() > 0) {
+        set.text = QStringLiteral("progID=:gd_prog AND 前置单据ID=:gd_order");
+        set.values = {{QStringLiteral("gd_prog"), progId()}, {QStringLiteral("gd_order"), m_qxId}};
+    }
+    if (m_display == 1 || m_display == 2) {
+        set.text += QStringLiteral(" AND smark=:gd_mark");
+        set.values.insert(QStringLiteral("gd_mark"), m_display == 1 ? QStringLiteral("01") : QStringLiteral("02"));
+    }
+    return set;
+}
+
+bool LlForm::showDocument(const Recordset& rs)
+{
+    if (m_family.isRequisition()) {
+        const qint64 order = ValueConverter::ToId(rs.Fields(QStringLiteral("前置单据ID")));
+        const Recordset head = database()
+                                   ->Command(QStringLiteral("select qxdj.维修单号,pdmcar.车牌号,pdmwldw.公司名称"
+                                                            " from (qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
+                                                            " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID"
+                                                            " where qxdj.单据ID=:id"))
+                                   .bind(QStringLiteral("id"), order)
+                                   .Recordset();
+        if (head.isValid() && !head.Eof()) {
+            box(LlBox::Order)->setValue(order);
+            box(LlBox::Order)->setText(ValueConverter::ToText(head.Fields(0)));
+            box(LlBox::Plate)->setText(ValueConverter::ToText(head.Fields(1)));
+            box(LlBox::Owner)->setText(ValueConverter::ToText(head.Fields(2)));
+        }
+    }
+    if (m_display == 1)
+        findChild<QLabel*>(QStringLiteral("Lab_Succeed"))->hide();
+    showLines();
+    database()->ReleaseConnection();
+    return true;
+}
+
+void LlForm::clearDocument()
+{
+    m_grid->Clear();
+    SumJe();
+}
+
+void LlForm::documentStarted()
+{
+    // A copied header keeps everything but the lines.
+    m_grid->Clear();
+    const Setting currency = system()->Setting(QStringLiteral("bz"), QStringLiteral("system"));
+    box(LlBox::Currency)->setValue(ValueConverter::ToId(currency.Value()));
+    box(LlBox::Currency)->setText(currency.DisplayText());
+    if (m_family.isRequisition() && m_qxId > 0 && !isVisible() && givenDocument() <= 0)
+        LoadDataQx(m_qxId);
+    SumJe();
+}
+
+void LlForm::documentEditable(bool on)
+{
+    m_import->setEnabled(on);
+}
+
+// --- saving -------------------------------------------------------------------------------------
+
+bool LlForm::canSave()
+{
+    const LlColumns& c = m_family.columns;
+    jqTxt_S* warehouse = box(LlBox::Warehouse);
+    if (!lineMode() && ValueConverter::ToId(warehouse->Value()) <= 0) {
+        emit ErrMessage(warehouse->Caption().trimmed() + QStringLiteral("为空，不能保存！"), LogLevelNotice,
+                        QStringLiteral("提示:"));
+        warehouse->setFocus();
+        return false;
+    }
+    if (!resolveTypedCodes())
+        return false;
+    const bool batchMayBeEmpty =
+        ValueConverter::ToLong(system()->Setting(QStringLiteral("batchisempty"), QStringLiteral("st")).Value()) != 0;
+    bool counted = false;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (cellId(row, c.code) <= 0)
+            continue;
+        counted = true;
+        const int number = row - m_grid->FirstDataRow() + 1;
+        int wrongCol = -1;
+        QString text;
+        if (lineMode() && cellId(row, c.warehouse) <= 0) {
+            wrongCol = c.warehouse;
+            text = QStringLiteral("第%1行仓库名称为空，不能保存！").arg(number);
+        } else if (!batchMayBeEmpty && batchManaged(row) && cell(row, c.batch).trimmed().isEmpty()) {
+            wrongCol = c.batch;
+            text = QStringLiteral("第%1行批次号为空，不能保存！").arg(number);
+        }
+        if (wrongCol >= 0) {
+            emit ErrMessage(text, LogLevelNotice, QStringLiteral("提示:"));
+            m_grid->setRow(row);
+            m_grid->setCol(wrongCol);
+            m_grid->setFocus();
+            return false;
+        }
+    }
+    if (!counted) {
+        emit ErrMessage(QStringLiteral("表体内无记录，不能保存！"), LogLevelNotice, m_family.emptyGridTitle);
+        m_grid->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// A code that stands in a line without the product behind it (put there without being looked up)
+// is looked up now: the line is saved with its product, or the save is refused with the column's
+// own complaint rather than a line saved without one.
+bool LlForm::resolveTypedCodes()
+{
+    const LlColumns& c = m_family.columns;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        const QString code = cell(row, c.code).trimmed();
+        if (code.isEmpty() || cellId(row, c.code) > 0)
+            continue;
+        const Recordset rs = database()
+                                 ->Command(QStringLiteral("SELECT 产品ID, 物品名称, 规格, 库存单位, 是否需批次管理 FROM pdmcpml"
+                                                          " WHERE 物品编码=:code"))
+                                 .bind(QStringLiteral("code"), code)
+                                 .Recordset();
+        if (!rs.isValid() || rs.Eof()) {
+            emit ErrMessage(QStringLiteral("输入的物品编码或物品名称有误，请重试?"), LogLevelNotice, QStringLiteral("提示:"));
+            m_grid->setRow(row);
+            m_grid->setCol(c.code);
+            return false;
+        }
+        m_grid->SetCell(row, c.code, code, ValueConverter::ToId(rs.Fields(0)));
+        const QPair<int, int> shown[] = {{c.name, 1}, {c.spec, 2}, {c.unit, 3}};
+        for (const auto& [col, field] : shown) {
+            if (cell(row, col).isEmpty())
+                m_grid->SetCell(row, col, ValueConverter::ToText(rs.Fields(field)));
+        }
+        m_grid->SetCell(row, c.batchFlag, QString::number(ValueConverter::ToInteger(rs.Fields(4))));
+    }
+    return true;
+}
+
+bool LlForm::writeHeader(qint64 id, bool isNew, const QString&)
+{
+    return writeDeclaredRecord(id, isNew);
+}
+
+void LlForm::addRecordValues(RowValues& values, qint64, bool isNew)
+{
+    jqTxt_S* currency = box(LlBox::Currency);
+    qint64 currencyId = ValueConverter::ToId(currency->Value());
+    if (currencyId == 0) {
+        const Setting fallback = system()->Setting(QStringLiteral("bz"), QStringLiteral("system"));
+        currencyId = ValueConverter::ToId(fallback.Value());
+        currency->setValue(currencyId);
+        currency->setText(fallback.DisplayText());
+    }
+    values.set(QStringLiteral("币种ID"), currencyId)
+        .set(QStringLiteral("总金额"), linesTotal())
+        .set(QStringLiteral("会计期间"),
+             ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()))
+        .set(QStringLiteral("系统"), QStringLiteral("填单"));
+    if (m_family.isRequisition())
+        values.set(QStringLiteral("前置单据ID"), ValueConverter::ToId(box(LlBox::Order)->Value()));
+    if (isNew)
+        values.set(QStringLiteral("progID"), progId()).set(QStringLiteral("smark"), QStringLiteral("01"));
+}
+
+bool LlForm::writeDocumentLines(qint64 id, QString* error)
+{
+    const LlColumns& c = m_family.columns;
+    int newLines = 0;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (!cell(row, c.code).isEmpty() && lineIdAt(row) <= 0)
+            ++newLines;
+    }
+    qint64 nextKey = 0;
+    if (newLines > 0) {
+        *error = records().NewIDs(QStringLiteral("JXCDJMx"), QStringLiteral("单据明细ID"), newLines, nextKey);
+        if (!error->isEmpty())
+            return false;
+    }
+    const int period = m_family.isRequisition()
+                           ? m_initPeriod
+                           : ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    const int linkProgram = m_family.isRequisition() ? 0 : sisterProgram(QStringLiteral("llprogid"));
+    // In header mode the header's warehouse is every line's, whatever a line was given before it was chosen.
+    const qint64 headerWarehouse = ValueConverter::ToId(box(LlBox::Warehouse)->Value());
+    RowWriter writer(*database(), QStringLiteral("jxcdjmx"), QStringLiteral("单据明细ID"));
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (cell(row, c.code).isEmpty())
+            continue;
+        const qint64 key = lineIdAt(row);
+        const Money price = m_grid->Amount(row, c.price);
+        const Money amount = m_grid->Amount(row, c.amount);
+        RowValues values;
+        values.set(QStringLiteral("重量"), Money::leadingNumber(cell(row, c.auxQuantity)))
+            .set(QStringLiteral("库存重量"), Money::leadingNumber(cell(row, c.auxStock)))
+            .set(QStringLiteral("仓库ID"), lineMode() ? cellId(row, c.warehouse) : headerWarehouse)
+            .set(QStringLiteral("产品ID"), cellId(row, c.code))
+            .set(QStringLiteral("产品批次"), cell(row, c.batch).trimmed())
+            .set(QStringLiteral("数量"), Money::leadingNumber(cell(row, c.quantity)))
+            .set(QStringLiteral("单价"), price)
+            .set(QStringLiteral("含税单价"), price)
+            .set(QStringLiteral("金额"), amount)
+            .set(QStringLiteral("含税金额"), amount)
+            .set(QStringLiteral("实际金额"), amount)
+            .set(QStringLiteral("备注"), cell(row, c.note).trimmed())
+            .set(QStringLiteral("名称"), cell(row, c.name))
+            .set(QStringLiteral("规格"), cell(row, c.spec))
+            .set(QStringLiteral("会计期间"), period)
+            .set(QStringLiteral("库存数量"), Money::leadingNumber(cell(row, c.stock)))
+            .set(QStringLiteral("前置单据"), m_family.isRequisition() ? cellId(row, c.sourceKind) : qint64(linkProgram))
+            .set(QStringLiteral("前置单据ID"), cellId(row, c.sourceLine));
+        if (c.spare1 >= 0) {
+            for (int i = 0; i < 4; ++i)
+                values.set(QStringLiteral("空余%1").arg(i + 1), cell(row, c.spare1 + i));
+        }
+        bool written = false;
+        if (key <= 0) {
+            // The quantity returned against a new line is none yet; a stored line keeps what the
+            // audits of its returns counted.
+            if (m_family.isRequisition())
+                values.set(QStringLiteral("计划数量"), 0);
+            written = writer.insert(nextKey++, values.set(QStringLiteral("单据ID"), id));
+        } else {
+            written = writer.update(key, values, QStringLiteral("单据ID"), id);
+        }
+        if (!written) {
+            *error = writer.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LlForm::deleteRecord(qint64 id, QStringList* done, QString* error)
+{
+    if (!DocumentForm::deleteRecord(id, done, error))
+        return false;
+    // The journal rows of an audit cancelled since go with the document.
+    Database& db = *database();
+    if (db.Command(QStringLiteral("DELETE FROM jxcgoodslist WHERE progid=:prog AND 单据ID=:id"))
+            .bind(QStringLiteral("prog"), progId())
+            .bind(QStringLiteral("id"), id)
+            .Execute()
+        < 0) {
+        *error = QStringLiteral("删除数据时出错：") + db.Errors().Description();
+        return false;
+    }
+    return true;
+}
+
+QString LlForm::DeletedLineIds() const
+{
+    QString text;
+    for (qint64 id : removedLines())
+        text += QString::number(id) + QLatin1Char(',');
+    return text;
+}
