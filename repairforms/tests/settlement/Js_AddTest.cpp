@@ -341,6 +341,7 @@ TEST_P(Js_AddTest, TheCollectionToolsReadTheAmountsAgain)
     EXPECT_EQ(box(JsBox::Discounted)->Text(), QStringLiteral("300"));
     EXPECT_EQ(box(JsBox::Voucher)->Text(), QString());
     EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("0"));
+    EXPECT_FALSE(form->IsDirty()) << "amounts read back from the books are no change to save";
 
     // Cancelled: every amount goes back to nothing.
     dialogs.answer(DialogService::Yes);
