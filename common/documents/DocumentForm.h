@@ -86,6 +86,9 @@ protected:
     const DocumentModel& document() const { return m_document; }
     int fetchPriceMode() const { return m_program.fetchPrice; }
     int sisterProgram(const QString& key) const { return m_program.sisters.value(key); }
+    // The documents shown carry a number they never took (a copy keeps its source's): deleting one
+    // gives no number back, which would hand out the source's number again.
+    void setNumberBorrowed(bool borrowed) { m_numberBorrowed = borrowed; }
     // The signed-in user's work date (today when none is set) and name.
     QDate workDate() const;
     QString userName() const;
@@ -152,5 +155,6 @@ private:
     bool m_changed = false;  // a save or delete committed during this opening
     bool m_auditedShown = false;
     bool m_voidShown = false;
+    bool m_numberBorrowed = false;
     QString m_printName;
 };
