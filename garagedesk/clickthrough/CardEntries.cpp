@@ -31,6 +31,8 @@ const QHash<int, QList<CardEntry>>& known()
         // A quotation for a fleet vehicle of the demonstration set, booked in for its service.
         {500052, {{QStringLiteral("jqTxt(3)"), QStringLiteral("浙A88001")}, {QStringLiteral("jqTxt(13)"), QStringLiteral("128500")},
                   {QStringLiteral("jqTxt(14)"), QStringLiteral("刘洋")}}},
+        // A claim against a supplier of the demonstration set.
+        {500058, {{QStringLiteral("jqTxt(2)"), QStringLiteral("华南汽配有限公司")}}},
         {200061, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("100")}}},
         {200062, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("1")}}},
     };
