@@ -25,9 +25,9 @@
 
 namespace {
 
-const QString ListMenu = QStringLiteral("020109");  // 索赔单
-constexpr int PendingLineColumn = 16;               // 单据明细ID of the pending view
-constexpr qint64 AwaitingLine = 9001;               // the demonstration line awaiting its claim
+const QString ClaimListMenu = QStringLiteral("020109");  // 索赔单
+constexpr int ClaimPendingLineColumn = 16;               // 单据明细ID of the pending view
+constexpr qint64 ClaimAwaitingLine = 9001;               // the demonstration line awaiting its claim
 
 // A clerk at the claim list of the demonstration set: the settlement line awaiting its claim is
 // ticked, 新单 opens the claim entry on it, the clerk picks the demonstration supplier and saves.
@@ -84,7 +84,7 @@ protected:
 
 TEST_P(ClaimClickThroughTest, ATickedLineBecomesAClaimAgainstADemoSupplier)
 {
-    ASSERT_TRUE(openByMenuBar(ListMenu));
+    ASSERT_TRUE(openByMenuBar(ClaimListMenu));
     EditorBase* editor = currentEditor();
     ASSERT_TRUE(editor);
     QWidget* list = editor->findChild<QWidget*>(QStringLiteral("SP_S"));
@@ -93,7 +93,7 @@ TEST_P(ClaimClickThroughTest, ATickedLineBecomesAClaimAgainstADemoSupplier)
     ASSERT_TRUE(pending);
     int row = -1;
     for (int r = pending->FixedRows(); r < pending->Rows() && row < 0; ++r) {
-        if (pending->TextMatrix(r, PendingLineColumn) == QString::number(AwaitingLine))
+        if (pending->TextMatrix(r, ClaimPendingLineColumn) == QString::number(ClaimAwaitingLine))
             row = r;
     }
     ASSERT_GE(row, 0) << "the demonstration line awaiting its claim is not listed";
@@ -126,16 +126,16 @@ TEST_P(ClaimClickThroughTest, ATickedLineBecomesAClaimAgainstADemoSupplier)
             typeText(supplier, QStringLiteral("华南汽配有限公司"));
         saved = claim->runCommand(QStringLiteral("save"));
     });
-    EXPECT_EQ(source, AwaitingLine) << opened.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(source, ClaimAwaitingLine) << opened.boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(saved) << opened.boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxsp INNER JOIN qxspmx ON qxspmx.单据ID = qxsp.单据ID"
                                     " WHERE qxsp.供应商ID = 11 AND qxspmx.前置单据ID = 9001")),
               1);
     // The claim added takes its ticked line out of the list at once.
-    EXPECT_NE(pending->TextMatrix(qMin(row, pending->Rows() - 1), PendingLineColumn), QString::number(AwaitingLine));
+    EXPECT_NE(pending->TextMatrix(qMin(row, pending->Rows() - 1), ClaimPendingLineColumn), QString::number(ClaimAwaitingLine));
 }
 
-INSTANTIATE_TEST_SUITE_P(Claims, ClaimClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(ListMenu)),
+INSTANTIATE_TEST_SUITE_P(Claims, ClaimClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(ClaimListMenu)),
                          [](const ::testing::TestParamInfo<QString>& info) {
                              return MenuPrograms::backendOf(info.param).toStdString();
                          });

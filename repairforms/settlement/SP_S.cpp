@@ -67,8 +67,8 @@ const char* const ClaimSelect =
     " FROM qxsp INNER JOIN pdmwldw ON qxsp.供应商ID = pdmwldw.往来ID"
     " ORDER BY qxsp.单据日期 DESC, qxsp.单据ID DESC";
 
-const QString Tick = QStringLiteral("√");
-const QString AuditedMark = QStringLiteral("02");
+const QString PendingTickMark = QStringLiteral("√");
+const QString ClaimAuditedMark = QStringLiteral("02");
 
 QString claimKindName(const QString& stored)
 {
@@ -137,18 +137,18 @@ SP_S::SP_S(QWidget* parent) : DocumentListForm(model(), parent)
 // The two views stand where the document list keeps its list and lines, one over the other.
 void SP_S::buildViews()
 {
+    // In front of the frame's row, which holds no filter boxes for this list.
     auto* label = new QLabel(QStringLiteral("索赔："), this);
     label->setObjectName(QStringLiteral("Label1"));
-    filterRow()->addWidget(label);
+    filterRow()->insertWidget(0, label);
     const char* const captions[] = {"待索赔", "索赔单列表"};
     for (int i = 0; i < 2; ++i) {
         m_opt[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
         m_opt[i]->setObjectName(QStringLiteral("OptPlan(%1)").arg(i));
-        filterRow()->addWidget(m_opt[i]);
+        filterRow()->insertWidget(1 + i, m_opt[i]);
         connect(m_opt[i], &QRadioButton::clicked, this, [this, i] { showView(i); });
     }
     m_opt[0]->setChecked(true);
-    filterRow()->addStretch(1);
     m_rowCount = new jqTxt_S(this);
     m_rowCount->setObjectName(QStringLiteral("jqTxt(0)"));
     m_rowCount->setCaption(QStringLiteral("显示数据条数"));
@@ -349,7 +349,7 @@ void SP_S::toggleTick(VSFlexGrid* grid)
     const int row = grid->MouseRow();
     if (row < grid->FixedRows() || row >= grid->Rows() || grid->MouseCol() != PendTick)
         return;
-    grid->setTextMatrix(row, PendTick, grid->TextMatrix(row, PendTick).isEmpty() ? Tick : QString());
+    grid->setTextMatrix(row, PendTick, grid->TextMatrix(row, PendTick).isEmpty() ? PendingTickMark : QString());
 }
 
 void SP_S::openRow(VSFlexGrid* grid)
@@ -401,7 +401,7 @@ void SP_S::auditClaim()
     const qint64 id =
         row >= grid->FixedRows() && row < grid->Rows() ? ValueConverter::ToId(grid->TextMatrix(row, ClaimId)) : 0;
     const QString mark = documentMark(id);
-    raiseCommand(mark == AuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), row, ProgIdClaim, false);
+    raiseCommand(mark == ClaimAuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), row, ProgIdClaim, false);
 }
 
 // The claim's audit test, as its entry form runs it: the period of its date must be open and not

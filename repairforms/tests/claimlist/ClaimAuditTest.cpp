@@ -22,8 +22,9 @@ protected:
     {
         editor = std::make_unique<oedit>();
         editor->resize(1200, 720);
-        editor->show();
         EXPECT_TRUE(editor->Ux_Init(&system(), ListProgram, 0, OpenModePlain, nullptr));
+        editor->show();
+        QApplication::processEvents();
         auto* form = editor->findChild<SP_S*>();
         EXPECT_TRUE(form);
         QObject::connect(editor.get(), &EditorBase::sendmessage, form,
