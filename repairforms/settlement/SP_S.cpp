@@ -273,6 +273,8 @@ bool SP_S::LoadDataNew()
             grid->setTextMatrix(row, PendQuantity, Quantity::fromVariant(grid->TextMatrix(row, PendQuantity)).text());
             grid->setTextMatrix(row, PendKind, claimKindName(grid->TextMatrix(row, PendKind)));
         }
+        // After the saved layout: layouts are saved on every close, with widths nobody chose.
+        GridHelper::WidenColumnsToValues(grid);
         grid->setRedraw(VSFlexGrid::RedrawBuffered);
         wheel()->setMaximum((grid->Rows() - 1) / qMax(1, scrollRate()));
     }
@@ -304,6 +306,7 @@ bool SP_S::LoadDataW()
             if (audited.isValid() && audited.date() < noDate)
                 grid->setTextMatrix(row, ClaimAuditDate, QString());
         }
+        GridHelper::WidenColumnsToValues(grid);
         if (grid->Rows() > grid->FixedRows()) {
             if (grid->Row() < grid->FixedRows())
                 grid->setRow(grid->FixedRows());

@@ -71,7 +71,7 @@ protected:
             "UPDATE xt_accinformation SET item_value = '202503' WHERE system_code = 'system' AND item_code = 'period'",
             "UPDATE xt_accinformation SET item_value = '202502' WHERE system_code = 'system' AND item_code = 'jzperiod'",
             "UPDATE xt_accinformation SET item_value = '31' WHERE system_code = 'system' AND item_code = 'jzdate'",
-            "UPDATE qxsp SET 会计期间 = 202503",
+            "UPDATE qxsp SET 会计期间 = 202503, 单据日期 = '2025-03-10 00:00:00'",
             "UPDATE qxspmx SET 会计期间 = 202503",
             "INSERT INTO qxjs (单据ID, progid, smark, sign, 结算单号, 维修单号, 车牌ID, 客户ID, 送修日期) VALUES"
             " (9100, 500013, '01', 0, 'JS9100', 'WX9100', 1, 1, '2025-03-02 09:00:00')",
