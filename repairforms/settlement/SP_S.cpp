@@ -302,9 +302,14 @@ bool SP_S::LoadDataW()
         for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
             grid->setTextMatrix(row, ClaimRow, QString::number(row - grid->FixedRows() + 1));
             grid->setTextMatrix(row, ClaimTotal, Money::fromVariant(grid->TextMatrix(row, ClaimTotal)).text());
-            const QDateTime audited = ValueConverter::toDateTime(grid->TextMatrix(row, ClaimAuditDate));
-            if (audited.isValid() && audited.date() < noDate)
-                grid->setTextMatrix(row, ClaimAuditDate, QString());
+            // The claim's dates as days; an audit date of 1900 is none.
+            for (int col : {int(ClaimDate), int(ClaimMakeDate), int(ClaimAuditDate)}) {
+                const QDateTime stored = ValueConverter::toDateTime(grid->TextMatrix(row, col));
+                if (!stored.isValid())
+                    continue;
+                const bool none = col == ClaimAuditDate && stored.date() < noDate;
+                grid->setTextMatrix(row, col, none ? QString() : stored.date().toString(Qt::ISODate));
+            }
         }
         GridHelper::WidenColumnsToValues(grid);
         if (grid->Rows() > grid->FixedRows()) {

@@ -37,7 +37,9 @@ public:
     // The claim view Vs(1).
     enum ClaimColumn {
         ClaimRow = 0,
+        ClaimDate = 1,
         ClaimTotal = 4,
+        ClaimMakeDate = 7,
         ClaimStatus = 8,
         ClaimAuditDate = 10,
         ClaimProgram = 11,

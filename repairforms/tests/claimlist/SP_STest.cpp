@@ -77,7 +77,7 @@ TEST_P(SP_STest, TheClaimViewShowsTheClaimsAndTakesOverTheAuditButton)
               QStringLiteral("2|SP202503100001|华南汽配有限公司|320|前刹车片三包索赔|填单|||500058"));
     EXPECT_EQ(cells(grid, rowOf(grid, SP_S::ClaimId, AuditedClaim), {3, 4, 8, 9}),
               QStringLiteral("东风配件经营部|45|已审核|admin"));
-    EXPECT_TRUE(grid->TextMatrix(rowOf(grid, SP_S::ClaimId, AuditedClaim), SP_S::ClaimAuditDate).startsWith("2025-03-12"));
+    EXPECT_EQ(cells(grid, rowOf(grid, SP_S::ClaimId, AuditedClaim), {1, 7, 10}), QStringLiteral("2025-03-12|2025-03-12|2025-03-12"));
     EXPECT_EQ(host.last("Property"), (QVariantList{QStringLiteral("isp_id"), AuditedClaim, true}));
 
     selectClaim(DemoClaim);
