@@ -26,13 +26,21 @@ DocumentLinesPane::DocumentLinesPane(const QList<DocumentListModel::LineKind>& k
     m_tabs = new jqVSTabCtl(this);
     m_tabs->setObjectName(QStringLiteral("jqVSTab"));
     layout->addWidget(m_tabs);
+    bool tabbed = false;
     for (int i = 0; i < m_kinds.size(); ++i) {
+        const DocumentListModel::LineKind& kind = m_kinds.at(i);
         auto* grid = new VSFlexGrid(this);
-        grid->setObjectName(QStringLiteral("Vs(%1)").arg(i));
+        grid->setObjectName(QStringLiteral("Vs(%1)").arg(kind.gridIndex >= 0 ? kind.gridIndex : i));
         layout->addWidget(grid, 1);
         m_grids.append(grid);
-        m_tabs->Tabs()->Add(m_kinds.at(i).caption, m_kinds.at(i).tabKey, false);
+        if (kind.tabKey.isEmpty())
+            continue;
+        m_tabs->Tabs()->Add(kind.caption, kind.tabKey, false);
+        tabbed = true;
     }
+    // Lines of one kind need no strip to choose between them.
+    if (!tabbed)
+        m_tabs->hide();
     connect(m_tabs, &jqVSTabCtl::Activated, this, &DocumentLinesPane::showGridOf);
 }
 
@@ -62,7 +70,7 @@ void DocumentLinesPane::setUp()
         }
         grid->setRedraw(VSFlexGrid::RedrawBuffered);
     }
-    if (!m_kinds.isEmpty())
+    if (!m_kinds.isEmpty() && !m_kinds.constFirst().tabKey.isEmpty())
         selectTab(m_kinds.constFirst().tabKey);
 }
 

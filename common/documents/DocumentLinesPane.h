@@ -16,7 +16,7 @@ class jqVSTabCtl;
 
 // The lines of a document list's current document, under the list (picLeft): a caption, a tab
 // strip (jqVSTab) and one grid per kind of line (Vs(0), Vs(1) …), of which only the grid of the
-// selected tab is shown.
+// selected tab is shown; the lines of a single kind without a tab key stand alone, no strip above.
 class DocumentLinesPane : public QWidget
 {
     Q_OBJECT

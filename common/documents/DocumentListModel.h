@@ -81,7 +81,9 @@ struct DocumentListModel
         QString documentOf{};  // the list's document of the sender's id (placeholder :id); empty: the same id
     };
 
-    // One tab of lines under the list, with its grid Vs(i) in the order of the tabs.
+    // One tab of lines under the list, with its grid Vs(i) in the order of the tabs. A list with
+    // one kind of line only leaves its tab key empty: the grid then stands under the caption
+    // without a tab strip.
     struct LineKind
     {
         QString tabKey;
@@ -92,6 +94,7 @@ struct DocumentListModel
         QList<int> right{};
         QString statement;                                   // the grid's columns from 1; placeholder :id
         void (*finishRow)(VSFlexGrid* grid, int row) = nullptr;  // cells worked out from the others
+        int gridIndex = -1;  // the i of Vs(i) when the form's grids are numbered otherwise; -1: its place
     };
 
     QString formName;      // names the form in its failures ("Qx_S")

@@ -56,6 +56,9 @@ QString CardEntries::refusalOnSave(int progId)
     // order picker, which a new dispatch has not yet: the forms refuse, and say so.
     if (progId == 200062)
         return QStringLiteral("可用积分为零不能兑换");
+    // A settlement is made from a repair order, which the repair-order list's 结算 hands over.
+    if (progId == 500013)
+        return QStringLiteral("请选择要结算的车辆维修单!");
     return progId == 500042 ? QStringLiteral("请先选择要派工的维修单!") : QString();
 }
 

@@ -10,11 +10,11 @@
 
 #include <algorithm>
 
+#include "ClsChgJz.h"
 #include "Database.h"
 #include "RecordHelper.h"
 #include "DialogService.h"
 #include "FormMessage.h"
-#include "JsCollection.h"
 #include "JsPrint.h"
 #include "JsSource.h"
 #include "LogLevel.h"
@@ -384,7 +384,7 @@ bool Js_Add::Action(const QString& psKey)
     if (!collect && psKey != QLatin1String("unsk"))
         return false;
     // Read again also when the window was closed without collecting.
-    JsCollection::run(system(), currentId(), collect);
+    ClsChgJz().Ux_Init(system(), currentId(), collect);
     LoadSK();
     return false;
 }

@@ -186,8 +186,11 @@ TEST_P(DemoDataTest, TheDemoMemberHasPointsAsAuditedLedgerRows)
         EXPECT_DOUBLE_EQ(sums.at(0).at(1).toDouble(), b.at(5).toDouble());
         EXPECT_DOUBLE_EQ(b.at(3).toDouble() + b.at(4).toDouble() - b.at(5).toDouble(), b.at(6).toDouble());
     }
+    // The points rows name their member; a settlement's collection rows name the member only when
+    // the customer has one, as its posting writes them.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ibook = 1 AND (cbook = '' OR dbook_date IS NULL"
-                                    " OR dbill_date IS NULL OR iperson_id = 0)"))
+                                    " OR dbill_date IS NULL OR (iperson_id = 0 AND ccode = :c))"),
+                     {{QStringLiteral(":c"), account}})
                   .toInt(),
               0);
 

@@ -149,6 +149,9 @@ protected:
 
     QVariant scalar(const QString& sql) { return db().Command(sql).Scalar(); }
     int count(const QString& sql) { return scalar(sql).toInt(); }
+    // The demonstration orders of the program: how many, and the last one (later steps add more).
+    int demoOrders() { return count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE progid=500005")); }
+    qint64 lastDemoOrder() { return scalar(QStringLiteral("SELECT MAX(单据ID) FROM qxdj WHERE progid=500005")).toLongLong(); }
     QString text(const QString& sql) { return scalar(sql).toString(); }
     qint64 counter() { return scalar(QStringLiteral("SELECT lastserial FROM xt_numbercounter WHERE progid=500005 AND numberdate='20250310'")).toLongLong(); }
 

@@ -59,7 +59,7 @@ protected:
             line(1006, 101, 1, 99, 1, 1, 0),  // its product is gone: not shown
             "INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID) VALUES (1, 102, 0, 1, 0)",
             "INSERT INTO xt_objects (ProgID, ProgType, progName, progClsID) VALUES (500012, 100, '配件领用单', 'qxlisttest.Form')",
-            "INSERT INTO xt_objects (ProgID, ProgType, progName, progClsID) VALUES (500013, 100, '维修结算单', 'qxlisttest.Form')",
+            "UPDATE xt_objects SET progClsID = 'qxlisttest.Form' WHERE ProgID = 500013",
             // The dispatch program is a standard row: only its class is the test's.
             "UPDATE xt_objects SET progClsID = 'qxlisttest.Form' WHERE ProgID = 500042",
         };

@@ -93,6 +93,7 @@ TEST_P(Qx_AddLinesTest, APickedLineIsPricedForTheCustomerByTheProgramsMode)
 // only, several at a time, in the repair-item categories.
 TEST_P(Qx_AddLinesTest, ProductsPickedTogetherFillTheRowAndTheNextEmptyOnes)
 {
+    const int orders = count(QStringLiteral("SELECT COUNT(*) FROM qxdj"));
     open(0);
     show();
     ASSERT_TRUE(form->FileNew());
@@ -122,7 +123,7 @@ TEST_P(Qx_AddLinesTest, ProductsPickedTogetherFillTheRowAndTheNextEmptyOnes)
     typeCell(QxLines::Parts, 1, 1, QStringLiteral("BY001"));
     EXPECT_EQ(grid(QxLines::Parts)->CellValue(1, 1, false).toString(), QString());
     EXPECT_FALSE(form->FileSave());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), orders);
 }
 
 // The edits of a line through its grid: warranty lines cost nothing, emptying the code empties

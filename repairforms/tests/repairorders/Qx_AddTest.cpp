@@ -69,7 +69,7 @@ const char* workName(Work w)
 TEST_P(Qx_AddTest, EachStateAllowsOrRefusesEachWork)
 {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, progid, sign, status, smark, 维修单号, 车牌ID, 客户ID)"
-                                    " VALUES (6, 500005, 16, '已结算', '01', 'WX202503070001', 1, 1)")));
+                                    " VALUES (600, 500005, 16, '已结算', '01', 'WX209903070001', 1, 1)")));
     const char* auditedEdit = "车辆维修单处于审核状态，不能进行修改";
     const char* auditedDelete = "车辆维修单处于审核状态，不能进行删除";
     const StateCase table[] = {
@@ -77,7 +77,7 @@ TEST_P(Qx_AddTest, EachStateAllowsOrRefusesEachWork)
         {2, Work::Edit, false, auditedEdit},
         {3, Work::Edit, false, auditedEdit},
         {4, Work::Edit, false, "已作废的单据不能修改!"},
-        {6, Work::Edit, false, "车辆维修单已经结算，不能进行修改"},
+        {600, Work::Edit, false, "车辆维修单已经结算，不能进行修改"},
         {1, Work::Check, true, ""},
         {2, Work::Check, false, "该单据已经被审核，不能再次审核！请刷新单据"},
         {4, Work::Check, false, "已作废的单据不能审核!"},
@@ -87,7 +87,7 @@ TEST_P(Qx_AddTest, EachStateAllowsOrRefusesEachWork)
         {2, Work::Delete, false, auditedDelete},
         {3, Work::Delete, false, auditedDelete},
         {4, Work::Delete, false, "已作废的单据不能删除!"},
-        {6, Work::Delete, false, "车辆维修单已经结算，不能进行删除"},
+        {600, Work::Delete, false, "车辆维修单已经结算，不能进行删除"},
         {1, Work::Delete, true, "是否删除当前记录"},
     };
     for (const StateCase& row : table) {
@@ -216,7 +216,7 @@ TEST_P(Qx_AddTest, ANewOrderIsWrittenSavedEditedAndDeleted)
     EXPECT_EQ(counter(), 0) << "the last number is given back";
     EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500005|1025|%1|3").arg(id)});
     EXPECT_TRUE(events("ErrMessage").contains(QStringLiteral("成功删除数据,单据ID号=%1 记录数=1|1|提示:").arg(id)));
-    EXPECT_EQ(form->GetID(), 5) << "the new last order is shown";
+    EXPECT_EQ(form->GetID(), lastDemoOrder()) << "the new last order is shown";
     EXPECT_EQ(label("lblRecord"), countedPosition());
 }
 
@@ -240,13 +240,14 @@ TEST_P(Qx_AddTest, ADeletedOrderDatedLaterGivesItsNumberBackUnderTheDayItWasTake
 TEST_P(Qx_AddTest, NavigationMovesByKeyAndStaysAtTheEnds)
 {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (3000, 500099, 'X')")));
+    const qint64 last = lastDemoOrder();
     open(2);
     EXPECT_EQ(form->GetID(), 2);
     const struct {
         bool (Qx_Add::*move)();
-        int expected;
+        qint64 expected;
     } steps[] = {
-        {&Qx_Add::RecordNext, 3},     {&Qx_Add::RecordBottom, 5}, {&Qx_Add::RecordNext, 5},
+        {&Qx_Add::RecordNext, 3},     {&Qx_Add::RecordBottom, last}, {&Qx_Add::RecordNext, last},
         {&Qx_Add::RecordTop, 1},      {&Qx_Add::RecordPrevious, 1}, {&Qx_Add::RecordNext, 2},
     };
     for (const auto& step : steps) {
@@ -254,7 +255,7 @@ TEST_P(Qx_AddTest, NavigationMovesByKeyAndStaysAtTheEnds)
         EXPECT_EQ(form->GetID(), step.expected);
         EXPECT_EQ(label("lblRecord"), countedPosition());
     }
-    EXPECT_EQ(label("lblRecord"), QStringLiteral("记录：2/5"));
+    EXPECT_EQ(label("lblRecord"), QStringLiteral("记录：2/%1").arg(demoOrders()));
 
     // From an empty form the next order is the first.
     ASSERT_TRUE(form->FileNew());
@@ -294,6 +295,8 @@ TEST_P(Qx_AddTest, AFailingLineLeavesNothingOfTheSaveAndGivesTheNumberBack)
     ASSERT_TRUE(exec(QStringLiteral("CREATE UNIQUE INDEX gd_one_product ON qxdjmx (单据ID, 产品ID)")));
     const int vehicles = count(QStringLiteral("SELECT COUNT(*) FROM pdmcar"));
     const int partners = count(QStringLiteral("SELECT COUNT(*) FROM pdmwldw"));
+    const int orders = demoOrders();
+    const qint64 last = lastDemoOrder();
     open(0);
     show();
     ASSERT_TRUE(form->FileNew());
@@ -304,8 +307,8 @@ TEST_P(Qx_AddTest, AFailingLineLeavesNothingOfTheSaveAndGivesTheNumberBack)
     dialogs.answer(DialogService::Yes);
     EXPECT_FALSE(form->FileSave());
     EXPECT_EQ(dialogs.shown().first().text, QStringLiteral("车牌号码不存在于基础库，新建入基础库？"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), 5);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID>5")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), orders);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID>%1").arg(last)), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar")), vehicles);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmwldw")), partners);
     EXPECT_EQ(counter(), 0);
@@ -409,6 +412,7 @@ TEST_P(Qx_AddTest, TheFormsOwnTextsAfterSavesConversionsAndFailures)
 // of the program with that number refuses the save and the number goes back.
 TEST_P(Qx_AddTest, ADuplicateNumberIsRefusedAfterItWasTaken)
 {
+    const int orders = demoOrders();
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (7000, 500005, '%1')").arg(firstNumber())));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (7001, 500052, 'WX202503100002')")));
     open(0);
@@ -417,7 +421,7 @@ TEST_P(Qx_AddTest, ADuplicateNumberIsRefusedAfterItWasTaken)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("维修单号重复,请检查后重试!"));
     EXPECT_EQ(dialogs.last().title, QStringLiteral("提示："));
     EXPECT_EQ(counter(), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE progid=%1").arg(Program)), 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE progid=%1").arg(Program)), orders + 1);
 
     // Numbers of another program are no duplicates.
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500005, '20250310', 1)")));
@@ -523,9 +527,10 @@ TEST_P(Qx_AddTest, TheMarksFollowTheStateOfTheOrderShown)
         EXPECT_EQ(box(QxBox::AuditDate)->Text(), QString::fromLatin1(row.auditDate)) << row.order;
     }
     // After an audit run the form goes on to the next order; the last one stays.
-    open(5);
+    const qint64 last = lastDemoOrder();
+    open(last);
     EXPECT_TRUE(form->DoSetStatus(QStringLiteral("check"), true));
-    EXPECT_EQ(form->GetID(), 5);
+    EXPECT_EQ(form->GetID(), last);
     EXPECT_EQ(events("Message"), (QStringList{QStringLiteral("数据正在切换状态"), QString()}));
     open(1);
     EXPECT_TRUE(form->DoSetStatus(QStringLiteral("check"), true));

@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 
+#include "Button2.h"
 #include "DialogService.h"
 #include "DocumentModel.h"
-#include "JsCollection.h"
+#include "FrmChgJz.h"
 #include "RecordHelper.h"
 #include "ToolMenu.h"
 #include "ToolMenuItem.h"
@@ -137,13 +139,14 @@ TEST_P(Js_AddTest, ASettlementIsBuiltFromTheAuditedRepairOrderAndSaved)
 // A new settlement from the menu has no repair order: the save asks for one.
 TEST_P(Js_AddTest, ASettlementWithoutARepairOrderIsNotSaved)
 {
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM qxjs"));
     open(0);
     show();
     ASSERT_TRUE(form->FileNew());
     EXPECT_FALSE(form->FileSave());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("请选择要结算的车辆维修单!"));
     EXPECT_EQ(counter(), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs")), 1) << "the demo's one";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs")), before) << "only the demo's";
 }
 
 // A settlement's lines follow the repair order's amount rules in its own columns: a claim or
@@ -301,23 +304,13 @@ TEST_P(Js_AddTest, PricesComeFromTheCustomersAuditedSettlements)
     }
 }
 
-// The tools: the payment window (a stand-in here) collects or cancels, then the form reads the
+// The tools: the payment window collects or its cancellation refuses, then the form reads the
 // collected amounts again and tells the lists (6), also when nothing was collected.
 TEST_P(Js_AddTest, TheCollectionToolsReadTheAmountsAgain)
 {
     settlement(90, "02", 1, 2);
-    static QList<std::pair<qint64, bool>> calls;
-    static Database* books = nullptr;
-    calls.clear();
-    books = &db();
-    JsCollection::setCollector([](SystemObject*, qint64 id, bool collect) {
-        calls.append({id, collect});
-        if (collect)
-            books->Command(QStringLiteral("UPDATE qxjs SET 收款合计=500, 扣款合计=24, 折后费用=600, 代金券=24, sign=5"
-                                          " WHERE 单据ID=:id"))
-                .bind(QStringLiteral("id"), id)
-                .Execute();
-    });
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET 项目费用 = 100, 配件费用 = 200, 费用合计 = 300, 折后费用 = 300, 审核人 = 'admin'"
+                                    " WHERE 单据ID = 90")));
     open(90);
     std::unique_ptr<ToolMenu> menu(form->Tools());
     ASSERT_EQ(menu->Count(), 2);
@@ -326,17 +319,37 @@ TEST_P(Js_AddTest, TheCollectionToolsReadTheAmountsAgain)
 
     host.clear();
     EXPECT_FALSE(form->Action(QStringLiteral("unsk")));
+    EXPECT_EQ(messages(), QStringLiteral("当前结算单还未收款，不能取消收款记账！"));
     EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500013|1025|90|6")});
     EXPECT_EQ(box(JsBox::Received)->Text(), QString());
 
+    // 250 in cash, the rest granted as a discount.
+    bool windowShown = false;
+    dialogs.onModal([&](QWidget* window) {
+        auto* payment = qobject_cast<FrmChgJz*>(window);
+        ASSERT_NE(payment, nullptr);
+        windowShown = true;
+        payment->textBox(1)->setText(QStringLiteral("250"));
+        payment->option(4)->click();
+        payment->button(0)->click();
+    });
     EXPECT_FALSE(form->Action(QStringLiteral("sk")));
-    JsCollection::setCollector(nullptr);
-    EXPECT_EQ(calls, (QList<std::pair<qint64, bool>>{{90, false}, {90, true}}));
-    EXPECT_EQ(box(JsBox::Received)->Text(), QStringLiteral("500"));
-    EXPECT_EQ(box(JsBox::Allowed)->Text(), QStringLiteral("24"));
-    EXPECT_EQ(box(JsBox::Discounted)->Text(), QStringLiteral("624"));
-    EXPECT_EQ(box(JsBox::Voucher)->Text(), QStringLiteral("24"));
-    EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("76"));
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(count(QStringLiteral("SELECT sign FROM qxjs WHERE 单据ID = 90")), 9);
+    EXPECT_EQ(box(JsBox::Received)->Text(), QStringLiteral("250"));
+    EXPECT_EQ(box(JsBox::Allowed)->Text(), QStringLiteral("50"));
+    EXPECT_EQ(box(JsBox::Discounted)->Text(), QStringLiteral("300"));
+    EXPECT_EQ(box(JsBox::Voucher)->Text(), QString());
+    EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("0"));
+
+    // Cancelled: every amount goes back to nothing.
+    dialogs.answer(DialogService::Yes);
+    EXPECT_FALSE(form->Action(QStringLiteral("unsk")));
+    EXPECT_TRUE(messages().endsWith(QStringLiteral("是否取消所有的收款记账？|取消收款记账成功！"))) << messages().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT sign FROM qxjs WHERE 单据ID = 90")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ioutprogid = 500013 AND iouti_id = 90")), 0);
+    EXPECT_EQ(box(JsBox::Received)->Text(), QString());
+    EXPECT_EQ(box(JsBox::Allowed)->Text(), QString());
 }
 
 // "into": the settlement copied into the program its options name, its lines keyed by the
@@ -345,8 +358,8 @@ TEST_P(Js_AddTest, TheCollectionToolsReadTheAmountsAgain)
 TEST_P(Js_AddTest, ASettlementIsCopiedIntoTheSisterProgramOnce)
 {
     constexpr int Copies = 500099;
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice,"
-                                    " progClsID) VALUES (500013, 105, '维修结算单', 'qx', 'intoprogid=500099', 0, 'repairforms.Js_Add')")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progCommandLine = 'intoprogid=500099', fetchPrice = 0"
+                                    " WHERE ProgID = 500013")));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice,"
                                     " progClsID) VALUES (500099, 105, '内部结算单', 'qx', '', 0, 'repairforms.Js_Add')")));
     settleTheAuditedOrder();

@@ -1,0 +1,224 @@
+// Settling a repair order of 60 lines (20 of each kind) through the settlement's entry form: the
+// order read into a new settlement (LoadDataQx: its header, its lines by kind, the parts drawn
+// without a line, the employees dispatched to each repair item) and the settlement saved, against
+// the same reads and the inserts of the header and its 60 lines done bare with a plain QSqlQuery in
+// one transaction. SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
+
+#include "DemoBenchAccountSet.h"
+#include "Js_Add.h"
+#include "QxLines.h"
+#include "SystemObject.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "WidgetBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Program = 500013;
+constexpr qint64 Order = 900;
+constexpr int LinesPerKind = 20;
+// A product of each kind of the demonstration catalogue with its list price.
+const struct {
+    int id;
+    int price;
+} Products[QxLines::KindCount] = {{3, 120}, {11, 45}, {23, 30}};
+
+// The audited repair order settled in every run, made once, untimed.
+bool makeOrder(QSqlDatabase db)
+{
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("insert into qxdj (单据ID,progid,sign,status,smark,维修单号,车牌ID,客户ID,会员ID,送修日期,"
+                                  "制单人,制单日期,审核人,费用合计) values (?,500005,2,'已审核','02','WXBENCH',2,2,0,"
+                                  "'2025-03-01 09:00:00','admin','2025-03-01 00:00:00','admin',3900)"));
+    insert.addBindValue(Order);
+    if (!insert.exec())
+        return false;
+    insert.prepare(QStringLiteral("insert into qxdjmx (单据明细ID,单据ID,类型,产品ID,数量,单价,金额,折扣率,实际金额,性质,备注,已领用数)"
+                                  " values (?,?,?,?,1,?,?,100,?,'维修','',1)"));
+    qint64 line = 90000;
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        for (int i = 0; i < LinesPerKind; ++i) {
+            for (const QVariant& value : {QVariant(++line), QVariant(Order), QVariant(kind), QVariant(Products[kind].id),
+                                          QVariant(Products[kind].price), QVariant(Products[kind].price),
+                                          QVariant(Products[kind].price)})
+                insert.addBindValue(value);
+            if (!insert.exec())
+                return false;
+        }
+    }
+    return true;
+}
+
+// Every run sees the same account set: the settlement saved is removed again, untimed.
+bool forgetSettlement(QSqlDatabase db, qint64 id)
+{
+    QSqlQuery remove(db);
+    for (const char* table : {"qxjsmx", "qxjs"}) {
+        remove.prepare(QStringLiteral("delete from %1 where 单据ID=?").arg(QLatin1String(table)));
+        remove.addBindValue(id);
+        if (!remove.exec())
+            return false;
+    }
+    return true;
+}
+
+void BM_SettleThroughTheForm(benchmark::State& state, const QString& backend)
+{
+    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
+    if (!e) {
+        state.SkipWithError("no server (GARAGEDESK_PG)");
+        return;
+    }
+    Js_Add form;
+    form.setDesignParameters(nullptr);
+    if (!form.Init(e->system.get(), Program, 0))
+        state.SkipWithError("form did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.FileNew();
+        state.ResumeTiming();
+        if (!form.LoadDataQx(Order) || !form.FileSave()) {
+            state.SkipWithError("not saved");
+            break;
+        }
+        state.PauseTiming();
+        if (!forgetSettlement(e->database->db().connection(), form.GetID()))
+            state.SkipWithError("the saved settlement could not be removed");
+        state.ResumeTiming();
+    }
+}
+
+// Every value of every row, as a bare reader takes them.
+bool readAll(QSqlQuery& query)
+{
+    if (!query.exec())
+        return false;
+    const int count = query.record().count();
+    while (query.next())
+        for (int col = 0; col < count; ++col)
+            benchmark::DoNotOptimize(query.value(col));
+    return true;
+}
+
+struct BareStatements
+{
+    explicit BareStatements(QSqlDatabase db)
+        : drawnOnly(db), order(db), lines(db), requisitioned(db), dispatched(db), header(db), line(db)
+    {
+        for (QSqlQuery* q : {&drawnOnly, &order, &lines, &requisitioned, &dispatched})
+            q->setForwardOnly(true);
+        drawnOnly.prepare(QStringLiteral("select text from xt_billattribute where progid=? and attribute='PJLy'"));
+        order.prepare(QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
+                                     "pdmcar.车型,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
+                                     " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID) left join pdmhy on qxdj.会员ID=pdmhy.会员ID"
+                                     " where qxdj.单据ID=?"));
+        lines.prepare(QStringLiteral("select qxdjmx.*,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 from qxdjmx"
+                                     " inner join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID where qxdjmx.单据ID=? and qxdjmx.类型=?"
+                                     " order by qxdjmx.单据明细ID"));
+        requisitioned.prepare(QStringLiteral(
+            "select jxcdjmx.产品ID,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,sum(jxcdjmx.数量) as sum数量,"
+            "sum(jxcdjmx.计划数量) as sum计划数量,sum(jxcdjmx.实际金额) as sum金额 from (jxcdjmx inner join jxcdj on"
+            " jxcdjmx.单据ID=jxcdj.单据ID) left join pdmcpml on jxcdjmx.产品ID=pdmcpml.产品ID where jxcdj.smark='02' and"
+            " jxcdj.前置单据ID=? and jxcdj.progid=500012 and jxcdjmx.前置单据ID=0 group by jxcdjmx.产品ID,pdmcpml.物品编码,"
+            "pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 order by pdmcpml.物品编码"));
+        dispatched.prepare(QStringLiteral("select pdmgy.姓名 from pdmgy inner join qxdjmxpg on pdmgy.雇员ID=qxdjmxpg.员工ID"
+                                          " where qxdjmxpg.汽修明细ID=? order by qxdjmxpg.派工ID"));
+        header.prepare(QStringLiteral("insert into qxjs (单据ID,progid,sign,status,smark,结算单号,结算日期,汽修ID,维修单号,车牌ID,"
+                                      "客户ID,会员ID,送修日期,制单人,制单日期,项目费用,配件费用,其它费用,费用合计) values (?,500013,0,"
+                                      "'填单','01',?,?,?,'WXBENCH',2,2,0,'2025-03-01 09:00:00','admin',?,2400,900,600,3900)"));
+        line.prepare(QStringLiteral("insert into qxjsmx (单据明细ID,单据ID,类型,产品ID,数量,单价,金额,折扣率,实际金额,性质,备注,"
+                                    "汽修明细ID,是否仓库,出库数量) values (?,?,?,?,'1',?,?,'100',?,'维修','',?,0,'1')"));
+    }
+    QSqlQuery drawnOnly, order, lines, requisitioned, dispatched, header, line;
+};
+
+void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
+{
+    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
+    if (!e) {
+        state.SkipWithError("no server (GARAGEDESK_PG)");
+        return;
+    }
+    QSqlDatabase db = e->database->db().connection();
+    qint64& id = e->lastBareId;
+    auto failed = [&state, &db](const QSqlError& error) {
+        state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + error.text()));
+        db.rollback();
+        return true;
+    };
+    BareStatements q(db);
+    for (auto _ : state) {
+        bool ok = true;
+        q.drawnOnly.addBindValue(Program);
+        q.order.addBindValue(Order);
+        ok = readAll(q.drawnOnly) && readAll(q.order);
+        for (int kind = 0; ok && kind < QxLines::KindCount; ++kind) {
+            q.lines.addBindValue(Order);
+            q.lines.addBindValue(kind);
+            ok = readAll(q.lines);
+        }
+        q.requisitioned.addBindValue(Order);
+        ok = ok && readAll(q.requisitioned);
+        for (int i = 0; ok && i < LinesPerKind; ++i) {
+            q.dispatched.addBindValue(90001 + i);
+            ok = readAll(q.dispatched);
+        }
+        if (!ok) {
+            failed(db.lastError());
+            break;
+        }
+        db.transaction();
+        const qint64 document = ++id;
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        for (const QVariant& value : {QVariant(document), QVariant(QStringLiteral("B%1").arg(document)), QVariant(today),
+                                      QVariant(Order), QVariant(today)})
+            q.header.addBindValue(value);
+        if (!q.header.exec() && failed(q.header.lastError()))
+            break;
+        qint64 source = 90000;
+        for (int kind = 0; kind < QxLines::KindCount && ok; ++kind) {
+            for (int i = 0; i < LinesPerKind && ok; ++i) {
+                for (const QVariant& value : {QVariant(++id), QVariant(document), QVariant(kind), QVariant(Products[kind].id),
+                                              QVariant(Products[kind].price), QVariant(Products[kind].price),
+                                              QVariant(Products[kind].price), QVariant(++source)})
+                    q.line.addBindValue(value);
+                ok = q.line.exec() || !failed(q.line.lastError());
+            }
+        }
+        if (!ok || (!db.commit() && failed(db.lastError())))
+            break;
+        state.PauseTiming();
+        const bool removed = forgetSettlement(db, document);
+        state.ResumeTiming();
+        if (!removed && failed(QSqlError()))
+            break;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int result = runWidgetBenchmarks(argc, argv, [] {
+        for (const QString& backend : TestDatabase::backends()) {
+            prepareDemoBenchEnvironment(backend);
+            if (!makeOrder(demoBenchEnvironment(backend)->database->db().connection()))
+                qFatal("%s: the repair order to settle could not be made", qPrintable(backend));
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SettleThroughTheForm/") + backend), BM_SettleThroughTheForm,
+                                         backend)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameStatementsBare/") + backend), BM_SameStatementsBare,
+                                         backend)
+                ->Unit(benchmark::kMillisecond);
+        }
+    });
+    demoBenchEnvironments().clear();
+    return result;
+}

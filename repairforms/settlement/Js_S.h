@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DocumentListForm.h"
+
+// The settlement list (维修结算单): the settlements of the settlement program with their amounts
+// and what is still owed, and the receipts of the current one under them. The cashier collects a
+// settlement's payment here (收款) or cancels every collection made on it (取消收款) through the
+// payment window; the row's amounts are read again afterwards, its state with the next refresh or
+// message.
+class Js_S : public DocumentListForm
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        ColNumber = 1,
+        ColDate = 2,
+        ColPlate = 5,
+        ColStatus = 9,
+        ColDiscounted = 13,
+        ColVoucher = 14,
+        ColReceived = 15,
+        ColAllowed = 16,
+        ColOwing = 17,
+        ColId = 23,
+    };
+
+    explicit Js_S(QWidget* parent = nullptr);
+
+    static DocumentListModel model();
+
+    // The current row's collected amounts read again; false after a failure, which was shown.
+    bool LoadSK();
+
+protected:
+    void buttonClicked(const QString& key) override;
+    void rowsLoaded(int firstRow, int lastRow) override;
+
+private:
+    void collect(bool collecting);
+    void showOwing(int row);
+};
