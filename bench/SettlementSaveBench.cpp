@@ -2,7 +2,10 @@
 // order read into a new settlement (LoadDataQx: its header, its lines by kind, the parts drawn
 // without a line, the employees dispatched to each repair item) and the settlement saved, against
 // the same reads and the inserts of the header and its 60 lines done bare with a plain QSqlQuery in
-// one transaction. SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
+// one transaction. The form's save ends by showing the saved settlement read back from the
+// database; a third case adds that reading (the header and its lines, every value taken) to the
+// bare statements, for comparison. SQLite always; PostgreSQL as well when GARAGEDESK_PG names a
+// server.
 
 #include "DemoBenchAccountSet.h"
 #include "Js_Add.h"
@@ -110,9 +113,10 @@ bool readAll(QSqlQuery& query)
 struct BareStatements
 {
     explicit BareStatements(QSqlDatabase db)
-        : drawnOnly(db), order(db), lines(db), requisitioned(db), dispatched(db), header(db), line(db)
+        : drawnOnly(db), order(db), lines(db), requisitioned(db), dispatched(db), header(db), line(db), saved(db),
+          savedLines(db)
     {
-        for (QSqlQuery* q : {&drawnOnly, &order, &lines, &requisitioned, &dispatched})
+        for (QSqlQuery* q : {&drawnOnly, &order, &lines, &requisitioned, &dispatched, &saved, &savedLines})
             q->setForwardOnly(true);
         drawnOnly.prepare(QStringLiteral("select text from xt_billattribute where progid=? and attribute='PJLy'"));
         order.prepare(QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
@@ -135,11 +139,18 @@ struct BareStatements
                                       "'填单','01',?,?,?,'WXBENCH',2,2,0,'2025-03-01 09:00:00','admin',?,2400,900,600,3900)"));
         line.prepare(QStringLiteral("insert into qxjsmx (单据明细ID,单据ID,类型,产品ID,数量,单价,金额,折扣率,实际金额,性质,备注,"
                                     "汽修明细ID,是否仓库,出库数量) values (?,?,?,?,'1',?,?,'100',?,'维修','',?,0,'1')"));
+        saved.prepare(QStringLiteral("select qxjs.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
+                                     "pdmcar.车型,pdmhy.会员编号,qxjs.折后费用+qxjs.代金券 as 折后金额 from ((qxjs left join"
+                                     " pdmcar on qxjs.车牌ID=pdmcar.ID) left join pdmwldw on qxjs.客户ID=pdmwldw.往来ID)"
+                                     " left join pdmhy on qxjs.会员ID=pdmhy.会员ID where qxjs.单据ID=?"));
+        savedLines.prepare(QStringLiteral("select qxjsmx.*,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 from"
+                                          " qxjsmx inner join pdmcpml on qxjsmx.产品ID=pdmcpml.产品ID where qxjsmx.单据ID=?"
+                                          " order by qxjsmx.类型,qxjsmx.单据明细ID"));
     }
-    QSqlQuery drawnOnly, order, lines, requisitioned, dispatched, header, line;
+    QSqlQuery drawnOnly, order, lines, requisitioned, dispatched, header, line, saved, savedLines;
 };
 
-void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
+void BM_SameStatementsBare(benchmark::State& state, const QString& backend, bool readBack)
 {
     DemoBenchEnvironment* e = demoBenchEnvironment(backend);
     if (!e) {
@@ -194,6 +205,12 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         }
         if (!ok || (!db.commit() && failed(db.lastError())))
             break;
+        if (readBack) {
+            q.saved.addBindValue(document);
+            q.savedLines.addBindValue(document);
+            if ((!readAll(q.saved) && failed(q.saved.lastError())) || (!readAll(q.savedLines) && failed(q.savedLines.lastError())))
+                break;
+        }
         state.PauseTiming();
         const bool removed = forgetSettlement(db, document);
         state.ResumeTiming();
@@ -215,7 +232,10 @@ int main(int argc, char** argv)
                                          backend)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameStatementsBare/") + backend), BM_SameStatementsBare,
-                                         backend)
+                                         backend, false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameStatementsAndReadBackBare/") + backend),
+                                         BM_SameStatementsBare, backend, true)
                 ->Unit(benchmark::kMillisecond);
         }
     });

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "ClsChgJz.h"
 #include "Database.h"
@@ -400,6 +402,12 @@ bool Js_Add::LoadSK()
         db.ReleaseConnection();
         return false;
     }
+    // The amounts come from the books, not from the clerk: the settlement shown is not changed by
+    // them, and closing it afterwards asks nothing.
+    std::vector<QSignalBlocker> quiet;
+    quiet.reserve(std::size_t(m_boxList.size()));
+    for (jqTxt_S* shown : std::as_const(m_boxList))
+        quiet.emplace_back(shown);
     if (!rs.Eof()) {
         const Money voucher = Money::fromVariant(rs.Fields(QStringLiteral("代金券")));
         showAmount(JsBox::Received, Money::fromVariant(rs.Fields(QStringLiteral("收款合计"))), true);

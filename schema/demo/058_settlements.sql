@@ -1,13 +1,11 @@
--- Demonstration settlements, one in each state the settlement list tells apart, each of its own
--- repair order (made here, with the same lines): JS202503070001 filled in (01) of the audited
--- order WX202503070001; JS202503070002 audited, nothing collected yet; JS202503080001 partly
+-- Demonstration settlements, one in each state the settlement list tells apart: JS202503020001
+-- filled in (01), of the audited repair order WX202503010002, which stays unsettled until the
+-- settlement is audited; then, each of its own repair order (made here, with the same lines),
+-- JS202503070002 audited, nothing collected yet; JS202503080001 partly
 -- collected (200 in cash of 500, sign 5 已结算); JS202503090001 collected in two goes (330 in cash,
 -- then the rest by credit card, sign 13 已收款). The orders of the audited settlements are marked
 -- settled, as the settlement's audit marks them.
 
-INSERT INTO qxdj (单据ID, progid, sign, status, smark, 维修单号, 车牌ID, 客户ID, 会员ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 性质, 备注, 制单人, 制单日期, 审核人, 审核日期, 是否回访, 费用合计) VALUES (6, 500005, 2, '已审核', '02', 'WX202503070001', 2, 2, 0, '2025-03-07 09:00:00', '23400', '保养', '李娜', '13900000002', '', '', 'admin', '2025-03-07 00:00:00', 'admin', '2025-03-07 00:00:00', 0, 95);
-INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注) VALUES (16, 6, 0, 1, 1, 50, 50, 100, 50, '维修', '');
-INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注) VALUES (17, 6, 1, 11, 1, 45, 45, 100, 45, '维修', '');
 INSERT INTO qxdj (单据ID, progid, sign, status, smark, 维修单号, 车牌ID, 客户ID, 会员ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 性质, 备注, 制单人, 制单日期, 审核人, 审核日期, 是否回访, 费用合计) VALUES (7, 500005, 18, '已结算', '02', 'WX202503070002', 3, 3, 0, '2025-03-07 10:00:00', '129000', '机修', '刘洋', '0571-8800001', '', '', 'admin', '2025-03-07 00:00:00', 'admin', '2025-03-07 00:00:00', 0, 440);
 INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注) VALUES (18, 7, 0, 4, 1, 120, 120, 100, 120, '维修', '');
 INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注) VALUES (19, 7, 1, 14, 1, 320, 320, 100, 320, '维修', '');
@@ -19,9 +17,10 @@ INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 
 INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注) VALUES (23, 9, 1, 15, 1, 650, 650, 100, 650, '维修', '');
 INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注) VALUES (24, 9, 2, 21, 1, 380, 380, 100, 380, '', '');
 
-INSERT INTO qxjs (单据ID, progid, sign, status, smark, 结算单号, 结算日期, 汽修ID, 维修单号, 车牌ID, 客户ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 制单人, 制单日期, 审核人, 审核日期, 项目费用, 配件费用, 其它费用, 费用合计, 折后费用) VALUES (2, 500013, 0, '填单', '01', 'JS202503070001', '2025-03-07 17:00:00', 6, 'WX202503070001', 2, 2, '2025-03-07 09:00:00', '23400', '保养', '李娜', '13900000002', 'admin', '2025-03-07 00:00:00', '', '1900-01-01 00:00:00', 50, 45, 0, 95, 0);
-INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (1, 2, 0, 1, 1, 50, 50, 100, 50, '维修', '', 16);
-INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (2, 2, 1, 11, 1, 45, 45, 100, 45, '维修', '', 17);
+INSERT INTO qxjs (单据ID, progid, sign, status, smark, 结算单号, 结算日期, 汽修ID, 维修单号, 车牌ID, 客户ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 制单人, 制单日期, 审核人, 审核日期, 项目费用, 配件费用, 其它费用, 费用合计, 折后费用) VALUES (2, 500013, 0, '填单', '01', 'JS202503020001', '2025-03-02 17:00:00', 2, 'WX202503010002', 2, 2, '2025-03-01 09:00:00', '23150', '机修', '李娜', '13900000002', 'admin', '2025-03-02 00:00:00', '', '1900-01-01 00:00:00', 120, 304, 200, 624, 0);
+INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (1, 2, 0, 4, 1.5, 80, 120, 100, 120, '维修', '', 6);
+INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (2, 2, 1, 14, 1, 320, 320, 95, 304, '维修', '', 7);
+INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (10, 2, 2, 22, 1, 200, 200, 100, 200, '', '', 8);
 INSERT INTO qxjs (单据ID, progid, sign, status, smark, 结算单号, 结算日期, 汽修ID, 维修单号, 车牌ID, 客户ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 制单人, 制单日期, 审核人, 审核日期, 项目费用, 配件费用, 其它费用, 费用合计, 折后费用) VALUES (3, 500013, 1, '已审核', '02', 'JS202503070002', '2025-03-07 17:30:00', 7, 'WX202503070002', 3, 3, '2025-03-07 10:00:00', '129000', '机修', '刘洋', '0571-8800001', 'admin', '2025-03-07 00:00:00', 'admin', '2025-03-07 00:00:00', 120, 320, 0, 440, 0);
 INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (3, 3, 0, 4, 1, 120, 120, 100, 120, '维修', '', 18);
 INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (4, 3, 1, 14, 1, 320, 320, 100, 320, '维修', '', 19);
@@ -55,10 +54,11 @@ INSERT INTO gl_accass (iperiod, ccode, icus_id, cendd_c, mb, md, mc, me) VALUES 
 INSERT INTO gl_accass (iperiod, ccode, icus_id, cendd_c, mb, md, mc, me) VALUES (202503, '1122', 3, '借', 0, 3250, 3250, 0);
 
 -- The numbers are taken under the date each document was made on (制单日期).
-INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500005, '20250307', 2);
+INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500005, '20250307', 1);
 UPDATE xt_numbercounter SET lastserial = 2 WHERE progid = 500005 AND numberdate = '20250308';
 INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500005, '20250309', 1);
-INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500013, '20250307', 2);
+INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500013, '20250302', 1);
+INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500013, '20250307', 1);
 INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500013, '20250308', 1);
 INSERT INTO xt_numbercounter (progid, numberdate, lastserial) VALUES (500013, '20250309', 1);
 

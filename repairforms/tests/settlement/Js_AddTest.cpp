@@ -211,11 +211,12 @@ TEST_P(Js_AddTest, TheAmountsFollowTheLinesTheFeeAndTheCollection)
 // it was taken, whatever its settlement date.
 TEST_P(Js_AddTest, SavesAndDeletesAreRefusedAsTheSettlementsStateSays)
 {
+    const int ofTheOrder = count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 汽修ID=2"));
     settlement(60, "01", 0, 2, "JS202503100001");
     settleTheAuditedOrder();
     EXPECT_FALSE(form->FileSave());
     EXPECT_TRUE(messages().contains(QStringLiteral("结算单号重复,请检查后重试!"))) << messages().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 汽修ID=2")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 汽修ID=2")), ofTheOrder + 1);
     ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxjs WHERE 单据ID=60")));
 
     ASSERT_TRUE(form->FileSave()) << messages().toStdString();
@@ -341,6 +342,7 @@ TEST_P(Js_AddTest, TheCollectionToolsReadTheAmountsAgain)
     EXPECT_EQ(box(JsBox::Discounted)->Text(), QStringLiteral("300"));
     EXPECT_EQ(box(JsBox::Voucher)->Text(), QString());
     EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("0"));
+    EXPECT_FALSE(form->IsDirty()) << "amounts read back from the books are no change to save";
 
     // Cancelled: every amount goes back to nothing.
     dialogs.answer(DialogService::Yes);
