@@ -624,7 +624,7 @@ bool DocumentForm::FileDelete()
         bool deleted = transaction.active() && lockHeader(id, &refusal, &error)
                        && deleteRefusal(id, &refusal, &error) && refusal.isEmpty();
         if (deleted) {
-            released = !m_document.ownHeader || !m_document.numbered || releaseNumber(id);
+            released = !m_document.ownHeader || !m_document.numbered || m_numberBorrowed || releaseNumber(id);
             deleted = released && deleteRecord(id, &done, &statementError) && transaction.commit();
         }
         if (!deleted) {

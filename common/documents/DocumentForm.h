@@ -89,6 +89,9 @@ protected:
     int sisterProgram(const QString& key) const { return m_program.sisters.value(key); }
     // The document the form was opened for (Init's id; 0 or less: none).
     qint64 givenDocument() const { return m_given; }
+    // The documents shown carry a number they never took (a copy keeps its source's): deleting one
+    // gives no number back, which would hand out the source's number again.
+    void setNumberBorrowed(bool borrowed) { m_numberBorrowed = borrowed; }
     // The signed-in user's work date (today when none is set) and name.
     QDate workDate() const;
     QString userName() const;
@@ -156,5 +159,6 @@ private:
     bool m_changed = false;  // a save or delete committed during this opening
     bool m_auditedShown = false;
     bool m_voidShown = false;
+    bool m_numberBorrowed = false;
     QString m_printName;
 };

@@ -34,6 +34,7 @@
 #include "ValueConverter.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -54,6 +55,7 @@ ListForm::Model listModel(const DocumentListModel& model)
     list.libraryTitle = model.formName;
     list.idColumn = model.idColumn;
     list.idProperty = model.idProperty;
+    list.layoutName = model.layoutName;
     return list;
 }
 
@@ -676,7 +678,11 @@ void DocumentListForm::onButton(NavToolbarButton* button)
     if (!button || !system())
         return;
     const QString key = button->Key();
-    if (key == QLatin1String("new")) {
+    const auto own = std::find_if(m_doc.buttons.cbegin(), m_doc.buttons.cend(),
+                                  [&key](const DocumentListModel::Button& b) { return b.own && b.key == key; });
+    if (own != m_doc.buttons.cend()) {
+        buttonClicked(key);
+    } else if (key == QLatin1String("new")) {
         ParameterCollection parameters;
         parameters.Add(QStringLiteral("lProgID"), progId());
         openNew(entryProgram(), &parameters);

@@ -23,6 +23,8 @@ struct DocumentListModel
         QString key;
         bool hidden = false;
         int right = 0;
+        // Answered by the list itself (buttonClicked), though the frame has a meaning for the key.
+        bool own = false;
     };
 
     // A filter box jqTxt(index). The from and to dates limit the list's date column, the row count
@@ -100,6 +102,7 @@ struct DocumentListModel
     QString dateCaption;   // the label of the date boxes
     QString linesCaption;  // the label over the lines
     QString idProperty;    // the Property the current document's id is raised with
+    QString layoutName = QStringLiteral("oEdit");  // the layout file is <layoutName><program number>
 
     QString gridFormat;         // titles and widths of the list grid, "|" between them
     QList<int> hiddenColumns;

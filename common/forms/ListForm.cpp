@@ -265,7 +265,7 @@ QWidgetList ListForm::Controls()
 
 QString ListForm::layoutFile() const
 {
-    return GetLayoutFileName(QStringLiteral("oEdit") + QString::number(m_progId), m_system);
+    return GetLayoutFileName(m_model.layoutName + QString::number(m_progId), m_system);
 }
 
 void ListForm::numberRows(int firstRow, int lastRow, bool restart)

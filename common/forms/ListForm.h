@@ -59,6 +59,7 @@ public:
         int idColumn = 0;      // the grid column of the record's id
         QString idProperty{};    // the Property raised with the current row's id
         QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
+        QString layoutName = QStringLiteral("oEdit");  // the layout file is <layoutName><program number>
     };
     // How the list looks: the standard controls are made by the base, the list adds its own.
     struct Layout

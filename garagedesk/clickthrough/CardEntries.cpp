@@ -34,6 +34,8 @@ const QHash<int, QList<CardEntry>>& known()
         // A part of the demonstration set drawn from (or given back to) the parts warehouse.
         {500012, {{QStringLiteral("jqTxt(0)"), QStringLiteral("配件仓库")}, {QStringLiteral("jqGrid"), QStringLiteral("FD001"), 3}}},
         {500016, {{QStringLiteral("jqTxt(0)"), QStringLiteral("配件仓库")}, {QStringLiteral("jqGrid"), QStringLiteral("FD001"), 3}}},
+        // A claim against a supplier of the demonstration set.
+        {500058, {{QStringLiteral("jqTxt(2)"), QStringLiteral("华南汽配有限公司")}}},
         {200061, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("100")}}},
         {200062, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("1")}}},
     };

@@ -300,8 +300,10 @@ bool Js_Add::initDocument()
 
 void Js_Add::takeParameters(ParameterCollection* parameters)
 {
-    if (parameters->Exists(QStringLiteral("lInto")))
+    if (parameters->Exists(QStringLiteral("lInto"))) {
         m_intoMode = ValueConverter::ToLong(parameters->value(QStringLiteral("lInto"))) == 1;
+        setNumberBorrowed(m_intoMode);
+    }
     if (parameters->Exists(QStringLiteral("QXID")))
         m_orderToLoad = ValueConverter::ToId(parameters->value(QStringLiteral("QXID")));
 }

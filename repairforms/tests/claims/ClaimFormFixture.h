@@ -50,6 +50,9 @@ protected:
         system().AppInfo()->setAppPath(programFolder().path());
         SchemaBuilder builder(db());
         ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
+        // The demonstration claim and its number stay out of what these tests count.
+        for (const char* sql : {"DELETE FROM qxspmx", "DELETE FROM qxsp", "DELETE FROM xt_numbercounter WHERE progid=500058"})
+            ASSERT_TRUE(exec(QString::fromLatin1(sql))) << sql;
         const QString classId = QStringLiteral("claimtests.pdmwldw");
         const TestPickerKind partners = TestPickers::partners();
         ClassRegistry::instance().add(classId, [partners](QObject*) -> QObject* { return new TestPicker(partners); });
