@@ -90,9 +90,18 @@ TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrd
     auto* history = panel->findChild<VSFlexGrid*>(QStringLiteral("Vs(3)"));
     ASSERT_TRUE(history);
     ASSERT_GT(history->Rows(), 1);
-    EXPECT_EQ(history->TextMatrix(1, 19), QString::number(settled));
-    EXPECT_EQ(history->TextMatrix(1, 1), scalarText(QStringLiteral("SELECT 维修单号 FROM qxdj WHERE 单据ID = :id"), settled));
-    EXPECT_FALSE(history->TextMatrix(1, 7).isEmpty()) << "the settled order shows no settlement state";
+    // The vehicle may have later orders: the shown order is found wherever it stands.
+    int settledRow = -1;
+    for (int r = history->FixedRows(); r < history->Rows() && settledRow < 0; ++r) {
+        if (history->TextMatrix(r, 19) == QString::number(settled))
+            settledRow = r;
+    }
+    ASSERT_GE(settledRow, 1) << "the history does not list the settled order";
+    EXPECT_EQ(history->TextMatrix(settledRow, 19), QString::number(settled));
+    EXPECT_EQ(history->TextMatrix(settledRow, 1), scalarText(QStringLiteral("SELECT 维修单号 FROM qxdj WHERE 单据ID = :id"), settled));
+    EXPECT_FALSE(history->TextMatrix(settledRow, 7).isEmpty()) << "the settled order shows no settlement state";
+    if (settledRow != history->Row())
+        click(QStringLiteral("单击历史行"), [&] { history->setRow(settledRow); });
     auto* items = panel->findChild<VSFlexGrid*>(QStringLiteral("Vs(0)"));
     ASSERT_TRUE(items);
     const int settlementItems = db().Command(QStringLiteral("SELECT COUNT(*) FROM qxjsmx WHERE 类型 = 0 AND 单据ID IN"
@@ -102,11 +111,14 @@ TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrd
                                     .toInt();
     EXPECT_EQ(items->Rows() - 1, settlementItems);
 
-    // The next order's vehicle follows.
-    command(entry, QStringLiteral("next"));
-    const qint64 next = shownOrder(entry);
-    ASSERT_GT(next, 0);
-    ASSERT_NE(next, settled);
+    // Another vehicle's order follows: the panel turns to that vehicle.
+    const qint64 next = db().Command(QStringLiteral("SELECT MIN(单据ID) FROM qxdj WHERE sign < 16 AND 车牌ID <>"
+                                                    " (SELECT 车牌ID FROM qxdj WHERE 单据ID = :id)"))
+                            .bind(QStringLiteral("id"), settled)
+                            .Scalar()
+                            .toLongLong();
+    ASSERT_GT(next, 0) << "the demonstration set has no unsettled order of another vehicle";
+    ASSERT_TRUE(page(entry, next));
     const QString nextPlate = scalarText(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID = (SELECT 车牌ID FROM qxdj WHERE 单据ID = :id)"), next);
     EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lbl"))->text(), nextPlate + QStringLiteral(" 维修历史记录"));
     // The row of an order not settled shows that order's own lines.
