@@ -348,7 +348,7 @@ bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
         return false;
     if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) == 0)
         return Refresh();
-    // After an audit run the form moves on to the next document (the last one stays).
+    // After an audit run the form moves on, as the model says.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit Message(QStringLiteral("数据正在切换状态"));
     enterState(State::Viewing);
@@ -356,7 +356,7 @@ bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
     forgetPosition();
     if (m_document.ownHeader)
         showMarks(pbStatus, m_voidShown);
-    const bool moved = RecordNext();
+    const bool moved = m_document.afterAudit == DocumentModel::AfterAudit::LastDocument ? RecordBottom() : RecordNext();
     emit Message(QString());
     QApplication::restoreOverrideCursor();
     return moved;

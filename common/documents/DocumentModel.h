@@ -85,7 +85,7 @@ struct DocumentModel
     // week) gives its number back under the day it was numbered, not under its own date.
     QString numberDateColumn = QStringLiteral("制单日期");
     QString markColumn = QStringLiteral("smark");
-    QString signColumn = QStringLiteral("sign");
+    QString signColumn = QStringLiteral("sign");  // empty: the header has no state bits
     QString filledMark = QStringLiteral("01");
     QString auditedMark = QStringLiteral("02");
     QString voidMark;        // empty: the document cannot be voided
@@ -119,6 +119,10 @@ struct DocumentModel
     // Whether Clear tells the program that opened the form ("lProgID") to reload (1025, action 0)
     // once a save or delete committed during the opening.
     bool tellsOpenerOnClose = false;
+    // Where the form goes once an audit run changed the shown document's state: on to the next
+    // document (the last one stays), or to the last document of the program.
+    enum class AfterAudit { NextDocument, LastDocument };
+    AfterAudit afterAudit = AfterAudit::NextDocument;
 };
 
 // The state of a document; false (why in *error) when it could not be read.
