@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "AppInfo.h"
+#include "CodeRoutines.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "DocumentPrint.h"
@@ -106,6 +107,7 @@ bool DocumentForm::Init(SystemObject* pcSystem, int plCzID, int plID)
     // The document asked for is loaded by the first Refresh; navigation then moves over all of the
     // program's documents, so the card is not opened for one record.
     m_toLoad = plID;
+    m_given = plID;
     m_changed = false;
     return CardForm::Init(pcSystem, plCzID, 0);
 }
@@ -165,6 +167,19 @@ SqlCondition DocumentForm::recordSet() const
     }
     set.text = m_document.programColumn + QStringLiteral("=:gd_prog");
     set.values.insert(QStringLiteral("gd_prog"), progId());
+    if (m_document.periodWindowColumn.isEmpty())
+        return set;
+    if (m_given > 0) {
+        set.text += QStringLiteral(" AND %1=:gd_given").arg(m_document.keyColumn);
+        set.values.insert(QStringLiteral("gd_given"), m_given);
+        return set;
+    }
+    const SystemObject* run = system();
+    const qint32 period = run ? ValueConverter::ToLong(run->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()) : 0;
+    const qint32 months = run ? ValueConverter::ToLong(run->Setting(QStringLiteral("befmonth"), QStringLiteral("system")).Value()) : 0;
+    set.text += QStringLiteral(" AND %1<=:gd_period AND %1>=:gd_oldest").arg(m_document.periodWindowColumn);
+    set.values.insert(QStringLiteral("gd_period"), period);
+    set.values.insert(QStringLiteral("gd_oldest"), PeriodBack(period, months));
     return set;
 }
 
@@ -174,6 +189,8 @@ bool DocumentForm::Refresh()
 {
     if (!system() || state() != State::Viewing)
         return false;
+    if (m_document.refreshShowsLast)
+        return CardForm::Refresh();
     return showRecordOf(m_toLoad);
 }
 
@@ -348,7 +365,7 @@ bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
         return false;
     if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) == 0)
         return Refresh();
-    // After an audit run the form moves on, as the model says.
+    // After an audit run the form moves on to the next document (the last one stays).
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit Message(QStringLiteral("数据正在切换状态"));
     enterState(State::Viewing);
@@ -356,7 +373,7 @@ bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
     forgetPosition();
     if (m_document.ownHeader)
         showMarks(pbStatus, m_voidShown);
-    const bool moved = m_document.afterAudit == DocumentModel::AfterAudit::LastDocument ? RecordBottom() : RecordNext();
+    const bool moved = m_document.refreshShowsLast ? RecordBottom() : RecordNext();
     emit Message(QString());
     QApplication::restoreOverrideCursor();
     return moved;
@@ -504,6 +521,8 @@ bool DocumentForm::writeLines(qint64 id, bool, QString* error)
 void DocumentForm::announceChange(Change change, qint64 id)
 {
     m_changed = true;
+    if (!m_document.announcesChanges)
+        return;
     const int action = change == Change::Added     ? DocumentActionNew
                        : change == Change::Changed ? DocumentActionSaved
                                                    : DocumentActionDeleted;

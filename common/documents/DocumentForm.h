@@ -86,6 +86,8 @@ protected:
     const DocumentModel& document() const { return m_document; }
     int fetchPriceMode() const { return m_program.fetchPrice; }
     int sisterProgram(const QString& key) const { return m_program.sisters.value(key); }
+    // The document the form was opened for (Init's id; 0 or less: none).
+    qint64 givenDocument() const { return m_given; }
     // The signed-in user's work date (today when none is set) and name.
     QDate workDate() const;
     QString userName() const;
@@ -145,6 +147,7 @@ private:
     DocumentModel m_document;
     DocumentProgram m_program;
     qint64 m_toLoad = 0;
+    qint64 m_given = 0;
     QLabel* m_auditedMark = nullptr;
     QLabel* m_voidMark = nullptr;
     QLabel* m_recordLabel = nullptr;

@@ -26,9 +26,10 @@ bool readDocumentState(Database& db, const DocumentModel& model, qint64 id, Docu
 {
     *state = DocumentState();
     // Tables and columns come from the model, written in the code; the id is bound.
+    // A document without a sign column (a stock document) has its state in smark alone.
+    const QString sign = model.signColumn.isEmpty() ? QStringLiteral("0") : model.signColumn;
     Recordset rs = db.Command(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :id")
-                                  .arg(model.markColumn, model.signColumn.isEmpty() ? QStringLiteral("0") : model.signColumn,
-                                       model.headerTable, model.keyColumn))
+                                  .arg(model.markColumn, sign, model.headerTable, model.keyColumn))
                        .bind(QStringLiteral("id"), id)
                        .Recordset();
     if (!rs.isValid() || !db.Errors().isEmpty()) {

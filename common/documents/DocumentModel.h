@@ -85,7 +85,7 @@ struct DocumentModel
     // week) gives its number back under the day it was numbered, not under its own date.
     QString numberDateColumn = QStringLiteral("制单日期");
     QString markColumn = QStringLiteral("smark");
-    QString signColumn = QStringLiteral("sign");  // empty: the header has no state bits
+    QString signColumn = QStringLiteral("sign");  // empty: the state is the mark alone
     QString filledMark = QStringLiteral("01");
     QString auditedMark = QStringLiteral("02");
     QString voidMark;        // empty: the document cannot be voided
@@ -119,10 +119,16 @@ struct DocumentModel
     // Whether Clear tells the program that opened the form ("lProgID") to reload (1025, action 0)
     // once a save or delete committed during the opening.
     bool tellsOpenerOnClose = false;
-    // Where the form goes once an audit run changed the shown document's state: on to the next
-    // document (the last one stays), or to the last document of the program.
-    enum class AfterAudit { NextDocument, LastDocument };
-    AfterAudit afterAudit = AfterAudit::NextDocument;
+    // Whether a save and a delete are told to the open forms (1025); a stock document tells none.
+    bool announcesChanges = true;
+    // The documents a form moves among, by the accounting period (the column named): opened
+    // without a document, those of the current period (setting period) and of the befmonth
+    // periods before it; opened for a document, that document alone. Empty: every document of
+    // the program.
+    QString periodWindowColumn;
+    // Refresh, and the reload after an audit run, show the last document of the set rather than
+    // the one shown.
+    bool refreshShowsLast = false;
 };
 
 // The state of a document; false (why in *error) when it could not be read.
