@@ -102,7 +102,8 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.emptyNumberText = QStringLiteral("单据号为空，无法保存");
     m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
     m.findable = true;
-    m.afterAudit = DocumentModel::AfterAudit::LastDocument;
+    m.periodWindowColumn = QStringLiteral("会计期间");
+    m.refreshShowsLast = true;
     return m;
 }
 
@@ -281,20 +282,6 @@ SqlCondition ToolDocForm::recordSet() const
         set.text += QStringLiteral(" and smark='01'");
     else if (m_displayMode == 2)
         set.text += QStringLiteral(" and smark='02'");
-    if (openedFor() > 0) {
-        set.text += QStringLiteral(" and A.单据ID=:gd_opened");
-        set.values.insert(QStringLiteral("gd_opened"), openedFor());
-        return set;
-    }
-    // The period window: the current period and befmonth periods before it.
-    const int current = SystemSettings::leadingNumber(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
-    int first = current;
-    const int back = SystemSettings::leadingNumber(system()->Setting(QStringLiteral("befmonth"), QStringLiteral("system")).Value());
-    for (int i = 0; i < back; ++i)
-        first = first % 100 == 1 ? first - 89 : first - 1;
-    set.text += QStringLiteral(" and A.会计期间<=:gd_current and A.会计期间>=:gd_first");
-    set.values.insert(QStringLiteral("gd_current"), current);
-    set.values.insert(QStringLiteral("gd_first"), first);
     return set;
 }
 

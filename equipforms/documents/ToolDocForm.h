@@ -79,6 +79,8 @@ private:
     void cellEdited(int row, int col);
     void productChanged(int row);
     void fillOpeningQuantity(int row);
+    void FetchCostPrice(int row);
+    void FetchStock(int row);
     void pickHoldings();
     void SumJe();
     int periodOf(ToolPeriodSource source) const;

@@ -12,6 +12,7 @@
 #include "Recordset.h"
 #include "RowWriter.h"
 #include "SystemObject.h"
+#include "StockHelper.h"
 #include "SystemSettings.h"
 #include "ValueConverter.h"
 #include "FrmJY.h"
@@ -175,6 +176,10 @@ bool ToolDocForm::showDocument(const Recordset&)
     }
     m_grid->setRedraw(true);
     db.ReleaseConnection();
+    if (SystemSettings::leadingNumber(system()->Setting(QStringLiteral("displaycurrentst"), QStringLiteral("st")).Value()) != 0) {
+        for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
+            FetchStock(row);
+    }
     SumJe();
     return true;
 }
@@ -206,6 +211,10 @@ void ToolDocForm::cellEdited(int row, int col)
         productChanged(row);
     } else if (col == c.employee) {
         fillOpeningQuantity(row);
+    } else if (col == c.warehouse || col == c.batch) {
+        FetchStock(row);
+        if (col == c.batch)
+            FetchCostPrice(row);
     } else if (col == c.plan) {
         const Quantity plan = quantityOf(m_grid, row, c.plan);
         m_grid->SetCell(row, c.plan, plan.text());
@@ -252,6 +261,8 @@ void ToolDocForm::productChanged(int row)
         }
         db.ReleaseConnection();
         fillOpeningQuantity(row);
+        FetchCostPrice(row);
+        FetchStock(row);
     }
     emit Property(QStringLiteral("产品ID"), product, true);
 }
@@ -275,6 +286,40 @@ void ToolDocForm::fillOpeningQuantity(int row)
     m_grid->SetCell(row, c.stock, stock.text());
     if (!cellOf(m_grid, row, c.plan).trimmed().isEmpty())
         m_grid->SetCell(row, c.quantity, Quantity::fromUnits(quantityOf(m_grid, row, c.plan).units() - stock.units()).text());
+}
+
+// The tool's cost price into a line that has no price yet, and the amount with it.
+void ToolDocForm::FetchCostPrice(int row)
+{
+    const ToolColumns& c = m_kind.columns;
+    if (c.price < 0 || !m_grid->Amount(row, c.price).isZero())
+        return;
+    StockHelper stock(database());
+    Money price;
+    const bool batchManaged = !m_grid->ColHidden(c.batch);
+    if (!stock.CostPrice(price, progId(), ValueConverter::ToId(m_grid->CellValue(row, c.product, false)), batchManaged,
+                         cellOf(m_grid, row, c.batch).trimmed(), periodOf(ToolPeriodSource::Module), false, 0,
+                         QStringLiteral("eqdjmx"), 0))
+        return;
+    m_grid->SetAmount(row, c.price, price);
+    if (const std::optional<Money> amount = price.times(quantityOf(m_grid, row, c.quantity)))
+        m_grid->SetAmount(row, c.amount, *amount);
+}
+
+// The stock on hand of the line's warehouse (the header's while the lines show none).
+void ToolDocForm::FetchStock(int row)
+{
+    const ToolColumns& c = m_kind.columns;
+    if (c.stock < 0 || c.warehouse < 0)
+        return;
+    const bool ownWarehouse = !m_grid->ColHidden(c.warehouse);
+    const qint64 warehouse = ownWarehouse ? ValueConverter::ToId(m_grid->CellValue(row, c.warehouse, false))
+                                          : ValueConverter::ToId(box(ToolBox::Warehouse)->Value());
+    StockHelper stock(database());
+    Quantity held;
+    stock.StockQuantity(held, ValueConverter::ToId(m_grid->CellValue(row, c.product, false)), !m_grid->ColHidden(c.batch),
+                        cellOf(m_grid, row, c.batch).trimmed(), periodOf(ToolPeriodSource::Module), ownWarehouse, warehouse);
+    m_grid->SetCell(row, c.stock, held.text());
 }
 
 Money ToolDocForm::amountTotal() const

@@ -94,6 +94,51 @@ TEST_P(ToolLedgerTest, AFailedAuditLeavesNothingBehind)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM EQGoodsZzTz")), 0);
 }
 
+// Lending and return documents: the run's first auditor stamps the period of the stored date and
+// writes the stock-journal rows from the stored lines ('21' lent, '12' returned, no salesman or
+// currency); a refusal in the second posting takes the stamp and those rows back with the rest.
+TEST_P(ToolLedgerTest, LendingAndReturnWriteTheirStockJournalInsideTheRun)
+{
+    const struct {
+        int program;
+        const char* code;
+        const char* summary;
+        const char* direction;
+    } documents[] = {{Lending, "21", "-工具借用", "入"}, {Return, "12", "-工具归还", "出"}};
+    qint64 id = 0;
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.program);
+        ++id;
+        document(id, d.program, QDate(2025, 12, 20));
+        line(id * 10 + 1, id, Wang, Wrench, QString(), "2", "12.5");
+        line(id * 10 + 2, id, 0, Jack, QString(), "1");
+        const QStringList ledgerBefore = ledger();
+        EXPECT_FALSE(run(d.program, id, CheckActionAudit));
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM jxcgoodslist WHERE progid=%1").arg(d.program)), 0);
+        EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM eqdj WHERE 单据ID=%1").arg(id)), 202601);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM EQGoodsMx WHERE progid=%1").arg(d.program)), 0);
+        EXPECT_EQ(ledger(), ledgerBefore);
+
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE eqdjmx SET 员工ID=2 WHERE 单据明细ID=%1").arg(id * 10 + 2)));
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(run(d.program, id, CheckActionAudit)) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(rows(QStringLiteral("SELECT progid,单据明细ID,单据编号,仓库填单,仓库审核,部门ID,业务员ID,仓库ID,产品ID,数量,单价,"
+                                          "金额,实际金额,会计期间,sFunNumber,摘要,币种ID FROM jxcgoodslist WHERE 单据ID=%1 "
+                                          "ORDER BY 单据明细ID").arg(id)),
+                      (QStringList{QStringLiteral("%1|%2|GJ%3|张三|admin|8|0|7|41|2|12.5|25|25|202512|%4|王工%5|0")
+                                       .arg(d.program).arg(id * 10 + 1).arg(id).arg(QLatin1String(d.code), QString::fromUtf8(d.summary)),
+                                   QStringLiteral("%1|%2|GJ%3|张三|admin|8|0|7|42|1|0|0|0|202512|%4|李工%5|0")
+                                       .arg(d.program).arg(id * 10 + 2).arg(id).arg(QLatin1String(d.code), QString::fromUtf8(d.summary))}));
+            EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdjmx WHERE 单据ID=%1 AND 会计期间=202512").arg(id)), 2);
+            EXPECT_EQ(text(QStringLiteral("SELECT DISTINCT 出入库方向 FROM EQGoodsMx WHERE progid=%1").arg(d.program)),
+                      QString::fromUtf8(d.direction));
+            // A cancel leaves the stock-journal rows; the next audit writes them afresh.
+            ASSERT_TRUE(run(d.program, id, CheckActionCancel));
+            EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM jxcgoodslist WHERE 单据ID=%1").arg(id)), 2);
+        }
+    }
+}
+
 // A document whose lines lie in a closed period is refused, and so is its cancel once the period
 // has been closed after the audit.
 TEST_P(ToolLedgerTest, ClosedPeriodsAreNeitherPostedNorTakenBack)
