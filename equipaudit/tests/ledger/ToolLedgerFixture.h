@@ -134,8 +134,8 @@ protected:
             QStringList values;
             for (int f = 0; f < rs.FieldCount(); ++f) {
                 const QVariant v = rs.value(i, f);
-                bool isNumber = false;
-                v.toString().toDouble(&isNumber);
+                // Texts stay as they are ("01"); numbers of either backend lose their trailing zeros.
+                const bool isNumber = v.typeId() != QMetaType::QString && !v.isNull();
                 values << (isNumber ? Money::fromVariant(v).text() : ValueConverter::ToText(v));
             }
             out << values.join(QLatin1Char('|'));
