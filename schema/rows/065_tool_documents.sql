@@ -40,3 +40,15 @@ INSERT INTO xt_accinformation (system_code, item_code, item_name, item_value, it
 INSERT INTO xt_accinformation (system_code, item_code, item_name, item_value, item_text) SELECT 'st', 'goodsmsggageedit', '可修改物品名称规格', '0', '' WHERE NOT EXISTS (SELECT 1 FROM xt_accinformation WHERE system_code = 'st' AND item_code = 'goodsmsggageedit');
 INSERT INTO xt_accinformation (system_code, item_code, item_name, item_value, item_text) SELECT 'st', 'displaycurrentst', '显示当前库存', '0', '' WHERE NOT EXISTS (SELECT 1 FROM xt_accinformation WHERE system_code = 'st' AND item_code = 'displaycurrentst');
 INSERT INTO xt_accinformation (system_code, item_code, item_name, item_value, item_text) SELECT 'system', 'haveuncheckisjz', '有未审核工具单时结转', '0', '' WHERE NOT EXISTS (SELECT 1 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'haveuncheckisjz');
+
+-- The tool reports: the in/out journal, the employee detail ledger (320023, which the summary and
+-- the stock report open on a row), the summary and the stock on hand.
+INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice, progClsID) VALUES (320023, 101, '员工工具明细表', 'eq', '', 0, 'equipforms.RPT_EQ_DZD');
+INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice, progClsID) VALUES (320025, 101, '工具出入流水帐', 'eq', '', 0, 'equipforms.RPT_EQ_List');
+INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice, progClsID) VALUES (320026, 101, '员工工具汇总表', 'eq', '', 0, 'equipforms.RPT_EQ_SUM');
+INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice, progClsID) VALUES (320027, 101, '员工工具存量', 'eq', '', 0, 'equipforms.RPT_EQ_CL');
+INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsMajor, menuIsmx, progID) SELECT '0402', '工具报表', '04', 2, 2, 'eq', 1, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM xt_menu WHERE menucode = '0402');
+INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsMajor, menuIsmx, progID) VALUES ('040201', '工具出入流水帐', '0402', 1, 3, 'eq', 1, 1, 320025);
+INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsMajor, menuIsmx, progID) VALUES ('040202', '员工工具明细表', '0402', 2, 3, 'eq', 1, 1, 320023);
+INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsMajor, menuIsmx, progID) VALUES ('040203', '员工工具汇总表', '0402', 3, 3, 'eq', 1, 1, 320026);
+INSERT INTO xt_menu (menucode, menuname, parent, menuorder, menulevel, systemcode, menuIsMajor, menuIsmx, progID) VALUES ('040204', '员工工具存量', '0402', 4, 3, 'eq', 1, 1, 320027);
