@@ -7,7 +7,9 @@
 #include "Database.h"
 #include "DocumentPeriod.h"
 #include "PickerField.h"
+#include "AccountSet.h"
 #include "Quantity.h"
+#include "ReportPrinter.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "SystemSettings.h"
@@ -154,4 +156,20 @@ QString ToolReport::quantityText(const QVariant& value, bool emptyForZero) const
                                         system()->Setting(QStringLiteral("xsnumber"), QStringLiteral("system")).Value())
                                   : 0;
     return q.text(qBound(0, decimals, 4));
+}
+
+bool ToolReport::printReport(bool realPrint, bool setup)
+{
+    if (!system())
+        return false;
+    ReportPrinter printer;
+    if (const AccountSet* set = system()->AccountSet())
+        printer.SetCompany(set->CompanyName(), set->Phone());
+    const QString subtitle = QStringLiteral("\r") + printSubtitle();
+    bool flag = true;
+    if (setup)
+        printer.Preview(reportPrintFile(), title(), subtitle, grid(), 0, true, &flag, layoutFile(), this);
+    else
+        printer.Print(reportPrintFile(), title(), subtitle, grid(), 0, realPrint, layoutFile(), &flag, this);
+    return true;
 }

@@ -41,6 +41,8 @@ protected:
     // A grid row count for the status bar: "共n条记录".
     QString refreshedMessage(int rows) const override;
     QString defaultLayoutName() const override { return m_name; }
+    // The grid through the report printer: set-up shows the preview, a print prints or previews.
+    bool printReport(bool realPrint, bool setup) override;
 
     // The earliest and latest periods of the ledger (0 when it is empty).
     bool ledgerPeriods(Database* db, int* earliest, int* latest, QString* error) const;
