@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "DialogService.h"
+#include "SchemaBuilder.h"
 #include "ToolPeriod.h"
 
 namespace {
@@ -216,5 +217,35 @@ TEST_P(ToolDocumentsTest, PricesNeedTheAmountRight)
 }
 
 GD_INSTANTIATE_DB_TEST(ToolDocumentsTest);
+
+} // namespace
+
+namespace {
+
+class ToolDemoTest : public ToolFormFixture
+{
+};
+
+// The demonstration set: the audited lending shows with its two lines and its mark, the return
+// is still open, and the tool store is a warehouse.
+TEST_P(ToolDemoTest, TheDemoLendingAndReturnShow)
+{
+    for (const char* table : {"pdmgy", "pdmbm", "pdmcpml"})
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+    SchemaBuilder builder(db());
+    ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
+    open(Lending, 1);
+    EXPECT_EQ(form->GetID(), 1);
+    EXPECT_TRUE(form->CheckStatus(QString()));
+    EXPECT_EQ(grid()->CellValue(1, cols().product).toString(), QStringLiteral("GJ001"));
+    EXPECT_EQ(grid()->CellValue(2, cols().employee).toString(), QStringLiteral("赵建国"));
+    EXPECT_EQ(form->quantityTotalText(), QStringLiteral("3"));
+    open(Return, 2);
+    EXPECT_EQ(form->GetID(), 2);
+    EXPECT_FALSE(form->CheckStatus(QString()));
+    EXPECT_EQ(number(QStringLiteral("SELECT 组织类型 FROM pdmbm WHERE 部门ID=10")), 2);
+}
+
+GD_INSTANTIATE_DB_TEST(ToolDemoTest);
 
 } // namespace
