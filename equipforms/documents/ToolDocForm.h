@@ -78,6 +78,7 @@ private:
     void setUpGrid();
     void cellEdited(int row, int col);
     void productChanged(int row);
+    void resolveTypedCells();
     void fillOpeningQuantity(int row);
     void FetchCostPrice(int row);
     void FetchStock(int row);

@@ -385,8 +385,40 @@ void ToolDocForm::pickHoldings()
 
 // --- saving -------------------------------------------------------------------------------------
 
+// A name or code typed into a line and not looked up yet (the cell was never left) is looked up
+// now, as leaving the cell would have.
+void ToolDocForm::resolveTypedCells()
+{
+    const ToolColumns& c = m_kind.columns;
+    const struct {
+        int col;
+        const char* sql;
+    } lookups[] = {{c.employee, "SELECT 雇员ID FROM pdmgy WHERE 姓名=:t OR 雇员编号=:t2 ORDER BY 雇员ID"},
+                   {c.warehouse, "SELECT 部门ID FROM pdmbm WHERE 部门名称=:t OR 部门名称=:t2 ORDER BY 部门ID"},
+                   {c.product, "SELECT 产品ID FROM pdmcpml WHERE 物品编码=:t OR 物品名称=:t2 ORDER BY 产品ID"}};
+    Database& db = *database();
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        for (const auto& lookup : lookups) {
+            const QString typed = cellOf(m_grid, row, lookup.col).trimmed();
+            if (lookup.col < 0 || typed.isEmpty() || ValueConverter::ToId(m_grid->CellValue(row, lookup.col, false)) > 0)
+                continue;
+            const qint64 id = ValueConverter::ToId(db.Command(QString::fromUtf8(lookup.sql))
+                                                       .bind(QStringLiteral(":t"), typed)
+                                                       .bind(QStringLiteral(":t2"), typed)
+                                                       .Scalar());
+            if (id <= 0)
+                continue;
+            m_grid->SetCell(row, lookup.col, typed, id);
+            if (lookup.col == c.product)
+                productChanged(row);
+        }
+    }
+    db.ReleaseConnection();
+}
+
 bool ToolDocForm::canSave()
 {
+    resolveTypedCells();
     const ToolColumns& c = m_kind.columns;
     const QString title = document().formTitle;
     const bool linesHaveWarehouse = c.warehouse >= 0 && !m_grid->ColHidden(c.warehouse);
