@@ -17,6 +17,9 @@
 #include "VSFlexGrid.h"
 #include "ValueConverter.h"
 #include "jqTxt_S.h"
+#include "MouseWheel.h"
+
+#include <cmath>
 
 ToolReport::ToolReport(const QString& name, const QString& title, const QList<FilterBox>& boxes, QWidget* parent)
     : ReportFrame(QStringLiteral("Vs"), name, title, parent), m_name(name)
@@ -67,6 +70,44 @@ ToolReport::ToolReport(const QString& name, const QString& title, const QList<Fi
     frameLayout()->addLayout(filters);
     frameLayout()->addWidget(grid(), 1);
     connect(grid(), &VSFlexGrid::DblClick, this, [this] { openCurrentRow(); });
+    m_wheel = new MouseWheel(this);
+    connect(grid(), &VSFlexGrid::MouseMove, this, [this](int, int, float, float) {
+        if (m_wheel->attachedWindow() != grid())
+            m_wheel->Attach(grid());
+    });
+    connect(grid(), &VSFlexGrid::AfterRowColChange, this,
+            [this](int, int, int, int) { m_wheel->setScrollRows(int(grid()->TopRow() / m_rate)); });
+    connect(m_wheel, &MouseWheel::Wheel, this, [this](int position) { wheelMoved(position); });
+}
+
+void ToolReport::readScrollRate()
+{
+    m_rate = system() ? ValueConverter::ToDouble(system()->Setting(QStringLiteral("mouseeventscrollrate"),
+                                                                   QStringLiteral("system")).Value())
+                      : 0;
+    if (m_rate <= 0)
+        m_rate = 5;
+    m_wheel->setScrollRate(m_rate);
+}
+
+void ToolReport::wheelMoved(int position)
+{
+    const int top = m_rate > position ? position : int(std::lround(position * m_rate));
+    grid()->setTopRow(qMin(top, grid()->Rows() - 1));
+}
+
+bool ToolReport::Refresh()
+{
+    const bool refreshed = ReportFrame::Refresh();
+    m_wheel->setMaximum(int((grid()->Rows() - 1) / m_rate));
+    m_wheel->setMinimum(grid()->FixedRows());
+    return refreshed;
+}
+
+bool ToolReport::Clear()
+{
+    m_wheel->Detach();
+    return ReportFrame::Clear();
 }
 
 jqTxt_S* ToolReport::filterBox(int index) const
@@ -134,6 +175,7 @@ int ToolReport::startPeriod(const QDate& start, int earliest, int latest) const
 
 void ToolReport::setUpGrid(const QString& format, const QList<int>& hidden, const QList<int>& right)
 {
+    readScrollRate();
     VSFlexGrid* g = grid();
     g->setRedraw(VSFlexGrid::RedrawNone);
     g->setFormatString(format);

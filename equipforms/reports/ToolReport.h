@@ -6,6 +6,7 @@
 
 #include "ReportFrame.h"
 
+class MouseWheel;
 class jqTxt_S;
 
 // What the four tool reports add to the report frame: their title, a row of filter boxes (the
@@ -32,6 +33,13 @@ public:
 
     // The double click on the current row.
     void openCurrentRow();
+    // The wheel moved to a position: the grid's top row follows (rows per position: the scroll
+    // rate, setting mouseeventscrollrate, 5 for none).
+    void wheelMoved(int position);
+    double scrollRate() const { return m_rate; }
+    MouseWheel* wheel() const { return m_wheel; }
+    bool Refresh() override;
+    bool Clear() override;
 
 protected:
     ToolReport(const QString& name, const QString& title, const QList<FilterBox>& boxes, QWidget* parent);
@@ -50,6 +58,8 @@ protected:
     // without a start date).
     int startPeriod(const QDate& start, int earliest, int latest) const;
     int closingDay() const;
+    // Init's own part for every tool report: the wheel's rate.
+    void readScrollRate();
     // Every column shown and their headings, from a format text "a|b|c".
     void setUpGrid(const QString& format, const QList<int>& hidden, const QList<int>& right);
     // A quantity as the grid shows it: decimals by setting xsnumber, empty for 0 where asked.
@@ -58,4 +68,6 @@ protected:
 private:
     QString m_name;
     QList<jqTxt_S*> m_boxes;
+    MouseWheel* m_wheel = nullptr;
+    double m_rate = 5;
 };

@@ -229,6 +229,29 @@ TEST_P(ToolReportsTest, TheJournalListsTheChosenDocumentLines)
     EXPECT_TRUE(clerk->grid()->ColHidden(RPT_EQ_List::ColAmount));
 }
 
+// The wheel moves the grid by the scroll rate (5 for none): position 3 puts row 3 at the top,
+// position 7 row 35, or the last row of a shorter grid.
+TEST_P(ToolReportsTest, TheWheelMovesByTheScrollRate)
+{
+    const struct {
+        const char* rate;
+        int rows;
+        int position;
+        int top;
+    } cases[] = {{"0", 100, 3, 3}, {"0", 100, 7, 35}, {"", 20, 7, 19}, {"2", 100, 7, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_accinformation WHERE system_code='system' AND item_code='mouseeventscrollrate'")));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_accinformation (system_code, item_code, item_value) VALUES "
+                                        "('system', 'mouseeventscrollrate', '%1')").arg(QLatin1String(c.rate))));
+        auto report = open<RPT_EQ_CL>(320027);
+        report->resize(600, 300);
+        report->grid()->setRows(c.rows);
+        report->wheelMoved(c.position);
+        EXPECT_EQ(report->grid()->TopRow(), c.top);
+    }
+}
+
 GD_INSTANTIATE_DB_TEST(ToolReportsTest);
 
 } // namespace
