@@ -98,6 +98,12 @@ void ToolReport::wheelMoved(int position)
 
 bool ToolReport::Refresh()
 {
+    // Read once per refresh, not once per cell: a setting is read from the database each time.
+    m_decimals = system() ? qBound(0,
+                                   SystemSettings::leadingNumber(
+                                       system()->Setting(QStringLiteral("xsnumber"), QStringLiteral("system")).Value()),
+                                   4)
+                          : 0;
     const bool refreshed = ReportFrame::Refresh();
     m_wheel->setMaximum(int((grid()->Rows() - 1) / m_rate));
     m_wheel->setMinimum(grid()->FixedRows());
@@ -194,10 +200,7 @@ QString ToolReport::quantityText(const QVariant& value, bool emptyForZero) const
     const Quantity q = Quantity::fromVariant(value);
     if (emptyForZero && q.isZero())
         return QString();
-    const int decimals = system() ? SystemSettings::leadingNumber(
-                                        system()->Setting(QStringLiteral("xsnumber"), QStringLiteral("system")).Value())
-                                  : 0;
-    return q.text(qBound(0, decimals, 4));
+    return q.text(m_decimals);
 }
 
 bool ToolReport::printReport(bool realPrint, bool setup)

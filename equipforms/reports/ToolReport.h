@@ -70,4 +70,5 @@ private:
     QList<jqTxt_S*> m_boxes;
     MouseWheel* m_wheel = nullptr;
     double m_rate = 5;
+    int m_decimals = 0;  // xsnumber, read at each refresh
 };
