@@ -9,6 +9,7 @@
 #include "AppInfo.h"
 #include "Database.h"
 #include "FrmSelCzLX.h"
+#include "LayoutFile.h"
 #include "ParameterCollection.h"
 #include "RPT_EQ_CL.h"
 #include "RPT_EQ_DZD.h"
@@ -222,6 +223,19 @@ TEST_P(ToolReportsTest, TheJournalListsTheChosenDocumentLines)
     dialogs.onModal([](QWidget* window) { emit qobject_cast<FrmSelCzLX*>(window)->button(0)->clicked(); });
     report->chooseTypes();
     EXPECT_EQ(report->CzIDs(), (QList<int>{320020, 320021}));
+
+    // The chosen types are kept in the form-status file and read back as program numbers only.
+    const QString status = programFolder().path() + QStringLiteral("/selfbb/RPT_EQ_List320025.txt");
+    report->DoSaveFormStatus(status);
+    ASSERT_TRUE(WriteSetting(status, QStringLiteral("Other"), QStringLiteral("CzID"), QStringLiteral("320021,0) OR (1=1")));
+    auto reopened = open<RPT_EQ_List>(320025);
+    reopened->DoGetFormStatus(status);
+    EXPECT_EQ(reopened->CzIDs(), QList<int>{320021});
+    EXPECT_EQ(reopened->filterBox(RPT_EQ_List::BoxCategory)->Text(), QStringLiteral("没有的类别")) << "the boxes are kept too";
+    reopened->filterBox(RPT_EQ_List::BoxCategory)->setText(QString());
+    reopened->uncheckedBox()->setChecked(true);
+    ASSERT_TRUE(reopened->Refresh());
+    EXPECT_EQ(column(reopened->grid(), RPT_EQ_List::ColNumber), QStringList{"GJGH1"});
 
     ASSERT_TRUE(signIn(clerkName(), clerkPassword()));
     auto clerk = open<RPT_EQ_List>(320025);
