@@ -4,6 +4,8 @@
 
 #include "DialogService.h"
 #include "SchemaBuilder.h"
+#include "ToolMenu.h"
+#include "ToolMenuItem.h"
 #include "ToolPeriod.h"
 
 namespace {
@@ -247,5 +249,38 @@ TEST_P(ToolDemoTest, TheDemoLendingAndReturnShow)
 }
 
 GD_INSTANTIATE_DB_TEST(ToolDemoTest);
+
+} // namespace
+
+namespace {
+
+class ToolDisplayTest : public ToolFormFixture
+{
+};
+
+// The tools menu narrows the documents browsed to the unaudited or the audited ones; the list is
+// the period window of setting befmonth, or the one document the form was opened on.
+TEST_P(ToolDisplayTest, TheDisplayChoiceAndThePeriodWindowNarrowTheDocuments)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, smark, 会计期间) VALUES (1, 320020, 'A1', '02', 202601), "
+                                    "(2, 320020, 'A2', '01', 202601), (3, 320020, 'A3', '01', 202509), (4, 320021, 'B1', '01', 202601)")));
+    setSetting("befmonth", "3");
+    open(Lending);
+    EXPECT_EQ(form->GetID(), 2) << "the last document of the window";
+    form->Action(QStringLiteral("display02"));
+    EXPECT_EQ(form->GetID(), 1);
+    std::unique_ptr<ToolMenu> menu(form->Tools());
+    ToolMenuItem* display = menu->Item(QStringLiteral("display"));
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(display->SubItems()->Item(QStringLiteral("display02"))->Checked());
+    form->Action(QStringLiteral("display01"));
+    EXPECT_EQ(form->GetID(), 2);
+    EXPECT_TRUE(form->RecordTop());
+    EXPECT_EQ(form->GetID(), 2) << "202509 lies outside the window of three periods";
+    open(Lending, 3);
+    EXPECT_EQ(form->GetID(), 3) << "opened on a document, the form shows it";
+}
+
+GD_INSTANTIATE_DB_TEST(ToolDisplayTest);
 
 } // namespace
