@@ -79,15 +79,16 @@ void RPT_EQ_DZD::DoGetFormStatus(const QString& psFile)
             filterBox(BoxEmployee)->setText(ValueConverter::ToText(m_parameters->value(QStringLiteral("员工"))).trimmed());
         }
     }
-    m_armed = true;
 }
 
 bool RPT_EQ_DZD::Refresh()
 {
-    // Opened without a tool, the report waits for the user rather than greeting with a refusal.
+    // Opened without a tool, the report waits for the user rather than greeting with a refusal;
+    // opened on a tool handed over by another report, it shows it at once.
     if (!m_armed) {
         m_armed = true;
-        return false;
+        if (boxId(BoxProduct) <= 0)
+            return false;
     }
     if (boxId(BoxProduct) <= 0) {
         DialogService::MsgBox(QStringLiteral("请选择产品名称！员工工具明细帐用来查询指定物品的明细情况。"), DialogService::Information,
