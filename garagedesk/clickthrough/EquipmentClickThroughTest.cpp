@@ -68,8 +68,8 @@ TEST_P(EquipmentClickThroughTest, LendReturnAndAuditThroughTheMenus)
     ASSERT_TRUE(grid);
     click(QStringLiteral("填写"), [&] {
         auto* store = lending->findChild<jqTxt_S*>(QStringLiteral("jqTxt(0)"));
-        store->setValue(10);
-        store->setText(QStringLiteral("工具库"));
+        store->setValue(3);
+        store->setText(QStringLiteral("配件仓库"));
         grid->setRows(2);
         grid->SetCell(1, 1, QStringLiteral("王晓明"));
         grid->SetCell(1, 4, QStringLiteral("GJ003"));
@@ -100,7 +100,7 @@ TEST_P(EquipmentClickThroughTest, LendReturnAndAuditThroughTheMenus)
     auto* lines = returned->findChild<jqGrid*>(QStringLiteral("jqGrid"));
     EXPECT_EQ(lines->CellValue(1, 4).toString(), QStringLiteral("GJ003"));
     EXPECT_EQ(lines->CellValue(1, 1).toString(), QStringLiteral("王晓明"));
-    click(QStringLiteral("填写仓库"), [&] { lines->SetCell(1, 2, QStringLiteral("工具库"), 10); });
+    click(QStringLiteral("填写仓库"), [&] { lines->SetCell(1, 2, QStringLiteral("配件仓库"), 3); });
     ASSERT_TRUE(run("save")) << dialogs().texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(run("check")) << dialogs().texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(number(QStringLiteral("SELECT SUM(库存数量) FROM EQGoodsZzTz WHERE 员工ID=1 AND 产品ID=62")), 0);

@@ -1,21 +1,20 @@
--- Demonstration of the workshop's tools: a 工具 category with three tools, a tool store, an
--- audited lending of two tools to two mechanics (with its journal, ledger and stock-journal rows,
+-- Demonstration of the workshop's tools: a 工具 category with three tools, the parts store as
+-- the tool store, an audited lending of two tools to two mechanics (with its journal, ledger and stock-journal rows,
 -- as its audit writes them) and an unaudited return, both dated and stamped when the account set
 -- was made, in its current period; and the pilot pages of 工具设备 leading to every tool program.
 INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 级次, 是否明细, 是否系统, 对应科目编号, 主供应商ID, 应付科目ID, 应收科目ID, 备注) VALUES (20, '04', '工具', 1, 1, 0, '5051', 0, 0, 0, '');
 INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 助忆词, 规格, 库存单位) VALUES (60, 20, 'GJ001', '扭力扳手', 'nlbs', '40-200N·m', '把');
 INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 助忆词, 规格, 库存单位) VALUES (61, 20, 'GJ002', '液压千斤顶', 'yyqjd', '3T', '台');
 INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 助忆词, 规格, 库存单位) VALUES (62, 20, 'GJ003', '套筒组套', 'ttzt', '46件', '套');
-INSERT INTO pdmbm (部门ID, 部门名称, 组织类型) VALUES (10, '工具库', 2);
 
 INSERT INTO eqdj (单据ID, progID, 单据编号, 本方经手人, 仓库ID, 部门ID, 仓库填单, 操作日期, 填单日期, 备注, 系统, smark, 总金额, 会计期间, 性质, 币种ID, 仓库审核, 审核日期)
-SELECT 1, 320020, 'GJJY0001', '王晓明', 10, 1, 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade), (SELECT MAX(upgradedate) FROM xt_upgrade), '新进技师领用', '审核', '02', 190, CAST(item_value AS integer), '', 0, 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade)
+SELECT 1, 320020, 'GJJY0001', '王晓明', 3, 1, 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade), (SELECT MAX(upgradedate) FROM xt_upgrade), '新进技师领用', '审核', '02', 190, CAST(item_value AS integer), '', 0, 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade)
 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period';
 INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 仓库ID, 产品ID, 产品批次, 数量, 单价, 金额, 含税单价, 含税金额, 实际金额, 名称, 规格, 备注, 会计期间, 库存数量)
-SELECT 1, 1, 1, 10, 60, '', 2, 35, 70, 35, 70, 70, '扭力扳手', '40-200N·m', '', CAST(item_value AS integer), 0
+SELECT 1, 1, 1, 3, 60, '', 2, 35, 70, 35, 70, 70, '扭力扳手', '40-200N·m', '', CAST(item_value AS integer), 0
 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period';
 INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 仓库ID, 产品ID, 产品批次, 数量, 单价, 金额, 含税单价, 含税金额, 实际金额, 名称, 规格, 备注, 会计期间, 库存数量)
-SELECT 2, 1, 2, 10, 61, '', 1, 120, 120, 120, 120, 120, '液压千斤顶', '3T', '', CAST(item_value AS integer), 0
+SELECT 2, 1, 2, 3, 61, '', 1, 120, 120, 120, 120, 120, '液压千斤顶', '3T', '', CAST(item_value AS integer), 0
 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period';
 INSERT INTO EQGoodsMx (AutoID, 经手人, 备注, 操作日期, 出入库方向, progid, 出入库日期, 会计期间, 员工ID, 部门ID, 摘要, 产品ID, 产品批次, 数量, 借用数, 单据编号, 原单据ID, 原单据体ID, 单据类型, 制单人, 审核人)
 SELECT 1, '王晓明', '', (SELECT MAX(upgradedate) FROM xt_upgrade), '入', 320020, (SELECT MAX(upgradedate) FROM xt_upgrade), CAST(item_value AS integer), 1, 1, '员工工具借用', 60, '', 2, 2, 'GJJY0001', 1, 1, 11, 'admin', ''
@@ -28,17 +27,17 @@ SELECT 1, CAST(item_value AS integer), 1, 60, '', 2, 2 FROM xt_accinformation WH
 INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 本月借用数, 库存数量)
 SELECT 2, CAST(item_value AS integer), 2, 61, '', 1, 1 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period';
 INSERT INTO jxcgoodslist (autoid, progid, 单据ID, 单据明细ID, 单据编号, 仓库填单, 仓库审核, 操作日期, 部门ID, 仓库ID, 产品ID, 数量, 单价, 金额, 含税单价, 含税金额, 实际金额, 会计期间, 填单日期, 审核日期, sFunNumber, 摘要)
-SELECT (SELECT COALESCE(MAX(autoid), 0) + 1 FROM jxcgoodslist), 320020, 1, 1, 'GJJY0001', 'admin', 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade), 1, 10, 60, 2, 35, 70, 35, 70, 70, CAST(item_value AS integer), (SELECT MAX(upgradedate) FROM xt_upgrade), (SELECT MAX(upgradedate) FROM xt_upgrade), '21', '王晓明-工具借用'
+SELECT (SELECT COALESCE(MAX(autoid), 0) + 1 FROM jxcgoodslist), 320020, 1, 1, 'GJJY0001', 'admin', 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade), 1, 3, 60, 2, 35, 70, 35, 70, 70, CAST(item_value AS integer), (SELECT MAX(upgradedate) FROM xt_upgrade), (SELECT MAX(upgradedate) FROM xt_upgrade), '21', '王晓明-工具借用'
 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period';
 INSERT INTO jxcgoodslist (autoid, progid, 单据ID, 单据明细ID, 单据编号, 仓库填单, 仓库审核, 操作日期, 部门ID, 仓库ID, 产品ID, 数量, 单价, 金额, 含税单价, 含税金额, 实际金额, 会计期间, 填单日期, 审核日期, sFunNumber, 摘要)
-SELECT (SELECT COALESCE(MAX(autoid), 0) + 1 FROM jxcgoodslist), 320020, 1, 2, 'GJJY0001', 'admin', 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade), 1, 10, 61, 1, 120, 120, 120, 120, 120, CAST(item_value AS integer), (SELECT MAX(upgradedate) FROM xt_upgrade), (SELECT MAX(upgradedate) FROM xt_upgrade), '21', '赵建国-工具借用'
+SELECT (SELECT COALESCE(MAX(autoid), 0) + 1 FROM jxcgoodslist), 320020, 1, 2, 'GJJY0001', 'admin', 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade), 1, 3, 61, 1, 120, 120, 120, 120, 120, CAST(item_value AS integer), (SELECT MAX(upgradedate) FROM xt_upgrade), (SELECT MAX(upgradedate) FROM xt_upgrade), '21', '赵建国-工具借用'
 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period';
 
 INSERT INTO eqdj (单据ID, progID, 单据编号, 本方经手人, 仓库ID, 部门ID, 仓库填单, 操作日期, 填单日期, 备注, 系统, smark, 总金额, 会计期间, 性质, 币种ID)
-SELECT 2, 320021, 'GJGH0001', '王晓明', 10, 1, 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade), (SELECT MAX(upgradedate) FROM xt_upgrade), '', '填单', '01', 35, CAST(item_value AS integer), '', 0
+SELECT 2, 320021, 'GJGH0001', '王晓明', 3, 1, 'admin', (SELECT MAX(upgradedate) FROM xt_upgrade), (SELECT MAX(upgradedate) FROM xt_upgrade), '', '填单', '01', 35, CAST(item_value AS integer), '', 0
 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period';
 INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 仓库ID, 产品ID, 产品批次, 数量, 单价, 金额, 含税单价, 含税金额, 实际金额, 名称, 规格, 备注, 会计期间, 库存数量)
-SELECT 3, 2, 1, 10, 60, '', 1, 35, 35, 35, 35, 35, '扭力扳手', '40-200N·m', '', CAST(item_value AS integer), 0
+SELECT 3, 2, 1, 3, 60, '', 1, 35, 35, 35, 35, 35, '扭力扳手', '40-200N·m', '', CAST(item_value AS integer), 0
 FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'period';
 
 DELETE FROM xt_menuPilot WHERE type = 0 AND menuCode IN ('04', '0401', '0402');

@@ -245,7 +245,7 @@ TEST_P(ToolDemoTest, TheDemoLendingAndReturnShow)
     open(Return, 2);
     EXPECT_EQ(form->GetID(), 2);
     EXPECT_FALSE(form->CheckStatus(QString()));
-    EXPECT_EQ(number(QStringLiteral("SELECT 组织类型 FROM pdmbm WHERE 部门ID=10")), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT 组织类型 FROM pdmbm WHERE 部门ID=3")), 2);
 }
 
 GD_INSTANTIATE_DB_TEST(ToolDemoTest);
