@@ -38,6 +38,16 @@ const QHash<int, QList<CardEntry>>& known()
         {500058, {{QStringLiteral("jqTxt(2)"), QStringLiteral("华南汽配有限公司")}}},
         {200061, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("100")}}},
         {200062, {{QStringLiteral("jqTxt(0)"), QStringLiteral("88000001")}, {QStringLiteral("jqTxt(3)"), QStringLiteral("1")}}},
+        // Tool documents: a tool of the demonstration set for a mechanic, from and back to the tool store.
+        {320020, {{QStringLiteral("jqTxt(0)"), QStringLiteral("配件仓库")}, {QStringLiteral("jqGrid"), QStringLiteral("王晓明"), 1},
+                  {QStringLiteral("jqGrid"), QStringLiteral("GJ003"), 4}, {QStringLiteral("jqGrid"), QStringLiteral("1"), 10}}},
+        {320021, {{QStringLiteral("jqTxt(0)"), QStringLiteral("配件仓库")}, {QStringLiteral("jqGrid"), QStringLiteral("王晓明"), 1},
+                  {QStringLiteral("jqGrid"), QStringLiteral("配件仓库"), 2}, {QStringLiteral("jqGrid"), QStringLiteral("GJ001"), 4},
+                  {QStringLiteral("jqGrid"), QStringLiteral("1"), 10}}},
+        {320022, {{QStringLiteral("jqGrid"), QStringLiteral("王晓明"), 1}, {QStringLiteral("jqGrid"), QStringLiteral("GJ001"), 2},
+                  {QStringLiteral("jqGrid"), QStringLiteral("1"), 7}}},
+        {320024, {{QStringLiteral("jqGrid"), QStringLiteral("赵建国"), 1}, {QStringLiteral("jqGrid"), QStringLiteral("GJ003"), 2},
+                  {QStringLiteral("jqGrid"), QStringLiteral("1"), 8}}},
     };
     return entries;
 }

@@ -5,12 +5,16 @@
 #include "DialogService.h"
 #include "IDesignUI.h"
 #include "IReportUI.h"
+#include "LogLevel.h"
 #include "ProgramRecord.h"
+#include "ProgramTools.h"
 #include "SystemObject.h"
+#include "ToolMenu.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -165,6 +169,37 @@ void ReportEditor::onFormDetaile(int progId, int recordId, ParameterCollection* 
         emit detailerpt(progId, parameters);
     else
         emit detaile(progId, recordId, parameters);
+}
+
+void ReportEditor::onFormCommand(const QString& commandName, const QVariant& commandParam, int, bool*)
+{
+    if (!m_report || commandName.toLower() != QLatin1String("popuptool"))
+        return;
+    static const QRegularExpression position(QStringLiteral("^\\s*(-?\\d+)\\s*,\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = position.match(commandParam.toString());
+    popupTools(match.hasMatch() ? match.captured(1).toInt() : 0, match.hasMatch() ? match.captured(2).toInt() : 0);
+}
+
+bool ReportEditor::popupTools(int x, int y)
+{
+    if (!m_report)
+        return false;
+    ProgramTools tools(system(), progId());
+    if (!tools.load())
+        return fail(tools.lastError());
+    ToolMenu menu;
+    tools.addTo(menu);
+    if (menu.Count() == 0)
+        return refuse(QStringLiteral("当前程序没有可用的工具！"));
+    const QString menuCode = ProgramTools::menuCodeOfKey(menu.ShowAt(x, y, form()));
+    if (menuCode.isEmpty())
+        return false;
+    connect(&tools, &ProgramTools::toolMessage, this, &ReportEditor::sendmessage, Qt::DirectConnection);
+    // A report shows many records and has none of its own: the tool gets no document.
+    const bool done = tools.run(menuCode, 0);
+    if (!done)
+        emit errmessage(tools.lastError(), LogLevelError, QStringLiteral("错误："));
+    return done;
 }
 
 void ReportEditor::Clear()

@@ -29,6 +29,10 @@ public:
     // did nothing.
     Q_INVOKABLE bool runCommand(const QString& key);
 
+    // The program's tools (xt_objectstool) as a menu at x, y in twips of the report; the chosen
+    // one runs on the program with no document. False when nothing ran.
+    Q_INVOKABLE bool popupTools(int x, int y);
+
     IReportUI* report() const { return m_report; }
     QToolBar* toolBar() const { return m_toolBar; }
     QAction* action(const QString& key) const { return m_actions.value(key); }
@@ -42,6 +46,8 @@ protected:
     bool startReport(SystemObject* system, int progId, const QString& caption, ParameterCollection* parameters);
 
     void onFormDetaile(int progId, int recordId, ParameterCollection* parameters) override;
+    // "popuptool" with "x,y" (twips of the report): the program's tools as a menu there.
+    void onFormCommand(const QString& commandName, const QVariant& commandParam, int progId, bool* cancel) override;
 
 private:
     void buildToolBar();

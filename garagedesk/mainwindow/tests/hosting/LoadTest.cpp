@@ -69,7 +69,7 @@ TEST_P(LoadTest, HeaderLabelsAndGroups)
     EXPECT_FALSE(c.picMenuHolder->isVisible());
 
     // The standard menu's module groups with programs; the first is selected and kept at close.
-    ASSERT_EQ(c.navPanel->Groups()->Count(), 4);  // 基础资料, 维修管理, 会员管理, 系统管理
+    ASSERT_EQ(c.navPanel->Groups()->Count(), 5);  // 基础资料, 维修管理, 会员管理, 工具设备, 系统管理
     EXPECT_EQ(c.navPanel->SelectedGroup()->Caption(), QStringLiteral("基础资料"));
     EXPECT_EQ(c.navPanel->SelectedGroup()->Key(), QStringLiteral("pdm"));
     main->close();

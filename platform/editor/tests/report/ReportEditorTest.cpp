@@ -3,6 +3,7 @@
 #include "DialogService.h"
 #include "EditorClasses.h"
 #include "LogLevel.h"
+#include "MenuExec.h"
 #include "ParameterCollection.h"
 #include "PrintData.h"
 #include "RecordingHost.h"
@@ -15,6 +16,8 @@
 #include "report/ReportEditorClasses.h"
 #include "report/oReport.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTabWidget>
 
 #include <memory>
@@ -38,6 +41,7 @@ protected:
         registerReportEditorClasses(ClassRegistry::instance());
         ClassRegistry::instance().add<TestReport>(QStringLiteral("test.TestReport"));
         ClassRegistry::instance().add<QWidget>(QStringLiteral("test.PlainWidget"));
+        ClassRegistry::instance().add<TestReportTool>(QStringLiteral("test.ReportTool"));
         const struct { int id, type; const char* name; const char* classId; } programs[] = {
             {reportProgram, 101, "工具出入流水帐", "test.TestReport"},
             {documentProgram, 100, "维修单", "test.PlainWidget"},
@@ -151,6 +155,43 @@ TEST_P(ReportEditorTest, ReportEventsReachTheHostByNameAndPosition)
     EXPECT_EQ(host.last("errmessage"), (QVariantList{QStringLiteral("查询失败"), 8, QStringLiteral("工具")}));
     EXPECT_EQ(host.last("detailerpt"), (QVariantList{secondReport, parametersArg}));
     EXPECT_EQ(host.last("detaile"), (QVariantList{documentProgram, QVariant(7), parametersArg}));
+}
+
+TEST_P(ReportEditorTest, PopupToolCommandOffersTheProgramsToolsWhereTheReportSays)
+{
+    ASSERT_TRUE(start(QStringLiteral("vqEdit.oReport"), reportProgram));
+    TestReport* report = TestReport::last();
+    bool cancel = true;
+    {
+        // A program without tools says so.
+        ScriptedDialogs dialogs;
+        emit report->Command(QStringLiteral("popuptool"), QStringLiteral("150,300"), reportProgram, &cancel);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown().first().text, QStringLiteral("当前程序没有可用的工具！"));
+    }
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_objectstool (progid, progClsID, menuCode, menuName, toolorder)"
+                                          " VALUES (:prog, 'test.ReportTool', 'R01', '导出会员', 1)"))
+                  .bind(QStringLiteral(":prog"), reportProgram)
+                  .Execute(),
+              1);
+    QStringList offered;
+    QPoint shownAt;
+    MenuExec::setHook([&](QMenu& menu, const QPoint& at) -> QAction* {
+        shownAt = at;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu.actions()) {
+            offered << action->text();
+            if (action->objectName() == QLatin1String("xt_objectstool:R01"))
+                chosen = action;
+        }
+        return chosen;
+    });
+    TestReport::calls().clear();
+    emit report->Command(QStringLiteral("popuptool"), QStringLiteral("150,300"), reportProgram, &cancel);
+    MenuExec::setHook({});
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("导出会员")}));
+    EXPECT_EQ(shownAt, report->mapToGlobal(QPoint(10, 20)));
+    EXPECT_EQ(TestReport::calls(), (QStringList{QStringLiteral("Tool.Init(%1,0)").arg(reportProgram)}));
 }
 
 TEST_P(ReportEditorTest, FailedStartsLeaveNothingBehind)

@@ -2,6 +2,7 @@
 
 #include "IDesignUI.h"
 #include "IReportUI.h"
+#include "IToolUI.h"
 #include "ParameterCollection.h"
 
 #include <QPointer>
@@ -56,7 +57,33 @@ signals:
     void Detaile(int plCzID, int plID, ParameterCollection* cParameters);
     void VsMouseDown(int Button, int Shift, float X, float Y);
     void RefreshGetGridStatus();
+    void Command(const QString& commandName, const QVariant& commandParam, int progId, bool* cancel);
 
 private:
     QPointer<ParameterCollection> m_parameters;
+};
+
+// A program tool for the report editor's tools menu: records Init with the document it got.
+class TestReportTool : public QObject, public IToolUI
+{
+    Q_OBJECT
+    Q_INTERFACES(IToolUI)
+
+public:
+    explicit TestReportTool(QObject* parent = nullptr) : QObject(parent) {}
+
+    ToolParameters* Parameters() override { return nullptr; }
+    void setParameters(ToolParameters*) override {}
+    bool Init(SystemObject*, int plCzID, int plAutoID) override
+    {
+        TestReport::calls() << QStringLiteral("Tool.Init(%1,%2)").arg(plCzID).arg(plAutoID);
+        return true;
+    }
+    bool Clear() override { return true; }
+    QString Author() override { return {}; }
+    QString Version() override { return {}; }
+    QString FriendlyName() override { return {}; }
+    QString Description() override { return {}; }
+    bool Action(const QString&) override { return true; }
+    IError* Error() override { return nullptr; }
 };

@@ -16,10 +16,10 @@ class Database;
 class RecordHelper;
 class SystemObject;
 
-// What every repair-document auditor shares: the ICheckUI members, the fields Init fills, and the
-// frame of the work each class does in its own FHDj. A class gives its description and, when it
-// audits a document of its own table, that table and key (IsCanCheck then tests the document's
-// smark); a hook that runs in another program's audit gives none and is always ready.
+// What every auditor of the repair and tool documents shares: the ICheckUI members, the fields
+// Init fills, and the frame of the work each class does in its own FHDj. A class gives its
+// description and, when it audits a document of its own table, that table and key (IsCanCheck
+// then tests the document's smark); a hook that runs in another program's audit gives none and is always ready.
 //
 // The frame of an FHDj: run the work through frame(), which reports a thrown failure as
 // "FHDJ::<description>" (level 8) and gives False; write with execute(), which reports the

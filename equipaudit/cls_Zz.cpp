@@ -1,0 +1,147 @@
+#include "cls_Zz.h"
+
+#include "AuditLogger.h"
+#include "Database.h"
+#include "DialogService.h"
+#include "EquipAuditClasses.h"
+#include "RecordHelper.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "ValueConverter.h"
+#include "basCheckEQ.h"
+
+namespace {
+
+// The journal sums of one key in one period, for the ledger row's columns.
+const char* const RecomputeSql =
+    "UPDATE EQGoodsZzTz SET "
+    "期初数量=上月数量+(SELECT COALESCE(SUM(M.调整数),0) FROM EQGoodsMx M WHERE %1),"
+    "本月借用数=(SELECT COALESCE(SUM(M.借用数),0) FROM EQGoodsMx M WHERE %1),"
+    "本月归还数=(SELECT COALESCE(SUM(M.归还数),0) FROM EQGoodsMx M WHERE %1),"
+    "本月报损数=(SELECT COALESCE(SUM(M.报损数),0) FROM EQGoodsMx M WHERE %1) WHERE AutoID=:id";
+const char* const JournalKey =
+    "M.会计期间=:kj AND M.员工ID=:gy AND M.产品ID=:cp AND M.产品批次=:pc";
+const char* const LedgerKey = "会计期间=:kj AND 员工ID=:gy AND 产品ID=:cp AND 产品批次=:pc";
+
+} // namespace
+
+cls_Zz::cls_Zz(QObject* parent) : QObject(parent) {}
+
+cls_Zz::~cls_Zz() = default;
+
+bool cls_Zz::Init(SystemObject* poSystem)
+{
+    moSystem = poSystem;
+    moDatabase = poSystem ? poSystem->Database() : nullptr;
+    moRecordHelper = std::make_unique<RecordHelper>(moDatabase);
+    if (!moDatabase) {
+        DialogService::MsgBox(QStringLiteral("Init::没有数据库连接"));
+        return false;
+    }
+    return true;
+}
+
+int cls_Zz::dfGetNewKj(int plOldKj) const
+{
+    return ::dfGetNewKj(plOldKj);
+}
+
+SqlCommand cls_Zz::keyed(const QString& sql, const Key& key) const
+{
+    SqlCommand command = moDatabase->Command(sql, 1);
+    command.bind(QStringLiteral(":kj"), key.period)
+        .bind(QStringLiteral(":gy"), key.employee)
+        .bind(QStringLiteral(":cp"), key.product)
+        .bind(QStringLiteral(":pc"), key.batch);
+    return command;
+}
+
+bool cls_Zz::failed(const QString& text, int level, const QString& title)
+{
+    ReportError(&moError, text, level, title);
+    return false;
+}
+
+qint64 cls_Zz::rowOf(const Key& key, bool* failedRead)
+{
+    *failedRead = false;
+    const qint64 found = ValueConverter::ToId(
+        keyed(QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE %1").arg(QString::fromUtf8(LedgerKey)), key).Scalar());
+    if (!moDatabase->Errors().isEmpty()) {
+        *failedRead = true;
+        return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误：")), 0;
+    }
+    if (found > 0)
+        return found;
+    qint64 id = 0;
+    const QString error = moRecordHelper->NewID(QStringLiteral("EQGoodsZzTz"), QStringLiteral("AutoID"), id);
+    if (!error.isEmpty()) {
+        *failedRead = true;
+        return failed(error, 4, QStringLiteral("审核")), 0;
+    }
+    keyed(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 产品ID, 会计期间, 员工ID, 产品批次) VALUES (:id, :cp, :kj, :gy, :pc)"),
+          key)
+        .bind(QStringLiteral(":id"), id)
+        .Execute();
+    if (!moDatabase->Errors().isEmpty()) {
+        *failedRead = true;
+        return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误：")), 0;
+    }
+    return id;
+}
+
+bool cls_Zz::recompute(qint64 id, const Key& key)
+{
+    keyed(QString::fromUtf8(RecomputeSql).arg(QString::fromUtf8(JournalKey)), key).bind(QStringLiteral(":id"), id).Execute();
+    if (!moDatabase->Errors().isEmpty())
+        return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误："));
+    moDatabase
+        ->Command(QStringLiteral("UPDATE EQGoodsZzTz SET 库存数量=期初数量+本月借用数-本月归还数-本月报损数 WHERE AutoID=:id"), 1)
+        .bind(QStringLiteral(":id"), id)
+        .Execute();
+    if (!moDatabase->Errors().isEmpty())
+        return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误："));
+    return true;
+}
+
+bool cls_Zz::SumGoodsZzTz(int plKj, qint64 plGyID, qint64 plCpID, const QString& psCpPc)
+{
+    if (!moDatabase)
+        return failed(QStringLiteral("-->SumGoodsZzTz::没有数据库连接"), 8, QStringLiteral("审核"));
+    const Key key{plKj, plGyID, plCpID, psCpPc};
+    bool readFailed = false;
+    const qint64 id = rowOf(key, &readFailed);
+    return !readFailed && recompute(id, key);
+}
+
+bool cls_Zz::CalcNextMonth(int lDjKj, int lCurKj, qint64 plGyID, qint64 plCpID, const QString& psCpPc)
+{
+    if (!moDatabase) {
+        DialogService::MsgBox(QStringLiteral("CalcNextMonth::没有数据库连接"));
+        return false;
+    }
+    for (int period = lDjKj, next = ::dfGetNewKj(lDjKj); next <= lCurKj; period = next, next = ::dfGetNewKj(next)) {
+        const Key key{next, plGyID, plCpID, psCpPc};
+        bool readFailed = false;
+        const qint64 id = rowOf(key, &readFailed);
+        bool carried = !readFailed;
+        if (carried) {
+            // The closing quantity of the period before; a key without a row there carries 0.
+            keyed(QStringLiteral("UPDATE EQGoodsZzTz SET 上月数量=COALESCE((SELECT P.库存数量 FROM EQGoodsZzTz P WHERE "
+                                 "P.会计期间=:prev AND P.员工ID=:gy AND P.产品ID=:cp AND P.产品批次=:pc),0) WHERE AutoID=:id"),
+                  key)
+                .bind(QStringLiteral(":prev"), period)
+                .bind(QStringLiteral(":id"), id)
+                .Execute();
+            carried = moDatabase->Errors().isEmpty() && recompute(id, key);
+        }
+        if (!carried) {
+            const QString why = moDatabase->Errors().Description();
+            DialogService::MsgBox(QStringLiteral("EQGoodsZzTz::") + why);
+            return false;
+        }
+    }
+    return true;
+}
+
+EQUIPAUDIT_CLASS(cls_Zz);

@@ -1,0 +1,367 @@
+#include "ToolDocForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Database.h"
+#include "DialogService.h"
+#include "DocumentPrint.h"
+#include "LogLevel.h"
+#include "ModuleInfo.h"
+#include "ParameterCollection.h"
+#include "Recordset.h"
+#include "RowWriter.h"
+#include "SqlCondition.h"
+#include "SystemObject.h"
+#include "SystemSettings.h"
+#include "TextBoxSetup.h"
+#include "ToolDocPrint.h"
+#include "ToolMenu.h"
+#include "ToolMenuItem.h"
+#include "ToolPeriod.h"
+#include "UserRights.h"
+#include "ValueConverter.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+namespace {
+
+enum class ToolBoxKind { Plain, Date, Warehouse, Department, Nature, Employee };
+
+struct ToolBoxInfo
+{
+    int index;
+    const char* column;       // eqdj or the joined names
+    const char* valueColumn;  // the id behind the text
+    ToolBoxKind kind;
+    const char* saved;        // the eqdj column a save writes; empty: none
+    SavedColumn::Kind savedKind;
+};
+
+const ToolBoxInfo ToolBoxes[] = {
+    {ToolBox::Warehouse, "仓库名称", "仓库ID", ToolBoxKind::Warehouse, "仓库ID", SavedColumn::Value},
+    {ToolBox::Nature, "性质", "", ToolBoxKind::Nature, "性质", SavedColumn::TrimmedText},
+    {ToolBox::Number, "单据编号", "", ToolBoxKind::Plain, "单据编号", SavedColumn::TrimmedText},
+    {ToolBox::Department, "部门名称", "部门ID", ToolBoxKind::Department, "部门ID", SavedColumn::Value},
+    {ToolBox::Currency, "", "", ToolBoxKind::Plain, "", SavedColumn::None},
+    {ToolBox::Date, "操作日期", "", ToolBoxKind::Date, "操作日期", SavedColumn::Date},
+    {ToolBox::MakeDate, "填单日期", "", ToolBoxKind::Date, "填单日期", SavedColumn::Date},
+    {ToolBox::Maker, "仓库填单", "", ToolBoxKind::Plain, "仓库填单", SavedColumn::TrimmedText},
+    {ToolBox::Handler, "本方经手人", "", ToolBoxKind::Employee, "本方经手人", SavedColumn::TrimmedText},
+    {ToolBox::Remark, "备注", "", ToolBoxKind::Plain, "备注", SavedColumn::TrimmedText},
+    {ToolBox::AuditDate, "审核日期", "", ToolBoxKind::Plain, "", SavedColumn::None},
+    {ToolBox::Auditor, "仓库审核", "", ToolBoxKind::Plain, "", SavedColumn::None},
+};
+
+QLabel* toolMark(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
+{
+    DocumentModel m;
+    m.headerTable = QStringLiteral("eqdj");
+    m.keyColumn = QStringLiteral("单据ID");
+    m.select = kind.captions[ToolBox::Warehouse]
+                   ? QStringLiteral("select A.*,B.部门名称 AS 仓库名称,C.部门名称 from (eqdj A left join pdmbm B on "
+                                    "A.仓库ID=B.部门ID) left join pdmbm C on A.部门ID=C.部门ID")
+                   : QStringLiteral("select A.*,C.部门名称 from eqdj A left join pdmbm C on A.部门ID=C.部门ID");
+    m.countTable = m.headerTable;  // the joins add names by unique keys
+    m.formTitle = QString::fromLatin1(kind.name);
+    m.layoutName = QString::fromLatin1(kind.name);
+    m.lineTable = QStringLiteral("eqdjmx");
+    m.lineKeyColumn = QStringLiteral("单据明细ID");
+    m.numberColumn = QStringLiteral("单据编号");
+    m.dateColumn = QStringLiteral("操作日期");
+    m.numberDateColumn = QStringLiteral("填单日期");
+    m.signColumn.clear();
+    // Audited, the document has posted its journal and ledger rows, which neither a save over it
+    // nor a delete could take back.
+    m.stateRules = {
+        {DocumentStateRule::MarkIs, QStringLiteral("02"), 0, QStringLiteral("该单据已经被审核，不能修改！"),
+         QStringLiteral("该单据已经被审核，不能删除！"), {}, {}},
+    };
+    m.numberBox = ToolBox::Number;
+    m.dateBox = ToolBox::Date;
+    m.makeDateBox = ToolBox::MakeDate;
+    m.makerBox = ToolBox::Maker;
+    m.firstInputBox = ToolBox::Handler;
+    m.auditDateBox = ToolBox::AuditDate;
+    m.lockedBoxes = {ToolBox::MakeDate, ToolBox::Maker, ToolBox::AuditDate, ToolBox::Auditor};
+    m.emptyNumberText = QStringLiteral("单据号为空，无法保存");
+    m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
+    m.findable = true;
+    m.periodWindowColumn = QStringLiteral("会计期间");
+    m.refreshShowsLast = true;
+    return m;
+}
+
+ToolDocForm::ToolDocForm(const ToolDocKind& kind, QWidget* parent) : DocumentForm(modelOf(kind), parent), m_kind(kind)
+{
+    setObjectName(QString::fromLatin1(kind.name));
+    buildControls();
+    declareFields();
+}
+
+ToolDocForm::~ToolDocForm() = default;
+
+void ToolDocForm::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_filtered = toolMark(QStringLiteral("过滤中"), QStringLiteral("Lab_Filter"), this);
+    QLabel* audited = toolMark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"), this);
+    top->addWidget(m_filtered);
+    top->addWidget(audited);
+    addTitleRow(top, QString::fromUtf8(m_kind.title));
+    outer->addLayout(top);
+    setStateMarks(audited, nullptr);
+
+    QList<jqTxt_S*> boxes(ToolBox::Count, nullptr);
+    for (int i = 0; i < ToolBox::Count; ++i) {
+        if (!m_kind.captions[i])
+            continue;
+        auto* box = new jqTxt_S(this);
+        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(i));
+        box->setCaption(QString::fromUtf8(m_kind.captions[i]));
+        box->Setup()->setCaptionWidth(900);
+        boxes[i] = box;
+    }
+    auto* header = new QGridLayout;
+    int col = 0;
+    for (int index : {ToolBox::Number, ToolBox::Warehouse, ToolBox::Department, ToolBox::Handler, ToolBox::Date}) {
+        if (boxes[index])
+            header->addWidget(boxes[index], 0, col++);
+    }
+    if (m_kind.natureShown)
+        header->addWidget(boxes[ToolBox::Nature], 0, col++);
+    else
+        boxes[ToolBox::Nature]->hide();
+    if (m_kind.picksHoldings) {
+        m_pick = new QPushButton(QStringLiteral("选单(&S)"), this);
+        m_pick->setObjectName(QStringLiteral("Cmd"));
+        m_pick->setEnabled(false);
+        header->addWidget(m_pick, 0, col++);
+        connect(m_pick, &QPushButton::clicked, this, [this] { pickHoldings(); });
+    }
+    outer->addLayout(header);
+
+    m_grid = new jqGrid(this);
+    m_grid->setObjectName(QStringLiteral("jqGrid"));
+    outer->addWidget(m_grid, 1);
+
+    auto* remark = new QHBoxLayout;
+    remark->addWidget(boxes[ToolBox::Remark], 3);
+    remark->addWidget(boxes[ToolBox::Currency], 1);
+    outer->addLayout(remark);
+
+    auto* totals = new QHBoxLayout;
+    m_amountWords = new QLabel(QStringLiteral("金额大写：零元整"), this);
+    m_amountWords->setObjectName(QStringLiteral("lblDx"));
+    m_amountText = new QLabel(QStringLiteral("0.00元"), this);
+    m_amountText->setObjectName(QStringLiteral("lblJe"));
+    m_quantityText = new QLabel(QStringLiteral("数量合计：0.00"), this);
+    m_quantityText->setObjectName(QStringLiteral("lblSl"));
+    totals->addWidget(m_amountWords, 2);
+    totals->addWidget(m_amountText, 1);
+    totals->addWidget(m_quantityText, 1);
+    outer->addLayout(totals);
+
+    auto* people = new QHBoxLayout;
+    m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
+    m_reference->setObjectName(QStringLiteral("Chk"));
+    people->addWidget(m_reference);
+    for (int index : {ToolBox::MakeDate, ToolBox::Maker, ToolBox::AuditDate, ToolBox::Auditor})
+        people->addWidget(boxes[index]);
+    outer->addLayout(people);
+}
+
+void ToolDocForm::declareFields()
+{
+    for (const ToolBoxInfo& info : ToolBoxes) {
+        jqTxt_S* target = findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(info.index));
+        if (!target)
+            continue;
+        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn)};
+        field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
+        TextBoxSetup* setup = target->Setup();
+        auto department = [](int kind) {
+            return QVariantMap{{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), kind}};
+        };
+        switch (info.kind) {
+        case ToolBoxKind::Warehouse:
+            field = field.pickedBy({.name = QStringLiteral("pdmbm"), .parameters = department(2), .typed = PickerField::IdOrZero});
+            break;
+        case ToolBoxKind::Department:
+            field = field.pickedBy({.name = QStringLiteral("pdmbm"), .parameters = department(1), .typed = PickerField::IdOrZero});
+            break;
+        case ToolBoxKind::Nature:
+            field = field.pickedBy({.name = QStringLiteral("pdmdjxz"),
+                                    .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
+                                    .typed = PickerField::NameOrTyped});
+            break;
+        case ToolBoxKind::Employee:
+            field = field.pickedBy({.name = QStringLiteral("pdmgy"), .typed = PickerField::NameOrTyped});
+            break;
+        case ToolBoxKind::Date:
+            setup->setHelpFlag(true);
+            setup->setHelpMenuFlag(true);
+            setup->setJudgeType(TextBoxSetup::JudgeByType);
+            setup->setHelpType(TextBoxSetup::DateHelp);
+            setup->setDataType(7);
+            break;
+        case ToolBoxKind::Plain:
+            break;
+        }
+        addField(field);
+    }
+    const ToolColumns& c = m_kind.columns;
+    LineGrid lines{m_grid, c.lineId};
+    // The employees offered are those of the department in the header.
+    lines.pickerColumns.insert(c.employee, {.name = QStringLiteral("pdmgy"),
+                                            .moreParameters =
+                                                [this] {
+                                                    return QVariantMap{{QStringLiteral("部门名称"),
+                                                                        trimmedText(box(ToolBox::Department))}};
+                                                },
+                                            .typed = PickerField::IdWhenFound,
+                                            .freshParameters = true});
+    lines.pickerColumns.insert(c.product, {.name = QStringLiteral("pdmcpml"), .typed = PickerField::IdWhenFound});
+    if (c.warehouse >= 0)
+        lines.pickerColumns.insert(c.warehouse, {.name = QStringLiteral("pdmbm"),
+                                                 .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}},
+                                                 .typed = PickerField::IdWhenFound});
+    addLineGrid(lines);
+    connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });
+    connect(m_grid, &jqGrid::RowDeleted, this, [this](int, int) { SumJe(); });
+    connect(m_grid, &jqGrid::CurrentCellChanged, this, [this](int) {
+        const int row = m_grid->Row();
+        if (row >= m_grid->FirstDataRow() && row < m_grid->Rows())
+            emit Property(QStringLiteral("产品ID"), m_grid->CellValue(row, m_kind.columns.product, false), true);
+    });
+}
+
+// --- start, show, clear -------------------------------------------------------------------------
+
+bool ToolDocForm::initDocument()
+{
+    m_periodAtInit = SystemSettings::leadingNumber(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    m_amountsVisible = system()->Rights(progId()).CanSeeAmount();
+    setUpGrid();
+    return true;
+}
+
+int ToolDocForm::periodOf(ToolPeriodSource source) const
+{
+    switch (source) {
+    case ToolPeriodSource::Module:
+        return system()->ModuleInfo(QStringLiteral("system")).CurrentPeriod();
+    case ToolPeriodSource::AtInit:
+        return m_periodAtInit;
+    case ToolPeriodSource::Setting:
+        break;
+    }
+    return SystemSettings::leadingNumber(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+}
+
+SqlCondition ToolDocForm::recordSet() const
+{
+    SqlCondition set = DocumentForm::recordSet();
+    if (m_displayMode == 1)
+        set.text += QStringLiteral(" and smark='01'");
+    else if (m_displayMode == 2)
+        set.text += QStringLiteral(" and smark='02'");
+    return set;
+}
+
+void ToolDocForm::clearDocument()
+{
+    m_grid->Clear();
+    SumJe();
+}
+
+void ToolDocForm::documentStarted()
+{
+    const Setting currency = system()->Setting(QStringLiteral("bz"), QStringLiteral("system"));
+    if (jqTxt_S* box4 = box(ToolBox::Currency)) {
+        box4->setValue(currency.Value());
+        box4->setText(currency.DisplayText());
+    }
+}
+
+void ToolDocForm::filterChanged(bool active)
+{
+    m_filtered->setVisible(active);
+}
+
+void ToolDocForm::documentEditable(bool on)
+{
+    if (m_pick)
+        m_pick->setEnabled(on);
+}
+
+// --- the tools menu and the audit test ----------------------------------------------------------
+
+ToolMenu* ToolDocForm::Tools()
+{
+    auto* menu = new ToolMenu;
+    ToolMenuItem* display = menu->AddItem(QStringLiteral("记录显示选项..."), QStringLiteral("display"));
+    ToolMenu* choices = display->SubItems();
+    choices->AddItem(QStringLiteral("显示全部记录"), QStringLiteral("displayall"), -1, m_displayMode == 0);
+    choices->AddItem(QStringLiteral("只显示未审核记录"), QStringLiteral("display01"), -1, m_displayMode == 1);
+    choices->AddItem(QStringLiteral("只显示已审核记录"), QStringLiteral("display02"), -1, m_displayMode == 2);
+    return menu;
+}
+
+bool ToolDocForm::Action(const QString& psKey)
+{
+    static const QStringList keys{QStringLiteral("displayall"), QStringLiteral("display01"), QStringLiteral("display02")};
+    const int mode = int(keys.indexOf(psKey));
+    if (mode < 0 || state() != State::Viewing)
+        return false;
+    m_displayMode = mode;
+    forgetPosition();
+    RecordBottom();
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("checkstatus"), true);
+    emit FormRefreshed(&parameters);
+    return false;
+}
+
+bool ToolDocForm::Check(CheckParameters* objCheckParameters)
+{
+    if (!DocumentForm::Check(objCheckParameters))
+        return false;
+    int period = 0;
+    return IsCanCheck(system(), box(ToolBox::Date)->Text(), currentId(), &period);
+}
+
+QString ToolDocForm::Attributes(const QString& psName)
+{
+    return psName == QLatin1String("98") ? QStringLiteral("check") : QString();
+}
+
+bool ToolDocForm::DoPrint(bool)
+{
+    QString path;
+    QString error;
+    if (!system() || !documentPrintFile(system(), progId(), &path, &error)) {
+        if (!error.isEmpty())
+            emit ErrMessage(error, LogLevelError, document().formTitle);
+        return false;
+    }
+    m_printPath = path;
+    writeToolPrintFile(*this, path);
+    return false;
+}

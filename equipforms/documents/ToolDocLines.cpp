@@ -1,0 +1,536 @@
+// The line grid of the tool documents: its set-up, the lines of a shown document, editing,
+// totals and the save of header values and lines.
+#include "ToolDocForm.h"
+
+#include <QLabel>
+
+#include "UiHelper.h"
+#include "Database.h"
+#include "GridColumnSetup.h"
+#include "LogLevel.h"
+#include "Quantity.h"
+#include "Recordset.h"
+#include "RowWriter.h"
+#include "SystemObject.h"
+#include "StockHelper.h"
+#include "SystemSettings.h"
+#include "ValueConverter.h"
+#include "FrmJY.h"
+#include "clsJY.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+
+namespace {
+
+constexpr int ToolNumberType = 5;
+
+QString toolNumberFormat(const SystemObject* system, const char* setting)
+{
+    const int decimals = SystemSettings::leadingNumber(system->Setting(QString::fromLatin1(setting), QStringLiteral("system")).Value());
+    return decimals <= 0 ? QStringLiteral("###") : QStringLiteral("###.") + QString(decimals, QLatin1Char('#'));
+}
+
+qint64 toolColor(const SystemObject* system, const char* setting)
+{
+    const QString text = system->Setting(QString::fromLatin1(setting), QStringLiteral("system")).Value().trimmed();
+    return text.isEmpty() ? -1 : ValueConverter::ToId(text);
+}
+
+bool stSetting(const SystemObject* system, const char* key)
+{
+    return SystemSettings::leadingNumber(system->Setting(QString::fromLatin1(key), QStringLiteral("st")).Value()) == 1;
+}
+
+QString cellOf(const jqGrid* grid, int row, int col)
+{
+    return col < 0 ? QString() : grid->CellValue(row, col).toString();
+}
+
+Quantity quantityOf(const jqGrid* grid, int row, int col)
+{
+    return col < 0 ? Quantity() : Quantity::leadingNumber(cellOf(grid, row, col));
+}
+
+Money asMoney(Quantity q)
+{
+    return Money::fromUnits(q.units());
+}
+
+} // namespace
+
+void ToolDocForm::setUpGrid()
+{
+    const SystemObject* run = system();
+    const ToolColumns& c = m_kind.columns;
+    m_grid->setRedraw(false);
+    m_grid->setFormatString(QString::fromUtf8(m_kind.format));
+    m_grid->setCols(c.count);
+    const qint64 fore = toolColor(run, "readonlyforecolor");
+    const qint64 back = toolColor(run, "readonlybackcolor");
+    const bool namesEditable = stSetting(run, "goodsmsggageedit");
+    auto readOnly = [&](GridColumnSetup* setup) {
+        setup->setEditable(false);
+        setup->setForeColor(fore);
+        setup->setBackColor(back);
+    };
+    for (int col = 0; col < c.count; ++col) {
+        GridColumnSetup* setup = m_grid->ColumnSetupOf(col);
+        setup->Reset();
+        if (col == 0) {
+            setup->setEditable(false);
+            setup->setAlignment(GridColumnSetup::AlignCenter);
+        } else if (col == c.employee || col == c.warehouse || col == c.product) {
+            setup->setLookup(true);
+            setup->setMustMatch(true);
+            setup->setErrorMessage(col == c.employee    ? QStringLiteral("员工编码或姓名输入有误，请重新输入！")
+                                   : col == c.warehouse ? QStringLiteral("仓库编码或名称输入有误，请重新输入！")
+                                                        : QStringLiteral("输入的物品编码或物品名称有误，请重试?"));
+        } else if (col == c.location || col == c.unit || col == c.stock) {
+            readOnly(setup);
+        } else if ((col == c.name || col == c.spec) && !namesEditable) {
+            readOnly(setup);
+        }
+        if (col == c.stock || col == c.quantity || col == c.plan || col == c.price || col == c.amount) {
+            setup->setAlignment(GridColumnSetup::AlignRight);
+            setup->setDataType(ToolNumberType);
+            setup->setFormat(toolNumberFormat(run, col == c.price ? "xsprice" : col == c.amount ? "xswbje" : "xsnumber"));
+            setup->setShowTotal(col == c.quantity || col == c.amount);
+        }
+    }
+    m_grid->setColHidden(c.lineId, true);
+    m_grid->setColHidden(c.batch, true);
+    if (c.warehouse >= 0 && !m_kind.warehouseColumnShown)
+        m_grid->setColHidden(c.warehouse, true);
+    if (c.location >= 0 && !stSetting(run, "warehouse"))
+        m_grid->setColHidden(c.location, true);
+    hideAmounts();
+    m_grid->setRedraw(true);
+    m_amountWords->setVisible(m_kind.amountsShown && m_amountsVisible);
+    m_amountText->setVisible(m_kind.amountsShown && m_amountsVisible);
+}
+
+// Without the amount right the price and amount columns stay hidden, also when a saved layout
+// gives them a width.
+void ToolDocForm::hideAmounts()
+{
+    if (m_amountsVisible)
+        return;
+    for (int col : {m_kind.columns.price, m_kind.columns.amount}) {
+        if (col >= 0)
+            m_grid->setColHidden(col, true);
+    }
+}
+
+void ToolDocForm::DoGetFormStatus()
+{
+    DocumentForm::DoGetFormStatus();
+    hideAmounts();
+}
+
+// --- a shown document ---------------------------------------------------------------------------
+
+bool ToolDocForm::showDocument(const Recordset&)
+{
+    Database& db = *database();
+    const Recordset rs =
+        db.Command(QStringLiteral("SELECT eqdjmx.*,pdmgy.姓名 AS 员工名,pdmbm.部门名称 AS 仓库名,pdmcpml.物品编码 AS 编码,"
+                                  "pdmcpml.库存单位 AS 单位名 FROM ((eqdjmx LEFT JOIN pdmgy ON eqdjmx.员工ID=pdmgy.雇员ID) "
+                                  "LEFT JOIN pdmbm ON eqdjmx.仓库ID=pdmbm.部门ID) LEFT JOIN pdmcpml ON "
+                                  "eqdjmx.产品ID=pdmcpml.产品ID WHERE eqdjmx.单据ID=:id ORDER BY eqdjmx.单据明细ID"))
+            .bind(QStringLiteral(":id"), currentId())
+            .Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        emit ErrMessage(db.Errors().Description(), LogLevelError, document().formTitle);
+        db.ReleaseConnection();
+        return false;
+    }
+    const ToolColumns& c = m_kind.columns;
+    m_grid->setRedraw(false);
+    m_grid->Clear();
+    m_grid->setRows(m_grid->FirstDataRow() + rs.RecordCount());
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        const int row = m_grid->FirstDataRow() + i;
+        auto field = [&](const char* name) { return rs.value(i, rs.fieldIndex(QString::fromUtf8(name))); };
+        auto text = [&](const char* name) { return ValueConverter::ToText(field(name)); };
+        auto put = [&](int col, const QString& shown) {
+            if (col >= 0)
+                m_grid->SetCell(row, col, shown);
+        };
+        m_grid->SetCell(row, c.employee, text("员工名"), ValueConverter::ToId(field("员工ID")));
+        if (c.warehouse >= 0)
+            m_grid->SetCell(row, c.warehouse, text("仓库名"), ValueConverter::ToId(field("仓库ID")));
+        m_grid->SetCell(row, c.product, text("编码"), ValueConverter::ToId(field("产品ID")));
+        put(c.name, text("名称"));
+        put(c.spec, text("规格"));
+        put(c.unit, text("单位名"));
+        put(c.batch, text("产品批次"));
+        put(c.stock, Quantity::fromVariant(field("库存数量")).text());
+        put(c.plan, Quantity::fromVariant(field("计划数量")).text());
+        put(c.quantity, Quantity::fromVariant(field("数量")).text());
+        if (c.price >= 0)
+            m_grid->SetAmount(row, c.price, Money::fromVariant(field("单价")));
+        if (c.amount >= 0)
+            m_grid->SetAmount(row, c.amount, Money::fromVariant(field("金额")));
+        put(c.remark, text("备注"));
+        put(c.lineId, QString::number(ValueConverter::ToId(field("单据明细ID"))));
+    }
+    m_grid->setRedraw(true);
+    db.ReleaseConnection();
+    if (SystemSettings::leadingNumber(system()->Setting(QStringLiteral("displaycurrentst"), QStringLiteral("st")).Value()) != 0) {
+        for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
+            FetchStock(row);
+    }
+    SumJe();
+    return true;
+}
+
+// --- editing ------------------------------------------------------------------------------------
+
+bool ToolDocForm::lineHasTool(int row) const
+{
+    return !cellOf(m_grid, row, m_kind.columns.product).trimmed().isEmpty();
+}
+
+int ToolDocForm::emptyLine(int from)
+{
+    for (int row = qMax(from, m_grid->FirstDataRow()); row < m_grid->Rows(); ++row) {
+        if (!lineHasTool(row))
+            return row;
+    }
+    m_grid->setRows(m_grid->Rows() + 1);
+    return m_grid->Rows() - 1;
+}
+
+void ToolDocForm::cellEdited(int row, int col)
+{
+    const ToolColumns& c = m_kind.columns;
+    if (row < m_grid->FirstDataRow() || row >= m_grid->Rows())
+        return;
+    const Quantity quantity = quantityOf(m_grid, row, c.quantity);
+    if (col == c.product) {
+        productChanged(row);
+    } else if (col == c.employee) {
+        fillOpeningQuantity(row);
+    } else if (col == c.warehouse || col == c.batch) {
+        FetchStock(row);
+        if (col == c.batch)
+            FetchCostPrice(row);
+    } else if (col == c.plan) {
+        const Quantity plan = quantityOf(m_grid, row, c.plan);
+        m_grid->SetCell(row, c.plan, plan.text());
+        m_grid->SetCell(row, c.quantity, Quantity::fromUnits(plan.units() - quantityOf(m_grid, row, c.stock).units()).text());
+    } else if (col == c.quantity) {
+        m_grid->SetCell(row, c.quantity, quantity.text());
+        if (c.plan >= 0)
+            m_grid->SetCell(row, c.plan, Quantity::fromUnits(quantityOf(m_grid, row, c.stock).units() + quantity.units()).text());
+    }
+    if (c.price >= 0 && (col == c.quantity || col == c.price)) {
+        if (col == c.price)
+            m_grid->SetAmount(row, c.price, Money::leadingNumber(cellOf(m_grid, row, c.price)));
+        if (const std::optional<Money> amount = m_grid->Amount(row, c.price).times(quantity))
+            m_grid->SetAmount(row, c.amount, *amount);
+    } else if (c.amount >= 0 && col == c.amount) {
+        const Money amount = Money::leadingNumber(cellOf(m_grid, row, c.amount));
+        m_grid->SetAmount(row, c.amount, amount);
+        if (!quantity.isZero()) {
+            if (const std::optional<Money> price = amount.per(quantity, 4))
+                m_grid->SetAmount(row, c.price, *price);
+        }
+    }
+    SumJe();
+}
+
+void ToolDocForm::productChanged(int row)
+{
+    const ToolColumns& c = m_kind.columns;
+    const qint64 product = ValueConverter::ToId(m_grid->CellValue(row, c.product, false));
+    if (product <= 0 || !lineHasTool(row)) {
+        for (int col : {c.product, c.name, c.spec, c.unit, c.stock, c.plan}) {
+            if (col >= 0)
+                m_grid->SetCell(row, col, QString(), QVariant());
+        }
+    } else {
+        Database& db = *database();
+        const Recordset rs = db.Command(QStringLiteral("SELECT 物品名称,规格,库存单位 FROM pdmcpml WHERE 产品ID=:id"))
+                                 .bind(QStringLiteral(":id"), product)
+                                 .Recordset();
+        if (rs.isValid() && rs.RecordCount() > 0) {
+            m_grid->SetCell(row, c.name, ValueConverter::ToText(rs.value(0, 0)));
+            m_grid->SetCell(row, c.spec, ValueConverter::ToText(rs.value(0, 1)));
+            m_grid->SetCell(row, c.unit, ValueConverter::ToText(rs.value(0, 2)));
+        }
+        db.ReleaseConnection();
+        fillOpeningQuantity(row);
+        FetchCostPrice(row);
+        FetchStock(row);
+    }
+    emit Property(QStringLiteral("产品ID"), product, true);
+}
+
+// The opening balances: the ledger's opening quantity of the line's employee and tool in the
+// period the form started with (any batch), 0 when the pair has none.
+void ToolDocForm::fillOpeningQuantity(int row)
+{
+    const ToolColumns& c = m_kind.columns;
+    if (c.plan < 0)
+        return;
+    Database& db = *database();
+    const QVariant opening =
+        db.Command(QStringLiteral("SELECT 期初数量 FROM EQGoodsZzTz WHERE 会计期间=:kj AND 员工ID=:gy AND 产品ID=:cp ORDER BY AutoID"))
+            .bind(QStringLiteral(":kj"), m_periodAtInit)
+            .bind(QStringLiteral(":gy"), ValueConverter::ToId(m_grid->CellValue(row, c.employee, false)))
+            .bind(QStringLiteral(":cp"), ValueConverter::ToId(m_grid->CellValue(row, c.product, false)))
+            .Scalar();
+    db.ReleaseConnection();
+    const Quantity stock = Quantity::fromVariant(opening);
+    m_grid->SetCell(row, c.stock, stock.text());
+    if (!cellOf(m_grid, row, c.plan).trimmed().isEmpty())
+        m_grid->SetCell(row, c.quantity, Quantity::fromUnits(quantityOf(m_grid, row, c.plan).units() - stock.units()).text());
+}
+
+// The tool's cost price into a line that has no price yet, and the amount with it.
+void ToolDocForm::FetchCostPrice(int row)
+{
+    const ToolColumns& c = m_kind.columns;
+    if (c.price < 0 || !m_grid->Amount(row, c.price).isZero())
+        return;
+    StockHelper stock(database());
+    Money price;
+    const bool batchManaged = !m_grid->ColHidden(c.batch);
+    if (!stock.CostPrice(price, progId(), ValueConverter::ToId(m_grid->CellValue(row, c.product, false)), batchManaged,
+                         cellOf(m_grid, row, c.batch).trimmed(), periodOf(ToolPeriodSource::Module), false, 0,
+                         QStringLiteral("eqdjmx"), 0))
+        return;
+    m_grid->SetAmount(row, c.price, price);
+    if (const std::optional<Money> amount = price.times(quantityOf(m_grid, row, c.quantity)))
+        m_grid->SetAmount(row, c.amount, *amount);
+}
+
+// The stock on hand of the line's warehouse (the header's while the lines show none).
+void ToolDocForm::FetchStock(int row)
+{
+    const ToolColumns& c = m_kind.columns;
+    if (c.stock < 0 || c.warehouse < 0)
+        return;
+    const bool ownWarehouse = !m_grid->ColHidden(c.warehouse);
+    const qint64 warehouse = ownWarehouse ? ValueConverter::ToId(m_grid->CellValue(row, c.warehouse, false))
+                                          : ValueConverter::ToId(box(ToolBox::Warehouse)->Value());
+    StockHelper stock(database());
+    Quantity held;
+    stock.StockQuantity(held, ValueConverter::ToId(m_grid->CellValue(row, c.product, false)), !m_grid->ColHidden(c.batch),
+                        cellOf(m_grid, row, c.batch).trimmed(), periodOf(ToolPeriodSource::Module), ownWarehouse, warehouse);
+    m_grid->SetCell(row, c.stock, held.text());
+}
+
+Money ToolDocForm::amountTotal() const
+{
+    Money total;
+    if (m_kind.columns.amount < 0 || !m_kind.amountsShown)
+        return total;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (lineHasTool(row))
+            total += m_grid->Amount(row, m_kind.columns.amount);
+    }
+    return total;
+}
+
+QString ToolDocForm::quantityTotalText() const
+{
+    qint64 units = 0;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (lineHasTool(row))
+            units += quantityOf(m_grid, row, m_kind.columns.quantity).units();
+    }
+    return Quantity::fromUnits(units).text(2);
+}
+
+void ToolDocForm::SumJe()
+{
+    const Money total = amountTotal();
+    m_amountWords->setText(QStringLiteral("金额大写：") + UiHelper::AmountInWords(total));
+    m_amountText->setText(total.text(2) + QStringLiteral("元"));
+    m_quantityText->setText(QStringLiteral("数量合计：") + quantityTotalText());
+}
+
+// --- picking an employee's tools ----------------------------------------------------------------
+
+void ToolDocForm::addPickedLines(const QList<clsJY>& items)
+{
+    const ToolColumns& c = m_kind.columns;
+    int row = m_grid->FirstDataRow();
+    for (const clsJY& item : items) {
+        row = emptyLine(row);
+        m_grid->SetCell(row, c.product, item.s物品编码, item.l产品ID);
+        m_grid->SetCell(row, c.name, item.s物品名称);
+        m_grid->SetCell(row, c.spec, item.s规格);
+        m_grid->SetCell(row, c.unit, item.s单位);
+        // The line returns the batch the employee holds the tool under.
+        m_grid->SetCell(row, c.batch, item.s批次);
+        m_grid->SetCell(row, c.quantity, item.d工具存量.text());
+        m_grid->SetCell(row, c.employee, item.s员工, item.l员工ID);
+        ++row;
+    }
+    markDirty();
+    SumJe();
+}
+
+void ToolDocForm::pickHoldings()
+{
+    ResetPickedItems();
+    FrmJY picker(this);
+    picker.ux_SubProgram(system(), progId());
+    if (!PickedItems().isEmpty())
+        addPickedLines(PickedItems());
+}
+
+// --- saving -------------------------------------------------------------------------------------
+
+// A name or code typed into a line and not looked up yet (the cell was never left) is looked up
+// now, as leaving the cell would have.
+void ToolDocForm::resolveTypedCells()
+{
+    const ToolColumns& c = m_kind.columns;
+    const struct {
+        int col;
+        const char* sql;
+    } lookups[] = {{c.employee, "SELECT 雇员ID FROM pdmgy WHERE 姓名=:t OR 雇员编号=:t2 ORDER BY 雇员ID"},
+                   {c.warehouse, "SELECT 部门ID FROM pdmbm WHERE 部门名称=:t OR 部门名称=:t2 ORDER BY 部门ID"},
+                   {c.product, "SELECT 产品ID FROM pdmcpml WHERE 物品编码=:t OR 物品名称=:t2 ORDER BY 产品ID"}};
+    Database& db = *database();
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        for (const auto& lookup : lookups) {
+            const QString typed = cellOf(m_grid, row, lookup.col).trimmed();
+            if (lookup.col < 0 || typed.isEmpty() || ValueConverter::ToId(m_grid->CellValue(row, lookup.col, false)) > 0)
+                continue;
+            const qint64 id = ValueConverter::ToId(db.Command(QString::fromUtf8(lookup.sql))
+                                                       .bind(QStringLiteral(":t"), typed)
+                                                       .bind(QStringLiteral(":t2"), typed)
+                                                       .Scalar());
+            if (id <= 0)
+                continue;
+            m_grid->SetCell(row, lookup.col, typed, id);
+            if (lookup.col == c.product)
+                productChanged(row);
+        }
+    }
+    db.ReleaseConnection();
+}
+
+bool ToolDocForm::canSave()
+{
+    resolveTypedCells();
+    const ToolColumns& c = m_kind.columns;
+    const QString title = document().formTitle;
+    const bool linesHaveWarehouse = c.warehouse >= 0 && !m_grid->ColHidden(c.warehouse);
+    jqTxt_S* warehouse = box(ToolBox::Warehouse);
+    if (warehouse && !linesHaveWarehouse && ValueConverter::ToId(warehouse->Value()) <= 0) {
+        emit ErrMessage(warehouse->Caption().trimmed() + QStringLiteral("为空，不能保存！"), LogLevelNotice, title);
+        return false;
+    }
+    bool anyTool = false;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (ValueConverter::ToId(m_grid->CellValue(row, c.product, false)) <= 0)
+            continue;
+        anyTool = true;
+        const int n = row - m_grid->FirstDataRow() + 1;
+        int missing = -1;
+        QString text;
+        if (linesHaveWarehouse && ValueConverter::ToId(m_grid->CellValue(row, c.warehouse, false)) <= 0) {
+            missing = c.warehouse;
+            text = QStringLiteral("第%1行仓库名称为空，不能保存！").arg(n);
+        } else if (ValueConverter::ToId(m_grid->CellValue(row, c.employee, false)) <= 0) {
+            missing = c.employee;
+            text = QStringLiteral("第%1行员工为空，不能保存！").arg(n);
+        }
+        if (missing >= 0) {
+            emit ErrMessage(text, LogLevelNotice, title);
+            m_grid->setRow(row);
+            m_grid->setCol(missing);
+            m_grid->setFocus();
+            return false;
+        }
+    }
+    if (!anyTool) {
+        emit ErrMessage(QStringLiteral("表体内无记录，不能保存！"), LogLevelNotice, title);
+        m_grid->setFocus();
+    }
+    return anyTool;
+}
+
+bool ToolDocForm::writeHeader(qint64 id, bool isNew, const QString&)
+{
+    return writeDeclaredRecord(id, isNew);
+}
+
+void ToolDocForm::addRecordValues(RowValues& values, qint64, bool isNew)
+{
+    qint64 currency = ValueConverter::ToId(box(ToolBox::Currency)->Value());
+    if (currency <= 0)
+        currency = SystemSettings::leadingNumber(system()->Setting(QStringLiteral("bz"), QStringLiteral("system")).Value());
+    values.set(QStringLiteral("progID"), progId())
+        .set(QStringLiteral("系统"), QStringLiteral("填单"))
+        .set(QStringLiteral("总金额"), amountTotal())
+        .set(QStringLiteral("会计期间"), periodOf(m_kind.headerPeriod))
+        .set(QStringLiteral("币种ID"), currency);
+    if (isNew)
+        values.set(QStringLiteral("smark"), QStringLiteral("01"));
+}
+
+bool ToolDocForm::writeDocumentLines(qint64 id, QString* error)
+{
+    const ToolColumns& c = m_kind.columns;
+    QList<int> rows;
+    int newLines = 0;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        if (!lineHasTool(row))
+            continue;
+        rows.append(row);
+        if (ValueConverter::ToId(cellOf(m_grid, row, c.lineId)) <= 0)
+            ++newLines;
+    }
+    qint64 nextKey = 0;
+    if (newLines > 0) {
+        *error = records().NewIDs(QStringLiteral("eqDJMx"), QStringLiteral("单据明细ID"), newLines, nextKey);
+        if (!error->isEmpty())
+            return false;
+    }
+    const bool ownWarehouse = c.warehouse >= 0 && !m_grid->ColHidden(c.warehouse);
+    const QVariant headerWarehouse = box(ToolBox::Warehouse) ? ValueConverter::ToId(box(ToolBox::Warehouse)->Value()) : 0;
+    const int period = periodOf(m_kind.linePeriod);
+    RowWriter writer(*database(), QStringLiteral("eqdjmx"), QStringLiteral("单据明细ID"));
+    for (int row : std::as_const(rows)) {
+        RowValues values;
+        values.set(QStringLiteral("员工ID"), ValueConverter::ToId(m_grid->CellValue(row, c.employee, false)))
+            .set(QStringLiteral("产品ID"), ValueConverter::ToId(m_grid->CellValue(row, c.product, false)))
+            .set(QStringLiteral("产品批次"), cellOf(m_grid, row, c.batch).trimmed())
+            .set(QStringLiteral("数量"), asMoney(quantityOf(m_grid, row, c.quantity)))
+            .set(QStringLiteral("名称"), cellOf(m_grid, row, c.name))
+            .set(QStringLiteral("规格"), cellOf(m_grid, row, c.spec))
+            .set(QStringLiteral("备注"), cellOf(m_grid, row, c.remark).trimmed())
+            .set(QStringLiteral("会计期间"), period);
+        if (c.warehouse >= 0)
+            values.set(QStringLiteral("仓库ID"),
+                       ownWarehouse ? QVariant(ValueConverter::ToId(m_grid->CellValue(row, c.warehouse, false))) : headerWarehouse);
+        if (c.stock >= 0)
+            values.set(QStringLiteral("库存数量"), asMoney(quantityOf(m_grid, row, c.stock)));
+        if (c.plan >= 0)
+            values.set(QStringLiteral("计划数量"), asMoney(quantityOf(m_grid, row, c.plan)));
+        if (c.price >= 0) {
+            const Money price = m_grid->Amount(row, c.price);
+            const Money amount = m_grid->Amount(row, c.amount);
+            values.set(QStringLiteral("单价"), price)
+                .set(QStringLiteral("含税单价"), price)
+                .set(QStringLiteral("金额"), amount)
+                .set(QStringLiteral("含税金额"), amount)
+                .set(QStringLiteral("实际金额"), amount);
+        }
+        const qint64 key = ValueConverter::ToId(cellOf(m_grid, row, c.lineId));
+        const bool written = key <= 0 ? writer.insert(nextKey++, values.set(QStringLiteral("单据ID"), id))
+                                      : writer.update(key, values, QStringLiteral("单据ID"), id);
+        if (!written) {
+            *error = writer.lastError();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,12 @@
+#include "clsJY.h"
+
+PickedJY& PickedItems()
+{
+    static PickedJY items;
+    return items;
+}
+
+void ResetPickedItems()
+{
+    PickedItems().clear();
+}

@@ -1,0 +1,286 @@
+#include "ToolFormFixture.h"
+
+#include <QFile>
+
+#include "DialogService.h"
+#include "SchemaBuilder.h"
+#include "ToolMenu.h"
+#include "ToolMenuItem.h"
+#include "ToolPeriod.h"
+
+namespace {
+
+class ToolDocumentsTest : public ToolFormFixture
+{
+};
+
+// Each document saves its own columns: the lending document puts the header warehouse on every
+// line, the return document each line's own; scrap and opening balances write no warehouse, the
+// opening balances no prices but its two opening quantities; the opening balances stamp the period
+// read when the form opened, the others the period as the save reads it.
+TEST_P(ToolDocumentsTest, EachDocumentSavesItsOwnColumns)
+{
+    const struct {
+        int program;
+        int columns;
+        int productColumn;
+        const char* header;  // 仓库ID|部门ID|会计期间|总金额|smark|系统
+        const char* lines;   // 员工ID|仓库ID|产品ID|数量|单价|金额|实际金额|库存数量|计划数量|会计期间|名称
+    } cases[] = {
+        {Lending, 15, 4, "7|8|202602|25|01|填单", "1|7|41|2|12.5|25|25|0|0|202602|扳手"},
+        {Return, 15, 4, "7|8|202602|25|01|填单", "1|9|41|2|12.5|25|25|0|0|202602|扳手"},
+        {Scrap, 12, 2, "0|8|202602|25|01|填单", "1|0|41|2|12.5|25|25|0|0|202602|扳手"},
+        {Opening, 12, 2, "0|8|202601|0|01|填单", "1|0|41|2|0|0|0|3|5|202601|扳手"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        setSetting("period", "202601");
+        open(c.program);
+        EXPECT_EQ(grid()->Cols(), c.columns);
+        EXPECT_EQ(cols().product, c.productColumn);
+        ASSERT_TRUE(form->FileNew());
+        // The period a save reads has moved on since the form opened.
+        setSetting("period", "202602");
+        if (box(ToolBox::Warehouse))
+            setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+        setBox(ToolBox::Department, 8, QStringLiteral("机修车间"));
+        setLine(1, 1, 41, QStringLiteral("2"), QStringLiteral("12.5"));
+        if (c.program == Return)
+            grid()->SetCell(1, cols().warehouse, QStringLiteral("备件库"), 9);
+        if (c.program == Opening) {
+            grid()->SetCell(1, cols().stock, QStringLiteral("3"));
+            grid()->SetCell(1, cols().plan, QStringLiteral("5"));
+        }
+        grid()->setRows(3);  // a line without a tool is no line
+        ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString()
+                                      << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
+        const qint64 id = form->GetID();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT 仓库ID,部门ID,会计期间,总金额,smark,系统 FROM eqdj WHERE 单据ID=%1").arg(id)),
+                  QStringList{QString::fromUtf8(c.header)});
+        EXPECT_EQ(rows(QStringLiteral("SELECT 员工ID,仓库ID,产品ID,数量,单价,金额,实际金额,库存数量,计划数量,会计期间,名称 FROM eqdjmx "
+                                      "WHERE 单据ID=%1").arg(id)),
+                  QStringList{QString::fromUtf8(c.lines)});
+        EXPECT_EQ(number(QStringLiteral("SELECT progID FROM eqdj WHERE 单据ID=%1").arg(id)), c.program);
+    }
+}
+
+// A saved line removed from the grid goes only with the next save; a cancel shows it again.
+TEST_P(ToolDocumentsTest, ARemovedLineStaysUntilTheSave)
+{
+    open(Lending);
+    ASSERT_TRUE(form->FileNew());
+    setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+    setLine(1, 1, 41, QStringLiteral("1"));
+    setLine(2, 2, 42, QStringLiteral("1"));
+    ASSERT_TRUE(form->FileSave());
+    const qint64 id = form->GetID();
+    ASSERT_TRUE(form->FileEdit());
+    grid()->setRow(1);
+    bool allow = true;
+    emit grid()->RowDeleting(0, 1, &allow);
+    ASSERT_TRUE(allow);
+    ASSERT_TRUE(form->FileCancel());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdjmx WHERE 单据ID=%1").arg(id)), 2);
+    EXPECT_EQ(grid()->CellValue(2, cols().product).toString(), QStringLiteral("T002"));
+    ASSERT_TRUE(form->FileEdit());
+    allow = true;
+    emit grid()->RowDeleting(0, 1, &allow);
+    grid()->SetCell(1, cols().product, QString(), QVariant());
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 产品ID FROM eqdjmx WHERE 单据ID=%1").arg(id)), QStringList{"42"});
+}
+
+// An audited document is neither edited, saved nor deleted; the audit test writes nothing, also
+// when the user agrees to an earlier open period.
+TEST_P(ToolDocumentsTest, AuditedDocumentsAreLockedAndTheAuditTestWritesNothing)
+{
+    open(Scrap);
+    ASSERT_TRUE(form->FileNew());
+    box(ToolBox::Date)->setText(QStringLiteral("2025-12-20"));
+    setLine(1, 1, 41, QStringLiteral("1"));
+    ASSERT_TRUE(form->FileSave());
+    const qint64 id = form->GetID();
+    dialogs.answer(DialogService::Yes);
+    EXPECT_TRUE(form->Check(nullptr));
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("确认审核")));
+    EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM eqdj WHERE 单据ID=%1").arg(id)), 202601);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdjmx WHERE 会计期间<>202601")), 0);
+
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE eqdj SET smark='02' WHERE 单据ID=%1").arg(id)));
+    EXPECT_FALSE(form->Check(nullptr));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("该单据已经被审核，不能再次审核！请刷新单据"));
+    EXPECT_FALSE(form->FileEdit());
+    EXPECT_FALSE(form->FileDelete());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("该单据已经被审核，不能删除！"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdj WHERE 单据ID=%1").arg(id)), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdjmx WHERE 单据ID=%1").arg(id)), 1);
+    EXPECT_TRUE(form->UnCheck(nullptr));
+    EXPECT_EQ(form->Attributes(QStringLiteral("98")), QStringLiteral("check"));
+}
+
+// The gate judges the period of the date under the closing day: later than the current period
+// and closed periods are refused before anything is asked.
+TEST_P(ToolDocumentsTest, ThePeriodGateRefusesLaterAndClosedPeriods)
+{
+    const struct {
+        const char* date;
+        int closingDay;
+        bool passes;
+        int period;
+        const char* text;
+    } cases[] = {
+        {"2026-01-12", 31, true, 202601, nullptr},
+        {"2026-02-01", 31, false, 202602, "大于当前会计期间[202601]"},
+        {"2025-12-26", 25, true, 202601, nullptr},
+        {"2025-09-30", 31, false, 202509, "该会计期间已经进行结帐"},
+        {"2025-12-31", 0, true, 202601, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        setSetting("jzdate", QByteArray::number(c.closingDay).constData());
+        int period = 0;
+        EXPECT_EQ(IsCanCheck(&system(), QString::fromLatin1(c.date), 1, &period), c.passes);
+        EXPECT_EQ(period, c.period);
+        if (c.text) {
+            EXPECT_TRUE(dialogs.last().text.contains(QString::fromUtf8(c.text))) << dialogs.last().text.toStdString();
+        }
+    }
+}
+
+TEST(ToolPeriodDates, APeriodRunsFromTheDayAfterOneClosingDayToTheNext)
+{
+    const struct {
+        int period;
+        int closingDay;
+        QDate first;
+        QDate last;
+    } cases[] = {
+        {202403, 25, QDate(2024, 2, 26), QDate(2024, 3, 25)}, {202402, 31, QDate(2024, 1, 30), QDate(2024, 2, 29)},
+        {202401, 31, QDate(2024, 1, 1), QDate(2024, 1, 31)},  {202401, 0, QDate(2024, 1, 1), QDate(2024, 1, 31)},
+        {202401, 25, QDate(2023, 12, 26), QDate(2024, 1, 25)}, {202312, 31, QDate(2023, 12, 1), QDate(2023, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        QDate first;
+        QDate last;
+        GetDateKj(c.period, c.closingDay, &first, &last);
+        EXPECT_EQ(first, c.first) << c.period << " " << c.closingDay;
+        EXPECT_EQ(last, c.last) << c.period << " " << c.closingDay;
+    }
+}
+
+// The editor's filter array reaches SQL bound: quotes and wildcards typed as a value match only
+// themselves, and the "过滤中" mark shows while a filter holds.
+TEST_P(ToolDocumentsTest, FiltersBindWhatWasTyped)
+{
+    open(Lending);
+    for (const char* remark : {"GJ-1", "GJ'%_2"}) {
+        ASSERT_TRUE(form->FileNew());
+        box(ToolBox::Remark)->setText(QString::fromLatin1(remark));
+        setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+        setLine(1, 1, 41, QStringLiteral("1"));
+        ASSERT_TRUE(form->FileSave()) << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
+    }
+    const auto filter = [](const QString& value) {
+        return QVariant(QVariantList{QVariantList{QVariantList{value, QStringLiteral("备注 like")}}, QVariantList{}});
+    };
+    form->Filter(filter(QStringLiteral("'%_")));
+    EXPECT_EQ(box(ToolBox::Remark)->Text(), QStringLiteral("GJ'%_2"));
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("Lab_Filter"))->isVisibleTo(form.get()));
+    form->Filter(filter(QStringLiteral("-")));
+    EXPECT_EQ(box(ToolBox::Remark)->Text(), QStringLiteral("GJ-1"));
+    EXPECT_TRUE(host.joined("ErrMessage").isEmpty()) << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
+}
+
+// Without the amount right prices and amounts are neither shown, nor kept visible by a saved
+// layout, nor printed.
+TEST_P(ToolDocumentsTest, PricesNeedTheAmountRight)
+{
+    for (bool clerk : {false, true}) {
+        SCOPED_TRACE(clerk ? "clerk" : "admin");
+        if (clerk) {
+            ASSERT_TRUE(signIn(clerkName(), clerkPassword()));
+        }
+        open(Lending);
+        ASSERT_TRUE(form->FileNew());
+        setLine(1, 1, 41, QStringLiteral("2"), QStringLiteral("12.5"));
+        form->DoGetFormStatus();
+        EXPECT_EQ(grid()->ColHidden(cols().price), clerk);
+        EXPECT_EQ(grid()->ColHidden(cols().amount), clerk);
+        EXPECT_EQ(form->amountLabel()->isVisibleTo(form.get()), !clerk);
+        form->DoPrint(false);
+        QFile file(form->ReturnPrintName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << form->ReturnPrintName().toStdString();
+        const QString data = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(data.contains(QStringLiteral("单价")), !clerk);
+        EXPECT_EQ(data.contains(QStringLiteral("12.5")), !clerk);
+        EXPECT_TRUE(data.contains(QStringLiteral("扳手")));
+    }
+}
+
+GD_INSTANTIATE_DB_TEST(ToolDocumentsTest);
+
+} // namespace
+
+namespace {
+
+class ToolDemoTest : public ToolFormFixture
+{
+};
+
+// The demonstration set: the audited lending shows with its two lines and its mark, the return
+// is still open, and the tool store is a warehouse.
+TEST_P(ToolDemoTest, TheDemoLendingAndReturnShow)
+{
+    for (const char* table : {"pdmgy", "pdmbm", "pdmcpml"})
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+    SchemaBuilder builder(db());
+    ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
+    open(Lending, 1);
+    EXPECT_EQ(form->GetID(), 1);
+    EXPECT_TRUE(form->CheckStatus(QString()));
+    EXPECT_EQ(grid()->CellValue(1, cols().product).toString(), QStringLiteral("GJ001"));
+    EXPECT_EQ(grid()->CellValue(2, cols().employee).toString(), QStringLiteral("赵建国"));
+    EXPECT_EQ(form->quantityTotalText(), QStringLiteral("3"));
+    open(Return, 2);
+    EXPECT_EQ(form->GetID(), 2);
+    EXPECT_FALSE(form->CheckStatus(QString()));
+    EXPECT_EQ(number(QStringLiteral("SELECT 组织类型 FROM pdmbm WHERE 部门ID=3")), 2);
+}
+
+GD_INSTANTIATE_DB_TEST(ToolDemoTest);
+
+} // namespace
+
+namespace {
+
+class ToolDisplayTest : public ToolFormFixture
+{
+};
+
+// The tools menu narrows the documents browsed to the unaudited or the audited ones; the list is
+// the period window of setting befmonth, or the one document the form was opened on.
+TEST_P(ToolDisplayTest, TheDisplayChoiceAndThePeriodWindowNarrowTheDocuments)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, smark, 会计期间) VALUES (1, 320020, 'A1', '02', 202601), "
+                                    "(2, 320020, 'A2', '01', 202601), (3, 320020, 'A3', '01', 202509), (4, 320021, 'B1', '01', 202601)")));
+    setSetting("befmonth", "3");
+    open(Lending);
+    EXPECT_EQ(form->GetID(), 2) << "the last document of the window";
+    form->Action(QStringLiteral("display02"));
+    EXPECT_EQ(form->GetID(), 1);
+    std::unique_ptr<ToolMenu> menu(form->Tools());
+    ToolMenuItem* display = menu->Item(QStringLiteral("display"));
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(display->SubItems()->Item(QStringLiteral("display02"))->Checked());
+    form->Action(QStringLiteral("display01"));
+    EXPECT_EQ(form->GetID(), 2);
+    EXPECT_TRUE(form->RecordTop());
+    EXPECT_EQ(form->GetID(), 2) << "202509 lies outside the window of three periods";
+    open(Lending, 3);
+    EXPECT_EQ(form->GetID(), 3) << "opened on a document, the form shows it";
+}
+
+GD_INSTANTIATE_DB_TEST(ToolDisplayTest);
+
+} // namespace

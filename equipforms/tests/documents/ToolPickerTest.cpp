@@ -1,0 +1,69 @@
+#include "ToolFormFixture.h"
+
+#include <QPushButton>
+
+#include "FrmJY.h"
+#include "clsJY.h"
+
+namespace {
+
+class ToolPickerTest : public ToolFormFixture
+{
+};
+
+// 选单 on a return: the employee's holdings of the current period, two batches of one tool being
+// two rows; every marked row becomes a line of its own with its batch and quantity, after the
+// lines that already hold a tool; a cancel changes nothing.
+TEST_P(ToolPickerTest, PickedHoldingsBecomeLinesWithTheirBatch)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 库存数量) VALUES "
+                                    "(1, 202601, 1, 41, '', 2), (2, 202601, 1, 41, 'A', 1), (3, 202512, 2, 42, '', 5)")));
+    open(Return);
+    ASSERT_TRUE(form->FileNew());
+    setLine(1, 2, 42, QStringLiteral("1"));
+    grid()->setRows(3);
+    ASSERT_TRUE(form->pickButton()->isEnabled());
+
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<FrmJY*>(window);
+        ASSERT_TRUE(picker);
+        emit picker->command(5)->clicked();
+        emit picker->command(1)->clicked();
+    });
+    emit form->pickButton()->clicked();
+    EXPECT_TRUE(PickedItems().isEmpty());
+    EXPECT_TRUE(grid()->CellValue(2, cols().product).toString().isEmpty());
+
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<FrmJY*>(window);
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->grid()->Rows() - picker->grid()->FirstDataRow(), 2) << "the current period only";
+        emit picker->command(5)->clicked();
+        emit picker->command(0)->clicked();
+    });
+    emit form->pickButton()->clicked();
+    ASSERT_EQ(PickedItems().size(), 2);
+    const struct {
+        int row;
+        const char* code;
+        const char* batch;
+        const char* quantity;
+    } lines[] = {{1, "T002", "", "1"}, {2, "T001", "", "2"}, {3, "T001", "A", "1"}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.row);
+        EXPECT_EQ(grid()->CellValue(l.row, cols().product).toString(), QString::fromLatin1(l.code));
+        EXPECT_EQ(grid()->CellValue(l.row, cols().batch).toString(), QString::fromLatin1(l.batch));
+        EXPECT_EQ(grid()->CellValue(l.row, cols().quantity).toString(), QString::fromLatin1(l.quantity));
+    }
+    EXPECT_EQ(grid()->CellValue(3, cols().employee, false).toLongLong(), 1);
+    for (int row = 2; row <= 3; ++row)
+        grid()->SetCell(row, cols().warehouse, QStringLiteral("工具库"), 7);
+    grid()->SetCell(1, cols().warehouse, QStringLiteral("工具库"), 7);
+    ASSERT_TRUE(form->FileSave()) << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 产品ID,产品批次,数量 FROM eqdjmx ORDER BY 单据明细ID")),
+              (QStringList{"42||1", "41||2", "41|A|1"}));
+}
+
+GD_INSTANTIATE_DB_TEST(ToolPickerTest);
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "ClickThroughFixture.h"
+
+#include "DialogService.h"
+#include "EditorBase.h"
+#include "MenuPrograms.h"
+#include "PopupMenu.h"
+#include "SqlCommand.h"
+#include "TestDatabase.h"
+#include "VSFlexGrid.h"
+#include "frmMain.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+#include "oedit.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString LendingMenu = QStringLiteral("040101");  // 工具借用单
+const QString ReturnMenu = QStringLiteral("040102");   // 工具归还单
+const QString DetailMenu = QStringLiteral("040202");   // 员工工具明细表
+
+// A clerk of the demonstration set at the tool programs: a wrench set lent to 王晓明 and audited,
+// then returned by picking it from his holding and audited; the ledger shows both.
+class EquipmentClickThroughTest : public ClickThroughFixture
+{
+protected:
+    bool openByMenuBar(const QString& menuCode)
+    {
+        PopupMenu* menu = window().menu();
+        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
+        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
+        if (!item || !item->isEnabled())
+            return false;
+        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
+        return true;
+    }
+
+    QWidget* form(const char* name) const
+    {
+        EditorBase* editor = const_cast<EquipmentClickThroughTest*>(this)->currentEditor();
+        return editor ? editor->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    bool run(const char* key)
+    {
+        auto* editor = qobject_cast<oedit*>(currentEditor());
+        bool done = false;
+        click(QString::fromLatin1(key), [&] { done = editor && editor->runCommand(QString::fromLatin1(key)); });
+        return done;
+    }
+
+    qint64 number(const QString& sql) { return db().Command(sql).Scalar().toLongLong(); }
+};
+
+TEST_P(EquipmentClickThroughTest, LendReturnAndAuditThroughTheMenus)
+{
+    ASSERT_TRUE(openByMenuBar(LendingMenu));
+    QWidget* lending = form("GJJY_S");
+    ASSERT_TRUE(lending) << "the menu row opened no lending document";
+    ASSERT_TRUE(run("new"));
+    auto* grid = lending->findChild<jqGrid*>(QStringLiteral("jqGrid"));
+    ASSERT_TRUE(grid);
+    click(QStringLiteral("填写"), [&] {
+        auto* store = lending->findChild<jqTxt_S*>(QStringLiteral("jqTxt(0)"));
+        store->setValue(3);
+        store->setText(QStringLiteral("配件仓库"));
+        grid->setRows(2);
+        grid->SetCell(1, 1, QStringLiteral("王晓明"));
+        grid->SetCell(1, 4, QStringLiteral("GJ003"));
+        grid->SetCell(1, 10, QStringLiteral("1"));
+    });
+    ASSERT_TRUE(run("save")) << dialogs().texts().join(QLatin1Char('|')).toStdString();
+    const qint64 lent = number(QStringLiteral("SELECT MAX(单据ID) FROM eqdj WHERE progID=320020"));
+    ASSERT_TRUE(run("check")) << dialogs().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdj WHERE 单据ID=%1 AND smark='02'").arg(lent)), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM jxcgoodslist WHERE progid=320020 AND 单据ID=%1").arg(lent)), 1);
+
+    ASSERT_TRUE(openByMenuBar(ReturnMenu));
+    QWidget* returned = form("GJGH_S");
+    ASSERT_TRUE(returned);
+    ASSERT_TRUE(run("new"));
+    auto* pick = returned->findChild<QPushButton*>(QStringLiteral("Cmd"));
+    ASSERT_TRUE(pick && pick->isEnabled());
+    dialogs().onModal([](QWidget* window) {
+        auto* holdings = window->findChild<jqGrid*>(QStringLiteral("jqGrid"));
+        ASSERT_TRUE(holdings);
+        for (int row = holdings->FirstDataRow(); row < holdings->Rows(); ++row) {
+            if (holdings->CellValue(row, 2).toString() == QStringLiteral("GJ003"))
+                holdings->SetCell(row, 1, QStringLiteral("√"));
+        }
+        window->findChild<QPushButton*>(QStringLiteral("Command(0)"))->click();
+    });
+    click(QStringLiteral("选单"), [&] { QTest::mouseClick(pick, Qt::LeftButton); });
+    auto* lines = returned->findChild<jqGrid*>(QStringLiteral("jqGrid"));
+    EXPECT_EQ(lines->CellValue(1, 4).toString(), QStringLiteral("GJ003"));
+    EXPECT_EQ(lines->CellValue(1, 1).toString(), QStringLiteral("王晓明"));
+    click(QStringLiteral("填写仓库"), [&] { lines->SetCell(1, 2, QStringLiteral("配件仓库"), 3); });
+    ASSERT_TRUE(run("save")) << dialogs().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(run("check")) << dialogs().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT SUM(库存数量) FROM EQGoodsZzTz WHERE 员工ID=1 AND 产品ID=62")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM EQGoodsMx WHERE 产品ID=62")), 2);
+
+    ASSERT_TRUE(openByMenuBar(DetailMenu));
+    EXPECT_TRUE(form("RPT_EQ_DZD")) << "the menu row opened no detail ledger";
+}
+
+INSTANTIATE_TEST_SUITE_P(Equipment, EquipmentClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(LendingMenu)),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return MenuPrograms::backendOf(info.param).toStdString();
+                         });
+
+} // namespace
