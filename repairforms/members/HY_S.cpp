@@ -264,7 +264,7 @@ qint64 HY_S::chosenMember(const QString& refusal)
     const qint64 member = ValueConverter::ToLong(vs->TextMatrix(row, ColMember));
     if (member == 0)
         return 0;
-    if (vs->TextMatrix(row, ColState) != QLatin1String("有效")) {
+    if (vs->TextMatrix(row, ColState) != QStringLiteral("有效")) {
         DialogService::MsgBox(refusal, DialogService::Information, HySHint);
         return 0;
     }

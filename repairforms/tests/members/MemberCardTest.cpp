@@ -311,7 +311,8 @@ TEST_P(MemberCardTest, TheCardPasswordIsKeptAsASaltedHashAndAnEmptyOneStaysEmpty
     EXPECT_EQ(member(), QStringLiteral("8003 L1 1 1900-01-01"));
 }
 
-// The list over a valid and a cancelled member: states, balances, filters, and 工具 asking the host.
+// The list over a valid and a cancelled member: states, balances, filters, the row that follows a
+// change, and 工具 asking the host.
 TEST_P(MemberCardTest, TheListShowsValidMembersAndFollowsTheirChanges)
 {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmhy (会员ID, 往来ID, 会员编号, 会员名称, 会员级别ID, 会员卡号, inactive, 退会时间) "
@@ -346,6 +347,18 @@ TEST_P(MemberCardTest, TheListShowsValidMembersAndFollowsTheirChanges)
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("1|HY2|普通卡|2025-03-01|失效|0|0")}));
     list.levelFilter()->setCurrentIndex(2);  // 金卡
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("1|HY1|金卡||有效|120|")}));
+
+    // An upgrade out of the chosen level takes the row away.
+    grid->setRow(1);
+    dialogs.onModal([&](QWidget* window) {
+        if (auto* d = qobject_cast<frmEditHy*>(window)) {
+            typeText(d->box(frmEditHy::NewLevelBox), QStringLiteral("普通卡"));
+            confirm(*d);
+        }
+    });
+    list.runButton(QStringLiteral("sj"));
+    EXPECT_EQ(dialogs.texts().filter(QStringLiteral("升级成功！")).size(), 1);
+    EXPECT_EQ(rows(), QStringList());
     // 工具 asks the host for the tools below its button, in twips of the list.
     QVariantList asked;
     QObject::connect(&list, &HY_S::Command, [&](const QString& name, const QVariant& parameter, int prog, bool* cancel) {
