@@ -272,6 +272,27 @@ TEST_P(MemberCardTest, EnrolEditChangeUpgradeAndCancelPostTheirLinesOrNothing)
          {editValue, enrolPoints, toppedUp, QStringLiteral("1920 0 850 会员退会 1 1/1/1 200063"),
           QStringLiteral("1921 0 100 会员退会 1 1/1/1 200063")},
          "0/0", "8002 L1 0 2025-03-15"},
+        // Cancelled memberships take part in no uniqueness test of the enrolment: the customer and
+        // the member number come back as a new member.
+        {"re-enrolment after the cancellation", [&] { enrol(0, [&](frmAddHy& d) { fillNew(d, QStringLiteral("金卡"), QStringLiteral("8003"), QStringLiteral("s3cret")); confirm(d); }); },
+         "会员保存成功！",
+         {editValue, enrolPoints, toppedUp, QStringLiteral("1920 0 850 会员退会 1 1/1/1 200063"),
+          QStringLiteral("1921 0 100 会员退会 1 1/1/1 200063"), QStringLiteral("1920 500 0 初始储值 1 1/1/2 200063"),
+          QStringLiteral("1921 100 0 初始积分 1 1/1/2 200063")},
+         "500/100", "8002 L1 0 2025-03-15"},
+        // The card change counts them: a card a cancelled membership held is not given again.
+        {"card change to a cancelled member's card", [&] {
+             change(2, frmEditHy::CardChange, [&](frmEditHy& d) {
+                 typeText(d.box(frmEditHy::NewCardBox), QStringLiteral("8002"));
+                 typeText(d.box(frmEditHy::OldPasswordBox), QStringLiteral("s3cret"));
+                 confirm(d);
+             });
+         },
+         "新的会员卡号已存在,请检查!",
+         {editValue, enrolPoints, toppedUp, QStringLiteral("1920 0 850 会员退会 1 1/1/1 200063"),
+          QStringLiteral("1921 0 100 会员退会 1 1/1/1 200063"), QStringLiteral("1920 500 0 初始储值 1 1/1/2 200063"),
+          QStringLiteral("1921 100 0 初始积分 1 1/1/2 200063")},
+         "500/100", "8002 L1 0 2025-03-15"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
