@@ -8,6 +8,7 @@
 
 #include "Database.h"
 #include "DialogService.h"
+#include "GridHelper.h"
 #include "ModuleInfo.h"
 #include "NavToolbar.h"
 #include "NavToolbarButton.h"
@@ -110,6 +111,7 @@ bool HY_S::initReport()
     }
     if (!loadLevels())
         return true;
+    gridHelper()->PrepareGrid(grid());
     setUpGrid();
     return true;
 }

@@ -65,6 +65,8 @@ void frmAddHy::buildControls()
         auto* box = new jqTxt_S(this);
         box->setObjectName(QStringLiteral("jqTxt(%1)").arg(placed.index));
         box->setCaption(QString::fromUtf8(placed.caption));
+        // One caption width, so that the boxes start under each other.
+        box->Setup()->setCaptionWidth(1200);
         m_box[placed.index] = box;
         (placed.card ? card : member)->addRow(box);
     }

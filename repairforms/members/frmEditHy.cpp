@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,6 +62,7 @@ void frmEditHy::buildControls()
         m_box[i] = new jqTxt_S(this);
         m_box[i]->setObjectName(QStringLiteral("jqTxt(%1)").arg(i));
         m_box[i]->setCaption(QString::fromUtf8(boxCaptions[i]));
+        m_box[i]->Setup()->setCaptionWidth(1200);
         fields->addRow(m_box[i]);
     }
     for (int i : {OldPasswordBox, NewPasswordBox, ConfirmBox})
@@ -118,7 +120,9 @@ void frmEditHy::Ux_Init(SystemObject* pcSystem, int plProgID, qint64 plHyID, cls
     m_info[KindInfo]->setText(QStringLiteral("储值卡"));
     if (m_memberId > 0)
         loadMember();
-    adjustSize();
+    // The dialog is reused for every mode: it takes the size of the fields this one shows.
+    layout()->activate();
+    resize(minimumSizeHint());
     DialogService::showModal(this, parentWidget());
 }
 
