@@ -137,7 +137,9 @@ TEST_P(MemberClickThroughTest, TheDueReportListsTheDemonstrationItems)
     QStringList plates;
     for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
         plates << grid->TextMatrix(r, 3);
-    EXPECT_GE(plates.count(QStringLiteral("浙A12345")), 2) << plates.join(QLatin1Char(' ')).toStdString();
+    // The oil change overdue since the repair orders' step, and the item due on the day the set was made.
+    EXPECT_TRUE(plates.contains(QStringLiteral("浙A12345")) && plates.contains(QStringLiteral("浙A67890")))
+        << plates.join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, MemberClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(MemberMenu)),
