@@ -138,7 +138,7 @@ TEST_P(MemberClickThroughTest, TheDueReportListsTheDemonstrationItems)
     for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
         plates << grid->TextMatrix(r, 3);
     // The oil change overdue since the repair orders' step, and the item due on the day the set was made.
-    EXPECT_TRUE(plates.contains(QStringLiteral("浙A12345")) && plates.contains(QStringLiteral("浙A67890")))
+    EXPECT_TRUE(plates.contains(QStringLiteral("浙A12345")) && plates.contains(QStringLiteral("浙A88001")))
         << plates.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -4,13 +4,13 @@ INSERT INTO pdmhy (会员ID, 往来ID, 会员编号, 会员名称, 会员级别I
 SELECT 2, 2, 'HY0002', '李娜', 1, '88000002', 0, '13900000002', '2024-06-01 00:00:00', MAX(upgradedate), '已退会' FROM xt_upgrade;
 UPDATE pdmhy SET 入会时间 = '2024-03-01 00:00:00', 发卡时间 = '2024-03-01 00:00:00', 手机号码 = '13900000001' WHERE 会员ID = 1;
 
--- Maintenance items of 浙A67890 beside the schedule of the repair orders' vehicles: its air filter
--- falls due on the day the account set was made (so the reminder report lists it from then on), and
--- its wheel alignment was done that day.
+-- Maintenance items of the fleet vehicle 浙A88001 beside the schedule of the repair orders'
+-- vehicles: its air filter falls due on the day the account set was made (so the reminder report
+-- lists it from then on), and its wheel alignment was done that day.
 INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID, 上次保养日期, 上次公里数, 上次汽修明细ID, 预计保养日期, 实际保养日期, 汽修明细ID, 汽修ID, sign)
-SELECT 14, 2, 2, '2024-09-10 00:00:00', '48600', 0, MAX(upgradedate), '1900-01-01 00:00:00', 0, 0, 0 FROM xt_upgrade;
+SELECT 14, 3, 2, '2024-09-10 00:00:00', '120000', 0, MAX(upgradedate), '1900-01-01 00:00:00', 0, 0, 0 FROM xt_upgrade;
 INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID, 上次保养日期, 上次公里数, 上次汽修明细ID, 预计保养日期, 实际保养日期, 汽修明细ID, 汽修ID, sign)
-SELECT 15, 2, 3, '2024-09-10 00:00:00', '48600', 0, MAX(upgradedate), MAX(upgradedate), 0, 0, 1 FROM xt_upgrade;
+SELECT 15, 3, 3, '2024-09-10 00:00:00', '120000', 0, MAX(upgradedate), MAX(upgradedate), 0, 0, 1 FROM xt_upgrade;
 
 -- The pilot pages: 会员信息 beside the other member programs, and the 客户服务 group's page with the
 -- maintenance reminder report (and the follow-up list when its step has put it in the menu).
