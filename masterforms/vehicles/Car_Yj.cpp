@@ -1,33 +1,23 @@
 #include "Car_Yj.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "CommandLine.h"
-#include "ControlNames.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "FormBackColor.h"
-#include "FormState.h"
 #include "FrmCar_Yj.h"
 #include "GridHelper.h"
-#include "GridLayout.h"
-#include "LayoutFile.h"
-#include "LogLevel.h"
 #include "MasterFormsClasses.h"
-#include "ParameterCollection.h"
 #include "PickerField.h"
 #include "PickerService.h"
-#include "PrintData.h"
 #include "ProgramAttributes.h"
 #include "ProgramRecord.h"
 #include "RecordHelper.h"
 #include "ReminderRows.h"
 #include "SystemObject.h"
-#include "AppInfo.h"
 #include "TextBoxSetup.h"
 #include "VSFlexGrid.h"
 #include "ValueConverter.h"

@@ -21,7 +21,7 @@ public:
     QMap<QString, Factory> factories;
 };
 
-// The demonstration account set: every member program of the menu opens, and the demo member's
+// The demonstration account set: every member program of this library in the menu opens, and the demo member's
 // card takes a top-up.
 class DemoMenuTest : public AccountSetFixture
 {
@@ -37,7 +37,8 @@ TEST_P(DemoMenuTest, TheMemberMenuOpensItsProgramsOnTheDemoData)
 
     const Recordset rs = db().Command(QStringLiteral("select xt_menu.menucode, xt_objects.ProgID, xt_objects.progClsID"
                                                      " from xt_menu inner join xt_objects on xt_menu.progID = xt_objects.ProgID"
-                                                     " where xt_menu.parent = '0301' order by xt_menu.menuorder"))
+                                                     " where xt_menu.parent = '0301' and xt_objects.progClsID like 'masterforms.%'"
+                                                     " order by xt_menu.menuorder"))
                              .Recordset();
     ASSERT_EQ(rs.RecordCount(), 3);
     Recordset rows = rs;

@@ -36,6 +36,8 @@ protected:
             "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90001, 500005, '单据性质', '01', '正常')",
             "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90002, 500005, '单据性质', '02', '返修')",
             "INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption) VALUES (90003, 500010, '单据性质', '09', '索赔')",
+            "INSERT INTO PDMHyjb (会员级别ID, 级别编号, 级别名称) VALUES (91, 'L1', '普通卡')",
+            "INSERT INTO PDMHyjb (会员级别ID, 级别编号, 级别名称) VALUES (92, 'L2', '金卡')",
         });
     }
 
@@ -57,7 +59,8 @@ TEST_P(StandInPickersTest, EachPickerIsServedByItsName)
                                         {QStringLiteral("pdmjldw"), QStringLiteral("SelJldw")},
                                         {QStringLiteral("pdmdjxz"), QStringLiteral("SelDjxz")},
                                         {QStringLiteral("pdmbm"), QStringLiteral("SelBm")},
-                                        {QStringLiteral("pdmqxxm"), QStringLiteral("SelQxXM")}};
+                                        {QStringLiteral("pdmqxxm"), QStringLiteral("SelQxXM")},
+                                        {QStringLiteral("gy_hyjb"), QStringLiteral("SelHyjb")}};
     for (auto it = served.cbegin(); it != served.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         PickerService* service = prepared(it.key());
@@ -105,6 +108,10 @@ TEST_P(StandInPickersTest, TypedTextResolvesByCodeOrNameWithTheTextBound)
         {"pdmdjxz", {{QStringLiteral("ProgID"), 500005}}, "索赔", "", ""},  // another program's
         {"pdmdjxz", {{QStringLiteral("ProgID"), 500010}}, "索赔", "09", "索赔"},
         {"pdmdjxz", {{QStringLiteral("ProgID"), 500005}}, "x' or '1'='1", "", ""},
+        {"gy_hyjb", {}, "金卡", "92", "金卡"},
+        {"gy_hyjb", {}, "l1", "91", "普通卡"},
+        {"gy_hyjb", {}, "银卡", "0", ""},
+        {"gy_hyjb", {}, "x' or '1'='1", "0", ""},
     };
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(std::string(c.picker) + " / " + c.typed);

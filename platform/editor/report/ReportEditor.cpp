@@ -148,8 +148,9 @@ bool ReportEditor::print(bool preview)
     // Reports print their grid themselves; one that writes a print-data file instead names it.
     const bool printed = m_report->DoPrint(!preview);
     const QString file = m_report->ReturnPrintName();
+    // A report that neither printed nor named a file has nothing to print; the user hears so.
     if (file.isEmpty())
-        return printed;
+        return printed || refuse(QStringLiteral("当前报表没有可打印的内容！"));
     if (!QFileInfo(file).isFile())
         return fail(QStringLiteral("打印数据文件不存在：%1").arg(file));
     return presentPrintFile(file, preview);

@@ -62,6 +62,7 @@ protected:
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         TestReport::calls().clear();
         TestReport::initAnswer() = true;
+        TestReport::printAnswer() = true;
         TestReport::printFile().clear();
     }
 
@@ -240,6 +241,14 @@ TEST_P(ReportEditorTest, PrintingNeedsThePrintRightAndPreviewsTheReportsPrintFil
     auto* preview = editor->findChild<PrintPreview*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->sheetCount(), 1);
+
+    // A report that prints itself is left to it; one that does not print and names no file says so.
+    TestReport::printFile().clear();
+    EXPECT_TRUE(reportEditor()->runCommand(QStringLiteral("print")));
+    TestReport::printAnswer() = false;
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(reportEditor()->runCommand(QStringLiteral("preview")));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("当前报表没有可打印的内容！"));
 }
 
 TEST_P(ReportEditorTest, AlertWindowListsTheAlertReportsTheUserMayOpenInOrder)

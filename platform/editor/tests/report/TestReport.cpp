@@ -21,6 +21,12 @@ bool& TestReport::initAnswer()
     return answer;
 }
 
+bool& TestReport::printAnswer()
+{
+    static bool answer = true;
+    return answer;
+}
+
 QString& TestReport::printFile()
 {
     static QString path;
@@ -61,7 +67,7 @@ bool TestReport::Refresh()
 bool TestReport::DoPrint(bool pbRealPrint)
 {
     calls() << QStringLiteral("DoPrint(%1)").arg(pbRealPrint ? "true" : "false");
-    return true;
+    return printAnswer();
 }
 
 bool TestReport::PrintSetup()

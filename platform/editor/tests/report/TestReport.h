@@ -23,6 +23,7 @@ public:
 
     static QStringList& calls();           // every call of every instance, "Member(argument)"
     static bool& initAnswer();             // what Init answers
+    static bool& printAnswer();            // what DoPrint answers
     static QString& printFile();           // what ReturnPrintName answers
     static QPointer<TestReport>& last();   // the instance made last
 

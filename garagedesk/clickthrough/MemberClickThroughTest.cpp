@@ -1,0 +1,150 @@
+#include "ClickThroughFixture.h"
+
+#include "DialogService.h"
+#include "EditorBase.h"
+#include "MenuPrograms.h"
+#include "NavToolbar.h"
+#include "NavToolbarButton.h"
+#include "PopupMenu.h"
+#include "SqlCommand.h"
+#include "VSFlexGrid.h"
+#include "frmMain.h"
+#include "jqTxt_S.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString MemberMenu = QStringLiteral("030104");  // 会员信息
+const QString DueMenu = QStringLiteral("020203");     // 保养到期提醒
+constexpr int MemberNumberColumn = 1;
+
+// A clerk at the member list of the demonstration set: a customer enrolled on the gold level, given
+// a new card with the password chosen at enrolment, and cancelled; then the due maintenance.
+class MemberClickThroughTest : public ClickThroughFixture
+{
+protected:
+    QWidget* openByMenuBar(const QString& menuCode, const char* formName)
+    {
+        PopupMenu* menu = window().menu();
+        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
+        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
+        if (!item || !item->isEnabled())
+            return nullptr;
+        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
+        EditorBase* editor = currentEditor();
+        return editor ? editor->findChild<QWidget*>(QString::fromLatin1(formName)) : nullptr;
+    }
+
+    static void type(QWidget* dialog, int box, const QString& text)
+    {
+        auto* field = dialog->findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(box));
+        ASSERT_TRUE(field) << box;
+        field->editor()->setFocus();
+        field->editor()->selectAll();
+        field->editor()->del();
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, field->editor(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        field->IsValid();
+    }
+
+    // Presses a button of the list; `inside` plays the user in the dialog it opens.
+    Outcome press(QWidget* list, const char* key, const std::function<void(QWidget*)>& inside = {})
+    {
+        auto* bar = list->findChild<NavToolbar*>(QStringLiteral("NavToolbar_Hy"));
+        NavToolbarButton* button = bar ? bar->Button(QString::fromLatin1(key)) : nullptr;
+        EXPECT_TRUE(button && button->isVisible()) << key << " is not offered";
+        if (inside)
+            dialogs().onModal([inside](QWidget* dialog) {
+                inside(dialog);
+                dialog->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
+            });
+        return click(QString::fromLatin1(key), [&] {
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+    }
+
+    static int rowOf(VSFlexGrid* grid, const QString& number)
+    {
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+            if (grid->TextMatrix(r, MemberNumberColumn) == number)
+                return r;
+        }
+        return -1;
+    }
+
+    QString stored(const char* column)
+    {
+        return db().Command(QStringLiteral("SELECT %1 FROM pdmhy WHERE 会员编号='D001'").arg(QString::fromUtf8(column)))
+            .Scalar()
+            .toString();
+    }
+};
+
+TEST_P(MemberClickThroughTest, EnrolChangeTheCardAndCancelFromTheMemberList)
+{
+    QWidget* list = openByMenuBar(MemberMenu, "HY_S");
+    ASSERT_TRUE(list) << "the menu row opened no member list";
+    auto* grid = list->findChild<VSFlexGrid*>(QStringLiteral("vsHY"));
+    ASSERT_TRUE(grid);
+    ASSERT_GE(rowOf(grid, QStringLiteral("HY0001")), 0) << "the demonstration member is not listed";
+    EXPECT_LT(rowOf(grid, QStringLiteral("HY0002")), 0) << "a cancelled member is listed";
+
+    const Outcome enrolled = press(list, "new", [&](QWidget* dialog) {
+        type(dialog, 0, QStringLiteral("城东物流有限公司"));
+        type(dialog, 3, QStringLiteral("金卡会员"));
+        type(dialog, 7, QStringLiteral("88000003"));
+        type(dialog, 10, QStringLiteral("1234"));
+        type(dialog, 11, QStringLiteral("1234"));
+    });
+    EXPECT_TRUE(enrolled.boxes.contains(QStringLiteral("会员保存成功！"))) << enrolled.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored("会员卡号"), QStringLiteral("88000003")) << enrolled.boxes.join(QLatin1Char('|')).toStdString();
+    const int row = rowOf(grid, QStringLiteral("D001"));
+    ASSERT_GE(row, 0) << "the new member is not listed";
+
+    click(QStringLiteral("单击列表行"), [&] { grid->setRow(row); });
+    const Outcome changed = press(list, "hk", [&](QWidget* dialog) {
+        type(dialog, 0, QStringLiteral("88000004"));
+        type(dialog, 1, QStringLiteral("1234"));
+    });
+    EXPECT_TRUE(changed.boxes.contains(QStringLiteral("换卡成功！"))) << changed.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored("会员卡号"), QStringLiteral("88000004"));
+
+    dialogs().answer(DialogService::Yes);
+    const Outcome cancelled = press(list, "delete", [](QWidget*) {});
+    EXPECT_TRUE(cancelled.boxes.contains(QStringLiteral("退会成功！"))) << cancelled.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored("inactive"), QStringLiteral("0"));
+    EXPECT_LT(rowOf(grid, QStringLiteral("D001")), 0) << "a cancelled member stays listed";
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE cdigest='会员退会'")).Scalar().toInt(), 2);
+}
+
+TEST_P(MemberClickThroughTest, TheDueReportListsTheDemonstrationItems)
+{
+    QWidget* report = openByMenuBar(DueMenu, "vqAlert_By");
+    ASSERT_TRUE(report) << "the menu row opened no due report";
+    auto* grid = report->findChild<VSFlexGrid*>(QStringLiteral("VS"));
+    ASSERT_TRUE(grid);
+    QStringList plates;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        plates << grid->TextMatrix(r, 3);
+    // The oil change overdue since the repair orders' step, and the item due on the day the set was made.
+    EXPECT_TRUE(plates.contains(QStringLiteral("浙A12345")) && plates.contains(QStringLiteral("浙A88001")))
+        << plates.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, MemberClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(MemberMenu)),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return MenuPrograms::backendOf(info.param).toStdString();
+                         });
+
+} // namespace
