@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "EditorEventHost.h"
+#include "LogLevel.h"
 #include "MessageBroadcast.h"
 #include "ParameterCollection.h"
 #include "StartupHooks.h"
@@ -47,8 +48,14 @@ void EditorEventRelay::dispatch(EditorEventHost& host, QObject* sender, const QS
         if (event == QLatin1String("message")) {
             host.showStatusText(TextNumber::text(argument(0)));
         } else if (event == QLatin1String("errmessage")) {
-            StartupHooks::Log(TextNumber::text(argument(0)), TextNumber::int32Of(argument(1)),
-                              TextNumber::text(argument(2)));
+            const QString text = TextNumber::text(argument(0));
+            const int level = TextNumber::int32Of(argument(1));
+            const QString title = TextNumber::text(argument(2));
+            StartupHooks::Log(text, level, title);
+            // The log writer shows warnings and errors; a form's notice is a refusal of what the
+            // clerk just did (an empty warehouse, a grid without lines), which must not pass unseen.
+            if (level == LogLevelNotice && !text.isEmpty())
+                DialogService::MsgBox(text, DialogService::Information, title.isEmpty() ? QStringLiteral("提示：") : title);
         } else if (event == QLatin1String("unload")) {
             host.editorUnload(sender, argument(0).toBool());
         } else if (openingEvents().contains(event)) {

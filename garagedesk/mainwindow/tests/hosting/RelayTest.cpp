@@ -143,10 +143,17 @@ TEST_P(RelayTest, StatusLogAndUnknownEvents)
     windowEditor->raise(QStringLiteral("message"), {QStringLiteral("正在打印")});
     EXPECT_EQ(host->statusText(QStringLiteral("msg")), QStringLiteral("正在打印"));
 
+    const int boxesBefore = int(dialogs().shown().size());
     tabEditor->raise(QStringLiteral("errmessage"), {QStringLiteral("库存不足"), 4, QStringLiteral("提示：")});
+    // The log writer shows warnings itself: the relay adds no box of its own.
+    EXPECT_EQ(int(dialogs().shown().size()), boxesBefore);
     windowEditor->raise(QStringLiteral("errmessage"), {QStringLiteral("单据已审核"), 2, QString()});
     EXPECT_TRUE(logged.contains(QStringLiteral("4:库存不足")));
     EXPECT_TRUE(logged.contains(QStringLiteral("2:单据已审核")));
+    // A form's notice refuses what the clerk just did: it is shown, not only logged.
+    ASSERT_EQ(int(dialogs().shown().size()), boxesBefore + 1);
+    EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("单据已审核"));
+    EXPECT_EQ(dialogs().shown().back().title, QStringLiteral("提示："));
 
     const QStringList keys = tabKeys();
     const int shown = int(dialogs().shown().size());
