@@ -9,9 +9,12 @@
 #include "TestDatabase.h"
 #include "UserAccounts.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <functional>
 #include <map>
@@ -91,14 +94,32 @@ inline void prepareDemoBenchEnvironment(const QString& backend)
 // Every run sees the same account set: the repair order saved is removed again, untimed (the
 // record position a save shows counts the orders of the program, which would otherwise grow with
 // the number of runs the benchmark library chooses).
-inline bool forgetRepairOrder(QSqlDatabase db, qint64 document)
+// Removes a saved document's lines and header again, untimed, so that every run sees one account set.
+inline bool forgetDocument(QSqlDatabase db, const char* lineTable, const char* headerTable, qint64 document)
 {
     QSqlQuery remove(db);
-    for (const char* table : {"qxdjmx", "qxdj"}) {
+    for (const char* table : {lineTable, headerTable}) {
         remove.prepare(QStringLiteral("delete from %1 where 单据ID=?").arg(QLatin1String(table)));
         remove.addBindValue(document);
         if (!remove.exec())
             return false;
     }
+    return true;
+}
+
+inline bool forgetRepairOrder(QSqlDatabase db, qint64 document)
+{
+    return forgetDocument(db, "qxdjmx", "qxdj", document);
+}
+
+// Every value of every row, as a bare reader takes them.
+inline bool readAllRows(QSqlQuery& query)
+{
+    if (!query.exec())
+        return false;
+    const int count = query.record().count();
+    while (query.next())
+        for (int col = 0; col < count; ++col)
+            benchmark::DoNotOptimize(query.value(col));
     return true;
 }

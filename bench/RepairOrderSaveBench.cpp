@@ -87,18 +87,6 @@ void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
     }
 }
 
-// Every value of every row, as a bare reader takes them.
-bool readAll(QSqlQuery& query)
-{
-    if (!query.exec())
-        return false;
-    const int count = query.record().count();
-    while (query.next())
-        for (int col = 0; col < count; ++col)
-            benchmark::DoNotOptimize(query.value(col));
-    return true;
-}
-
 void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool readBack)
 {
     DemoBenchEnvironment* e = demoBenchEnvironment(backend);
@@ -168,7 +156,7 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool re
         if (readBack) {
             order.addBindValue(document);
             lines.addBindValue(document);
-            if ((!readAll(order) && failed(order.lastError())) || (!readAll(lines) && failed(lines.lastError())))
+            if ((!readAllRows(order) && failed(order.lastError())) || (!readAllRows(lines) && failed(lines.lastError())))
                 break;
         }
         state.PauseTiming();

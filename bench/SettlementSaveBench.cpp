@@ -59,19 +59,6 @@ bool makeOrder(QSqlDatabase db)
     return true;
 }
 
-// Every run sees the same account set: the settlement saved is removed again, untimed.
-bool forgetSettlement(QSqlDatabase db, qint64 id)
-{
-    QSqlQuery remove(db);
-    for (const char* table : {"qxjsmx", "qxjs"}) {
-        remove.prepare(QStringLiteral("delete from %1 where 单据ID=?").arg(QLatin1String(table)));
-        remove.addBindValue(id);
-        if (!remove.exec())
-            return false;
-    }
-    return true;
-}
-
 void BM_SettleThroughTheForm(benchmark::State& state, const QString& backend)
 {
     DemoBenchEnvironment* e = demoBenchEnvironment(backend);
@@ -92,22 +79,10 @@ void BM_SettleThroughTheForm(benchmark::State& state, const QString& backend)
             break;
         }
         state.PauseTiming();
-        if (!forgetSettlement(e->database->db().connection(), form.GetID()))
+        if (!forgetDocument(e->database->db().connection(), "qxjsmx", "qxjs", form.GetID()))
             state.SkipWithError("the saved settlement could not be removed");
         state.ResumeTiming();
     }
-}
-
-// Every value of every row, as a bare reader takes them.
-bool readAll(QSqlQuery& query)
-{
-    if (!query.exec())
-        return false;
-    const int count = query.record().count();
-    while (query.next())
-        for (int col = 0; col < count; ++col)
-            benchmark::DoNotOptimize(query.value(col));
-    return true;
 }
 
 struct BareStatements
@@ -169,17 +144,17 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend, bool
         bool ok = true;
         q.drawnOnly.addBindValue(Program);
         q.order.addBindValue(Order);
-        ok = readAll(q.drawnOnly) && readAll(q.order);
+        ok = readAllRows(q.drawnOnly) && readAllRows(q.order);
         for (int kind = 0; ok && kind < QxLines::KindCount; ++kind) {
             q.lines.addBindValue(Order);
             q.lines.addBindValue(kind);
-            ok = readAll(q.lines);
+            ok = readAllRows(q.lines);
         }
         q.requisitioned.addBindValue(Order);
-        ok = ok && readAll(q.requisitioned);
+        ok = ok && readAllRows(q.requisitioned);
         for (int i = 0; ok && i < LinesPerKind; ++i) {
             q.dispatched.addBindValue(90001 + i);
-            ok = readAll(q.dispatched);
+            ok = readAllRows(q.dispatched);
         }
         if (!ok) {
             failed(db.lastError());
@@ -208,11 +183,11 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend, bool
         if (readBack) {
             q.saved.addBindValue(document);
             q.savedLines.addBindValue(document);
-            if ((!readAll(q.saved) && failed(q.saved.lastError())) || (!readAll(q.savedLines) && failed(q.savedLines.lastError())))
+            if ((!readAllRows(q.saved) && failed(q.saved.lastError())) || (!readAllRows(q.savedLines) && failed(q.savedLines.lastError())))
                 break;
         }
         state.PauseTiming();
-        const bool removed = forgetSettlement(db, document);
+        const bool removed = forgetDocument(db, "qxjsmx", "qxjs", document);
         state.ResumeTiming();
         if (!removed && failed(QSqlError()))
             break;
