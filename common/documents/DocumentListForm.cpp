@@ -895,7 +895,7 @@ int DocumentListForm::PostMessage(int hWnd, int wMsg, const QString& wParam, con
     if (!db)
         return 0;
     const DocumentListModel::Reaction* reaction = reactionTo(hWnd, wMsg, ValueConverter::ToLong(lParam));
-    const qint64 id = qint64(ValueConverter::leadingNumber(wParam));
+    const qint64 id = ValueConverter::ToId(wParam);
     if (reaction && reaction->effect == DocumentListModel::Reaction::Reload) {
         LoadData();
         return 0;

@@ -303,8 +303,8 @@ MemberEntry frmAddHy::entry() const
     entry.phone = m_box[PhoneBox]->Text();
     entry.remark = m_box[RemarkBox]->Text();
     entry.password = m_memberId == 0 ? m_box[PasswordBox]->Text() : QString();
-    entry.serial = qint64(ValueConverter::leadingNumber(m_box[SerialBox]->Text()));
-    entry.cardType = qint64(ValueConverter::leadingNumber(m_box[CardTypeBox]->Text()));
+    entry.serial = ValueConverter::ToId(m_box[SerialBox]->Text());
+    entry.cardType = ValueConverter::ToId(m_box[CardTypeBox]->Text());
     entry.credit = Money::leadingNumber(m_box[CreditBox]->Text());
     entry.valid = dateOf(ValidBox);
     entry.joined = dateOf(JoinedBox);

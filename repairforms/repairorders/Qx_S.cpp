@@ -198,7 +198,7 @@ qint64 Qx_S::scalarOf(const QString& sql, const QVariantMap& values) const
     SqlCommand command = db->Command(sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         command.bind(it.key(), it.value());
-    return qint64(ValueConverter::leadingNumber(ValueConverter::ToText(command.Scalar())));
+    return ValueConverter::ToId(command.Scalar());
 }
 
 qint64 Qx_S::ofOrder(const QString& sql, qint64 id) const

@@ -33,7 +33,7 @@ INSERT INTO xt_objectsWorkCzID (progid, sModeNumber, lNumber, progclsid) VALUES 
 INSERT INTO xt_objectsWorkCzID (progid, sModeNumber, lNumber, progclsid) VALUES (320024, '0', 3, 'equipaudit.clsDj');
 
 -- The tool documents' settings: the storage-location column (warehouse), whether a line's tool
--- name and specification may be typed over (goodsmsggageedit), whether a shown document has the
+-- name and model (规格) may be typed over (goodsmsggageedit), whether a shown document has the
 -- current stock in place of the stock it was saved with (displaycurrentst); and whether a period
 -- may be closed over unaudited tool documents (haveuncheckisjz: 1 refuses, 2 asks).
 INSERT INTO xt_accinformation (system_code, item_code, item_name, item_value, item_text) SELECT 'st', 'warehouse', '启用货位', '0', '' WHERE NOT EXISTS (SELECT 1 FROM xt_accinformation WHERE system_code = 'st' AND item_code = 'warehouse');
