@@ -72,6 +72,7 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
 {
     DocumentModel m;
     m.headerTable = QStringLiteral("eqdj");
+    m.versionColumn = QStringLiteral("rowver");
     m.keyColumn = QStringLiteral("单据ID");
     m.select = kind.captions[ToolBox::Warehouse]
                    ? QStringLiteral("select A.*,B.部门名称 AS 仓库名称,C.部门名称 from (eqdj A left join pdmbm B on "

@@ -112,6 +112,7 @@ DocumentModel HF_Add::model()
 {
     DocumentModel m;
     m.headerTable = QStringLiteral("qxhf");
+    m.versionColumn = QStringLiteral("rowver");
     m.keyColumn = QStringLiteral("回访ID");
     m.select = VisitSelect;
     m.countTable = m.headerTable;  // the joins add columns by unique keys

@@ -88,6 +88,7 @@ DocumentModel BJ_Add::model()
 {
     DocumentModel m;
     m.headerTable = QStringLiteral("qxbj");
+    m.versionColumn = QStringLiteral("rowver");
     m.keyColumn = QStringLiteral("单据ID");
     m.select = QStringLiteral("select qxbj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
                               "pdmcar.车型,pdmhy.会员编号 from ((qxbj left join pdmcar on qxbj.车牌ID=pdmcar.ID)"

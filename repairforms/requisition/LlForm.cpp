@@ -61,6 +61,7 @@ DocumentModel LlForm::model(const LlFamily& family)
 {
     DocumentModel m;
     m.headerTable = QStringLiteral("jxcdj");
+    m.versionColumn = QStringLiteral("rowver");
     m.keyColumn = QStringLiteral("单据ID");
     m.select = QStringLiteral("select * from vtjxcdj");
     m.formTitle = family.errorTitle;

@@ -130,6 +130,7 @@ DocumentModel Js_Add::model()
 {
     DocumentModel m;
     m.headerTable = QStringLiteral("qxjs");
+    m.versionColumn = QStringLiteral("rowver");
     m.keyColumn = QStringLiteral("单据ID");
     m.select = QStringLiteral("select qxjs.*,") + vehicleColumns() + QStringLiteral(",qxjs.折后费用+qxjs.代金券 as 折后金额")
                + vehicleJoins(QStringLiteral("qxjs"));

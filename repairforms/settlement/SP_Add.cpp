@@ -100,6 +100,7 @@ DocumentModel SP_Add::model()
 {
     DocumentModel m;
     m.headerTable = QStringLiteral("qxsp");
+    m.versionColumn = QStringLiteral("rowver");
     m.keyColumn = QStringLiteral("单据ID");
     m.select = QStringLiteral("select qxsp.*,pdmwldw.公司名称 from qxsp left join pdmwldw on qxsp.供应商ID=pdmwldw.往来ID");
     m.countTable = m.headerTable;  // the join adds columns by a unique key

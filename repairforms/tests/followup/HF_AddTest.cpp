@@ -307,3 +307,24 @@ TEST_P(HF_AddTest, ShowsTheVisitWithItsOrderAndNeverBeginsOne)
 GD_INSTANTIATE_DB_TEST(HF_AddTest);
 
 } // namespace
+
+namespace {
+
+// Another workstation saved the visit while this form had it open: the older copy is not written
+// over the newer one, and the clerk is told so.
+TEST_P(HF_AddTest, AVisitSavedElsewhereMeanwhileIsNotOverwritten)
+{
+    insertVisits();
+    ScriptedDialogs dialogs;
+    open(101);
+    ASSERT_TRUE(form->FileEdit());
+    box(HFBox::ContactState)->setText(QStringLiteral("本窗口改的"));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxhf SET 联系状态 = '另一台电脑改的', rowver = rowver + 1 WHERE 回访ID = 101")));
+    dialogs.answer(DialogService::No);
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("该单据在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该单据？"));
+    EXPECT_TRUE(recorded(101).startsWith(QStringLiteral("另一台电脑改的|")));
+}
+
+} // namespace
