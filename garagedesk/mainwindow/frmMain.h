@@ -119,8 +119,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A changed date format (QEvent::LocaleChange) shows in the header's sign-in line at once.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showLoginLine();
     bool buildMenuBar();
     void releaseMenuBar();
     QString toolbarKey(int index) const;
