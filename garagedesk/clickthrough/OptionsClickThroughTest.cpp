@@ -78,14 +78,14 @@ TEST_P(OptionsClickThroughTest, ADateFormatSetInTheOptionsReachesTheMainWindowHe
         ASSERT_EQ(shown->objectName(), QStringLiteral("frmParameter"));
         auto* format = shown->findChild<QComboBox*>(QStringLiteral("cobDate"));
         ASSERT_TRUE(format);
-        format->setCurrentText(QStringLiteral("yyyy'年'M'月'd'日'"));
+        format->setCurrentText(QStringLiteral("yyyy/M/d"));
         pressIn(shown, "cmdSetNy");
     });
     const Outcome outcome = click(QStringLiteral("选项"), [&] {
         showSystemOptions(&window(), &system(), 0, QStringLiteral("系统选项"));
     });
     EXPECT_EQ(outcome.modals, QStringList{QStringLiteral("frmParameter")});
-    EXPECT_TRUE(header->Caption().endsWith(loginDate.toString(QStringLiteral("yyyy'年'M'月'd'日'"))))
+    EXPECT_TRUE(header->Caption().endsWith(loginDate.toString(QStringLiteral("yyyy/M/d"))))
         << header->Caption().toStdString();
 }
 

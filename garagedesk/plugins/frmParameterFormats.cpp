@@ -1,6 +1,8 @@
 #include "frmParameterFormats.h"
 
 #include "AppSettings.h"
+#include "EditTextRules.h"
+#include "ValueConverter.h"
 
 #include <QVariant>
 
@@ -37,11 +39,7 @@ QStringList dateFormatChoices(const QString& current, const QLocale& locale)
                                     QStringLiteral("yyyy-MM-dd"),
                                     QStringLiteral("yyyy/M/d"),
                                     QStringLiteral("yyyy/MM/dd"),
-                                    QStringLiteral("yyyy-M-d"),
-                                    QStringLiteral("yyyy.M.d"),
-                                    QStringLiteral("yyyy.MM.dd"),
-                                    QStringLiteral("yy/M/d"),
-                                    QStringLiteral("yy-M-d")};
+                                    QStringLiteral("yyyy-M-d")};
     for (const QString& format : candidates) {
         if (isUsableDateFormat(format) && !choices.contains(format))
             choices.append(format);
@@ -55,12 +53,19 @@ QStringList timeFormatChoices()
             QStringLiteral("tt h:mm:ss")};
 }
 
+// A date the program proposes in a box (a follow-up's planned day) is read back from the box's
+// text when it is saved: a format whose text the date boxes cannot read would leave such a window
+// unable to save, so it is refused.
 bool isUsableDateFormat(const QString& format)
 {
     if (format.trimmed().isEmpty() || format.size() > longestParameterFormat)
         return false;
-    const QLocale c = QLocale::c();
-    return c.toString(QDate(2001, 2, 3), format) != c.toString(QDate(2012, 11, 24), format);
+    for (const QDate& day : {QDate(2001, 2, 3), QDate(2012, 11, 24)}) {
+        const QString text = formatDate(day, format);
+        if (EditTextRules::parseDate(text, false).date() != day || ValueConverter::toDateTime(text).date() != day)
+            return false;
+    }
+    return true;
 }
 
 bool isUsableTimeFormat(const QString& format)

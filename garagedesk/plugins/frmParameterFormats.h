@@ -27,7 +27,9 @@ QStringList dateFormatChoices(const QString& current, const QLocale& locale);
 // The fixed list of time formats.
 QStringList timeFormatChoices();
 
-// A format is refused when it shows no part of a date (or time), or is longer than a format may be.
+// A date format is refused when the program's date boxes could not read its text back as the same
+// day (so every accepted one starts with the four-digit year); a time format when it shows no part
+// of a time. Either is refused when it is longer than a format may be.
 bool isUsableDateFormat(const QString& format);
 bool isUsableTimeFormat(const QString& format);
 

@@ -1,6 +1,7 @@
 #include "AppInfo.h"
 #include "AppSettings.h"
 #include "Button2.h"
+#include "EditTextRules.h"
 #include "ScriptedDialogs.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
@@ -8,6 +9,7 @@
 #include "ValueConverter.h"
 #include "XmlHelper.h"
 #include "frmParameter.h"
+#include "frmParameterFormats.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,12 +19,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -302,7 +306,9 @@ TEST_F(ParameterWindowTest, ADateFormatBecomesTheProgramsOwnAndReachesOpenWindow
         {"yyyy/MM/dd", "yyyy/MM/dd", "yyyy/MM/dd"},
         // A format that shows no date is refused: the one in use is read back and reported.
         {"abc", "yyyy/MM/dd", "yyyy/MM/dd"},
-        {"yy.M.d", "yy.M.d", "yy.M.d"},
+        // So is one whose dates the date boxes could not read back.
+        {"dd.MM.yyyy", "yyyy/MM/dd", "yyyy/MM/dd"},
+        {"yyyy-M-d", "yyyy-M-d", "yyyy-M-d"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -331,7 +337,28 @@ TEST_F(ParameterWindowTest, ADateFormatBecomesTheProgramsOwnAndReachesOpenWindow
     // The next start of the program takes the stored format.
     ValueConverter::setShortDateFormat(QString());
     reload();
-    EXPECT_EQ(system->AppSettings()->Item(QStringLiteral("settings.shortdateformat")).toString(), QStringLiteral("yy.M.d"));
+    EXPECT_EQ(system->AppSettings()->Item(QStringLiteral("settings.shortdateformat")).toString(), QStringLiteral("yyyy-M-d"));
+}
+
+// A date the program proposes in a box is read back when the window saves: every format the
+// window offers or accepts gives text that the date boxes and the value conversion read as the day.
+TEST(ParameterFormats, EveryAcceptedDateFormatReadsBack)
+{
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::Chinese, QLocale::China),
+                               QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)};
+    for (const QLocale& locale : locales) {
+        const QStringList offered = ParameterFormats::dateFormatChoices(QStringLiteral("yyyy-MM-dd"), locale);
+        EXPECT_GE(offered.size(), 4) << locale.name().toStdString();
+        for (const QString& format : offered) {
+            SCOPED_TRACE(format.toStdString());
+            const QDate day(2026, 12, 31);
+            const QString text = ParameterFormats::formatDate(day, format);
+            EXPECT_EQ(EditTextRules::parseDate(text, false).date(), day);
+            EXPECT_EQ(ValueConverter::toDateTime(text).date(), day);
+        }
+    }
+    for (const char* refused : {"M/d/yy", "dd.MM.yyyy", "yy-M-d", "yyyy'年'M'月'", "d", ""})
+        EXPECT_FALSE(ParameterFormats::isUsableDateFormat(QString::fromUtf8(refused))) << refused;
 }
 
 TEST_F(ParameterWindowTest, ATimeFormatIsStoredAndShownWithItsMarker)
@@ -358,3 +385,19 @@ TEST_F(ParameterWindowTest, ATimeFormatIsStoredAndShownWithItsMarker)
 }
 
 } // namespace
+
+// SHOT-TEMP
+TEST_F(ParameterWindowTest, ShotTemp)
+{
+    const QString dir = qEnvironmentVariable("GD_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    addLanguage(QStringLiteral("zh-CN.xml"),
+                "<language><information><name alias=\"zh-CN\">简体中文</name></information></language>");
+    configure({{QStringLiteral("language"), QStringLiteral("zh-CN.xml")}});
+    open([&](frmParameter& window) {
+        window.grab().save(dir + QStringLiteral("/options-1.png"));
+        child<QTabWidget>(window, "XTab")->setCurrentIndex(1);
+        window.grab().save(dir + QStringLiteral("/options-2.png"));
+    });
+}
