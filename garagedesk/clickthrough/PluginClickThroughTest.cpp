@@ -5,10 +5,10 @@
 #include "MainWindowStartup.h"
 #include "MenuPrograms.h"
 #include "PopupMenu.h"
-#include "dLinkLabel.h"
 #include "frmMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -44,12 +44,6 @@ protected:
         EXPECT_TRUE(item && item->isVisible() && item->isEnabled()) << key.toStdString() << " is not offered";
         return item && item->isVisible() && item->isEnabled() ? item : nullptr;
     }
-
-    QString statusText() const
-    {
-        auto* link = const_cast<PluginClickThroughTest*>(this)->window().findChild<dLinkLabel*>(QStringLiteral("lnkMessage"));
-        return link ? link->Caption() : QString();
-    }
 };
 
 TEST_P(PluginClickThroughTest, WindowMenuOpensTheManagers)
@@ -77,40 +71,41 @@ TEST_P(PluginClickThroughTest, WindowMenuOpensTheManagers)
     EXPECT_FALSE(shown.modals.isEmpty() && shown.boxes.isEmpty()) << "选项 showed nothing";
 }
 
-// A plug-in folder holding a file that is no library: the list stops there, the log writer shows
-// why, and a save is refused in words instead of writing a list cut short.
+// A plug-in folder holding a file that is no library after a plug-in: the list stops there, the
+// log writer shows why, and a save is refused in words instead of writing a list cut short.
 TEST_P(PluginClickThroughTest, AnUnreadablePluginIsShownAndItsListNotSaved)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("plugin")));
-    const QString programFolder = ClassRegistry::instance().programFolder();
-    for (const QString& file : QDir(programFolder + QStringLiteral("/plugin")).entryList(QDir::Files))
-        QFile::copy(programFolder + QStringLiteral("/plugin/") + file, folder.filePath(QStringLiteral("plugin/") + file));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("classes.d")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GD_TEST_PLUGINPROBES), folder.filePath(QStringLiteral("plugin/libaaa_probes.so"))));
+    QFile fragment(folder.filePath(QStringLiteral("classes.d/pluginprobes.reg")));
+    ASSERT_TRUE(fragment.open(QIODevice::WriteOnly));
+    fragment.write("REGEDIT4\n\n");
+    for (const char* probe : {"RunPointPlugin", "SilentPlugin", "PrintFunction", "PluginAndFunction"})
+        fragment.write("[HKEY_CLASSES_ROOT\\pluginprobes." + QByteArray(probe) + "]\n\"Library\"=\"plugin/libaaa_probes.so\"\n\n");
+    fragment.close();
     QFile broken(folder.filePath(QStringLiteral("plugin/libzzz_broken.so")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a library");
     broken.close();
+
+    const QString programFolder = ClassRegistry::instance().programFolder();
     ClassRegistry::instance().setProgramFolder(folder.path());
     QAction* item = windowItem(QStringLiteral("mnuWindowsPluginManager"));
-    bool saved = false;
+    int rows = -1;
     dialogs().onModal([&](QWidget* manager) {
-        auto* save = manager->findChild<Button2*>(QStringLiteral("CmdOK"));
-        saved = save != nullptr;
-        if (save)
-            save->click();
+        rows = manager->findChild<QTreeWidget*>(QStringLiteral("lvPlugin"))->topLevelItemCount();
+        manager->findChild<Button2*>(QStringLiteral("CmdOK"))->click();
     });
     const Outcome opened = item ? click(item->text(), [&] { item->trigger(); }) : Outcome{};
     ClassRegistry::instance().setProgramFolder(programFolder);
     ASSERT_TRUE(item);
-    EXPECT_TRUE(saved);
+    EXPECT_EQ(rows, 4);
     EXPECT_FALSE(opened.logged.isEmpty()) << "the unreadable file was not logged";
-    const QString refusal = QStringLiteral("读取插件文件libzzz_broken.so时出错");
-    bool refused = false;
-    for (const QString& box : opened.boxes)
-        refused = refused || box.startsWith(refusal);
-    // An empty folder besides the broken file lists nothing, and then there is nothing to save.
-    EXPECT_TRUE(refused || statusText().contains(QStringLiteral("无可以保存的插件信息！")))
+    EXPECT_TRUE(opened.boxes.contains(
+        QStringLiteral("读取插件文件libzzz_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")))
         << opened.boxes.join(QLatin1Char('|')).toStdString();
 }
 

@@ -72,6 +72,7 @@ void PluginListWindow::buildControls(const QString& checkText)
     TxtDescription = new QPlainTextEdit(this);
     TxtDescription->setObjectName(QStringLiteral("TxtDescription"));
     TxtDescription->setReadOnly(true);
+    TxtDescription->setMaximumHeight(90);
     lbl->setBuddy(TxtDescription);
     left->addWidget(lbl);
     left->addWidget(TxtDescription);
