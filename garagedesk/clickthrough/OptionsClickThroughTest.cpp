@@ -6,7 +6,6 @@
 #include "PopupMenu.h"
 #include "ShadowLabel.h"
 #include "SqlCommand.h"
-#include "SystemOptions.h"
 #include "ValueConverter.h"
 #include "frmMain.h"
 
@@ -81,9 +80,10 @@ TEST_P(OptionsClickThroughTest, ADateFormatSetInTheOptionsReachesTheMainWindowHe
         format->setCurrentText(QStringLiteral("yyyy/M/d"));
         pressIn(shown, "cmdSetNy");
     });
-    const Outcome outcome = click(QStringLiteral("选项"), [&] {
-        showSystemOptions(&window(), &system(), 0, QStringLiteral("系统选项"));
-    });
+    PopupMenu* menu = window().menu();
+    QAction* options = menu ? findItem(menu->menu(), QStringLiteral("mnuWindowsOptional")) : nullptr;
+    ASSERT_TRUE(options && options->isVisible() && options->isEnabled()) << "选项 is not offered";
+    const Outcome outcome = click(options->text(), [&] { options->trigger(); });
     EXPECT_EQ(outcome.modals, QStringList{QStringLiteral("frmParameter")});
     EXPECT_TRUE(header->Caption().endsWith(loginDate.toString(QStringLiteral("yyyy/M/d"))))
         << header->Caption().toStdString();

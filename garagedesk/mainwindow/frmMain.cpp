@@ -535,7 +535,7 @@ ParameterCollection* frmMain::newEditorParameters()
 
 void frmMain::showPluginRunner(int progId, const QString& caption)
 {
-    // The add-on runner window is not part of this build: say so rather than do nothing.
+    // Without a runner installed, say so rather than do nothing.
     if (!pluginRunWindow()) {
         DialogService::MsgBox(QStringLiteral("该菜单功能未完成！"), DialogService::Exclamation, QStringLiteral("提示："));
         return;

@@ -1,9 +1,9 @@
-#include "SystemOptions.h"
+#include "OptionsWindow.h"
 
 #include "StartupHooks.h"
 #include "frmParameter.h"
 
-void showSystemOptions(QWidget* owner, SystemObject* system, int progId, const QString& caption)
+void showOptionsWindow(QWidget* owner, SystemObject* system, int progId, const QString& caption)
 {
     StartupHooks::LogAction(QStringLiteral("点击进入[") + caption + QStringLiteral("]"), progId);
     frmParameter options(system, owner);
