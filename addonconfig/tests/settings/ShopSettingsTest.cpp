@@ -1,5 +1,6 @@
 #include "AccountSetFixture.h"
 #include "Button2.h"
+#include "DialogService.h"
 #include "ErrorInfo.h"
 #include "ExtPluginParameters.h"
 #include "Recordset.h"
@@ -102,6 +103,16 @@ protected:
         QTest::mouseClick(child<Button2>(window, "btnSave"), Qt::LeftButton);
     }
 
+    // The last message box shown (the window itself is recorded too, when it closes).
+    ShownDialog lastBox() const
+    {
+        for (auto it = dialogs.shown().crbegin(); it != dialogs.shown().crend(); ++it) {
+            if (it->kind == ShownDialog::MessageBox)
+                return *it;
+        }
+        return {};
+    }
+
     ScriptedDialogs dialogs;
 };
 
@@ -132,9 +143,9 @@ TEST_P(ShopSettingsTest, TheReminderDaysAreKeptWithinAYear)
         Rows expected = before;
         expected.days = QString::fromUtf8(c.stored);
         EXPECT_EQ(rows(), expected) << rows().days.toStdString();
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("保存参数设置成功！"));
-        EXPECT_EQ(dialogs.last().title, QStringLiteral("提示:"));
-        EXPECT_EQ(dialogs.last().icon, int(DialogService::Information));
+        EXPECT_EQ(lastBox().text, QStringLiteral("保存参数设置成功！"));
+        EXPECT_EQ(lastBox().title, QStringLiteral("提示:"));
+        EXPECT_EQ(lastBox().icon, int(DialogService::Information));
     }
 }
 
@@ -188,7 +199,7 @@ TEST_P(ShopSettingsTest, WithoutTheReminderRowNothingIsStoredAndSuccessIsReporte
     });
     EXPECT_EQ(rows().days, QStringLiteral("<none>"));
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_accinformation WHERE item_code = 'byyj'")).Scalar().toInt(), 0);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("保存参数设置成功！"));
+    EXPECT_EQ(lastBox().text, QStringLiteral("保存参数设置成功！"));
 }
 
 TEST_P(ShopSettingsTest, AStatementThatFailsIsReportedAndNothingChanges)
@@ -196,16 +207,16 @@ TEST_P(ShopSettingsTest, AStatementThatFailsIsReportedAndNothingChanges)
     setRows(QStringLiteral("20"), {4, 4, 4}, QStringLiteral("0"));
     const Rows before = rows();
     // The last of the three statements fails: the first two must not stay.
-    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_billattribute RENAME TO xt_billattribute_away")));
     run([&](QWidget* window) {
+        ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_billattribute RENAME TO xt_billattribute_away")));
         child<QLineEdit>(window, "txt(0)")->setText(QStringLiteral("45"));
         child<QCheckBox>(window, "chk(0)")->setChecked(true);
         save(window);
     });
     ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_billattribute_away RENAME TO xt_billattribute")));
-    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("保存参数设置失败："))) << dialogs.last().text.toStdString();
-    EXPECT_GT(dialogs.last().text.size(), QStringLiteral("保存参数设置失败：").size());
-    EXPECT_EQ(dialogs.last().title, QStringLiteral("错误:"));
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("保存参数设置失败："))) << lastBox().text.toStdString();
+    EXPECT_GT(lastBox().text.size(), QStringLiteral("保存参数设置失败：").size());
+    EXPECT_EQ(lastBox().title, QStringLiteral("错误:"));
     for (const ShownDialog& shown : dialogs.shown())
         EXPECT_NE(shown.text, QStringLiteral("保存参数设置成功！"));
     EXPECT_EQ(rows(), before);
@@ -216,10 +227,8 @@ TEST_P(ShopSettingsTest, AFailedReadKeepsTheWindowShut)
     ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_billattribute RENAME TO xt_billattribute_away")));
     clsParameter addon;
     ASSERT_TRUE(addon.Init(&system()));
-    bool shown = false;
-    dialogs.onModal([&](QWidget*) { shown = true; });
     EXPECT_THROW(addon.Action(QString()), std::runtime_error);
-    EXPECT_FALSE(shown);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
     addon.Clear();
     ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_billattribute_away RENAME TO xt_billattribute")));
 }

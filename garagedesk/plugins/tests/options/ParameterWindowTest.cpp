@@ -143,6 +143,16 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // The last message box shown (the window itself is recorded too, when it closes).
+    ShownDialog lastBox() const
+    {
+        for (auto it = dialogs.shown().crbegin(); it != dialogs.shown().crend(); ++it) {
+            if (it->kind == ShownDialog::MessageBox)
+                return *it;
+        }
+        return {};
+    }
+
     TempProgramFolder folder;
     std::unique_ptr<SystemObject> system;
     ScriptedDialogs dialogs;
@@ -267,9 +277,9 @@ TEST_F(ParameterWindowTest, AFileThatCannotBeReadOrWrittenIsReportedNotSaved)
         press(window, "CmdSave");
     });
     ASSERT_FALSE(dialogs.shown().isEmpty());
-    EXPECT_TRUE(dialogs.shown().constLast().text.startsWith(QStringLiteral("保存配置文件时出错,")))
-        << dialogs.shown().constLast().text.toStdString();
-    EXPECT_EQ(dialogs.shown().constLast().title, QStringLiteral("错误："));
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("保存配置文件时出错,")))
+        << lastBox().text.toStdString();
+    EXPECT_EQ(lastBox().title, QStringLiteral("错误："));
     EXPECT_TRUE(prompts.isEmpty());
     EXPECT_TRUE(actions.isEmpty());
     EXPECT_EQ(stored(QStringLiteral("/configuration/system/settings/unformstatus")), before);
@@ -279,12 +289,12 @@ TEST_F(ParameterWindowTest, AFileThatCannotBeReadOrWrittenIsReportedNotSaved)
     system->AppInfo()->setConfigFileName(folder.filePath(QStringLiteral("missing.Config")));
     open([&](frmParameter& window) {
         EXPECT_FALSE(child<QCheckBox>(window, "Chk(1)")->isChecked());
-        EXPECT_EQ(dialogs.shown().constLast().text, QStringLiteral("打开配置文件时出错"));
-        EXPECT_EQ(dialogs.shown().constLast().title, QStringLiteral("提示："));
+        EXPECT_EQ(lastBox().text, QStringLiteral("打开配置文件时出错"));
+        EXPECT_EQ(lastBox().title, QStringLiteral("提示："));
         press(window, "CmdSave");
     });
-    EXPECT_TRUE(dialogs.shown().constLast().text.startsWith(QStringLiteral("打开配置文件时出错,")));
-    EXPECT_EQ(dialogs.shown().constLast().title, QStringLiteral("错误："));
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("打开配置文件时出错,")));
+    EXPECT_EQ(lastBox().title, QStringLiteral("错误："));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing.Config"))));
     EXPECT_TRUE(prompts.isEmpty());
 }
