@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -395,19 +394,3 @@ TEST_F(ParameterWindowTest, ATimeFormatIsStoredAndShownWithItsMarker)
 }
 
 } // namespace
-
-// SHOT-TEMP
-TEST_F(ParameterWindowTest, ShotTemp)
-{
-    const QString dir = qEnvironmentVariable("GD_SHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP();
-    addLanguage(QStringLiteral("zh-CN.xml"),
-                "<language><information><name alias=\"zh-CN\">简体中文</name></information></language>");
-    configure({{QStringLiteral("language"), QStringLiteral("zh-CN.xml")}});
-    open([&](frmParameter& window) {
-        window.grab().save(dir + QStringLiteral("/options-1.png"));
-        child<QTabWidget>(window, "XTab")->setCurrentIndex(1);
-        window.grab().save(dir + QStringLiteral("/options-2.png"));
-    });
-}
