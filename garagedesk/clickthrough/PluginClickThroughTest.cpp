@@ -123,7 +123,9 @@ TEST_P(PluginClickThroughTest, TheAddOnRunnerOpensFromItsMenuItem)
     });
     const Outcome opened = click(item->text(), [&] { item->trigger(); });
     EXPECT_EQ(opened.modals.value(0), QStringLiteral("frmPluginRun"));
-    EXPECT_GE(rows, 0);
+    // The shop-settings add-on the build lays into the plugin folder is listed.
+    const bool addon = QFile::exists(ClassRegistry::instance().pluginFolder() + QStringLiteral("/libaddonconfig.so"));
+    EXPECT_GE(rows, addon ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, PluginClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(RunnerMenu)),
