@@ -6,6 +6,7 @@
 #include "bMain.h"
 #include "frmEdit.h"
 #include "frmMain.h"
+#include "frmPluginRun.h"
 
 #include <stdexcept>
 
@@ -51,4 +52,12 @@ void installMainWindow()
     StartupWindows& windows = startupWindows();
     windows.openMainWindow = openMainWindow;
     windows.openAlertWindow = openAlertWindow;
+    installPluginRunWindow();
+}
+
+void installPluginRunWindow()
+{
+    frmMain::setPluginRunWindow([](int progId, const QString& caption, QWidget* owner) {
+        frmPluginRun::showFor(gSystem, progId, caption, owner);
+    });
 }

@@ -6,6 +6,7 @@
 #include "ErrorInfo.h"
 #include "HelpShell.h"
 #include "MessageBroadcast.h"
+#include "OptionsWindow.h"
 #include "Panel.h"
 #include "PopupMenu.h"
 #include "SecurityObject.h"
@@ -16,9 +17,12 @@
 #include "ThemeManager.h"
 #include "UserSettings.h"
 #include "XmlHelper.h"
+#include "clsShowModal.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 #include "frmPass.h"
+#include "frmPluginManager.h"
+#include "frmPluginSMS.h"
 #include "frmTips.h"
 
 #include <QDir>
@@ -35,6 +39,31 @@ constexpr int themeChanged = 288;  // FormMessageThemeChanged
 void showModal(QDialog& dialog, QWidget* owner)
 {
     DialogService::showModal(&dialog, owner);
+}
+
+// The window-menu commands run only for a valid sign-in; a refusal is a notice in the log.
+bool windowCommandAllowed(frmMain& window)
+{
+    SecurityObject* security = window.security();
+    if (security && security->LoginValid())
+        return true;
+    StartupHooks::Log(security ? security->LastError()->Description() : QString(), LogLevelNotice);
+    return false;
+}
+
+// The plug-in and channel managers: shown over the main window, released when they close.
+template <class Manager>
+void showManager(frmMain& window, int progId, const QString& enter, const QString& leave)
+{
+    if (!windowCommandAllowed(window))
+        return;
+    StartupHooks::LogAction(enter, progId);
+    {
+        Manager manager(window.system(), &window);
+        clsShowModal modal;
+        modal.ShowModal(&manager, &window);
+    }
+    StartupHooks::LogAction(leave, progId);
 }
 
 void saveCheck(frmMain& window, const QString& key, bool checked)
@@ -105,23 +134,28 @@ void WindowMenuCommands::windowCommand(frmMain& window, PopupMenu& menu, int ite
         window.controls().panel[2]->raise();
         window.Form_Resize();
     } else if (key == QLatin1String("mnuwindowschgpassword")) {
-        SecurityObject* security = window.security();
-        if (!security || !security->LoginValid()) {
-            StartupHooks::Log(security ? security->LastError()->Description() : QString(), LogLevelNotice);
+        if (!windowCommandAllowed(window))
             return;
-        }
         StartupHooks::LogAction(QStringLiteral("点击进入[") + QStringLiteral("修改口令") + QStringLiteral("]"), progId);
-        frmPass password(window.system(), security, &window);
+        frmPass password(window.system(), window.security(), &window);
         password.Ux_Init(progId, QStringLiteral("修改口令"));
         showModal(password, &window);
     } else if (key == QLatin1String("mnuwindowsdesign") || key == QLatin1String("mnuwindowsselvscol")) {
+    } else if (key == QLatin1String("mnuwindowsoptional")) {
+        if (!windowCommandAllowed(window))
+            return;
+        showOptionsWindow(&window, window.system(), progId, QStringLiteral("系统选项"));
+        StartupHooks::LogAction(QStringLiteral("退出[系统选项]设置"), progId);
+    } else if (key == QLatin1String("mnuwindowspluginmanager")) {
+        showManager<frmPluginManager>(window, progId, QStringLiteral("进入系统插件管理"), QStringLiteral("退出系统插件管理"));
+    } else if (key == QLatin1String("mnuwindowssmsmanager")) {
+        showManager<frmPluginSMS>(window, progId, QStringLiteral("进入短信发送服务通道管理"),
+                                  QStringLiteral("退出短信发送服务通道管理"));
     } else if (key == QLatin1String("mnuwindowsalert")) {
         window.ImgBtn_Click(5);
     } else if (key.left(19) == QLatin1String("mnuwindowsthemeitem")) {
         changeTheme(window, menu, itemNumber);
     } else {
-        // The options, plug-in manager and message-channel manager windows come with the plug-in
-        // management; until then their entries land here as well.
         SystemObject* system = window.system();
         DialogService::MsgBox(system->GetText(QStringLiteral("/error/emptymenu"), QStringLiteral("未处理的菜单功能,Key="))
                                   + menu.ItemKey(itemNumber),

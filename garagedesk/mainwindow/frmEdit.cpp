@@ -348,6 +348,9 @@ void frmEdit::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_editor && picHolder->isVisible())
         m_editor->setFocus();
+    // A changed date format shows in the status bar's date at once.
+    if (event->type() == QEvent::LocaleChange && StatusBar && m_system && m_system->AppInfo())
+        SetStatus(ValueConverter::ShortDate(m_system->AppInfo()->LoginDate()), 1);
     QWidget::changeEvent(event);
 }
 

@@ -137,6 +137,19 @@ QString frmMain::picturePath(const QString& fileName) const
     return QString();
 }
 
+void frmMain::showLoginLine()
+{
+    c.lbl[0]->setCaption(QStringLiteral("登录用户：") + (m_security ? m_security->UserName() : QString())
+                         + QStringLiteral("  登录日期：") + ValueConverter::ShortDate(m_system->AppInfo()->LoginDate()));
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange && m_system && c.lbl.value(0))
+        showLoginLine();
+    QWidget::changeEvent(event);
+}
+
 bool frmMain::Form_Load()
 {
     try {
@@ -149,9 +162,7 @@ bool frmMain::Form_Load()
         c.pnlMain->setRedraw(false);
         c.pnlMain->setMode(Panel::Framed);
 
-        c.lbl[0]->setCaption(QStringLiteral("登录用户：") + (m_security ? m_security->UserName() : QString())
-                             + QStringLiteral("  登录日期：")
-                             + ValueConverter::ShortDate(m_system->AppInfo()->LoginDate()));
+        showLoginLine();
         const QVariant period = settings->Item(QStringLiteral("settings.displayperiod"));
         if (!ToBoolean(QString() + TextNumber::text(period))) {
             c.lbl[2]->hide();
@@ -524,7 +535,7 @@ ParameterCollection* frmMain::newEditorParameters()
 
 void frmMain::showPluginRunner(int progId, const QString& caption)
 {
-    // The add-on runner window is not part of this build: say so rather than do nothing.
+    // Without a runner installed, say so rather than do nothing.
     if (!pluginRunWindow()) {
         DialogService::MsgBox(QStringLiteral("该菜单功能未完成！"), DialogService::Exclamation, QStringLiteral("提示："));
         return;

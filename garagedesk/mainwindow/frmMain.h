@@ -63,8 +63,8 @@ public:
 
     // What ends the program when the window unloads; the start-up's ShutDown by default.
     void setShutDown(std::function<void()> shutDown) { m_shutDown = std::move(shutDown); }
-    // Where the add-on runner window is shown for the runner's menu items; none until the plug-in
-    // management exists.
+    // Where the add-on runner window is shown for the runner's menu items; the program installs
+    // the plug-in management's runner (installMainWindow).
     using PluginRunWindow = std::function<void(int progId, const QString& caption, QWidget* owner)>;
     static void setPluginRunWindow(PluginRunWindow window);
 
@@ -119,8 +119,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A changed date format (QEvent::LocaleChange) shows in the header's sign-in line at once.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showLoginLine();
     bool buildMenuBar();
     void releaseMenuBar();
     QString toolbarKey(int index) const;

@@ -20,18 +20,11 @@ bool frmMain::buildMenuBar()
 {
     if (!m_nav->BuildMenuBar(QString(), true))
         return false;
-    // The calculator is the program a setting names; without one the item is not offered. The
-    // message-channel manager, plug-in manager and options windows are not part of this build,
-    // so their items are not offered either (the menu folds the separators left around them).
+    // The calculator is the program a setting names; without one the item is not offered.
     if (PopupMenu* popup = m_nav->menu()) {
         const int calculator = popup->IndexForKey(QStringLiteral("mnuWindowsCalc"));
         if (calculator > 0)
             popup->setItemVisible(calculator, !calculatorProgram().isEmpty());
-        for (const char* key : {"mnuWindowsSmsManager", "mnuWindowsPluginManager", "mnuWindowsOptional"}) {
-            const int index = popup->IndexForKey(QString::fromLatin1(key));
-            if (index > 0)
-                popup->setItemVisible(index, false);
-        }
     }
     m_nav->picMenuHolder_Resize();
     return true;

@@ -53,18 +53,6 @@ struct PluginObject
     _IPlugUI* plugin = nullptr;
 };
 
-// Plug-in files of the folder in name order: every shared library there.
-QStringList pluginFiles()
-{
-    const QDir folder(ClassRegistry::instance().pluginFolder());
-    QStringList files;
-    for (const QFileInfo& info : folder.entryInfoList(QDir::Files, QDir::Name)) {
-        if (QLibrary::isLibrary(info.fileName()))
-            files.append(info.absoluteFilePath());
-    }
-    return files;
-}
-
 void runConfigured(XmlHelper& xml, int Style)
 {
     const QString list = QStringLiteral("/configuration/system/plugins/plugin");
@@ -119,6 +107,17 @@ void runConfigured(XmlHelper& xml, int Style)
 
 } // namespace
 
+QStringList PluginFiles()
+{
+    const QDir folder(ClassRegistry::instance().pluginFolder());
+    QStringList files;
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files, QDir::Name)) {
+        if (QLibrary::isLibrary(info.fileName()))
+            files.append(info.absoluteFilePath());
+    }
+    return files;
+}
+
 void RunPlugins(int Style)
 {
     XmlHelper xml;
@@ -164,7 +163,7 @@ QString sfDoPlugUI(int Style)
             result += text + crlf;
     };
 
-    for (const QString& file : pluginFiles()) {
+    for (const QString& file : PluginFiles()) {
         QString why;
         const QList<ClassInfo> classes =
             ClassRegistry::instance().listClasses(file, {QStringLiteral(GARAGEDESK_IID_IPlugUI)}, &why);

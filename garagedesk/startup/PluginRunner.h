@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class _IPlugUI;
 class QObject;
@@ -9,6 +10,9 @@ class QObject;
 // entries of the configuration file's plug-in list; 301 (the sign-in window opens) and 302 (the
 // password was accepted) run every _IPlugUI class found in the program's plugin folder.
 
+// The plug-in files of the program's plugin folder in name order: every shared library there.
+// The sign-in run points and the plug-in, channel and add-on lists all scan these.
+QStringList PluginFiles();
 // Runs the configured plug-ins of run point 100 or 101. Failures only reach the log.
 void RunPlugins(int Style);
 // Runs the plug-in folder's classes of run point 301 or 302 and gives the failure texts, each

@@ -20,6 +20,7 @@
 #include "SystemObject.h"
 #include "ThemeManager.h"
 #include "UserSettings.h"
+#include "ValueConverter.h"
 #include "XmlHelper.h"
 #include "bCommon.h"
 #include "clsConfig.h"
@@ -114,6 +115,8 @@ void applySettings(const QString& programFolder)
         QDir(programFolder).filePath(QStringLiteral("Language")), settings->Item(QStringLiteral("language")).toString())));
     if (!info->AppTitle().isEmpty())
         DialogService::setApplicationTitle(info->AppTitle());
+    // The installation's own date format, kept by the options window; none keeps the locale's.
+    ValueConverter::setShortDateFormat(settings->Item(QStringLiteral("settings.shortdateformat")).toString());
 
     const QVariant temporary = gConfig->XML()->ReadNode(QStringLiteral("/configuration/system/temporarypath"));
     info->setTempPath(temporary.isNull() ? programFolder + QStringLiteral("/temp/") : temporary.toString());

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -370,8 +371,42 @@ QString ValueConverter::shortDateFormat(const QLocale& locale)
     return QStringLiteral("yyyy-MM-dd");
 }
 
+namespace {
+
+// Set on the user-interface thread, but a worker that formats a date must never see half a text.
+struct InstalledDateFormat
+{
+    QMutex lock;
+    QString format;
+};
+
+InstalledDateFormat& installedDateFormat()
+{
+    static InstalledDateFormat installed;
+    return installed;
+}
+
+} // namespace
+
+void ValueConverter::setShortDateFormat(const QString& format)
+{
+    InstalledDateFormat& installed = installedDateFormat();
+    QMutexLocker locker(&installed.lock);
+    installed.format = format.trimmed();
+}
+
+QString ValueConverter::shortDateFormat()
+{
+    {
+        InstalledDateFormat& installed = installedDateFormat();
+        QMutexLocker locker(&installed.lock);
+        if (!installed.format.isEmpty())
+            return installed.format;
+    }
+    return shortDateFormat(QLocale::system());
+}
+
 QString ValueConverter::ShortDate(const QDate& date)
 {
-    const QLocale system = QLocale::system();
-    return system.toString(date, shortDateFormat(system));
+    return QLocale::system().toString(date, shortDateFormat());
 }

@@ -48,6 +48,12 @@ public:
     // window headers): the locale's own on a Chinese system, "yyyy-MM-dd" on any other, whose
     // short forms ("14 Dec 2026", "12/14/26") a shop would not read as its dates.
     static QString shortDateFormat(const QLocale& locale);
+    // The installation's own short date format (the setting settings.shortdateformat, in Qt's
+    // notation), which replaces the locale's once it is set; an empty text goes back to the
+    // locale's. The program sets it at start-up and the options window when the user changes it.
+    static void setShortDateFormat(const QString& format);
+    // The format ShortDate uses now: the installation's own, else the system locale's as above.
+    static QString shortDateFormat();
     static QString ShortDate(const QDate& date);
 
     // A literal for SQL text: 'text' with quotes doubled, numbers in plain decimal, NULL for Null.

@@ -192,3 +192,26 @@ TEST(ValueConverterShortDate, ChineseLocalesKeepTheirOwnOthersReadIso)
     }
     EXPECT_TRUE(china.toString(day, ValueConverter::shortDateFormat(china)).startsWith(QStringLiteral("2026")));
 }
+
+TEST(ValueConverterShortDate, TheInstallationsOwnFormatReplacesTheLocalesUntilCleared)
+{
+    const QDate day(2026, 3, 7);
+    const QString localeDate = ValueConverter::ShortDate(day);
+    struct Row
+    {
+        const char* setting;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"yyyy/M/d", QStringLiteral("2026/3/7")},
+        {"  dd.MM.yy  ", QStringLiteral("07.03.26")},
+        {"yyyy'年'M'月'd'日'", QStringLiteral("2026年3月7日")},
+        {"", localeDate},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.setting);
+        ValueConverter::setShortDateFormat(QString::fromUtf8(row.setting));
+        EXPECT_EQ(ValueConverter::ShortDate(day), row.shown);
+    }
+    EXPECT_EQ(ValueConverter::shortDateFormat(), ValueConverter::shortDateFormat(QLocale::system()));
+}

@@ -165,9 +165,28 @@ TEST_P(LoadTest, WindowMenuCommands)
     EXPECT_FALSE(main->controls().panel[2]->isVisible());
     EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("settings"), QStringLiteral("mnuWindowsStatus")), QStringLiteral("False"));
 
-    // Entries whose windows this build does not have are not offered.
-    for (const char* key : {"mnuWindowsSmsManager", "mnuWindowsPluginManager", "mnuWindowsOptional"})
-        EXPECT_FALSE(menu.ItemVisible(item(*main, key))) << key;
+    // The plug-in manager and the options are offered; the text-message channel manager only where
+    // the shop sends text messages. The managers open over the window, their coming and going in the
+    // action records.
+    EXPECT_TRUE(menu.ItemVisible(item(*main, "mnuWindowsPluginManager")));
+    EXPECT_TRUE(menu.ItemVisible(item(*main, "mnuWindowsOptional")));
+    EXPECT_FALSE(menu.ItemVisible(item(*main, "mnuWindowsSmsManager")));
+    actions.clear();
+    main->m_cMenu_Click(item(*main, "mnuWindowsPluginManager"));
+    EXPECT_EQ(dialogs().last().windowName, QStringLiteral("frmPluginManager"));
+    EXPECT_EQ(actions, (QStringList{QStringLiteral("0:进入系统插件管理"), QStringLiteral("0:退出系统插件管理")}));
+    {
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '1' WHERE system_code = 'msg'"
+                                        " AND item_code = 'smsactive'")));
+        auto sending = load({});
+        const int channels = item(*sending, "mnuWindowsSmsManager");
+        EXPECT_TRUE(sending->menu()->ItemVisible(channels));
+        actions.clear();
+        sending->m_cMenu_Click(channels);
+        EXPECT_EQ(dialogs().last().windowName, QStringLiteral("frmPluginSMS"));
+        EXPECT_EQ(actions, (QStringList{QStringLiteral("0:进入短信发送服务通道管理"),
+                                        QStringLiteral("0:退出短信发送服务通道管理")}));
+    }
 
     // Help opens the help file with the desktop's viewer; the calculator is the program a setting names.
     QStringList opened;

@@ -182,7 +182,7 @@ TEST_P(MenuTablesTest, MenuBarUnderTwoUsers)
     ASSERT_TRUE(nav().BuildMenuBar(QString(), true));
     EXPECT_EQ(databaseItems(), (QStringList{"10", "20", "99", "10/1001", "10/1004", "20/2001", "99/9901",
                                             "1001/100101", "1004/100401", "1004/100404", "2001/200101",
-                                            "9901/990101"}));
+                                            "9901/990101", "9901/990102"}));
     PopupMenu& menu = *nav().menu();
     // A row of program type 200 opens through its menu code; its tag is never a command to run.
     const int external = menu.IndexForKey(QStringLiteral("100404"));
