@@ -61,8 +61,10 @@ QLineEdit* accountBox(QGridLayout* grid, int row, int index, const QString& labe
     caption->setObjectName(QStringLiteral("lbl(%1)").arg(index));
     auto* box = new QLineEdit(parent);
     box->setObjectName(QStringLiteral("txt(%1)").arg(index));
-    if (masked)
+    if (masked) {
         box->setEchoMode(QLineEdit::Password);
+        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    }
     caption->setBuddy(box);
     grid->addWidget(caption, row, 0);
     grid->addWidget(box, row, 1);

@@ -3,11 +3,14 @@
 #include "AppSettings.h"
 #include "LegacyText.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QPointer>
+#include <QThread>
 #include <QUrlQuery>
 
 namespace {
@@ -31,6 +34,18 @@ QString providerFailureDescription(QNetworkReply::NetworkError error, int status
     if (status > 0)
         return QStringLiteral("短信服务商应答错误(HTTP %1)").arg(status);
     return QStringLiteral("短信请求失败");
+}
+
+// One manager per thread for the life of the program: a manager starts its own worker on first
+// use, which would otherwise be paid again by every message sent.
+QNetworkAccessManager& providerNetwork()
+{
+    static thread_local QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        QCoreApplication* app = QCoreApplication::instance();
+        manager = new QNetworkAccessManager(app && app->thread() == QThread::currentThread() ? app : nullptr);
+    }
+    return *manager;
 }
 
 } // namespace
@@ -84,8 +99,7 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     const QByteArray body = encodeQueryItems(form);
 
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.post(request, body);
+    QNetworkReply* reply = providerNetwork().post(request, body);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

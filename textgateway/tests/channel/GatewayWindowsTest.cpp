@@ -1,8 +1,11 @@
+#include "ClassRegistry.h"
 #include "DialogService.h"
 #include "GatewayFixture.h"
 #include "JsonReader.h"
 
 #include <gtest/gtest.h>
+
+GARAGEDESK_REGISTER_CLASSES(registrar);
 
 namespace {
 
@@ -199,7 +202,11 @@ TEST_P(GatewayWindowsTest, TheBalanceUsesWhatIsTypedAndShowsTheAnswerOrTheFailur
 TEST_P(GatewayWindowsTest, TheContractsResultsAndAnEmptyErrorAfterEach)
 {
     ScriptedDialogs dialogs;
-    auto channel = startedChannel();
+    garagedesk_register_classes(&ClassRegistry::instance());
+    std::unique_ptr<QObject> object(ClassRegistry::instance().create(QStringLiteral("textgateway.clsSMSService")));
+    ISmsUI* channel = qobject_cast<ISmsUI*>(object.get());
+    ASSERT_NE(channel, nullptr);
+    channel->Init(&system(), 100048);
     EXPECT_FALSE(channel->Receive(QStringLiteral("1"), false, nullptr));
     EXPECT_TRUE(channel->Help(QString()));
     EXPECT_FALSE(channel->Setting());
@@ -211,7 +218,6 @@ TEST_P(GatewayWindowsTest, TheContractsResultsAndAnEmptyErrorAfterEach)
     EXPECT_EQ(channel->parameters(), nullptr);
     EXPECT_FALSE(channel->FriendlyName().isEmpty());
     EXPECT_FALSE(channel->Description().isEmpty());
-    EXPECT_NE(qobject_cast<ISmsUI*>(channel.get()), nullptr);
     EXPECT_TRUE(messageBoxes(dialogs).isEmpty());
 }
 

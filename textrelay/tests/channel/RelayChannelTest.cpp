@@ -1,10 +1,24 @@
+#include "ClassRegistry.h"
 #include "DialogService.h"
 #include "RelayFixture.h"
 #include "bPub.h"
 
 #include <gtest/gtest.h>
 
+GARAGEDESK_REGISTER_CLASSES(registrar);
+
 namespace {
+
+TEST(RelayChannel, RegistersUnderTheFirstChannelsProjectName)
+{
+    garagedesk_register_classes(&ClassRegistry::instance());
+    std::unique_ptr<QObject> object(ClassRegistry::instance().create(QStringLiteral("textgateway.clsServic_Qvarn")));
+    ISmsUI* channel = qobject_cast<ISmsUI*>(object.get());
+    ASSERT_NE(channel, nullptr);
+    EXPECT_TRUE(channel->FriendlyName().endsWith(QStringLiteral("（中继信息技术有限公司）")));
+    EXPECT_FALSE(channel->Receive(QString(), false, nullptr));
+    EXPECT_TRUE(channel->Help(QString()));
+}
 
 TEST(RelayEncoder, WritesEveryCharacterFromU0080AsItsUtf8Bytes)
 {
