@@ -1,0 +1,56 @@
+#include "ChannelAccount.h"
+
+#include "ChannelProvider.h"
+#include "JsonReader.h"
+#include "cStringBuilder.h"
+
+namespace {
+
+QString channelEscaped(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return value;
+}
+
+void channelAppendMember(cStringBuilder& text, const char* key, const QString& value, bool last)
+{
+    text.Append(QStringLiteral(" %1:'").arg(QLatin1String(key)));
+    text.Append(channelEscaped(value));
+    text.Append(last ? QStringLiteral("'") : QStringLiteral("',"));
+}
+
+} // namespace
+
+QString ChannelAccount::settingsText(const ChannelProvider& provider) const
+{
+    cStringBuilder text;
+    text.Append(QStringLiteral("{"));
+    channelAppendMember(text, "name", name, false);
+    channelAppendMember(text, "password", password, false);
+    channelAppendMember(text, "service", service, false);
+    channelAppendMember(text, "sign", sign, !provider.hasChannel);
+    if (provider.hasChannel)
+        channelAppendMember(text, "channel", channel, true);
+    text.Append(QStringLiteral("}"));
+    return text.toString();
+}
+
+bool ChannelAccount::readSettingsText(const QString& text, const ChannelProvider& provider, QString* error)
+{
+    if (text.isEmpty())
+        return true;
+    const QVariant read = ReadJson(text);
+    if (read.metaType() != QMetaType::fromType<JsonObject>()) {
+        *error = QStringLiteral("短信发送参数不是有效的设置：") + JsonErrors().trimmed();
+        return false;
+    }
+    const JsonObject members = read.value<JsonObject>();
+    name = members.text(QStringLiteral("name"));
+    password = members.text(QStringLiteral("password"));
+    service = members.text(QStringLiteral("service"));
+    sign = members.text(QStringLiteral("sign"));
+    if (provider.hasChannel)
+        channel = members.text(QStringLiteral("channel"));
+    return true;
+}

@@ -1,0 +1,128 @@
+#include "ProviderRequest.h"
+
+#include "AppSettings.h"
+#include "LegacyText.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QPointer>
+#include <QThread>
+#include <QUrlQuery>
+
+namespace {
+
+// A failure in the clerk's words; Qt's own error texts name the address, with its query.
+QString providerFailureDescription(QNetworkReply::NetworkError error, int status)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("短信服务商拒绝连接");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("短信服务商关闭了连接");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("找不到短信服务商的服务器");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("短信服务商应答超时");
+    default:
+        break;
+    }
+    if (status > 0)
+        return QStringLiteral("短信服务商应答错误(HTTP %1)").arg(status);
+    return QStringLiteral("短信请求失败");
+}
+
+// One manager per thread for the life of the program: a manager starts its own worker on first
+// use, which would otherwise be paid again by every message sent.
+QNetworkAccessManager& providerNetwork()
+{
+    static thread_local QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        QCoreApplication* app = QCoreApplication::instance();
+        manager = new QNetworkAccessManager(app && app->thread() == QThread::currentThread() ? app : nullptr);
+    }
+    return *manager;
+}
+
+} // namespace
+
+ProviderEndpoint ProviderEndpoint::fromSettings(const AppSettings* settings, const QString& configName)
+{
+    ProviderEndpoint endpoint;
+    endpoint.configName = configName;
+    if (!settings)
+        return endpoint;
+    const QString address = settings->Item(configName + QStringLiteral(".address")).toString().trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))) {
+        endpoint.base.setScheme(url.scheme());
+        endpoint.base.setHost(url.host());
+        endpoint.base.setPort(url.port());
+    }
+    bool ok = false;
+    const int timeout = settings->Item(configName + QStringLiteral(".timeout")).toString().toInt(&ok);
+    if (ok && timeout > 0)
+        endpoint.timeoutMs = timeout;
+    return endpoint;
+}
+
+QByteArray encodeQueryItems(const QueryItems& items)
+{
+    QByteArray query;
+    for (const auto& [key, value] : items) {
+        if (!query.isEmpty())
+            query += '&';
+        query += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return query;
+}
+
+ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QString& path, const QueryItems& query,
+                                   const QueryItems& form)
+{
+    ProviderAnswer answer;
+    if (!endpoint.isConfigured()) {
+        answer.description = QStringLiteral("未配置短信服务商地址(%1.address)").arg(endpoint.configName);
+        return answer;
+    }
+    QUrl url = endpoint.base;
+    url.setPath(path);
+    if (!query.isEmpty())
+        url.setQuery(QUrlQuery(QString::fromLatin1(encodeQueryItems(query))));
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const QByteArray body = encodeQueryItems(form);
+
+    QNetworkReply* reply = providerNetwork().post(request, body);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(endpoint.timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = timedOut ? QNetworkReply::TimeoutError : reply->error();
+    if (error == QNetworkReply::NoError && status >= 200 && status < 300) {
+        answer.ok = true;
+        answer.text = LegacyText::decode(reply->readAll());
+    } else {
+        answer.description = providerFailureDescription(error, status);
+        answer.number = status > 0 && !timedOut ? status : int(error);
+    }
+    delete reply;
+    return answer;
+}

@@ -1,0 +1,109 @@
+#include "AppSettings.h"
+#include "FakeGateway.h"
+#include "ProviderRequest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ProviderEndpoint requestTestEndpoint(const FakeGateway& gateway, int timeoutMs = 1500)
+{
+    ProviderEndpoint endpoint;
+    endpoint.base = QUrl(gateway.baseAddress());
+    endpoint.configName = QStringLiteral("test");
+    endpoint.timeoutMs = timeoutMs;
+    return endpoint;
+}
+
+TEST(ProviderRequest, EveryValueReachesTheServerAsItWasAndAddsNoKey)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(gateway.isListening());
+    const QString values[] = {
+        QStringLiteral("a&m=13900000000"), QStringLiteral("x=y"), QStringLiteral("100%"), QStringLiteral("#1"),
+        QStringLiteral("a b  c"), QStringLiteral("1+1"), QStringLiteral("您好，车已修好"), QStringLiteral("%E8%BD"),
+        QStringLiteral("😀"), QStringLiteral(""),
+    };
+    for (const QString& value : values) {
+        gateway.clearRequests();
+        const ProviderAnswer answer = postProviderRequest(
+            requestTestEndpoint(gateway), QStringLiteral("/send"),
+            {{QStringLiteral("first"), value}, {QStringLiteral("c"), value}, {QStringLiteral("last"), QStringLiteral("z")}});
+        ASSERT_TRUE(answer.ok) << value.toStdString() << answer.description.toStdString();
+        ASSERT_EQ(gateway.requests().size(), 1);
+        const FakeGateway::Request request = gateway.lastRequest();
+        EXPECT_EQ(request.method, QByteArray("POST"));
+        EXPECT_EQ(request.path, QByteArray("/send"));
+        EXPECT_EQ(request.queryKeys(), (QStringList{"first", "c", "last"})) << request.rawQuery.toStdString();
+        EXPECT_EQ(request.value(QStringLiteral("c")), value);
+        EXPECT_EQ(QString::fromLatin1(request.rawQuery).count(QLatin1Char('#')), 0);
+    }
+}
+
+TEST(ProviderRequest, EncodesUtf8BytesInUpperCaseHex)
+{
+    EXPECT_EQ(encodeQueryItems({{QStringLiteral("c"), QStringLiteral("车 &=%#+")}}),
+              QByteArray("c=%E8%BD%A6%20%26%3D%25%23%2B"));
+}
+
+TEST(ProviderRequest, TheAnswerIsTheBodyDecodedFromUtf8OrTheOldCodePage)
+{
+    FakeGateway gateway;
+    gateway.setAnswer(QStringLiteral("余额:100").toUtf8());
+    EXPECT_EQ(postProviderRequest(requestTestEndpoint(gateway), QStringLiteral("/b"), {}).text, QStringLiteral("余额:100"));
+    gateway.setAnswer(QByteArray("\xB3\xB5", 2), 200, "text/plain");
+    EXPECT_EQ(postProviderRequest(requestTestEndpoint(gateway), QStringLiteral("/b"), {}).text, QStringLiteral("车"));
+}
+
+TEST(ProviderRequest, FailuresAreFailuresAndNeverShowTheAddress)
+{
+    FakeGateway gateway;
+    const QueryItems secret{{QStringLiteral("pwd"), QStringLiteral("s3cret")}};
+
+    QList<ProviderAnswer> failures;
+    gateway.setAnswer("oops", 500);
+    ProviderAnswer answer = postProviderRequest(requestTestEndpoint(gateway), QStringLiteral("/send"), secret);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.number, 500);
+    failures.append(answer);
+
+    gateway.setSilent(true);
+    answer = postProviderRequest(requestTestEndpoint(gateway, 200), QStringLiteral("/send"), secret);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.description, QStringLiteral("短信服务商应答超时"));
+    EXPECT_EQ(gateway.requests().size(), 2);
+    failures.append(answer);
+
+    ProviderEndpoint closed = requestTestEndpoint(gateway);
+    {
+        FakeGateway gone;
+        closed.base.setPort(gone.port());
+    }
+    answer = postProviderRequest(closed, QStringLiteral("/send"), secret);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_FALSE(answer.failureText().isEmpty());
+    failures.append(answer);
+
+    for (const ProviderAnswer& failed : failures) {
+        EXPECT_FALSE(failed.failureText().contains(QStringLiteral("s3cret")));
+        EXPECT_FALSE(failed.failureText().contains(QStringLiteral("127.0.0.1")));
+    }
+}
+
+TEST(ProviderRequest, AnAddressThatIsNotConfiguredSendsNothing)
+{
+    AppSettings settings;
+    const ProviderEndpoint endpoint = ProviderEndpoint::fromSettings(&settings, QStringLiteral("textgateway"));
+    EXPECT_FALSE(endpoint.isConfigured());
+    const ProviderAnswer answer = postProviderRequest(endpoint, QStringLiteral("/send"), {});
+    EXPECT_FALSE(answer.ok);
+    EXPECT_TRUE(answer.description.contains(QStringLiteral("textgateway.address")));
+
+    settings.setItem(QStringLiteral("textgateway.address"), QStringLiteral("http://127.0.0.1:8060/some/path?x=1"));
+    settings.setItem(QStringLiteral("textgateway.timeout"), QStringLiteral("250"));
+    const ProviderEndpoint configured = ProviderEndpoint::fromSettings(&settings, QStringLiteral("textgateway"));
+    EXPECT_EQ(configured.base.toString(), QStringLiteral("http://127.0.0.1:8060"));
+    EXPECT_EQ(configured.timeoutMs, 250);
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "JsonDecimal.h"
+#include "JsonObject.h"
+
+// Reads the hand-written objects that keep a text-message channel's settings: JSON widened with
+// bare or single-quoted keys, single-quoted texts, optional commas, parentheses as blanks, and
+// line and block comments. Reading never stops at a failure: the result keeps what was read up
+// to it, and JsonErrors() says what went wrong.
+//
+// The result is a JsonObject or a QVariantList (held in the QVariant), or an invalid QVariant
+// when the text holds neither. Values inside are texts (QString), numbers (JsonDecimal),
+// Booleans, null (a null std::nullptr_t QVariant) or the empty value (an invalid QVariant, for a
+// number the text ends in).
+QVariant ReadJson(const QString& text);
+
+// The failure lines of the last ReadJson on this thread, each ending with CR LF; "Invalid JSON"
+// alone when the text held no object or list; empty when the reading met no failure.
+QString JsonErrors();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+class AppSettings;
+class QTcpServer;
+class QTcpSocket;
+
+// A text-message provider on 127.0.0.1 for the channel tests: a QTcpServer on a free port that
+// reads each HTTP request, keeps it, and answers as the provider would (a status and a body), or
+// never answers, so that a channel's time-out can be seen. It runs on the caller's thread: the
+// synchronous requests of the channels spin a local event loop, which serves it too.
+class FakeGateway : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One request as it arrived.
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target;                          // path and query, exactly as sent
+        QByteArray path;
+        QByteArray rawQuery;                        // the query as sent, without "?"
+        QHash<QByteArray, QByteArray> headers;      // names lower-cased
+        QByteArray body;
+
+        // The query's pairs in their order, each key and value percent-decoded as UTF-8 the way
+        // the provider's server reads them ("+" counts as a blank there).
+        QList<QPair<QString, QString>> queryItems() const;
+        QStringList queryKeys() const;
+        // The decoded value of a key; a null text when the query has none.
+        QString value(const QString& key) const;
+        // The body's pairs when it is a form (same decoding as the query).
+        QList<QPair<QString, QString>> formItems() const;
+    };
+
+    explicit FakeGateway(QObject* parent = nullptr);
+    ~FakeGateway() override;
+
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>": what a test writes as the provider's base address.
+    QString baseAddress() const;
+
+    // Points a provider's configuration keys at this gateway for the running program:
+    // "<configName>.address" and a short "<configName>.timeout" (milliseconds).
+    void pointAt(AppSettings* settings, const QString& configName, int timeoutMs = 1500) const;
+
+    // The answer of every request from now on.
+    void setAnswer(const QByteArray& body, int status = 200,
+                   const QByteArray& contentType = "text/plain; charset=utf-8");
+    // Requests are read and kept, but no answer ever comes.
+    void setSilent(bool silent);
+
+    const QList<Request>& requests() const { return m_requests; }
+    Request lastRequest() const;
+    void clearRequests() { m_requests.clear(); }
+
+    // Decodes one query or form text as the provider's server does.
+    static QList<QPair<QString, QString>> decodePairs(const QByteArray& text);
+
+private:
+    void accept();
+    void readFrom(QTcpSocket* socket);
+    void answer(QTcpSocket* socket);
+
+    QTcpServer* m_server = nullptr;
+    QHash<QTcpSocket*, QByteArray> m_pending;
+    QList<Request> m_requests;
+    QByteArray m_body;
+    QByteArray m_contentType;
+    int m_status = 200;
+    bool m_silent = false;
+};

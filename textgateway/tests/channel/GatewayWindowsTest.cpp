@@ -1,0 +1,249 @@
+#include "ClassRegistry.h"
+#include "DialogService.h"
+#include "GatewayFixture.h"
+#include "JsonReader.h"
+
+#include <gtest/gtest.h>
+
+GARAGEDESK_REGISTER_CLASSES(registrar);
+
+namespace {
+
+class GatewayWindowsTest : public GatewayFixture
+{
+protected:
+    // How the provider answers, and what each window then shows.
+    struct Answer
+    {
+        QByteArray body;
+        int status;
+        bool silent;
+        const char* configHint;   // the settings window's test send
+        const char* sendHint;     // the send window
+    };
+    static QList<Answer> answers()
+    {
+        return {
+            {"20261215001", 200, false, "20261215001", "已发送，回执号:20261215001"},
+            {"-4", 200, false, "-4", "已发送，回执号:-4"},
+            {"", 500, false, "短信服务商应答错误(HTTP 500);500", "短信服务商应答错误(HTTP 500);500"},
+            {"", 200, true, "短信服务商应答超时;4", "短信服务商应答超时;4"},
+        };
+    }
+    void answerWith(const Answer& a)
+    {
+        gateway.setAnswer(a.body, a.status);
+        gateway.setSilent(a.silent);
+    }
+};
+
+TEST_P(GatewayWindowsTest, TheTestSendShowsTheReceiptOrTheFailureInTheHintLine)
+{
+    for (const Answer& a : answers()) {
+        answerWith(a);
+        gateway.clearRequests();
+        ScriptedDialogs dialogs;
+        QString hint;
+        withConfigWindow(dialogs, [&](ChannelConfigWindow& window) {
+            window.txt(0)->setText(QStringLiteral("10086"));
+            window.txt(1)->setText(QStringLiteral("pw"));
+            window.txt(3)->setText(QStringLiteral("车行"));
+            window.numbersBox()->setPlainText(QString());
+            window.messageTextBox()->setPlainText(QStringLiteral("测试"));
+            click(window, "cmd");
+            hint = window.hintLine()->text();
+        });
+        EXPECT_EQ(hint, QString::fromUtf8(a.configHint));
+        EXPECT_TRUE(messageBoxes(dialogs).isEmpty());
+        ASSERT_EQ(gateway.requests().size(), 1);
+        EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("mobile")), QStringLiteral(""));
+        EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("content")), QStringLiteral("测试【车行】"));
+    }
+}
+
+TEST_P(GatewayWindowsTest, TheSendWindowWritesTheReceiptOnlyAfterASend)
+{
+    saveAccount({QStringLiteral("10086"), QStringLiteral("pw"), QString(), QStringLiteral("车行"), QString()});
+    for (const Answer& a : answers()) {
+        answerWith(a);
+        gateway.clearRequests();
+        ScriptedDialogs dialogs;
+        QString hint;
+        withSendWindow(dialogs, QStringLiteral("13800000001,13800000002"), QString(), [&](ChannelSendWindow& window) {
+            EXPECT_EQ(window.signBox()->text(), QStringLiteral("车行"));
+            EXPECT_TRUE(window.signBox()->isReadOnly());
+            EXPECT_EQ(window.numbersBox()->toPlainText(), QStringLiteral("13800000001,13800000002"));
+            window.messageTextBox()->setPlainText(QStringLiteral("您的车已修好"));
+            click(window, "cmd");
+            hint = window.hintLine()->text();
+            EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("cmd"))->isEnabled());
+        });
+        EXPECT_EQ(hint, QString::fromUtf8(a.sendHint));
+        ASSERT_EQ(gateway.requests().size(), 1);
+        EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("content")), QStringLiteral("您的车已修好【车行】"));
+    }
+}
+
+TEST_P(GatewayWindowsTest, TheSendWindowRefusesWhileTheSavedAccountLacksAValue)
+{
+    const struct
+    {
+        ChannelAccount saved;
+        const char* hint;
+        const char* message;
+    } rows[] = {
+        {{QStringLiteral(" "), QStringLiteral("pw"), QString(), QStringLiteral("S"), QString()}, "未配置发送管理员名称！",
+         "未配置发送管理员帐号，请在短信发送管理工具中配置"},
+        {{QStringLiteral("10086"), QString(), QString(), QStringLiteral("S"), QString()}, "发送密码为空，不能测试!",
+         "未配置发送密码，请在短信发送管理工具中配置"},
+        {{QStringLiteral("10086"), QStringLiteral("pw"), QString(), QString(), QString()}, "发送签名不能为空!",
+         "未配置发送签名，请在短信发送管理工具中配置"},
+    };
+    for (const auto& row : rows) {
+        saveAccount(row.saved);
+        ScriptedDialogs dialogs;
+        QString hint;
+        withSendWindow(dialogs, QStringLiteral("13800000001"), QStringLiteral("x"), [&](ChannelSendWindow& window) {
+            click(window, "cmd");
+            hint = window.hintLine()->text();
+        });
+        EXPECT_EQ(hint, QString::fromUtf8(row.hint));
+        ASSERT_EQ(messageBoxes(dialogs), QStringList{QString::fromUtf8(row.message)});
+        EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("提示:"));
+        EXPECT_TRUE(gateway.requests().isEmpty());
+    }
+}
+
+TEST_P(GatewayWindowsTest, SavingRefusesEmptyFieldsThenInsertsAndLaterRewritesTheRow)
+{
+    const struct
+    {
+        const char* name;
+        const char* password;
+        const char* sign;
+        const char* refusal;
+    } refusals[] = {
+        {"  ", "pw", "S", "发送帐户名为空，不能保存!"},
+        {"10086", "", "S", "发送密码为空，不能保存!"},
+        {"10086", "pw", " ", "发送签名不能为空!"},
+    };
+    for (const auto& r : refusals) {
+        ScriptedDialogs dialogs;
+        QString hint;
+        withConfigWindow(dialogs, [&](ChannelConfigWindow& window) {
+            window.txt(0)->setText(QString::fromUtf8(r.name));
+            window.txt(1)->setText(QString::fromUtf8(r.password));
+            window.txt(3)->setText(QString::fromUtf8(r.sign));
+            click(window, "cmdSave");
+            hint = window.hintLine()->text();
+        });
+        EXPECT_EQ(hint, QString::fromUtf8(r.refusal));
+        ASSERT_EQ(messageBoxes(dialogs), QStringList{QString::fromUtf8(r.refusal)});
+        EXPECT_EQ(dialogs.shown().first().icon, int(DialogService::Information));
+    }
+    QString text;
+    QString error;
+    ASSERT_TRUE(ChannelSettingsRow::read(db(), 100048, textgateway::gatewayProvider().key, &text, &error));
+    EXPECT_EQ(text, QString());
+
+    // A password with a quote and a backslash, the service left empty: saved, and shown again as typed.
+    for (const QString& password : {QStringLiteral("it's\\mine"), QStringLiteral("second")}) {
+        ScriptedDialogs dialogs;
+        withConfigWindow(dialogs, [&](ChannelConfigWindow& window) {
+            window.txt(0)->setText(QStringLiteral(" 10086 "));
+            window.txt(1)->setText(password);
+            window.txt(2)->setText(QString());
+            window.txt(3)->setText(QStringLiteral("车行"));
+            click(window, "cmdSave");
+            EXPECT_EQ(window.hintLine()->text(), QStringLiteral("保存参数成功！"));
+        });
+        ASSERT_EQ(messageBoxes(dialogs), QStringList{QStringLiteral("保存参数成功！")});
+        EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("提示"));
+
+        ScriptedDialogs reopened;
+        withConfigWindow(reopened, [&](ChannelConfigWindow& window) {
+            EXPECT_EQ(window.txt(0)->text(), QStringLiteral(" 10086 "));
+            EXPECT_EQ(window.txt(1)->text(), password);
+            EXPECT_EQ(window.txt(1)->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(window.txt(3)->text(), QStringLiteral("车行"));
+        });
+        EXPECT_TRUE(messageBoxes(reopened).isEmpty());
+    }
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_billattribute WHERE attribute = :a"))
+                  .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
+                  .Scalar()
+                  .toInt(),
+              1);
+}
+
+TEST_P(GatewayWindowsTest, TheBalanceUsesWhatIsTypedAndShowsTheAnswerOrTheFailure)
+{
+    saveAccount({QStringLiteral("saved"), QStringLiteral("saved"), QString(), QStringLiteral("S"), QString()});
+    gateway.setAnswer("88");
+    ScriptedDialogs dialogs;
+    withConfigWindow(dialogs, [&](ChannelConfigWindow& window) {
+        window.txt(0)->setText(QStringLiteral("typed"));
+        window.txt(1)->setText(QStringLiteral("typed pw"));
+        click(window, "cmdBalance");
+        EXPECT_EQ(window.hintLine()->text(), QStringLiteral("当前的余额:88"));
+        gateway.setSilent(true);
+        click(window, "cmdBalance");
+        EXPECT_EQ(window.hintLine()->text(), QStringLiteral("Error"));
+    });
+    EXPECT_EQ(gateway.requests().first().value(QStringLiteral("sn")), QStringLiteral("typed"));
+    EXPECT_EQ(gateway.requests().first().value(QStringLiteral("pwd")), QStringLiteral("typed pw"));
+    ASSERT_EQ(messageBoxes(dialogs),
+              (QStringList{QStringLiteral("当前的帐户发送余额:88"), QStringLiteral("错误,原因:短信服务商应答超时")}));
+    EXPECT_EQ(dialogs.shown().at(0).icon, 0);
+    EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
+    EXPECT_EQ(dialogs.shown().at(1).icon, int(DialogService::Exclamation));
+}
+
+TEST_P(GatewayWindowsTest, TheContractsResultsAndAnEmptyErrorAfterEach)
+{
+    ScriptedDialogs dialogs;
+    garagedesk_register_classes(&ClassRegistry::instance());
+    std::unique_ptr<QObject> object(ClassRegistry::instance().create(QStringLiteral("textgateway.clsSMSService")));
+    ISmsUI* channel = qobject_cast<ISmsUI*>(object.get());
+    ASSERT_NE(channel, nullptr);
+    channel->Init(&system(), 100048);
+    EXPECT_FALSE(channel->Receive(QStringLiteral("1"), false, nullptr));
+    EXPECT_TRUE(channel->Help(QString()));
+    EXPECT_FALSE(channel->Setting());
+    EXPECT_TRUE(channel->Error()->Description().isEmpty());
+    EXPECT_NE(channel->parameters(), nullptr);
+    EXPECT_TRUE(channel->Send(QStringLiteral("1"), QString(), QString(), true, nullptr));
+    EXPECT_TRUE(channel->Error()->Description().isEmpty());
+    EXPECT_FALSE(channel->Clear());
+    EXPECT_EQ(channel->parameters(), nullptr);
+    EXPECT_FALSE(channel->FriendlyName().isEmpty());
+    EXPECT_FALSE(channel->Description().isEmpty());
+    EXPECT_TRUE(messageBoxes(dialogs).isEmpty());
+}
+
+TEST_P(GatewayWindowsTest, ASettingsTextThatIsNoObjectIsReportedAndOpensNoWindow)
+{
+    db().Command(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, data_source) "
+                                "VALUES (900001, 100048, :a, '01', 'name=10086')"))
+        .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
+        .Execute();
+    ScriptedDialogs dialogs;
+    auto channel = std::make_unique<clsSMSService>();
+    channel->Init(&system(), 100048);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown().at(0).text.startsWith(QStringLiteral("程序错误:")));
+    EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("提示:"));
+
+    EXPECT_FALSE(channel->Setting());
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.shown().at(1).text.startsWith(QStringLiteral("加载错误:")));
+    EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
+
+    EXPECT_FALSE(channel->Send(QStringLiteral("1"), QString(), QString(), true, nullptr));
+    EXPECT_FALSE(channel->Error()->Description().isEmpty());
+    EXPECT_EQ(dialogs.shown().size(), 2);
+}
+
+GD_INSTANTIATE_DB_TEST(GatewayWindowsTest);
+
+} // namespace

@@ -1,0 +1,38 @@
+#include "frmConfig.h"
+
+#include "DialogService.h"
+#include "RelayProvider.h"
+#include "bPub.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace textrelay {
+
+frmConfig::frmConfig(QWidget* parent) : ChannelConfigWindow(relayProvider(), parent) {}
+
+ProviderAnswer frmConfig::requestBalance(const QString& account, const QString& password)
+{
+    return QueryBalance(endpoint(), account, password);
+}
+
+QList<QPair<QString, QPlainTextEdit*>> frmConfig::extraTestChecks() const
+{
+    return {{QStringLiteral("测试短信内容不能为空!"), messageTextBox()},
+            {QStringLiteral("测试接收号码不能为空!"), numbersBox()}};
+}
+
+void frmConfig::testSend()
+{
+    const ProviderAnswer answer = SendOnce(endpoint(), txt(0)->text().trimmed(), txt(2)->text(), txt(4)->text(),
+                                           messageTextBox()->toPlainText(), numbersBox()->toPlainText());
+    if (answer.ok) {
+        DialogService::MsgBox(answer.text, DialogService::OKOnly);
+        return;
+    }
+    setHint(QStringLiteral("Error"));
+    DialogService::MsgBox(QStringLiteral("错误:") + answer.description,
+                          DialogService::OKOnly + DialogService::Exclamation, QStringLiteral("错误:"));
+}
+
+} // namespace textrelay

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "AccountSetFixture.h"
+#include "AppSettings.h"
+#include "ChannelAccount.h"
+#include "ChannelConfigWindow.h"
+#include "ChannelSendWindow.h"
+#include "ChannelSettingsRow.h"
+#include "FakeGateway.h"
+#include "IError.h"
+#include "RelayProvider.h"
+#include "ScriptedDialogs.h"
+#include "clsServic_Qvarn.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+// The second provider's channel on a fresh account set, its address pointed at a fake gateway.
+class RelayFixture : public AccountSetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(gateway.isListening());
+        gateway.pointAt(system().AppSettings(), QStringLiteral("textrelay"));
+        gateway.setAnswer("<xml><result>1</result></xml>");
+    }
+
+    void saveAccount(const ChannelAccount& account)
+    {
+        QString error;
+        ASSERT_TRUE(ChannelSettingsRow::write(db(), ChannelSettingsRow::ProgIdTextChannels,
+                                              textrelay::relayProvider().key,
+                                              account.settingsText(textrelay::relayProvider()), &error))
+            << error.toStdString();
+    }
+
+    std::unique_ptr<clsServic_Qvarn> startedChannel(int progId = ChannelSettingsRow::ProgIdTextChannels)
+    {
+        auto channel = std::make_unique<clsServic_Qvarn>();
+        channel->Init(&system(), progId);
+        return channel;
+    }
+
+    template <class Window>
+    static std::function<void(QWidget*)> handler(const std::function<void(Window&)>& work)
+    {
+        return [work](QWidget* window) {
+            auto* typed = qobject_cast<Window*>(window);
+            ASSERT_NE(typed, nullptr);
+            work(*typed);
+        };
+    }
+
+    static QStringList messageBoxes(const ScriptedDialogs& dialogs)
+    {
+        QStringList texts;
+        for (const ShownDialog& shown : dialogs.shown()) {
+            if (shown.kind == ShownDialog::MessageBox)
+                texts.append(shown.text);
+        }
+        return texts;
+    }
+
+    static void click(QWidget& window, const char* name)
+    {
+        window.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
+
+    FakeGateway gateway;
+};
