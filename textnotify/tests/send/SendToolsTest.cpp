@@ -36,9 +36,10 @@ std::unique_ptr<VSFlexGrid> listGrid(const QString& titles, const QStringList& r
     grid->setFormatString(titles);
     for (const QString& row : rows)
         grid->AddItem(row);
+    // Entering list-box mode marks the current row; the case decides what is marked.
     grid->setSelectionMode(VSFlexGrid::SelectionListBox);
-    for (int row : marked)
-        grid->setIsSelected(row, true);
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
+        grid->setIsSelected(row, marked.contains(row));
     return grid;
 }
 
