@@ -42,7 +42,10 @@ std::unique_ptr<VSFlexGrid> orderList()
         fields[7] << QString::number(r + 1);
     }
     grid->LoadArray(fields);
+    // No row chosen: list-box mode with the row it marks on entry unmarked again.
     grid->setSelectionMode(VSFlexGrid::SelectionListBox);
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
+        grid->setIsSelected(row, false);
     return grid;
 }
 

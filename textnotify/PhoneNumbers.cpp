@@ -12,13 +12,16 @@ namespace {
 
 const QString phoneTitle = QStringLiteral("手机");
 
-void appendIfFilled(QStringList& numbers, const QString& cell)
+void appendIfFilled(QString& numbers, const QString& cell)
 {
-    if (!cell.isEmpty())
-        numbers.append(cell);
+    if (cell.isEmpty())
+        return;
+    if (!numbers.isEmpty())
+        numbers += QLatin1Char(',');
+    numbers += cell;
 }
 
-bool collectFromGrid(QObject* grid, QStringList& numbers)
+bool collectFromGrid(QObject* grid, QString& numbers)
 {
     if (auto* list = qobject_cast<VSFlexGrid*>(grid))
         return PhoneNumbers::collect(*list, numbers);
@@ -51,7 +54,7 @@ int PhoneNumbers::phoneColumn(const jqGrid& grid)
     return -1;
 }
 
-bool PhoneNumbers::collect(VSFlexGrid& grid, QStringList& numbers)
+bool PhoneNumbers::collect(VSFlexGrid& grid, QString& numbers)
 {
     const int col = phoneColumn(grid);
     if (col < 0)
@@ -71,7 +74,7 @@ bool PhoneNumbers::collect(VSFlexGrid& grid, QStringList& numbers)
     return true;
 }
 
-bool PhoneNumbers::collect(const jqGrid& grid, QStringList& numbers)
+bool PhoneNumbers::collect(const jqGrid& grid, QString& numbers)
 {
     const int col = phoneColumn(grid);
     if (col < 0)
@@ -95,7 +98,7 @@ QString PhoneNumbers::fromParameters(const ToolParameters* parameters, bool firs
 {
     if (!parameters)
         return QString();
-    QStringList numbers;
+    QString numbers;
     for (int i = 1; i <= parameters->Count(); ++i) {
         QObject* grid = gridOf(parameters->Item(i)->Value());
         if (!grid)
@@ -105,7 +108,7 @@ QString PhoneNumbers::fromParameters(const ToolParameters* parameters, bool firs
             break;
     }
     if (!numbers.isEmpty())
-        return numbers.join(QLatin1Char(','));
+        return numbers;
     for (int i = 1; i <= parameters->Count(); ++i) {
         const ToolParameter* item = parameters->Item(i);
         if (item->Name().contains(phoneTitle))

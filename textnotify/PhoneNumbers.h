@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QObject;
 class QVariant;
@@ -20,9 +19,10 @@ int phoneColumn(const VSFlexGrid& grid);
 int phoneColumn(const jqGrid& grid);
 
 // Appends the non-empty phone cells of the selected rows, or of every data row when none is
-// selected. False when the grid has no phone column.
-bool collect(VSFlexGrid& grid, QStringList& numbers);
-bool collect(const jqGrid& grid, QStringList& numbers);
+// selected, to the numbers text, each after a "," unless it is the first. False when the grid
+// has no phone column.
+bool collect(VSFlexGrid& grid, QString& numbers);
+bool collect(const jqGrid& grid, QString& numbers);
 
 // The grid an item's value holds (a list grid or a line grid, told by their type names); null
 // for any other value.

@@ -98,30 +98,49 @@ protected:
         const Outcome outcome = click(step, [&] { QTest::mouseClick(button, Qt::LeftButton); });
         chooseInMenus(QString());
         EXPECT_FALSE(outcome.menus.isEmpty()) << "工具 showed no menu";
-        if (!outcome.menus.isEmpty())
-            EXPECT_TRUE(outcome.menus.first().split(QLatin1Char('|')).contains(TextSendCaption)) << outcome.menus.first().toStdString();
+        if (!outcome.menus.isEmpty()) {
+            EXPECT_TRUE(outcome.menus.first().split(QLatin1Char('|')).contains(TextSendCaption))
+                << outcome.menus.first().toStdString();
+        }
         return outcome;
     }
 };
 
-TEST_P(TextSendClickThroughTest, TheOrderListSendsToTheChosenOrdersNumber)
+// Every list that shows its customers' 手机号码 offers the tool; the number of the row a person
+// clicks reaches the channel's send window.
+TEST_P(TextSendClickThroughTest, TheListsSendToTheChosenRowsNumber)
 {
-    EditorBase* list = openMenu(TextSendOrderList);
-    ASSERT_TRUE(list);
-    const QString phone = selectRowWithPhone(list);
-    ASSERT_FALSE(phone.isEmpty()) << "the demonstration set shows no order with a phone number";
+    const struct
+    {
+        const char* menuCode;
+        int program;
+    } lists[] = {{"020101", 500004}, {"020103", 500041}, {"020105", 500051},
+                 {"020107", 500014}, {"020201", 500031}, {"030104", 200063}};
+    int withPhone = 0;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.menuCode);
+        RecordingSmsChannel::reset();
+        EditorBase* list = openMenu(QString::fromLatin1(l.menuCode));
+        ASSERT_TRUE(list);
+        const QString phone = selectRowWithPhone(list);
+        withPhone += phone.isEmpty() ? 0 : 1;
 
-    NavToolbarButton* tools = nullptr;
-    for (NavToolbarButton* candidate : list->findChildren<NavToolbarButton*>())
-        if (candidate->Key() == QLatin1String("tool") && candidate->isVisible())
-            tools = candidate;
-    ASSERT_TRUE(tools) << "the list offers no 工具";
-    const Outcome sent = chooseTool(QStringLiteral("工具 手机短信"), tools);
-    EXPECT_EQ(sent.modals, QStringList{QStringLiteral("frmSend")});
-    EXPECT_TRUE(sent.boxes.isEmpty()) << sent.boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(RecordingSmsChannel::windowsShown(), QStringList{phone});
-    EXPECT_EQ(RecordingSmsChannel::journal().value(0), TextSendChannel + QStringLiteral(" Init 500004"));
-    EXPECT_EQ(RecordingSmsChannel::journal().value(2), TextSendChannel + QStringLiteral(" Clear"));
+        NavToolbarButton* tools = nullptr;
+        for (NavToolbarButton* candidate : list->findChildren<NavToolbarButton*>())
+            if (candidate->Key() == QLatin1String("tool") && candidate->isVisible())
+                tools = candidate;
+        ASSERT_TRUE(tools) << "the list offers no 工具";
+        const Outcome sent = chooseTool(QStringLiteral("工具 手机短信"), tools);
+        EXPECT_EQ(sent.modals, QStringList{QStringLiteral("frmSend")});
+        EXPECT_TRUE(sent.boxes.isEmpty()) << sent.boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(RecordingSmsChannel::windowsShown().size(), 1);
+        if (!phone.isEmpty()) {
+            EXPECT_EQ(RecordingSmsChannel::windowsShown().first(), phone);
+        }
+        EXPECT_EQ(RecordingSmsChannel::journal().value(0), TextSendChannel + QStringLiteral(" Init %1").arg(l.program));
+        EXPECT_EQ(RecordingSmsChannel::journal().value(2), TextSendChannel + QStringLiteral(" Clear"));
+    }
+    EXPECT_GT(withPhone, 0) << "the demonstration set shows no row with a phone number";
 }
 
 TEST_P(TextSendClickThroughTest, TheOrderEntryFormSendsThroughItsChannel)
