@@ -3,11 +3,15 @@
 #include "ClassRegistry.h"
 #include "Database.h"
 #include "FormEvents.h"
+#include "IDesignUI.h"
 #include "IError.h"
 #include "IToolUI.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "ToolMenu.h"
+#include "ToolParameters.h"
+#include "VSFlexGrid.h"
+#include "jqGrid.h"
 
 #include <QMetaMethod>
 
@@ -59,7 +63,20 @@ QString ProgramTools::menuCodeOfKey(const QString& key)
     return key.mid(prefix.size());
 }
 
-bool ProgramTools::run(const QString& menuCode, int documentId)
+QWidgetList ProgramTools::gridsOf(QWidget* form)
+{
+    QWidgetList grids;
+    auto* design = qobject_cast<IDesignUI*>(form);
+    if (!design)
+        return grids;
+    for (QWidget* control : design->Controls()) {
+        if (qobject_cast<VSFlexGrid*>(control) || qobject_cast<jqGrid*>(control))
+            grids.append(control);
+    }
+    return grids;
+}
+
+bool ProgramTools::run(const QString& menuCode, int documentId, QWidget* form)
 {
     if (m_entries.isEmpty() && !load())
         return false;
@@ -86,19 +103,24 @@ bool ProgramTools::run(const QString& menuCode, int documentId)
         connect(object.get(), signal, this, slot, Qt::DirectConnection);
 
     const bool initialised = tool->Init(m_system, m_progId, documentId);
+    if (ToolParameters* parameters = tool->Parameters()) {
+        for (QWidget* grid : gridsOf(form))
+            parameters->Add(grid->objectName(), QVariant::fromValue<QObject*>(grid));
+    }
     const bool done = initialised && tool->Action(QString());
     QString reason;
     if (!done && tool->Error())
         reason = tool->Error()->Description();
     tool->Clear();
     // A tool that refuses (nothing selected, a state that forbids it) has shown why itself and
-    // leaves its error holder empty; a second box would only repeat it as a failure.
-    if (initialised && !done && reason.isEmpty()) {
+    // leaves its error holder empty; a second box would only repeat it as a failure. The send
+    // tools answer False after a send as well.
+    if (!done && reason.isEmpty()) {
         m_error.clear();
         return false;
     }
     if (!done)
-        return fail(reason.isEmpty() ? QStringLiteral("工具[%1]执行失败").arg(found->menuName) : reason);
+        return fail(reason);
     m_error.clear();
     return true;
 }

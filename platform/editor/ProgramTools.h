@@ -3,9 +3,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QWidgetList>
 
 class SystemObject;
 class ToolMenu;
+class QWidget;
 
 // The tools a program offers (xt_objectstool, in toolorder): listed into a tools menu and run on
 // one document. A tool's SendMessage is relayed through toolMessage while it runs.
@@ -35,11 +37,16 @@ public:
     // The menu code a menu key stands for; empty when the key is not one of these tools.
     static QString menuCodeOfKey(const QString& key);
 
-    // Creates the tool of the menu code, Init with the program and the document, Action, Clear.
-    // False with lastError() when the code is unknown, the tool cannot be created, or Action fails
-    // with a reason in the tool's error holder; False with an empty lastError() when the tool
-    // refused without one (it has told the user itself).
-    bool run(const QString& menuCode, int documentId);
+    // Creates the tool of the menu code, Init with the program and the document, hands it the
+    // grids among the form's controls (IDesignUI::Controls) in its parameters, Action, Clear.
+    // False with lastError() when the code is unknown, the tool cannot be created, or it fails
+    // with a reason in its error holder; False with an empty lastError() when it did not succeed
+    // without one (it has told the user itself, or has nothing to report: the send tools answer
+    // False after every send).
+    bool run(const QString& menuCode, int documentId, QWidget* form = nullptr);
+
+    // The grids among the form's controls, in their order: the list grids and the line grids.
+    static QWidgetList gridsOf(QWidget* form);
     QString lastError() const { return m_error; }
 
 signals:

@@ -403,7 +403,7 @@ bool oedit::runTool(const QString& menuCode)
         return false;
     ProgramTools tools(system(), progId());
     connect(&tools, &ProgramTools::toolMessage, this, &oedit::sendmessage, Qt::DirectConnection);
-    const bool done = tools.run(menuCode, m_formUi->GetID());
+    const bool done = tools.run(menuCode, m_formUi->GetID(), form());
     if (!done && !tools.lastError().isEmpty())
         emit errmessage(tools.lastError(), LogLevelError, QStringLiteral("错误："));
     if (m_formUi)

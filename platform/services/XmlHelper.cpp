@@ -498,6 +498,62 @@ int XmlHelper::DeleteNode(const QString& xpath)
     return removed;
 }
 
+QString XmlHelper::ReadNodeXml(const QString& xpath) const
+{
+    const pugi::xpath_node match = d->first(xpath);
+    if (match.attribute())
+        return QStringLiteral("%1=\"%2\"").arg(fromUtf8(match.attribute().name()), fromUtf8(match.attribute().value()));
+    if (!match.node())
+        return QString();
+    StringWriter writer;
+    match.node().print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return QString::fromStdString(writer.out);
+}
+
+bool XmlHelper::WriteAttribute(const QString& xpath, const QString& name, const QVariant& value)
+{
+    const Impl::Change change(*d);
+    pugi::xml_node node = d->first(xpath).node();
+    if (!node || node.type() != pugi::node_element || name.isEmpty())
+        return false;
+    const QByteArray key = utf8(name);
+    pugi::xml_attribute attribute = node.attribute(key.constData());
+    if (!attribute)
+        attribute = node.append_attribute(key.constData());
+    return attribute.set_value(utf8(value.toString()).constData());
+}
+
+bool XmlHelper::WriteCData(const QString& xpath, const QVariant& value)
+{
+    const Impl::Change change(*d);
+    pugi::xml_node node = d->first(xpath).node();
+    if (!node || node.type() != pugi::node_element)
+        return false;
+    const QByteArray text = utf8(value.toString());
+    pugi::xml_node child = node.first_child();
+    if (child && child.next_sibling())
+        return false;
+    if (child && child.type() == pugi::node_cdata)
+        return child.set_value(text.constData());
+    if (child)
+        node.remove_child(child);
+    return node.append_child(pugi::node_cdata).set_value(text.constData());
+}
+
+QVariant XmlHelper::Declaration(const QString& name) const
+{
+    const pugi::xml_node declaration = d->doc.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        return QVariant();
+    const QByteArray key = utf8(name);
+    const pugi::xml_attribute attribute = declaration.attribute(key.constData());
+    if (!attribute)
+        return QVariant();
+    if (qstricmp(key.constData(), "encoding") == 0)
+        return QStringLiteral("UTF-8");
+    return fromUtf8(attribute.value());
+}
+
 bool XmlHelper::Save(const QString& path)
 {
     const QString target = path.isEmpty() ? d->file : path;

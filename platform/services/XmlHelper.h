@@ -43,6 +43,17 @@ public:
                     const QString& attributeName = QString(), const QVariant& attributeValue = QVariant());
     bool RemoveNode(const QString& xpath);  // the first match
     int DeleteNode(const QString& xpath);   // every match; the number removed
+    // The first match as XML text; empty when nothing matches.
+    QString ReadNodeXml(const QString& xpath) const;
+    // Sets (or adds) an attribute of the first element matched.
+    bool WriteAttribute(const QString& xpath, const QString& name, const QVariant& value);
+    // The first match's text as one CDATA section: an element without children gets a new one,
+    // an element whose one child is a CDATA section has it replaced, an element with one other
+    // child has that child replaced; an element with more children is left alone (false).
+    bool WriteCData(const QString& xpath, const QVariant& value);
+    // An attribute of the XML declaration ("version", "encoding", "standalone"); null when there
+    // is none. The encoding is the one a save writes.
+    QVariant Declaration(const QString& name) const;
 
     // Replaces the file in one step (a crash never leaves half a file); empty path: fileName().
     bool Save(const QString& path = QString());

@@ -197,8 +197,8 @@ bool ReportEditor::popupTools(int x, int y)
         return false;
     connect(&tools, &ProgramTools::toolMessage, this, &ReportEditor::sendmessage, Qt::DirectConnection);
     // A report shows many records and has none of its own: the tool gets no document.
-    const bool done = tools.run(menuCode, 0);
-    if (!done)
+    const bool done = tools.run(menuCode, 0, form());
+    if (!done && !tools.lastError().isEmpty())
         emit errmessage(tools.lastError(), LogLevelError, QStringLiteral("错误："));
     return done;
 }

@@ -227,4 +227,45 @@ TEST_F(XmlHelperTest, ReadsFilesOfTheOldCodePageAndRefusesBrokenOnes)
     EXPECT_FALSE(broken.OpenFromFile(path("missing.xml")));
 }
 
+// The node-level members: an element as text, an attribute set or added, a text as CDATA, and the
+// declaration as a save writes it.
+TEST_F(XmlHelperTest, NodeTextAttributesCDataAndDeclaration)
+{
+    const QString first = QStringLiteral("/configuration/system/plugins/plugin[1]");
+    EXPECT_EQ(xml.ReadNodeXml(first + QStringLiteral("/style")), QStringLiteral("<style>100</style>"));
+    EXPECT_EQ(xml.ReadNodeXml(first + QStringLiteral("/@active")), QStringLiteral("active=\"true\""));
+    EXPECT_TRUE(xml.ReadNodeXml(QStringLiteral("/configuration/nothing")).isEmpty());
+
+    EXPECT_TRUE(xml.WriteAttribute(first, QStringLiteral("active"), QStringLiteral("加载")));
+    EXPECT_TRUE(xml.WriteAttribute(first, QStringLiteral("kind"), 3));
+    EXPECT_FALSE(xml.WriteAttribute(QStringLiteral("/configuration/nothing"), QStringLiteral("kind"), 3));
+    EXPECT_EQ(xml.ReadAttribute(first, QStringLiteral("active")).toString(), QStringLiteral("加载"));
+    EXPECT_EQ(xml.ReadAttribute(first, QStringLiteral("kind")).toString(), QStringLiteral("3"));
+
+    const struct
+    {
+        const char* path;
+        bool written;
+        const char* after;
+    } cdata[] = {
+        {"/configuration/system/settings/layout", true, "<layout><![CDATA[a<b]]></layout>"},
+        {"/configuration/system/settings/layout", true, "<layout><![CDATA[a<b]]></layout>"},
+        {"/configuration/system/settings/splashdelay", true, "<splashdelay><![CDATA[a<b]]></splashdelay>"},
+        {"/configuration/system/plugins/plugin[2]", false, "<plugin active=\"\"><friendlyname>乙</friendlyname><style>101</style></plugin>"},
+    };
+    for (const auto& c : cdata) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(xml.WriteCData(QString::fromLatin1(c.path), QStringLiteral("a<b")), c.written);
+        EXPECT_EQ(xml.ReadNodeXml(QString::fromLatin1(c.path)), QString::fromUtf8(c.after));
+    }
+    EXPECT_EQ(xml.ReadNode(QStringLiteral("/configuration/system/settings/layout")).toString(), QStringLiteral("a<b"));
+
+    EXPECT_EQ(xml.Declaration(QStringLiteral("version")).toString(), QStringLiteral("1.0"));
+    EXPECT_TRUE(xml.Declaration(QStringLiteral("standalone")).isNull());
+    ASSERT_TRUE(xml.OpenFromString(QStringLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?><a/>")));
+    EXPECT_EQ(xml.Declaration(QStringLiteral("encoding")).toString(), QStringLiteral("UTF-8"));
+    ASSERT_TRUE(xml.OpenFromString(QStringLiteral("<a/>")));
+    EXPECT_TRUE(xml.Declaration(QStringLiteral("version")).isNull());
+}
+
 }  // namespace

@@ -195,6 +195,32 @@ TEST_P(ReportEditorTest, PopupToolCommandOffersTheProgramsToolsWhereTheReportSay
     EXPECT_EQ(TestReport::calls(), (QStringList{QStringLiteral("Tool.Init(%1,0)").arg(reportProgram)}));
 }
 
+// A tool that answers False and keeps no reason has told the user itself (or, as the text-message
+// tools, answers False after its work): the editor reports no failure of its own.
+TEST_P(ReportEditorTest, AToolThatKeepsNoReasonIsNotReported)
+{
+    ASSERT_TRUE(start(QStringLiteral("vqEdit.oReport"), reportProgram));
+    TestReport* report = TestReport::last();
+    ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_objectstool (progid, progClsID, menuCode, menuName, toolorder)"
+                                          " VALUES (:prog, 'test.ReportTool', 'R01', '手机短信', 1)"))
+                  .bind(QStringLiteral(":prog"), reportProgram)
+                  .Execute(),
+              1);
+    MenuExec::setHook([](QMenu& menu, const QPoint&) -> QAction* {
+        for (QAction* action : menu.actions())
+            if (action->objectName() == QLatin1String("xt_objectstool:R01"))
+                return action;
+        return nullptr;
+    });
+    TestReportTool::actionAnswer() = false;
+    host.clear();
+    bool cancel = true;
+    emit report->Command(QStringLiteral("popuptool"), QStringLiteral("150,300"), reportProgram, &cancel);
+    MenuExec::setHook({});
+    TestReportTool::actionAnswer() = true;
+    EXPECT_EQ(host.count("errmessage"), 0);
+}
+
 TEST_P(ReportEditorTest, FailedStartsLeaveNothingBehind)
 {
     const struct { const char* what; int progId; bool initAnswer; bool openRight; const char* text; } cases[] = {

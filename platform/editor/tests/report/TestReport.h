@@ -85,6 +85,13 @@ public:
     QString Version() override { return {}; }
     QString FriendlyName() override { return {}; }
     QString Description() override { return {}; }
-    bool Action(const QString&) override { return true; }
+    bool Action(const QString&) override { return actionAnswer(); }
     IError* Error() override { return nullptr; }
+
+    // What Action answers; False with no reason kept stands for a tool that has told the user itself.
+    static bool& actionAnswer()
+    {
+        static bool answer = true;
+        return answer;
+    }
 };
