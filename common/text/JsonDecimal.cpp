@@ -170,19 +170,3 @@ QString JsonDecimal::toString() const
     }
     return m_negative ? QLatin1Char('-') + digits : digits;
 }
-
-qint64 JsonDecimal::toLongLong(bool* ok) const
-{
-    bool converted = false;
-    qint64 value = 0;
-    if (m_scale == 0)
-        value = toString().toLongLong(&converted);
-    if (ok)
-        *ok = converted;
-    return converted ? value : 0;
-}
-
-double JsonDecimal::toDouble() const
-{
-    return toString().toDouble();
-}

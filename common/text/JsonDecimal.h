@@ -19,10 +19,6 @@ public:
 
     // Plain decimal notation without exponent or trailing zeros: "-150", "0.25", "0".
     QString toString() const;
-    bool isNegative() const { return m_negative; }
-    // Whole numbers that fit; *ok false otherwise.
-    qint64 toLongLong(bool* ok = nullptr) const;
-    double toDouble() const;
 
     friend bool operator==(const JsonDecimal& a, const JsonDecimal& b)
     {
