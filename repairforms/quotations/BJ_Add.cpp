@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "LogLevel.h"
 #include "ProgramAttributes.h"
+#include "QxFormBody.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
 #include "QxLines.h"
@@ -141,53 +142,12 @@ void BJ_Add::buildControls()
     m_boxList = makeBoxes(Boxes, BJBox::Count);
     // The nature is looked up by the form and kept, never typed.
     m_boxList[BJBox::Nature]->hide();
-    auto* header = new QGridLayout;
-    const int rows[][4] = {{BJBox::Number, BJBox::Plate, BJBox::Owner, BJBox::Member},
-                           {BJBox::Date, BJBox::Name, BJBox::Engine, BJBox::Frame},
-                           {BJBox::Model, BJBox::Sender, BJBox::Phone, BJBox::Mileage}};
-    int position = 0;
-    for (const auto& row : rows) {
-        for (int col = 0; col < 4; ++col) {
-            if (row[col] != BJBox::Plate) {
-                header->addWidget(m_boxList[row[col]], position, col);
-                continue;
-            }
-            // The plate is the one box a save cannot do without.
-            auto* plate = new QHBoxLayout;
-            plate->setSpacing(2);
-            plate->addWidget(m_boxList[BJBox::Plate], 1);
-            auto* must = new QLabel(QStringLiteral("*"), this);
-            must->setObjectName(QStringLiteral("lblMust"));
-            must->setStyleSheet(QStringLiteral("color: red;"));
-            plate->addWidget(must);
-            header->addLayout(plate, position, col);
-        }
-        ++position;
-    }
-    header->addWidget(m_boxList[BJBox::RepairType], position, 0);
-    m_followUp = new QCheckBox(QStringLiteral("客户回访"), this);
-    m_followUp->setObjectName(QStringLiteral("chkHF"));
-    header->addWidget(m_followUp, position, 1);
-    outer->addLayout(header);
-
-    m_lines = new QxLineGrids(this, QxLines::Quotation, this);
-    outer->addWidget(m_lines->tabs());
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        outer->addWidget(m_lines->grid(kind), 1);
-
-    auto* remark = new QHBoxLayout;
-    remark->addWidget(m_boxList[BJBox::Remark], 3);
-    remark->addWidget(m_boxList[BJBox::Total], 1);
-    outer->addLayout(remark);
-    auto* people = new QHBoxLayout;
-    m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
-    m_reference->setObjectName(QStringLiteral("Chk"));
-    people->addWidget(m_reference);
-    for (int index : {BJBox::MakeDate, BJBox::Maker, BJBox::AuditDate, BJBox::Auditor})
-        people->addWidget(m_boxList[index], index == BJBox::MakeDate ? 3 : 2);
-    outer->addLayout(people);
-    for (int index : {BJBox::Nature, BJBox::PlateBefore})
-        outer->addWidget(m_boxList[index]);
+    const QxFormBody body = QxFormBody::layOut(this, this, outer, m_boxList, BJBox::Member, BJBox::Name,
+                                               QxLines::Quotation,
+                                               {BJBox::Nature, BJBox::PlateBefore});
+    m_followUp = body.followUp;
+    m_reference = body.reference;
+    m_lines = body.lines;
 }
 
 void BJ_Add::declareFields()

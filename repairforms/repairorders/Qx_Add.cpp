@@ -14,6 +14,7 @@
 #include "LogLevel.h"
 #include "ParameterCollection.h"
 #include "ProgramAttributes.h"
+#include "QxFormBody.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
 #include "QxLines.h"
@@ -159,59 +160,15 @@ void Qx_Add::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, voided);
 
-    auto* header = new QGridLayout;
-    int position = 0;
     m_boxList = makeBoxes(Boxes, QxBox::Count);
     // The nature is looked up by the form and kept, never typed.
     m_boxList[QxBox::Nature]->hide();
-    // Rows of four: number, plate (with its mark), owner, member; date, vehicle name, engine, frame;
-    // model, sender, phone, mileage; repair type and the follow-up check.
-    const int rows[][4] = {{QxBox::Number, QxBox::Plate, QxBox::Owner, QxBox::Member},
-                           {QxBox::Date, QxBox::Name, QxBox::Engine, QxBox::Frame},
-                           {QxBox::Model, QxBox::Sender, QxBox::Phone, QxBox::Mileage}};
-    for (const auto& row : rows) {
-        for (int col = 0; col < 4; ++col) {
-            if (row[col] != QxBox::Plate) {
-                header->addWidget(m_boxList[row[col]], position, col);
-                continue;
-            }
-            // The plate is the one box a save cannot do without.
-            auto* plate = new QHBoxLayout;
-            plate->setSpacing(2);
-            plate->addWidget(m_boxList[QxBox::Plate], 1);
-            auto* must = new QLabel(QStringLiteral("*"), this);
-            must->setObjectName(QStringLiteral("lblMust"));
-            must->setStyleSheet(QStringLiteral("color: red;"));
-            plate->addWidget(must);
-            header->addLayout(plate, position, col);
-        }
-        ++position;
-    }
-    header->addWidget(m_boxList[QxBox::RepairType], position, 0);
-    m_followUp = new QCheckBox(QStringLiteral("客户回访"), this);
-    m_followUp->setObjectName(QStringLiteral("chkHF"));
-    header->addWidget(m_followUp, position, 1);
-    outer->addLayout(header);
-
-    m_lines = new QxLineGrids(this, QxLines::RepairOrder, this);
-    outer->addWidget(m_lines->tabs());
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        outer->addWidget(m_lines->grid(kind), 1);
-
-    auto* remark = new QHBoxLayout;
-    remark->addWidget(m_boxList[QxBox::Remark], 3);
-    remark->addWidget(m_boxList[QxBox::Total], 1);
-    outer->addLayout(remark);
-    auto* people = new QHBoxLayout;
-    m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
-    m_reference->setObjectName(QStringLiteral("Chk"));
-    people->addWidget(m_reference);
-    // The making date keeps its date button beside the text: it needs the room of a full date.
-    for (int index : {QxBox::MakeDate, QxBox::Maker, QxBox::AuditDate, QxBox::Auditor})
-        people->addWidget(m_boxList[index], index == QxBox::MakeDate ? 3 : 2);
-    outer->addLayout(people);
-    for (int index : {QxBox::Nature, QxBox::PlateBefore, QxBox::Source, QxBox::SourceId})
-        outer->addWidget(m_boxList[index]);
+    const QxFormBody body = QxFormBody::layOut(this, this, outer, m_boxList, QxBox::Member, QxBox::Name,
+                                               QxLines::RepairOrder,
+                                               {QxBox::Nature, QxBox::PlateBefore, QxBox::Source, QxBox::SourceId});
+    m_followUp = body.followUp;
+    m_reference = body.reference;
+    m_lines = body.lines;
 }
 
 void Qx_Add::declareFields()
