@@ -14,7 +14,6 @@ REPAIRTOOLS_CLASS(QXwxjsd);
 
 namespace {
 
-enum SettlementColumn { JsA = 1, JsB, JsC, JsD, JsE, JsF, JsG, JsH };
 constexpr int SettlementFirstSection = 9;
 
 } // namespace
@@ -41,8 +40,7 @@ bool QXwxjsd::build(Database& db, qint64 id, SlipSheet& sheet)
     // No settlement: nothing to say and nothing to save.
     if (!settlement.isValid() || settlement.Eof())
         return false;
-    for (int col = JsA; col <= JsH; ++col)
-        sheet.setColumnWidth(col, QList<int>{80, 100, 80, 100, 70, 70, 80, 100}.at(col - 1));
+    setColumnWidths(sheet);
     writeHead(sheet, settlement);
 
     SlipSections sections(db,
@@ -65,41 +63,24 @@ void QXwxjsd::writeHead(SlipSheet& sheet, const ::Recordset& settlement) const
     auto field = [&settlement](const char* name) { return SlipText::field(settlement.Fields(QString::fromUtf8(name))); };
     auto date = [&settlement](const char* name) { return SlipText::date(settlement.Fields(QString::fromUtf8(name))); };
 
-    sheet.setRowHeight(1, 26);
-    sheet.write(JsA, 1, companyName(), companyTitle());
-    sheet.merge(JsA, 1, JsH, 1);
-    sheet.setRowHeight(2, 26);
-    sheet.write(JsA, 2, slipTitle(), SlipFormats::slipTitle());
-    sheet.merge(JsA, 2, JsH, 2);
+    writeHeading(sheet);
 
     sheet.setRowHeight(3, 26);
-    sheet.write(JsF, 3, QStringLiteral("进厂日期：") + date("送修日期"), label());
-    sheet.write(JsG, 3, QString(), label());
-    sheet.write(JsH, 3, QString(), label());
-    sheet.merge(JsF, 3, JsH, 3);
+    sheet.write(ColF, 3, QStringLiteral("进厂日期：") + date("送修日期"), label());
+    sheet.write(ColG, 3, QString(), label());
+    sheet.write(ColH, 3, QString(), label());
+    sheet.merge(ColF, 3, ColH, 3);
 
-    const struct
-    {
-        int row;
-        int col;
-        const char* caption;
-        QString text;
-    } pairs[] = {
-        {4, JsA, "结算单号：", field("结算单号")}, {4, JsD, "送修人：", field("送修人")},
-        {4, JsG, "车主姓名：", field("公司名称")}, {5, JsA, "车牌号码：", field("车牌号")},
-        {5, JsD, "车 架 号：", field("车架号")},   {5, JsG, "维修类型：", field("维修类型")},
-        {6, JsA, "发动机号：", field("发动机号")}, {6, JsD, "行驶里程：", field("公里数")},
-        {6, JsG, "车辆车型：", field("车型")},     {7, JsA, "联系电话：", field("联系电话")},
-        {7, JsD, "结算日期：", date("结算日期")},  {7, JsG, "打印日期：", SlipText::printedAt()},
-    };
-    for (int row = 4; row <= 7; ++row)
-        sheet.setRowHeight(row, 21);
-    for (const auto& pair : pairs) {
-        sheet.write(pair.col, pair.row, QString::fromUtf8(pair.caption), label());
-        sheet.write(pair.col + 1, pair.row, pair.text, value());
-    }
-    sheet.write(JsC, 7, QString(), label());
-    sheet.write(JsF, 7, QString(), label());
+    writeCaptionPairs(sheet, 4, 7, {
+        {4, ColA, "结算单号：", field("结算单号")}, {4, ColD, "送修人：", field("送修人")},
+        {4, ColG, "车主姓名：", field("公司名称")}, {5, ColA, "车牌号码：", field("车牌号")},
+        {5, ColD, "车 架 号：", field("车架号")},   {5, ColG, "维修类型：", field("维修类型")},
+        {6, ColA, "发动机号：", field("发动机号")}, {6, ColD, "行驶里程：", field("公里数")},
+        {6, ColG, "车辆车型：", field("车型")},     {7, ColA, "联系电话：", field("联系电话")},
+        {7, ColD, "结算日期：", date("结算日期")},  {7, ColG, "打印日期：", SlipText::printedAt()},
+    });
+    sheet.write(ColC, 7, QString(), label());
+    sheet.write(ColF, 7, QString(), label());
     sheet.setRowHeight(8, 15);
 }
 
@@ -109,34 +90,23 @@ void QXwxjsd::writeTail(SlipSheet& sheet, int row, const Money& total, const ::R
     SlipFormat upper = grandTotal();
     upper.bottom = false;
     sheet.setRowHeight(row, 21);
-    sheet.write(JsA, row,
+    sheet.write(ColA, row,
                 QStringLiteral("合计费用：") + total.text() + QStringLiteral("    总计大写：")
                     + UiHelper::AmountInWords(total),
                 upper);
-    sheet.merge(JsA, row, JsH, row);
+    sheet.merge(ColA, row, ColH, row);
 
     SlipFormat lower = grandTotal();
     lower.top = false;
     const int paidRow = row + 1;
     sheet.setRowHeight(paidRow, 21);
-    sheet.write(JsA, paidRow,
+    sheet.write(ColA, paidRow,
                 QStringLiteral("优惠金额：") + Money::fromVariant(settlement.Fields(QStringLiteral("代金券"))).text()
                     + QStringLiteral("    实收金额：")
                     + Money::fromVariant(settlement.Fields(QStringLiteral("收款合计"))).text(),
                 lower);
-    sheet.merge(JsA, paidRow, JsH, paidRow);
+    sheet.merge(ColA, paidRow, ColH, paidRow);
 
     const int signatureRow = row + 6;
-    sheet.setRowHeight(signatureRow, 28);
-    sheet.write(JsA, signatureRow, QStringLiteral("客户签字：") + QString(49, u' ') + QStringLiteral("服务顾问签字： "),
-                signature());
-    sheet.merge(JsA, signatureRow, JsH, signatureRow);
-
-    const int footerRow = signatureRow + 1;
-    sheet.setRowHeight(footerRow, 21);
-    sheet.write(JsA, footerRow,
-                QStringLiteral("地址：") + companyAddress() + QString(23, u' ') + QStringLiteral("联系电话： ")
-                    + companyPhone(),
-                footer());
-    sheet.merge(JsA, footerRow, JsH, footerRow);
+    writeClosing(sheet, signatureRow, QStringLiteral("客户签字：") + QString(49, u' ') + QStringLiteral("服务顾问签字： "));
 }

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "Shell.h"
+#include "SlipFormats.h"
 #include "SlipSheet.h"
 #include "SystemObject.h"
 #include "TempFiles.h"
@@ -74,6 +75,47 @@ QString SlipTool::companyAddress() const
 QString SlipTool::companyPhone() const
 {
     return system() && system()->AccountSet() ? system()->AccountSet()->Phone() : QString();
+}
+
+void SlipTool::setColumnWidths(SlipSheet& sheet)
+{
+    for (int col = ColA; col <= ColH; ++col)
+        sheet.setColumnWidth(col, QList<int>{80, 100, 80, 100, 70, 70, 80, 100}.at(col - 1));
+}
+
+void SlipTool::writeHeading(SlipSheet& sheet) const
+{
+    sheet.setRowHeight(1, 26);
+    sheet.write(ColA, 1, companyName(), SlipFormats::companyTitle());
+    sheet.merge(ColA, 1, ColH, 1);
+    sheet.setRowHeight(2, 26);
+    sheet.write(ColA, 2, slipTitle(), SlipFormats::slipTitle());
+    sheet.merge(ColA, 2, ColH, 2);
+}
+
+void SlipTool::writeCaptionPairs(SlipSheet& sheet, int firstRow, int lastRow, const QList<CaptionPair>& pairs)
+{
+    for (int row = firstRow; row <= lastRow; ++row)
+        sheet.setRowHeight(row, 21);
+    for (const CaptionPair& pair : pairs) {
+        sheet.write(pair.col, pair.row, QString::fromUtf8(pair.caption), SlipFormats::label());
+        sheet.write(pair.col + 1, pair.row, pair.text, SlipFormats::value());
+    }
+}
+
+void SlipTool::writeClosing(SlipSheet& sheet, int signatureRow, const QString& signature) const
+{
+    sheet.setRowHeight(signatureRow, 28);
+    sheet.write(ColA, signatureRow, signature, SlipFormats::signature());
+    sheet.merge(ColA, signatureRow, ColH, signatureRow);
+
+    const int footerRow = signatureRow + 1;
+    sheet.setRowHeight(footerRow, 21);
+    sheet.write(ColA, footerRow,
+                QStringLiteral("地址：") + companyAddress() + QString(23, u' ') + QStringLiteral("联系电话： ")
+                    + companyPhone(),
+                SlipFormats::footer());
+    sheet.merge(ColA, footerRow, ColH, footerRow);
 }
 
 QString SlipText::field(const QVariant& value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "RepairTool.h"
 
 class Database;
@@ -31,6 +33,23 @@ protected:
     QString companyName() const;
     QString companyAddress() const;
     QString companyPhone() const;
+
+    // The eight columns of a slip, set to their widths by setColumnWidths.
+    enum SlipColumn { ColA = 1, ColB, ColC, ColD, ColE, ColF, ColG, ColH };
+    static void setColumnWidths(SlipSheet& sheet);
+    // Rows 1 and 2: the shop's name and the slip's title, each across the slip.
+    void writeHeading(SlipSheet& sheet) const;
+    // A caption and its value in the next cell, on header rows firstRow to lastRow.
+    struct CaptionPair
+    {
+        int row;
+        int col;
+        const char* caption;
+        QString text;
+    };
+    static void writeCaptionPairs(SlipSheet& sheet, int firstRow, int lastRow, const QList<CaptionPair>& pairs);
+    // The signature line across the slip, and the shop's address and phone on the row under it.
+    void writeClosing(SlipSheet& sheet, int signatureRow, const QString& signature) const;
 
 private:
     void exportSlip(Database& db, qint64 id);

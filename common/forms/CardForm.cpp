@@ -765,7 +765,7 @@ bool CardForm::FileSave()
         if (grid->IsActive() && !grid->IsValid())
             return false;
     }
-    if (!requiredFieldsGiven() || !uniqueValuesFree() || !canSave())
+    if (!requiredFieldsGiven() || !valuesFit() || !uniqueValuesFree() || !canSave())
         return false;
     const bool isNew = m_state == State::Adding || m_id <= 0;
     qint64 id = m_id;

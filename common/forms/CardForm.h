@@ -245,6 +245,9 @@ protected:
     // Inside the same transaction, after the record: its lines. False with the reason. By default
     // the lines of the grids declared with their table.
     virtual bool writeLines(qint64 id, bool isNew, QString* error);
+    // The grids whose lines the save writes, and where: every amount and whole number in them
+    // must fit its column before the save begins. By default the grids declared with their table.
+    virtual QList<SavedGrid> savedGrids() const;
     // The values of the record the boxes do not hold (the program on a new record, an id the save
     // has just made), added to or replacing the declared ones before the record is written.
     virtual void addRecordValues(RowValues& /*values*/, qint64 /*id*/, bool /*isNew*/) {}
@@ -346,6 +349,9 @@ protected:
     bool writeDeclaredRecord(qint64 id, bool isNew);
     // Whether any field is declared with its column.
     bool savesDeclaredFields() const;
+    // Whether every amount and whole number the save writes fits its column; refused, naming the
+    // box or the cell, when one does not.
+    bool valuesFit();
     // The lines of the grids declared with their table, and the removed lines when `removals` is
     // set (a document form deletes them itself). False with the reason.
     bool writeDeclaredLines(qint64 id, bool removals, QString* error);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <optional>
 #include <utility>
 
 #include "Money.h"
@@ -26,8 +27,31 @@ QDate dayOf(const QString& text)
     return day.isValid() ? day : NoDate;
 }
 
-// What a kind makes of a text and, for a looked-up value or an amount, the value held beside it.
-void put(RowValues& values, const SavedColumn& saved, const QString& text, const QVariant& held)
+// The whole number a text starts with (blanks, a sign, then digits; 0 for none), when it fits
+// 64 bits.
+std::optional<qint64> leadingWholeNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype end = trimmed.startsWith(QLatin1Char('-')) || trimmed.startsWith(QLatin1Char('+')) ? 1 : 0;
+    const qsizetype digits = end;
+    while (end < trimmed.size() && trimmed.at(end) >= QLatin1Char('0') && trimmed.at(end) <= QLatin1Char('9'))
+        ++end;
+    if (end == digits)
+        return 0;
+    bool ok = false;
+    const qint64 whole = trimmed.left(end).toLongLong(&ok);
+    return ok ? std::optional<qint64>(whole) : std::nullopt;
+}
+
+Money amountOf(const QString& text, const QVariant& held)
+{
+    const bool holdsAmount = held.isValid() && !held.isNull() && !held.toString().trimmed().isEmpty();
+    return holdsAmount ? Money::fromVariant(held) : Money::leadingNumber(text.trimmed());
+}
+
+// What a kind makes of a text and, for a looked-up value or an amount, the value held beside it;
+// false, with nothing put, for an amount or a whole number its column cannot keep.
+bool put(RowValues& values, const SavedColumn& saved, const QString& text, const QVariant& held)
 {
     switch (saved.kind) {
     case SavedColumn::None:
@@ -45,46 +69,106 @@ void put(RowValues& values, const SavedColumn& saved, const QString& text, const
         values.set(saved.column, dayOf(text));
         break;
     case SavedColumn::Money: {
-        const bool holdsAmount = held.isValid() && !held.isNull() && !held.toString().trimmed().isEmpty();
-        values.set(saved.column, holdsAmount ? Money::fromVariant(held) : Money::leadingNumber(text.trimmed()));
+        const Money amount = amountOf(text, held);
+        if (!amount.fits())
+            return false;
+        values.set(saved.column, amount);
         break;
     }
-    case SavedColumn::WholeNumber:
-        values.set(saved.column, ValueConverter::ToId(text.trimmed()));
+    case SavedColumn::WholeNumber: {
+        const std::optional<qint64> whole = leadingWholeNumber(text);
+        if (!whole)
+            return false;
+        values.set(saved.column, *whole);
         break;
+    }
     case SavedColumn::Flag:
         values.set(saved.column, ValueConverter::ToLong(text) != 0 ? 1 : 0);
         break;
     }
+    return true;
+}
+
+const jqTxt_S* textBox(const QWidget* control)
+{
+    return qobject_cast<const jqTxt_S*>(control);
 }
 
 } // namespace
 
 namespace CardFormSave {
 
-void putControl(RowValues& values, const SavedColumn& saved, const QWidget* control, bool isNew)
+bool putControl(RowValues& values, const SavedColumn& saved, const QWidget* control, bool isNew)
 {
     if (!saved.writes(isNew) || !control)
-        return;
+        return true;
     if (auto* check = qobject_cast<const QCheckBox*>(control)) {
         values.set(saved.column, check->isChecked() ? 1 : 0);
-        return;
+        return true;
     }
-    if (auto* box = qobject_cast<const jqTxt_S*>(control))
-        put(values, saved, box->Text(), saved.kind == SavedColumn::Money ? QVariant() : box->Value());
+    if (const jqTxt_S* box = textBox(control))
+        return put(values, saved, box->Text(), saved.kind == SavedColumn::Money ? QVariant() : box->Value());
+    return true;
 }
 
-void putCell(RowValues& values, const SavedColumn& saved, const jqGrid* grid, int row, int col, bool isNew)
+bool putCell(RowValues& values, const SavedColumn& saved, const jqGrid* grid, int row, int col, bool isNew)
 {
     if (!saved.writes(isNew) || col < 0)
-        return;
-    put(values, saved, grid->CellValue(row, col).toString(), grid->CellValue(row, col, false));
+        return true;
+    return put(values, saved, grid->CellValue(row, col).toString(), grid->CellValue(row, col, false));
 }
 
-void putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew)
+bool putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew, int* refusedColumn)
 {
-    for (const SavedCell& cell : lines.cells)
-        putCell(values, cell.saved, grid, row, cell.gridColumn, isNew);
+    for (const SavedCell& cell : lines.cells) {
+        if (!putCell(values, cell.saved, grid, row, cell.gridColumn, isNew)) {
+            if (refusedColumn)
+                *refusedColumn = cell.gridColumn;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool fits(const SavedColumn& saved, const QWidget* control)
+{
+    RowValues values;
+    // Whether the column is written on this save or not, what stands in the box must fit it.
+    const SavedColumn always{saved.column, saved.kind, SavedColumn::Always};
+    return putControl(values, always, control, true);
+}
+
+bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* col)
+{
+    for (int r = grid->FirstDataRow(); r < grid->Rows(); ++r) {
+        if (!isLine(lines, grid, r))
+            continue;
+        for (const SavedCell& cell : lines.cells) {
+            RowValues values;
+            const SavedColumn always{cell.saved.column, cell.saved.kind, SavedColumn::Always};
+            if (!putCell(values, always, grid, r, cell.gridColumn, true)) {
+                *row = r;
+                *col = cell.gridColumn;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString boxRefusal(const QWidget* control)
+{
+    const jqTxt_S* box = textBox(control);
+    QString name = box ? box->Caption().trimmed() : QString();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    return name.trimmed() + QStringLiteral("超出允许的范围，请修改后重试！");
+}
+
+QString cellRefusal(const jqGrid* grid, int row, int col)
+{
+    const QString title = grid->FormatString().split(QLatin1Char('|')).value(col).trimmed();
+    return QStringLiteral("第%1行%2超出允许的范围，请修改后重试！").arg(row - grid->FirstDataRow() + 1).arg(title);
 }
 
 bool isLine(const SavedLines& lines, const jqGrid* grid, int row)
@@ -112,7 +196,11 @@ bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, co
             continue;
         qint64 lineId = lineIdOf(grid, idColumn, row);
         RowValues values;
-        putLine(values, lines, grid, row, lineId <= 0);
+        int refused = -1;
+        if (!putLine(values, lines, grid, row, lineId <= 0, &refused)) {
+            *error = cellRefusal(grid, row, refused);
+            return false;
+        }
         written = writer.write(parentId, &lineId, values);
     }
     if (!written)
@@ -133,6 +221,33 @@ bool CardForm::savesDeclaredFields() const
     return false;
 }
 
+QList<SavedGrid> CardForm::savedGrids() const
+{
+    QList<SavedGrid> grids;
+    for (const DeclaredLines& lines : m_declaredLines)
+        grids.append({lines.grid, lines.saved});
+    return grids;
+}
+
+bool CardForm::valuesFit()
+{
+    for (const Field& field : std::as_const(m_fields)) {
+        if (!CardFormSave::fits(field.saved, field.control)) {
+            refuse(CardFormSave::boxRefusal(field.control), field.control, QStringLiteral("操作提示"));
+            return false;
+        }
+    }
+    for (const SavedGrid& saved : savedGrids()) {
+        int row = 0;
+        int col = 0;
+        if (CardFormSave::findUnfitCell(saved.lines, saved.grid, &row, &col)) {
+            refuse(CardFormSave::cellRefusal(saved.grid, row, col), saved.grid, QStringLiteral("操作提示"));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CardForm::writeRecord(qint64 id, bool isNew)
 {
     return savesDeclaredFields() && writeDeclaredRecord(id, isNew);
@@ -141,8 +256,12 @@ bool CardForm::writeRecord(qint64 id, bool isNew)
 bool CardForm::writeDeclaredRecord(qint64 id, bool isNew)
 {
     RowValues values;
-    for (const Field& field : std::as_const(m_fields))
-        CardFormSave::putControl(values, field.saved, field.control, isNew);
+    for (const Field& field : std::as_const(m_fields)) {
+        if (!CardFormSave::putControl(values, field.saved, field.control, isNew)) {
+            refuseSave(CardFormSave::boxRefusal(field.control), field.control, QStringLiteral("操作提示"));
+            return false;
+        }
+    }
     addRecordValues(values, id, isNew);
     RowWriter row(*database(), m_model.table, m_model.keyColumn);
     if (isNew ? row.insert(id, values) : row.update(id, values))

@@ -55,14 +55,37 @@ struct SavedLines
     bool declared() const { return !table.isEmpty() && !cells.isEmpty(); }
 };
 
+// A grid of lines and where a save writes them: what the save checks before it begins.
+struct SavedGrid
+{
+    jqGrid* grid = nullptr;
+    SavedLines lines{};
+};
+
 namespace CardFormSave {
 
+// An amount or a whole number beyond what its column keeps (an amount further from zero than
+// Money::maxExact, a whole number beyond 64 bits) is never written clamped or cut: the
+// put below refuses it (false, nothing put), and the save is refused naming the box or cell.
+// Text that starts with no number still reads as 0.
+
 // The control's value, read as `saved` says, into `values` when the save writes it.
-void putControl(RowValues& values, const SavedColumn& saved, const QWidget* control, bool isNew);
+[[nodiscard]] bool putControl(RowValues& values, const SavedColumn& saved, const QWidget* control, bool isNew);
 // The cell's value, read as `saved` says, into `values` when the save writes it.
-void putCell(RowValues& values, const SavedColumn& saved, const jqGrid* grid, int row, int col, bool isNew);
-// The declared cells of one line.
-void putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew);
+[[nodiscard]] bool putCell(RowValues& values, const SavedColumn& saved, const jqGrid* grid, int row, int col,
+                           bool isNew);
+// The declared cells of one line; false at the first cell that does not fit, its column in
+// *refusedColumn.
+[[nodiscard]] bool putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew,
+                           int* refusedColumn = nullptr);
+
+// Whether the control's value fits the column `saved` names.
+bool fits(const SavedColumn& saved, const QWidget* control);
+// The first cell of a line whose value does not fit its column (row and column); false when all do.
+bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* col);
+// What a save that meets such a value says: the box by its caption, a cell by its line and title.
+QString boxRefusal(const QWidget* control);
+QString cellRefusal(const jqGrid* grid, int row, int col);
 
 bool isLine(const SavedLines& lines, const jqGrid* grid, int row);
 // The id of the stored line in that row; 0 for a new line.

@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "LogLevel.h"
 #include "ProgramAttributes.h"
+#include "QxFormBody.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
 #include "QxLines.h"
@@ -28,59 +29,37 @@ REPAIRFORMS_CLASS(BJ_Add);
 
 namespace {
 
-enum class BoxKind { Plain, OwnLookup, Dictionary, Date, Hidden };
-
-struct BoxInfo
-{
-    int index;
-    const char* caption;
-    const char* column;       // qxbj or the joined master rows
-    const char* valueColumn;  // the id behind the text
-    BoxKind kind;
-    const char* dictionary;   // the kind ("Lx") of a dictionary box
-    const char* saved;        // the qxbj column the save writes; empty: none
-    SavedColumn::Kind savedKind;
-};
-
 constexpr auto Trimmed = SavedColumn::TrimmedText;
 constexpr auto NotSaved = SavedColumn::None;
 
 // The header in the order of its rows on the form, four boxes a row. The vehicle's own columns
 // are shown only: a quotation writes nothing into the master data.
-const BoxInfo Boxes[] = {
-    {BJBox::Number, "预约单号:", "维修单号", "", BoxKind::Plain, "", "维修单号", Trimmed},
-    {BJBox::Plate, "车牌号码:", "车牌号", "车牌ID", BoxKind::OwnLookup, "", "车牌ID", SavedColumn::Value},
-    {BJBox::Owner, "车主姓名:", "公司名称", "客户ID", BoxKind::OwnLookup, "", "客户ID", SavedColumn::Value},
-    {BJBox::Member, "会员编号:", "会员编号", "会员ID", BoxKind::Plain, "", "会员ID", SavedColumn::Value},
-    {BJBox::Date, "预约日期:", "送修日期", "", BoxKind::Date, "", "送修日期", SavedColumn::Date},
-    {BJBox::Name, "  车  名:", "车名", "", BoxKind::Plain, "", "", NotSaved},
-    {BJBox::Engine, "发动机号:", "发动机号", "", BoxKind::Plain, "", "", NotSaved},
-    {BJBox::Frame, "车 架 号:", "车架号", "", BoxKind::Plain, "", "", NotSaved},
-    {BJBox::Model, "  车  型:", "车型", "", BoxKind::Plain, "", "", NotSaved},
-    {BJBox::Sender, "预 约 人:", "送修人", "", BoxKind::Plain, "", "送修人", Trimmed},
-    {BJBox::Phone, "手机号码:", "联系电话", "", BoxKind::Plain, "", "联系电话", Trimmed},
-    {BJBox::Mileage, "行驶里程:", "公里数", "", BoxKind::Plain, "", "公里数", Trimmed},
-    {BJBox::RepairType, "维修类型:", "维修类型", "", BoxKind::Dictionary, "维修类型", "维修类型", Trimmed},
-    {BJBox::Nature, "单据性质:", "性质", "", BoxKind::OwnLookup, "", "性质", Trimmed},
-    {BJBox::Remark, "备注", "备注", "", BoxKind::Plain, "", "备注", Trimmed},
-    {BJBox::Total, "合计费用:", "费用合计", "", BoxKind::Plain, "", "", NotSaved},
-    {BJBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, "", "制单日期", SavedColumn::Date},
-    {BJBox::Maker, "制单人", "制单人", "", BoxKind::Plain, "", "制单人", Trimmed},
-    {BJBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, "", "", NotSaved},
-    {BJBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, "", "", NotSaved},
-    {BJBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", BoxKind::Hidden, "", "", NotSaved},
+const DocumentBox Boxes[] = {
+    {BJBox::Number, "预约单号:", "维修单号", "", DocumentBox::Plain, "", "维修单号", Trimmed},
+    {BJBox::Plate, "车牌号码:", "车牌号", "车牌ID", DocumentBox::OwnLookup, "", "车牌ID", SavedColumn::Value},
+    {BJBox::Owner, "车主姓名:", "公司名称", "客户ID", DocumentBox::OwnLookup, "", "客户ID", SavedColumn::Value},
+    {BJBox::Member, "会员编号:", "会员编号", "会员ID", DocumentBox::Plain, "", "会员ID", SavedColumn::Value},
+    {BJBox::Date, "预约日期:", "送修日期", "", DocumentBox::Date, "", "送修日期", SavedColumn::Date},
+    {BJBox::Name, "  车  名:", "车名", "", DocumentBox::Plain, "", "", NotSaved},
+    {BJBox::Engine, "发动机号:", "发动机号", "", DocumentBox::Plain, "", "", NotSaved},
+    {BJBox::Frame, "车 架 号:", "车架号", "", DocumentBox::Plain, "", "", NotSaved},
+    {BJBox::Model, "  车  型:", "车型", "", DocumentBox::Plain, "", "", NotSaved},
+    {BJBox::Sender, "预 约 人:", "送修人", "", DocumentBox::Plain, "", "送修人", Trimmed},
+    {BJBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", Trimmed},
+    {BJBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", Trimmed},
+    {BJBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Dictionary, "维修类型", "维修类型", Trimmed},
+    {BJBox::Nature, "单据性质:", "性质", "", DocumentBox::OwnLookup, "", "性质", Trimmed},
+    {BJBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
+    {BJBox::Total, "合计费用:", "费用合计", "", DocumentBox::Plain, "", "", NotSaved},
+    {BJBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
+    {BJBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed},
+    {BJBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", NotSaved},
+    {BJBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", NotSaved},
+    {BJBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", DocumentBox::Hidden, "", "", NotSaved},
 };
 
 constexpr qint64 ConvertedSign = 8;  // sign 8 and more: turned into a repair order
 
-QLabel* mark(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
-    label->hide();
-    return label;
-}
 
 } // namespace
 
@@ -152,97 +131,30 @@ void BJ_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    QLabel* audited = mark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"), this);
-    m_converted = mark(QStringLiteral("转委托单"), QStringLiteral("Lab_ZQX"), this);
+    QLabel* audited = stateMark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"));
+    m_converted = stateMark(QStringLiteral("转委托单"), QStringLiteral("Lab_ZQX"));
     top->addWidget(audited);
     top->addWidget(m_converted);
     addTitleRow(top, QStringLiteral("预约报价单"));
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    for (int i = 0; i < BJBox::Count; ++i)
-        m_boxList.append(nullptr);
-    for (const BoxInfo& info : Boxes) {
-        auto* box = new jqTxt_S(this);
-        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
-        box->setCaption(QString::fromUtf8(info.caption));
-        box->Setup()->setCaptionWidth(1100);
-        m_boxList[info.index] = box;
-        if (info.kind == BoxKind::Hidden || info.index == BJBox::Nature)
-            box->hide();
-    }
-    auto* header = new QGridLayout;
-    const int rows[][4] = {{BJBox::Number, BJBox::Plate, BJBox::Owner, BJBox::Member},
-                           {BJBox::Date, BJBox::Name, BJBox::Engine, BJBox::Frame},
-                           {BJBox::Model, BJBox::Sender, BJBox::Phone, BJBox::Mileage}};
-    int position = 0;
-    for (const auto& row : rows) {
-        for (int col = 0; col < 4; ++col) {
-            if (row[col] != BJBox::Plate) {
-                header->addWidget(m_boxList[row[col]], position, col);
-                continue;
-            }
-            // The plate is the one box a save cannot do without.
-            auto* plate = new QHBoxLayout;
-            plate->setSpacing(2);
-            plate->addWidget(m_boxList[BJBox::Plate], 1);
-            auto* must = new QLabel(QStringLiteral("*"), this);
-            must->setObjectName(QStringLiteral("lblMust"));
-            must->setStyleSheet(QStringLiteral("color: red;"));
-            plate->addWidget(must);
-            header->addLayout(plate, position, col);
-        }
-        ++position;
-    }
-    header->addWidget(m_boxList[BJBox::RepairType], position, 0);
-    m_followUp = new QCheckBox(QStringLiteral("客户回访"), this);
-    m_followUp->setObjectName(QStringLiteral("chkHF"));
-    header->addWidget(m_followUp, position, 1);
-    outer->addLayout(header);
-
-    m_lines = new QxLineGrids(this, QxLines::Quotation, this);
-    outer->addWidget(m_lines->tabs());
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        outer->addWidget(m_lines->grid(kind), 1);
-
-    auto* remark = new QHBoxLayout;
-    remark->addWidget(m_boxList[BJBox::Remark], 3);
-    remark->addWidget(m_boxList[BJBox::Total], 1);
-    outer->addLayout(remark);
-    auto* people = new QHBoxLayout;
-    m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
-    m_reference->setObjectName(QStringLiteral("Chk"));
-    people->addWidget(m_reference);
-    for (int index : {BJBox::MakeDate, BJBox::Maker, BJBox::AuditDate, BJBox::Auditor})
-        people->addWidget(m_boxList[index], index == BJBox::MakeDate ? 3 : 2);
-    outer->addLayout(people);
-    for (int index : {BJBox::Nature, BJBox::PlateBefore})
-        outer->addWidget(m_boxList[index]);
+    m_boxList = makeBoxes(Boxes, BJBox::Count);
+    // The nature is looked up by the form and kept, never typed.
+    m_boxList[BJBox::Nature]->hide();
+    const QxFormBody body = QxFormBody::layOut(this, this, outer, m_boxList, BJBox::Member, BJBox::Name,
+                                               QxLines::Quotation,
+                                               {BJBox::Nature, BJBox::PlateBefore});
+    m_followUp = body.followUp;
+    m_reference = body.reference;
+    m_lines = body.lines;
 }
 
 void BJ_Add::declareFields()
 {
-    for (const BoxInfo& info : Boxes) {
-        jqTxt_S* box = m_boxList[info.index];
-        const Field::Lookup lookup = info.kind == BoxKind::OwnLookup    ? Field::OwnLookup
-                                     : info.kind == BoxKind::Dictionary ? Field::Dictionary
-                                                                        : Field::SystemLookup;
-        addField(Field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
-                       QString::fromUtf8(info.dictionary)}
-                     .savedAs(QString::fromUtf8(info.saved), info.savedKind));
-        TextBoxSetup* setup = box->Setup();
-        if (lookup != Field::SystemLookup) {
-            setup->setJudgeTime(1);
-            setup->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
-        } else if (info.kind == BoxKind::Date) {
-            setup->setHelpFlag(true);
-            setup->setHelpMenuFlag(true);
-            setup->setJudgeType(TextBoxSetup::JudgeByType);
-            setup->setHelpType(TextBoxSetup::DateHelp);
-            setup->setDataType(7);
-        }
-        connect(box, &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
-    }
+    declareBoxes(Boxes, m_boxList);
+    for (const DocumentBox& info : Boxes)
+        connect(m_boxList[info.index], &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
         addLineGrid(m_lines->grid(kind));
@@ -339,4 +251,9 @@ void BJ_Add::addRecordValues(RowValues& values, qint64, bool isNew)
 bool BJ_Add::writeDocumentLines(qint64 id, QString* error)
 {
     return m_lines->save(*database(), records(), id, error);
+}
+
+QList<SavedGrid> BJ_Add::savedGrids() const
+{
+    return m_lines->savedGrids();
 }

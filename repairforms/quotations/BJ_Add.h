@@ -66,6 +66,7 @@ protected:
     bool canSave() override;
     bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
+    QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -157,6 +157,17 @@ bool QxLineGrids::save(Database& db, RecordHelper& records, qint64 documentId, Q
     return true;
 }
 
+QList<SavedGrid> QxLineGrids::savedGrids() const
+{
+    QList<SavedGrid> grids;
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+        SavedLines lines = QxLines::savedLinesOf(m_family, kind);
+        lines.lineColumn = 1;  // a line is a row with a code, as save counts them
+        grids.append({m_grids[kind], lines});
+    }
+    return grids;
+}
+
 void QxLineGrids::clear()
 {
     for (jqGrid* grid : m_grids)

@@ -46,6 +46,8 @@ public:
     bool load(Database& db, qint64 documentId, QString* error);
     bool loadQuotation(Database& db, qint64 quotationId, QString* error);
     bool save(Database& db, RecordHelper& records, qint64 documentId, QString* error);
+    // The three grids and where save writes their lines.
+    QList<SavedGrid> savedGrids() const;
     void clear();
     // The order's total: the lines' payable amounts, added exactly.
     Money total() const;

@@ -344,7 +344,11 @@ bool save(Database& db, const Family& family, const jqGrid* grid, int kind, qint
         qint64 key = CardFormSave::lineIdOf(grid, c.lineId, row);
         const bool isNew = key <= 0;
         RowValues values;
-        CardFormSave::putLine(values, lines, grid, row, isNew);
+        int refused = -1;
+        if (!CardFormSave::putLine(values, lines, grid, row, isNew, &refused)) {
+            *error = CardFormSave::cellRefusal(grid, row, refused);
+            return false;
+        }
         // A kind without a nature column keeps its lines' nature empty.
         if (c.nature < 0)
             values.set(QStringLiteral("性质"), QStringLiteral(""));

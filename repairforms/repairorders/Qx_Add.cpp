@@ -14,6 +14,7 @@
 #include "LogLevel.h"
 #include "ParameterCollection.h"
 #include "ProgramAttributes.h"
+#include "QxFormBody.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
 #include "QxLines.h"
@@ -33,48 +34,34 @@ REPAIRFORMS_CLASS(Qx_Add);
 
 namespace {
 
-enum class BoxKind { Plain, OwnLookup, Dictionary, Date, Hidden };
-
-struct BoxInfo
-{
-    int index;
-    const char* caption;
-    const char* column;       // qxdj or the joined master rows; empty: filled by the form
-    const char* valueColumn;  // the id behind the text
-    BoxKind kind;
-    const char* dictionary;   // the kind ("Lx") of a dictionary box
-    const char* saved;        // the qxdj column the save writes; empty: none (the vehicle's own columns)
-    SavedColumn::Kind savedKind;
-};
-
 constexpr auto Trimmed = SavedColumn::TrimmedText;
 constexpr auto NotSaved = SavedColumn::None;
 
 // The header in the order of its rows on the form, four boxes a row.
-const BoxInfo Boxes[] = {
-    {QxBox::Number, "维修单号:", "维修单号", "", BoxKind::Plain, "", "维修单号", Trimmed},
-    {QxBox::Plate, "车牌号码:", "车牌号", "车牌ID", BoxKind::OwnLookup, "", "车牌ID", SavedColumn::Value},
-    {QxBox::Owner, "车主姓名:", "公司名称", "客户ID", BoxKind::OwnLookup, "", "客户ID", SavedColumn::Value},
-    {QxBox::Member, "会员编号:", "会员编号", "会员ID", BoxKind::Plain, "", "会员ID", SavedColumn::Value},
-    {QxBox::Date, "送修日期:", "送修日期", "", BoxKind::Date, "", "送修日期", SavedColumn::Date},
-    {QxBox::Name, "  车  名:", "车名", "", BoxKind::Dictionary, "车名", "", NotSaved},
-    {QxBox::Engine, "发动机号:", "发动机号", "", BoxKind::Plain, "", "", NotSaved},
-    {QxBox::Frame, "车 架 号:", "车架号", "", BoxKind::Plain, "", "", NotSaved},
-    {QxBox::Model, "  车  型:", "车型", "", BoxKind::Dictionary, "车型", "", NotSaved},
-    {QxBox::Sender, "  送修人:", "送修人", "", BoxKind::Plain, "", "送修人", Trimmed},
-    {QxBox::Phone, "手机号码:", "联系电话", "", BoxKind::Plain, "", "联系电话", Trimmed},
-    {QxBox::Mileage, "行驶里程:", "公里数", "", BoxKind::Plain, "", "公里数", Trimmed},
-    {QxBox::RepairType, "维修类型:", "维修类型", "", BoxKind::Dictionary, "维修类型", "维修类型", Trimmed},
-    {QxBox::Nature, "单据性质:", "性质", "", BoxKind::OwnLookup, "", "性质", Trimmed},
-    {QxBox::Remark, "备注", "备注", "", BoxKind::Plain, "", "备注", Trimmed},
-    {QxBox::Total, "合计费用:", "费用合计", "", BoxKind::Plain, "", "", NotSaved},
-    {QxBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, "", "制单日期", SavedColumn::Date},
-    {QxBox::Maker, "制单人", "制单人", "", BoxKind::Plain, "", "制单人", Trimmed},
-    {QxBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, "", "", NotSaved},
-    {QxBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, "", "", NotSaved},
-    {QxBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", BoxKind::Hidden, "", "", NotSaved},
-    {QxBox::Source, "前置单据", "前置单据", "", BoxKind::Hidden, "", "前置单据", SavedColumn::WholeNumber},
-    {QxBox::SourceId, "前置单据ID", "前置单据ID", "", BoxKind::Hidden, "", "前置单据ID", SavedColumn::WholeNumber},
+const DocumentBox Boxes[] = {
+    {QxBox::Number, "维修单号:", "维修单号", "", DocumentBox::Plain, "", "维修单号", Trimmed},
+    {QxBox::Plate, "车牌号码:", "车牌号", "车牌ID", DocumentBox::OwnLookup, "", "车牌ID", SavedColumn::Value},
+    {QxBox::Owner, "车主姓名:", "公司名称", "客户ID", DocumentBox::OwnLookup, "", "客户ID", SavedColumn::Value},
+    {QxBox::Member, "会员编号:", "会员编号", "会员ID", DocumentBox::Plain, "", "会员ID", SavedColumn::Value},
+    {QxBox::Date, "送修日期:", "送修日期", "", DocumentBox::Date, "", "送修日期", SavedColumn::Date},
+    {QxBox::Name, "  车  名:", "车名", "", DocumentBox::Dictionary, "车名", "", NotSaved},
+    {QxBox::Engine, "发动机号:", "发动机号", "", DocumentBox::Plain, "", "", NotSaved},
+    {QxBox::Frame, "车 架 号:", "车架号", "", DocumentBox::Plain, "", "", NotSaved},
+    {QxBox::Model, "  车  型:", "车型", "", DocumentBox::Dictionary, "车型", "", NotSaved},
+    {QxBox::Sender, "  送修人:", "送修人", "", DocumentBox::Plain, "", "送修人", Trimmed},
+    {QxBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", Trimmed},
+    {QxBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", Trimmed},
+    {QxBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Dictionary, "维修类型", "维修类型", Trimmed},
+    {QxBox::Nature, "单据性质:", "性质", "", DocumentBox::OwnLookup, "", "性质", Trimmed},
+    {QxBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
+    {QxBox::Total, "合计费用:", "费用合计", "", DocumentBox::Plain, "", "", NotSaved},
+    {QxBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
+    {QxBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed},
+    {QxBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", NotSaved},
+    {QxBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", NotSaved},
+    {QxBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", DocumentBox::Hidden, "", "", NotSaved},
+    {QxBox::Source, "前置单据", "前置单据", "", DocumentBox::Hidden, "", "前置单据", SavedColumn::WholeNumber},
+    {QxBox::SourceId, "前置单据ID", "前置单据ID", "", DocumentBox::Hidden, "", "前置单据ID", SavedColumn::WholeNumber},
 };
 
 qint64 idOf(const QVariant& value)
@@ -82,14 +69,6 @@ qint64 idOf(const QVariant& value)
     return ValueConverter::ToId(value);
 }
 
-QLabel* mark(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
-    label->hide();
-    return label;
-}
 
 } // namespace
 
@@ -172,101 +151,31 @@ void Qx_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    QLabel* audited = mark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"), this);
-    QLabel* voided = mark(QStringLiteral("作废"), QStringLiteral("Lab_Zf"), this);
+    QLabel* audited = stateMark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"));
+    QLabel* voided = stateMark(QStringLiteral("作废"), QStringLiteral("Lab_Zf"));
     top->addWidget(audited);
     top->addWidget(voided);
-    top->addWidget(mark(QStringLiteral("过滤中"), QStringLiteral("LabFilter"), this));
+    top->addWidget(stateMark(QStringLiteral("过滤中"), QStringLiteral("LabFilter")));
     addTitleRow(top, QStringLiteral("维修委托单"));
     outer->addLayout(top);
     setStateMarks(audited, voided);
 
-    for (int i = 0; i < QxBox::Count; ++i)
-        m_boxList.append(nullptr);
-    auto* header = new QGridLayout;
-    int position = 0;
-    for (const BoxInfo& info : Boxes) {
-        auto* box = new jqTxt_S(this);
-        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
-        box->setCaption(QString::fromUtf8(info.caption));
-        box->Setup()->setCaptionWidth(1100);
-        m_boxList[info.index] = box;
-        if (info.kind == BoxKind::Hidden || info.index == QxBox::Nature)
-            box->hide();
-    }
-    // Rows of four: number, plate (with its mark), owner, member; date, vehicle name, engine, frame;
-    // model, sender, phone, mileage; repair type and the follow-up check.
-    const int rows[][4] = {{QxBox::Number, QxBox::Plate, QxBox::Owner, QxBox::Member},
-                           {QxBox::Date, QxBox::Name, QxBox::Engine, QxBox::Frame},
-                           {QxBox::Model, QxBox::Sender, QxBox::Phone, QxBox::Mileage}};
-    for (const auto& row : rows) {
-        for (int col = 0; col < 4; ++col) {
-            if (row[col] != QxBox::Plate) {
-                header->addWidget(m_boxList[row[col]], position, col);
-                continue;
-            }
-            // The plate is the one box a save cannot do without.
-            auto* plate = new QHBoxLayout;
-            plate->setSpacing(2);
-            plate->addWidget(m_boxList[QxBox::Plate], 1);
-            auto* must = new QLabel(QStringLiteral("*"), this);
-            must->setObjectName(QStringLiteral("lblMust"));
-            must->setStyleSheet(QStringLiteral("color: red;"));
-            plate->addWidget(must);
-            header->addLayout(plate, position, col);
-        }
-        ++position;
-    }
-    header->addWidget(m_boxList[QxBox::RepairType], position, 0);
-    m_followUp = new QCheckBox(QStringLiteral("客户回访"), this);
-    m_followUp->setObjectName(QStringLiteral("chkHF"));
-    header->addWidget(m_followUp, position, 1);
-    outer->addLayout(header);
-
-    m_lines = new QxLineGrids(this, QxLines::RepairOrder, this);
-    outer->addWidget(m_lines->tabs());
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        outer->addWidget(m_lines->grid(kind), 1);
-
-    auto* remark = new QHBoxLayout;
-    remark->addWidget(m_boxList[QxBox::Remark], 3);
-    remark->addWidget(m_boxList[QxBox::Total], 1);
-    outer->addLayout(remark);
-    auto* people = new QHBoxLayout;
-    m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
-    m_reference->setObjectName(QStringLiteral("Chk"));
-    people->addWidget(m_reference);
-    // The making date keeps its date button beside the text: it needs the room of a full date.
-    for (int index : {QxBox::MakeDate, QxBox::Maker, QxBox::AuditDate, QxBox::Auditor})
-        people->addWidget(m_boxList[index], index == QxBox::MakeDate ? 3 : 2);
-    outer->addLayout(people);
-    for (int index : {QxBox::Nature, QxBox::PlateBefore, QxBox::Source, QxBox::SourceId})
-        outer->addWidget(m_boxList[index]);
+    m_boxList = makeBoxes(Boxes, QxBox::Count);
+    // The nature is looked up by the form and kept, never typed.
+    m_boxList[QxBox::Nature]->hide();
+    const QxFormBody body = QxFormBody::layOut(this, this, outer, m_boxList, QxBox::Member, QxBox::Name,
+                                               QxLines::RepairOrder,
+                                               {QxBox::Nature, QxBox::PlateBefore, QxBox::Source, QxBox::SourceId});
+    m_followUp = body.followUp;
+    m_reference = body.reference;
+    m_lines = body.lines;
 }
 
 void Qx_Add::declareFields()
 {
-    for (const BoxInfo& info : Boxes) {
-        jqTxt_S* box = m_boxList[info.index];
-        const Field::Lookup lookup = info.kind == BoxKind::OwnLookup    ? Field::OwnLookup
-                                     : info.kind == BoxKind::Dictionary ? Field::Dictionary
-                                                                        : Field::SystemLookup;
-        addField(Field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
-                       QString::fromUtf8(info.dictionary)}
-                     .savedAs(QString::fromUtf8(info.saved), info.savedKind));
-        TextBoxSetup* setup = box->Setup();
-        if (lookup != Field::SystemLookup) {
-            setup->setJudgeTime(1);
-            setup->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
-        } else if (info.kind == BoxKind::Date) {
-            setup->setHelpFlag(true);
-            setup->setHelpMenuFlag(true);
-            setup->setJudgeType(TextBoxSetup::JudgeByType);
-            setup->setHelpType(TextBoxSetup::DateHelp);
-            setup->setDataType(7);
-        }
-        connect(box, &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
-    }
+    declareBoxes(Boxes, m_boxList);
+    for (const DocumentBox& info : Boxes)
+        connect(m_boxList[info.index], &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
         addLineGrid(m_lines->grid(kind));
@@ -492,4 +401,9 @@ bool Qx_Add::writeDocumentLines(qint64 id, QString* error)
         }
     }
     return true;
+}
+
+QList<SavedGrid> Qx_Add::savedGrids() const
+{
+    return m_lines->savedGrids();
 }

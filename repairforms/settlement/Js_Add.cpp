@@ -42,57 +42,44 @@ REPAIRFORMS_CLASS(Js_Add);
 
 namespace {
 
-enum class BoxKind { Plain, Date, Amount, Hidden };
-
-struct BoxInfo
-{
-    int index;
-    const char* caption;
-    const char* column;       // qxjs or the joined master rows
-    const char* valueColumn;  // the id behind the text
-    BoxKind kind;
-    const char* saved;        // the qxjs column the save writes; empty: none (or written apart)
-    SavedColumn::Kind savedKind;
-};
-
 constexpr auto Trimmed = SavedColumn::TrimmedText;
 constexpr auto NotSaved = SavedColumn::None;
 
 // The grid totals, the total and the collected amounts are written from the lines and the
 // collection, never from the text their boxes show.
-const BoxInfo Boxes[] = {
-    {JsBox::Number, "结算单号:", "结算单号", "", BoxKind::Plain, "结算单号", Trimmed},
-    {JsBox::Date, "结算日期:", "结算日期", "", BoxKind::Date, "结算日期", SavedColumn::Date},
-    {JsBox::Order, "维修单号:", "维修单号", "汽修ID", BoxKind::Plain, "维修单号", Trimmed},
-    {JsBox::Plate, "车牌号码:", "车牌号", "车牌ID", BoxKind::Plain, "车牌ID", SavedColumn::Value},
-    {JsBox::Owner, "车主姓名:", "公司名称", "客户ID", BoxKind::Plain, "客户ID", SavedColumn::Value},
-    {JsBox::Member, "会员编号:", "会员编号", "会员ID", BoxKind::Plain, "会员ID", SavedColumn::Value},
-    {JsBox::RepairDate, "送修日期:", "送修日期", "", BoxKind::Date, "送修日期", SavedColumn::Date},
-    {JsBox::Engine, "发动机号:", "发动机号", "", BoxKind::Plain, "", NotSaved},
-    {JsBox::Frame, "车 架 号:", "车架号", "", BoxKind::Plain, "", NotSaved},
-    {JsBox::Name, "  车  名:", "车名", "", BoxKind::Plain, "", NotSaved},
-    {JsBox::Model, "  车  型:", "车型", "", BoxKind::Plain, "", NotSaved},
-    {JsBox::Mileage, "行驶里程:", "公里数", "", BoxKind::Plain, "公里数", Trimmed},
-    {JsBox::RepairType, "维修类型:", "维修类型", "", BoxKind::Plain, "维修类型", Trimmed},
-    {JsBox::Sender, "送 修 人:", "送修人", "", BoxKind::Plain, "送修人", Trimmed},
-    {JsBox::Phone, "手机号码:", "联系电话", "", BoxKind::Plain, "联系电话", Trimmed},
-    {JsBox::Nature, "单据性质:", "性质", "", BoxKind::Hidden, "性质", Trimmed},
-    {JsBox::Remark, "备    注:", "备注", "", BoxKind::Plain, "备注", Trimmed},
-    {JsBox::ItemFee, "项目费用:", "项目费用", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::PartFee, "配件费用:", "配件费用", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::OtherFee, "其它费用:", "其它费用", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::ManageFee, "管理费用:", "管理费用", "", BoxKind::Amount, "管理费用", SavedColumn::Money},
-    {JsBox::Total, "合计费用:", "费用合计", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::Discounted, "折后金额:", "折后金额", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::Voucher, "代 金 券:", "代金券", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::Received, "实收金额:", "收款合计", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::Allowed, "优惠金额:", "扣款合计", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::Owing, "欠收金额:", "", "", BoxKind::Amount, "", NotSaved},
-    {JsBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, "制单日期", SavedColumn::Date},
-    {JsBox::Maker, "制单人", "制单人", "", BoxKind::Plain, "制单人", Trimmed},
-    {JsBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, "", NotSaved},
-    {JsBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, "", NotSaved},
-    {JsBox::PlateBefore, "", "车牌号", "车牌ID", BoxKind::Hidden, "", NotSaved},
+const DocumentBox Boxes[] = {
+    {JsBox::Number, "结算单号:", "结算单号", "", DocumentBox::Plain, "", "结算单号", Trimmed},
+    {JsBox::Date, "结算日期:", "结算日期", "", DocumentBox::Date, "", "结算日期", SavedColumn::Date},
+    {JsBox::Order, "维修单号:", "维修单号", "汽修ID", DocumentBox::Plain, "", "维修单号", Trimmed},
+    {JsBox::Plate, "车牌号码:", "车牌号", "车牌ID", DocumentBox::Plain, "", "车牌ID", SavedColumn::Value},
+    {JsBox::Owner, "车主姓名:", "公司名称", "客户ID", DocumentBox::Plain, "", "客户ID", SavedColumn::Value},
+    {JsBox::Member, "会员编号:", "会员编号", "会员ID", DocumentBox::Plain, "", "会员ID", SavedColumn::Value},
+    {JsBox::RepairDate, "送修日期:", "送修日期", "", DocumentBox::Date, "", "送修日期", SavedColumn::Date},
+    {JsBox::Engine, "发动机号:", "发动机号", "", DocumentBox::Plain, "", "", NotSaved},
+    {JsBox::Frame, "车 架 号:", "车架号", "", DocumentBox::Plain, "", "", NotSaved},
+    {JsBox::Name, "  车  名:", "车名", "", DocumentBox::Plain, "", "", NotSaved},
+    {JsBox::Model, "  车  型:", "车型", "", DocumentBox::Plain, "", "", NotSaved},
+    {JsBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", Trimmed},
+    {JsBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Plain, "", "维修类型", Trimmed},
+    {JsBox::Sender, "送 修 人:", "送修人", "", DocumentBox::Plain, "", "送修人", Trimmed},
+    {JsBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", Trimmed},
+    {JsBox::Nature, "单据性质:", "性质", "", DocumentBox::Hidden, "", "性质", Trimmed},
+    {JsBox::Remark, "备    注:", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
+    {JsBox::ItemFee, "项目费用:", "项目费用", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::PartFee, "配件费用:", "配件费用", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::OtherFee, "其它费用:", "其它费用", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::ManageFee, "管理费用:", "管理费用", "", DocumentBox::Amount, "", "管理费用", SavedColumn::Money},
+    {JsBox::Total, "合计费用:", "费用合计", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::Discounted, "折后金额:", "折后金额", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::Voucher, "代 金 券:", "代金券", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::Received, "实收金额:", "收款合计", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::Allowed, "优惠金额:", "扣款合计", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::Owing, "欠收金额:", "", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
+    {JsBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed},
+    {JsBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", NotSaved},
+    {JsBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", NotSaved},
+    {JsBox::PlateBefore, "", "车牌号", "车牌ID", DocumentBox::Hidden, "", "", NotSaved},
 };
 
 // The repair order's header boxes a settlement takes: (box, text column, id column).
@@ -201,26 +188,13 @@ void Js_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* audited = new QLabel(QStringLiteral("已审核"), this);
-    audited->setObjectName(QStringLiteral("Lab_Succeed"));
-    audited->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
-    audited->hide();
+    QLabel* audited = stateMark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"));
     top->addWidget(audited);
     addTitleRow(top, QStringLiteral("维修结算单"));
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    for (int i = 0; i < JsBox::Count; ++i)
-        m_boxList.append(nullptr);
-    for (const BoxInfo& info : Boxes) {
-        auto* box = new jqTxt_S(this);
-        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
-        box->setCaption(QString::fromUtf8(info.caption));
-        box->Setup()->setCaptionWidth(1000);
-        m_boxList[info.index] = box;
-        if (info.kind == BoxKind::Hidden)
-            box->hide();
-    }
+    m_boxList = makeBoxes(Boxes, JsBox::Count, 1000);
     auto* header = new QGridLayout;
     const int rows[][4] = {{JsBox::Number, JsBox::Date, JsBox::Order, JsBox::RepairDate},
                            {JsBox::Plate, JsBox::Owner, JsBox::Member, JsBox::Name},
@@ -270,21 +244,7 @@ void Js_Add::buildControls()
 
 void Js_Add::declareFields()
 {
-    for (const BoxInfo& info : Boxes) {
-        jqTxt_S* box = m_boxList[info.index];
-        if (*info.column)
-            addField(Field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional,
-                           Field::SystemLookup, QString()}
-                         .savedAs(QString::fromUtf8(info.saved), info.savedKind));
-        if (info.kind == BoxKind::Date) {
-            TextBoxSetup* setup = box->Setup();
-            setup->setHelpFlag(true);
-            setup->setHelpMenuFlag(true);
-            setup->setJudgeType(TextBoxSetup::JudgeByType);
-            setup->setHelpType(TextBoxSetup::DateHelp);
-            setup->setDataType(7);
-        }
-    }
+    declareBoxes(Boxes, m_boxList);
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
         addLineGrid(m_lines->grid(kind));
@@ -314,7 +274,7 @@ bool Js_Add::showDocument(const Recordset& rs)
     m_header->setMemberTyped(false);
     // The collected amounts are shown only once there are any.
     for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed}) {
-        const BoxInfo* info = std::find_if(std::begin(Boxes), std::end(Boxes), [index](const BoxInfo& b) { return b.index == index; });
+        const DocumentBox* info = std::find_if(std::begin(Boxes), std::end(Boxes), [index](const DocumentBox& b) { return b.index == index; });
         showAmount(index, Money::fromVariant(rs.Fields(QString::fromUtf8(info->column))), true);
     }
     showAmount(JsBox::ManageFee, Money::fromVariant(rs.Fields(QStringLiteral("管理费用"))), false);
@@ -689,4 +649,9 @@ bool Js_Add::deleteRecord(qint64 id, QStringList* done, QString* error)
         return false;
     }
     return true;
+}
+
+QList<SavedGrid> Js_Add::savedGrids() const
+{
+    return m_lines->savedGrids();
 }

@@ -30,33 +30,20 @@ REPAIRFORMS_CLASS(SP_Add);
 
 namespace {
 
-enum class BoxKind { Plain, Supplier, Nature, Date };
-
-struct BoxInfo
-{
-    int index;
-    const char* caption;
-    const char* column;       // qxsp or the supplier's row
-    const char* valueColumn;  // the id behind the text
-    BoxKind kind;
-    const char* saved;        // the qxsp column the save writes; empty: none
-    SavedColumn::Kind savedKind;
-};
-
 constexpr auto Trimmed = SavedColumn::TrimmedText;
 constexpr auto NotSaved = SavedColumn::None;
 
-const BoxInfo Boxes[] = {
-    {SPBox::Number, "单据编号:", "单据编号", "", BoxKind::Plain, "单据编号", Trimmed},
-    {SPBox::Date, "单据日期:", "单据日期", "", BoxKind::Date, "单据日期", SavedColumn::Date},
-    {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", BoxKind::Supplier, "供应商ID", SavedColumn::Value},
-    {SPBox::Nature, "单据性质:", "性质", "", BoxKind::Nature, "性质", Trimmed},
-    {SPBox::Remark, "备注", "备注", "", BoxKind::Plain, "备注", Trimmed},
-    {SPBox::Total, "总金额:", "总金额", "", BoxKind::Plain, "", NotSaved},
-    {SPBox::MakeDate, "制单日期", "制单日期", "", BoxKind::Date, "制单日期", SavedColumn::Date},
-    {SPBox::Maker, "制单人", "制单人", "", BoxKind::Plain, "制单人", Trimmed},
-    {SPBox::AuditDate, "审核日期", "审核日期", "", BoxKind::Plain, "", NotSaved},
-    {SPBox::Auditor, "审核人", "审核人", "", BoxKind::Plain, "", NotSaved},
+const DocumentBox Boxes[] = {
+    {SPBox::Number, "单据编号:", "单据编号", "", DocumentBox::Plain, "", "单据编号", Trimmed},
+    {SPBox::Date, "单据日期:", "单据日期", "", DocumentBox::Date, "", "单据日期", SavedColumn::Date},
+    {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", DocumentBox::Plain, "", "供应商ID", SavedColumn::Value},
+    {SPBox::Nature, "单据性质:", "性质", "", DocumentBox::Plain, "", "性质", Trimmed},
+    {SPBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
+    {SPBox::Total, "总金额:", "总金额", "", DocumentBox::Plain, "", "", NotSaved},
+    {SPBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
+    {SPBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed},
+    {SPBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", NotSaved},
+    {SPBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", NotSaved},
 };
 
 const char* const Format = "行号|维修单号     |车牌号          |性质     |类型      |编码           |名称        |规格       "
@@ -142,28 +129,18 @@ void SP_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* audited = new QLabel(QStringLiteral("已审核"), this);
-    audited->setObjectName(QStringLiteral("Lab_Succeed"));
-    audited->setStyleSheet(QStringLiteral("color: red; border: 1px solid red; padding: 1px 4px;"));
-    audited->hide();
+    QLabel* audited = stateMark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"));
     top->addWidget(audited);
     addTitleRow(top, QStringLiteral("索 赔 单"));
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    QList<jqTxt_S*> boxes(SPBox::Count, nullptr);
-    for (const BoxInfo& info : Boxes) {
-        auto* box = new jqTxt_S(this);
-        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
-        box->setCaption(QString::fromUtf8(info.caption));
-        box->Setup()->setCaptionWidth(1100);
-        boxes[info.index] = box;
-    }
+    m_boxes = makeBoxes(Boxes, SPBox::Count);
     auto* header = new QGridLayout;
     const int rows[][3] = {{SPBox::Number, SPBox::Date, SPBox::Supplier}, {SPBox::Nature, SPBox::Remark, SPBox::Total}};
     for (int row = 0; row < 2; ++row) {
         for (int col = 0; col < 3; ++col)
-            header->addWidget(boxes[rows[row][col]], row, col);
+            header->addWidget(m_boxes[rows[row][col]], row, col);
     }
     outer->addLayout(header);
 
@@ -173,34 +150,23 @@ void SP_Add::buildControls()
 
     auto* people = new QHBoxLayout;
     for (int index : {SPBox::MakeDate, SPBox::Maker, SPBox::AuditDate, SPBox::Auditor})
-        people->addWidget(boxes[index]);
+        people->addWidget(m_boxes[index]);
     outer->addLayout(people);
 }
 
 void SP_Add::declareFields()
 {
-    for (const BoxInfo& info : Boxes) {
-        jqTxt_S* target = findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(info.index));
-        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn)};
-        field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
-        TextBoxSetup* setup = target->Setup();
-        if (info.kind == BoxKind::Supplier) {
+    // The supplier and the nature are picked; the other boxes are as the table says.
+    declareBoxes(Boxes, m_boxes, [this](const DocumentBox& info, Field& field) {
+        if (info.index == SPBox::Supplier)
             field = field.pickedBy({.name = QStringLiteral("pdmwldw"),
                                     .parameters = {{QStringLiteral("属性"), 1}},
                                     .typed = PickerField::IdOrZero});
-        } else if (info.kind == BoxKind::Nature) {
+        else if (info.index == SPBox::Nature)
             field = field.pickedBy({.name = QStringLiteral("pdmdjxz"),
                                     .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
                                     .typed = PickerField::NameOrTyped});
-        } else if (info.kind == BoxKind::Date) {
-            setup->setHelpFlag(true);
-            setup->setHelpMenuFlag(true);
-            setup->setJudgeType(TextBoxSetup::JudgeByType);
-            setup->setHelpType(TextBoxSetup::DateHelp);
-            setup->setDataType(7);
-        }
-        addField(field);
-    }
+    });
     addLineGrid(LineGrid{m_grid, SPCol::LineId});
     connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });
     connect(m_grid, &jqGrid::RowDeleted, this, [this](int, int) { SumHJ(); });
@@ -428,17 +394,28 @@ void SP_Add::addRecordValues(RowValues& values, qint64, bool isNew)
         .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
+// The claim's lines as qxspmx keeps them.
+SavedLines SP_Add::savedLines()
+{
+    return {QStringLiteral("qxspmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), SPCol::Code,
+            {{SPCol::Code, {QStringLiteral("产品ID"), SavedColumn::Value}},
+             {SPCol::Quantity, {QStringLiteral("数量"), SavedColumn::Money}},
+             {SPCol::Price, {QStringLiteral("单价"), SavedColumn::Money}},
+             {SPCol::Amount, {QStringLiteral("金额"), SavedColumn::Money}},
+             {SPCol::Source, {QStringLiteral("前置单据ID"), SavedColumn::WholeNumber}},
+             {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
+             {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
+             {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
+}
+
+QList<SavedGrid> SP_Add::savedGrids() const
+{
+    return {{m_grid, savedLines()}};
+}
+
 bool SP_Add::writeDocumentLines(qint64 id, QString* error)
 {
-    const SavedLines lines{QStringLiteral("qxspmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), SPCol::Code,
-                           {{SPCol::Code, {QStringLiteral("产品ID"), SavedColumn::Value}},
-                            {SPCol::Quantity, {QStringLiteral("数量"), SavedColumn::Money}},
-                            {SPCol::Price, {QStringLiteral("单价"), SavedColumn::Money}},
-                            {SPCol::Amount, {QStringLiteral("金额"), SavedColumn::Money}},
-                            {SPCol::Source, {QStringLiteral("前置单据ID"), SavedColumn::WholeNumber}},
-                            {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
-                            {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
-                            {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
+    const SavedLines lines = savedLines();
     int newLines = 0;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
         if (CardFormSave::isLine(lines, m_grid, row) && CardFormSave::lineIdOf(m_grid, SPCol::LineId, row) <= 0)
@@ -456,7 +433,11 @@ bool SP_Add::writeDocumentLines(qint64 id, QString* error)
             continue;
         const qint64 key = CardFormSave::lineIdOf(m_grid, SPCol::LineId, row);
         RowValues values;
-        CardFormSave::putLine(values, lines, m_grid, row, key <= 0);
+        int refused = -1;
+        if (!CardFormSave::putLine(values, lines, m_grid, row, key <= 0, &refused)) {
+            *error = CardFormSave::cellRefusal(m_grid, row, refused);
+            return false;
+        }
         values.set(QStringLiteral("会计期间"), m_workPeriod);
         const bool written = key <= 0 ? writer.insert(nextKey++, values.set(lines.parentColumn, id))
                                        : writer.update(key, values, lines.parentColumn, id);

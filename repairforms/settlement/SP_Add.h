@@ -86,6 +86,7 @@ protected:
     bool canSave() override;
     bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
+    QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
 
 private:
@@ -94,8 +95,10 @@ private:
     void InitGridColumns();
     void cellEdited(int row, int col);
     Money linesTotal() const;
+    static SavedLines savedLines();
 
     jqGrid* m_grid = nullptr;
+    QList<jqTxt_S*> m_boxes;
     QString m_lineIds;     // sMxID: the settlement lines a new claim starts with
     int m_workPeriod = 0;  // the account set's current period (setting period)
 };

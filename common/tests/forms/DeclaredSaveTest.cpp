@@ -19,8 +19,8 @@
 
 namespace {
 
-// An order card that says only what it keeps where: a code, a total, a day, a flag and the
-// maker (written when the order is new), and lines of an item and an amount. The program is the
+// An order card that says only what it keeps where: a code, a total, a day, a flag, the maker
+// (written when the order is new) and a count of visits, and lines of an item and an amount. The program is the
 // one value no box holds.
 class DeclaredCard : public CardForm
 {
@@ -31,8 +31,8 @@ public:
     DeclaredCard() : CardForm(model(), nullptr)
     {
         auto* layout = new QGridLayout(this);
-        const char* captions[] = {"代码", "合计", "日期", "制单人"};
-        for (int i = 0; i < 4; ++i) {
+        const char* captions[] = {"代码", "合计", "日期", "制单人", "回访次数："};
+        for (int i = 0; i < 5; ++i) {
             boxes[i] = new jqTxt_S(this);
             boxes[i]->setObjectName(QStringLiteral("jqTxt(%1)").arg(i));
             boxes[i]->setCaption(QString::fromUtf8(captions[i]));
@@ -48,6 +48,7 @@ public:
         addField(Field{boxes[2]}.savedAs(QStringLiteral("day"), S::Date));
         addField(Field{boxes[3], QStringLiteral("maker")}.savedAs(QStringLiteral("maker"), S::TrimmedText, S::InsertOnly));
         addField(Field{flag, QStringLiteral("flag")}.savedAs(QStringLiteral("flag"), S::Flag));
+        addField(Field{boxes[4], QStringLiteral("visits")}.savedAs(QStringLiteral("visits"), S::WholeNumber));
         LineGrid lines{grid, IdCol, {}};
         lines.saved = {QStringLiteral("gd_order_line"), QStringLiteral("line_id"), QStringLiteral("order_id"), ItemCol,
                        {{ItemCol, {QStringLiteral("item"), S::TrimmedText}}, {AmountCol, {QStringLiteral("amount"), S::Money}}}};
@@ -59,7 +60,7 @@ public:
         Model m;
         m.table = QStringLiteral("gd_order");
         m.keyColumn = QStringLiteral("id");
-        m.select = QStringLiteral("select id, code, total, maker, flag from gd_order");
+        m.select = QStringLiteral("select id, code, total, maker, flag, visits from gd_order");
         m.formTitle = QStringLiteral("OrderAdd");
         m.libraryTitle = QStringLiteral("testforms");
         m.layoutName = QStringLiteral("DeclaredCard");
@@ -90,7 +91,7 @@ public:
         grid->SetCell(row, AmountCol, amount);
     }
 
-    jqTxt_S* boxes[4] = {};
+    jqTxt_S* boxes[5] = {};
     QCheckBox* flag = nullptr;
     jqGrid* grid = nullptr;
 
@@ -123,7 +124,7 @@ protected:
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         ASSERT_TRUE(exec(QStringLiteral("create table gd_order (id integer primary key, progid integer, code varchar(20),"
                                         " total numeric(18,4), day timestamp, maker varchar(20), flag integer,"
-                                        " rowver integer not null default 0)")));
+                                        " visits bigint, rowver integer not null default 0)")));
         // An amount of 1000 or more is refused by the table: the fault a test injects into one line.
         ASSERT_TRUE(exec(QStringLiteral("create table gd_order_line (line_id integer primary key, order_id integer not null,"
                                         " item varchar(20) not null, amount numeric(18,4) not null check (amount < 1000))")));
@@ -197,6 +198,58 @@ TEST_P(DeclaredSaveTest, TheRecordAndItsLinesAreWrittenFromTheDeclarationsInOneT
     EXPECT_EQ(row(id), QStringLiteral("900011|D02|12.5|2026-03-04|甲|0"));
     EXPECT_EQ(lines(id), QStringLiteral("y:20 z:3")) << "the removal and the lines before the refused one went back too";
     EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order_line")).Scalar().toInt(), 2);
+}
+
+// An amount or a whole number beyond what its column keeps is refused before anything is
+// written, naming the box or the line's cell; it is never stored clamped (922337203685477.5807)
+// or cut to its first digits. The largest value that fits is kept exactly, and text that starts
+// with no number still counts as 0.
+TEST_P(DeclaredSaveTest, AValueBeyondItsColumnIsRefusedNamingTheBoxAndNothingIsSaved)
+{
+    const struct {
+        int box;  // -1: the line's amount
+        const char* typed;
+        const char* shown;  // the refusal; empty: saved
+        const char* stored;
+    } cases[] = {
+        {1, "99999999999999999999", "合计超出允许的范围，请修改后重试！", ""},
+        {1, "-100000000000", "合计超出允许的范围，请修改后重试！", ""},
+        {1, "1e20", "合计超出允许的范围，请修改后重试！", ""},
+        {1, "99999999999.9999", "", "99999999999.9999"},
+        {1, "abc", "", "0"},
+        {4, "99999999999999999999", "回访次数超出允许的范围，请修改后重试！", ""},
+        {4, "9223372036854775808", "回访次数超出允许的范围，请修改后重试！", ""},
+        {4, "1234567890123456789次", "", "1234567890123456789"},
+        {4, "三次", "", "0"},
+        {-1, "99999999999999999999", "第1行金额超出允许的范围，请修改后重试！", ""},
+    };
+    ScriptedDialogs dialogs;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.box) + " " + row.typed);
+        ASSERT_TRUE(exec(QStringLiteral("delete from gd_order_line")));
+        ASSERT_TRUE(exec(QStringLiteral("delete from gd_order")));
+        card = std::make_unique<DeclaredCard>();
+        ASSERT_TRUE(card->Init(&system(), DeclaredCard::Program, 0));
+        ASSERT_TRUE(card->FileNew());
+        card->boxes[0]->setText(QStringLiteral("D01"));
+        card->setLines({{QStringLiteral("x"), row.box < 0 ? QString::fromLatin1(row.typed) : QStringLiteral("1")}});
+        if (row.box >= 0)
+            card->boxes[row.box]->setText(QString::fromUtf8(row.typed));
+        const qsizetype before = dialogs.texts().size();
+        const bool saved = card->FileSave();
+        const QString shown = QString::fromUtf8(row.shown);
+        EXPECT_EQ(saved, shown.isEmpty());
+        EXPECT_EQ(dialogs.texts().mid(before), shown.isEmpty() ? QStringList() : QStringList{shown});
+        if (!saved) {
+            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order")).Scalar().toInt(), 0);
+            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order_line")).Scalar().toInt(), 0);
+            continue;
+        }
+        const QString column = row.box == 1 ? QStringLiteral("total") : QStringLiteral("visits");
+        const QVariant stored = db().Command(QStringLiteral("select %1 from gd_order").arg(column)).Scalar();
+        EXPECT_EQ(row.box == 1 ? Money::fromVariant(stored).text() : QString::number(ValueConverter::ToId(stored)),
+                  QString::fromLatin1(row.stored));
+    }
 }
 
 } // namespace

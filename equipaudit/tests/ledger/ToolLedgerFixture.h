@@ -9,27 +9,24 @@
 
 #include <memory>
 
-#include "AccountSetFixture.h"
-#include "AuditRun.h"
+#include "AuditedLibraryFixture.h"
 #include "CheckAction.h"
-#include "ClassRegistry.h"
-#include "Database.h"
 #include "ICheckUI.h"
 #include "Money.h"
 #include "Recordset.h"
+#include "ClassRegistry.h"
 #include "DialogService.h"
 #include "Quantity.h"
-#include "ScriptedDialogs.h"
 #include "ValueConverter.h"
-
-extern "C" void garagedesk_register_classes(ClassRegistrar* registrar);
 
 // Tool documents audited through the audit run as the tool forms start it, with the auditors the
 // account set registers for each tool program. The current period is 202601, 202509 the last
 // closed one, closing day 31; two employees and two tools.
-class ToolLedgerFixture : public AccountSetFixture
+class ToolLedgerFixture : public AuditedLibraryFixture
 {
 protected:
+    ToolLedgerFixture() : AuditedLibraryFixture("eqdj") {}
+
     static constexpr int Lending = 320020;
     static constexpr int Return = 320021;
     static constexpr int Scrap = 320022;
@@ -41,15 +38,9 @@ protected:
 
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
+        AuditedLibraryFixture::SetUp();
         if (HasFatalFailure())
             return;
-        static const bool registered = [] {
-            garagedesk_register_classes(&ClassRegistry::instance());
-            return true;
-        }();
-        Q_UNUSED(registered)
-        ASSERT_TRUE(signIn(adminName(), adminPassword()));
         setSetting("period", "202601");
         setSetting("jzperiod", "202509");
         setSetting("jzdate", "31");
@@ -57,16 +48,6 @@ protected:
         ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称) VALUES (7, '工具库'), (8, '机修车间')")));
         ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcpml (产品ID, 物品编码, 物品名称, 库存单位) VALUES "
                                         "(41, 'T001', '扳手', '把'), (42, 'T002', '千斤顶', '台')")));
-    }
-
-    void setSetting(const char* key, const char* value)
-    {
-        ASSERT_EQ(db().Command(QStringLiteral("UPDATE xt_accinformation SET item_value=:v WHERE system_code='system' AND item_code=:k"))
-                      .bind(QStringLiteral(":v"), QString::fromLatin1(value))
-                      .bind(QStringLiteral(":k"), QString::fromLatin1(key))
-                      .Execute(),
-                  1)
-            << key;
     }
 
     void setSystemValue(const char* key, const char* value)
@@ -117,13 +98,6 @@ protected:
             << db().Errors().Description().toStdString();
     }
 
-    bool run(int program, qint64 documentId, int action)
-    {
-        AuditRun audit(&system());
-        audit.setHeader(QStringLiteral("eqdj"), QStringLiteral("单据ID"));
-        return audit.run(program, int(documentId), action);
-    }
-
     // The rows of a statement, each row's values as text joined by "|", numbers without trailing zeros.
     QStringList rows(const QString& sql)
     {
@@ -151,7 +125,6 @@ protected:
     }
 
     qint64 number(const QString& sql) { return db().Command(sql).Scalar().toLongLong(); }
-    QString text(const QString& sql) { return ValueConverter::ToText(db().Command(sql).Scalar()); }
 
     // An auditor of the library created by its class identifier and given the signed-in system.
     std::unique_ptr<QObject> auditor(const QString& className)
@@ -165,5 +138,4 @@ protected:
         return object;
     }
 
-    ScriptedDialogs dialogs;
 };

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include "../LibraryClasses.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
 #include "PickerService.h"
+#include "ScriptedDialogs.h"
 #include "SystemObject.h"
 
 void PickerFixture::SetUp()
@@ -41,4 +45,22 @@ QStringList PickerFixture::validated(const QString& name, const QVariantMap& par
     QString shown = QStringLiteral("?");
     service->ValidateText(typed, QString(), QString(), typed, code, shown);
     return {code, shown};
+}
+
+QStringList PickerFixture::listed(const QString& name, const QVariantMap& parameters)
+{
+    system().Picker(name)->Clear();
+    prepared(name, parameters);
+    QStringList rows;
+    ScriptedDialogs dialogs;
+    dialogs.onModal([&](QWidget* window) {
+        auto* list = window->findChild<QTreeWidget*>(QStringLiteral("lstRows"));
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            rows.append(list->topLevelItem(i)->text(0));
+        window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    QString text;
+    QVariant value;
+    system().Picker(name)->Show(QVariant(), QVariant(), text, value);
+    return rows;
 }

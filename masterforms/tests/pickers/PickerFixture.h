@@ -23,4 +23,7 @@ protected:
     PickerService* prepared(const QString& name, const QVariantMap& parameters = {}, int program = 500042);
     // Typed text looked up without showing the picker: the code and the name it gives back.
     QStringList validated(const QString& name, const QVariantMap& parameters, const QString& typed);
+    // The first column of every row the picker lists when shown afresh with the parameters, then
+    // closed with 取消.
+    QStringList listed(const QString& name, const QVariantMap& parameters);
 };

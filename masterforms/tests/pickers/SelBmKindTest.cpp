@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-#include <QTreeWidget>
-
 #include "PickerFixture.h"
 #include "PickerService.h"
-#include "ScriptedDialogs.h"
 #include "SystemObject.h"
 
 namespace {
@@ -35,24 +31,6 @@ protected:
             parameters.insert(QStringLiteral("pdmbmzzlx"), value);
         return parameters;
     }
-
-    QStringList listed(const QVariantMap& parameters)
-    {
-        system().Picker(QStringLiteral("pdmbm"))->Clear();
-        prepared(QStringLiteral("pdmbm"), parameters);
-        QStringList names;
-        ScriptedDialogs dialogs;
-        dialogs.onModal([&](QWidget* window) {
-            auto* list = window->findChild<QTreeWidget*>(QStringLiteral("lstRows"));
-            for (int i = 0; list && i < list->topLevelItemCount(); ++i)
-                names.append(list->topLevelItem(i)->text(0));
-            window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-        });
-        QString text;
-        QVariant value;
-        system().Picker(QStringLiteral("pdmbm"))->Show(QVariant(), QVariant(), text, value);
-        return names;
-    }
 };
 
 TEST_P(SelBmKindTest, TheKindAskedForNarrowsTheListAndTheLookUp)
@@ -80,7 +58,7 @@ TEST_P(SelBmKindTest, TheKindAskedForNarrowsTheListAndTheLookUp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toString().toStdString());
-        EXPECT_EQ(listed(kind(c.kind)), c.listed);
+        EXPECT_EQ(listed(QStringLiteral("pdmbm"), kind(c.kind)), c.listed);
         system().Picker(QStringLiteral("pdmbm"))->Clear();
         EXPECT_EQ(validated(QStringLiteral("pdmbm"), kind(c.kind), QStringLiteral("配件仓库")).value(0),
                   QString::fromLatin1(c.warehouseTyped));

@@ -1,12 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-#include <QTreeWidget>
-
 #include "PickerFixture.h"
-#include "PickerService.h"
-#include "ScriptedDialogs.h"
-#include "SystemObject.h"
 
 namespace {
 
@@ -34,24 +28,6 @@ protected:
             parameters.insert(QStringLiteral("仓库ID"), QString::fromLatin1(warehouse));
         return parameters;
     }
-
-    QStringList listed(const QVariantMap& parameters)
-    {
-        system().Picker(QStringLiteral("pdmpc"))->Clear();
-        prepared(QStringLiteral("pdmpc"), parameters);
-        QStringList rows;
-        ScriptedDialogs dialogs;
-        dialogs.onModal([&](QWidget* window) {
-            auto* list = window->findChild<QTreeWidget*>(QStringLiteral("lstRows"));
-            for (int i = 0; list && i < list->topLevelItemCount(); ++i)
-                rows.append(list->topLevelItem(i)->text(0));
-            window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-        });
-        QString text;
-        QVariant value;
-        system().Picker(QStringLiteral("pdmpc"))->Show(QVariant(), QVariant(), text, value);
-        return rows;
-    }
 };
 
 TEST_P(SelPcTest, TheProductsBatchesOfThePeriodAreListedAndFound)
@@ -71,7 +47,7 @@ TEST_P(SelPcTest, TheProductsBatchesOfThePeriodAreListedAndFound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.warehouse), QString::fromLatin1(c.typed)).toStdString());
-        EXPECT_EQ(listed(asked(c.warehouse)), c.listed);
+        EXPECT_EQ(listed(QStringLiteral("pdmpc"), asked(c.warehouse)), c.listed);
         const QStringList found = validated(QStringLiteral("pdmpc"), asked(c.warehouse), QString::fromLatin1(c.typed));
         EXPECT_EQ(found.value(1), QString::fromLatin1(c.found));
     }

@@ -6,42 +6,31 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountSetFixture.h"
 #include "AppInfo.h"
-#include "AuditRun.h"
-#include "ClassRegistry.h"
-#include "Database.h"
+#include "AuditedLibraryFixture.h"
 #include "Money.h"
 #include "Quantity.h"
-#include "ScriptedDialogs.h"
-#include "SqlCommand.h"
-#include "ValueConverter.h"
-
-extern "C" void garagedesk_register_classes(ClassRegistrar* registrar);
+#include "Recordset.h"
 
 // A repair order (900) with two part lines (9001: 5 wanted, 9002: 2 wanted), a requisition (700,
 // program 500012) drawing 3 and 2 for them, dated in the open period 202611 while the current
 // period is 202612, and a return program 500016. The audit runs as the stock forms start it.
-class StockAuditFixture : public AccountSetFixture
+class StockAuditFixture : public AuditedLibraryFixture
 {
 protected:
+    StockAuditFixture() : AuditedLibraryFixture("jxcdj") {}
+
     static constexpr int Requisition = 500012;
     static constexpr int Return = 500016;
 
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
+        AuditedLibraryFixture::SetUp();
         if (HasFatalFailure())
             return;
-        static const bool registered = [] {
-            garagedesk_register_classes(&ClassRegistry::instance());
-            return true;
-        }();
-        Q_UNUSED(registered)
-        ASSERT_TRUE(signIn(adminName(), adminPassword()));
+        setSetting("period", "202612");
+        setSetting("jzdate", "31");
         for (const char* sql : {
-                 "UPDATE xt_accinformation SET item_value = '202612' WHERE system_code = 'system' AND item_code = 'period'",
-                 "UPDATE xt_accinformation SET item_value = '31' WHERE system_code = 'system' AND item_code = 'jzdate'",
                  "INSERT INTO qxdj (单据ID, progid, sign, smark, 维修单号) VALUES (900, 500005, 2, '02', 'WX900')",
                  "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量) VALUES (9001, 900, 1, 41, 5), (9002, 900, 1, 42, 2)",
              })
@@ -89,14 +78,6 @@ protected:
             << db().Errors().Description().toStdString();
     }
 
-    bool run(int program, qint64 id, int action)
-    {
-        AuditRun audit(&system());
-        audit.setHeader(QStringLiteral("jxcdj"), QStringLiteral("单据ID"));
-        return audit.run(program, int(id), action);
-    }
-
-    QString text(const QString& sql) { return ValueConverter::ToText(db().Command(sql).Scalar()); }
     QString amount(const QString& sql) { return Money::fromVariant(db().Command(sql).Scalar()).text(); }
 
     // The document's state, its periods and the repair-order lines' drawn quantities and signs, in one text.
@@ -141,5 +122,4 @@ protected:
         return rows;
     }
 
-    ScriptedDialogs dialogs;
 };

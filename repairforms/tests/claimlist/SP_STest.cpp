@@ -1,4 +1,5 @@
 #include "ClaimListFixture.h"
+#include "ClaimPeriodCases.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,25 +166,9 @@ TEST_P(SP_STest, ClaimMessagesTakeTheTickedRowsOutAndReloadTheClaims)
 // the claim and its lines before the audit run. A claim audited meanwhile is left to the run.
 TEST_P(SP_STest, CheckRunsTheClaimsPeriodTestAndStampsThePeriod)
 {
-    const QString later = QStringLiteral("当前操作日期所在的会计期间为[202504],大于当前会计期间[202503],不能进行审核，请检查！");
-    const QString closed = QStringLiteral("当前操作日期所在的会计期间为[202502]该会计期间已经进行结帐，不能进行审核，请检查！");
-    const QString earlier = QStringLiteral("当前操作日期所在的会计期间为[202501],而当前会计期间为[202503],确认审核？？");
-    const struct {
-        const char* date;
-        const char* jzperiod;
-        int answer;  // to the question, when one is asked
-        bool passes;
-        QString shown;
-        int period;  // stored afterwards
-    } cases[] = {
-        {"2025-03-05", "202502", 0, true, {}, 202503},
-        {"2025-04-02", "202502", 0, false, later, 202412},
-        {"2025-02-10", "202502", 0, false, closed, 202412},
-        {"2025-01-20", "202412", DialogService::No, false, earlier, 202412},
-        {"2025-01-20", "202412", DialogService::Yes, true, earlier, 202501},
-    };
-    for (const auto& row : cases) {
+    for (const ClaimPeriodCase& row : claimPeriodCases()) {
         SCOPED_TRACE(std::string(row.date) + " " + row.jzperiod + " " + std::to_string(row.answer));
+        const int period = row.stamped ? row.stamped : 202412;  // as the claims were stored
         ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '%1' WHERE system_code = 'system'"
                                         " AND item_code = 'jzperiod'")
                              .arg(QLatin1String(row.jzperiod))));
@@ -197,8 +182,8 @@ TEST_P(SP_STest, CheckRunsTheClaimsPeriodTestAndStampsThePeriod)
             dialogs.answer(row.answer);
         EXPECT_EQ(form.Check(nullptr), row.passes);
         EXPECT_EQ(dialogs.texts().mid(before), row.shown.isEmpty() ? QStringList() : QStringList{row.shown});
-        EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM qxsp WHERE 单据ID = 1")), row.period);
-        EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM qxspmx WHERE 单据ID = 1")), row.period);
+        EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM qxsp WHERE 单据ID = 1")), period);
+        EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM qxspmx WHERE 单据ID = 1")), period);
         EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM qxsp WHERE 单据ID = %1").arg(AuditedClaim)), 202412)
             << "only the claim audited is stamped";
     }

@@ -1,4 +1,5 @@
 #include "ClaimFormFixture.h"
+#include "ClaimPeriodCases.h"
 
 #include <algorithm>
 
@@ -240,25 +241,9 @@ TEST_P(SP_AddTest, AnAuditedClaimIsNeitherSavedNorDeleted)
 // earlier open period is asked for; the period found is stamped on the claim and its lines.
 TEST_P(SP_AddTest, TheAuditTestAsksForAnOpenPeriodAndStampsIt)
 {
-    const QString later = QStringLiteral("当前操作日期所在的会计期间为[202504],大于当前会计期间[202503],不能进行审核，请检查！");
-    const QString closed = QStringLiteral("当前操作日期所在的会计期间为[202502]该会计期间已经进行结帐，不能进行审核，请检查！");
-    const QString earlier = QStringLiteral("当前操作日期所在的会计期间为[202501],而当前会计期间为[202503],确认审核？？");
-    const struct {
-        const char* date;
-        const char* jzperiod;
-        int answer;  // to the question, when one is asked
-        bool passes;
-        QString shown;
-        int period;  // stored afterwards
-    } cases[] = {
-        {"2025-03-05", "202502", 0, true, {}, 202503},
-        {"2025-04-02", "202502", 0, false, later, 202503},
-        {"2025-02-10", "202502", 0, false, closed, 202503},
-        {"2025-01-20", "202412", DialogService::No, false, earlier, 202503},
-        {"2025-01-20", "202412", DialogService::Yes, true, earlier, 202501},
-    };
-    for (const auto& row : cases) {
+    for (const ClaimPeriodCase& row : claimPeriodCases()) {
         SCOPED_TRACE(std::string(row.date) + " " + row.jzperiod + " " + std::to_string(row.answer));
+        const int period = row.stamped ? row.stamped : 202503;  // as the save stamped the claim
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxsp")));
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxspmx")));
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_numbercounter WHERE progid=500058")));
@@ -273,8 +258,8 @@ TEST_P(SP_AddTest, TheAuditTestAsksForAnOpenPeriodAndStampsIt)
             dialogs.answer(row.answer);
         EXPECT_EQ(form->Check(nullptr), row.passes);
         EXPECT_EQ(dialogs.texts().mid(before), row.shown.isEmpty() ? QStringList() : QStringList{row.shown});
-        EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM qxsp WHERE 单据ID=%1").arg(id)), row.period);
-        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxspmx WHERE 单据ID=%1 AND 会计期间=%2").arg(id).arg(row.period)),
+        EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM qxsp WHERE 单据ID=%1").arg(id)), period);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxspmx WHERE 单据ID=%1 AND 会计期间=%2").arg(id).arg(period)),
                   2);
     }
 

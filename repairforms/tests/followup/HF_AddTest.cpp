@@ -261,6 +261,35 @@ TEST_P(HF_AddTest, TypedTextsAndDatesAreStoredAsTyped)
     EXPECT_EQ(box(HFBox::Score)->Text(), QStringLiteral("9.5"));
 }
 
+// A score or a count too large for its column is refused naming its box, and the visit stays as
+// it was: never a score of 922337203685477.5807 or a count cut to its first 18 digits.
+TEST_P(HF_AddTest, AScoreOrCountBeyondItsColumnIsRefused)
+{
+    ScriptedDialogs dialogs;
+    const struct {
+        int box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {HFBox::Score, "99999999999999999999", "服务评分超出允许的范围，请修改后重试！"},
+        {HFBox::Contacts, "99999999999999999999", "联系次数超出允许的范围，请修改后重试！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open(102);
+        const QString before = text(QStringLiteral("SELECT 服务评分 FROM qxhf WHERE 回访ID = 102")) + u'|'
+                               + text(QStringLiteral("SELECT 联系次数 FROM qxhf WHERE 回访ID = 102"));
+        ASSERT_TRUE(form->FileEdit());
+        box(c.box)->setText(QString::fromLatin1(c.typed));
+        const qsizetype shown = dialogs.texts().size();
+        EXPECT_FALSE(form->FileSave());
+        EXPECT_EQ(dialogs.texts().mid(shown), QStringList{QString::fromUtf8(c.shown)});
+        EXPECT_EQ(text(QStringLiteral("SELECT 服务评分 FROM qxhf WHERE 回访ID = 102")) + u'|'
+                      + text(QStringLiteral("SELECT 联系次数 FROM qxhf WHERE 回访ID = 102")),
+                  before);
+    }
+}
+
 // The form shows the visit with its repair order, the audit state on its mark, and never begins a
 // visit of its own. After an audit it moves on to the next visit of the program.
 TEST_P(HF_AddTest, ShowsTheVisitWithItsOrderAndNeverBeginsOne)

@@ -1,5 +1,7 @@
 #include "QxAddFixture.h"
 
+#include <limits>
+
 #include <QCheckBox>
 
 #include "AmountText.h"
@@ -206,6 +208,16 @@ TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
     EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID()))),
               Money::maxExact());
     EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 费用合计 FROM qxdj WHERE 单据ID=%1").arg(form->GetID()))),
+              Money::maxExact());
+
+    // An amount put into a line by code, past the cell's own check, is refused by the save naming
+    // the line and its column; the stored line stays as it was.
+    ASSERT_TRUE(form->FileEdit());
+    grid(QxLines::Parts)->SetAmount(1, 7, Money::fromUnits(std::numeric_limits<qint64>::max()));
+    const qsizetype before = dialogs.texts().size();
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("第1行金额超出允许的范围，请修改后重试！")});
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID()))),
               Money::maxExact());
 }
 

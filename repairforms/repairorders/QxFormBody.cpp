@@ -1,0 +1,69 @@
+#include "QxFormBody.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "QxForm.h"
+#include "QxLineGrids.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
+#include "jqVSTabCtl.h"
+
+QxFormBody QxFormBody::layOut(QWidget* form, QxForm* parts, QVBoxLayout* outer, const QList<jqTxt_S*>& boxes,
+                              int memberBox, int nameBox, const QxLines::Family& family,
+                              std::initializer_list<int> keptBoxes)
+{
+    QxFormBody body;
+    auto* header = new QGridLayout;
+    const int rows[][4] = {{QxBox::Number, QxBox::Plate, QxBox::Owner, memberBox},
+                           {QxBox::Date, nameBox, QxBox::Engine, QxBox::Frame},
+                           {QxBox::Model, QxBox::Sender, QxBox::Phone, QxBox::Mileage}};
+    int position = 0;
+    for (const auto& row : rows) {
+        for (int col = 0; col < 4; ++col) {
+            if (row[col] != QxBox::Plate) {
+                header->addWidget(boxes[row[col]], position, col);
+                continue;
+            }
+            // The plate is the one box a save cannot do without.
+            auto* plate = new QHBoxLayout;
+            plate->setSpacing(2);
+            plate->addWidget(boxes[QxBox::Plate], 1);
+            auto* must = new QLabel(QStringLiteral("*"), form);
+            must->setObjectName(QStringLiteral("lblMust"));
+            must->setStyleSheet(QStringLiteral("color: red;"));
+            plate->addWidget(must);
+            header->addLayout(plate, position, col);
+        }
+        ++position;
+    }
+    header->addWidget(boxes[QxBox::RepairType], position, 0);
+    body.followUp = new QCheckBox(QStringLiteral("客户回访"), form);
+    body.followUp->setObjectName(QStringLiteral("chkHF"));
+    header->addWidget(body.followUp, position, 1);
+    outer->addLayout(header);
+
+    body.lines = new QxLineGrids(parts, family, form);
+    outer->addWidget(body.lines->tabs());
+    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+        outer->addWidget(body.lines->grid(kind), 1);
+
+    auto* remark = new QHBoxLayout;
+    remark->addWidget(boxes[QxBox::Remark], 3);
+    remark->addWidget(boxes[QxBox::Total], 1);
+    outer->addLayout(remark);
+    auto* people = new QHBoxLayout;
+    body.reference = new QCheckBox(QStringLiteral("引用数据(&H)"), form);
+    body.reference->setObjectName(QStringLiteral("Chk"));
+    people->addWidget(body.reference);
+    // The making date keeps its date button beside the text: it needs the room of a full date.
+    for (int index : {QxBox::MakeDate, QxBox::Maker, QxBox::AuditDate, QxBox::Auditor})
+        people->addWidget(boxes[index], index == QxBox::MakeDate ? 3 : 2);
+    outer->addLayout(people);
+    for (int index : keptBoxes)
+        outer->addWidget(boxes[index]);
+    return body;
+}
