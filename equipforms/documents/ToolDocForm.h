@@ -81,7 +81,9 @@ private:
     void resolveTypedCells();
     void fillOpeningQuantity(int row);
     void FetchCostPrice(int row);
-    void FetchStock(int row);
+    void FetchStock(int row, bool keepLocation);
+    void giveDefaultWarehouse(int row);
+    void headerWarehouseChosen(const QString& text, const QVariant& value);
     void pickHoldings();
     void SumJe();
     int periodOf(ToolPeriodSource source) const;

@@ -22,6 +22,7 @@ bool RPT_EQ_CL::initReport()
     setUpGrid(QStringLiteral("级次      |物品编码      |物品名称             |规格          |单位     |员工          |存量数       "
                              "|产品ID|员工ID"),
               {ColProduct, ColEmployeeId}, {ColHeld});
+    setOutlineColumn(ColLevel);
     return true;
 }
 

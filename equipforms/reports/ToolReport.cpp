@@ -143,7 +143,7 @@ QString ToolReport::boxText(int index) const
 void ToolReport::openCurrentRow()
 {
     const int row = grid()->Row();
-    if (row >= grid()->FixedRows() && row < grid()->Rows())
+    if (row >= grid()->FixedRows() && row < grid()->Rows() && !isLayoutTotalRow(row))
         openRow(row);
 }
 
