@@ -189,6 +189,19 @@ void ToolDocForm::buildControls()
     for (int index : {ToolBox::MakeDate, ToolBox::Maker, ToolBox::AuditDate, ToolBox::Auditor})
         people->addWidget(boxes[index]);
     outer->addLayout(people);
+
+    // Tab goes as the eye reads the form, not in the order of the box numbers.
+    QList<QWidget*> order;
+    for (int index : {ToolBox::Number, ToolBox::Warehouse, ToolBox::Department, ToolBox::Handler, ToolBox::Date,
+                      ToolBox::Nature}) {
+        if (boxes[index] && (index != ToolBox::Nature || m_kind.natureShown))
+            order.append(boxes[index]);
+    }
+    if (m_pick)
+        order.append(m_pick);
+    order << m_grid << boxes[ToolBox::Remark] << boxes[ToolBox::Currency] << m_reference;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void ToolDocForm::declareFields()
@@ -272,6 +285,12 @@ void ToolDocForm::declareFields()
                                                  .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}},
                                                  .typed = PickerField::IdWhenFound});
     addLineGrid(lines);
+    connect(m_grid, &jqGrid::CellValidateText, this,
+            [this](int, const QString& text, const QString&, const QString&, const QString&, QVariant*, QString*) {
+                if (!lineAmountFits(m_grid->Row(), m_grid->Col(), text))
+                    m_grid->RefuseEdit(m_grid->Col());
+            },
+            Qt::DirectConnection);
     connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });
     connect(m_grid, &jqGrid::RowDeleted, this, [this](int, int) { SumJe(); });
     connect(m_grid, &jqGrid::CurrentCellChanged, this, [this](int) {

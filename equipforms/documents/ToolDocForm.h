@@ -77,6 +77,7 @@ private:
     void declareFields();
     void setUpGrid();
     void cellEdited(int row, int col);
+    bool lineAmountFits(int row, int col, const QString& typed) const;
     void productChanged(int row);
     void resolveTypedCells();
     void fillOpeningQuantity(int row);

@@ -240,6 +240,23 @@ void ToolDocForm::cellEdited(int row, int col)
     SumJe();
 }
 
+// A quantity, price or amount typed into a line must leave a price and an amount the line can
+// hold: a quantity times a price beyond the largest amount is refused rather than leaving the
+// line's old amount beside the new numbers.
+bool ToolDocForm::lineAmountFits(int row, int col, const QString& typed) const
+{
+    const ToolColumns& c = m_kind.columns;
+    if (c.price < 0 || row < m_grid->FirstDataRow() || row >= m_grid->Rows())
+        return true;
+    const Quantity quantity = col == c.quantity ? Quantity::leadingNumber(typed) : quantityOf(m_grid, row, c.quantity);
+    if (col == c.amount)
+        return quantity.isZero() || Money::leadingNumber(typed).per(quantity, 4).has_value();
+    if (col != c.quantity && col != c.price)
+        return true;
+    const Money price = col == c.price ? Money::leadingNumber(typed) : m_grid->Amount(row, c.price);
+    return price.times(quantity).has_value();
+}
+
 void ToolDocForm::productChanged(int row)
 {
     const ToolColumns& c = m_kind.columns;

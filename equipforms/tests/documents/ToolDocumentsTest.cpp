@@ -1,6 +1,11 @@
 #include "ToolFormFixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QTableView>
+#include <QLineEdit>
+#include <QTest>
 
 #include "DialogService.h"
 #include "PrintData.h"
@@ -240,7 +245,14 @@ TEST_P(ToolDocumentsTest, TheCurrencyBoxFindsTypedCurrencies)
         EXPECT_EQ(ValueConverter::ToId(value), c.id);
         EXPECT_EQ(display, QString::fromUtf8(c.shown));
     }
-    setBox(ToolBox::Currency, 2, QStringLiteral("美元"));
+    // Typed into the box: the box shows the currency's name.
+    auto* edit = box(ToolBox::Currency)->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("USD"));
+    EXPECT_TRUE(box(ToolBox::Currency)->IsValid());
+    EXPECT_EQ(box(ToolBox::Currency)->Text(), QStringLiteral("美元"));
+    EXPECT_EQ(ValueConverter::ToId(box(ToolBox::Currency)->Value()), 2);
     setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
     setLine(1, 1, 41, QStringLiteral("1"));
     ASSERT_TRUE(form->FileSave()) << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
@@ -280,6 +292,41 @@ TEST_P(ToolDocumentsTest, ATypedToolTakesItsDefaultWarehouseAndLocation)
     emit box(ToolBox::Warehouse)->HelpRequest(0, QVariant(), QVariant(), &text, &value);
     EXPECT_EQ(grid()->CellValue(1, cols().warehouse, false).toLongLong(), 9);
     EXPECT_EQ(grid()->CellValue(2, cols().warehouse, false).toLongLong(), 9);
+}
+
+// A quantity or price whose product the line cannot hold as an amount is refused in the cell; the
+// line keeps its numbers and its amount.
+TEST_P(ToolDocumentsTest, AQuantityTimesPriceBeyondAnAmountIsRefused)
+{
+    open(Lending);
+    ASSERT_TRUE(form->FileNew());
+    setLine(1, 1, 41, QStringLiteral("2"), QStringLiteral("35"));
+    auto typeCell = [this](int row, int col, const QString& text) {
+        grid()->setRow(row);
+        grid()->setCol(col);
+        grid()->Grid()->edit(grid()->Grid()->currentIndex());
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* candidate : grid()->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+            if (!candidate->isHidden())
+                editor = candidate;
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(editor, &commit);
+        QTest::keyClick(editor, Qt::Key_Return);
+        grid()->Grid()->setFocus();
+    };
+    typeCell(1, cols().price, QStringLiteral("50000000000"));  // times 2: past the largest amount
+    EXPECT_EQ(grid()->CellValue(1, cols().price).toString(), QStringLiteral("35"));
+    typeCell(1, cols().price, QStringLiteral("30000000000"));
+    EXPECT_EQ(grid()->Amount(1, cols().amount), Money::parse(QStringLiteral("60000000000")).value());
+    typeCell(1, cols().quantity, QStringLiteral("4"));
+    EXPECT_EQ(dialogs.texts().filter(QStringLiteral("输入的数字有误")).size(), 2) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(grid()->CellValue(1, cols().quantity).toString(), QStringLiteral("2"));
+    EXPECT_EQ(grid()->Amount(1, cols().amount), Money::parse(QStringLiteral("60000000000")).value());
+    typeCell(1, cols().quantity, QStringLiteral("3"));
+    EXPECT_EQ(grid()->Amount(1, cols().amount), Money::parse(QStringLiteral("90000000000")).value());
 }
 
 // The print data: the totals, a field per box under its caption, and every grid column (hidden
