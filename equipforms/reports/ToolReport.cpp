@@ -179,7 +179,7 @@ int ToolReport::startPeriod(const QDate& start, int earliest, int latest) const
     return qMin(period, latest);
 }
 
-void ToolReport::setUpGrid(const QString& format, const QList<int>& hidden, const QList<int>& right)
+void ToolReport::setUpGrid(const QString& format, const QList<int>& hidden, const QList<int>& right, int fixedCols)
 {
     readScrollRate();
     VSFlexGrid* g = grid();
@@ -187,6 +187,7 @@ void ToolReport::setUpGrid(const QString& format, const QList<int>& hidden, cons
     g->setFormatString(format);
     g->setRows(1);
     g->setFixedRows(1);
+    g->setFixedCols(fixedCols);
     for (int col = 0; col < g->Cols(); ++col) {
         g->setColAlignment(col, right.contains(col) ? VSFlexGrid::AlignRightCenter : VSFlexGrid::AlignLeftCenter);
         g->setFixedAlignment(col, VSFlexGrid::AlignCenterCenter);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QTest>
 #include <QPushButton>
 
 #include <memory>
@@ -185,9 +187,13 @@ TEST_P(ToolReportsTest, TheStockReportFoldsEachTool)
         }
         return rows;
     };
-    g->setRow(1);
-    g->setCol(RPT_EQ_CL::ColLevel);
-    emit g->Click();
+    // A real click on the first tool's 级次 cell.
+    report->resize(900, 400);
+    report->show();
+    auto* area = g->findChild<QAbstractScrollArea*>();
+    ASSERT_TRUE(area);
+    const QPoint level(g->ColWidth(RPT_EQ_CL::ColLevel) / 30, (g->RowHeight(0) + g->RowHeight(1) / 2) / 15);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, level);
     EXPECT_EQ(shown(), (QList<int>{1, 4, 5}));
     EXPECT_EQ(g->TextMatrix(1, RPT_EQ_CL::ColLevel), QStringLiteral("＋ 1"));
     g->setCol(RPT_EQ_CL::ColName);
