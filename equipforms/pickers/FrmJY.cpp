@@ -21,6 +21,7 @@
 #include "ThemeManager.h"
 #include "GridColumnSetup.h"
 #include "PickerField.h"
+#include "ProductBoxText.h"
 #include "Recordset.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
@@ -122,6 +123,7 @@ void FrmJY::buildFilterFrame()
     PickerField{.name = QStringLiteral("pdmcpml"), .parameters = {{QStringLiteral("single"), 1}}, .typed = PickerField::IdWhenFound}
         .bindBox(m_tool, systemOf, programOf);
     PickerField{.name = QStringLiteral("pdmgy"), .typed = PickerField::IdWhenFound}.bindBox(m_employee, systemOf, programOf);
+    showToolDescription(m_tool, systemOf);
     frameLayout->addWidget(m_commands[2]);
     frameLayout->addWidget(m_commands[3]);
     static_cast<QVBoxLayout*>(layout())->addWidget(frame);

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DocumentPeriod.h"
 #include "PickerField.h"
+#include "ProductBoxText.h"
 #include "AccountSet.h"
 #include "Quantity.h"
 #include "ReportPrinter.h"
@@ -65,6 +66,8 @@ ToolReport::ToolReport(const QString& name, const QString& title, const QList<Fi
         box->Setup()->setJudgeTime(1);
         box->Setup()->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
         picker.bindBox(box, [this] { return system(); }, [this] { return progId(); });
+        if (info.kind == Filter::Product)
+            showToolDescription(box, [this] { return system(); });
     }
     filters->addStretch();
     frameLayout()->addLayout(filters);

@@ -109,6 +109,11 @@ TEST_P(ToolPickerTest, TheFilterPicksOnlyShownRowsAndTheStateComesBack)
         EXPECT_EQ(g->Rows() - g->FirstDataRow(), 2) << "王工's tools only";
         for (int row = g->FirstDataRow(); row < g->Rows(); ++row)
             EXPECT_FALSE(picker->rowHidden(row)) << "no search text hides nothing";
+        // A tool found for the tool box shows as code, name and specification.
+        QVariant value = 41;
+        QString display = QStringLiteral("T001");
+        emit picker->filterBox(1)->ValidateText(1, QStringLiteral("T001"), QString(), QString(), &value, &display);
+        EXPECT_EQ(display, QStringLiteral("T001 扳手 12mm"));
         // In search mode the first row holding the text becomes current and nothing is hidden.
         picker->filterCheck()->setChecked(false);
         g->setCol(FrmJY::ColCode);
