@@ -142,6 +142,8 @@ void ToolDocForm::buildControls()
         box->Setup()->setCaptionWidth(900);
         boxes[i] = box;
     }
+    // Room for a whole document number ("GJJY202612150001") beside its caption.
+    boxes[ToolBox::Number]->setMinimumWidth(210);
     auto* header = new QGridLayout;
     int col = 0;
     for (int index : {ToolBox::Number, ToolBox::Warehouse, ToolBox::Department, ToolBox::Handler, ToolBox::Date}) {
