@@ -14,6 +14,7 @@
 #include "LayoutFile.h"
 #include "LogLevel.h"
 #include "PrintData.h"
+#include "ReportOutline.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
 
@@ -67,17 +68,32 @@ bool ReportFrame::Refresh()
     if (!loaded) {
         emit ErrMessage(m_reportName + QStringLiteral("-->IRptUI_Refresh::") + error, LogLevelError, m_title);
     } else {
+        // Counted before the saved layout may add its total rows.
+        const int records = m_grid->Rows() - m_grid->FixedRows();
         emit RefreshGetGridStatus();
         if (m_layoutFile.isEmpty() && !defaultLayoutName().isEmpty())
             m_layoutFile = GetLayoutFileName(defaultLayoutName(), m_system);
         if (!m_layoutFile.isEmpty())
             RestoreGridLayout(m_layoutFile, m_grid, false, m_system);
-        emit Message(refreshedMessage(m_grid->Rows() - m_grid->FixedRows()));
+        if (m_outline)
+            m_outline->reset();
+        emit Message(refreshedMessage(records));
     }
     // Whatever happened, the grid draws again and the connection goes back.
     m_grid->setRedraw(VSFlexGrid::RedrawDirect);
     db->ReleaseConnection();
     return loaded;
+}
+
+void ReportFrame::setOutlineColumn(int col)
+{
+    delete m_outline;
+    m_outline = new ReportOutline(m_grid, col, this);
+}
+
+bool ReportFrame::isLayoutTotalRow(int row) const
+{
+    return !m_outline && row >= m_grid->FixedRows() && row < m_grid->Rows() && m_grid->IsSubtotal(row);
 }
 
 QString ReportFrame::refreshedMessage(int) const

@@ -13,6 +13,7 @@ class GridHelper;
 class ParameterCollection;
 class QLabel;
 class QVBoxLayout;
+class ReportOutline;
 class SystemObject;
 class VSFlexGrid;
 
@@ -68,6 +69,10 @@ public:
     QString title() const { return m_title; }
     // The form-status file the host named, or the report's own once a refresh made it.
     QString layoutFile() const { return m_layoutFile; }
+    // The fold of a report whose rows form an outline (null for the others).
+    ReportOutline* outline() const { return m_outline; }
+    // A total row that the saved grid layout added (合计, 小计): it names no record.
+    bool isLayoutTotalRow(int row) const;
 
     // <program folder>/selfPrn/Rpt<program number>.prn, its folder made: the report print file
     // that the print engine keeps for this report.
@@ -108,6 +113,9 @@ protected:
     virtual bool printReport(bool realPrint, bool setup);
 
     QVBoxLayout* frameLayout() const { return m_layout; }
+    // The rows loaded are outline nodes (IsSubtotal, RowOutlineLevel) that fold by a click in
+    // this column; each refresh shows them open.
+    void setOutlineColumn(int col);
     GridHelper* gridHelper() const { return m_gridHelper; }
     // A bold title label of the report's system font.
     QLabel* makeTitleLabel(const QString& name, const QString& text, int pointSize);
@@ -118,6 +126,7 @@ private:
     QPointer<SystemObject> m_system;
     GridHelper* m_gridHelper = nullptr;
     VSFlexGrid* m_grid = nullptr;
+    ReportOutline* m_outline = nullptr;
     QVBoxLayout* m_layout = nullptr;
     int m_progId = 0;
     QString m_reportName;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CurrencyBox.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "DocumentPrint.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-enum class ToolBoxKind { Plain, Date, Warehouse, Department, Nature, Employee };
+enum class ToolBoxKind { Plain, Date, Warehouse, Department, Nature, Employee, Currency };
 
 struct ToolBoxInfo
 {
@@ -47,7 +48,7 @@ const ToolBoxInfo ToolBoxes[] = {
     {ToolBox::Nature, "性质", "", ToolBoxKind::Nature, "性质", SavedColumn::TrimmedText},
     {ToolBox::Number, "单据编号", "", ToolBoxKind::Plain, "单据编号", SavedColumn::TrimmedText},
     {ToolBox::Department, "部门名称", "部门ID", ToolBoxKind::Department, "部门ID", SavedColumn::Value},
-    {ToolBox::Currency, "", "", ToolBoxKind::Plain, "", SavedColumn::None},
+    {ToolBox::Currency, "币种名称", "币种ID", ToolBoxKind::Currency, "", SavedColumn::None},
     {ToolBox::Date, "操作日期", "", ToolBoxKind::Date, "操作日期", SavedColumn::Date},
     {ToolBox::MakeDate, "填单日期", "", ToolBoxKind::Date, "填单日期", SavedColumn::Date},
     {ToolBox::Maker, "仓库填单", "", ToolBoxKind::Plain, "仓库填单", SavedColumn::TrimmedText},
@@ -75,9 +76,11 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.versionColumn = QStringLiteral("rowver");
     m.keyColumn = QStringLiteral("单据ID");
     m.select = kind.captions[ToolBox::Warehouse]
-                   ? QStringLiteral("select A.*,B.部门名称 AS 仓库名称,C.部门名称 from (eqdj A left join pdmbm B on "
-                                    "A.仓库ID=B.部门ID) left join pdmbm C on A.部门ID=C.部门ID")
-                   : QStringLiteral("select A.*,C.部门名称 from eqdj A left join pdmbm C on A.部门ID=C.部门ID");
+                   ? QStringLiteral("select A.*,B.部门名称 AS 仓库名称,C.部门名称,D.外币名称 AS 币种名称 from ((eqdj A left join "
+                                    "pdmbm B on A.仓库ID=B.部门ID) left join pdmbm C on A.部门ID=C.部门ID) left join PDMBZ D on "
+                                    "A.币种ID=D.币种ID")
+                   : QStringLiteral("select A.*,C.部门名称,D.外币名称 AS 币种名称 from (eqdj A left join pdmbm C on "
+                                    "A.部门ID=C.部门ID) left join PDMBZ D on A.币种ID=D.币种ID");
     m.countTable = m.headerTable;  // the joins add names by unique keys
     m.formTitle = QString::fromLatin1(kind.name);
     m.layoutName = QString::fromLatin1(kind.name);
@@ -139,6 +142,8 @@ void ToolDocForm::buildControls()
         box->Setup()->setCaptionWidth(900);
         boxes[i] = box;
     }
+    // Room for a whole document number ("GJJY202612150001") beside its caption.
+    boxes[ToolBox::Number]->setMinimumWidth(210);
     auto* header = new QGridLayout;
     int col = 0;
     for (int index : {ToolBox::Number, ToolBox::Warehouse, ToolBox::Department, ToolBox::Handler, ToolBox::Date}) {
@@ -186,6 +191,19 @@ void ToolDocForm::buildControls()
     for (int index : {ToolBox::MakeDate, ToolBox::Maker, ToolBox::AuditDate, ToolBox::Auditor})
         people->addWidget(boxes[index]);
     outer->addLayout(people);
+
+    // Tab goes as the eye reads the form, not in the order of the box numbers.
+    QList<QWidget*> order;
+    for (int index : {ToolBox::Number, ToolBox::Warehouse, ToolBox::Department, ToolBox::Handler, ToolBox::Date,
+                      ToolBox::Nature}) {
+        if (boxes[index] && (index != ToolBox::Nature || m_kind.natureShown))
+            order.append(boxes[index]);
+    }
+    if (m_pick)
+        order.append(m_pick);
+    order << m_grid << boxes[ToolBox::Remark] << boxes[ToolBox::Currency] << m_reference;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void ToolDocForm::declareFields()
@@ -194,7 +212,9 @@ void ToolDocForm::declareFields()
         jqTxt_S* target = findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(info.index));
         if (!target)
             continue;
-        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn)};
+        const bool currency = info.kind == ToolBoxKind::Currency;
+        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional,
+                    currency ? Field::OwnLookup : Field::SystemLookup};
         field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
         TextBoxSetup* setup = target->Setup();
         auto department = [](int kind) {
@@ -222,10 +242,33 @@ void ToolDocForm::declareFields()
             setup->setHelpType(TextBoxSetup::DateHelp);
             setup->setDataType(7);
             break;
+        case ToolBoxKind::Currency:
+            connect(target, &jqTxt_S::ValidateText, this,
+                    [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
+                        if (!system())
+                            return;
+                        markDirty();
+                        CurrencyBox::lookup(*database(), text, value, display);
+                    },
+                    Qt::DirectConnection);
+            break;
         case ToolBoxKind::Plain:
             break;
         }
         addField(field);
+        if (currency)
+            CurrencyBox::setUp(target);
+    }
+    if (jqTxt_S* warehouse = box(ToolBox::Warehouse)) {
+        // After the picker's own handlers, which fill the value and text handed on here.
+        connect(warehouse, &jqTxt_S::ValidateText, this,
+                [this](int, const QString&, const QString&, const QString&, QVariant* value, QString* display) {
+                    headerWarehouseChosen(*display, *value);
+                });
+        connect(warehouse, &jqTxt_S::HelpRequest, this,
+                [this](int, const QVariant&, const QVariant&, QString* text, QVariant* value) {
+                    headerWarehouseChosen(*text, *value);
+                });
     }
     const ToolColumns& c = m_kind.columns;
     LineGrid lines{m_grid, c.lineId};
@@ -244,6 +287,12 @@ void ToolDocForm::declareFields()
                                                  .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}},
                                                  .typed = PickerField::IdWhenFound});
     addLineGrid(lines);
+    connect(m_grid, &jqGrid::CellValidateText, this,
+            [this](int, const QString& text, const QString&, const QString&, const QString&, QVariant*, QString*) {
+                if (!lineAmountFits(m_grid->Row(), m_grid->Col(), text))
+                    m_grid->RefuseEdit(m_grid->Col());
+            },
+            Qt::DirectConnection);
     connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });
     connect(m_grid, &jqGrid::RowDeleted, this, [this](int, int) { SumJe(); });
     connect(m_grid, &jqGrid::CurrentCellChanged, this, [this](int) {

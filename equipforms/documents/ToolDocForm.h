@@ -77,11 +77,14 @@ private:
     void declareFields();
     void setUpGrid();
     void cellEdited(int row, int col);
+    bool lineAmountFits(int row, int col, const QString& typed) const;
     void productChanged(int row);
     void resolveTypedCells();
     void fillOpeningQuantity(int row);
     void FetchCostPrice(int row);
-    void FetchStock(int row);
+    void FetchStock(int row, bool keepLocation);
+    void giveDefaultWarehouse(int row);
+    void headerWarehouseChosen(const QString& text, const QVariant& value);
     void pickHoldings();
     void SumJe();
     int periodOf(ToolPeriodSource source) const;

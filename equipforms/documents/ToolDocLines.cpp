@@ -134,7 +134,7 @@ bool ToolDocForm::showDocument(const Recordset&)
     Database& db = *database();
     const Recordset rs =
         db.Command(QStringLiteral("SELECT eqdjmx.*,pdmgy.姓名 AS 员工名,pdmbm.部门名称 AS 仓库名,pdmcpml.物品编码 AS 编码,"
-                                  "pdmcpml.库存单位 AS 单位名 FROM ((eqdjmx LEFT JOIN pdmgy ON eqdjmx.员工ID=pdmgy.雇员ID) "
+                                  "pdmcpml.库存单位 AS 单位名,pdmcpml.缺省货位 AS 货位名 FROM ((eqdjmx LEFT JOIN pdmgy ON eqdjmx.员工ID=pdmgy.雇员ID) "
                                   "LEFT JOIN pdmbm ON eqdjmx.仓库ID=pdmbm.部门ID) LEFT JOIN pdmcpml ON "
                                   "eqdjmx.产品ID=pdmcpml.产品ID WHERE eqdjmx.单据ID=:id ORDER BY eqdjmx.单据明细ID"))
             .bind(QStringLiteral(":id"), currentId())
@@ -163,6 +163,7 @@ bool ToolDocForm::showDocument(const Recordset&)
         put(c.name, text("名称"));
         put(c.spec, text("规格"));
         put(c.unit, text("单位名"));
+        put(c.location, text("货位名").trimmed());
         put(c.batch, text("产品批次"));
         put(c.stock, Quantity::fromVariant(field("库存数量")).text());
         put(c.plan, Quantity::fromVariant(field("计划数量")).text());
@@ -178,7 +179,7 @@ bool ToolDocForm::showDocument(const Recordset&)
     db.ReleaseConnection();
     if (SystemSettings::leadingNumber(system()->Setting(QStringLiteral("displaycurrentst"), QStringLiteral("st")).Value()) != 0) {
         for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
-            FetchStock(row);
+            FetchStock(row, false);
     }
     SumJe();
     return true;
@@ -212,9 +213,8 @@ void ToolDocForm::cellEdited(int row, int col)
     } else if (col == c.employee) {
         fillOpeningQuantity(row);
     } else if (col == c.warehouse || col == c.batch) {
-        FetchStock(row);
-        if (col == c.batch)
-            FetchCostPrice(row);
+        FetchCostPrice(row);
+        FetchStock(row, true);
     } else if (col == c.plan) {
         const Quantity plan = quantityOf(m_grid, row, c.plan);
         m_grid->SetCell(row, c.plan, plan.text());
@@ -240,6 +240,23 @@ void ToolDocForm::cellEdited(int row, int col)
     SumJe();
 }
 
+// A quantity, price or amount typed into a line must leave a price and an amount the line can
+// hold: a quantity times a price beyond the largest amount is refused rather than leaving the
+// line's old amount beside the new numbers.
+bool ToolDocForm::lineAmountFits(int row, int col, const QString& typed) const
+{
+    const ToolColumns& c = m_kind.columns;
+    if (c.price < 0 || row < m_grid->FirstDataRow() || row >= m_grid->Rows())
+        return true;
+    const Quantity quantity = col == c.quantity ? Quantity::leadingNumber(typed) : quantityOf(m_grid, row, c.quantity);
+    if (col == c.amount)
+        return quantity.isZero() || Money::leadingNumber(typed).per(quantity, 4).has_value();
+    if (col != c.quantity && col != c.price)
+        return true;
+    const Money price = col == c.price ? Money::leadingNumber(typed) : m_grid->Amount(row, c.price);
+    return price.times(quantity).has_value();
+}
+
 void ToolDocForm::productChanged(int row)
 {
     const ToolColumns& c = m_kind.columns;
@@ -261,8 +278,9 @@ void ToolDocForm::productChanged(int row)
         }
         db.ReleaseConnection();
         fillOpeningQuantity(row);
+        giveDefaultWarehouse(row);
         FetchCostPrice(row);
-        FetchStock(row);
+        FetchStock(row, false);
     }
     emit Property(QStringLiteral("产品ID"), product, true);
 }
@@ -306,10 +324,60 @@ void ToolDocForm::FetchCostPrice(int row)
         m_grid->SetAmount(row, c.amount, *amount);
 }
 
-// The stock on hand of the line's warehouse (the header's while the lines show none).
-void ToolDocForm::FetchStock(int row)
+// A line that gets a tool and has no warehouse takes the tool's default warehouse while the lines
+// show their own, and the header's while they do not.
+void ToolDocForm::giveDefaultWarehouse(int row)
 {
     const ToolColumns& c = m_kind.columns;
+    if (c.warehouse < 0 || ValueConverter::ToId(m_grid->CellValue(row, c.warehouse, false)) > 0)
+        return;
+    if (m_grid->ColHidden(c.warehouse)) {
+        if (jqTxt_S* header = box(ToolBox::Warehouse); header && ValueConverter::ToId(header->Value()) > 0)
+            m_grid->SetCell(row, c.warehouse, header->Text(), ValueConverter::ToId(header->Value()));
+        return;
+    }
+    QString name;
+    qint64 id = 0;
+    if (StockHelper(database()).DefaultWarehouse(name, id, ValueConverter::ToId(m_grid->CellValue(row, c.product, false))))
+        m_grid->SetCell(row, c.warehouse, name, id);
+}
+
+// The header's warehouse chosen: lines without a warehouse take it while the lines show their
+// own, every line while they do not; a changed line with a tool shows that warehouse's stock.
+void ToolDocForm::headerWarehouseChosen(const QString& text, const QVariant& value)
+{
+    const ToolColumns& c = m_kind.columns;
+    if (c.warehouse < 0 || state() == State::Viewing || loading())
+        return;
+    const qint64 id = ValueConverter::ToId(value);
+    if (id <= 0)
+        return;
+    const bool linesShown = !m_grid->ColHidden(c.warehouse);
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        const bool change = linesShown ? cellOf(m_grid, row, c.warehouse).isEmpty()
+                                       : ValueConverter::ToId(m_grid->CellValue(row, c.warehouse, false)) != id;
+        if (!change)
+            continue;
+        m_grid->SetCell(row, c.warehouse, text, id);
+        if (lineHasTool(row))
+            FetchStock(row, true);
+    }
+}
+
+// The stock on hand of the line's warehouse (the header's while the lines show none) and, unless
+// the line keeps its location, the tool's default location.
+void ToolDocForm::FetchStock(int row, bool keepLocation)
+{
+    const ToolColumns& c = m_kind.columns;
+    if (!keepLocation && c.location >= 0) {
+        Database& db = *database();
+        const QString location = ValueConverter::ToText(db.Command(QStringLiteral("SELECT 缺省货位 FROM pdmcpml WHERE 产品ID=:id"))
+                                                            .bind(QStringLiteral(":id"),
+                                                                  ValueConverter::ToId(m_grid->CellValue(row, c.product, false)))
+                                                            .Scalar());
+        db.ReleaseConnection();
+        m_grid->SetCell(row, c.location, location.trimmed());
+    }
     if (c.stock < 0 || c.warehouse < 0)
         return;
     const bool ownWarehouse = !m_grid->ColHidden(c.warehouse);

@@ -4,7 +4,8 @@
 
 class ToolDocForm;
 
-// The print data of a tool document as the form shows it: one field per header box under its
-// caption, and the table "jqGrid" of the lines with a tool, row 0 the titles. Without the amount
-// right the price and amount columns and the amount total are left out.
+// The print data of a tool document as the form shows it: the totals ("金额大写", "金额小写",
+// "数量合计"), one field per header box under its caption, and the table "jqGrid" of every grid
+// column from the title row (row 0) down to the first line without a tool. Without the amount
+// right the amount totals, prices and amounts are left empty.
 bool writeToolPrintFile(const ToolDocForm& form, const QString& path);

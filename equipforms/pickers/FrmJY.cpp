@@ -1,15 +1,27 @@
 #include "FrmJY.h"
 
-#include <QGridLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "Database.h"
 #include "DialogService.h"
+#include "FormState.h"
+#include "LayoutFile.h"
+#include "SearchBinding.h"
+#include "SearchBox.h"
+#include "SearchField.h"
+#include "ThemeManager.h"
 #include "GridColumnSetup.h"
 #include "PickerField.h"
+#include "ProductBoxText.h"
 #include "Recordset.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
@@ -30,27 +42,9 @@ FrmJY::FrmJY(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmJY"));
     setWindowTitle(QStringLiteral("选单"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     resize(10965 / 15, 6555 / 15);
     auto* outer = new QVBoxLayout(this);
-    auto* filters = new QHBoxLayout;
-    auto* source = new QLabel(QStringLiteral("前置单据：员工工具库"), this);
-    filters->addWidget(source);
-    m_tool = new jqTxt_S(this);
-    m_tool->setObjectName(QStringLiteral("jqTxt(1)"));
-    m_tool->setCaption(QStringLiteral("物品信息"));
-    m_employee = new jqTxt_S(this);
-    m_employee->setObjectName(QStringLiteral("jqTxt(2)"));
-    m_employee->setCaption(QStringLiteral("  员  工"));
-    for (jqTxt_S* box : {m_tool, m_employee}) {
-        box->Setup()->setJudgeTime(1);
-        box->Setup()->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
-        filters->addWidget(box);
-    }
-    const auto systemOf = [this] { return m_system; };
-    const auto programOf = [this] { return m_progId; };
-    PickerField{.name = QStringLiteral("pdmcpml"), .parameters = {{QStringLiteral("single"), 1}}, .typed = PickerField::IdWhenFound}
-        .bindBox(m_tool, systemOf, programOf);
-    PickerField{.name = QStringLiteral("pdmgy"), .typed = PickerField::IdWhenFound}.bindBox(m_employee, systemOf, programOf);
     const char* captions[] = {"确认(&D)", "取消(C)", "重查(Q)", "清除(L)", "全清(&N)", "全选(&A)"};
     for (int i = 0; i < 6; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(captions[i]), this);
@@ -58,10 +52,90 @@ FrmJY::FrmJY(QWidget* parent) : QDialog(parent)
         connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
         m_commands.append(button);
     }
-    filters->addWidget(m_commands[2]);
-    filters->addWidget(m_commands[3]);
-    outer->addLayout(filters);
+    buildSearchRow();
+    buildFilterFrame();
+    buildGrid();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (int index : {5, 4, 0, 1})
+        buttons->addWidget(m_commands[index]);
+    outer->addLayout(buttons);
+    // Bound once the grid has its columns, so that the search offers them as fields.
+    m_search->setSettings(1, QStringLiteral("500"));
+    m_search->Binding()->Bind(m_grid);
+    m_search->setFilter(m_chkFind->isChecked());
+}
 
+void FrmJY::buildSearchRow()
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("搜索(&F):"), this);
+    label->setObjectName(QStringLiteral("lblSearch"));
+    m_search = new SearchBox(this);
+    m_search->setObjectName(QStringLiteral("SearchBox1"));
+    m_search->setMinimumWidth(200);
+    label->setBuddy(m_search->editor());
+    m_chkFind = new QCheckBox(QStringLiteral("过滤"), this);
+    m_chkFind->setObjectName(QStringLiteral("ChkFind"));
+    m_lblFind = new QLabel(QStringLiteral("*"), this);
+    m_lblFind->setObjectName(QStringLiteral("lblFind"));
+    row->addWidget(label);
+    row->addWidget(m_search);
+    row->addWidget(m_chkFind);
+    row->addWidget(m_lblFind);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+
+    connect(m_chkFind, &QCheckBox::toggled, this, [this](bool on) {
+        m_search->setFilter(on);
+        search(m_search->Text());
+    });
+    connect(m_search, &SearchBox::Search, this, [this](const QString& text, bool) { search(text); });
+    connect(m_search, &SearchBox::Reset, this, [this] { showAllRows(); });
+}
+
+void FrmJY::buildFilterFrame()
+{
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QHBoxLayout(frame);
+    auto* source = new QGroupBox(QStringLiteral("前置单据"), frame);
+    source->setObjectName(QStringLiteral("Frame2"));
+    auto* sourceLayout = new QHBoxLayout(source);
+    m_option = new QRadioButton(QStringLiteral("员工工具库"), source);
+    m_option->setObjectName(QStringLiteral("Opt(0)"));
+    m_option->setChecked(true);
+    sourceLayout->addWidget(m_option);
+    frameLayout->addWidget(source);
+    m_tool = new jqTxt_S(frame);
+    m_tool->setObjectName(QStringLiteral("jqTxt(1)"));
+    m_tool->setCaption(QStringLiteral("物品信息"));
+    m_employee = new jqTxt_S(frame);
+    m_employee->setObjectName(QStringLiteral("jqTxt(2)"));
+    m_employee->setCaption(QStringLiteral("  员  工"));
+    for (jqTxt_S* box : {m_tool, m_employee}) {
+        box->Setup()->setJudgeTime(1);
+        box->Setup()->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
+        frameLayout->addWidget(box, 1);
+    }
+    const auto systemOf = [this] { return m_system.data(); };
+    const auto programOf = [this] { return m_progId; };
+    PickerField{.name = QStringLiteral("pdmcpml"), .parameters = {{QStringLiteral("single"), 1}}, .typed = PickerField::IdWhenFound}
+        .bindBox(m_tool, systemOf, programOf);
+    PickerField{.name = QStringLiteral("pdmgy"), .typed = PickerField::IdWhenFound}.bindBox(m_employee, systemOf, programOf);
+    showToolDescription(m_tool, systemOf);
+    frameLayout->addWidget(m_commands[2]);
+    frameLayout->addWidget(m_commands[3]);
+    static_cast<QVBoxLayout*>(layout())->addWidget(frame);
+    connect(m_option, &QRadioButton::clicked, this, [this] {
+        // The state restore may click it before the first load.
+        if (m_loaded)
+            LoadData();
+    });
+}
+
+void FrmJY::buildGrid()
+{
     m_grid = new jqGrid(this);
     m_grid->setObjectName(QStringLiteral("jqGrid"));
     m_grid->setFormatString(QStringLiteral("  |选择|物品编码     |物品名称          |规格       |单位    |员工        |工具存量     "
@@ -71,18 +145,17 @@ FrmJY::FrmJY(QWidget* parent) : QDialog(parent)
     for (int col : {ColProduct, ColEmployeeId, ColBatch})
         m_grid->setColHidden(col, true);
     m_grid->ColumnSetupOf(ColHeld)->setAlignment(GridColumnSetup::AlignRight);
+    m_grid->setCol(ColCode);
     connect(m_grid, &jqGrid::RowClick, this, [this](int) {
         const int row = m_grid->Row();
         if (row >= m_grid->FirstDataRow() && row < m_grid->Rows())
             m_grid->SetCell(row, ColMark, m_grid->CellValue(row, ColMark).toString() == Marked ? QString() : Marked);
     });
-    outer->addWidget(m_grid, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (int index : {5, 4, 0, 1})
-        buttons->addWidget(m_commands[index]);
-    outer->addLayout(buttons);
+    connect(m_grid, &jqGrid::AfterMove, this, [this](int, int, int, int, int col) {
+        if (!m_searching && col >= 0 && col < m_grid->Cols())
+            m_lblFind->setText(m_grid->CellValue(0, col).toString().trimmed());
+    });
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_grid, 1);
 }
 
 QPushButton* FrmJY::command(int index) const
@@ -95,12 +168,37 @@ void FrmJY::ux_SubProgram(SystemObject* poSystem, int plCzID)
     m_system = poSystem;
     m_progId = plCzID;
     m_period = SystemSettings::leadingNumber(poSystem->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
-    LoadData();
+    m_loaded = false;
+    RestoreFormState(layoutFile(), this, false, poSystem);
+    if (m_option->isChecked())
+        LoadData();
+    m_loaded = true;
     DialogService::showModal(this);
+}
+
+QString FrmJY::layoutFile() const
+{
+    return GetLayoutFileName(QStringLiteral("FrmJY") + QString::number(m_progId), m_system);
+}
+
+bool FrmJY::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_system && m_system->Theme())
+        m_system->Theme()->ApplyToForm(this);
+    return QDialog::event(event);
+}
+
+// Every close keeps the state: 确认, 取消 and the close box alike.
+void FrmJY::done(int result)
+{
+    if (m_system)
+        SaveFormState(layoutFile(), this, false);
+    QDialog::done(result);
 }
 
 bool FrmJY::LoadData()
 {
+    showAllRows();
     m_grid->Clear();
     if (!m_system)
         return false;
@@ -139,6 +237,9 @@ bool FrmJY::LoadData()
     }
     m_grid->setRedraw(true);
     db.ReleaseConnection();
+    // A list read again under a filter still set shows only what the filter lets through.
+    if (m_search->Filter() && !m_search->Text().isEmpty())
+        search(m_search->Text());
     return true;
 }
 
@@ -180,7 +281,7 @@ void FrmJY::MarkAllRows(bool mark)
 void FrmJY::CollectPicked()
 {
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (m_grid->CellValue(row, ColMark).toString() != Marked)
+        if (rowHidden(row) || m_grid->CellValue(row, ColMark).toString() != Marked)
             continue;
         auto text = [&](int col) { return m_grid->CellValue(row, col).toString(); };
         clsJY item;
@@ -195,4 +296,47 @@ void FrmJY::CollectPicked()
         item.d工具存量 = Quantity::leadingNumber(text(ColHeld));
         PickedItems().append(item);
     }
+}
+
+// --- searching ----------------------------------------------------------------------------------
+
+bool FrmJY::rowHidden(int row) const
+{
+    return row >= m_grid->FirstDataRow() && m_grid->Grid()->isRowHidden(row - m_grid->FirstDataRow());
+}
+
+void FrmJY::setRowHidden(int row, bool hidden)
+{
+    m_grid->Grid()->setRowHidden(row - m_grid->FirstDataRow(), hidden);
+}
+
+void FrmJY::showAllRows()
+{
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
+        setRowHidden(row, false);
+}
+
+// A row's text is its cell in the current column and, after a "%" each, its cells in the fields
+// the search line is set to; letter case aside, as every list searches.
+void FrmJY::search(const QString& text)
+{
+    m_searching = true;
+    const bool filter = m_search->Filter();
+    m_grid->setRedraw(false);
+    showAllRows();
+    const int current = m_grid->Col();
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        QString rowText = m_grid->CellValue(row, current).toString();
+        for (const SearchField* field : m_search->SearchFields())
+            rowText += QLatin1Char('%') + m_grid->CellValue(row, field->Column()).toString();
+        const bool found = rowText.contains(text, Qt::CaseInsensitive);
+        if (found && !filter) {
+            m_grid->setRow(row);
+            break;
+        }
+        if (filter)
+            setRowHidden(row, !found);
+    }
+    m_grid->setRedraw(true);
+    m_searching = false;
 }

@@ -21,7 +21,8 @@ bool RPT_EQ_CL::initReport()
     m_period = SystemSettings::leadingNumber(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
     setUpGrid(QStringLiteral("级次      |物品编码      |物品名称             |规格          |单位     |员工          |存量数       "
                              "|产品ID|员工ID"),
-              {ColProduct, ColEmployeeId}, {ColHeld});
+              {ColProduct, ColEmployeeId}, {ColHeld}, 0);
+    setOutlineColumn(ColLevel);
     return true;
 }
 

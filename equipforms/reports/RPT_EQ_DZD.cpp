@@ -46,9 +46,9 @@ RPT_EQ_DZD::~RPT_EQ_DZD()
 
 bool RPT_EQ_DZD::initReport()
 {
-    setUpGrid(QStringLiteral("操作日期    |单据编号     |员工        |摘要             |期初调整数|借用数     |归还数    |报损数    "
+    setUpGrid(QStringLiteral("操作日期    |单据编号          |员工        |摘要             |期初调整数|借用数     |归还数    |报损数    "
                              "|结存数    |说明      |操作ID|单据ID"),
-              {ColProgram, ColDocument}, {ColAdjust, ColLent, ColReturned, ColScrapped, ColBalance});
+              {ColProgram, ColDocument}, {ColAdjust, ColLent, ColReturned, ColScrapped, ColBalance}, 0);
     return true;
 }
 

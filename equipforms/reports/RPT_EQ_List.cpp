@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "Database.h"
 #include "Dialect.h"
 #include "EquipFormsClasses.h"
@@ -76,8 +78,12 @@ RPT_EQ_List::~RPT_EQ_List() = default;
 bool RPT_EQ_List::initReport()
 {
     QStringList headings;
-    for (const char* heading : ListHeadings)
-        headings << QString::fromUtf8(heading);
+    // Each heading is padded to the width its column starts with (a Chinese character counts two).
+    static const int widths[] = {12, 20, 10, 10, 10, 12, 12, 16, 12, 6, 8, 8, 10, 14, 12, 8, 10, 6, 8, 12, 8, 12, 0, 0, 0};
+    for (int i = 0; i < int(std::size(ListHeadings)); ++i) {
+        const QString heading = QString::fromUtf8(ListHeadings[i]);
+        headings << heading + QString(qMax(0, widths[i] - int(heading.size()) * 2), QLatin1Char(' '));
+    }
     setUpGrid(headings.join(QLatin1Char('|')), {ColDocument, ColProgram, ColProduct}, {ColQuantity, ColPrice, ColAmount});
     grid()->setToolTipText(QStringLiteral("提示：双击进入原始单据查询"));
     m_amountsVisible = system()->Rights(progId()).CanSeeAmount();

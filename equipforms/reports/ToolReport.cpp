@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DocumentPeriod.h"
 #include "PickerField.h"
+#include "ProductBoxText.h"
 #include "AccountSet.h"
 #include "Quantity.h"
 #include "ReportPrinter.h"
@@ -65,6 +66,8 @@ ToolReport::ToolReport(const QString& name, const QString& title, const QList<Fi
         box->Setup()->setJudgeTime(1);
         box->Setup()->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
         picker.bindBox(box, [this] { return system(); }, [this] { return progId(); });
+        if (info.kind == Filter::Product)
+            showToolDescription(box, [this] { return system(); });
     }
     filters->addStretch();
     frameLayout()->addLayout(filters);
@@ -143,7 +146,7 @@ QString ToolReport::boxText(int index) const
 void ToolReport::openCurrentRow()
 {
     const int row = grid()->Row();
-    if (row >= grid()->FixedRows() && row < grid()->Rows())
+    if (row >= grid()->FixedRows() && row < grid()->Rows() && !isLayoutTotalRow(row))
         openRow(row);
 }
 
@@ -179,7 +182,7 @@ int ToolReport::startPeriod(const QDate& start, int earliest, int latest) const
     return qMin(period, latest);
 }
 
-void ToolReport::setUpGrid(const QString& format, const QList<int>& hidden, const QList<int>& right)
+void ToolReport::setUpGrid(const QString& format, const QList<int>& hidden, const QList<int>& right, int fixedCols)
 {
     readScrollRate();
     VSFlexGrid* g = grid();
@@ -187,6 +190,7 @@ void ToolReport::setUpGrid(const QString& format, const QList<int>& hidden, cons
     g->setFormatString(format);
     g->setRows(1);
     g->setFixedRows(1);
+    g->setFixedCols(fixedCols);
     for (int col = 0; col < g->Cols(); ++col) {
         g->setColAlignment(col, right.contains(col) ? VSFlexGrid::AlignRightCenter : VSFlexGrid::AlignLeftCenter);
         g->setFixedAlignment(col, VSFlexGrid::AlignCenterCenter);

@@ -60,8 +60,9 @@ protected:
     int closingDay() const;
     // Init's own part for every tool report: the wheel's rate.
     void readScrollRate();
-    // Every column shown and their headings, from a format text "a|b|c".
-    void setUpGrid(const QString& format, const QList<int>& hidden, const QList<int>& right);
+    // Every column shown and their headings, from a format text "a|b|c"; fixedCols columns at the
+    // left stay in place (the grid's default is one).
+    void setUpGrid(const QString& format, const QList<int>& hidden, const QList<int>& right, int fixedCols = 1);
     // A quantity as the grid shows it: decimals by setting xsnumber, empty for 0 where asked.
     QString quantityText(const QVariant& value, bool emptyForZero = false) const;
 

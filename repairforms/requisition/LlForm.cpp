@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "CardFormSave.h"
+#include "CurrencyBox.h"
 #include "Database.h"
 #include "FrmCp.h"
 #include "LogLevel.h"
@@ -199,12 +200,7 @@ void LlForm::declareBoxes()
             setup->setHelpType(TextBoxSetup::DateHelp);
             setup->setDataType(7);
         } else if (currency) {
-            // Typed text is looked up; there is no list of currencies to pick from.
-            setup->setJudgeType(TextBoxSetup::JudgeByEvent);
-            setup->setHelpKey(QStringLiteral("hp_foreign"));
-            setup->setIdField(QStringLiteral("币种ID"));
-            setup->setDisplayField(QStringLiteral("外币名称"));
-            setup->setErrorMessage(wrong);
+            CurrencyBox::setUp(target);
             connect(target, &jqTxt_S::ValidateText, this,
                     [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
                         currencyTyped(text, value, display);
@@ -256,18 +252,7 @@ void LlForm::currencyTyped(const QString& text, QVariant* value, QString* displa
     if (!system())
         return;
     markDirty();
-    Database& db = *database();
-    const Recordset rs = db.Command(QStringLiteral("Select 外币代号,外币名称,币种ID From PDMBZ where 外币名称=:t or 外币代号=:t"))
-                             .bind(QStringLiteral("t"), text.trimmed())
-                             .Recordset();
-    if (rs.isValid() && !rs.Eof()) {
-        *value = ValueConverter::ToId(rs.Fields(2));
-        *display = ValueConverter::ToText(rs.Fields(1));
-    } else {
-        *value = QVariant();
-        display->clear();
-    }
-    db.ReleaseConnection();
+    CurrencyBox::lookup(*database(), text, value, display);
 }
 
 void LlForm::warehouseChosen(const QString& text, const QVariant& id)

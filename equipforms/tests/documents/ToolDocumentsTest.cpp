@@ -1,8 +1,14 @@
 #include "ToolFormFixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QTableView>
+#include <QLineEdit>
+#include <QTest>
 
 #include "DialogService.h"
+#include "PrintData.h"
 #include "SchemaBuilder.h"
 #include "ToolMenu.h"
 #include "ToolMenuItem.h"
@@ -216,6 +222,142 @@ TEST_P(ToolDocumentsTest, PricesNeedTheAmountRight)
         EXPECT_EQ(data.contains(QStringLiteral("12.5")), !clerk);
         EXPECT_TRUE(data.contains(QStringLiteral("扳手")));
     }
+}
+
+// The currency box finds a typed name or code in PDMBZ (bound: a quote is only text), the save
+// keeps its id, and a shown document shows the currency's name.
+TEST_P(ToolDocumentsTest, TheCurrencyBoxFindsTypedCurrencies)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO PDMBZ (币种ID, 外币代号, 外币名称) VALUES (2, 'USD', '美元')")));
+    open(Lending);
+    ASSERT_TRUE(form->FileNew());
+    EXPECT_EQ(box(ToolBox::Currency)->Text(), QStringLiteral("人民币")) << "the home currency of setting bz";
+    const struct {
+        const char* typed;
+        qint64 id;
+        const char* shown;
+    } cases[] = {{"USD", 2, "美元"}, {"美元", 2, "美元"}, {"x' or '1'='1", 0, ""}, {"RMB", 1, "人民币"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QVariant value;
+        QString display;
+        emit box(ToolBox::Currency)->ValidateText(4, QString::fromUtf8(c.typed), QString(), QString(), &value, &display);
+        EXPECT_EQ(ValueConverter::ToId(value), c.id);
+        EXPECT_EQ(display, QString::fromUtf8(c.shown));
+    }
+    // Typed into the box: the box shows the currency's name.
+    auto* edit = box(ToolBox::Currency)->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("USD"));
+    EXPECT_TRUE(box(ToolBox::Currency)->IsValid());
+    EXPECT_EQ(box(ToolBox::Currency)->Text(), QStringLiteral("美元"));
+    EXPECT_EQ(ValueConverter::ToId(box(ToolBox::Currency)->Value()), 2);
+    setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+    setLine(1, 1, 41, QStringLiteral("1"));
+    ASSERT_TRUE(form->FileSave()) << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT 币种ID FROM eqdj WHERE 单据ID=%1").arg(form->GetID())), 2);
+    open(Lending, form->GetID());
+    EXPECT_EQ(box(ToolBox::Currency)->Text(), QStringLiteral("美元"));
+    EXPECT_EQ(ValueConverter::ToId(box(ToolBox::Currency)->Value()), 2);
+}
+
+// A tool put on a line without a warehouse brings the tool's default warehouse where the lines
+// show their own (the return) and the header's where they do not (the lending), and its default
+// location; the header's warehouse chosen later goes to the lines.
+TEST_P(ToolDocumentsTest, ATypedToolTakesItsDefaultWarehouseAndLocation)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmbm SET 组织类型=2 WHERE 部门ID IN (7, 9)")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcpml SET 缺省部门ID=9, 缺省货位=' A-01 ' WHERE 产品ID=41")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_accinformation SET item_value='1' WHERE system_code='st' AND item_code='warehouse'")));
+    const struct {
+        int program;
+        const char* warehouse;
+    } cases[] = {{Return, "备件库"}, {Lending, "工具库"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        open(c.program);
+        ASSERT_TRUE(form->FileNew());
+        setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+        grid()->setRows(3);
+        grid()->SetCell(1, cols().product, QStringLiteral("T001"), 41);
+        emit grid()->CellEdited(-1, 1, cols().product);
+        EXPECT_EQ(grid()->CellValue(1, cols().warehouse).toString(), QString::fromUtf8(c.warehouse));
+        EXPECT_EQ(grid()->CellValue(1, cols().location).toString(), QStringLiteral("A-01"));
+        EXPECT_EQ(grid()->CellValue(1, cols().name).toString(), QStringLiteral("扳手"));
+    }
+    // The lending document's lines follow the header's warehouse, whatever they had.
+    QString text = QStringLiteral("备件库");
+    QVariant value = 9;
+    emit box(ToolBox::Warehouse)->HelpRequest(0, QVariant(), QVariant(), &text, &value);
+    EXPECT_EQ(grid()->CellValue(1, cols().warehouse, false).toLongLong(), 9);
+    EXPECT_EQ(grid()->CellValue(2, cols().warehouse, false).toLongLong(), 9);
+}
+
+// A quantity or price whose product the line cannot hold as an amount is refused in the cell; the
+// line keeps its numbers and its amount.
+TEST_P(ToolDocumentsTest, AQuantityTimesPriceBeyondAnAmountIsRefused)
+{
+    open(Lending);
+    ASSERT_TRUE(form->FileNew());
+    setLine(1, 1, 41, QStringLiteral("2"), QStringLiteral("35"));
+    auto typeCell = [this](int row, int col, const QString& text) {
+        grid()->setRow(row);
+        grid()->setCol(col);
+        grid()->Grid()->edit(grid()->Grid()->currentIndex());
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* candidate : grid()->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+            if (!candidate->isHidden())
+                editor = candidate;
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(editor, &commit);
+        QTest::keyClick(editor, Qt::Key_Return);
+        grid()->Grid()->setFocus();
+    };
+    typeCell(1, cols().price, QStringLiteral("50000000000"));  // times 2: past the largest amount
+    EXPECT_EQ(grid()->CellValue(1, cols().price).toString(), QStringLiteral("35"));
+    typeCell(1, cols().price, QStringLiteral("30000000000"));
+    EXPECT_EQ(grid()->Amount(1, cols().amount), Money::parse(QStringLiteral("60000000000")).value());
+    typeCell(1, cols().quantity, QStringLiteral("4"));
+    EXPECT_EQ(dialogs.texts().filter(QStringLiteral("输入的数字有误")).size(), 2) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(grid()->CellValue(1, cols().quantity).toString(), QStringLiteral("2"));
+    EXPECT_EQ(grid()->Amount(1, cols().amount), Money::parse(QStringLiteral("60000000000")).value());
+    typeCell(1, cols().quantity, QStringLiteral("3"));
+    EXPECT_EQ(grid()->Amount(1, cols().amount), Money::parse(QStringLiteral("90000000000")).value());
+}
+
+// The print data: the totals, a field per box under its caption, and every grid column (hidden
+// ones too) from the title row to the last line before the first one without a tool.
+TEST_P(ToolDocumentsTest, ThePrintDataHoldTheBoxesAndTheLinesUpToTheFirstEmptyOne)
+{
+    open(Lending);
+    ASSERT_TRUE(form->FileNew());
+    setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+    setBox(ToolBox::Remark, QString(), QStringLiteral("月初借出"));
+    setLine(1, 1, 41, QStringLiteral("2"), QStringLiteral("12.5"));
+    setLine(2, 2, 42, QStringLiteral("1"), QStringLiteral("100"));
+    grid()->SetCell(2, cols().batch, QStringLiteral("B7"));
+    setLine(4, 1, 42, QStringLiteral("9"));  // after an empty line: not printed
+    emit grid()->CellEdited(-1, 2, cols().quantity);
+    form->DoPrint(false);
+    PrintData data;
+    ASSERT_TRUE(data.LoadFromFile(form->ReturnPrintName())) << form->ReturnPrintName().toStdString();
+    const PrintPage* page = data.page(1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->field(QStringLiteral("备注")), QStringLiteral("月初借出"));
+    EXPECT_EQ(page->field(QStringLiteral("借出仓库")), QStringLiteral("工具库"));
+    EXPECT_EQ(page->field(QStringLiteral("金额小写")), QStringLiteral("125"));
+    EXPECT_EQ(page->field(QStringLiteral("金额大写")), QStringLiteral("壹佰贰拾伍元整"));
+    EXPECT_TRUE(page->fieldNames().contains(QStringLiteral("经 手 人")));
+    const PrintTable* table = page->Table(QStringLiteral("jqGrid"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->columns(), 15);
+    EXPECT_EQ(table->rows(), 3) << "the title row and two lines";
+    EXPECT_EQ(table->cell(cols().batch, 2), QStringLiteral("B7")) << "a hidden column is printed";
+    EXPECT_EQ(table->cell(cols().product, 0).trimmed(), QStringLiteral("物品编码"));
 }
 
 GD_INSTANTIATE_DB_TEST(ToolDocumentsTest);

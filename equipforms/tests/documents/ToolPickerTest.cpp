@@ -1,8 +1,10 @@
 #include "ToolFormFixture.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "FrmJY.h"
+#include "SearchBox.h"
 #include "clsJY.h"
 
 namespace {
@@ -62,6 +64,65 @@ TEST_P(ToolPickerTest, PickedHoldingsBecomeLinesWithTheirBatch)
     ASSERT_TRUE(form->FileSave()) << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT 产品ID,产品批次,数量 FROM eqdjmx ORDER BY 单据明细ID")),
               (QStringList{"42||1", "41||2", "41|A|1"}));
+}
+
+// The search line in filter mode hides the rows without the text; "全选(&A)" marks hidden rows
+// too, but only the shown ones are picked. The employee box and the filter switch are kept in
+// the layout file at the close and filter the first list of the next opening.
+TEST_P(ToolPickerTest, TheFilterPicksOnlyShownRowsAndTheStateComesBack)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 库存数量) VALUES "
+                                    "(1, 202601, 1, 41, '', 2), (2, 202601, 1, 42, '', 1), (3, 202601, 2, 42, '', 5)")));
+    open(Return);
+    ASSERT_TRUE(form->FileNew());
+
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<FrmJY*>(window);
+        ASSERT_TRUE(picker);
+        jqGrid* g = picker->grid();
+        ASSERT_EQ(g->Rows() - g->FirstDataRow(), 3);
+        g->setCol(FrmJY::ColCode);
+        picker->searchBox()->setText(QStringLiteral("t002"));
+        picker->filterCheck()->setChecked(true);
+        QStringList shown;
+        for (int row = g->FirstDataRow(); row < g->Rows(); ++row) {
+            if (!picker->rowHidden(row))
+                shown << g->CellValue(row, FrmJY::ColCode).toString() + QLatin1Char('/') + g->CellValue(row, FrmJY::ColEmployee).toString();
+        }
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"T002/李工", "T002/王工"}));
+        picker->filterBox(2)->setValue(1);
+        picker->filterBox(2)->setText(QStringLiteral("王工"));
+        emit picker->command(5)->clicked();
+        emit picker->command(0)->clicked();
+    });
+    emit form->pickButton()->clicked();
+    ASSERT_EQ(PickedItems().size(), 2) << "the hidden T001 row stays behind";
+    EXPECT_EQ(PickedItems().at(0).l产品ID, 42);
+
+    dialogs.onModal([](QWidget* window) {
+        auto* picker = qobject_cast<FrmJY*>(window);
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(picker->filterCheck()->isChecked());
+        EXPECT_EQ(picker->filterBox(2)->Text(), QStringLiteral("王工"));
+        jqGrid* g = picker->grid();
+        EXPECT_EQ(g->Rows() - g->FirstDataRow(), 2) << "王工's tools only";
+        for (int row = g->FirstDataRow(); row < g->Rows(); ++row)
+            EXPECT_FALSE(picker->rowHidden(row)) << "no search text hides nothing";
+        // A tool found for the tool box shows as code, name and specification.
+        QVariant value = 41;
+        QString display = QStringLiteral("T001");
+        emit picker->filterBox(1)->ValidateText(1, QStringLiteral("T001"), QString(), QString(), &value, &display);
+        EXPECT_EQ(display, QStringLiteral("T001 扳手 12mm"));
+        // In search mode the first row holding the text becomes current and nothing is hidden.
+        picker->filterCheck()->setChecked(false);
+        g->setCol(FrmJY::ColCode);
+        picker->search(QStringLiteral("T002"));
+        EXPECT_EQ(g->Row(), 2);
+        emit picker->command(1)->clicked();
+    });
+    emit form->pickButton()->clicked();
+    EXPECT_TRUE(PickedItems().isEmpty());
 }
 
 GD_INSTANTIATE_DB_TEST(ToolPickerTest);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QTest>
 #include <QPushButton>
 
 #include <memory>
@@ -162,9 +164,84 @@ TEST_P(ToolReportsTest, TheStockReportTotalsEachTool)
     auto report = open<RPT_EQ_CL>(320027);
     ASSERT_TRUE(report->Refresh());
     const VSFlexGrid* g = report->grid();
-    EXPECT_EQ(column(g, RPT_EQ_CL::ColLevel), (QStringList{"1", "2", "2"}));
+    EXPECT_EQ(column(g, RPT_EQ_CL::ColLevel), (QStringList{"－ 1", "2", "2"})) << "an open tool with its employees";
     EXPECT_EQ(column(g, RPT_EQ_CL::ColHeld), (QStringList{"3", "1", "1"}));
     EXPECT_EQ(g->RowOutlineLevel(2), 2);
+}
+
+// A click on a tool's 级次 folds its employee rows away and a second shows them again; folded, the
+// tool still opens its detail ledger, and a refresh shows every tool open.
+TEST_P(ToolReportsTest, TheStockReportFoldsEachTool)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 库存数量) VALUES "
+                                    "(7, 202601, 2, 42, '', 4)")));
+    auto report = open<RPT_EQ_CL>(320027);
+    ASSERT_TRUE(report->Refresh());
+    VSFlexGrid* g = report->grid();
+    ASSERT_EQ(column(g, RPT_EQ_CL::ColCode), (QStringList{"T001", "T001", "T001", "T002", "T002"}));
+    auto shown = [g] {
+        QList<int> rows;
+        for (int row = g->FixedRows(); row < g->Rows(); ++row) {
+            if (!g->RowHidden(row))
+                rows << row;
+        }
+        return rows;
+    };
+    // A real click on the first tool's 级次 cell.
+    report->resize(900, 400);
+    report->show();
+    auto* area = g->findChild<QAbstractScrollArea*>();
+    ASSERT_TRUE(area);
+    const QPoint level(g->ColWidth(RPT_EQ_CL::ColLevel) / 30, (g->RowHeight(0) + g->RowHeight(1) / 2) / 15);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, level);
+    EXPECT_EQ(shown(), (QList<int>{1, 4, 5}));
+    EXPECT_EQ(g->TextMatrix(1, RPT_EQ_CL::ColLevel), QStringLiteral("＋ 1"));
+    g->setCol(RPT_EQ_CL::ColName);
+    emit g->Click();
+    EXPECT_EQ(shown(), (QList<int>{1, 4, 5})) << "a click elsewhere folds nothing";
+    report->openCurrentRow();
+    EXPECT_EQ(host.last("Detaile").value(0).toInt(), 320023);
+    g->setCol(RPT_EQ_CL::ColLevel);
+    g->setRow(5);
+    emit g->Click();
+    EXPECT_EQ(shown(), (QList<int>{1, 4, 5})) << "an employee row has nothing to fold";
+    g->setRow(1);
+    emit g->Click();
+    EXPECT_EQ(shown(), (QList<int>{1, 2, 3, 4, 5}));
+    g->setRow(4);
+    emit g->Click();
+    ASSERT_TRUE(report->Refresh());
+    EXPECT_EQ(shown(), (QList<int>{1, 2, 3, 4, 5}));
+}
+
+// Total rows that the saved grid layout asks for come under the journal's rows; the record count
+// counts the lines only, and a total row opens no document.
+TEST_P(ToolReportsTest, TheJournalShowsTheTotalRowsOfItsSavedLayout)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, 部门ID, 操作日期, smark, 系统) VALUES "
+                                    "(1, 320020, 'GJJY1', 8, '2025-12-05 00:00:00', '02', '审核'), "
+                                    "(2, 320020, 'GJJY2', 8, '2025-12-06 00:00:00', '02', '审核')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 产品ID, 数量, 单价, 金额) VALUES "
+                                    "(11, 1, 1, 41, 2, 12.5, 25), (12, 2, 2, 42, 3, 10, 30)")));
+    const QString status = programFolder().path() + QStringLiteral("/selfbb/RPT_EQ_List320025.txt");
+    ASSERT_TRUE(WriteSetting(status, QStringLiteral("Other"), QStringLiteral("CzID"), QStringLiteral("320020")));
+    ASSERT_TRUE(WriteSetting(status, QStringLiteral("VsIsTotalOn"),
+                             QStringLiteral("VsCol%1").arg(RPT_EQ_List::ColQuantity), QStringLiteral("1")));
+    auto report = open<RPT_EQ_List>(320025);
+    report->DoGetFormStatus(status);
+    ASSERT_TRUE(report->Refresh());
+    const VSFlexGrid* g = report->grid();
+    ASSERT_EQ(g->Rows() - g->FixedRows(), 3) << "two lines and their total";
+    const int total = g->Rows() - 1;
+    EXPECT_TRUE(g->IsSubtotal(total));
+    EXPECT_EQ(g->TextMatrix(total, RPT_EQ_List::ColQuantity).toDouble(), 5);
+    EXPECT_EQ(host.last("Message").value(0).toString(), QStringLiteral("共2条记录"));
+    report->grid()->setRow(total);
+    report->openCurrentRow();
+    EXPECT_TRUE(host.last("Detaile").isEmpty());
+    report->grid()->setRow(1);
+    report->openCurrentRow();
+    EXPECT_EQ(host.last("Detaile").value(1).toInt(), 1);
 }
 
 // The journal: nothing before operation types are chosen; the chooser marks all of them; only
