@@ -386,7 +386,7 @@ void CardForm::setEditable(bool on)
 
 // --- showing records --------------------------------------------------------------------------
 
-void CardForm::clearCard()
+void CardForm::clearCard(bool rowFollows)
 {
     QScopedValueRollback<bool> loading(m_loading, true);
     if (m_id > 0)
@@ -399,7 +399,10 @@ void CardForm::clearCard()
     for (const Field& field : std::as_const(m_fields)) {
         if (auto* box = qobject_cast<jqTxt_S*>(field.control)) {
             box->setValue(0);
-            box->setText(QString());
+            // A box that the row coming is shown in keeps its text until then: a box shown again
+            // with the text it holds (a save read back) is not laid out twice.
+            if (!rowFollows || field.column.isEmpty())
+                box->setText(QString());
         } else if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
             check->setChecked(false);
         }
@@ -458,7 +461,7 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
         emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
         read = false;
     } else {
-        clearCard();
+        clearCard(!rs.Eof());
         if (!rs.Eof())
             display(rs, position);
     }

@@ -322,15 +322,23 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
     }
     const QString maker = Maker.isEmpty() ? userName : Maker;
 
+    // The new lines' ids are taken as one block: one step of the counter for the whole voucher.
+    int inserts = 0;
+    for (int i = 1; i <= m_lines.Count(); ++i)
+        inserts += adding || m_lines.Item(i).i_id == 0 ? 1 : 0;
+    qint64 nextId = 0;
+    if (inserts > 0) {
+        const QString error = ids.NewIDs(QStringLiteral("gl_accvouch"), QStringLiteral("i_id"), inserts, nextId);
+        if (!error.isEmpty())
+            return fail(error);
+    }
     std::vector<qint64> newIds(std::size_t(m_lines.Count()), 0);
     for (int i = 1; i <= m_lines.Count(); ++i) {
         const VoucherLine& line = m_lines.Item(i);
         const bool insert = adding || line.i_id == 0;
         qint64 id = line.i_id;
         if (insert) {
-            const QString error = ids.NewID(QStringLiteral("gl_accvouch"), QStringLiteral("i_id"), id);
-            if (!error.isEmpty())
-                return fail(error);
+            id = nextId++;
         } else {
             const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
                                          .bind(QStringLiteral("id"), id)
