@@ -386,7 +386,7 @@ void CardForm::setEditable(bool on)
 
 // --- showing records --------------------------------------------------------------------------
 
-void CardForm::clearCard(bool rowFollows)
+void CardForm::clearCard()
 {
     QScopedValueRollback<bool> loading(m_loading, true);
     if (m_id > 0)
@@ -399,10 +399,7 @@ void CardForm::clearCard(bool rowFollows)
     for (const Field& field : std::as_const(m_fields)) {
         if (auto* box = qobject_cast<jqTxt_S*>(field.control)) {
             box->setValue(0);
-            // A box that the row coming is shown in keeps its text until then: a box shown again
-            // with the text it holds (a save read back) is not laid out twice.
-            if (!rowFollows || field.column.isEmpty())
-                box->setText(QString());
+            box->setText(QString());
         } else if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
             check->setChecked(false);
         }
@@ -461,7 +458,7 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
         emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
         read = false;
     } else {
-        clearCard(!rs.Eof());
+        clearCard();
         if (!rs.Eof())
             display(rs, position);
     }

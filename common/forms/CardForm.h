@@ -356,8 +356,7 @@ private:
     bool allows(Action action);
     void connectBox(jqTxt_S* box, const Field& field);
     void setEditable(bool on);
-    // rowFollows: display() shows a row next, which fills every box that names its column.
-    void clearCard(bool rowFollows = false);
+    void clearCard();
     void display(const Recordset& rs, const QString& position);
     bool moveFromUser(int direction);
     bool navigate(int direction);

@@ -41,26 +41,16 @@ SqlCommand& SqlCommand::bind(const QString& name, const QVariant& value)
 
 SqlCommand& SqlCommand::bind(const QString& name, const Money& value)
 {
-    return bind(name, amountValue(value));
+    // The server's numeric columns take the decimal text digit for digit. The file database keeps
+    // amounts as floating-point numbers, whose fifteen digits hold every amount below 1e11; the
+    // decimal text would be read there as a text wherever no column gives it its type.
+    return bind(name, m_db && m_db->isSqlite() ? QVariant(value.toDouble()) : QVariant(value.toString()));
 }
 
 SqlCommand& SqlCommand::addValue(const QVariant& value)
 {
     m_positional.append(value);
     return *this;
-}
-
-SqlCommand& SqlCommand::addValue(const Money& value)
-{
-    return addValue(amountValue(value));
-}
-
-QVariant SqlCommand::amountValue(const Money& value) const
-{
-    // The server's numeric columns take the decimal text digit for digit. The file database keeps
-    // amounts as floating-point numbers, whose fifteen digits hold every amount below 1e11; the
-    // decimal text would be read there as a text wherever no column gives it its type.
-    return m_db && m_db->isSqlite() ? QVariant(value.toDouble()) : QVariant(value.toString());
 }
 
 bool SqlCommand::bindFile(const QString& name, const QString& path)

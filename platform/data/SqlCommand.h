@@ -21,8 +21,6 @@ public:
     // An amount, as each backend keeps it exactly (see Money).
     SqlCommand& bind(const QString& name, const Money& value);
     SqlCommand& addValue(const QVariant& value);
-    // An amount by position, kept as bind() keeps it.
-    SqlCommand& addValue(const Money& value);
     bool bindFile(const QString& name, const QString& path);  // false (and an error) when the file can't be read
 
     qint64 Execute();                // rows affected; -1 on failure
@@ -39,7 +37,6 @@ private:
     // The text to run: the statement itself, or the call of a stored procedure with one "?" per
     // positional value. Empty with *error set when it can't run on this backend.
     QString statementText(QString* error) const;
-    QVariant amountValue(const Money& value) const;
 
     QPointer<Database> m_db;
     QString m_sql;

@@ -9,6 +9,17 @@
 #include "RecordHelper.h"
 #include "SqlCommand.h"
 
+namespace {
+
+// An amount by position, as SqlCommand::bind(name, Money) gives it by name: the server's numeric
+// columns take the decimal text, the file database a floating-point number.
+QVariant rowAmount(bool fileDatabase, const Money& amount)
+{
+    return fileDatabase ? QVariant(amount.toDouble()) : QVariant(amount.toString());
+}
+
+} // namespace
+
 // --- RowValues ----------------------------------------------------------------------------------
 
 int RowValues::indexOf(const QString& column) const
@@ -154,11 +165,12 @@ bool RowWriter::remove(const QString& parentColumn, qint64 parentId, const QList
 bool RowWriter::run(const QString& sql, const QVariantList& before, const RowValues& values, const QVariantList& after)
 {
     SqlCommand command = m_db.Command(sql);
+    const bool fileDatabase = m_db.driver() == QLatin1String("sqlite");
     for (const QVariant& value : before)
         command.addValue(value);
     for (const RowValues::Value& value : values.m_values) {
         if (value.isMoney)
-            command.addValue(value.amount);
+            command.addValue(rowAmount(fileDatabase, value.amount));
         else
             command.addValue(value.value);
     }

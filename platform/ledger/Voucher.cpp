@@ -309,7 +309,8 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
 {
     if (m_lines.Count() == 0)
         return fail(QStringLiteral("凭证没有分录"));
-    TransactionGuard transaction(db);
+    // Gives up at its first failed statement: the level fails together, without a savepoint per statement.
+    TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
 
@@ -404,7 +405,8 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
 
 bool Voucher::Delete(Database& db, qint64 id)
 {
-    TransactionGuard transaction(db);
+    // Gives up at its first failed statement: the level fails together, without a savepoint per statement.
+    TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
     const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
@@ -439,7 +441,8 @@ bool Voucher::UnCheck(Database& db, qint64 id, int /*flag*/)
 
 bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& auditor)
 {
-    TransactionGuard transaction(db);
+    // Gives up at its first failed statement: the level fails together, without a savepoint per statement.
+    TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
     // The row lock of this update orders concurrent audits of one row: the second finds the row

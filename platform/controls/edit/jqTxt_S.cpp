@@ -71,10 +71,7 @@ QString jqTxt_S::Text() const
 void jqTxt_S::setText(const QString& text)
 {
     ++m_setCount;
-    // The same text again leaves the line as it is: laying it out anew is most of what showing a
-    // record costs.
-    if (m_edit->text() != text)
-        m_edit->setText(text);
+    m_edit->setText(text);
     m_judgedText = text;
     m_typed = false;
     m_invalid = false;
