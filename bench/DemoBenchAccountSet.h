@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -123,3 +124,63 @@ inline bool readAllRows(QSqlQuery& query)
             benchmark::DoNotOptimize(query.value(col));
     return true;
 }
+
+// What a document form's save runs beside the rows of the document, done bare in the caller's
+// transaction: the program's numbering rule read, the day's number counter raised, new ids taken
+// for the header and for the lines as one block, and the number tested against the program's
+// other documents. The counters are rows of the bare side's own, so the form's numbers and ids go
+// on as they would. Prepared once, as the form's connection keeps its statements prepared.
+struct BareSaveSteps
+{
+    BareSaveSteps(QSqlDatabase db, const QString& headerTable, const QString& programColumn, const QString& numberColumn)
+        : rule(db), number(db), ids(db), duplicate(db)
+    {
+        QSqlQuery start(db);
+        for (const char* name : {"bench_bare", "bench_bare_lines"}) {
+            start.prepare(QStringLiteral("insert into xt_ids (tablename,keycolumn,lastid) values (?,'id',0)"
+                                         " on conflict (tablename,keycolumn) do nothing"));
+            start.addBindValue(QString::fromLatin1(name));
+            start.exec();
+        }
+        for (QSqlQuery* q : {&rule, &number, &ids, &duplicate})
+            q->setForwardOnly(true);
+        rule.prepare(QStringLiteral("select prefix,dateformat,serialwidth from xt_numberrule where progid=?"));
+        number.prepare(QStringLiteral("insert into xt_numbercounter (progid,numberdate,lastserial) values (?,?,1)"
+                                      " on conflict (progid,numberdate) do update set lastserial=xt_numbercounter.lastserial+1"
+                                      " returning lastserial"));
+        ids.prepare(QStringLiteral("update xt_ids set lastid=lastid+? where tablename=? and keycolumn='id' returning lastid"));
+        duplicate.prepare(QStringLiteral("select count(*) from %1 where 单据ID<>? and %2=? and %3=?")
+                              .arg(headerTable, programColumn, numberColumn));
+    }
+
+    // False with the reason in error().
+    bool run(int program, qint64 document, const QString& documentNumber, int lines)
+    {
+        rule.addBindValue(program);
+        number.addBindValue(program + 900000);
+        number.addBindValue(QDate::currentDate().toString(QStringLiteral("yyMMdd")));
+        if (!readAllRows(rule) || !readAllRows(number) || !bump("bench_bare", 1) || !bump("bench_bare_lines", lines))
+            return false;
+        duplicate.addBindValue(document);
+        duplicate.addBindValue(program);
+        duplicate.addBindValue(documentNumber);
+        return readAllRows(duplicate);
+    }
+    QSqlError error() const
+    {
+        for (const QSqlQuery* q : {&rule, &number, &ids, &duplicate}) {
+            if (q->lastError().isValid())
+                return q->lastError();
+        }
+        return QSqlError();
+    }
+
+private:
+    bool bump(const char* counter, int count)
+    {
+        ids.addBindValue(count);
+        ids.addBindValue(QString::fromLatin1(counter));
+        return readAllRows(ids);
+    }
+    QSqlQuery rule, number, ids, duplicate;
+};

@@ -1,10 +1,13 @@
 // Converting a quotation of 60 lines (20 of each kind) into a repair order: "转为委托单" on the
 // quotation list, whose filenew the benchmark's host answers with the repair-order entry form given
 // the list's parameters, which fills the new order from the quotation and saves it (the header,
-// its 60 lines and the quotation's sign). Against the same reads, inserts and update done bare with
-// a plain QSqlQuery in one transaction, in the same run; a third case counts the building of a new
-// entry form for every conversion, as the program opens one. SQLite always; PostgreSQL as
-// well when GARAGEDESK_PG names a server.
+// its 60 lines and the quotation's sign). Against the same statements done bare with a plain
+// QSqlQuery in the same run: the quotation's sign, the order program's row, the number previewed
+// and the follow-up setting, the quotation and its lines read, then in one transaction the number
+// and ids taken, the number tested, the vehicle's row written, the inserts and the quotation's
+// sign, and the saved order with its lines read back as the form shows it. A third case counts the
+// building of a new entry form for every conversion, as the program opens one. SQLite always;
+// PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BJ_S.h"
 #include "ClassRegistry.h"
@@ -195,9 +198,39 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
                                 " values (?,?,?,?,?,?,?,?,?,?,?)"));
     QSqlQuery mark(db);
     mark.prepare(QStringLiteral("update qxbj set sign=sign+8,status='转委托单' where 单据ID=? and sign<8"));
+    BareSaveSteps steps(db, QStringLiteral("qxdj"), QStringLiteral("progid"), QStringLiteral("维修单号"));
+    QSqlQuery program(db);
+    program.prepare(QStringLiteral("select ProgID,ProgType,progName,systemcode,progCommandLine,progClsID from xt_objects"
+                                   " where ProgID=?"));
+    QSqlQuery preview(db);
+    preview.prepare(QStringLiteral("select lastserial from xt_numbercounter where progid=? and numberdate=?"));
+    QSqlQuery followUp(db);
+    followUp.prepare(QStringLiteral("select text from xt_billattribute where attribute='回访' and ProgID=? and"
+                                    " caption='是否回访' order by autoid limit 1"));
+    QSqlQuery vehicle(db);
+    vehicle.prepare(QStringLiteral("update pdmcar set 车牌号='浙A12345',发动机号='EA888-1001',车架号='LSVAA4182E2100001',"
+                                   "车名='大众',车型='帕萨特',往来ID=1,rowver=rowver+1,行驶里程='56000' where ID=1"));
+    QSqlQuery saved(db);
+    saved.prepare(QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
+                                 "pdmcar.车型,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
+                                 " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID) left join pdmhy on qxdj.会员ID=pdmhy.会员ID"
+                                 " where qxdj.单据ID=?"));
+    QSqlQuery savedLines(db);
+    savedLines.prepare(QStringLiteral("select qxdjmx.单据明细ID,qxdjmx.类型,qxdjmx.产品ID,qxdjmx.数量,qxdjmx.单价,qxdjmx.金额,"
+                                      "qxdjmx.折扣率,qxdjmx.实际金额,qxdjmx.性质,qxdjmx.备注,qxdjmx.是否保养,qxdjmx.保养日期,"
+                                      "qxdjmx.保养ID,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 from qxdjmx"
+                                      " inner join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID where qxdjmx.单据ID=?"
+                                      " order by qxdjmx.类型,pdmcpml.物品编码,qxdjmx.单据明细ID"));
+    for (QSqlQuery* q : {&program, &preview, &followUp, &saved, &savedLines})
+        q->setForwardOnly(true);
     for (auto _ : state) {
         sign.addBindValue(Quotation);
-        if (!readAll(sign) && failed(sign.lastError()))
+        program.addBindValue(OrderProgram);
+        preview.addBindValue(OrderProgram);
+        preview.addBindValue(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        followUp.addBindValue(OrderProgram);
+        if ((!readAll(sign) && failed(sign.lastError())) || (!readAll(program) && failed(program.lastError()))
+            || (!readAll(preview) && failed(preview.lastError())) || (!readAll(followUp) && failed(followUp.lastError())))
             break;
         quotation.addBindValue(Quotation);
         quotationLines.addBindValue(Quotation);
@@ -208,6 +241,10 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         db.transaction();
         const qint64 document = ++id;
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        if ((!steps.run(OrderProgram, document, QStringLiteral("B%1").arg(document), int(lines.size()))
+             && failed(steps.error()))
+            || (!vehicle.exec() && failed(vehicle.lastError())))
+            break;
         header.addBindValue(document);
         header.addBindValue(OrderProgram);
         header.addBindValue(QStringLiteral("B%1").arg(document));
@@ -237,6 +274,10 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
             break;
         mark.addBindValue(Quotation);
         if ((!mark.exec() && failed(mark.lastError())) || (!db.commit() && failed(db.lastError())))
+            break;
+        saved.addBindValue(document);
+        savedLines.addBindValue(document);
+        if ((!readAll(saved) && failed(saved.lastError())) || (!readAll(savedLines) && failed(savedLines.lastError())))
             break;
         state.PauseTiming();
         const bool removed = forgetRepairOrder(db, document) && unconvert(db);

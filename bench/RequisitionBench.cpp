@@ -1,9 +1,10 @@
-// A parts requisition of 50 lines: saved through its entry form against the same inserts done bare
-// in one transaction (and, for comparison, those inserts with the saved document read back as the
-// form shows it after its save), and audited through the audit run (the stock document's auditor writing its
-// state, periods and 50 journal rows, then the repair-order hook counting each line again) against
-// the same statements done bare in one transaction. SQLite always; PostgreSQL as well when
-// GARAGEDESK_PG names a server.
+// A parts requisition of 50 lines: saved through its entry form against the same statements done
+// bare (the settings the save reads, then in one transaction the number and ids taken, the number
+// tested, the inserts of the header and its lines, and the saved document read back as the form
+// shows it after its save), and audited through the audit run (the stock document's auditor
+// writing its state, periods and 50 journal rows, then the repair-order hook counting each line
+// again) against the same statements done bare in one transaction. SQLite always; PostgreSQL as
+// well when GARAGEDESK_PG names a server.
 
 #include "AuditRun.h"
 #include "ClassRegistry.h"
@@ -94,7 +95,7 @@ void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
     }
 }
 
-// The header and its lines inserted bare, as the form's save writes them.
+// The header and its lines inserted bare, as the form's save writes them, in the caller's transaction.
 bool llInsertBare(QSqlDatabase db, qint64& id, qint64* document)
 {
     QSqlQuery header(db);
@@ -122,13 +123,27 @@ bool llInsertBare(QSqlDatabase db, qint64& id, qint64* document)
     return true;
 }
 
-// The saved requisition read back as the form shows it: the header from the view, the lines with
-// their products and warehouses, every value taken.
+// A requisition to audit, made untimed in a transaction of its own.
+bool llMakeBare(QSqlDatabase db, qint64& id, qint64* document)
+{
+    db.transaction();
+    if (llInsertBare(db, id, document) && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+// The saved requisition read back as the form shows it: the header from the view, its repair
+// order, the lines with their products and warehouses, every value taken.
 bool llReadBack(QSqlDatabase db, qint64 document)
 {
     QSqlQuery header(db);
     header.setForwardOnly(true);
     header.prepare(QStringLiteral("select * from vtjxcdj where 单据ID=?"));
+    QSqlQuery order(db);
+    order.setForwardOnly(true);
+    order.prepare(QStringLiteral("select qxdj.维修单号,pdmcar.车牌号,pdmwldw.公司名称 from (qxdj left join pdmcar on"
+                                 " qxdj.车牌ID=pdmcar.ID) left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID where qxdj.单据ID=?"));
     QSqlQuery lines(db);
     lines.setForwardOnly(true);
     lines.prepare(QStringLiteral("SELECT vtpdmcpml.物品编码, vtpdmcpml.物品名称, vtpdmcpml.规格 AS 物品规格, vtpdmcpml.库存单位,"
@@ -137,8 +152,8 @@ bool llReadBack(QSqlDatabase db, qint64 document)
                                  " FROM (JXCDJMX LEFT JOIN PDMBM PDMBM_2 ON JXCDJMX.仓库ID = PDMBM_2.部门ID)"
                                  " LEFT JOIN vtpdmcpml ON JXCDJMX.产品ID = vtpdmcpml.产品ID"
                                  " WHERE JXCDJMX.单据ID=? ORDER BY JXCDJMX.单据明细ID"));
-    for (QSqlQuery* query : {&header, &lines}) {
-        query->addBindValue(document);
+    for (QSqlQuery* query : {&header, &order, &lines}) {
+        query->addBindValue(query == &order ? 0 : document);
         if (!query->exec())
             return false;
         const int count = query->record().count();
@@ -149,7 +164,7 @@ bool llReadBack(QSqlDatabase db, qint64 document)
     return true;
 }
 
-void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool readBack)
+void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
 {
     DemoBenchEnvironment* e = demoBenchEnvironment(backend);
     if (!e) {
@@ -157,15 +172,29 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool re
         return;
     }
     QSqlDatabase db = e->database->db().connection();
+    BareSaveSteps steps(db, QStringLiteral("jxcdj"), QStringLiteral("progID"), QStringLiteral("单据编号"));
+    QSqlQuery setting(db);
+    setting.setForwardOnly(true);
+    setting.prepare(QStringLiteral("select item_value,item_text from xt_accinformation where lower(system_code)=? and"
+                                   " lower(item_code)=?"));
     for (auto _ : state) {
+        // The settings the save goes by: batches may be empty, the work period, the months shown.
+        bool ok = true;
+        for (const auto& [section, key] : {std::pair{"st", "batchisempty"}, {"system", "period"}, {"system", "befmonth"}}) {
+            setting.addBindValue(QString::fromLatin1(section));
+            setting.addBindValue(QString::fromLatin1(key));
+            ok = ok && readAllRows(setting);
+        }
         db.transaction();
-        qint64 document = 0;
-        if (!llInsertBare(db, e->lastBareId, &document) || !db.commit()) {
-            state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + db.lastError().text()));
+        qint64 document = e->lastBareId + 1;
+        if (!ok || !steps.run(Program, document, QStringLiteral("B%1").arg(document), Lines)
+            || !llInsertBare(db, e->lastBareId, &document) || !db.commit()) {
+            state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + db.lastError().text()
+                                           + steps.error().text() + setting.lastError().text()));
             db.rollback();
             break;
         }
-        if (readBack && !llReadBack(db, document)) {
+        if (!llReadBack(db, document)) {
             state.SkipWithError(qPrintable(QStringLiteral("bare read failed: ") + db.lastError().text()));
             break;
         }
@@ -186,7 +215,7 @@ void BM_AuditThroughTheRun(benchmark::State& state, const QString& backend)
     for (auto _ : state) {
         state.PauseTiming();
         qint64 document = 0;
-        if (!llInsertBare(db, e->lastBareId, &document)) {
+        if (!llMakeBare(db, e->lastBareId, &document)) {
             state.SkipWithError("no requisition to audit");
             break;
         }
@@ -237,7 +266,7 @@ void BM_SameAuditBare(benchmark::State& state, const QString& backend)
     for (auto _ : state) {
         state.PauseTiming();
         qint64 document = 0;
-        if (!llInsertBare(db, e->lastBareId, &document)) {
+        if (!llMakeBare(db, e->lastBareId, &document)) {
             state.SkipWithError("no requisition to audit");
             break;
         }
@@ -302,11 +331,8 @@ int main(int argc, char** argv)
             prepareDemoBenchEnvironment(backend);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SaveThroughTheForm/") + backend), BM_SaveThroughTheForm, backend)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsBare/") + backend), BM_SameInsertsBare, backend,
-                                         false)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameInsertsAndReadBackBare/") + backend),
-                                         BM_SameInsertsBare, backend, true)
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameStatementsBare/") + backend), BM_SameStatementsBare,
+                                         backend)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("AuditThroughTheRun/") + backend), BM_AuditThroughTheRun, backend)
                 ->Unit(benchmark::kMillisecond);

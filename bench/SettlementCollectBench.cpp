@@ -1,7 +1,7 @@
 // Collecting an audited settlement in cash in full through the payment window (opened by ClsChgJz,
 // confirmed by script: the account codes, the load, the voucher of three lines added and audited
 // into the balances, the totals summed again, the new sign), against the same statements done bare
-// with a plain QSqlQuery in one transaction. SQLite always; PostgreSQL as well when GARAGEDESK_PG
+// with a plain QSqlQuery, the collection's in one transaction. SQLite always; PostgreSQL as well when GARAGEDESK_PG
 // names a server.
 
 #include "AppInfo.h"
@@ -18,6 +18,7 @@
 #include "UserAccounts.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -108,29 +109,89 @@ void BM_CollectThroughTheWindow(benchmark::State& state, const QString& backend)
     DialogService::script().setEnabled(false);
 }
 
-// The statements of one collection, prepared once.
+// The statements of one collection as the window runs them, each prepared once: its load (the
+// settlement's program, the seven account codes as the program's row, the setting and the test
+// that each is a detail account give them, the work and closing periods, the settlement with the
+// member's card and prepayment balances, the window's three settings rows), then in one
+// transaction the settlement's row locked and its sign read again, the discounts written, the
+// voucher's header read, its number and ids taken, its three lines inserted, each audited into
+// the balances (the line read, its balance row found and raised, the later periods carried), the
+// receivable's write-off marked, the totals summed again and written and the new sign. The voucher
+// number and ids come from the bare side's own counter rows.
 struct Bare
 {
     explicit Bare(QSqlDatabase db)
-        : load(db), lock(db), first(db), line(db), audit(db), balance(db), sum(db), totals(db), sign(db), state(db)
+        : program(db), attribute(db), setting(db), detail(db), load(db), window(db), lock(db), sign(db), first(db),
+          voucherHeader(db), numberLock(db), numberMax(db), numberSet(db), ids(db), line(db), audit(db), auditRead(db),
+          balanceRow(db), balance(db), later(db), writeOff(db), writeOffMark(db), sumCard(db), sumPaid(db),
+          sumDiscount(db), totals(db), signRead(db), state(db)
     {
-        load.prepare(QStringLiteral("select progid,smark,sign,项目费用,配件费用,其它费用,管理费用,费用合计,收款合计 from qxjs"
-                                    " where 单据ID=?"));
+        QSqlQuery start(db);
+        for (const char* name : {"bench_bare_vouch", "bench_bare_lines"}) {
+            start.prepare(QStringLiteral("insert into xt_ids (tablename,keycolumn,lastid) values (?,'id',0)"
+                                         " on conflict (tablename,keycolumn) do nothing"));
+            start.addBindValue(QString::fromLatin1(name));
+            start.exec();
+        }
+        program.prepare(QStringLiteral("select progid from qxjs where 单据ID=?"));
+        attribute.prepare(QStringLiteral("select text from xt_billattribute where attribute=? and ProgID=? and caption=?"
+                                         " order by autoid limit 1"));
+        setting.prepare(QStringLiteral("select item_value,item_text from xt_accinformation where lower(system_code)=?"
+                                       " and lower(item_code)=?"));
+        detail.prepare(QStringLiteral("select bend from gl_code where ccode=?"));
+        load.prepare(QStringLiteral(
+            "select progid,smark,a.sign,项目费用,配件费用,其它费用,管理费用,费用合计,项目费用折扣,配件费用折扣,其它费用折扣,"
+            "管理费用折扣,折后费用,代金券,收款合计,C.销售折扣系数,C.销售积分系数,C.服务折扣系数,C.服务积分系数,(select sum(me)"
+            " from gl_accass where ccode=? and icus_id=A.客户ID and iperiod=?) as 卡内金额,(select sum(case when cendd_c='借'"
+            " then me else 0-me end) from gl_accass where ccode=? and icus_id=A.客户ID and iperiod=?) as 余额 from (qxjs A"
+            " left join (select * from pdmhy where InActive=1) B on A.会员ID=B.会员ID) left join pdmhyjb C on"
+            " B.会员级别ID=C.会员级别ID where 单据ID=?"));
+        window.prepare(QStringLiteral("select text from xt_billattribute where progID=? and attribute=? and caption=?"));
         lock.prepare(QStringLiteral("select 单据ID from qxjs where 单据ID=?")
                      + (db.driverName() == QLatin1String("QPSQL") ? QStringLiteral(" for update") : QString()));
-        first.prepare(QStringLiteral("update qxjs set 代金券=0,项目费用折扣=100,配件费用折扣=100,其它费用折扣=100,管理费用折扣=100,"
-                                     "折后费用=300 where 单据ID=?"));
-        line.prepare(QStringLiteral("insert into gl_accvouch (i_id,ino_id,progid,iperiod,dbill_date,ccode,md,mc,cdigest,icus_id,"
-                                    "ioutprogid,iouti_id,coutno_id,ioutqzprogid,ioutqzi_id) values (?,1,500013,202412,"
-                                    "'2024-12-10 00:00:00',?,?,?,?,7,500013,?,?,?,?)"));
-        audit.prepare(QStringLiteral("update gl_accvouch set ibook=1,cbook='admin' where i_id=?"));
-        balance.prepare(QStringLiteral("update gl_accass set md=md+?,mc=mc+?,me=me+? where iperiod=202412 and ccode=? and icus_id=7"));
-        sum.prepare(QStringLiteral("select sum(md) from gl_accvouch where ioutprogid=500013 and iouti_id=? and ccode in('1001','1002','2203')"));
+        sign.prepare(QStringLiteral("select sign from qxjs where 单据ID=?"));
+        first.prepare(QStringLiteral("update qxjs set 代金券=?,项目费用折扣=?,配件费用折扣=?,其它费用折扣=?,管理费用折扣=?,"
+                                     "折后费用=? where 单据ID=?"));
+        voucherHeader.prepare(QStringLiteral(
+            "select a.sign,折后费用,progID,单据ID,结算单号 as 单据编号,结算日期 as 单据日期,制单人,审核人,客户ID,A.备注,"
+            "B.会员ID from qxjs A left join (select * from pdmhy where InActive=1) B on A.会员ID=B.会员ID where"
+            " A.progID=? and A.单据ID=?"));
+        numberLock.prepare(QStringLiteral("update xt_ids set lastid=lastid where tablename='bench_bare_vouch' and keycolumn='id'"));
+        numberMax.prepare(QStringLiteral("select max(ino_id) from gl_accvouch where progid=?"));
+        numberSet.prepare(QStringLiteral("update xt_ids set lastid=? where tablename='bench_bare_vouch' and keycolumn='id'"));
+        ids.prepare(QStringLiteral("update xt_ids set lastid=lastid+? where tablename='bench_bare_lines' and keycolumn='id'"
+                                   " returning lastid"));
+        line.prepare(QStringLiteral(
+            "insert into gl_accvouch (i_id,ino_id,isignseq,progid,iperiod,dbill_date,ccode,md,mc,direction,cdigest,iperson_id,"
+            "icus_id,isup_id,ioutprogid,iouti_id,ioutmxi_id,coutno_id,cmemo,ioutqzprogid,ioutqzi_id,ioutqzmxi_id,mc_f,nd_s,"
+            "cexch_name,nfrat,iproduct_id,iext1,iext2,iext3,iext4,nextvalue,cbill,ccheck) values (?,?,?,0,202412,"
+            "'2024-12-10 00:00:00',?,?,?,0,?,0,7,0,500013,?,0,?,'',?,?,0,0,0,'',0,0,0,0,0,0,0,'admin','admin')"));
+        audit.prepare(QStringLiteral("update gl_accvouch set ibook=1,cbook='admin',dbook_date=? where i_id=? and ibook=0"));
+        auditRead.prepare(QStringLiteral("select iperiod,ccode,icus_id,md,mc,ioutqzprogid,ioutqzi_id,ioutqzmxi_id from"
+                                         " gl_accvouch where i_id=?"));
+        balanceRow.prepare(QStringLiteral("select me from gl_accass where iperiod=202412 and ccode=? and icus_id=7"));
+        balance.prepare(QStringLiteral("update gl_accass set md=round(md+?,4),mc=round(mc+?,4),me=round(me+?,4) where"
+                                       " iperiod=202412 and ccode=? and icus_id=7"));
+        later.prepare(QStringLiteral("update gl_accass set mb=round(mb+?,4),me=round(me+?,4) where ccode=? and icus_id=7"
+                                     " and iperiod>202412"));
+        writeOff.prepare(QStringLiteral(
+            "select (select sum(md-mc) from gl_accvouch where ioutprogid=500013 and iouti_id=? and ioutmxi_id=0 and"
+            " ccode='1122' and ioutqzprogid=0 and ioutqzi_id=0),(select sum(mc-md) from gl_accvouch where"
+            " ioutqzprogid=500013 and ioutqzi_id=? and ioutqzmxi_id=0 and ccode='1122' and ibook=1)"));
+        writeOffMark.prepare(QStringLiteral("update gl_accvouch set iflagperson=2 where ioutprogid=500013 and iouti_id=?"
+                                            " and ioutmxi_id=0 and ccode='1122' and ioutqzprogid=0 and ioutqzi_id=0"));
+        sumCard.prepare(QStringLiteral("select sum(mc) from gl_accvouch where ioutprogid=500013 and iouti_id=? and ccode in('1920')"));
+        sumPaid.prepare(QStringLiteral("select sum(md) from gl_accvouch where ioutprogid=500013 and iouti_id=? and"
+                                       " ccode in('1001','1002','2203')"));
+        sumDiscount.prepare(QStringLiteral("select sum(md) from gl_accvouch where ioutprogid=500013 and iouti_id=? and"
+                                           " ccode in('560303')"));
         totals.prepare(QStringLiteral("update qxjs set 收款合计=?,扣款合计=0 where 单据ID=?"));
-        sign.prepare(QStringLiteral("select sign,收款合计,扣款合计,折后费用 from qxjs where 单据ID=?"));
+        signRead.prepare(QStringLiteral("select sign,收款合计,扣款合计,折后费用 from qxjs where 单据ID=?"));
         state.prepare(QStringLiteral("update qxjs set sign=9,status='已收款' where 单据ID=?"));
     }
-    QSqlQuery load, lock, first, line, audit, balance, sum, totals, sign, state;
+    QSqlQuery program, attribute, setting, detail, load, window, lock, sign, first, voucherHeader, numberLock, numberMax,
+        numberSet, ids, line, audit, auditRead, balanceRow, balance, later, writeOff, writeOffMark, sumCard, sumPaid,
+        sumDiscount, totals, signRead, state;
 };
 
 bool run(QSqlQuery& query, std::initializer_list<QVariant> values)
@@ -142,6 +203,36 @@ bool run(QSqlQuery& query, std::initializer_list<QVariant> values)
     while (query.next())
         benchmark::DoNotOptimize(query.value(0));
     return true;
+}
+
+// The window's load, before its transaction.
+bool loadBare(Bare& q, qint64 id)
+{
+    const struct
+    {
+        const char* caption;
+        const char* key;
+        const char* code;
+    } codes[] = {{"会卡金额", "glcode_hk", "1920"}, {"会卡积分", "glcode_jf", "1921"}, {"现金", "glcode_xj", "1001"},
+                 {"信用卡", "glcode_yh", "1002"},   {"现金折扣", "glcode_xz", "560303"}, {"应收帐款", "glcode_ys", "1122"},
+                 {"预收帐款", "glcode_yus", "2203"}};
+    bool ok = run(q.program, {id});
+    for (const auto& c : codes) {
+        ok = ok && run(q.attribute, {QStringLiteral("glcode"), 500013, QString::fromUtf8(c.caption)})
+             && run(q.setting, {QStringLiteral("system"), QString::fromLatin1(c.key)})
+             && run(q.detail, {QString::fromLatin1(c.code)});
+    }
+    for (const char* key : {"period", "jzdate", "jzperiod"})
+        ok = ok && run(q.setting, {QStringLiteral("system"), QString::fromLatin1(key)});
+    ok = ok && run(q.load, {QStringLiteral("1920"), 202412, QStringLiteral("2203"), 202412, id});
+    const struct
+    {
+        const char* attribute;
+        const char* caption;
+    } rows[] = {{"代金券", "扣减方式"}, {"折扣率", "销售折扣率锁定"}, {"折扣率", "服务折扣率锁定"}};
+    for (const auto& r : rows)
+        ok = ok && run(q.window, {500013, QString::fromUtf8(r.attribute), QString::fromUtf8(r.caption)});
+    return ok;
 }
 
 void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
@@ -158,8 +249,11 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         state.PauseTiming();
         const qint64 id = newSettlement(*e);
         state.ResumeTiming();
+        bool ok = loadBare(q, id);
         db.transaction();
-        bool ok = run(q.load, {id}) && run(q.lock, {id}) && run(q.first, {id});
+        ok = ok && run(q.lock, {id}) && run(q.sign, {id}) && run(q.first, {0, 100, 100, 100, 100, 300, id})
+             && run(q.voucherHeader, {500013, id}) && run(q.numberLock, {}) && run(q.numberMax, {0})
+             && run(q.numberSet, {id}) && run(q.ids, {3});
         const struct
         {
             const char* ccode;
@@ -169,14 +263,24 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
             bool clears;
         } lines[] = {{"1122", 300, 0, "维修费用", false}, {"1001", 300, 0, "维修费用-现金实收", false},
                      {"1122", 0, 300, "维修费用-现金实收", true}};
+        qint64 rows[3] = {};
+        int seq = 0;
         for (const auto& l : lines) {
             const qint64 row = ++e->lastBareRow;
+            rows[seq] = row;
             ok = ok
-                 && run(q.line, {row, QString::fromLatin1(l.ccode), l.md, l.mc, QString::fromUtf8(l.digest), id,
-                                 QStringLiteral("JS%1").arg(id), l.clears ? 500013 : 0, l.clears ? id : 0})
-                 && run(q.audit, {row}) && run(q.balance, {l.md, l.mc, l.md - l.mc, QString::fromLatin1(l.ccode)});
+                 && run(q.line, {row, id, ++seq, QString::fromLatin1(l.ccode), l.md, l.mc, QString::fromUtf8(l.digest), id,
+                                 QStringLiteral("JS%1").arg(id), l.clears ? 500013 : 0, l.clears ? id : 0});
         }
-        ok = ok && run(q.sum, {id}) && run(q.totals, {300, id}) && run(q.sign, {id}) && run(q.state, {id});
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        for (int i = 0; i < 3 && ok; ++i) {
+            const auto& l = lines[i];
+            const QString code = QString::fromLatin1(l.ccode);
+            ok = run(q.audit, {now, rows[i]}) && run(q.auditRead, {rows[i]}) && run(q.balanceRow, {code})
+                 && run(q.balance, {l.md, l.mc, l.md - l.mc, code}) && run(q.later, {l.md - l.mc, l.md - l.mc, code});
+        }
+        ok = ok && run(q.writeOff, {id, id}) && run(q.writeOffMark, {id}) && run(q.sumCard, {id}) && run(q.sumPaid, {id})
+             && run(q.sumDiscount, {id}) && run(q.totals, {300, id}) && run(q.signRead, {id}) && run(q.state, {id});
         if (!ok || !db.commit()) {
             state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + db.lastError().text()));
             db.rollback();

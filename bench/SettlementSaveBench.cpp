@@ -1,11 +1,11 @@
 // Settling a repair order of 60 lines (20 of each kind) through the settlement's entry form: the
 // order read into a new settlement (LoadDataQx: its header, its lines by kind, the parts drawn
 // without a line, the employees dispatched to each repair item) and the settlement saved, against
-// the same reads and the inserts of the header and its 60 lines done bare with a plain QSqlQuery in
-// one transaction. The form's save ends by showing the saved settlement read back from the
-// database; a third case adds that reading (the header and its lines, every value taken) to the
-// bare statements, for comparison. SQLite always; PostgreSQL as well when GARAGEDESK_PG names a
-// server.
+// the same statements done bare with a plain QSqlQuery: the same reads, then in one transaction
+// the number and ids taken, the number tested, the inserts of the header and its 60 lines, and,
+// as the form's save ends by showing the saved settlement, its header, its lines and the employees
+// dispatched to each repair item read back (every value taken). SQLite always; PostgreSQL as well
+// when GARAGEDESK_PG names a server.
 
 #include "DemoBenchAccountSet.h"
 #include "Js_Add.h"
@@ -125,7 +125,7 @@ struct BareStatements
     QSqlQuery drawnOnly, order, lines, requisitioned, dispatched, header, line, saved, savedLines;
 };
 
-void BM_SameStatementsBare(benchmark::State& state, const QString& backend, bool readBack)
+void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
 {
     DemoBenchEnvironment* e = demoBenchEnvironment(backend);
     if (!e) {
@@ -140,6 +140,7 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend, bool
         return true;
     };
     BareStatements q(db);
+    BareSaveSteps steps(db, QStringLiteral("qxjs"), QStringLiteral("progid"), QStringLiteral("结算单号"));
     for (auto _ : state) {
         bool ok = true;
         q.drawnOnly.addBindValue(Program);
@@ -163,6 +164,9 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend, bool
         db.transaction();
         const qint64 document = ++id;
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        if (!steps.run(Program, document, QStringLiteral("B%1").arg(document), QxLines::KindCount * LinesPerKind)
+            && failed(steps.error()))
+            break;
         for (const QVariant& value : {QVariant(document), QVariant(QStringLiteral("B%1").arg(document)), QVariant(today),
                                       QVariant(Order), QVariant(today)})
             q.header.addBindValue(value);
@@ -180,12 +184,16 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend, bool
         }
         if (!ok || (!db.commit() && failed(db.lastError())))
             break;
-        if (readBack) {
-            q.saved.addBindValue(document);
-            q.savedLines.addBindValue(document);
-            if ((!readAllRows(q.saved) && failed(q.saved.lastError())) || (!readAllRows(q.savedLines) && failed(q.savedLines.lastError())))
-                break;
+        q.saved.addBindValue(document);
+        q.savedLines.addBindValue(document);
+        if ((!readAllRows(q.saved) && failed(q.saved.lastError())) || (!readAllRows(q.savedLines) && failed(q.savedLines.lastError())))
+            break;
+        for (int i = 0; ok && i < LinesPerKind; ++i) {
+            q.dispatched.addBindValue(90001 + i);
+            ok = readAllRows(q.dispatched) || !failed(q.dispatched.lastError());
         }
+        if (!ok)
+            break;
         state.PauseTiming();
         const bool removed = forgetDocument(db, "qxjsmx", "qxjs", document);
         state.ResumeTiming();
@@ -207,10 +215,7 @@ int main(int argc, char** argv)
                                          backend)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameStatementsBare/") + backend), BM_SameStatementsBare,
-                                         backend, false)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("SameStatementsAndReadBackBare/") + backend),
-                                         BM_SameStatementsBare, backend, true)
+                                         backend)
                 ->Unit(benchmark::kMillisecond);
         }
     });

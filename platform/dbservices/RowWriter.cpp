@@ -11,9 +11,11 @@
 
 namespace {
 
-QString placeholder(int index)
+// An amount by position, as SqlCommand::bind(name, Money) gives it by name: the server's numeric
+// columns take the decimal text, the file database a floating-point number.
+QVariant rowAmount(bool fileDatabase, const Money& amount)
 {
-    return QStringLiteral(":v%1").arg(index);
+    return fileDatabase ? QVariant(amount.toDouble()) : QVariant(amount.toString());
 }
 
 } // namespace
@@ -78,37 +80,70 @@ bool RowWriter::namesArePlain(const RowValues& values, const QString& parentColu
     return true;
 }
 
+bool RowWriter::sameStatement(const Statement& last, Statement::Kind kind, const RowValues& values,
+                              const QString& parentColumn)
+{
+    if (last.kind != kind || last.parentColumn != parentColumn || last.columns.size() != values.size())
+        return false;
+    for (int i = 0; i < values.size(); ++i) {
+        if (last.columns.at(i) != values.m_values.at(i).column)
+            return false;
+    }
+    return true;
+}
+
+void RowWriter::keepStatement(Statement::Kind kind, const RowValues& values, const QString& parentColumn,
+                              const QString& sql)
+{
+    m_last.kind = kind;
+    m_last.parentColumn = parentColumn;
+    m_last.columns.clear();
+    for (const RowValues::Value& value : values.m_values)
+        m_last.columns << value.column;
+    m_last.sql = sql;
+}
+
 bool RowWriter::insert(qint64 id, const RowValues& values)
 {
-    if (!namesArePlain(values, QString()))
-        return false;
-    QStringList columns{m_keyColumn};
-    QStringList places{QStringLiteral(":key")};
-    for (int i = 0; i < values.size(); ++i) {
-        columns << values.m_values.at(i).column;
-        places << placeholder(i);
+    // The lines of a grid name the same columns row after row: their statement is made and its
+    // names checked once.
+    if (!sameStatement(m_last, Statement::Insert, values, QString())) {
+        if (!namesArePlain(values, QString()))
+            return false;
+        QStringList columns{m_keyColumn};
+        for (const RowValues::Value& value : values.m_values)
+            columns << value.column;
+        keepStatement(Statement::Insert, values, QString(),
+                      QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
+                          .arg(m_table, columns.join(u','), QStringLiteral(",?").repeated(values.size())));
     }
-    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(m_table, columns.join(u','), places.join(u',')),
-               id, values, 0);
+    return run(m_last.sql, {id}, values, {});
 }
 
 bool RowWriter::update(qint64 id, const RowValues& values, const QString& parentColumn, qint64 parentId)
 {
-    if (!namesArePlain(values, parentColumn))
-        return false;
     if (values.isEmpty()) {
+        if (!namesArePlain(values, parentColumn))
+            return false;
         m_affected = 0;
         m_error.clear();
         return true;
     }
-    QStringList sets;
-    for (int i = 0; i < values.size(); ++i)
-        sets << values.m_values.at(i).column + u'=' + placeholder(i);
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=:key").arg(m_table, sets.join(u','), m_keyColumn);
+    if (!sameStatement(m_last, Statement::Update, values, parentColumn)) {
+        if (!namesArePlain(values, parentColumn))
+            return false;
+        QStringList sets;
+        for (const RowValues::Value& value : values.m_values)
+            sets << value.column + QStringLiteral("=?");
+        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(m_table, sets.join(u','), m_keyColumn);
+        if (!parentColumn.isEmpty())
+            sql += QStringLiteral(" AND %1=?").arg(parentColumn);
+        keepStatement(Statement::Update, values, parentColumn, sql);
+    }
+    QVariantList after{id};
     if (!parentColumn.isEmpty())
-        sql += QStringLiteral(" AND %1=:parent").arg(parentColumn);
-    return run(sql, id, values, parentId);
+        after << parentId;
+    return run(m_last.sql, {}, values, after);
 }
 
 bool RowWriter::remove(const QString& parentColumn, qint64 parentId, const QList<qint64>& ids)
@@ -119,32 +154,28 @@ bool RowWriter::remove(const QString& parentColumn, qint64 parentId, const QList
         return true;
     if (!namesArePlain(RowValues(), parentColumn))
         return false;
-    QStringList places;
-    RowValues keys;
-    for (int i = 0; i < ids.size(); ++i) {
-        places << placeholder(i);
-        keys.set(QStringLiteral("k%1").arg(i), ids.at(i));
-    }
-    return run(QStringLiteral("DELETE FROM %1 WHERE %2=:parent AND %3 IN (%4)")
-                   .arg(m_table, parentColumn, m_keyColumn, places.join(u',')),
-               0, keys, parentId);
+    QVariantList after;
+    for (qint64 id : ids)
+        after << id;
+    return run(QStringLiteral("DELETE FROM %1 WHERE %2=? AND %3 IN (?%4)")
+                   .arg(m_table, parentColumn, m_keyColumn, QStringLiteral(",?").repeated(ids.size() - 1)),
+               {parentId}, RowValues(), after);
 }
 
-bool RowWriter::run(const QString& sql, qint64 id, const RowValues& values, qint64 parentId)
+bool RowWriter::run(const QString& sql, const QVariantList& before, const RowValues& values, const QVariantList& after)
 {
     SqlCommand command = m_db.Command(sql);
-    if (sql.contains(QStringLiteral(":key")))
-        command.bind(QStringLiteral("key"), id);
-    if (sql.contains(QStringLiteral(":parent")))
-        command.bind(QStringLiteral("parent"), parentId);
-    for (int i = 0; i < values.size(); ++i) {
-        const RowValues::Value& value = values.m_values.at(i);
-        const QString name = QStringLiteral("v%1").arg(i);
+    const bool fileDatabase = m_db.driver() == QLatin1String("sqlite");
+    for (const QVariant& value : before)
+        command.addValue(value);
+    for (const RowValues::Value& value : values.m_values) {
         if (value.isMoney)
-            command.bind(name, value.amount);
+            command.addValue(rowAmount(fileDatabase, value.amount));
         else
-            command.bind(name, value.value);
+            command.addValue(value.value);
     }
+    for (const QVariant& value : after)
+        command.addValue(value);
     m_affected = command.Execute();
     m_error = m_affected < 0 ? m_db.Errors().Description() : QString();
     return m_affected >= 0;

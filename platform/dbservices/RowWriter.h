@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -57,12 +58,25 @@ public:
     static bool isPlainName(const QString& name);
 
 private:
-    bool run(const QString& sql, qint64 id, const RowValues& values, qint64 parentId);
+    // The text of the last insert or update and the columns it was made for.
+    struct Statement
+    {
+        enum Kind { None, Insert, Update } kind = None;
+        QStringList columns;
+        QString parentColumn;
+        QString sql;
+    };
+    // The values by position: those before the row's, the row's, and those after them.
+    bool run(const QString& sql, const QVariantList& before, const RowValues& values, const QVariantList& after);
     bool namesArePlain(const RowValues& values, const QString& parentColumn);
+    static bool sameStatement(const Statement& last, Statement::Kind kind, const RowValues& values,
+                              const QString& parentColumn);
+    void keepStatement(Statement::Kind kind, const RowValues& values, const QString& parentColumn, const QString& sql);
 
     Database& m_db;
     QString m_table;
     QString m_keyColumn;
+    Statement m_last;
     qint64 m_affected = 0;
     QString m_error;
 };

@@ -309,7 +309,8 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
 {
     if (m_lines.Count() == 0)
         return fail(QStringLiteral("凭证没有分录"));
-    TransactionGuard transaction(db);
+    // Gives up at its first failed statement: the level fails together, without a savepoint per statement.
+    TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
 
@@ -322,15 +323,23 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
     }
     const QString maker = Maker.isEmpty() ? userName : Maker;
 
+    // The new lines' ids are taken as one block: one step of the counter for the whole voucher.
+    int inserts = 0;
+    for (int i = 1; i <= m_lines.Count(); ++i)
+        inserts += adding || m_lines.Item(i).i_id == 0 ? 1 : 0;
+    qint64 nextId = 0;
+    if (inserts > 0) {
+        const QString error = ids.NewIDs(QStringLiteral("gl_accvouch"), QStringLiteral("i_id"), inserts, nextId);
+        if (!error.isEmpty())
+            return fail(error);
+    }
     std::vector<qint64> newIds(std::size_t(m_lines.Count()), 0);
     for (int i = 1; i <= m_lines.Count(); ++i) {
         const VoucherLine& line = m_lines.Item(i);
         const bool insert = adding || line.i_id == 0;
         qint64 id = line.i_id;
         if (insert) {
-            const QString error = ids.NewID(QStringLiteral("gl_accvouch"), QStringLiteral("i_id"), id);
-            if (!error.isEmpty())
-                return fail(error);
+            id = nextId++;
         } else {
             const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
                                          .bind(QStringLiteral("id"), id)
@@ -396,7 +405,8 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
 
 bool Voucher::Delete(Database& db, qint64 id)
 {
-    TransactionGuard transaction(db);
+    // Gives up at its first failed statement: the level fails together, without a savepoint per statement.
+    TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
     const QVariant audited = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
@@ -431,7 +441,8 @@ bool Voucher::UnCheck(Database& db, qint64 id, int /*flag*/)
 
 bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& auditor)
 {
-    TransactionGuard transaction(db);
+    // Gives up at its first failed statement: the level fails together, without a savepoint per statement.
+    TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
     // The row lock of this update orders concurrent audits of one row: the second finds the row

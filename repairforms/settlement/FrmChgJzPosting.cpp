@@ -58,7 +58,9 @@ bool FrmChgJz::FileSave()
         return false;
     Database* db = moSystem->Database();
     try {
-        if (!db->BeginTrans())
+        // Every step gives up at its first failed statement and the whole collection is rolled
+        // back: the level fails together, without a savepoint per statement on the server.
+        if (!db->BeginTrans(Database::Level::FailsTogether))
             return failSave(QStringLiteral("FileSave:") + db->Errors().Description());
         if (!lockAndRecheck())
             return false;

@@ -160,4 +160,35 @@ TEST_P(RowWriterDb, ALineThatFailsLeavesNothingOfTheSave)
 
 } // namespace
 
+// One writer makes the statement of a row once for rows naming the same columns: rows that name
+// other columns, or the same ones in another order, still land each value in its own column, and
+// a name that is no plain name is refused whatever was written before it.
+TEST_P(RowWriterDb, EachRowOfOneWriterKeepsItsOwnColumns)
+{
+    RowWriter header(db(), QStringLiteral("gd_doc"), QStringLiteral("单据ID"));
+    auto row = [](std::initializer_list<std::pair<const char*, const char*>> cells) {
+        RowValues values;
+        for (const auto& [column, text] : cells)
+            values.set(QString::fromUtf8(column), QString::fromUtf8(text));
+        return values;
+    };
+    ASSERT_TRUE(header.insert(20, row({{"单号", "A"}, {"合计", "1"}})));
+    ASSERT_TRUE(header.insert(21, row({{"合计", "2"}, {"单号", "B"}})));
+    ASSERT_TRUE(header.insert(22, row({{"单号", "C"}, {"备注", "c"}})));
+    ASSERT_TRUE(header.update(20, row({{"单号", "A2"}})));
+    ASSERT_TRUE(header.update(21, row({{"合计", "5"}})));
+    ASSERT_TRUE(header.insert(23, row({{"单号", "D"}, {"合计", "4"}})));
+    EXPECT_FALSE(header.insert(24, row({{"单号", "E"}, {"合计; DROP TABLE gd_doc", "4"}})));
+    Recordset rs = db().Command(QStringLiteral("SELECT 单据ID, 单号, 合计, 备注 FROM gd_doc WHERE 单据ID>=20 ORDER BY 单据ID"))
+                       .Recordset();
+    QStringList shown;
+    for (; rs.isValid() && !rs.Eof(); rs.MoveNext()) {
+        shown << QStringLiteral("%1:%2:%3:%4")
+                     .arg(ValueConverter::ToText(rs.Fields(0)), ValueConverter::ToText(rs.Fields(1)),
+                          rs.Fields(2).isNull() ? QStringLiteral("-") : Money::fromVariant(rs.Fields(2)).text(),
+                          rs.Fields(3).isNull() ? QStringLiteral("-") : ValueConverter::ToText(rs.Fields(3)));
+    }
+    EXPECT_EQ(shown.join(u' '), QStringLiteral("20:A2:1:- 21:B:5:- 22:C:-:c 23:D:4:-"));
+}
+
 GD_INSTANTIATE_DB_TEST(RowWriterDb);

@@ -1,4 +1,5 @@
 #include "Voucher.h"
+#include "RecordHelper.h"
 
 #include <QSet>
 
@@ -90,7 +91,9 @@ TEST_P(VoucherTest, AddWritesOneRowPerLineWithItsOwnId)
     const qint64 member = voucher.Lines().Item(1).i_id;
     const qint64 cash = voucher.Lines().Item(2).i_id;
     EXPECT_GT(member, 0);
-    EXPECT_NE(member, cash);
+    EXPECT_EQ(cash, member + 1) << "the lines' ids follow one another";
+    EXPECT_GT(RecordHelper(&db()).NewID(QStringLiteral("gl_accvouch"), QStringLiteral("i_id")), cash)
+        << "the id counter knows every id the lines took";
     EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 2);
     EXPECT_EQ(column(member, QStringLiteral("md")).toDouble(), 150);
     EXPECT_EQ(column(cash, QStringLiteral("md")).toDouble(), 100);
