@@ -249,6 +249,8 @@ void SelCpml::buildControls()
     connect(m_search, &SearchBox::Search, this, [this](const QString& text, bool) { search(text); });
     connect(m_search, &SearchBox::Reset, this, [this] {
         m_grid->setRedraw(VSFlexGrid::RedrawNone);
+        // An emptied box shows every product again, also those a narrowed search never read.
+        narrowTo(QString(), {});
         for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row)
             m_grid->setRowHidden(row, false);
         m_grid->setRedraw(VSFlexGrid::RedrawBuffered);

@@ -131,6 +131,13 @@ TEST_P(SelCpmlChoiceTest, AFilteringSearchReadsOnlyTheProductsItFinds)
         EXPECT_EQ(shownCodes(picker), QString::fromUtf8(step.shown));
         EXPECT_EQ(grid->Rows() - grid->FixedRows(), step.read);
     }
+    // Emptying the box brings back every product.
+    picker.searchBox()->editor()->setText(QStringLiteral("scp"));
+    picker.search(QStringLiteral("scp"));
+    ASSERT_EQ(grid->Rows() - grid->FixedRows(), 1);
+    picker.searchBox()->editor()->clear();
+    EXPECT_EQ(grid->Rows() - grid->FixedRows(), every);
+    EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
     picker.search(QStringLiteral("scp"));
     picker.findChild<QCheckBox*>(QStringLiteral("Check"))->setChecked(false);
     EXPECT_EQ(grid->Rows() - grid->FixedRows(), every);
