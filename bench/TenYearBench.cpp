@@ -262,21 +262,29 @@ MakeSession opens(Open open)
 }
 
 // A search of a master-data list: the beginning of a text typed into its search box, filter on.
+// Each run searches a list opened afresh (untimed), as a user's first search after opening it:
+// a second search of the same list finds every row read already.
 template <typename List>
 MakeSession searches(int program, QStringList captions, QString text)
 {
     return [=](TenYear& t, QWidget* host) {
-        std::shared_ptr<List> list = openList<List>(t, host, program);
-        const int col = columnOf(list->grid(), captions);
-        if (col >= 0)
-            list->grid()->setCol(col);
+        auto list = std::make_shared<std::shared_ptr<List>>();
+        auto missing = std::make_shared<bool>(false);
         Session s;
+        s.before = [=, &t] {
+            list->reset();
+            *list = openList<List>(t, host, program);
+            const int col = columnOf((*list)->grid(), captions);
+            *missing = col < 0;
+            if (col >= 0)
+                (*list)->grid()->setCol(col);
+        };
         s.run = [list, text] {
-            list->search(text, true);
+            (*list)->search(text, true);
             paint();
         };
-        s.check = [col]() -> QString { return col < 0 ? QStringLiteral("no column to search") : QString(); };
-        s.keep.push_back(list);
+        s.check = [missing]() -> QString { return *missing ? QStringLiteral("no column to search") : QString(); };
+        s.keep = {list, missing};
         return s;
     };
 }
@@ -407,11 +415,23 @@ const std::vector<Action>& actions()
          true},
         {"ProductPickerSearch",
          [](TenYear& t, QWidget* host) {
-             std::shared_ptr<SelCpml> picker = openPicker<SelCpml>(t, host, QxProgram);
+             // The first search of a picker opened afresh (untimed) each run.
+             auto picker = std::make_shared<std::unique_ptr<SelCpml>>();
              Session s;
+             s.before = [picker, &t, host] {
+                 picker->reset();
+                 *picker = openPicker<SelCpml>(t, host, QxProgram);
+             };
              s.run = [picker] {
-                 picker->search(QStringLiteral("CP01234"));
+                 (*picker)->search(QStringLiteral("CP01234"));
                  paint();
+             };
+             s.check = [picker]() -> QString {
+                 VSFlexGrid* grid = (*picker)->grid();
+                 for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
+                     if (!grid->RowHidden(row) && grid->TextMatrix(row, SelCpml::ColCode).startsWith(QLatin1String("CP01234")))
+                         return QString();
+                 return QStringLiteral("the product searched for is not shown");
              };
              s.keep = {picker};
              return s;

@@ -61,6 +61,40 @@ const QString ListColumns = QStringLiteral(
     "SELECT 产品ID,物品编码,助忆词,物品名称,物品产地,规格,库存单位,产品类别ID,B.类别名称 as 产品类别,是否使用,"
     "'' as 库存数量,物品说明,图号,缺省货位,颜色,特性,尺寸 FROM PDMCPML A left join pdmcplb B on A.产品类别ID=B.类别ID");
 
+// The statement's expression of a column whose cells show the stored text as it is (ids as
+// their digits), so that a search can narrow the statement on it; empty for the others.
+QString storedTextOf(const Dialect& dialect, int col)
+{
+    switch (col) {
+    case SelCpml::ColId: return dialect.toText(QStringLiteral("A.产品ID"));
+    case SelCpml::ColCategoryId: return dialect.toText(QStringLiteral("A.产品类别ID"));
+    case SelCpml::ColCode: return QStringLiteral("A.物品编码");
+    case SelCpml::ColMnemonic: return QStringLiteral("A.助忆词");
+    case SelCpml::ColName: return QStringLiteral("A.物品名称");
+    case SelCpml::ColMaker: return QStringLiteral("A.物品产地");
+    case SelCpml::ColSpec: return QStringLiteral("A.规格");
+    case SelCpml::ColUnit: return QStringLiteral("A.库存单位");
+    case SelCpml::ColCategory: return QStringLiteral("COALESCE(B.类别名称,'')");
+    case SelCpml::ColRemark: return QStringLiteral("A.物品说明");
+    case SelCpml::ColLocation: return QStringLiteral("A.缺省货位");
+    case SelCpml::ColColour: return QStringLiteral("A.颜色");
+    case SelCpml::ColModel: return QStringLiteral("A.特性");
+    case SelCpml::ColSize: return QStringLiteral("A.尺寸");
+    default: return QString();
+    }
+}
+
+// Both backends ignore the case of ASCII letters alike; a letter beyond them with a case of its
+// own is left to the grid's search, which folds every letter.
+bool foldsAlikeInSql(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 && (c.toLower() != c || c.toUpper() != c))
+            return false;
+    }
+    return true;
+}
+
 QPixmap placeholder()
 {
     QPixmap pixmap(170, 112);
@@ -215,6 +249,8 @@ void SelCpml::buildControls()
     connect(m_search, &SearchBox::Search, this, [this](const QString& text, bool) { search(text); });
     connect(m_search, &SearchBox::Reset, this, [this] {
         m_grid->setRedraw(VSFlexGrid::RedrawNone);
+        // An emptied box shows every product again, also those a narrowed search never read.
+        narrowTo(QString(), {});
         for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row)
             m_grid->setRowHidden(row, false);
         m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
@@ -484,8 +520,8 @@ void SelCpml::loadData()
     m_grid->setRows(m_grid->FixedRows());
 
     QVariantMap values;
-    QString sql = ListColumns + QStringLiteral(" WHERE 物品编码<>'' AND")
-                  + ProductCategories::kindIn(QStringLiteral("对应科目编号"), kinds(), values);
+    m_kindCondition = ProductCategories::kindIn(QStringLiteral("对应科目编号"), kinds(), values);
+    QString sql = ListColumns + QStringLiteral(" WHERE 物品编码<>'' AND") + m_kindCondition;
     if (category > 0) {
         const QString code = ValueConverter::ToText(db.Command(QStringLiteral("SELECT 类别编码 FROM PDMCPLB WHERE 类别ID=:category"))
                                                         .bind(QStringLiteral("category"), category)
@@ -502,22 +538,16 @@ void SelCpml::loadData()
             values.insert(QStringLiteral("bom"), bom);
         }
     }
-    QString error;
-    const bool loaded = m_grid->LoadSource(
-        std::make_unique<ListGridQuerySource>(&db, sql + QStringLiteral(" order by 物品编码"), values), &error);
+    m_listSql = sql;
+    m_listValues = values;
+    m_narrowedBy.clear();
     ++m_loads;
     m_rowsFresh = true;
-    if (!loaded) {
-        m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
-        showError(FormName + QStringLiteral("->LoadData:") + error, QStringLiteral("错误："));
+    if (!loadRows(QString(), {}))
         return;
-    }
     m_grid->setColHidden(ColInUse, inUseOnly);
     if (m_grid->isVisible())
         m_grid->setFocus();
-    m_wheel->setMaximum((m_grid->Rows() - 1) / m_scrollRate);
-    m_wheel->setMinimum(m_grid->FixedRows());
-    showCount(false);
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
     db.ReleaseConnection();
     // New rows are searched as the old ones were: the text in the box stays applied.
@@ -544,8 +574,87 @@ void SelCpml::search(const QString& text)
     QList<int> columns{m_grid->Col()};
     for (const SearchField* field : m_search->SearchFields())
         columns << field->Column();
+    narrowTo(text, columns);
     ListFormSearch::apply(m_grid, columns, text, m_filter->isChecked());
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
+}
+
+// A filtering search over the catalogue reads only the products the statement finds for it,
+// instead of every product before the grid looks at them; the grid's search then decides as
+// it always does. Whatever the statement cannot decide alike (a column shown otherwise than
+// stored, a letter only the grid folds) reads every row.
+void SelCpml::narrowTo(const QString& text, const QList<int>& columns)
+{
+    if (!m_system || m_listSql.isEmpty())
+        return;
+    QString condition;
+    QVariantMap values;
+    if (m_filter->isChecked() && !text.isEmpty() && foldsAlikeInSql(text)) {
+        const Dialect& dialect = m_system->Database()->dialect();
+        const bool spansCells = text.contains(QLatin1Char('%'));
+        QStringList expressions;
+        for (int col : columns) {
+            const QString expression = col >= 0 ? storedTextOf(dialect, col) : QStringLiteral("''");
+            if (expression.isEmpty()) {
+                expressions.clear();
+                break;
+            }
+            if (col >= 0 || spansCells)
+                expressions << expression;
+        }
+        const QString like = QLatin1Char(' ') + dialect.caseInsensitiveLike() + QStringLiteral(" :searched")
+                             + dialect.likeEscape();
+        if (spansCells && !expressions.isEmpty()) {
+            QStringList joined;
+            for (qsizetype i = 0; i < expressions.size(); ++i) {
+                if (i > 0)
+                    joined << QStringLiteral("'%'");
+                joined << expressions.at(i);
+            }
+            condition = QStringLiteral("(") + dialect.concat(joined) + QStringLiteral(")") + like;
+        } else if (!expressions.isEmpty()) {
+            for (QString& expression : expressions)
+                expression += like;
+            condition = QStringLiteral("(") + expressions.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        }
+        if (!condition.isEmpty())
+            values.insert(QStringLiteral("searched"), QLatin1Char('%') + Dialect::escapeLike(text) + QLatin1Char('%'));
+    }
+    const QString key = condition.isEmpty() ? QString() : condition + QLatin1Char('\n') + text;
+    if (key == m_narrowedBy)
+        return;
+    m_narrowedBy = key;
+    loadRows(condition, values);
+    m_system->Database()->ReleaseConnection();
+}
+
+// The rows of the statement the last load built, narrowed by `condition` when it is given.
+bool SelCpml::loadRows(const QString& condition, const QVariantMap& conditionValues)
+{
+    Database& db = *m_system->Database();
+    QString sql = m_listSql;
+    QVariantMap values = m_listValues;
+    if (!condition.isEmpty()) {
+        // The same kinds asked of the product's own category: the file database then reads the
+        // products in one pass instead of category by category through the index (five times
+        // slower at a hundred thousand products). The unary plus keeps it off that index.
+        sql.replace(m_kindCondition, QStringLiteral(" +A.产品类别ID IN (SELECT 类别ID FROM pdmcplb WHERE") + m_kindCondition
+                                         + QLatin1Char(')'));
+        sql += QStringLiteral(" AND ") + condition;
+        values.insert(conditionValues);
+    }
+    QString error;
+    const bool loaded = m_grid->LoadSource(
+        std::make_unique<ListGridQuerySource>(&db, sql + QStringLiteral(" order by 物品编码"), values), &error);
+    if (!loaded) {
+        m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
+        showError(FormName + QStringLiteral("->LoadData:") + error, QStringLiteral("错误："));
+        return false;
+    }
+    m_wheel->setMaximum((m_grid->Rows() - 1) / m_scrollRate);
+    m_wheel->setMinimum(m_grid->FixedRows());
+    showCount(false);
+    return true;
 }
 
 // Down from the search box goes into the list: onto the row the search made current when it is

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include "PickerBase.h"
 
@@ -77,6 +78,8 @@ private:
     void loadGoodsType(const QString& kind);
     void hasRefresh();
     void loadData();
+    bool loadRows(const QString& condition, const QVariantMap& conditionValues);
+    void narrowTo(const QString& text, const QList<int>& columns);
     void applyKind();
     void updateObject();
     void addProduct(qint64 id);
@@ -95,6 +98,10 @@ private:
     QString m_kind;
     QString m_scheme;
     QString m_searched;  // the text the rows were last searched for
+    QString m_listSql;   // the list's statement without its order, as the last load built it
+    QVariantMap m_listValues;
+    QString m_kindCondition;  // the kinds' part of m_listSql
+    QString m_narrowedBy;  // the search condition the rows were read with; empty: every row
     int m_scrollRate = 5;
     int m_loads = 0;
     bool m_loaded = false;

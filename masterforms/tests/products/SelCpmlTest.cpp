@@ -109,6 +109,42 @@ TEST_P(SelCpmlChoiceTest, WithoutTheFilterASearchMovesToTheFirstMatch)
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SelCpml::ColCode), QStringLiteral("P002"));
 }
 
+// A filtering search reads only the products it finds, not the whole catalogue before looking;
+// an emptied text and a search without the filter read every product again.
+TEST_P(SelCpmlChoiceTest, AFilteringSearchReadsOnlyTheProductsItFinds)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    VSFlexGrid* grid = picker.grid();
+    const int every = grid->Rows() - grid->FixedRows();
+    ASSERT_EQ(every, 3);
+    const struct
+    {
+        const char* text;
+        const char* shown;
+        int read;
+    } steps[] = {{"scp", "P002", 1}, {"p001%jy", "P001", 1}, {"火花", "P004", 1}, {"nothing like it", "", 0}, {"", "P001 P002 P004", 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        picker.search(QString::fromUtf8(step.text));
+        EXPECT_EQ(shownCodes(picker), QString::fromUtf8(step.shown));
+        EXPECT_EQ(grid->Rows() - grid->FixedRows(), step.read);
+    }
+    // Emptying the box brings back every product.
+    picker.searchBox()->editor()->setText(QStringLiteral("scp"));
+    picker.search(QStringLiteral("scp"));
+    ASSERT_EQ(grid->Rows() - grid->FixedRows(), 1);
+    picker.searchBox()->editor()->clear();
+    EXPECT_EQ(grid->Rows() - grid->FixedRows(), every);
+    EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
+    picker.search(QStringLiteral("scp"));
+    picker.findChild<QCheckBox*>(QStringLiteral("Check"))->setChecked(false);
+    EXPECT_EQ(grid->Rows() - grid->FixedRows(), every);
+    EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
+    EXPECT_TRUE(db().Errors().isEmpty());
+}
+
 TEST_P(SelCpmlChoiceTest, SelectedRowsBecomeOneRecordEachKeyedByTheirId)
 {
     SelCpml picker;

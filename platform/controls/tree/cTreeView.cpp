@@ -191,29 +191,10 @@ QTreeWidgetItem* cTreeView::NodeAdd(QTreeWidgetItem* relative, int relationship,
     if (!m_tree || (!key.isEmpty() && nodeByKey(key)) || (relative && relative->treeWidget() != m_tree))
         return nullptr;
 
+    // Everything the node carries is set before it joins the tree: a node in the tree reports
+    // each change to the view, which costs more than the node itself in a tree of thousands.
     auto* node = new QTreeWidgetItem(QStringList(text));
     node->setData(0, KeyRole, key);
-    if (!relative) {
-        if (relationship == tvwFirst)
-            m_tree->insertTopLevelItem(0, node);
-        else
-            m_tree->addTopLevelItem(node);
-    } else if (relationship == tvwChild) {
-        relative->addChild(node);
-    } else {
-        QTreeWidgetItem* parent = relative->parent();
-        const int at = parent ? parent->indexOfChild(relative) : m_tree->indexOfTopLevelItem(relative);
-        const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
-        const int position = relationship == tvwFirst  ? 0
-                             : relationship == tvwNext ? at + 1
-                             : relationship == tvwPrevious ? at
-                                                           : count;
-        if (parent)
-            parent->insertChild(position, node);
-        else
-            m_tree->insertTopLevelItem(position, node);
-    }
-
     // With a full image list a node without images of its own shows the list's first two.
     QVariant normal = image, chosen = selectedImage, open = expandedImage;
     if (m_images && m_images->ImageCount() > 2) {
@@ -235,15 +216,42 @@ QTreeWidgetItem* cTreeView::NodeAdd(QTreeWidgetItem* relative, int relationship,
     }
     if (checked)
         node->setCheckState(0, Qt::Checked);
-    if (ensureVisible && !m_held)
-        m_tree->scrollToItem(node);
-    node->setExpanded(expanded);
-    node->setSelected(selected);
     if (foreColor != 0 && !ControlCodes::isSystemColor(foreColor))
         node->setForeground(0, ControlCodes::rgbColor(foreColor));
     if (backColor != 0 && !ControlCodes::isSystemColor(backColor))
         node->setBackground(0, ControlCodes::rgbColor(backColor));
     applyIcon(node);
+
+    if (!relative) {
+        if (relationship == tvwFirst)
+            m_tree->insertTopLevelItem(0, node);
+        else
+            m_tree->addTopLevelItem(node);
+    } else if (relationship == tvwChild) {
+        relative->addChild(node);
+    } else {
+        QTreeWidgetItem* parent = relative->parent();
+        const int at = parent ? parent->indexOfChild(relative) : m_tree->indexOfTopLevelItem(relative);
+        const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+        const int position = relationship == tvwFirst  ? 0
+                             : relationship == tvwNext ? at + 1
+                             : relationship == tvwPrevious ? at
+                                                           : count;
+        if (parent)
+            parent->insertChild(position, node);
+        else
+            m_tree->insertTopLevelItem(position, node);
+    }
+
+    if (ensureVisible && !m_held)
+        m_tree->scrollToItem(node);
+    // A new node is collapsed and not selected already.
+    if (expanded) {
+        node->setExpanded(true);
+        applyIcon(node);
+    }
+    if (selected)
+        node->setSelected(true);
 
     // The form selects the node it wants once it has filled the tree; until then the last node
     // added is the current one. Selected is not raised for it.
