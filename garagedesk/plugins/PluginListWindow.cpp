@@ -308,6 +308,19 @@ void PluginListWindow::prompt(const QString& text)
         m_prompt(text, 0);
 }
 
+void PluginListWindow::reportConfigured(const QString& rowText, const QString& failure, const QString& notice)
+{
+    if (!failure.isEmpty()) {
+        StartupHooks::Log(QStringLiteral("配置") + rowText + QStringLiteral("时发生错误，") + failure, LogLevelWarning);
+        return;
+    }
+    if (!notice.isEmpty()) {
+        StartupHooks::Log(notice, LogLevelNotice);
+        return;
+    }
+    prompt(rowText + QStringLiteral("配置完成"));
+}
+
 void PluginListWindow::done(int result)
 {
     prompt(QString());

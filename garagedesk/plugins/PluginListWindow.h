@@ -79,6 +79,9 @@ protected:
 
     QTreeWidgetItem* appendRow(const QString& text, const QString& description);
     void prompt(const QString& text);
+    // After a configure: a failure is logged as a warning, the object's own notice as a notice;
+    // only a clean run reports the row as configured.
+    void reportConfigured(const QString& rowText, const QString& failure, const QString& notice);
     SystemObject* system() const { return m_system; }
     QTreeWidgetItem* selectedRow() const;
 

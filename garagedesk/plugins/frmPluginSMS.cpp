@@ -66,14 +66,5 @@ void frmPluginSMS::configure(QTreeWidgetItem* row)
         channel->Clear();
     });
     holder.reset();
-    if (!failure.isEmpty()) {
-        StartupHooks::Log(QStringLiteral("配置") + row->text(ColText) + QStringLiteral("时发生错误，") + failure,
-                          LogLevelWarning);
-        return;
-    }
-    if (!notice.isEmpty()) {
-        StartupHooks::Log(notice, LogLevelNotice);
-        return;
-    }
-    prompt(row->text(ColText) + QStringLiteral("配置完成"));
+    reportConfigured(row->text(ColText), failure, notice);
 }
