@@ -218,7 +218,10 @@ void CardForm::addLineGrid(const LineGrid& lines)
             },
             Qt::DirectConnection);
     connect(grid, &jqGrid::CellHelpRequest, this,
-            [this, grid, pickers](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+            [this, grid, pickers, ownHelp = lines.ownHelpColumns](int, const QVariant& a, const QVariant& b, QString* text,
+                                                                   QVariant* value) {
+                if (ownHelp.contains(grid->Col()))
+                    return;
                 const auto picker = pickers.constFind(grid->Col());
                 QObject* record = nullptr;
                 if (picker == pickers.cend() || !picker->pick(m_system, m_progId, a, b, text, value, &record))

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -203,6 +204,9 @@ protected:
         // Columns picked and looked up by their picker, which also fills the other columns it
         // names on the same line: column → picker.
         QHash<int, PickerField> pickerColumns{};
+        // Picker columns whose help request the card answers itself (several records picked at
+        // once); their typed text is still looked up by their picker.
+        QSet<int> ownHelpColumns{};
     };
     void addLineGrid(const LineGrid& lines);
     void setRecordLabel(QLabel* label) { m_recordLabel = label; }

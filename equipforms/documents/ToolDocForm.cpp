@@ -282,6 +282,7 @@ void ToolDocForm::declareFields()
                                             .typed = PickerField::IdWhenFound,
                                             .freshParameters = true});
     lines.pickerColumns.insert(c.product, {.name = QStringLiteral("pdmcpml"), .typed = PickerField::IdWhenFound});
+    lines.ownHelpColumns.insert(c.product);
     if (c.warehouse >= 0)
         lines.pickerColumns.insert(c.warehouse, {.name = QStringLiteral("pdmbm"),
                                                  .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}},
@@ -291,6 +292,12 @@ void ToolDocForm::declareFields()
             [this](int, const QString& text, const QString&, const QString&, const QString&, QVariant*, QString*) {
                 if (!lineAmountFits(m_grid->Row(), m_grid->Col(), text))
                     m_grid->RefuseEdit(m_grid->Col());
+            },
+            Qt::DirectConnection);
+    connect(m_grid, &jqGrid::CellHelpRequest, this,
+            [this](int, const QVariant& a, const QVariant& b, QString* text, QVariant* value) {
+                if (m_grid->Col() == m_kind.columns.product)
+                    pickTools(a, b, text, value);
             },
             Qt::DirectConnection);
     connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });

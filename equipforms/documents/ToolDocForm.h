@@ -86,6 +86,7 @@ private:
     void giveDefaultWarehouse(int row);
     void headerWarehouseChosen(const QString& text, const QVariant& value);
     void pickHoldings();
+    void pickTools(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
     void SumJe();
     int periodOf(ToolPeriodSource source) const;
     bool lineHasTool(int row) const;

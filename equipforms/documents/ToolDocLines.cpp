@@ -8,6 +8,10 @@
 #include "Database.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
+#include "PickedLines.h"
+#include "PickerField.h"
+#include "PickerObjects.h"
+#include "PickerService.h"
 #include "Quantity.h"
 #include "Recordset.h"
 #include "RowWriter.h"
@@ -194,12 +198,38 @@ bool ToolDocForm::lineHasTool(int row) const
 
 int ToolDocForm::emptyLine(int from)
 {
-    for (int row = qMax(from, m_grid->FirstDataRow()); row < m_grid->Rows(); ++row) {
-        if (!lineHasTool(row))
-            return row;
-    }
-    m_grid->setRows(m_grid->Rows() + 1);
-    return m_grid->Rows() - 1;
+    return PickedLines::emptyRow(m_grid, from, [this](int row) { return lineHasTool(row); });
+}
+
+// The help of the tool column picks several tools at once: each fills its line as a typed tool
+// does (default warehouse and location, cost price).
+void ToolDocForm::pickTools(const QVariant& a, const QVariant& b, QString* text, QVariant* value)
+{
+    const ToolColumns& c = m_kind.columns;
+    const int row = m_grid->Row();
+    const PickerField tools{.name = QStringLiteral("pdmcpml"), .parameters = {{QStringLiteral("single"), 0}},
+                            .freshParameters = true};
+    PickerService* picker = tools.prepare(system(), progId());
+    if (!picker || !picker->Show(a, b, *text, *value))
+        return;
+    const QList<QObject*> products = PickerObjects::items(picker->Selection());
+    const QList<int> filled = PickedLines::spread(
+        m_grid, row, products, [this](int at) { return lineHasTool(at); },
+        [this, &c](int at, QObject* product) {
+            m_grid->SetCell(at, c.product, product->property("s物品编码").toString(), product->property("l产品ID"));
+            m_grid->SetCell(at, c.name, product->property("s物品名称").toString());
+            m_grid->SetCell(at, c.spec, product->property("s规格").toString());
+            m_grid->SetCell(at, c.unit, product->property("n_s库存单位").toString());
+            productChanged(at);
+            return true;
+        });
+    if (filled.isEmpty())
+        return;
+    // The row asked from shows its tool as the help's answer.
+    *text = cellOf(m_grid, row, c.product);
+    *value = m_grid->CellValue(row, c.product, false);
+    markDirty();
+    SumJe();
 }
 
 void ToolDocForm::cellEdited(int row, int col)

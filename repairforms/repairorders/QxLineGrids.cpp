@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "EditTextRules.h"
+#include "PickedLines.h"
 #include "PickerObjects.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
@@ -225,14 +226,8 @@ void QxLineGrids::onHelp(int kind, const QVariant& a, const QVariant& b, QString
     if (!picker || !picker->Show(a, b, *text, *value))
         return;
     const QList<QObject*> products = PickerObjects::items(picker->Selection());
-    // The first product takes the row asked from, each further one the next empty row.
-    int at = row;
-    for (int i = 0; i < products.size(); ++i) {
-        if (i > 0)
-            at = QxLines::emptyRow(grid, at + 1);
-        if (!fillLine(kind, at, products.at(i)))
-            break;
-    }
+    PickedLines::spread(grid, row, products, [grid](int at) { return QxLines::isLine(grid, at); },
+                        [this, kind](int at, QObject* product) { return fillLine(kind, at, product); });
     if (!products.isEmpty()) {
         *text = grid->CellValue(row, c.code).toString();
         *value = grid->CellValue(row, c.code, false);

@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "GridColumnSetup.h"
 #include "Money.h"
+#include "PickedLines.h"
 #include "Quantity.h"
 #include "Recordset.h"
 #include "RowWriter.h"
@@ -446,12 +447,7 @@ void fillProduct(const Family& family, jqGrid* grid, int kind, int row, const QO
 
 int emptyRow(jqGrid* grid, int from)
 {
-    for (int row = qMax(from, grid->FirstDataRow()); row < grid->Rows(); ++row) {
-        if (!isLine(grid, row))
-            return row;
-    }
-    grid->setRows(grid->Rows() + 1);
-    return grid->Rows() - 1;
+    return PickedLines::emptyRow(grid, from, [grid](int row) { return isLine(grid, row); });
 }
 
 }

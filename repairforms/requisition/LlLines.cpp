@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
+#include "PickedLines.h"
 #include "PickerObjects.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
@@ -280,12 +281,7 @@ void LlForm::clearProduct(int row)
 
 int LlForm::emptyRow(int from)
 {
-    for (int row = qMax(from, m_grid->FirstDataRow()); row < m_grid->Rows(); ++row) {
-        if (cell(row, m_family.columns.code).isEmpty())
-            return row;
-    }
-    m_grid->setRows(m_grid->Rows() + 1);
-    return m_grid->Rows() - 1;
+    return PickedLines::emptyRow(m_grid, from, [this](int row) { return !cell(row, m_family.columns.code).isEmpty(); });
 }
 
 // --- grid events --------------------------------------------------------------------------------
@@ -368,16 +364,16 @@ void LlForm::lineHelp(const QVariant& a, const QVariant& b, QString* text, QVari
         if (!picker->Show(a, b, *text, *value))
             return;
         const QList<QObject*> products = PickerObjects::items(picker->Selection());
-        int at = row;
-        for (int i = 0; i < products.size(); ++i) {
-            fillProduct(at, products.at(i));
-            defaultWarehouse(at);
-            if (!m_grid->ColHidden(c.batch) && cell(at, c.batchFlag) == QLatin1String("1"))
-                FillSingleBatch(at, cellId(at, c.code), cellId(at, c.warehouse));
-            RefreshLineStock(at);
-            FetchCostPrice(at);
-            at = emptyRow(at + 1);
-        }
+        PickedLines::spread(m_grid, row, products, [this, &c](int at) { return !cell(at, c.code).isEmpty(); },
+                            [this, &c](int at, QObject* product) {
+                                fillProduct(at, product);
+                                defaultWarehouse(at);
+                                if (!m_grid->ColHidden(c.batch) && cell(at, c.batchFlag) == QLatin1String("1"))
+                                    FillSingleBatch(at, cellId(at, c.code), cellId(at, c.warehouse));
+                                RefreshLineStock(at);
+                                FetchCostPrice(at);
+                                return true;
+                            });
         *text = cell(row, c.code);
         *value = m_grid->CellValue(row, c.code, false);
     } else if (col == c.batch || col == c.warehouse) {

@@ -2,9 +2,13 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 #include "FrmJY.h"
 #include "SearchBox.h"
+#include "SystemObject.h"
+#include "PickerService.h"
+#include "TestPickers.h"
 #include "clsJY.h"
 
 namespace {
@@ -123,6 +127,62 @@ TEST_P(ToolPickerTest, TheFilterPicksOnlyShownRowsAndTheStateComesBack)
     });
     emit form->pickButton()->clicked();
     EXPECT_TRUE(PickedItems().isEmpty());
+}
+
+// The help of the tool column picks several tools: the first fills the row asked from, the next
+// ones the rows without a tool after it (a line with a tool is passed over) and an appended row;
+// each brings its default warehouse and its cost price.
+TEST_P(ToolPickerTest, ToolsPickedTogetherFillTheRowAndTheNextEmptyOnes)
+{
+    const TestPickerKind tools{QStringLiteral("SELECT * FROM vtpdmcpml WHERE 物品编码=:t"),
+                               QStringLiteral("l产品ID"),
+                               QStringLiteral("s物品编码"),
+                               {{"l产品ID", "产品ID"}, {"s物品编码", "物品编码"}, {"s物品名称", "物品名称"},
+                                {"s规格", "规格"}, {"n_s库存单位", "库存单位"}},
+                               true};
+    ClassRegistry::instance().add(QStringLiteral("eqtests.pdmcpml"), [tools](QObject*) -> QObject* { return new TestPicker(tools); });
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_pickers SET progClsID='eqtests.pdmcpml' WHERE pickername='pdmcpml'")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcpml (产品ID, 物品编码, 物品名称, 规格, 库存单位) VALUES (43, 'T003', '套筒', '8件', '套')")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmbm SET 组织类型=2 WHERE 部门ID IN (7, 9)")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcpml SET 标准成本=产品ID-30, 缺省部门ID=9 WHERE 产品ID IN (41, 42, 43)")));
+    open(Return);
+    form->show();
+    ASSERT_TRUE(form->FileNew());
+    setLine(1, 1, 41, QStringLiteral("1"));
+    setLine(3, 2, 41, QStringLiteral("2"));
+    grid()->setRows(4);
+    grid()->setRow(1);
+    grid()->setCol(cols().product);
+    TestPicker* picker = nullptr;
+    dialogs.onModal([&](QWidget*) {
+        picker = dynamic_cast<TestPicker*>(system().Picker(QStringLiteral("pdmcpml"))->picker());
+        ASSERT_TRUE(picker);
+        picker->choose({QStringLiteral("T002"), QStringLiteral("T003"), QStringLiteral("T001")});
+    });
+    QTest::keyClick(grid()->Grid(), Qt::Key_F3);
+    ClassRegistry::instance().unregister(QStringLiteral("eqtests.pdmcpml"));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->parameter(QStringLiteral("single")).toInt(), 0);
+    EXPECT_EQ(grid()->Rows(), 5);
+    const struct {
+        int row;
+        const char* code;
+        const char* name;
+        const char* price;
+        const char* warehouse;
+    } lines[] = {{1, "T002", "千斤顶", "12", "备件库"}, {2, "T003", "套筒", "13", "备件库"}, {3, "T001", "扳手", "", ""},
+                 {4, "T001", "扳手", "11", "备件库"}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.row);
+        EXPECT_EQ(grid()->CellValue(l.row, cols().product).toString(), QString::fromLatin1(l.code));
+        EXPECT_EQ(grid()->CellValue(l.row, cols().name).toString(), QString::fromUtf8(l.name));
+        EXPECT_EQ(grid()->Amount(l.row, cols().price), Money::leadingNumber(QString::fromLatin1(l.price)));
+        EXPECT_EQ(grid()->CellValue(l.row, cols().warehouse).toString(), QString::fromUtf8(l.warehouse));
+    }
+    EXPECT_EQ(grid()->CellValue(1, cols().product, false).toLongLong(), 42);
+    EXPECT_EQ(grid()->CellValue(4, cols().product, false).toLongLong(), 41);
+    // The line asked from keeps its quantity and is priced by it.
+    EXPECT_EQ(grid()->Amount(1, cols().amount), Money::leadingNumber(u"12"));
 }
 
 GD_INSTANTIATE_DB_TEST(ToolPickerTest);
