@@ -364,7 +364,8 @@ void LlForm::lineHelp(const QVariant& a, const QVariant& b, QString* text, QVari
         if (!picker->Show(a, b, *text, *value))
             return;
         const QList<QObject*> products = PickerObjects::items(picker->Selection());
-        PickedLines::spread(m_grid, row, products, [this, &c](int at) { return !cell(at, c.code).isEmpty(); },
+        const QList<int> filled = PickedLines::spread(
+            m_grid, row, products, [this, &c](int at) { return !cell(at, c.code).isEmpty(); },
                             [this, &c](int at, QObject* product) {
                                 fillProduct(at, product);
                                 defaultWarehouse(at);
@@ -374,6 +375,9 @@ void LlForm::lineHelp(const QVariant& a, const QVariant& b, QString* text, QVari
                                 FetchCostPrice(at);
                                 return true;
                             });
+        // The requisition ends a pick on the next empty line, appended when the grid has none.
+        if (!filled.isEmpty())
+            emptyRow(filled.last() + 1);
         *text = cell(row, c.code);
         *value = m_grid->CellValue(row, c.code, false);
     } else if (col == c.batch || col == c.warehouse) {

@@ -1,8 +1,11 @@
 #include "RequisitionFixture.h"
 
 #include "PickedItems.h"
+#include "PickerService.h"
 
 #include <QLabel>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -46,6 +49,28 @@ TEST_P(RequisitionLinesTest, QuantityPriceAndAmountFollowEachOther)
         EXPECT_EQ(grid()->Amount(1, c.amount).text(), QString::fromUtf8(k.amountAfter));
         EXPECT_EQ(f.totalLabel(4)->text(), Money::parse(QString::fromUtf8(k.amountAfter))->fixed(2));
     }
+}
+
+TEST_P(RequisitionLinesTest, ProductsPickedTogetherFillFromTheCurrentRowAndLeaveAnEmptyLineAfter)
+{
+    LlForm& f = open(true);
+    ASSERT_TRUE(f.FileNew());
+    const LlColumns& c = f.family().columns;
+    grid()->setRows(2);
+    grid()->setRow(1);
+    grid()->setCol(c.code);
+    TestPicker* picker = nullptr;
+    dialogs.onModal([&](QWidget*) {
+        picker = dynamic_cast<TestPicker*>(system().Picker(QStringLiteral("pdmcpml"))->picker());
+        ASSERT_TRUE(picker);
+        picker->choose({QStringLiteral("FD001"), QStringLiteral("DP001")});
+    });
+    QTest::keyClick(grid()->Grid(), Qt::Key_F3);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(cell(1, c.code), QStringLiteral("FD001"));
+    EXPECT_EQ(cell(2, c.code), QStringLiteral("DP001"));
+    ASSERT_EQ(grid()->Rows(), 4);
+    EXPECT_TRUE(cell(3, c.code).isEmpty());
 }
 
 TEST_P(RequisitionLinesTest, ScannedCodesAddLinesOrRaiseTheirQuantity)
