@@ -174,6 +174,8 @@ void ListForm::buildSearchBar(QVBoxLayout* inner)
         search(text, m_chkFind->isChecked());
     });
     connect(m_search, &SearchBox::Reset, this, [this] {
+        // An emptied box shows every row: those a search left unread are read again.
+        narrowTo(QString(), {}, false);
         for (int row = m_grid->FixedRows(); row < m_grid->Rows(); ++row)
             m_grid->setRowHidden(row, false);
         showCount();
@@ -325,6 +327,9 @@ void ListForm::loadRows(QTreeWidgetItem* node)
     m_grid->setRows(m_grid->FixedRows());
     QVariantMap values;
     const QString sql = rowsStatement(node, &values);
+    m_rowsSql = sql;
+    m_rowsValues = values;
+    m_narrowedBy.clear();
     // The first screen is painted from the first block; the rest is read as the list needs it.
     m_loading = true;
     m_grid->setRedraw(VSFlexGrid::RedrawNone);
@@ -368,10 +373,52 @@ void ListForm::search(const QString& text, bool filter)
     QList<int> columns{m_grid->Col()};
     for (const SearchField* field : m_search->SearchFields())
         columns << field->Column();
+    narrowTo(text, columns, filter);
     ListFormSearch::apply(m_grid, columns, text, filter);
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
     m_searching = false;
     showCount();
+}
+
+// A filtering search reads only the rows the statement finds for it instead of every row before
+// the grid looks at them; the grid's search then decides as it always does. The current row and
+// column stay where they were when the rows read again hold them.
+void ListForm::narrowTo(const QString& text, const QList<int>& columns, bool filter)
+{
+    Database* db = database();
+    if (!db || !m_loadedNode || m_rowsSql.isEmpty())
+        return;
+    QVariantMap values = m_rowsValues;
+    const QString condition =
+        filter ? ListFormSearch::sqlCondition(db->dialect(), columns, text, [this](int col) { return storedTextColumn(col); },
+                                              &values)
+               : QString();
+    const QString key = condition.isEmpty() ? QString() : condition + QLatin1Char('\n') + text;
+    if (key == m_narrowedBy)
+        return;
+    m_narrowedBy = key;
+    QString sql = m_rowsSql;
+    if (!condition.isEmpty()) {
+        const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+        sql.insert(order < 0 ? sql.size() : order, QStringLiteral(" and ") + condition);
+    }
+    const QString current = isDataRow(m_grid->Row()) ? m_grid->TextMatrix(m_grid->Row(), m_model.idColumn) : QString();
+    const int col = m_grid->Col();
+    m_grid->setRows(m_grid->FixedRows());
+    QString error;
+    if (!m_grid->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values), &error)) {
+        m_narrowedBy.clear();
+        emit ErrMessage(error, LogLevelError, m_model.libraryTitle);
+        db->ReleaseConnection();
+        return;
+    }
+    m_grid->setCol(col);
+    if (!current.isEmpty() && m_grid->FetchAll()) {
+        const int row = rowOf(current.toLongLong());
+        if (row >= 0)
+            m_grid->setRow(row);
+    }
+    db->ReleaseConnection();
 }
 
 // --- new, edit, delete ------------------------------------------------------------------------

@@ -162,6 +162,15 @@ protected:
     virtual QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) = 0;
     // The statement of one record's row (placeholder :id), the same columns.
     virtual QString rowStatement() const = 0;
+    // The expression, in rowsStatement's where clause, of a grid column whose cells show the
+    // stored text as it is, so that a filtering search reads only the rows it can find; empty
+    // for the other columns, whose search reads every row. A list that gives any keeps a where
+    // clause in rowsStatement, its order by last.
+    virtual QString storedTextColumn(int col) const
+    {
+        Q_UNUSED(col);
+        return QString();
+    }
     // After rows of the node were read: the first block when the node is loaded, then each block
     // the list reads as it is scrolled or searched (the rows firstRow to lastRow).
     virtual void rowsLoaded(int firstRow, int lastRow)
@@ -238,6 +247,7 @@ private:
     void buildControls(const Layout& layout);
     void buildSearchBar(QVBoxLayout* inner);
     void raiseCurrentRow();
+    void narrowTo(const QString& text, const QList<int>& columns, bool filter);
     int rowOf(qint64 id) const;
     bool fillRow(int row, qint64 id);
     void addRow(qint64 id);
@@ -254,6 +264,9 @@ private:
     bool m_loading = false;  // the load itself works out the rows it read
     int m_rowNumber = 0;     // the number of the last row read
     QTreeWidgetItem* m_loadedNode = nullptr;
+    QString m_rowsSql;  // the statement and values the loaded node's rows were read with
+    QVariantMap m_rowsValues;
+    QString m_narrowedBy;  // the search condition the rows were read with; empty: every row
 
     QLabel* m_caption = nullptr;
     QSplitter* m_splitter = nullptr;

@@ -1,5 +1,6 @@
 #include "ListFormSearch.h"
 
+#include "Dialect.h"
 #include "VSFlexGrid.h"
 
 #include <QStringList>
@@ -55,4 +56,49 @@ int ListFormSearch::apply(VSFlexGrid* grid, const QList<int>& columns, const QSt
         grid->ShowCell(first, grid->Col() >= 0 ? grid->Col() : 0);
     }
     return first;
+}
+
+bool ListFormSearch::foldsAlikeInSql(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 && (c.toLower() != c || c.toUpper() != c))
+            return false;
+    }
+    return true;
+}
+
+QString ListFormSearch::sqlCondition(const Dialect& dialect, const QList<int>& columns, const QString& text,
+                                     const std::function<QString(int)>& storedText, QVariantMap* values)
+{
+    if (text.isEmpty() || !foldsAlikeInSql(text))
+        return QString();
+    const bool spansCells = text.contains(QLatin1Char('%'));
+    QStringList expressions;
+    for (int col : columns) {
+        const QString expression = col >= 0 ? storedText(col) : QStringLiteral("''");
+        if (expression.isEmpty())
+            return QString();
+        // A column not there joins as an empty cell, and alone finds nothing.
+        if (col >= 0 || spansCells)
+            expressions << expression;
+    }
+    if (expressions.isEmpty())
+        return QString();
+    const QString like = QLatin1Char(' ') + dialect.caseInsensitiveLike() + QStringLiteral(" :searched") + dialect.likeEscape();
+    QString condition;
+    if (spansCells) {
+        QStringList joined;
+        for (qsizetype i = 0; i < expressions.size(); ++i) {
+            if (i > 0)
+                joined << QStringLiteral("'%'");
+            joined << expressions.at(i);
+        }
+        condition = QStringLiteral("(") + dialect.concat(joined) + QStringLiteral(")") + like;
+    } else {
+        for (QString& expression : expressions)
+            expression += like;
+        condition = QStringLiteral("(") + expressions.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    }
+    values->insert(QStringLiteral("searched"), QLatin1Char('%') + Dialect::escapeLike(text) + QLatin1Char('%'));
+    return condition;
 }

@@ -2,7 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
+#include <functional>
+
+class Dialect;
 class VSFlexGrid;
 
 // The search of a list or picker grid as the search box asks for it: a row matches when the
@@ -19,4 +23,16 @@ public:
     // user can see when one matches, so that Enter picks what is shown. The first matching row
     // is returned, -1 when none matches.
     static int apply(VSFlexGrid* grid, const QList<int>& columns, const QString& text, bool filter);
+
+    // Both backends ignore the case of ASCII letters alike; a letter beyond them with a case of
+    // its own is left to the grid's search, which folds every letter.
+    static bool foldsAlikeInSql(const QString& text);
+
+    // The condition that keeps, of a list's statement, the rows the grid's search of `text` over
+    // `columns` can find, its value bound as :searched in `values`. `storedText` gives the
+    // statement's expression of a column whose cells show the stored text as it is, or empty
+    // for the others. Empty when the database cannot decide alike (no text, a column shown
+    // otherwise than stored, a letter only the grid folds): the grid must then read every row.
+    static QString sqlCondition(const Dialect& dialect, const QList<int>& columns, const QString& text,
+                                const std::function<QString(int)>& storedText, QVariantMap* values);
 };

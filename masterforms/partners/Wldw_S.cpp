@@ -108,6 +108,15 @@ QTreeWidgetItem* Wldw_S::fillTree()
     return root;
 }
 
+QString Wldw_S::storedTextColumn(int col) const
+{
+    static const char* const columns[] = {"A.公司编号", "A.助忆词", "A.公司名称", "A.地址", "A.法人代表",
+                                          "A.电话号码", "C.联系类型", "B.地区",     "A.附注"};
+    if (col < 1 || col > int(std::size(columns)))
+        return QString();
+    return QStringLiteral("COALESCE(") + QString::fromUtf8(columns[col - 1]) + QStringLiteral(",'')");
+}
+
 QString Wldw_S::rowsStatement(QTreeWidgetItem* node, QVariantMap* values)
 {
     Database& db = *database();

@@ -32,6 +32,7 @@ protected:
     bool initList(const CommandLine& options) override;
     QTreeWidgetItem* fillTree() override;
     QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) override;
+    QString storedTextColumn(int col) const override;
     QString rowStatement() const override;
     bool belongsToShownNode(qint64 id) override;
     void addCardParameters(ParameterCollection* parameters, int row) override;

@@ -180,10 +180,18 @@ QString Cpml_S::rowsStatement(QTreeWidgetItem* node, QVariantMap* values)
     for (int field : {ColCode + 1, ColName + 1})
         if (SearchField* f = searchBox()->Binding()->Field(field))
             f->setChecked(true);
-    QString sql = QStringLiteral("select '' as 选择,") + RowColumns;
+    QString sql = QStringLiteral("select '' as 选择,") + RowColumns + QStringLiteral(" where 1=1");
     if (!code.isEmpty())
-        sql += QStringLiteral(" where ") + ProductCategories::codeBelow(db, QStringLiteral("类别编码"), code, *values);
+        sql += QStringLiteral(" and ") + ProductCategories::codeBelow(db, QStringLiteral("类别编码"), code, *values);
     return sql + QStringLiteral(" order by 物品编码");
+}
+
+QString Cpml_S::storedTextColumn(int col) const
+{
+    static const char* const columns[] = {"A.物品编码", "A.助忆词", "A.物品名称", "A.规格", "A.库存单位", "A.物品产地", "A.条形码"};
+    if (col < ColCode || col >= ColCode + int(std::size(columns)))
+        return QString();
+    return QStringLiteral("COALESCE(") + QString::fromUtf8(columns[col - ColCode]) + QStringLiteral(",'')");
 }
 
 QString Cpml_S::rowStatement() const

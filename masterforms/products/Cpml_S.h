@@ -51,6 +51,7 @@ protected:
     QTreeWidgetItem* fillTree() override;
     QTreeWidgetItem* openingNode(QTreeWidgetItem* root) override;
     QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) override;
+    QString storedTextColumn(int col) const override;
     QString rowStatement() const override;
     void rowsLoaded(int firstRow, int lastRow) override;
     bool belongsToShownNode(qint64 id) override;

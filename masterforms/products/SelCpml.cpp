@@ -84,17 +84,6 @@ QString storedTextOf(const Dialect& dialect, int col)
     }
 }
 
-// Both backends ignore the case of ASCII letters alike; a letter beyond them with a case of its
-// own is left to the grid's search, which folds every letter.
-bool foldsAlikeInSql(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80 && (c.toLower() != c || c.toUpper() != c))
-            return false;
-    }
-    return true;
-}
-
 QPixmap placeholder()
 {
     QPixmap pixmap(170, 112);
@@ -587,39 +576,12 @@ void SelCpml::narrowTo(const QString& text, const QList<int>& columns)
 {
     if (!m_system || m_listSql.isEmpty())
         return;
-    QString condition;
     QVariantMap values;
-    if (m_filter->isChecked() && !text.isEmpty() && foldsAlikeInSql(text)) {
-        const Dialect& dialect = m_system->Database()->dialect();
-        const bool spansCells = text.contains(QLatin1Char('%'));
-        QStringList expressions;
-        for (int col : columns) {
-            const QString expression = col >= 0 ? storedTextOf(dialect, col) : QStringLiteral("''");
-            if (expression.isEmpty()) {
-                expressions.clear();
-                break;
-            }
-            if (col >= 0 || spansCells)
-                expressions << expression;
-        }
-        const QString like = QLatin1Char(' ') + dialect.caseInsensitiveLike() + QStringLiteral(" :searched")
-                             + dialect.likeEscape();
-        if (spansCells && !expressions.isEmpty()) {
-            QStringList joined;
-            for (qsizetype i = 0; i < expressions.size(); ++i) {
-                if (i > 0)
-                    joined << QStringLiteral("'%'");
-                joined << expressions.at(i);
-            }
-            condition = QStringLiteral("(") + dialect.concat(joined) + QStringLiteral(")") + like;
-        } else if (!expressions.isEmpty()) {
-            for (QString& expression : expressions)
-                expression += like;
-            condition = QStringLiteral("(") + expressions.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-        }
-        if (!condition.isEmpty())
-            values.insert(QStringLiteral("searched"), QLatin1Char('%') + Dialect::escapeLike(text) + QLatin1Char('%'));
-    }
+    const Dialect& dialect = m_system->Database()->dialect();
+    const QString condition = m_filter->isChecked()
+                                  ? ListFormSearch::sqlCondition(dialect, columns, text,
+                                                                 [&dialect](int col) { return storedTextOf(dialect, col); }, &values)
+                                  : QString();
     const QString key = condition.isEmpty() ? QString() : condition + QLatin1Char('\n') + text;
     if (key == m_narrowedBy)
         return;

@@ -77,6 +77,16 @@ QString Car_S::rowsStatement(QTreeWidgetItem* node, QVariantMap* values)
     return sql + QStringLiteral(" order by 车牌号");
 }
 
+QString Car_S::storedTextColumn(int col) const
+{
+    // The vehicle's own text columns, and the owner's name and telephone (none without an owner).
+    static const char* const columns[] = {"A.车牌号", "A.行驶证号", "A.车架号", "A.颜色", "A.车辆类型", "A.车名", "A.车型",
+                                          "B.公司名称", "B.电话号码", "A.驾驶人姓名", "A.驾驶人电话", "A.驾驶人准驾车型", "A.备注"};
+    if (col < ColPlate || col >= ColPlate + int(std::size(columns)))
+        return QString();
+    return QStringLiteral("COALESCE(") + QString::fromUtf8(columns[col - ColPlate]) + QStringLiteral(",'')");
+}
+
 QString Car_S::rowStatement() const
 {
     return VehicleData::listRowSelect() + QStringLiteral(" where A.ID=:id");

@@ -24,6 +24,7 @@ protected:
     bool initList(const CommandLine& options) override;
     QTreeWidgetItem* fillTree() override;
     QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) override;
+    QString storedTextColumn(int col) const override;
     QString rowStatement() const override;
     void rowsLoaded(int firstRow, int lastRow) override;
     bool belongsToShownNode(qint64 id) override;

@@ -224,6 +224,62 @@ TEST_P(Car_STest, SearchMovesToTheFirstMatchOrFiltersTheRows)
     EXPECT_EQ(plates().size(), 4);
 }
 
+// A filtering search over columns shown as stored reads only the rows the database finds for
+// it, matching the typed text literally and letter case aside; what the database cannot decide
+// alike reads every row, and so does an emptied box or the filter switched off.
+TEST_P(Car_STest, AFilteringSearchReadsOnlyTheRowsItFinds)
+{
+    addVehicle(5, QStringLiteral("浙B50005"), 1, QStringLiteral("大众"), QStringLiteral("LX'5%_9"));
+    addVehicle(6, QStringLiteral("浙B60006"), 1, QStringLiteral("大众"), QStringLiteral("LX'5Ab9"));
+    Car_S& form = open();
+    SearchBox* box = form.findChild<SearchBox*>(QStringLiteral("SearchBox1"));
+    box->setSettings(1, QStringLiteral("0"));
+    VSFlexGrid* grid = form.grid();
+    grid->setRow(3);
+    ASSERT_EQ(grid->TextMatrix(3, Car_S::ColPlate), QStringLiteral("浙A30003"));
+    form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->click();
+    constexpr int ColFrame = Car_S::ColPlate + 2;
+    const struct
+    {
+        int col;
+        const char* text;
+        QStringList shown;
+        int read;
+    } steps[] = {
+        {Car_S::ColPlate, "a3", {QStringLiteral("浙A30003")}, 1},
+        {ColFrame, "'5%_", {QStringLiteral("浙B50005")}, 1},
+        {ColFrame, "x'5", {QStringLiteral("浙B50005"), QStringLiteral("浙B60006")}, 2},
+        {Car_S::ColId, "6", {QStringLiteral("浙B60006")}, 6},
+        {Car_S::ColPlate, "ä", {}, 6},
+        {Car_S::ColPlate, "b6", {QStringLiteral("浙B60006")}, 1},
+        {Car_S::ColPlate, "", {QStringLiteral("浙A10001"), QStringLiteral("浙A20002"), QStringLiteral("浙A30003"),
+                               QStringLiteral("浙A40004"), QStringLiteral("浙B50005"), QStringLiteral("浙B60006")},
+         6},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        grid->setCol(step.col);
+        box->setText(QString::fromUtf8(step.text));
+        EXPECT_EQ(plates(), step.shown);
+        EXPECT_EQ(grid->Rows() - grid->FixedRows(), step.read);
+        EXPECT_EQ(grid->Col(), step.col);
+        if (!step.shown.isEmpty()) {
+            EXPECT_TRUE(step.shown.contains(grid->TextMatrix(grid->Row(), Car_S::ColPlate))) << "the current row is shown";
+        }
+    }
+    // A match that was current stays current when the rows are read again.
+    grid->setCol(Car_S::ColPlate);
+    grid->setRow(6);
+    box->setText(QStringLiteral("b"));
+    EXPECT_EQ(grid->TextMatrix(grid->Row(), Car_S::ColPlate), QStringLiteral("浙B60006"));
+    box->setText(QStringLiteral("b6"));
+    form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->click();
+    EXPECT_EQ(plates().size(), 6);
+    EXPECT_EQ(grid->TextMatrix(grid->Row(), Car_S::ColPlate), QStringLiteral("浙B60006"));
+    EXPECT_EQ(countLabel(), QStringLiteral("共6条记录"));
+    EXPECT_TRUE(db().Errors().isEmpty());
+}
+
 TEST_P(Car_STest, TheFilterSwitchAndTheChosenNameComeBackWithTheLayoutFile)
 {
     Car_S& form = open();
@@ -265,10 +321,10 @@ TEST_P(Car_STest, FindMovesToTheFirstRowThatMeetsTheCriteria)
     form.findChild<QCheckBox*>(QStringLiteral("ChkFind"))->click();
     form.findChild<SearchBox*>(QStringLiteral("SearchBox1"))->setSettings(1, QStringLiteral("0"));
     form.findChild<SearchBox*>(QStringLiteral("SearchBox1"))->setText(QStringLiteral("A4"));
-    form.grid()->setRow(4);
+    const int shown = form.grid()->Row();
     EXPECT_FALSE(form.Find(findArray({findCriterion("车牌号", FilterCriterion::Contains, QStringLiteral("A1"))})));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("没有找到符合条件的记录！"));
-    EXPECT_EQ(form.grid()->Row(), 4);
+    EXPECT_EQ(form.grid()->Row(), shown);
 
     // Without criteria the list asks for a car name in its tree.
     dialogs.answerInput(QStringLiteral("大众"));
