@@ -113,7 +113,7 @@ TEST_P(ToolPickerTest, TheFilterPicksOnlyShownRowsAndTheStateComesBack)
         EXPECT_EQ(g->Rows() - g->FirstDataRow(), 2) << "王工's tools only";
         for (int row = g->FirstDataRow(); row < g->Rows(); ++row)
             EXPECT_FALSE(picker->rowHidden(row)) << "no search text hides nothing";
-        // A tool found for the tool box shows as code, name and specification.
+        // A tool found for the tool box shows as code, name and 规格.
         QVariant value = 41;
         QString display = QStringLiteral("T001");
         emit picker->filterBox(1)->ValidateText(1, QStringLiteral("T001"), QString(), QString(), &value, &display);
