@@ -38,6 +38,8 @@ private:
     void skipBlanks();
     QVariant readValue();
     QVariant readObject();
+    // Past a separator to the next member; false at the closing character or the end of the text.
+    bool nextMember(QChar close);
     QVariant readArray();
     QString readKey();
     QVariant readString();
@@ -108,23 +110,30 @@ QVariant JsonScan::readValue()
     return readNumber();
 }
 
+bool JsonScan::nextMember(QChar close)
+{
+    skipBlanks();
+    if (ch() == close) {
+        ++at;
+        return false;
+    }
+    if (ch() == QLatin1Char(',')) {
+        ++at;
+        skipBlanks();
+    } else if (atEnd()) {
+        addLine(QStringLiteral("Missing '") + close + QStringLiteral("': ") + s.right(20));
+        return false;
+    }
+    return true;
+}
+
 QVariant JsonScan::readObject()
 {
     JsonObject dict;
     ++at;
     for (;;) {
-        skipBlanks();
-        if (ch() == QLatin1Char('}')) {
-            ++at;
+        if (!nextMember(QLatin1Char('}')))
             break;
-        }
-        if (ch() == QLatin1Char(',')) {
-            ++at;
-            skipBlanks();
-        } else if (atEnd()) {
-            addLine(QStringLiteral("Missing '}': ") + s.right(20));
-            break;
-        }
         const QString key = readKey();
         const bool nested = nextIsContainer();
         const QVariant value = readValue();
@@ -148,18 +157,8 @@ QVariant JsonScan::readArray()
     QVariantList list;
     ++at;
     for (;;) {
-        skipBlanks();
-        if (ch() == QLatin1Char(']')) {
-            ++at;
+        if (!nextMember(QLatin1Char(']')))
             break;
-        }
-        if (ch() == QLatin1Char(',')) {
-            ++at;
-            skipBlanks();
-        } else if (atEnd()) {
-            addLine(QStringLiteral("Missing ']': ") + s.right(20));
-            break;
-        }
         const bool nested = nextIsContainer();
         const QVariant value = readValue();
         if (raised.isEmpty() || nested)
