@@ -63,6 +63,10 @@ void LineGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
 
 bool LineGridDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+    // A refusal box of the grid takes the focus while the typed text is judged: the editor stays
+    // open behind it, for the correction, instead of being committed and closed by the focus loss.
+    if (watched == m_editor && event->type() == QEvent::FocusOut && m_grid->m_committing)
+        return false;
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -498,6 +498,7 @@ bool jqGrid::commitEditor(bool moveOn)
     const bool accepted = commitTyped(index.row() + 1, index.column(), editor->text());
     if (!accepted && m_keepEditor && m_delegate->currentEditor()) {
         editor->selectAll();
+        editor->setFocus(Qt::OtherFocusReason);
         return false;
     }
     closeEditorUnjudged();

@@ -3,8 +3,10 @@
 #include "jqGrid.h"
 
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -222,6 +224,38 @@ TEST(jqGrid, ValidateHandlerMayRefuseTheTypedText)
         EXPECT_EQ(boxes.texts(), row.message.isEmpty() ? QStringList() : QStringList{row.message});
         EXPECT_EQ(lines.editor() != nullptr, refused);
     }
+}
+
+// On screen the box takes the focus from the cell editor while it is up. The refused text must
+// still be in the editor afterwards, and the clerk types the correction straight into it.
+TEST(jqGrid, ARefusedTextStaysInItsEditorBehindAShownBox)
+{
+    Lines lines;
+    lines.grid->SetCell(1, Qty, QStringLiteral("1"));
+    QLineEdit* editor = lines.typeInCell(1, Qty, QStringLiteral("abc"));
+    ASSERT_NE(editor, nullptr);
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    lines.enter(editor);
+    closer.stop();
+
+    EXPECT_EQ(shown, QStringLiteral("数量有误"));
+    EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("1"));
+    QLineEdit* open = lines.editor();
+    ASSERT_NE(open, nullptr) << "the box closed the editor";
+    EXPECT_EQ(open->text(), QStringLiteral("abc"));
+    // The window gets the focus back as it is activated again (by the window system on screen).
+    EXPECT_EQ(lines.window.focusWidget(), open) << "the typing would go elsewhere";
+    typeInto(open, QStringLiteral("2"));
+    lines.enter(open);
+    EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("2"));
 }
 
 TEST(jqGrid, EnterMovesToTheNextEditableCellAndAddsLinesWhenAllowed)
