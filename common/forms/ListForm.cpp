@@ -276,6 +276,8 @@ void ListForm::numberRows(int firstRow, int lastRow, bool restart)
         m_rowNumber = 0;
     for (int row = firstRow; row <= lastRow; ++row)
         m_grid->setTextMatrix(row, 0, QString::number(++m_rowNumber));
+    // The numbers grow as more rows are read: a clipped one would read as another number.
+    GridHelper::WidenColumnToText(m_grid, 0, QString::number(m_rowNumber));
 }
 
 bool ListForm::isDataRow(int row) const
@@ -343,7 +345,12 @@ void ListForm::loadRows(QTreeWidgetItem* node)
         return;
     }
     m_grid->setRedraw(VSFlexGrid::RedrawBuffered);
+    // The restore steps through every column to give each its sort; the search and the clerk's
+    // keys go on from the column that was current.
+    const int col = m_grid->Col();
     RestoreGridLayout(layoutFile(), m_grid, false, m_system);
+    if (col >= 0 && col < m_grid->Cols())
+        m_grid->setCol(col);
     // After the saved layout: layouts are saved on every close, with widths nobody chose.
     GridHelper::WidenColumnsToValues(m_grid);
     m_loading = false;

@@ -248,12 +248,26 @@ int GridHelper::columnOfField(const VSFlexGrid* grid, const QString& field)
     return -1;
 }
 
+namespace {
+constexpr int WidenTwipsPerPixel = 15;
+constexpr int WidenCellPadding = 10;  // the cell's margins and grid line on both sides
+}  // namespace
+
+void GridHelper::WidenColumnToText(VSFlexGrid* grid, int col, const QString& text)
+{
+    if (!grid || col < 0 || col >= grid->Cols() || grid->ColHidden(col))
+        return;
+    const int wanted = (QFontMetrics(grid->font()).horizontalAdvance(text) + WidenCellPadding) * WidenTwipsPerPixel;
+    if (wanted > grid->ColWidth(col))
+        grid->setColWidth(col, wanted);
+}
+
 void GridHelper::WidenColumnsToValues(VSFlexGrid* grid, int maxPixels)
 {
     if (!grid)
         return;
-    constexpr int TwipsPerPixel = 15;
-    constexpr int CellPadding = 10;  // the cell's margins and grid line on both sides
+    constexpr int TwipsPerPixel = WidenTwipsPerPixel;
+    constexpr int CellPadding = WidenCellPadding;
     const QFontMetrics metrics(grid->font());
     for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
         if (grid->ColHidden(col))

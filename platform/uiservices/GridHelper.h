@@ -69,6 +69,8 @@ public:
     // title gave are made for the title, not for what is listed under it. A narrower saved width
     // gives way too: the lists save their layout at every close.
     static void WidenColumnsToValues(VSFlexGrid* grid, int maxPixels = 200);
+    // Widens one column, fixed ones too, to show the text whole; never narrows it.
+    static void WidenColumnToText(VSFlexGrid* grid, int col, const QString& text);
 
 private:
     static QList<int> searchColumns(const VSFlexGrid* grid, int column);

@@ -224,6 +224,33 @@ TEST_P(Car_STest, SearchMovesToTheFirstMatchOrFiltersTheRows)
     EXPECT_EQ(plates().size(), 4);
 }
 
+// A list just opened searches the plate column: the saved layout, restored column by column,
+// does not leave the last column current.
+TEST_P(Car_STest, AFreshListSearchesThePlates)
+{
+    Car_S& form = open();
+    EXPECT_EQ(form.grid()->Col(), Car_S::ColPlate);
+    form.findChild<SearchBox*>(QStringLiteral("SearchBox1"))->setSettings(1, QStringLiteral("0"));
+    form.findChild<SearchBox*>(QStringLiteral("SearchBox1"))->setText(QStringLiteral("A3"));
+    EXPECT_EQ(form.grid()->Row(), 3);
+    EXPECT_EQ(form.grid()->TextMatrix(3, Car_S::ColPlate), QStringLiteral("浙A30003"));
+}
+
+// Rows are numbered as they are read; the number column widens with them, so that no number is
+// shown clipped (row 1005 read as "100").
+TEST_P(Car_STest, TheNumberColumnFitsTheLastNumberRead)
+{
+    exec(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 车名, 往来ID) WITH RECURSIVE n(i) AS (SELECT 5 UNION ALL"
+                        " SELECT i + 1 FROM n WHERE i < 1005) SELECT i, 'B' || CAST(i AS VARCHAR(10)), '大众', 1 FROM n"));
+    Car_S& form = open();
+    VSFlexGrid* grid = form.grid();
+    grid->setColWidth(0, 15 * QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("25")));  // a layout saved narrow
+    ASSERT_TRUE(grid->FetchAll());
+    const QString last = grid->TextMatrix(grid->Rows() - 1, 0);
+    ASSERT_EQ(last, QStringLiteral("1005"));
+    EXPECT_GE(grid->ColWidth(0) / 15, QFontMetrics(grid->font()).horizontalAdvance(last));
+}
+
 // A filtering search over columns shown as stored reads only the rows the database finds for
 // it, matching the typed text literally and letter case aside; what the database cannot decide
 // alike reads every row, and so does an emptied box or the filter switched off.
