@@ -2,6 +2,7 @@
 
 #include "Button2.h"
 #include "DialogService.h"
+#include "FileWriteCap.h"
 #include "LogLevel.h"
 #include "ProbeJournal.h"
 #include "XmlHelper.h"
@@ -14,9 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -50,31 +49,6 @@ QStringList rowsOf(QTreeWidget* list)
     }
     return rows;
 }
-
-// Caps the size of the files this process writes, so that a save cannot complete.
-class FileWriteCap
-{
-public:
-    explicit FileWriteCap(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit capped = m_old;
-        capped.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &capped) == 0;
-    }
-    ~FileWriteCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_active = false;
-};
 
 const QByteArray markedConfig =
     "<settings><sms>x</sms></settings>"
