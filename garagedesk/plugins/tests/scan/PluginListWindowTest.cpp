@@ -80,6 +80,34 @@ protected:
     {
         window.findChild<QCheckBox*>(QStringLiteral("Chk"))->click();
     }
+
+    // A scan that stopped at an unreadable file after the probes lists only the `listed` rows that
+    // came before, without load texts. A save would rewrite the lists from those rows alone,
+    // dropping every later plug-in and switching the rest off: it is refused, and the file is left
+    // as it was.
+    template <class Window>
+    void expectSaveRefusedAfterIncompleteScan(int listed)
+    {
+        placeProbes(probesFile);
+        placeBroken(QStringLiteral("libccc_broken.so"));
+        writeConfig(markedConfig);
+        const QByteArray before = configBytes();
+        auto opened = open<Window>();
+        PluginListWindow& window = *opened;
+        EXPECT_FALSE(window.scanComplete());
+        ASSERT_EQ(window.list()->topLevelItemCount(), listed);
+        EXPECT_EQ(window.list()->topLevelItem(0)->text(PluginListWindow::ColLoad), QString());
+        const QStringList errors = loggedAt(LogLevelError);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("LoadPluginlibccc_broken.so文件"))) << errors.first().toStdString();
+
+        window.findChild<Button2*>(QStringLiteral("CmdOK"))->click();
+        EXPECT_EQ(m_dialogs->texts(),
+                  QStringList{QStringLiteral("读取插件文件libccc_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")});
+        EXPECT_EQ(m_dialogs->last().title, QStringLiteral("提示:"));
+        EXPECT_TRUE(prompts.isEmpty());
+        EXPECT_EQ(configBytes(), before);
+    }
 };
 
 // Every class of either interface is a row; the configuration file gives only the load texts, by
@@ -145,29 +173,9 @@ TEST_F(PluginManagerTest, SaveWritesEveryRowIntoItsList)
     EXPECT_EQ(again->list()->topLevelItem(1)->text(PluginListWindow::ColLoad), QString());
 }
 
-// A scan that stopped at an unreadable file lists only what came before, without load texts. A
-// save would rewrite the lists from those rows alone, dropping every later plug-in and switching
-// the rest off: it is refused, and the file is left as it was.
 TEST_F(PluginManagerTest, ASaveAfterAnIncompleteScanIsRefused)
 {
-    placeProbes(probesFile);
-    placeBroken(QStringLiteral("libccc_broken.so"));
-    writeConfig(markedConfig);
-    const QByteArray before = configBytes();
-    auto window = open<frmPluginManager>();
-    EXPECT_FALSE(window->scanComplete());
-    ASSERT_EQ(window->list()->topLevelItemCount(), 4);
-    EXPECT_EQ(window->list()->topLevelItem(0)->text(PluginListWindow::ColLoad), QString());
-    const QStringList errors = loggedAt(LogLevelError);
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("LoadPluginlibccc_broken.so文件"))) << errors.first().toStdString();
-
-    window->findChild<Button2*>(QStringLiteral("CmdOK"))->click();
-    EXPECT_EQ(m_dialogs->texts(),
-              QStringList{QStringLiteral("读取插件文件libccc_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")});
-    EXPECT_EQ(m_dialogs->last().title, QStringLiteral("提示:"));
-    EXPECT_TRUE(prompts.isEmpty());
-    EXPECT_EQ(configBytes(), before);
+    expectSaveRefusedAfterIncompleteScan<frmPluginManager>(4);
 }
 
 // A save that could not be written is reported, never shown as done.
@@ -305,18 +313,7 @@ TEST_F(ChannelManagerTest, ListsAndSavesTheChannels)
 
 TEST_F(ChannelManagerTest, ASaveAfterAnIncompleteScanIsRefused)
 {
-    placeProbes(probesFile);
-    placeBroken(QStringLiteral("libccc_broken.so"));
-    writeConfig(markedConfig);
-    const QByteArray before = configBytes();
-    auto window = open<frmPluginSMS>();
-    ASSERT_EQ(window->list()->topLevelItemCount(), 1);
-    EXPECT_EQ(window->list()->topLevelItem(0)->text(PluginListWindow::ColLoad), QString());
-    window->findChild<Button2*>(QStringLiteral("CmdOK"))->click();
-    EXPECT_EQ(m_dialogs->texts(),
-              QStringList{QStringLiteral("读取插件文件libccc_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")});
-    EXPECT_TRUE(prompts.isEmpty());
-    EXPECT_EQ(configBytes(), before);
+    expectSaveRefusedAfterIncompleteScan<frmPluginSMS>(1);
 }
 
 } // namespace
