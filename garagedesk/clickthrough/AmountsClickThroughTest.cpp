@@ -225,9 +225,6 @@ QList<QString> amountParameters()
     return list;
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, AmountsClickThroughTest, ::testing::ValuesIn(amountParameters()),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return info.param.section(QLatin1Char('/'), 0, 0).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Amounts, AmountsClickThroughTest, amountParameters());
 
 } // namespace

@@ -3,19 +3,15 @@
 #include "ClassRegistry.h"
 #include "EditorBase.h"
 #include "MenuPrograms.h"
-#include "NavToolbarButton.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
-#include "IFormUI.h"
 #include "frmMain.h"
 #include "oedit.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTest>
-#include <QToolBar>
 
 #include <memory>
 
@@ -60,125 +56,41 @@ protected:
                 .Execute();
     }
 
-    struct Order
-    {
-        int id = 0;
-        QString number;
-    };
-
-    Order pick(const QString& condition)
-    {
-        ::Recordset rs = db().Command(QStringLiteral("SELECT 单据ID, 维修单号 FROM qxdj WHERE progid = 500005 AND ")
-                                      + condition + QStringLiteral(" ORDER BY 单据ID"))
-                             .Recordset();
-        if (!rs.isValid() || rs.Eof())
-            return {};
-        return {rs.Fields(0).toInt(), rs.Fields(1).toString()};
-    }
-
     QString mark(int id)
     {
         return db().Command(QStringLiteral("SELECT smark FROM qxdj WHERE 单据ID = :id")).bind(QStringLiteral(":id"), id).Scalar().toString();
     }
 
-    bool openByMenuBar(const QString& menuCode)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
-        return currentEditor() != nullptr;
-    }
+    bool openList() { return openProgram(ListMenu) != nullptr; }
 
-    bool openList() { return openByMenuBar(ListMenu); }
-
-    // A button of the entry tab's toolbar, clicked.
-    Outcome command(oedit* editor, const QString& key)
-    {
-        QAction* action = editor->action(key);
-        EXPECT_TRUE(action && action->isEnabled()) << key.toStdString() << " is not offered";
-        QWidget* button = action ? editor->toolBar()->widgetForAction(action) : nullptr;
-        return click(key, [&] {
-            if (button && button->isVisible())
-                QTest::mouseClick(button, Qt::LeftButton);
-            else if (action)
-                action->trigger();
-        });
-    }
-
-    // Pages from the first order to the one with this id.
-    bool show(oedit* entry, int id)
-    {
-        if (shownOrder(entry) == id)
-            return true;
-        command(entry, QStringLiteral("first"));
-        for (int step = 0; step < 50 && shownOrder(entry) != id; ++step)
-            command(entry, QStringLiteral("next"));
-        return shownOrder(entry) == id;
-    }
-
-    static int shownOrder(oedit* editor)
-    {
-        auto* form = qobject_cast<IFormUI*>(editor->findChild<QWidget*>(QStringLiteral("Qx_Add")));
-        return form ? form->GetID() : -1;
-    }
+    // Pages to the order with this id unless the form shows it already.
+    bool show(oedit* entry, int id) { return shownId(entry, "Qx_Add") == id || pageTo(entry, "Qx_Add", id); }
 
     // Chooses the order's row in the list and presses 审核.
-    Outcome auditFromList(const Order& order)
+    Outcome auditFromList(const RepairOrder& order)
     {
         EditorBase* list = currentEditor();
-        VSFlexGrid* grid = nullptr;
-        int row = -1;
-        for (VSFlexGrid* candidate : list->findChildren<VSFlexGrid*>()) {
-            if (candidate->isVisible() && (row = rowOf(candidate, order.number)) >= 0) {
-                grid = candidate;
-                break;
-            }
-        }
-        EXPECT_TRUE(grid) << "the list does not show order " << order.number.toStdString();
-        if (!grid)
+        if (!selectShown(list, order.number).grid)
             return {};
-        grid->ShowCell(row, grid->FixedCols());
-        click(QStringLiteral("单击列表行 ") + order.number, [&] { grid->setRow(row); });
-        NavToolbarButton* button = nullptr;
-        for (NavToolbarButton* candidate : list->findChildren<NavToolbarButton*>())
-            if (candidate->Key() == QLatin1String("check") && candidate->isVisible())
-                button = candidate;
-        EXPECT_TRUE(button) << "the list has no 审核 button";
-        if (!button)
-            return {};
-        return click(QStringLiteral("审核 ") + order.number, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+        return press(list, "check");
     }
-
-    static int rowOf(VSFlexGrid* grid, const QString& number)
-    {
-        for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
-            for (int col = grid->FixedCols(); col < grid->Cols(); ++col)
-                if (grid->TextMatrix(row, col).trimmed() == number)
-                    return row;
-        return -1;
-    }
-
-    static QString joined(const Outcome& outcome) { return outcome.boxes.join(QLatin1Char('|')); }
 };
 
 TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledFromTheList)
 {
-    const Order filled = pick(QStringLiteral("smark = '01' AND sign = 0"));
+    const RepairOrder filled = repairOrderWhere(QStringLiteral("smark = '01' AND sign = 0"));
     ASSERT_GT(filled.id, 0) << "the demonstration set holds no filled order";
     ASSERT_TRUE(openList());
 
     const Outcome audited = auditFromList(filled);
-    EXPECT_EQ(mark(filled.id), QStringLiteral("02")) << joined(audited).toStdString();
+    EXPECT_EQ(mark(filled.id), QStringLiteral("02")) << joined(audited);
     for (const QString& box : audited.boxes)
         EXPECT_FALSE(box.startsWith(QStringLiteral("审核数据")) || box.contains(QStringLiteral("不能"))) << box.toStdString();
     EXPECT_EQ(db().Command(QStringLiteral("SELECT status FROM qxdj WHERE 单据ID = %1").arg(filled.id)).Scalar().toString(),
               QStringLiteral("已审核"));
 
     const Outcome cancelled = auditFromList(filled);
-    EXPECT_EQ(mark(filled.id), QStringLiteral("01")) << joined(cancelled).toStdString();
+    EXPECT_EQ(mark(filled.id), QStringLiteral("01")) << joined(cancelled);
     EXPECT_EQ(db().Command(QStringLiteral("SELECT status FROM qxdj WHERE 单据ID = %1").arg(filled.id)).Scalar().toString(),
               QStringLiteral("填单"));
 }
@@ -200,7 +112,7 @@ TEST_P(AuditClickThroughTest, DispatchedAndSettledOrdersRefuseTheCancellation)
     ASSERT_TRUE(openList());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Order order = pick(c.condition);
+        const RepairOrder order = repairOrderWhere(c.condition);
         ASSERT_GT(order.id, 0) << "the demonstration set holds no such order";
         QString expected = c.box;
         if (expected.isEmpty()) {
@@ -209,35 +121,31 @@ TEST_P(AuditClickThroughTest, DispatchedAndSettledOrdersRefuseTheCancellation)
             expected = QStringLiteral("该维修委托单存在有结算单[%1]，不能直接取消审核!").arg(number);
         }
         const Outcome refused = auditFromList(order);
-        EXPECT_TRUE(refused.boxes.contains(expected)) << joined(refused).toStdString();
+        EXPECT_TRUE(refused.boxes.contains(expected)) << joined(refused);
         EXPECT_EQ(mark(order.id), QStringLiteral("02"));
     }
 }
 
 TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledInItsEntryForm)
 {
-    const Order filled = pick(QStringLiteral("smark = '01' AND sign = 0"));
+    const RepairOrder filled = repairOrderWhere(QStringLiteral("smark = '01' AND sign = 0"));
     ASSERT_GT(filled.id, 0) << "the demonstration set holds no filled order";
-    ASSERT_TRUE(openByMenuBar(EntryMenu));
-    auto* entry = qobject_cast<oedit*>(currentEditor());
+    auto* entry = qobject_cast<oedit*>(openProgram(EntryMenu));
     ASSERT_TRUE(entry);
     ASSERT_TRUE(show(entry, filled.id));
 
     const Outcome audited = command(entry, QStringLiteral("check"));
-    EXPECT_EQ(mark(filled.id), QStringLiteral("02")) << joined(audited).toStdString();
+    EXPECT_EQ(mark(filled.id), QStringLiteral("02")) << joined(audited);
     // The form may move on to the next order after an audit; the clerk goes back to it.
     ASSERT_TRUE(show(entry, filled.id));
     EXPECT_TRUE(entry->action(QStringLiteral("uncheck"))->isEnabled()) << "the form does not show the order audited";
 
     const Outcome cancelled = command(entry, QStringLiteral("uncheck"));
-    EXPECT_EQ(mark(filled.id), QStringLiteral("01")) << joined(cancelled).toStdString();
+    EXPECT_EQ(mark(filled.id), QStringLiteral("01")) << joined(cancelled);
     ASSERT_TRUE(show(entry, filled.id));
     EXPECT_TRUE(entry->action(QStringLiteral("check"))->isEnabled()) << "the form does not show the order filled";
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, AuditClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(ListMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Orders, AuditClickThroughTest, MenuPrograms::parameters(ListMenu));
 
 } // namespace

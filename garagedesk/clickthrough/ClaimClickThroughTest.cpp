@@ -5,10 +5,8 @@
 #include "MenuPrograms.h"
 #include "NavToolbar.h"
 #include "NavToolbarButton.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
-#include "frmEdit.h"
 #include "frmMain.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -34,28 +32,6 @@ constexpr qint64 ClaimAwaitingLine = 9001;               // the demonstration li
 class ClaimClickThroughTest : public ClickThroughFixture
 {
 protected:
-    bool openByMenuBar(const QString& menuCode)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
-        return true;
-    }
-
-    Outcome press(QWidget* list, const char* key)
-    {
-        auto* bar = list->findChild<NavToolbar*>(QStringLiteral("NavToolbar"));
-        NavToolbarButton* button = bar ? bar->Button(QString::fromLatin1(key)) : nullptr;
-        EXPECT_TRUE(button && button->isVisible() && button->isEnabled()) << key << " is not offered";
-        return click(QString::fromLatin1(key), [&] {
-            if (button)
-                QTest::mouseClick(button, Qt::LeftButton);
-        });
-    }
-
     static void typeText(jqTxt_S* box, const QString& text)
     {
         QLineEdit* edit = box->editor();
@@ -70,11 +46,8 @@ protected:
     // The claim entry that 新单 opened, in a window of its own or in a page.
     oedit* openedClaim()
     {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* host = qobject_cast<frmEdit*>(top);
-            if (host && host->isVisible() && host->ProgID() == 500058)
-                return qobject_cast<oedit*>(host->moControl());
-        }
+        if (oedit* inWindow = programEditor(500058))
+            return inWindow;
         auto* editor = qobject_cast<oedit*>(currentEditor());
         return editor && editor->findChild<QWidget*>(QStringLiteral("SP_Add")) ? editor : nullptr;
     }
@@ -84,18 +57,11 @@ protected:
 
 TEST_P(ClaimClickThroughTest, ATickedLineBecomesAClaimAgainstADemoSupplier)
 {
-    ASSERT_TRUE(openByMenuBar(ClaimListMenu));
-    EditorBase* editor = currentEditor();
-    ASSERT_TRUE(editor);
-    QWidget* list = editor->findChild<QWidget*>(QStringLiteral("SP_S"));
+    QWidget* list = openForm(ClaimListMenu, "SP_S");
     ASSERT_TRUE(list) << "the menu row opened no claim list";
     auto* pending = list->findChild<VSFlexGrid*>(QStringLiteral("Vs(0)"));
     ASSERT_TRUE(pending);
-    int row = -1;
-    for (int r = pending->FixedRows(); r < pending->Rows() && row < 0; ++r) {
-        if (pending->TextMatrix(r, ClaimPendingLineColumn) == QString::number(ClaimAwaitingLine))
-            row = r;
-    }
+    const int row = rowOf(pending, QString::number(ClaimAwaitingLine), ClaimPendingLineColumn);
     ASSERT_GE(row, 0) << "the demonstration line awaiting its claim is not listed";
 
     // Nothing ticked: the list says so and opens nothing.
@@ -126,8 +92,8 @@ TEST_P(ClaimClickThroughTest, ATickedLineBecomesAClaimAgainstADemoSupplier)
             typeText(supplier, QStringLiteral("华南汽配有限公司"));
         saved = claim->runCommand(QStringLiteral("save"));
     });
-    EXPECT_EQ(source, ClaimAwaitingLine) << opened.boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(saved) << opened.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(source, ClaimAwaitingLine) << joined(opened);
+    EXPECT_TRUE(saved) << joined(opened);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxsp INNER JOIN qxspmx ON qxspmx.单据ID = qxsp.单据ID"
                                     " WHERE qxsp.供应商ID = 11 AND qxspmx.前置单据ID = 9001")),
               1);
@@ -135,9 +101,6 @@ TEST_P(ClaimClickThroughTest, ATickedLineBecomesAClaimAgainstADemoSupplier)
     EXPECT_NE(pending->TextMatrix(qMin(row, pending->Rows() - 1), ClaimPendingLineColumn), QString::number(ClaimAwaitingLine));
 }
 
-INSTANTIATE_TEST_SUITE_P(Claims, ClaimClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(ClaimListMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Claims, ClaimClickThroughTest, MenuPrograms::parameters(ClaimListMenu));
 
 } // namespace

@@ -11,14 +11,20 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class EditorBase;
+class NavToolbarButton;
 class QAction;
 class QMenu;
 class QTimer;
 class QWidget;
+class VSFlexGrid;
+class frmEdit;
 class frmMain;
+class oedit;
 
 // A signed-in administrator in front of the real main window on the demonstration account set,
 // with the real editors and component libraries, the real log writer, scripted dialogs and
@@ -70,6 +76,62 @@ protected:
     // Checks that only the current page is visible in the tab area and that its pixels are its own.
     void expectOnlyCurrentPage(const QString& step);
 
+    // The steps a person takes in every program (ClickThroughSteps.cpp), each through click().
+
+    // The program of a menu-bar row, opened from the submenu where a person finds it; false, with
+    // a failure, where the menu bar does not offer it.
+    bool openByMenuBar(const QString& menuCode);
+    // The same, then the editor of the page in front; nullptr where none came to the front.
+    EditorBase* openProgram(const QString& menuCode);
+    // The same, then the form of that name on the page; nullptr where the page holds none.
+    QWidget* openForm(const QString& menuCode, const char* formName);
+    // A program opened in a window of its own (a list's card, a conversion's document); nullptr
+    // where no such window shows.
+    static frmEdit* programWindow(int progId);
+    static oedit* programEditor(int progId);
+    // The id of the document that the form of that name inside `in` shows; -1 where none.
+    static qint64 shownId(QWidget* in, const char* formName);
+    // Pages from the first document to the one with this id, through the editor's toolbar.
+    bool pageTo(oedit* entry, const char* formName, qint64 id);
+    // One command of the editor's toolbar, clicked on its button (triggered where it has none).
+    Outcome command(oedit* editor, const QString& key);
+
+    // The first row whose cell in `column` reads `text`, or in any column where column < 0; -1
+    // where the grid does not show it.
+    static int rowOf(VSFlexGrid* grid, const QString& text, int column = -1);
+    struct ListRow
+    {
+        VSFlexGrid* grid = nullptr;
+        int row = -1;
+    };
+    // The first visible grid of `list` with a cell that reads `text`, and that row.
+    static ListRow findShown(QWidget* list, const QString& text);
+    // That row scrolled into view and made current as a person clicks it; a failure where no
+    // visible grid shows it.
+    ListRow selectShown(QWidget* list, const QString& text);
+    // The row of `grid` whose cell in `column` reads `text`, made current as a person clicks it.
+    void selectRow(VSFlexGrid* grid, int column, const QString& text);
+    // The visible button of the list's navigation toolbar with that key; nullptr where none.
+    static NavToolbarButton* listButton(QWidget* list, const QString& key);
+    // That button pressed; `then` plays the user in what the press opens, within the same click.
+    Outcome press(QWidget* list, const char* key, const std::function<void()>& then = {});
+    // The entry of that caption chosen in the pop-up menu that `show` brings up (a 工具 button);
+    // a failure where no menu offering it showed.
+    Outcome chooseFromMenu(const QString& caption, const std::function<Outcome()>& show);
+
+    // The first repair order of the demonstration set in the state that `condition` (a condition
+    // on qxdj written by the test) describes; id 0 where none is: the tests choose their orders by
+    // state, so that more demonstration rows do not move them.
+    struct RepairOrder
+    {
+        int id = 0;
+        QString number;
+    };
+    RepairOrder repairOrderWhere(const QString& condition);
+
+    // The texts of the boxes a click showed, "|"-joined, for a failure's message.
+    static std::string joined(const Outcome& outcome);
+
 private:
     void begin(const QString& step);
     Outcome end(const QString& step);
@@ -94,3 +156,11 @@ private:
     // A page fault shows after every later click as well: it is reported where it first showed.
     bool m_pageFaultReported = false;
 };
+
+// A click-through suite on every backend, each instance named after its backend: `values` are
+// "<backend>/<menu code>" parameters, MenuPrograms::parameters() of the program it starts from.
+#define GD_INSTANTIATE_CLICKTHROUGH(Prefix, Suite, values)                                               \
+    INSTANTIATE_TEST_SUITE_P(Prefix, Suite, ::testing::ValuesIn(values),                                 \
+                             [](const ::testing::TestParamInfo<QString>& info) {                           \
+                                 return MenuPrograms::backendOf(info.param).toStdString();                \
+                             })

@@ -14,7 +14,6 @@
 #include "NavTreeView.h"
 #include "Navigation.h"
 #include "Pilot_S.h"
-#include "PopupMenu.h"
 #include "Recordset.h"
 #include "ReportEditor.h"
 #include "SqlCommand.h"
@@ -57,11 +56,6 @@ bool anyContains(const QStringList& list, const QString& text)
             return true;
     }
     return false;
-}
-
-std::string joined(const QStringList& list)
-{
-    return list.join(QStringLiteral(" | ")).toStdString();
 }
 
 // The first grid of the page that holds data rows, and the first text field the editor's find
@@ -164,21 +158,6 @@ protected:
         return codes;
     }
 
-    // The menu bar: the item of the program, in the sub-menu where a person finds it.
-    bool openByMenuBar(const QString& menuCode, const QString& caption)
-    {
-        PopupMenu* menu = window().menu();
-        EXPECT_TRUE(menu);
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isVisible() && item->isEnabled())
-            << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + caption, [&] { item->trigger(); });
-        return true;
-    }
-
-
     // A card that no menu shows opens from the list that names it as its card: a double click on
     // the list's first row.
     void openFromList(const MenuProgram& card)
@@ -195,7 +174,7 @@ protected:
                 listCode = rows.Fields(QStringLiteral("menucode")).toString().trimmed();
         }
         ASSERT_FALSE(listCode.isEmpty()) << "no list of the menu opens " << card.menuCode.toStdString();
-        ASSERT_TRUE(openByMenuBar(listCode, MenuPrograms::byCode(listCode).menuName));
+        ASSERT_TRUE(openByMenuBar(listCode));
         EditorBase* list = currentEditor();
         ASSERT_TRUE(list);
         GridProbe probe = probeGrid(list);
@@ -217,11 +196,7 @@ protected:
         auto* view = probe.grid->findChild<ListGridView*>();
         const QPoint at = view->cellRect(probe.grid->FixedRows(), probe.grid->FixedCols()).center();
         click(QStringLiteral("双击列表行"), [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at); });
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* host = qobject_cast<frmEdit*>(window);
-            if (host && host->isVisible() && host->ProgID() == card.progId)
-                m_cardWindow = host;
-        }
+        m_cardWindow = programWindow(card.progId);
         ASSERT_TRUE(m_cardWindow) << "the double click opened no card";
     }
 
@@ -327,7 +302,7 @@ protected:
         ASSERT_TRUE(saved) << "保存 is not offered while editing";
         const QString refusal = CardEntries::refusalOnSave(program().progId);
         EXPECT_TRUE(!editor->isEditing() || (!refusal.isEmpty() && anyContains(saved->boxes, refusal)))
-            << "the new document was not saved: " << joined(saved->boxes);
+            << "the new document was not saved: " << joined(*saved);
     }
 
     static bool isEnabled(oedit* editor, const char* key)
@@ -385,13 +360,13 @@ protected:
             // cards of the master data) is told so, in the editor's own words and nothing else.
             if (const std::optional<Outcome> shown = command(editor, QStringLiteral("preview"))) {
                 if (shown->windows.isEmpty()) {
-                    EXPECT_EQ(shown->boxes.size(), 1) << "预览 showed neither a preview nor why: " << joined(shown->boxes);
+                    EXPECT_EQ(shown->boxes.size(), 1) << "预览 showed neither a preview nor why: " << joined(*shown);
                     const QString said = shown->boxes.value(0);
                     EXPECT_TRUE(said == QStringLiteral("当前窗体没有可打印的数据！")
                                 || said.startsWith(QStringLiteral("没有可打印的数据：")))
                         << said.toStdString();
                 } else {
-                    EXPECT_TRUE(shown->boxes.isEmpty()) << joined(shown->boxes);
+                    EXPECT_TRUE(shown->boxes.isEmpty()) << joined(*shown);
                 }
             }
         }
@@ -424,7 +399,7 @@ protected:
         } else {
             // A list that answers new and edit hands them to its card, in a window of its own.
             if (const std::optional<Outcome> opened = command(editor, QStringLiteral("new"))) {
-                EXPECT_FALSE(opened->windows.isEmpty()) << "新建 opened no card: " << joined(opened->boxes);
+                EXPECT_FALSE(opened->windows.isEmpty()) << "新建 opened no card: " << joined(*opened);
             }
             if (const std::optional<Outcome> opened = command(editor, QStringLiteral("edit"))) {
                 EXPECT_FALSE(opened->windows.isEmpty() && opened->boxes.isEmpty()) << "修改 showed nothing";
@@ -563,7 +538,7 @@ TEST_P(ClickThroughTest, ReachEveryCommand)
         openFromList(target);
     } else {
         EXPECT_TRUE(openBySideBar(target)) << "no pilot of the side bar leads to it";
-        ASSERT_TRUE(openByMenuBar(target.menuCode, target.menuName));
+        ASSERT_TRUE(openByMenuBar(target.menuCode));
     }
     if (HasFatalFailure() || !editorType)
         return;

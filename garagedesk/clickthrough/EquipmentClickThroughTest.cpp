@@ -3,7 +3,6 @@
 #include "DialogService.h"
 #include "EditorBase.h"
 #include "MenuPrograms.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
@@ -30,23 +29,6 @@ const QString DetailMenu = QStringLiteral("040202");   // 员工工具明细表
 class EquipmentClickThroughTest : public ClickThroughFixture
 {
 protected:
-    bool openByMenuBar(const QString& menuCode)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
-        return true;
-    }
-
-    QWidget* form(const char* name) const
-    {
-        EditorBase* editor = const_cast<EquipmentClickThroughTest*>(this)->currentEditor();
-        return editor ? editor->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
-    }
-
     bool run(const char* key)
     {
         auto* editor = qobject_cast<oedit*>(currentEditor());
@@ -60,8 +42,7 @@ protected:
 
 TEST_P(EquipmentClickThroughTest, LendReturnAndAuditThroughTheMenus)
 {
-    ASSERT_TRUE(openByMenuBar(LendingMenu));
-    QWidget* lending = form("GJJY_S");
+    QWidget* lending = openForm(LendingMenu, "GJJY_S");
     ASSERT_TRUE(lending) << "the menu row opened no lending document";
     ASSERT_TRUE(run("new"));
     auto* grid = lending->findChild<jqGrid*>(QStringLiteral("jqGrid"));
@@ -81,8 +62,7 @@ TEST_P(EquipmentClickThroughTest, LendReturnAndAuditThroughTheMenus)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdj WHERE 单据ID=%1 AND smark='02'").arg(lent)), 1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM jxcgoodslist WHERE progid=320020 AND 单据ID=%1").arg(lent)), 1);
 
-    ASSERT_TRUE(openByMenuBar(ReturnMenu));
-    QWidget* returned = form("GJGH_S");
+    QWidget* returned = openForm(ReturnMenu, "GJGH_S");
     ASSERT_TRUE(returned);
     ASSERT_TRUE(run("new"));
     auto* pick = returned->findChild<QPushButton*>(QStringLiteral("Cmd"));
@@ -106,13 +86,9 @@ TEST_P(EquipmentClickThroughTest, LendReturnAndAuditThroughTheMenus)
     EXPECT_EQ(number(QStringLiteral("SELECT SUM(库存数量) FROM EQGoodsZzTz WHERE 员工ID=1 AND 产品ID=62")), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM EQGoodsMx WHERE 产品ID=62")), 2);
 
-    ASSERT_TRUE(openByMenuBar(DetailMenu));
-    EXPECT_TRUE(form("RPT_EQ_DZD")) << "the menu row opened no detail ledger";
+    EXPECT_TRUE(openForm(DetailMenu, "RPT_EQ_DZD")) << "the menu row opened no detail ledger";
 }
 
-INSTANTIATE_TEST_SUITE_P(Equipment, EquipmentClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(LendingMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Equipment, EquipmentClickThroughTest, MenuPrograms::parameters(LendingMenu));
 
 } // namespace

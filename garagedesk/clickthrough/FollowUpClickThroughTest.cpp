@@ -2,26 +2,19 @@
 
 #include "EditorBase.h"
 #include "MenuPrograms.h"
-#include "NavToolbar.h"
-#include "NavToolbarButton.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
-#include "frmEdit.h"
 #include "frmMain.h"
 #include "jqTxt_S.h"
 #include "oedit.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -35,17 +28,6 @@ constexpr int FollowUpIdColumn = 29;
 class FollowUpClickThroughTest : public ClickThroughFixture
 {
 protected:
-    bool openByMenuBar(const QString& menuCode)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
-        return true;
-    }
-
     QString stored(const char* column, qint64 id)
     {
         return db().Command(QStringLiteral("SELECT %1 FROM qxhf WHERE 回访ID = %2").arg(QString::fromUtf8(column)).arg(id))
@@ -54,52 +36,13 @@ protected:
             .trimmed();
     }
 
-    int rowOf(VSFlexGrid* grid, qint64 id)
-    {
-        for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
-            if (grid->TextMatrix(r, FollowUpIdColumn).trimmed() == QString::number(id))
-                return r;
-        }
-        return -1;
-    }
-
-    void select(VSFlexGrid* grid, qint64 id)
-    {
-        const int row = rowOf(grid, id);
-        ASSERT_GE(row, 0) << "the list does not show visit " << id;
-        click(QStringLiteral("单击列表行"), [&] { grid->setRow(row); });
-    }
-
-    Outcome press(QWidget* list, const char* key, const std::function<void()>& then = {})
-    {
-        auto* bar = list->findChild<NavToolbar*>(QStringLiteral("NavToolbar"));
-        NavToolbarButton* button = bar ? bar->Button(QString::fromLatin1(key)) : nullptr;
-        EXPECT_TRUE(button && button->isVisible()) << key << " is not offered";
-        return click(QString::fromLatin1(key), [&] {
-            if (button)
-                QTest::mouseClick(button, Qt::LeftButton);
-            if (then)
-                then();
-        });
-    }
-
-    static oedit* openedVisit()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* host = qobject_cast<frmEdit*>(top);
-            if (host && host->isVisible() && host->ProgID() == FollowUpVisitProgram)
-                return qobject_cast<oedit*>(host->moControl());
-        }
-        return nullptr;
-    }
+    static int rowOf(VSFlexGrid* grid, qint64 id) { return ClickThroughFixture::rowOf(grid, QString::number(id), FollowUpIdColumn); }
+    void select(VSFlexGrid* grid, qint64 id) { selectRow(grid, FollowUpIdColumn, QString::number(id)); }
 };
 
 TEST_P(FollowUpClickThroughTest, AVisitIsRecordedAuditedAndTheAuditCancelled)
 {
-    ASSERT_TRUE(openByMenuBar(FollowUpListMenu));
-    EditorBase* editor = currentEditor();
-    ASSERT_TRUE(editor);
-    QWidget* list = editor->findChild<QWidget*>(QStringLiteral("HF_S"));
+    QWidget* list = openForm(FollowUpListMenu, "HF_S");
     ASSERT_TRUE(list) << "the menu row opened no follow-up list";
     auto* grid = list->findChild<VSFlexGrid*>(QStringLiteral("Vs(3)"));
     ASSERT_TRUE(grid);
@@ -112,7 +55,7 @@ TEST_P(FollowUpClickThroughTest, AVisitIsRecordedAuditedAndTheAuditCancelled)
     select(grid, 3);
     bool saved = false;
     const Outcome recorded = press(list, "hf", [&] {
-        oedit* entry = openedVisit();
+        oedit* entry = programEditor(FollowUpVisitProgram);
         QWidget* form = entry ? entry->findChild<QWidget*>(QStringLiteral("HF_Add")) : nullptr;
         if (!form)
             return;
@@ -123,7 +66,7 @@ TEST_P(FollowUpClickThroughTest, AVisitIsRecordedAuditedAndTheAuditCancelled)
         saved = entry->runCommand(QStringLiteral("save"));
         entry->runCommand(QStringLiteral("close"));
     });
-    ASSERT_TRUE(saved) << recorded.boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(saved) << joined(recorded);
     EXPECT_EQ(stored("是否回访完成", 3), QStringLiteral("1"));
     EXPECT_EQ(stored("是否需下次回访", 3), QStringLiteral("1"));
     EXPECT_EQ(stored("联系状态", 3), QStringLiteral("已联系"));
@@ -131,7 +74,7 @@ TEST_P(FollowUpClickThroughTest, AVisitIsRecordedAuditedAndTheAuditCancelled)
     // 审核 on the list: visited, moved to the done view, its next visit planned.
     select(grid, 3);
     const Outcome audited = press(list, "check");
-    EXPECT_EQ(stored("smark", 3), QStringLiteral("02")) << audited.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored("smark", 3), QStringLiteral("02")) << joined(audited);
     EXPECT_EQ(stored("status", 3), QStringLiteral("已回访"));
     const qint64 planned = stored("下次回访ID", 3).toLongLong();
     ASSERT_GT(planned, 0);
@@ -143,14 +86,11 @@ TEST_P(FollowUpClickThroughTest, AVisitIsRecordedAuditedAndTheAuditCancelled)
           [&] { QTest::mouseClick(list->findChild<QRadioButton*>(QStringLiteral("OptPlan(1)")), Qt::LeftButton); });
     select(grid, 3);
     const Outcome cancelled = press(list, "check");
-    EXPECT_EQ(stored("smark", 3), QStringLiteral("01")) << cancelled.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored("smark", 3), QStringLiteral("01")) << joined(cancelled);
     EXPECT_TRUE(stored("smark", planned).isEmpty()) << "the planned visit outlived the cancelled audit";
     EXPECT_LT(rowOf(grid, 3), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FollowUps, FollowUpClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(FollowUpListMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(FollowUps, FollowUpClickThroughTest, MenuPrograms::parameters(FollowUpListMenu));
 
 } // namespace

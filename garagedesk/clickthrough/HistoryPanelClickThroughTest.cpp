@@ -1,9 +1,7 @@
 #include "ClickThroughFixture.h"
 
 #include "EditorBase.h"
-#include "IFormUI.h"
 #include "MenuPrograms.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
@@ -14,13 +12,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString HistoryEntryMenu = QStringLiteral("020102");  // 维修委托单录入
+constexpr int HistoryOrderIdColumn = 19;
 
 // A clerk opens the repair-order entry from the menu bar and pages to the settled demonstration
 // order: the history panel beside it shows that vehicle's orders and the settlement's lines, and
@@ -28,44 +26,6 @@ const QString HistoryEntryMenu = QStringLiteral("020102");  // 维修委托单�
 class HistoryPanelClickThroughTest : public ClickThroughFixture
 {
 protected:
-    bool openByMenuBar(const QString& menuCode)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
-        return currentEditor() != nullptr;
-    }
-
-    Outcome command(oedit* editor, const QString& key)
-    {
-        QAction* action = editor->action(key);
-        EXPECT_TRUE(action && action->isEnabled()) << key.toStdString() << " is not offered";
-        QWidget* button = action ? editor->toolBar()->widgetForAction(action) : nullptr;
-        return click(key, [&] {
-            if (button && button->isVisible())
-                QTest::mouseClick(button, Qt::LeftButton);
-            else if (action)
-                action->trigger();
-        });
-    }
-
-    static qint64 shownOrder(oedit* editor)
-    {
-        auto* form = qobject_cast<IFormUI*>(editor->findChild<QWidget*>(QStringLiteral("Qx_Add")));
-        return form ? form->GetID() : -1;
-    }
-
-    bool page(oedit* entry, qint64 id)
-    {
-        command(entry, QStringLiteral("first"));
-        for (int step = 0; step < 50 && shownOrder(entry) != id; ++step)
-            command(entry, QStringLiteral("next"));
-        return shownOrder(entry) == id;
-    }
-
     QString scalarText(const QString& sql, qint64 id)
     {
         return db().Command(sql).bind(QStringLiteral("id"), id).Scalar().toString();
@@ -74,8 +34,7 @@ protected:
 
 TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrder)
 {
-    ASSERT_TRUE(openByMenuBar(HistoryEntryMenu));
-    auto* entry = qobject_cast<oedit*>(currentEditor());
+    auto* entry = qobject_cast<oedit*>(openProgram(HistoryEntryMenu));
     ASSERT_TRUE(entry);
     QWidget* panel = entry->propertyPanel();
     ASSERT_TRUE(panel) << "the repair-order entry shows no panel";
@@ -84,20 +43,16 @@ TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrd
 
     const qint64 settled = db().Command(QStringLiteral("SELECT MIN(汽修ID) FROM qxjs WHERE smark = '02'")).Scalar().toLongLong();
     ASSERT_GT(settled, 0) << "the demonstration set has no audited settlement";
-    ASSERT_TRUE(page(entry, settled));
+    ASSERT_TRUE(pageTo(entry, "Qx_Add", settled));
     const QString plate = scalarText(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID = (SELECT 车牌ID FROM qxdj WHERE 单据ID = :id)"), settled);
     EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lbl"))->text(), plate + QStringLiteral(" 维修历史记录"));
     auto* history = panel->findChild<VSFlexGrid*>(QStringLiteral("Vs(3)"));
     ASSERT_TRUE(history);
     ASSERT_GT(history->Rows(), 1);
     // The vehicle may have later orders: the shown order is found wherever it stands.
-    int settledRow = -1;
-    for (int r = history->FixedRows(); r < history->Rows() && settledRow < 0; ++r) {
-        if (history->TextMatrix(r, 19) == QString::number(settled))
-            settledRow = r;
-    }
+    const int settledRow = rowOf(history, QString::number(settled), HistoryOrderIdColumn);
     ASSERT_GE(settledRow, 1) << "the history does not list the settled order";
-    EXPECT_EQ(history->TextMatrix(settledRow, 19), QString::number(settled));
+    EXPECT_EQ(history->TextMatrix(settledRow, HistoryOrderIdColumn), QString::number(settled));
     EXPECT_EQ(history->TextMatrix(settledRow, 1), scalarText(QStringLiteral("SELECT 维修单号 FROM qxdj WHERE 单据ID = :id"), settled));
     EXPECT_FALSE(history->TextMatrix(settledRow, 7).isEmpty()) << "the settled order shows no settlement state";
     if (settledRow != history->Row())
@@ -118,16 +73,12 @@ TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrd
                             .Scalar()
                             .toLongLong();
     ASSERT_GT(next, 0) << "the demonstration set has no unsettled order of another vehicle";
-    ASSERT_TRUE(page(entry, next));
+    ASSERT_TRUE(pageTo(entry, "Qx_Add", next));
     const QString nextPlate = scalarText(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID = (SELECT 车牌ID FROM qxdj WHERE 单据ID = :id)"), next);
     EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lbl"))->text(), nextPlate + QStringLiteral(" 维修历史记录"));
     // The row of an order not settled shows that order's own lines.
     ASSERT_LT(scalarText(QStringLiteral("SELECT sign FROM qxdj WHERE 单据ID = :id"), next).toInt(), 16);
-    int row = -1;
-    for (int r = history->FixedRows(); r < history->Rows() && row < 0; ++r) {
-        if (history->TextMatrix(r, 19) == QString::number(next))
-            row = r;
-    }
+    const int row = rowOf(history, QString::number(next), HistoryOrderIdColumn);
     ASSERT_GE(row, 1) << "the history does not list the order shown";
     if (row == history->Row())
         click(QStringLiteral("单击历史行"), [&] { history->setRow(row == 1 ? history->Rows() - 1 : 1); });
@@ -140,10 +91,6 @@ TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrd
     EXPECT_EQ(items->Rows() - 1, ownItems);
 }
 
-INSTANTIATE_TEST_SUITE_P(HistoryPanel, HistoryPanelClickThroughTest,
-                         ::testing::ValuesIn(MenuPrograms::parameters(HistoryEntryMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(HistoryPanel, HistoryPanelClickThroughTest, MenuPrograms::parameters(HistoryEntryMenu));
 
 } // namespace

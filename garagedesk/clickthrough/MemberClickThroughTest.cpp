@@ -3,9 +3,6 @@
 #include "DialogService.h"
 #include "EditorBase.h"
 #include "MenuPrograms.h"
-#include "NavToolbar.h"
-#include "NavToolbarButton.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
 #include "frmMain.h"
@@ -33,18 +30,6 @@ constexpr int MemberNumberColumn = 1;
 class MemberClickThroughTest : public ClickThroughFixture
 {
 protected:
-    QWidget* openByMenuBar(const QString& menuCode, const char* formName)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return nullptr;
-        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
-        EditorBase* editor = currentEditor();
-        return editor ? editor->findChild<QWidget*>(QString::fromLatin1(formName)) : nullptr;
-    }
-
     static void type(QWidget* dialog, int box, const QString& text)
     {
         auto* field = dialog->findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(box));
@@ -60,27 +45,17 @@ protected:
     // Presses a button of the list; `inside` plays the user in the dialog it opens.
     Outcome press(QWidget* list, const char* key, const std::function<void(QWidget*)>& inside = {})
     {
-        auto* bar = list->findChild<NavToolbar*>(QStringLiteral("NavToolbar_Hy"));
-        NavToolbarButton* button = bar ? bar->Button(QString::fromLatin1(key)) : nullptr;
-        EXPECT_TRUE(button && button->isVisible()) << key << " is not offered";
         if (inside)
             dialogs().onModal([inside](QWidget* dialog) {
                 inside(dialog);
                 dialog->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
             });
-        return click(QString::fromLatin1(key), [&] {
-            if (button)
-                QTest::mouseClick(button, Qt::LeftButton);
-        });
+        return ClickThroughFixture::press(list, key);
     }
 
     static int rowOf(VSFlexGrid* grid, const QString& number)
     {
-        for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
-            if (grid->TextMatrix(r, MemberNumberColumn) == number)
-                return r;
-        }
-        return -1;
+        return ClickThroughFixture::rowOf(grid, number, MemberNumberColumn);
     }
 
     QString stored(const char* column)
@@ -93,7 +68,7 @@ protected:
 
 TEST_P(MemberClickThroughTest, EnrolChangeTheCardAndCancelFromTheMemberList)
 {
-    QWidget* list = openByMenuBar(MemberMenu, "HY_S");
+    QWidget* list = openForm(MemberMenu, "HY_S");
     ASSERT_TRUE(list) << "the menu row opened no member list";
     auto* grid = list->findChild<VSFlexGrid*>(QStringLiteral("vsHY"));
     ASSERT_TRUE(grid);
@@ -107,8 +82,8 @@ TEST_P(MemberClickThroughTest, EnrolChangeTheCardAndCancelFromTheMemberList)
         type(dialog, 10, QStringLiteral("1234"));
         type(dialog, 11, QStringLiteral("1234"));
     });
-    EXPECT_TRUE(enrolled.boxes.contains(QStringLiteral("会员保存成功！"))) << enrolled.boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(stored("会员卡号"), QStringLiteral("88000003")) << enrolled.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(enrolled.boxes.contains(QStringLiteral("会员保存成功！"))) << joined(enrolled);
+    EXPECT_EQ(stored("会员卡号"), QStringLiteral("88000003")) << joined(enrolled);
     const int row = rowOf(grid, QStringLiteral("D001"));
     ASSERT_GE(row, 0) << "the new member is not listed";
 
@@ -117,12 +92,12 @@ TEST_P(MemberClickThroughTest, EnrolChangeTheCardAndCancelFromTheMemberList)
         type(dialog, 0, QStringLiteral("88000004"));
         type(dialog, 1, QStringLiteral("1234"));
     });
-    EXPECT_TRUE(changed.boxes.contains(QStringLiteral("换卡成功！"))) << changed.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(changed.boxes.contains(QStringLiteral("换卡成功！"))) << joined(changed);
     EXPECT_EQ(stored("会员卡号"), QStringLiteral("88000004"));
 
     dialogs().answer(DialogService::Yes);
     const Outcome cancelled = press(list, "delete", [](QWidget*) {});
-    EXPECT_TRUE(cancelled.boxes.contains(QStringLiteral("退会成功！"))) << cancelled.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(cancelled.boxes.contains(QStringLiteral("退会成功！"))) << joined(cancelled);
     EXPECT_EQ(stored("inactive"), QStringLiteral("0"));
     EXPECT_LT(rowOf(grid, QStringLiteral("D001")), 0) << "a cancelled member stays listed";
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE cdigest='会员退会'")).Scalar().toInt(), 2);
@@ -130,7 +105,7 @@ TEST_P(MemberClickThroughTest, EnrolChangeTheCardAndCancelFromTheMemberList)
 
 TEST_P(MemberClickThroughTest, TheDueReportListsTheDemonstrationItems)
 {
-    QWidget* report = openByMenuBar(DueMenu, "vqAlert_By");
+    QWidget* report = openForm(DueMenu, "vqAlert_By");
     ASSERT_TRUE(report) << "the menu row opened no due report";
     auto* grid = report->findChild<VSFlexGrid*>(QStringLiteral("VS"));
     ASSERT_TRUE(grid);
@@ -142,9 +117,6 @@ TEST_P(MemberClickThroughTest, TheDueReportListsTheDemonstrationItems)
         << plates.join(QLatin1Char(' ')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, MemberClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(MemberMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Members, MemberClickThroughTest, MenuPrograms::parameters(MemberMenu));
 
 } // namespace

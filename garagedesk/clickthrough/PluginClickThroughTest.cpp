@@ -106,7 +106,7 @@ TEST_P(PluginClickThroughTest, AnUnreadablePluginIsShownAndItsListNotSaved)
     EXPECT_FALSE(opened.logged.isEmpty()) << "the unreadable file was not logged";
     EXPECT_TRUE(opened.boxes.contains(
         QStringLiteral("读取插件文件libzzz_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")))
-        << opened.boxes.join(QLatin1Char('|')).toStdString();
+        << joined(opened);
 }
 
 TEST_P(PluginClickThroughTest, TheAddOnRunnerOpensFromItsMenuItem)
@@ -128,9 +128,6 @@ TEST_P(PluginClickThroughTest, TheAddOnRunnerOpensFromItsMenuItem)
     EXPECT_GE(rows, addon ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, PluginClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(RunnerMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Plugins, PluginClickThroughTest, MenuPrograms::parameters(RunnerMenu));
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "DialogService.h"
 #include "EditorPages.h"
 #include "ListGridView.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
@@ -48,14 +47,6 @@ protected:
         window().setShutDown([this] { ++m_ended; });
     }
 
-
-    void openByMenuBar(const QString& menuCode)
-    {
-        QAction* item = findItem(window().menu() ? window().menu()->menu() : nullptr, menuCode);
-        ASSERT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        click(QStringLiteral("菜单栏 ") + item->text(), [&] { item->trigger(); });
-    }
-
     void command(oedit* editor, const QString& key)
     {
         QAction* action = editor->action(key);
@@ -89,8 +80,7 @@ protected:
     // A new repair order on the entry page, with what the clerk typed so far.
     oedit* newOrder(const QList<QPair<QString, QString>>& entries)
     {
-        openByMenuBar(orderEntry);
-        auto* editor = qobject_cast<oedit*>(currentEditor());
+        auto* editor = qobject_cast<oedit*>(openProgram(orderEntry));
         EXPECT_TRUE(editor) << "the entry page holds no document editor";
         if (!editor)
             return nullptr;
@@ -209,8 +199,7 @@ TEST_P(QuitClickThroughTest, ASaveThatFailsKeepsTheProgramOnTheOrder)
 
 TEST_P(QuitClickThroughTest, CloseBoxOfAnOrderOpenedFromTheListAsks)
 {
-    openByMenuBar(orderList);
-    EditorBase* list = currentEditor();
+    EditorBase* list = openProgram(orderList);
     ASSERT_TRUE(list);
     // The order still being filled in: it may be changed.
     VSFlexGrid* grid = nullptr;
@@ -279,9 +268,6 @@ std::vector<QString> parameters()
     return list;
 }
 
-INSTANTIATE_TEST_SUITE_P(Quit, QuitClickThroughTest, ::testing::ValuesIn(parameters()),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return info.param.section(QLatin1Char('/'), 0, 0).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Quit, QuitClickThroughTest, parameters());
 
 } // namespace

@@ -3,8 +3,6 @@
 #include "DialogService.h"
 #include "EditorBase.h"
 #include "MenuPrograms.h"
-#include "NavToolbarButton.h"
-#include "PopupMenu.h"
 #include "Shell.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
@@ -48,22 +46,6 @@ protected:
         ClickThroughFixture::TearDown();
     }
 
-    struct Order
-    {
-        int id = 0;
-        QString number;
-    };
-
-    Order pick(const QString& condition)
-    {
-        ::Recordset rs = db().Command(QStringLiteral("SELECT 单据ID, 维修单号 FROM qxdj WHERE progid = 500005 AND ")
-                                      + condition + QStringLiteral(" ORDER BY 单据ID"))
-                             .Recordset();
-        if (!rs.isValid() || rs.Eof())
-            return {};
-        return {rs.Fields(0).toInt(), rs.Fields(1).toString()};
-    }
-
     QString stored(const char* column, int id)
     {
         return db().Command(QStringLiteral("SELECT %1 FROM qxdj WHERE 单据ID = :id").arg(QString::fromUtf8(column)))
@@ -75,64 +57,22 @@ protected:
 
     bool openList()
     {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), OrderListMenu) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << "the repair-order list is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + OrderListMenu, [&] { item->trigger(); });
-        m_list = currentEditor();
+        m_list = openProgram(OrderListMenu);
         return m_list != nullptr;
     }
 
     // The visible grid row showing the order, made current as a person clicks it.
-    VSFlexGrid* select(const Order& order)
-    {
-        for (VSFlexGrid* grid : m_list->findChildren<VSFlexGrid*>()) {
-            if (!grid->isVisible())
-                continue;
-            for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
-                for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
-                    if (grid->TextMatrix(row, col).trimmed() == order.number) {
-                        grid->ShowCell(row, grid->FixedCols());
-                        click(QStringLiteral("单击列表行 ") + order.number, [&] { grid->setRow(row); });
-                        return grid;
-                    }
-                }
-            }
-        }
-        ADD_FAILURE() << "the list does not show order " << order.number.toStdString();
-        return nullptr;
-    }
+    VSFlexGrid* select(const RepairOrder& order) { return selectShown(m_list, order.number).grid; }
 
-    Outcome press(const char* key)
-    {
-        NavToolbarButton* button = nullptr;
-        for (NavToolbarButton* candidate : m_list->findChildren<NavToolbarButton*>())
-            if (candidate->Key() == QLatin1String(key) && candidate->isVisible())
-                button = candidate;
-        EXPECT_TRUE(button) << key << " is not offered";
-        if (!button)
-            return {};
-        return click(QString::fromLatin1(key), [&] { QTest::mouseClick(button, Qt::LeftButton); });
-    }
+    Outcome press(const char* key) { return ClickThroughFixture::press(m_list, key); }
 
     // 工具, then the tool of that caption in the menu.
     Outcome tool(const QString& caption)
     {
-        chooseInMenus(caption);
-        const Outcome outcome = press("tool");
-        chooseInMenus(QString());
-        EXPECT_FALSE(outcome.menus.isEmpty()) << "工具 showed no menu";
-        if (!outcome.menus.isEmpty()) {
-            EXPECT_TRUE(outcome.menus.first().split(QLatin1Char('|')).contains(caption))
-                << outcome.menus.first().toStdString();
-        }
-        return outcome;
+        return chooseFromMenu(caption, [&] { return press("tool"); });
     }
 
     static QString statusShown(VSFlexGrid* grid) { return grid ? grid->TextMatrix(grid->Row(), 7).trimmed() : QString(); }
-    static std::string joined(const Outcome& outcome) { return outcome.boxes.join(QLatin1Char('|')).toStdString(); }
 
     EditorBase* m_list = nullptr;
     QStringList opened;
@@ -140,7 +80,7 @@ protected:
 
 TEST_P(RepairToolsClickThroughTest, VoidAndUnvoidFromTheToolsMenu)
 {
-    const Order order = pick(QStringLiteral(
+    const RepairOrder order = repairOrderWhere(QStringLiteral(
         "smark IN ('01', '02') AND NOT EXISTS (SELECT 1 FROM jxcdj WHERE jxcdj.前置单据ID = qxdj.单据ID AND jxcdj.progID = 500012)"
         " AND NOT EXISTS (SELECT 1 FROM qxjs WHERE qxjs.汽修ID = qxdj.单据ID)"
         " AND NOT EXISTS (SELECT 1 FROM qxdjmxpg WHERE qxdjmxpg.汽修ID = qxdj.单据ID)"));
@@ -164,7 +104,7 @@ TEST_P(RepairToolsClickThroughTest, VoidAndUnvoidFromTheToolsMenu)
 
 TEST_P(RepairToolsClickThroughTest, ReleaseFromTheButtonAndSlipFromTheToolsMenu)
 {
-    const Order order = pick(QStringLiteral(
+    const RepairOrder order = repairOrderWhere(QStringLiteral(
         "smark <> '20' AND sign < 128 AND EXISTS (SELECT 1 FROM qxjs WHERE qxjs.汽修ID = qxdj.单据ID AND qxjs.sign <> 0)"));
     ASSERT_GT(order.id, 0) << "the demonstration set holds no settled order";
     ASSERT_TRUE(openList());
@@ -196,10 +136,6 @@ TEST_P(RepairToolsClickThroughTest, ReleaseFromTheButtonAndSlipFromTheToolsMenu)
     EXPECT_GT(QFileInfo(opened.first()).size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(RepairTools, RepairToolsClickThroughTest,
-                         ::testing::ValuesIn(MenuPrograms::parameters(OrderListMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(RepairTools, RepairToolsClickThroughTest, MenuPrograms::parameters(OrderListMenu));
 
 } // namespace

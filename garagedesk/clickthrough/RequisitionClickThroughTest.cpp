@@ -2,18 +2,13 @@
 
 #include "DialogService.h"
 #include "EditorBase.h"
-#include "IFormUI.h"
 #include "MenuPrograms.h"
-#include "NavToolbarButton.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
-#include "frmEdit.h"
 #include "frmMain.h"
 #include "oedit.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -30,84 +25,32 @@ const QString ReturnMenu = QStringLiteral("020112");  // 退料单
 class RequisitionClickThroughTest : public ClickThroughFixture
 {
 protected:
-    bool openByMenuBar(const QString& menuCode)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
-        return currentEditor() != nullptr;
-    }
-
     QString value(const QString& sql) { return db().Command(sql).Scalar().toString().trimmed(); }
-
-    static oedit* openedProgram(int progId)
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* host = qobject_cast<frmEdit*>(top);
-            if (host && host->isVisible() && host->ProgID() == progId)
-                return qobject_cast<oedit*>(host->moControl());
-        }
-        return nullptr;
-    }
-
-    static int shownId(QWidget* editor, const char* form)
-    {
-        auto* shown = editor ? qobject_cast<IFormUI*>(editor->findChild<QWidget*>(QString::fromLatin1(form))) : nullptr;
-        return shown ? shown->GetID() : -1;
-    }
-
-    static QString joined(const Outcome& outcome) { return outcome.boxes.join(QLatin1Char('|')); }
 };
 
 TEST_P(RequisitionClickThroughTest, TheOrderListsRequisitionButtonOpensTheOrdersRequisition)
 {
-    ASSERT_TRUE(openByMenuBar(OrderList));
-    EditorBase* list = currentEditor();
+    EditorBase* list = openProgram(OrderList);
+    ASSERT_TRUE(list);
     const QString number = QStringLiteral("WX202503010002");
-    VSFlexGrid* grid = nullptr;
-    int row = -1;
-    for (VSFlexGrid* candidate : list->findChildren<VSFlexGrid*>()) {
-        for (int r = candidate->FixedRows(); candidate->isVisible() && r < candidate->Rows() && row < 0; ++r) {
-            for (int col = candidate->FixedCols(); col < candidate->Cols() && row < 0; ++col) {
-                if (candidate->TextMatrix(r, col).trimmed() == number)
-                    row = r;
-            }
-        }
-        if (row >= 0) {
-            grid = candidate;
-            break;
-        }
-    }
-    ASSERT_TRUE(grid) << "the list does not show order " << number.toStdString();
-    click(QStringLiteral("单击列表行 ") + number, [&] { grid->setRow(row); });
-    NavToolbarButton* button = nullptr;
-    for (NavToolbarButton* candidate : list->findChildren<NavToolbarButton*>()) {
-        if (candidate->Key() == QLatin1String("ll") && candidate->isVisible())
-            button = candidate;
-    }
-    ASSERT_TRUE(button) << "the list has no 领料 button";
-    int shown = -1;
-    const Outcome opened = click(QStringLiteral("领料 ") + number, [&] {
-        QTest::mouseClick(button, Qt::LeftButton);
-        oedit* entry = openedProgram(500012);
+    ASSERT_TRUE(selectShown(list, number).grid);
+    qint64 shown = -1;
+    const Outcome opened = press(list, "ll", [&] {
+        oedit* entry = programEditor(500012);
         shown = shownId(entry ? static_cast<QWidget*>(entry) : currentEditor(), "Ll_S");
     });
-    EXPECT_EQ(shown, 1) << joined(opened).toStdString();
+    EXPECT_EQ(shown, 1) << joined(opened);
 }
 
 TEST_P(RequisitionClickThroughTest, AReturnsAuditIsCancelledAndGivenAgainInItsProgram)
 {
-    ASSERT_TRUE(openByMenuBar(ReturnMenu));
-    auto* entry = qobject_cast<oedit*>(currentEditor());
+    auto* entry = qobject_cast<oedit*>(openProgram(ReturnMenu));
     ASSERT_TRUE(entry);
     ASSERT_EQ(shownId(entry, "LlT_S"), 2) << "the menu row did not show the demonstration return";
     QAction* uncheck = entry->action(QStringLiteral("uncheck"));
     ASSERT_TRUE(uncheck && uncheck->isEnabled()) << "弃审 is not offered";
     const Outcome cancelled = click(QStringLiteral("弃审"), [&] { uncheck->trigger(); });
-    EXPECT_EQ(value(QStringLiteral("SELECT smark FROM jxcdj WHERE 单据ID = 2")), QStringLiteral("01")) << joined(cancelled).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT smark FROM jxcdj WHERE 单据ID = 2")), QStringLiteral("01")) << joined(cancelled);
     // The set counts as drawn again: the order's line is fully drawn.
     EXPECT_EQ(value(QStringLiteral("SELECT sign FROM qxdjmx WHERE 单据明细ID = 7")), QStringLiteral("16"));
 
@@ -121,15 +64,12 @@ TEST_P(RequisitionClickThroughTest, AReturnsAuditIsCancelledAndGivenAgainInItsPr
               1);
     dialogs().answer(DialogService::Yes);
     const Outcome audited = click(QStringLiteral("审核"), [&] { check->trigger(); });
-    EXPECT_EQ(value(QStringLiteral("SELECT smark FROM jxcdj WHERE 单据ID = 2")), QStringLiteral("02")) << joined(audited).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT smark FROM jxcdj WHERE 单据ID = 2")), QStringLiteral("02")) << joined(audited);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM jxcgoodslist WHERE progid = 500016 AND 单据ID = 2 AND sFunNumber = '22'")),
               QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("SELECT sign FROM qxdjmx WHERE 单据明细ID = 7")), QStringLiteral("0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Requisitions, RequisitionClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(ReturnMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Requisitions, RequisitionClickThroughTest, MenuPrograms::parameters(ReturnMenu));
 
 } // namespace

@@ -3,9 +3,6 @@
 #include "DialogService.h"
 #include "EditorBase.h"
 #include "MenuPrograms.h"
-#include "NavToolbar.h"
-#include "NavToolbarButton.h"
-#include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
@@ -18,8 +15,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -35,42 +30,9 @@ constexpr int SettlementOwingColumn = 17;
 class SettlementClickThroughTest : public ClickThroughFixture
 {
 protected:
-    bool openByMenuBar(const QString& menuCode)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), menuCode) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << menuCode.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return false;
-        click(QStringLiteral("菜单栏 ") + menuCode, [&] { item->trigger(); });
-        return true;
-    }
-
     qint64 number(const QString& sql)
     {
         return db().Command(sql).Scalar().toLongLong();
-    }
-
-    void select(VSFlexGrid* grid, qint64 id)
-    {
-        int row = -1;
-        for (int r = grid->FixedRows(); r < grid->Rows() && row < 0; ++r) {
-            if (grid->TextMatrix(r, SettlementIdColumn).trimmed() == QString::number(id))
-                row = r;
-        }
-        ASSERT_GE(row, 0) << "the list does not show settlement " << id;
-        click(QStringLiteral("单击列表行"), [&] { grid->setRow(row); });
-    }
-
-    Outcome press(QWidget* list, const char* key)
-    {
-        auto* bar = list->findChild<NavToolbar*>(QStringLiteral("NavToolbar"));
-        NavToolbarButton* button = bar ? bar->Button(QString::fromLatin1(key)) : nullptr;
-        EXPECT_TRUE(button && button->isVisible()) << key << " is not offered";
-        return click(QString::fromLatin1(key), [&] {
-            if (button)
-                QTest::mouseClick(button, Qt::LeftButton);
-        });
     }
 };
 
@@ -83,14 +45,11 @@ TEST_P(SettlementClickThroughTest, TheListCollectsAndCancelsTheCollection)
                             .Scalar()
                             .toString();
 
-    ASSERT_TRUE(openByMenuBar(SettlementListMenu));
-    EditorBase* editor = currentEditor();
-    ASSERT_TRUE(editor);
-    QWidget* list = editor->findChild<QWidget*>(QStringLiteral("Js_S"));
+    QWidget* list = openForm(SettlementListMenu, "Js_S");
     ASSERT_TRUE(list) << "the menu row opened no settlement list";
     auto* grid = list->findChild<VSFlexGrid*>(QStringLiteral("Vs(3)"));
     ASSERT_TRUE(grid);
-    select(grid, id);
+    selectRow(grid, SettlementIdColumn, QString::number(id));
 
     // 收款: the payment window proposes the whole amount in cash; 确定 posts it.
     QString proposed;
@@ -103,9 +62,9 @@ TEST_P(SettlementClickThroughTest, TheListCollectsAndCancelsTheCollection)
         QTest::mouseClick(confirm, Qt::LeftButton);
     });
     const Outcome collected = press(list, "sk");
-    EXPECT_EQ(proposed, due) << collected.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(proposed, due) << joined(collected);
     EXPECT_EQ(number(QStringLiteral("SELECT sign FROM qxjs WHERE 单据ID = %1").arg(id)), 9)
-        << collected.boxes.join(QLatin1Char('|')).toStdString();
+        << joined(collected);
     EXPECT_GT(number(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ioutprogid = 500013 AND iouti_id = %1").arg(id)), 0);
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementReceivedColumn), due);
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementOwingColumn), QStringLiteral("0"));
@@ -119,9 +78,6 @@ TEST_P(SettlementClickThroughTest, TheListCollectsAndCancelsTheCollection)
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementReceivedColumn), QStringLiteral("0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settlements, SettlementClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(SettlementListMenu)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(Settlements, SettlementClickThroughTest, MenuPrograms::parameters(SettlementListMenu));
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "EditorBase.h"
 #include "MenuPrograms.h"
 #include "NavToolbarButton.h"
-#include "PopupMenu.h"
 #include "RecordingSmsChannel.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
@@ -59,17 +58,6 @@ protected:
         ClickThroughFixture::TearDown();
     }
 
-    EditorBase* openMenu(const QString& code)
-    {
-        PopupMenu* menu = window().menu();
-        QAction* item = menu ? findItem(menu->menu(), code) : nullptr;
-        EXPECT_TRUE(item && item->isEnabled()) << code.toStdString() << " is not offered in the menu bar";
-        if (!item || !item->isEnabled())
-            return nullptr;
-        click(QStringLiteral("菜单栏 ") + code, [&] { item->trigger(); });
-        return currentEditor();
-    }
-
     // The list's first visible row with a phone number, made current as a person clicks it; the
     // number shown.
     QString selectRowWithPhone(EditorBase* list)
@@ -94,15 +82,8 @@ protected:
 
     Outcome chooseTool(const QString& step, QWidget* button)
     {
-        chooseInMenus(TextSendCaption);
-        const Outcome outcome = click(step, [&] { QTest::mouseClick(button, Qt::LeftButton); });
-        chooseInMenus(QString());
-        EXPECT_FALSE(outcome.menus.isEmpty()) << "工具 showed no menu";
-        if (!outcome.menus.isEmpty()) {
-            EXPECT_TRUE(outcome.menus.first().split(QLatin1Char('|')).contains(TextSendCaption))
-                << outcome.menus.first().toStdString();
-        }
-        return outcome;
+        return chooseFromMenu(TextSendCaption,
+                              [&] { return click(step, [&] { QTest::mouseClick(button, Qt::LeftButton); }); });
     }
 };
 
@@ -120,19 +101,16 @@ TEST_P(TextSendClickThroughTest, TheListsSendToTheChosenRowsNumber)
     for (const auto& l : lists) {
         SCOPED_TRACE(l.menuCode);
         RecordingSmsChannel::reset();
-        EditorBase* list = openMenu(QString::fromLatin1(l.menuCode));
+        EditorBase* list = openProgram(QString::fromLatin1(l.menuCode));
         ASSERT_TRUE(list);
         const QString phone = selectRowWithPhone(list);
         withPhone += phone.isEmpty() ? 0 : 1;
 
-        NavToolbarButton* tools = nullptr;
-        for (NavToolbarButton* candidate : list->findChildren<NavToolbarButton*>())
-            if (candidate->Key() == QLatin1String("tool") && candidate->isVisible())
-                tools = candidate;
+        NavToolbarButton* tools = listButton(list, QStringLiteral("tool"));
         ASSERT_TRUE(tools) << "the list offers no 工具";
         const Outcome sent = chooseTool(QStringLiteral("工具 手机短信"), tools);
         EXPECT_EQ(sent.modals, QStringList{QStringLiteral("frmSend")});
-        EXPECT_TRUE(sent.boxes.isEmpty()) << sent.boxes.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(sent.boxes.isEmpty()) << joined(sent);
         ASSERT_EQ(RecordingSmsChannel::windowsShown().size(), 1);
         if (!phone.isEmpty()) {
             EXPECT_EQ(RecordingSmsChannel::windowsShown().first(), phone);
@@ -145,7 +123,7 @@ TEST_P(TextSendClickThroughTest, TheListsSendToTheChosenRowsNumber)
 
 TEST_P(TextSendClickThroughTest, TheOrderEntryFormSendsThroughItsChannel)
 {
-    auto* entry = qobject_cast<oedit*>(openMenu(TextSendOrderEntry));
+    auto* entry = qobject_cast<oedit*>(openProgram(TextSendOrderEntry));
     ASSERT_TRUE(entry);
     QAction* action = entry->action(QStringLiteral("tools"));
     ASSERT_TRUE(action && action->isEnabled()) << "the entry form offers no 工具";
@@ -153,14 +131,11 @@ TEST_P(TextSendClickThroughTest, TheOrderEntryFormSendsThroughItsChannel)
     ASSERT_TRUE(button);
     const Outcome sent = chooseTool(QStringLiteral("工具 手机短信"), button);
     EXPECT_EQ(sent.modals, QStringList{QStringLiteral("frmSend")});
-    EXPECT_TRUE(sent.boxes.isEmpty()) << sent.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(sent.boxes.isEmpty()) << joined(sent);
     EXPECT_EQ(RecordingSmsChannel::journal().value(0), TextSendChannel + QStringLiteral(" Init 0"));
     EXPECT_EQ(RecordingSmsChannel::windowsShown().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextSend, TextSendClickThroughTest, ::testing::ValuesIn(MenuPrograms::parameters(TextSendOrderList)),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return MenuPrograms::backendOf(info.param).toStdString();
-                         });
+GD_INSTANTIATE_CLICKTHROUGH(TextSend, TextSendClickThroughTest, MenuPrograms::parameters(TextSendOrderList));
 
 } // namespace

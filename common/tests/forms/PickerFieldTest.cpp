@@ -8,6 +8,7 @@
 #include "AccountSetFixture.h"
 #include "CardForm.h"
 #include "ClassRegistry.h"
+#include "GridCellTyping.h"
 #include "GridColumnSetup.h"
 #include "IPickerUI.h"
 #include "PickerParameter.h"
@@ -205,23 +206,7 @@ protected:
     }
 
     // Typed into a cell and its editor closed with Enter.
-    void typeCell(int row, int col, const QString& text)
-    {
-        jqGrid* grid = card->grid();
-        grid->setRow(row);
-        grid->setCol(col);
-        grid->Grid()->edit(grid->Grid()->currentIndex());
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* candidate : grid->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
-            if (!candidate->isHidden())
-                editor = candidate;
-        ASSERT_TRUE(editor);
-        editor->selectAll();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(editor, &commit);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
+    void typeCell(int row, int col, const QString& text) { typeIntoCell(*card->grid(), row, col, text); }
 
     // The user's choice in the picker the box or cell shows on F3; empty: the picker is cancelled.
     void chooseOnHelp(QWidget* target, const QString& code)

@@ -9,47 +9,19 @@
 
 #include <memory>
 
-#include "AuditedLibraryFixture.h"
 #include "CheckAction.h"
 #include "ICheckUI.h"
 #include "Money.h"
-#include "Recordset.h"
 #include "ClassRegistry.h"
 #include "DialogService.h"
 #include "Quantity.h"
-#include "ValueConverter.h"
+#include "ToolShopFixture.h"
 
 // Tool documents audited through the audit run as the tool forms start it, with the auditors the
-// account set registers for each tool program. The current period is 202601, 202509 the last
-// closed one, closing day 31; two employees and two tools.
-class ToolLedgerFixture : public AuditedLibraryFixture
+// account set registers for each tool program, on the tools of the shared shop.
+class ToolLedgerFixture : public ToolShopFixture
 {
 protected:
-    ToolLedgerFixture() : AuditedLibraryFixture("eqdj") {}
-
-    static constexpr int Lending = 320020;
-    static constexpr int Return = 320021;
-    static constexpr int Scrap = 320022;
-    static constexpr int Opening = 320024;
-    static constexpr qint64 Wang = 1;
-    static constexpr qint64 Li = 2;
-    static constexpr qint64 Wrench = 41;
-    static constexpr qint64 Jack = 42;
-
-    void SetUp() override
-    {
-        AuditedLibraryFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        setSetting("period", "202601");
-        setSetting("jzperiod", "202509");
-        setSetting("jzdate", "31");
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (1, 'G01', '王工'), (2, 'G02', '李工')")));
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称) VALUES (7, '工具库'), (8, '机修车间')")));
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcpml (产品ID, 物品编码, 物品名称, 库存单位) VALUES "
-                                        "(41, 'T001', '扳手', '把'), (42, 'T002', '千斤顶', '台')")));
-    }
-
     void setSystemValue(const char* key, const char* value)
     {
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_accinformation WHERE system_code='system' AND item_code='%1'")
@@ -98,33 +70,12 @@ protected:
             << db().Errors().Description().toStdString();
     }
 
-    // The rows of a statement, each row's values as text joined by "|", numbers without trailing zeros.
-    QStringList rows(const QString& sql)
-    {
-        const Recordset rs = db().Command(sql).Recordset();
-        EXPECT_TRUE(rs.isValid()) << db().Errors().Description().toStdString();
-        QStringList out;
-        for (int i = 0; i < rs.RecordCount(); ++i) {
-            QStringList values;
-            for (int f = 0; f < rs.FieldCount(); ++f) {
-                const QVariant v = rs.value(i, f);
-                // Texts stay as they are ("01"); numbers of either backend lose their trailing zeros.
-                const bool isNumber = v.typeId() != QMetaType::QString && !v.isNull();
-                values << (isNumber ? Money::fromVariant(v).text() : ValueConverter::ToText(v));
-            }
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
     // period|employee|product|batch|上月|期初|借用|归还|报损|库存, in key order.
     QStringList ledger()
     {
         return rows(QStringLiteral("SELECT 会计期间,员工ID,产品ID,产品批次,上月数量,期初数量,本月借用数,本月归还数,本月报损数,库存数量 "
                                    "FROM EQGoodsZzTz ORDER BY 员工ID,产品ID,产品批次,会计期间"));
     }
-
-    qint64 number(const QString& sql) { return db().Command(sql).Scalar().toLongLong(); }
 
     // An auditor of the library created by its class identifier and given the signed-in system.
     std::unique_ptr<QObject> auditor(const QString& className)
@@ -137,5 +88,4 @@ protected:
             check->Init(&system(), nullptr, false);
         return object;
     }
-
 };

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "DialogService.h"
+#include "GridCellTyping.h"
 #include "PrintData.h"
 #include "SchemaBuilder.h"
 #include "ToolMenu.h"
@@ -302,19 +303,7 @@ TEST_P(ToolDocumentsTest, AQuantityTimesPriceBeyondAnAmountIsRefused)
     ASSERT_TRUE(form->FileNew());
     setLine(1, 1, 41, QStringLiteral("2"), QStringLiteral("35"));
     auto typeCell = [this](int row, int col, const QString& text) {
-        grid()->setRow(row);
-        grid()->setCol(col);
-        grid()->Grid()->edit(grid()->Grid()->currentIndex());
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* candidate : grid()->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
-            if (!candidate->isHidden())
-                editor = candidate;
-        ASSERT_TRUE(editor);
-        editor->selectAll();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(editor, &commit);
-        QTest::keyClick(editor, Qt::Key_Return);
+        typeIntoCell(*grid(), row, col, text);
         grid()->Grid()->setFocus();
     };
     typeCell(1, cols().price, QStringLiteral("50000000000"));  // times 2: past the largest amount

@@ -6,67 +6,39 @@
 
 #include <memory>
 
-#include "AccountSetFixture.h"
 #include "AppInfo.h"
 #include "CheckAction.h"
-#include "ClassRegistry.h"
-#include "Database.h"
 #include "GJBS_S.h"
 #include "GJGH_S.h"
 #include "GJJY_S.h"
 #include "Init_S.h"
 #include "Money.h"
 #include "Quantity.h"
-#include "Recordset.h"
 #include "RecordingHost.h"
-#include "ScriptedDialogs.h"
-#include "ValueConverter.h"
+#include "ToolShopFixture.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
-// The tool document forms on a fresh account set: the work date 2026-01-12 in the current period
-// 202601 (closed up to 202509, closing day 31), two employees, a warehouse and a department, two
-// tools, and the form of a program opened as the editor opens it.
-class ToolFormFixture : public AccountSetFixture
+// The tool document forms on the tools of the shared shop, the work date 2026-01-12 in its
+// current period, and the form of a program opened as the editor opens it.
+class ToolFormFixture : public ToolShopFixture
 {
 protected:
-    static constexpr int Lending = 320020;
-    static constexpr int Return = 320021;
-    static constexpr int Scrap = 320022;
-    static constexpr int Opening = 320024;
     static QDate workDate() { return QDate(2026, 1, 12); }
 
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
+        ToolShopFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(signIn(adminName(), adminPassword()));
         system().AppInfo()->setLoginDate(workDate());
         system().AppInfo()->setAppPath(programFolder().path());
-        setSetting("period", "202601");
-        setSetting("jzperiod", "202509");
-        setSetting("jzdate", "31");
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (1, 'G01', '王工'), (2, 'G02', '李工')")));
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称) VALUES (7, '工具库'), (8, '机修车间'), (9, '备件库')")));
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcpml (产品ID, 物品编码, 物品名称, 规格, 库存单位) VALUES "
-                                        "(41, 'T001', '扳手', '12mm', '把'), (42, 'T002', '千斤顶', '2T', '台')")));
     }
 
     void TearDown() override
     {
         form.reset();
-        AccountSetFixture::TearDown();
-    }
-
-    void setSetting(const char* key, const char* value)
-    {
-        ASSERT_EQ(db().Command(QStringLiteral("UPDATE xt_accinformation SET item_value=:v WHERE system_code='system' AND item_code=:k"))
-                      .bind(QStringLiteral(":v"), QString::fromLatin1(value))
-                      .bind(QStringLiteral(":k"), QString::fromLatin1(key))
-                      .Execute(),
-                  1)
-            << key;
+        ToolShopFixture::TearDown();
     }
 
     ToolDocForm& open(int program, qint64 id = 0)
@@ -118,27 +90,6 @@ protected:
         }
     }
 
-    QStringList rows(const QString& sql)
-    {
-        const Recordset rs = db().Command(sql).Recordset();
-        EXPECT_TRUE(rs.isValid()) << db().Errors().Description().toStdString();
-        QStringList out;
-        for (int i = 0; i < rs.RecordCount(); ++i) {
-            QStringList values;
-            for (int f = 0; f < rs.FieldCount(); ++f) {
-                const QVariant v = rs.value(i, f);
-                // Texts stay as they are ("01"); numbers of either backend lose their trailing zeros.
-                const bool isNumber = v.typeId() != QMetaType::QString && !v.isNull();
-                values << (isNumber ? Money::fromVariant(v).text() : ValueConverter::ToText(v));
-            }
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    qint64 number(const QString& sql) { return db().Command(sql).Scalar().toLongLong(); }
-
     std::unique_ptr<ToolDocForm> form;
     RecordingHost host;
-    ScriptedDialogs dialogs;
 };

@@ -1,13 +1,11 @@
 #include "AtomicFile.h"
+#include "FileWriteCap.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -16,32 +14,6 @@ QByteArray contents(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
-
-// Caps the size of any file this process writes, so that a write fails part-way even for a user
-// whom file permissions do not stop.
-class FileSizeCap
-{
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit capped = m_old;
-        capped.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &capped) == 0;
-    }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_active = false;
-};
 
 TEST(AtomicFile, WritesAndReplacesWholeFiles)
 {
@@ -80,7 +52,7 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndSaysWhy)
     bool written = true;
     error.clear();
     {
-        FileSizeCap cap(16);
+        FileWriteCap cap(16);
         ASSERT_TRUE(cap.active());
         written = AtomicFile::write(path, QByteArray(4096, 'n'), &error);
     }

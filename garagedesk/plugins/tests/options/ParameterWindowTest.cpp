@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "Button2.h"
 #include "EditTextRules.h"
+#include "FileWriteCap.h"
 #include "ScriptedDialogs.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
@@ -23,38 +24,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
-
-// Caps the size of every file this process writes, so that the configuration file cannot be
-// saved even for a user whom permissions do not stop.
-class OptionsWriteCap
-{
-public:
-    OptionsWriteCap()
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit capped = m_old;
-        capped.rlim_cur = 16;
-        m_active = setrlimit(RLIMIT_FSIZE, &capped) == 0;
-    }
-    ~OptionsWriteCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_active = false;
-};
 
 // A window that only counts the announcements of a changed date or time format.
 class FormatWatcher : public QWidget
@@ -271,7 +244,7 @@ TEST_F(ParameterWindowTest, AFileThatCannotBeReadOrWrittenIsReportedNotSaved)
     // Written: refused, reported, and neither the file nor the running program changes.
     open([&](frmParameter& window) {
         child<QCheckBox>(window, "Chk(1)")->setChecked(false);
-        OptionsWriteCap cap;
+        FileWriteCap cap(16);
         ASSERT_TRUE(cap.active());
         press(window, "CmdSave");
     });

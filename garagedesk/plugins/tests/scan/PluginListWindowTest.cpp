@@ -2,6 +2,7 @@
 
 #include "Button2.h"
 #include "DialogService.h"
+#include "FileWriteCap.h"
 #include "LogLevel.h"
 #include "ProbeJournal.h"
 #include "XmlHelper.h"
@@ -14,9 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -51,31 +50,6 @@ QStringList rowsOf(QTreeWidget* list)
     return rows;
 }
 
-// Caps the size of the files this process writes, so that a save cannot complete.
-class FileWriteCap
-{
-public:
-    explicit FileWriteCap(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit capped = m_old;
-        capped.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &capped) == 0;
-    }
-    ~FileWriteCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_active = false;
-};
-
 const QByteArray markedConfig =
     "<settings><sms>x</sms></settings>"
     "<plugins><plugin active=\"加载\"><friendlyname>时间校对</friendlyname></plugin>"
@@ -105,6 +79,34 @@ protected:
     void clickCheck(PluginListWindow& window)
     {
         window.findChild<QCheckBox*>(QStringLiteral("Chk"))->click();
+    }
+
+    // A scan that stopped at an unreadable file after the probes lists only the `listed` rows that
+    // came before, without load texts. A save would rewrite the lists from those rows alone,
+    // dropping every later plug-in and switching the rest off: it is refused, and the file is left
+    // as it was.
+    template <class Window>
+    void expectSaveRefusedAfterIncompleteScan(int listed)
+    {
+        placeProbes(probesFile);
+        placeBroken(QStringLiteral("libccc_broken.so"));
+        writeConfig(markedConfig);
+        const QByteArray before = configBytes();
+        auto opened = open<Window>();
+        PluginListWindow& window = *opened;
+        EXPECT_FALSE(window.scanComplete());
+        ASSERT_EQ(window.list()->topLevelItemCount(), listed);
+        EXPECT_EQ(window.list()->topLevelItem(0)->text(PluginListWindow::ColLoad), QString());
+        const QStringList errors = loggedAt(LogLevelError);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("LoadPluginlibccc_broken.so文件"))) << errors.first().toStdString();
+
+        window.findChild<Button2*>(QStringLiteral("CmdOK"))->click();
+        EXPECT_EQ(m_dialogs->texts(),
+                  QStringList{QStringLiteral("读取插件文件libccc_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")});
+        EXPECT_EQ(m_dialogs->last().title, QStringLiteral("提示:"));
+        EXPECT_TRUE(prompts.isEmpty());
+        EXPECT_EQ(configBytes(), before);
     }
 };
 
@@ -171,29 +173,9 @@ TEST_F(PluginManagerTest, SaveWritesEveryRowIntoItsList)
     EXPECT_EQ(again->list()->topLevelItem(1)->text(PluginListWindow::ColLoad), QString());
 }
 
-// A scan that stopped at an unreadable file lists only what came before, without load texts. A
-// save would rewrite the lists from those rows alone, dropping every later plug-in and switching
-// the rest off: it is refused, and the file is left as it was.
 TEST_F(PluginManagerTest, ASaveAfterAnIncompleteScanIsRefused)
 {
-    placeProbes(probesFile);
-    placeBroken(QStringLiteral("libccc_broken.so"));
-    writeConfig(markedConfig);
-    const QByteArray before = configBytes();
-    auto window = open<frmPluginManager>();
-    EXPECT_FALSE(window->scanComplete());
-    ASSERT_EQ(window->list()->topLevelItemCount(), 4);
-    EXPECT_EQ(window->list()->topLevelItem(0)->text(PluginListWindow::ColLoad), QString());
-    const QStringList errors = loggedAt(LogLevelError);
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("LoadPluginlibccc_broken.so文件"))) << errors.first().toStdString();
-
-    window->findChild<Button2*>(QStringLiteral("CmdOK"))->click();
-    EXPECT_EQ(m_dialogs->texts(),
-              QStringList{QStringLiteral("读取插件文件libccc_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")});
-    EXPECT_EQ(m_dialogs->last().title, QStringLiteral("提示:"));
-    EXPECT_TRUE(prompts.isEmpty());
-    EXPECT_EQ(configBytes(), before);
+    expectSaveRefusedAfterIncompleteScan<frmPluginManager>(4);
 }
 
 // A save that could not be written is reported, never shown as done.
@@ -331,18 +313,7 @@ TEST_F(ChannelManagerTest, ListsAndSavesTheChannels)
 
 TEST_F(ChannelManagerTest, ASaveAfterAnIncompleteScanIsRefused)
 {
-    placeProbes(probesFile);
-    placeBroken(QStringLiteral("libccc_broken.so"));
-    writeConfig(markedConfig);
-    const QByteArray before = configBytes();
-    auto window = open<frmPluginSMS>();
-    ASSERT_EQ(window->list()->topLevelItemCount(), 1);
-    EXPECT_EQ(window->list()->topLevelItem(0)->text(PluginListWindow::ColLoad), QString());
-    window->findChild<Button2*>(QStringLiteral("CmdOK"))->click();
-    EXPECT_EQ(m_dialogs->texts(),
-              QStringList{QStringLiteral("读取插件文件libccc_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")});
-    EXPECT_TRUE(prompts.isEmpty());
-    EXPECT_EQ(configBytes(), before);
+    expectSaveRefusedAfterIncompleteScan<frmPluginSMS>(1);
 }
 
 } // namespace
