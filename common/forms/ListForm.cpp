@@ -391,7 +391,7 @@ void ListForm::narrowTo(const QString& text, const QList<int>& columns, bool fil
     QVariantMap values = m_rowsValues;
     const QString condition =
         filter ? ListFormSearch::sqlCondition(db->dialect(), columns, text, [this](int col) { return storedTextColumn(col); },
-                                              &values)
+                                              &values, rowNumberColumn())
                : QString();
     const QString key = condition.isEmpty() ? QString() : condition + QLatin1Char('\n') + text;
     if (key == m_narrowedBy)

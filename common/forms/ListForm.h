@@ -171,6 +171,9 @@ protected:
         Q_UNUSED(col);
         return QString();
     }
+    // The column the rows are numbered in as they are read (numberRows), -1 when the list puts
+    // something else there.
+    virtual int rowNumberColumn() const { return 0; }
     // After rows of the node were read: the first block when the node is loaded, then each block
     // the list reads as it is scrolled or searched (the rows firstRow to lastRow).
     virtual void rowsLoaded(int firstRow, int lastRow)
