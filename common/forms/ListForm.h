@@ -265,6 +265,7 @@ private:
     int m_scrollRate = 5;
     bool m_searching = false;
     bool m_loading = false;  // the load itself works out the rows it read
+    bool m_fillingTree = false;
     int m_rowNumber = 0;     // the number of the last row read
     QTreeWidgetItem* m_loadedNode = nullptr;
     QString m_rowsSql;  // the statement and values the loaded node's rows were read with
