@@ -5,7 +5,8 @@
 // prepared once, a write's statements in one transaction, and shows the rows of the statement with
 // the most rows in a plain QTableView of the same window size (1366 x 768), read as far as a
 // QSqlQueryModel reads for its first screen (one block of 256 rows); every other result is read to
-// its end, each cell as text. Each action registers "<action>/form/<backend>" and
+// its end, each cell as text; a window with a tree beside its rows gets a plain QTreeWidget of the
+// same nodes from the same statement (BareTree). Each action registers "<action>/form/<backend>" and
 // "<action>/bare/<backend>"; the ratio of the two is the figure to read.
 
 #include "AppInfo.h"
@@ -41,6 +42,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -188,12 +190,26 @@ struct Session
 };
 using MakeSession = std::function<Session(TenYear&, QWidget* host)>;
 
+// A window that shows a tree beside its rows fills it from one of its statements; the bare side
+// fills a plain QTreeWidget from the same statement's rows: under a root, each node under the
+// node of the longest code its code begins with (no code: every row under the root), its text
+// the code and the name, as the window shows them.
+struct BareTree
+{
+    const char* statement = nullptr;  // what the statement's text begins with
+    const char* code = nullptr;
+    const char* name = nullptr;
+};
+
 struct Action
 {
     const char* name;
     MakeSession make;
     bool write = false;
+    BareTree tree{};
 };
+
+const BareTree CategoryTree{"select 类别ID,类别编码,类别名称 from pdmcplb", "类别编码", "类别名称"};
 
 void paint()
 {
@@ -328,10 +344,14 @@ const std::vector<Action>& actions()
     static const std::vector<Action> all{
         {"OpenRepairOrderList", opens<Qx_S>([](TenYear& t, QWidget* h) { return openList<Qx_S>(t, h, QxListProgram); })},
         {"OpenDispatchList", opens<PGD_S>([](TenYear& t, QWidget* h) { return openList<PGD_S>(t, h, DispatchListProgram); })},
-        {"OpenVehicleList", opens<Car_S>([](TenYear& t, QWidget* h) { return openList<Car_S>(t, h, VehicleListProgram); })},
-        {"OpenCustomerList", opens<Wldw_S>([](TenYear& t, QWidget* h) { return openList<Wldw_S>(t, h, CustomerListProgram); })},
-        {"OpenProductList", opens<Cpml_S>([](TenYear& t, QWidget* h) { return openList<Cpml_S>(t, h, ProductListProgram); })},
-        {"OpenProductPicker", opens<SelCpml>([](TenYear& t, QWidget* h) { return openPicker<SelCpml>(t, h, QxProgram); })},
+        {"OpenVehicleList", opens<Car_S>([](TenYear& t, QWidget* h) { return openList<Car_S>(t, h, VehicleListProgram); }),
+         false, {"select DISTINCT B.代码,A.车名", nullptr, "车名"}},
+        {"OpenCustomerList", opens<Wldw_S>([](TenYear& t, QWidget* h) { return openList<Wldw_S>(t, h, CustomerListProgram); }),
+         false, {"select * from pdmlxlx", "编码", "联系类型"}},
+        {"OpenProductList", opens<Cpml_S>([](TenYear& t, QWidget* h) { return openList<Cpml_S>(t, h, ProductListProgram); }),
+         false, CategoryTree},
+        {"OpenProductPicker", opens<SelCpml>([](TenYear& t, QWidget* h) { return openPicker<SelCpml>(t, h, QxProgram); }),
+         false, CategoryTree},
         {"OpenVehiclePicker", opens<SelCar>([](TenYear& t, QWidget* h) { return openPicker<SelCar>(t, h, QxProgram); })},
         {"FindVehicleByPlatePrefix",
          searches<Car_S>(VehicleListProgram, {QStringLiteral("车牌号"), QStringLiteral("车牌号码")}, QStringLiteral("浙A0123"))},
@@ -529,11 +549,39 @@ private:
     int m_cols = 0;
 };
 
+// The rows of a tree statement as nodes of a plain tree.
+void fillTree(QTreeWidget* tree, QSqlQuery& query, const BareTree& spec)
+{
+    tree->clear();
+    auto* root = new QTreeWidgetItem(tree, QStringList(QStringLiteral("root")));
+    const int code = spec.code ? query.record().indexOf(QString::fromUtf8(spec.code)) : -1;
+    const int name = query.record().indexOf(QString::fromUtf8(spec.name));
+    QHash<QString, QTreeWidgetItem*> byCode;
+    while (query.next()) {
+        const QString text = query.value(name).toString();
+        if (code < 0) {
+            new QTreeWidgetItem(root, QStringList(text));
+            continue;
+        }
+        const QString key = query.value(code).toString().trimmed();
+        QTreeWidgetItem* parent = root;
+        for (qsizetype length = key.size() - 1; length > 0; --length) {
+            if (QTreeWidgetItem* found = byCode.value(key.left(length))) {
+                parent = found;
+                break;
+            }
+        }
+        byCode.insert(key, new QTreeWidgetItem(parent, QStringList(key + QStringLiteral("  ") + text)));
+    }
+    root->setExpanded(true);
+}
+
 class BareReplay
 {
 public:
-    BareReplay(const QSqlDatabase& connection, const QList<Statement>& statements, bool write, QWidget* host)
-        : m_connection(connection), m_statements(statements), m_write(write)
+    BareReplay(const QSqlDatabase& connection, const QList<Statement>& statements, bool write, QWidget* host,
+               const BareTree& tree = {})
+        : m_connection(connection), m_statements(statements), m_write(write), m_treeSpec(tree)
     {
         for (const Statement& st : m_statements) {
             if (m_queries.contains(st.text))
@@ -570,12 +618,29 @@ public:
                 m_screen = i;
             }
         }
+        for (int i = 0; m_treeSpec.statement && i < m_statements.size(); ++i) {
+            if (m_statements.at(i).text.startsWith(QString::fromUtf8(m_treeSpec.statement)))
+                m_treeStatement = i;
+        }
+        // The tree beside the rows, as the window's splitter places it.
+        int treeWidth = 0;
+        if (m_treeStatement >= 0) {
+            treeWidth = 200;
+            m_tree = new QTreeWidget(host);
+            m_tree->setHeaderHidden(true);
+            m_tree->setGeometry(0, 0, treeWidth, host->height());
+            m_tree->show();
+        }
         m_view = new QTableView(host);
         m_view->setModel(&m_rows);
-        m_view->resize(host->size());
+        m_view->setGeometry(treeWidth, 0, host->width() - treeWidth, host->height());
         m_view->show();
     }
-    ~BareReplay() { delete m_view; }
+    ~BareReplay()
+    {
+        delete m_view;
+        delete m_tree;
+    }
     BareReplay(const BareReplay&) = delete;
     BareReplay& operator=(const BareReplay&) = delete;
 
@@ -594,6 +659,8 @@ public:
                     m_firstFailure = q.lastError().text() + QStringLiteral(": ") + m_statements.at(i).text.left(200);
             } else if (i == m_screen) {
                 m_rows.load(q, FirstScreenBlock);
+            } else if (i == m_treeStatement) {
+                fillTree(m_tree, q, m_treeSpec);
             } else if (q.isSelect()) {
                 const int n = q.record().count();
                 qint64 cells = 0;
@@ -611,6 +678,7 @@ public:
         return failed;
     }
     QString firstFailure() const { return m_firstFailure; }
+    bool fillsTree() const { return m_treeStatement >= 0; }
     // A read's slowest statement, run once to its end (for the note on what a floor spends).
     double slowestMs() const { return double(m_slowestNs) / 1e6; }
     QString slowest() const { return m_slowest; }
@@ -628,6 +696,9 @@ private:
     QSqlDatabase m_connection;
     QList<Statement> m_statements;
     bool m_write;
+    BareTree m_treeSpec;
+    int m_treeStatement = -1;
+    QTreeWidget* m_tree = nullptr;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
     int m_screen = -1;
     ScreenRows m_rows;
@@ -671,7 +742,9 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
     const QList<Statement>& statements = capture(a, backend, t, s);
     if (s.before)
         s.before();
-    BareReplay replay(t.db().connection(), statements, a.write, &host);
+    BareReplay replay(t.db().connection(), statements, a.write, &host, a.tree);
+    if (a.tree.statement && !replay.fillsTree())
+        state.SkipWithError("the window's tree statement was not run");
     int failed = 0;
     for (auto _ : state) {
         if (s.before) {

@@ -58,7 +58,9 @@ ListForm::ListForm(const Model& model, const Layout& layout, QWidget* parent) : 
     });
     if (followCurrent) {
         connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
-            if (node && node != m_loadedNode)
+            // Each node added while the tree fills becomes current in turn; the rows are read
+            // once, for the node the list opens on.
+            if (node && node != m_loadedNode && !m_fillingTree)
                 loadRows(node);
         });
     }
@@ -300,7 +302,9 @@ bool ListForm::Refresh()
     m_treeView->Redraw(false);
     m_loadedNode = nullptr;
     m_treeView->ClearTreeView();
+    m_fillingTree = true;
     QTreeWidgetItem* root = fillTree();
+    m_fillingTree = false;
     m_treeView->Redraw(true);
     if (!root) {
         emit ErrMessage(db->Errors().Description(), LogLevelError, m_model.listTitle);
@@ -398,7 +402,7 @@ void ListForm::narrowTo(const QString& text, const QList<int>& columns, bool fil
     QVariantMap values = m_rowsValues;
     const QString condition =
         filter ? ListFormSearch::sqlCondition(db->dialect(), columns, text, [this](int col) { return storedTextColumn(col); },
-                                              &values)
+                                              &values, rowNumberColumn())
                : QString();
     const QString key = condition.isEmpty() ? QString() : condition + QLatin1Char('\n') + text;
     if (key == m_narrowedBy)

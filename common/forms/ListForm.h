@@ -171,6 +171,9 @@ protected:
         Q_UNUSED(col);
         return QString();
     }
+    // The column the rows are numbered in as they are read (numberRows), -1 when the list puts
+    // something else there.
+    virtual int rowNumberColumn() const { return 0; }
     // After rows of the node were read: the first block when the node is loaded, then each block
     // the list reads as it is scrolled or searched (the rows firstRow to lastRow).
     virtual void rowsLoaded(int firstRow, int lastRow)
@@ -262,6 +265,7 @@ private:
     int m_scrollRate = 5;
     bool m_searching = false;
     bool m_loading = false;  // the load itself works out the rows it read
+    bool m_fillingTree = false;
     int m_rowNumber = 0;     // the number of the last row read
     QTreeWidgetItem* m_loadedNode = nullptr;
     QString m_rowsSql;  // the statement and values the loaded node's rows were read with

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringMatcher>
 
+#include <algorithm>
+
 namespace {
 
 bool matches(const VSFlexGrid* grid, int row, const QList<int>& columns, const QStringMatcher& matcher, bool spansCells)
@@ -67,19 +69,33 @@ bool ListFormSearch::foldsAlikeInSql(const QString& text)
     return true;
 }
 
+bool ListFormSearch::mayLieInRowNumber(const QString& text)
+{
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    // Across cells a match may take a row number's digits with the "%" beside them; within a
+    // cell it must be digits only.
+    if (text.contains(QLatin1Char('%')))
+        return std::any_of(text.begin(), text.end(), isDigit);
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
 QString ListFormSearch::sqlCondition(const Dialect& dialect, const QList<int>& columns, const QString& text,
-                                     const std::function<QString(int)>& storedText, QVariantMap* values)
+                                     const std::function<QString(int)>& storedText, QVariantMap* values,
+                                     int rowNumberColumn)
 {
     if (text.isEmpty() || !foldsAlikeInSql(text))
         return QString();
     const bool spansCells = text.contains(QLatin1Char('%'));
+    // A row number no match can touch stands, in the joined cells, where an empty cell would.
+    const bool rowNumberEmpty = rowNumberColumn >= 0 && !mayLieInRowNumber(text);
     QStringList expressions;
     for (int col : columns) {
-        const QString expression = col >= 0 ? storedText(col) : QStringLiteral("''");
+        const bool empty = col < 0 || (rowNumberEmpty && col == rowNumberColumn);
+        const QString expression = empty ? QStringLiteral("''") : storedText(col);
         if (expression.isEmpty())
             return QString();
         // A column not there joins as an empty cell, and alone finds nothing.
-        if (col >= 0 || spansCells)
+        if (!empty || spansCells)
             expressions << expression;
     }
     if (expressions.isEmpty())

@@ -33,6 +33,13 @@ public:
     // statement's expression of a column whose cells show the stored text as it is, or empty
     // for the others. Empty when the database cannot decide alike (no text, a column shown
     // otherwise than stored, a letter only the grid folds): the grid must then read every row.
+    // `rowNumberColumn` holds the numbers the list gives its rows as it reads them, no stored
+    // text: it is left out of the condition when no part of the text can lie in a row number.
     static QString sqlCondition(const Dialect& dialect, const QList<int>& columns, const QString& text,
-                                const std::function<QString(int)>& storedText, QVariantMap* values);
+                                const std::function<QString(int)>& storedText, QVariantMap* values,
+                                int rowNumberColumn = -1);
+
+    // Whether the grid's search of `text` may find it in a cell of digits only, as a row number:
+    // inside one cell when the text holds no "%", across cells when it does.
+    static bool mayLieInRowNumber(const QString& text);
 };

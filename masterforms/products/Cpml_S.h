@@ -52,6 +52,8 @@ protected:
     QTreeWidgetItem* openingNode(QTreeWidgetItem* root) override;
     QString rowsStatement(QTreeWidgetItem* node, QVariantMap* values) override;
     QString storedTextColumn(int col) const override;
+    // The first column holds the ticks instead.
+    int rowNumberColumn() const override { return -1; }
     QString rowStatement() const override;
     void rowsLoaded(int firstRow, int lastRow) override;
     bool belongsToShownNode(qint64 id) override;

@@ -257,6 +257,39 @@ TEST_P(Wldw_STest, SearchMovesToOrFiltersTheMatchingRows)
     EXPECT_EQ(codes(*all).size(), 3);
 }
 
+// The search fields the list ticks begin with the row number, which no column stores: a
+// filtering search reads only the rows the database finds unless the text may lie in a row
+// number, as digits alone or, across cells, any digit.
+TEST_P(Wldw_STest, AFilteringSearchLeavesTheRowNumberToTheGridOnlyWhenTheTextMayLieInIt)
+{
+    addPartner(4, 12, QStringLiteral("C12"), QStringLiteral("城西物流"));
+    addPartner(5, 11, QStringLiteral("C20"), QStringLiteral("李强"));
+    auto all = openList(200090);
+    VSFlexGrid* grid = all->grid();
+    ASSERT_EQ(codes(*all).size(), 5);
+    ASSERT_EQ(grid->TextMatrix(grid->FixedRows() + 1, 0), QStringLiteral("2"));
+    const struct
+    {
+        const char* text;
+        QStringList shown;
+        int read;
+    } steps[] = {
+        {"物流", {QStringLiteral("C02"), QStringLiteral("C12")}, 2},
+        {"c2", {QStringLiteral("C20")}, 1},
+        {"物流%", {QStringLiteral("C02"), QStringLiteral("C12")}, 2},
+        {"2", {QStringLiteral("C02"), QStringLiteral("C12"), QStringLiteral("C20")}, 5},
+        {"%c1", {QStringLiteral("C12")}, 5},
+        {"流%3", {QStringLiteral("C12")}, 5},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        grid->setCol(3);
+        all->search(QString::fromUtf8(step.text), true);
+        EXPECT_EQ(codes(*all), step.shown);
+        EXPECT_EQ(grid->Rows() - grid->FixedRows(), step.read);
+    }
+}
+
 TEST_P(Wldw_STest, DeletingTheLastSubTypeMakesTheParentALeafAndMovesItsPartners)
 {
     exec(QStringLiteral("DELETE FROM pdmwldw WHERE 联系类型ID=11"));
@@ -394,6 +427,9 @@ TEST_P(Wldw_STest, TheCountTellsTheRowsShown)
     list->PostMessage(200040, FormMessageDocument, QStringLiteral("5"), 0);
     ASSERT_EQ(codes(*list).size(), 3);
     EXPECT_EQ(count->text(), QStringLiteral("共3条记录"));
+    // As a card deletes it: gone from the database, then the message (an emptied search box
+    // reads the rows again).
+    exec(QStringLiteral("DELETE FROM pdmwldw WHERE 往来ID=1"));
     list->PostMessage(200040, FormMessageRecordDeleted, QStringLiteral("1"), 0);
     ASSERT_EQ(codes(*list).size(), 2);
     EXPECT_EQ(count->text(), QStringLiteral("共2条记录"));

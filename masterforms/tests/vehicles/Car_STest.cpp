@@ -108,6 +108,30 @@ TEST_P(Car_STest, TreeOfCarNamesAndTheVehiclesUnderEach)
     EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A40004")}));
 }
 
+// The tree makes each node it adds current in turn; the list reads its rows once for the node
+// it opens on, and once for each node chosen after.
+TEST_P(Car_STest, OpeningOrRefreshingReadsTheRowsOnce)
+{
+    int reads = 0;
+    system().Database()->setStatementTrace([&reads](const QString& text, const QVariantList&) {
+        if (text.startsWith(QStringLiteral("select 车牌号")))
+            ++reads;
+    });
+    list = std::make_unique<Car_S>();
+    Car_S& form = *list;
+    form.setDesignParameters(nullptr);
+    ASSERT_TRUE(form.Init(&system(), ListProgram, 0));
+    ASSERT_TRUE(form.Refresh());
+    EXPECT_EQ(reads, 1) << "opening";
+    ASSERT_EQ(nodes().size(), 3);
+    form.Refresh();
+    EXPECT_EQ(reads, 2) << "refreshing";
+    selectNode(QStringLiteral("大众"));
+    EXPECT_EQ(reads, 3) << "choosing a node";
+    EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A20002"), QStringLiteral("浙A30003")}));
+    system().Database()->setStatementTrace({});
+}
+
 TEST_P(Car_STest, NewAndEditGoToTheEntryCardThroughTheHost)
 {
     Car_S& form = open();
