@@ -40,10 +40,30 @@ endfunction()
 # In a unity build every test source is an included file of its batch, and GCC takes a fixture in
 # a source's anonymous namespace, the base of the test classes, for one defined in a header.
 function(garagedesk_test_code target)
+  # Marks the target for the test code's precompiled headers (cmake/GaragedeskPch.cmake).
+  set_target_properties(${target} PROPERTIES GARAGEDESK_TEST_CODE ON)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
   if(GARAGEDESK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# garagedesk_moc_only_if_needed(<target> <source>...): most test programs declare no class of
+# their own for the meta-object compiler; for them the moc step (a scan of every source, a compiler
+# run for its macros, and one more unit to compile) is turned off. It also lets their sources
+# compile before the libraries they link are built, which the moc step waits for.
+function(garagedesk_moc_only_if_needed target)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(NOT EXISTS ${path})
+      return()
+    endif()
+    file(STRINGS ${path} declared REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
+    if(declared)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 function(garagedesk_add_test name)
@@ -53,6 +73,7 @@ function(garagedesk_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  garagedesk_moc_only_if_needed(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testmain)
   garagedesk_warnings(${name})
   garagedesk_test_code(${name})
