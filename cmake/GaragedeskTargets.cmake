@@ -48,24 +48,10 @@ function(garagedesk_test_code target)
   endif()
 endfunction()
 
-# garagedesk_moc_only_if_needed(<target> <source>...): most test programs declare no class of
-# their own for the meta-object compiler; for them the moc step (a scan of every source, a compiler
-# run for its macros, and one more unit to compile) is turned off. It also lets their sources
-# compile before the libraries they link are built, which the moc step waits for.
-function(garagedesk_moc_only_if_needed target)
-  foreach(source IN LISTS ARGN)
-    get_filename_component(path ${source} ABSOLUTE)
-    if(NOT EXISTS ${path})
-      return()
-    endif()
-    file(STRINGS ${path} declared REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
-    if(declared)
-      return()
-    endif()
-  endforeach()
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
-endfunction()
-
+# Most test programs declare no class of their own for the meta-object compiler; for them the moc
+# step (a scan of every source, a compiler run for its macros, and one more unit to compile) is
+# turned off by garagedesk_apply_moc_needs(), once every source has been added to them. That also
+# lets their sources compile before the libraries they link are built, which the moc step waits for.
 function(garagedesk_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -73,7 +59,7 @@ function(garagedesk_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  garagedesk_moc_only_if_needed(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES GARAGEDESK_TEST_PROGRAM ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testmain)
   garagedesk_warnings(${name})
   garagedesk_test_code(${name})
