@@ -43,6 +43,12 @@ function(garagedesk_test_code target)
   # Marks the target for the test code's precompiled headers (cmake/GaragedeskPch.cmake).
   set_target_properties(${target} PROPERTIES GARAGEDESK_TEST_CODE ON)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
+  # Line tables only (-g1): a failure or a crash in the test code still shows where, with its call
+  # stack, while writing the full debug information of the test code took a fifth of its compile
+  # time (a Debug build keeps it all). The code under test keeps the build type's debug information.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  endif()
   if(GARAGEDESK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
