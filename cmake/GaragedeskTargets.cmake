@@ -40,12 +40,24 @@ endfunction()
 # In a unity build every test source is an included file of its batch, and GCC takes a fixture in
 # a source's anonymous namespace, the base of the test classes, for one defined in a header.
 function(garagedesk_test_code target)
+  # Marks the target for the test code's precompiled headers (cmake/GaragedeskPch.cmake).
+  set_target_properties(${target} PROPERTIES GARAGEDESK_TEST_CODE ON)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
+  # Line tables only (-g1): a failure or a crash in the test code still shows where, with its call
+  # stack, while writing the full debug information of the test code took a fifth of its compile
+  # time (a Debug build keeps it all). The code under test keeps the build type's debug information.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  endif()
   if(GARAGEDESK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
+# Most test programs declare no class of their own for the meta-object compiler; for them the moc
+# step (a scan of every source, a compiler run for its macros, and one more unit to compile) is
+# turned off by garagedesk_apply_moc_needs(), once every source has been added to them. That also
+# lets their sources compile before the libraries they link are built, which the moc step waits for.
 function(garagedesk_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -53,6 +65,7 @@ function(garagedesk_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES GARAGEDESK_TEST_PROGRAM ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testmain)
   garagedesk_warnings(${name})
   garagedesk_test_code(${name})
