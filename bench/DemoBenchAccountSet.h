@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 // The demonstration account set of the benchmarks that save repair documents through their entry
 // forms: one per backend, built before any timing and kept for the run, with a program folder and
@@ -42,6 +43,77 @@ inline DemoBenchEnvironment* demoBenchEnvironment(const QString& backend)
 {
     auto it = demoBenchEnvironments().find(backend);
     return it == demoBenchEnvironments().end() ? nullptr : &it->second;
+}
+
+// The environment of a run, or none when its backend has no server (the run is skipped).
+inline DemoBenchEnvironment* demoBenchEnvironment(benchmark::State& state, const QString& backend)
+{
+    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
+    if (!e)
+        state.SkipWithError("no server (GARAGEDESK_PG)");
+    return e;
+}
+
+// Saving a document through its entry form, one form of the program kept open: every run starts a
+// new document and fills it in (untimed), saves it (timed: `save`, which may read the document in
+// first), then removes the saved rows again (untimed, `forget` with the saved id), so that every
+// run sees one account set.
+template <typename Form>
+void saveThroughTheForm(benchmark::State& state, const QString& backend, int program,
+                        const std::function<void(Form&)>& fill, const std::function<bool(Form&)>& save,
+                        const std::function<bool(QSqlDatabase, qint64)>& forget)
+{
+    DemoBenchEnvironment* e = demoBenchEnvironment(state, backend);
+    if (!e)
+        return;
+    Form form;
+    form.setDesignParameters(nullptr);
+    if (!form.Init(e->system.get(), program, 0))
+        state.SkipWithError("form did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.FileNew();
+        if (fill)
+            fill(form);
+        state.ResumeTiming();
+        if (!save(form)) {
+            state.SkipWithError("not saved");
+            break;
+        }
+        state.PauseTiming();
+        if (!forget(e->database->db().connection(), form.GetID()))
+            state.SkipWithError("the saved document could not be removed");
+        state.ResumeTiming();
+    }
+}
+
+// The bare side's end of a run at a failed statement: the run skipped with the statement's error and
+// the transaction rolled back (a statement that fails writes nothing, and on the server fails every one
+// after it: a bare run that did not land its rows measures nothing). Always true, for
+// `if (!q.exec() && failed(q.lastError())) break;`.
+class BareFailure
+{
+public:
+    BareFailure(benchmark::State& state, QSqlDatabase db) : m_state(state), m_db(std::move(db)) {}
+    bool operator()(const QSqlError& error) const
+    {
+        m_state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + error.text()));
+        m_db.rollback();
+        return true;
+    }
+
+private:
+    benchmark::State& m_state;
+    mutable QSqlDatabase m_db;
+};
+
+// The bare side removes what a run wrote, untimed; false (the run ended) when that failed.
+inline bool forgetUntimed(benchmark::State& state, const BareFailure& failed, const std::function<bool()>& forget)
+{
+    state.PauseTiming();
+    const bool removed = forget();
+    state.ResumeTiming();
+    return removed || !failed(QSqlError());
 }
 
 // One account set of a benchmark: the database, a program folder and a SystemObject on which the

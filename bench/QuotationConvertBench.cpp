@@ -82,11 +82,9 @@ bool unconvert(QSqlDatabase db)
 // conversion itself compares with the bare statements.
 void BM_ConvertThroughTheList(benchmark::State& state, const QString& backend, bool freshForm)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
+    DemoBenchEnvironment* e = demoBenchEnvironment(state, backend);
+    if (!e)
         return;
-    }
     BJ_S list;
     if (!list.Init(e->system.get(), ListProgram, 0))
         state.SkipWithError("list did not start");
@@ -162,18 +160,12 @@ bool readAll(QSqlQuery& query, QList<QVariantList>* rows = nullptr)
 
 void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
+    DemoBenchEnvironment* e = demoBenchEnvironment(state, backend);
+    if (!e)
         return;
-    }
     QSqlDatabase db = e->database->db().connection();
     qint64& id = e->lastBareId;
-    auto failed = [&state, &db](const QSqlError& error) {
-        state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + error.text()));
-        db.rollback();
-        return true;
-    };
+    const BareFailure failed(state, db);
     QSqlQuery sign(db);
     sign.prepare(QStringLiteral("select sign from qxbj where 单据ID=?"));
     QSqlQuery quotation(db);
@@ -279,10 +271,7 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         savedLines.addBindValue(document);
         if ((!readAll(saved) && failed(saved.lastError())) || (!readAll(savedLines) && failed(savedLines.lastError())))
             break;
-        state.PauseTiming();
-        const bool removed = forgetRepairOrder(db, document) && unconvert(db);
-        state.ResumeTiming();
-        if (!removed && failed(QSqlError()))
+        if (!forgetUntimed(state, failed, [&] { return forgetRepairOrder(db, document) && unconvert(db); }))
             break;
     }
 }

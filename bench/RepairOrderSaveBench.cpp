@@ -62,47 +62,17 @@ void fill(Qx_Add& form)
 
 void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
-        return;
-    }
-    Qx_Add form;
-    form.setDesignParameters(nullptr);
-    if (!form.Init(e->system.get(), Program, 0))
-        state.SkipWithError("form did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.FileNew();
-        fill(form);
-        state.ResumeTiming();
-        if (!form.FileSave()) {
-            state.SkipWithError("not saved");
-            break;
-        }
-        state.PauseTiming();
-        if (!forgetRepairOrder(e->database->db().connection(), form.GetID()))
-            state.SkipWithError("the saved order could not be removed");
-        state.ResumeTiming();
-    }
+    saveThroughTheForm<Qx_Add>(state, backend, Program, fill, [](Qx_Add& form) { return form.FileSave(); }, forgetRepairOrder);
 }
 
 void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool readBack)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
+    DemoBenchEnvironment* e = demoBenchEnvironment(state, backend);
+    if (!e)
         return;
-    }
     QSqlDatabase db = e->database->db().connection();
     qint64& id = e->lastBareId;
-    // A statement that fails writes nothing (and on the server fails every one after it): a bare
-    // run that did not land its rows measures nothing.
-    auto failed = [&state, &db](const QSqlError& error) {
-        state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + error.text()));
-        db.rollback();
-        return true;
-    };
+    const BareFailure failed(state, db);
     // Prepared once, as the form's connection keeps its statements prepared.
     QSqlQuery header(db);
     header.prepare(QStringLiteral("insert into qxdj (单据ID,progid,sign,status,smark,维修单号,车牌ID,客户ID,会员ID,送修日期,"
@@ -159,10 +129,7 @@ void BM_SameInsertsBare(benchmark::State& state, const QString& backend, bool re
             if ((!readAllRows(order) && failed(order.lastError())) || (!readAllRows(lines) && failed(lines.lastError())))
                 break;
         }
-        state.PauseTiming();
-        const bool removed = forgetRepairOrder(db, document);
-        state.ResumeTiming();
-        if (!removed && failed(QSqlError()))
+        if (!forgetUntimed(state, failed, [&] { return forgetRepairOrder(db, document); }))
             break;
     }
 }

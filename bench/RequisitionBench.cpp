@@ -70,29 +70,7 @@ void llFill(Ll_S& form)
 
 void BM_SaveThroughTheForm(benchmark::State& state, const QString& backend)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
-        return;
-    }
-    Ll_S form;
-    form.setDesignParameters(nullptr);
-    if (!form.Init(e->system.get(), Program, 0))
-        state.SkipWithError("form did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.FileNew();
-        llFill(form);
-        state.ResumeTiming();
-        if (!form.FileSave()) {
-            state.SkipWithError("not saved");
-            break;
-        }
-        state.PauseTiming();
-        if (!llForget(e->database->db().connection(), form.GetID()))
-            state.SkipWithError("the saved requisition could not be removed");
-        state.ResumeTiming();
-    }
+    saveThroughTheForm<Ll_S>(state, backend, Program, llFill, [](Ll_S& form) { return form.FileSave(); }, llForget);
 }
 
 // The header and its lines inserted bare, as the form's save writes them, in the caller's transaction.
@@ -166,11 +144,9 @@ bool llReadBack(QSqlDatabase db, qint64 document)
 
 void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
+    DemoBenchEnvironment* e = demoBenchEnvironment(state, backend);
+    if (!e)
         return;
-    }
     QSqlDatabase db = e->database->db().connection();
     BareSaveSteps steps(db, QStringLiteral("jxcdj"), QStringLiteral("progID"), QStringLiteral("单据编号"));
     QSqlQuery setting(db);
@@ -206,11 +182,9 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
 
 void BM_AuditThroughTheRun(benchmark::State& state, const QString& backend)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
+    DemoBenchEnvironment* e = demoBenchEnvironment(state, backend);
+    if (!e)
         return;
-    }
     QSqlDatabase db = e->database->db().connection();
     for (auto _ : state) {
         state.PauseTiming();
@@ -236,11 +210,9 @@ void BM_AuditThroughTheRun(benchmark::State& state, const QString& backend)
 // each line with its two sign corrections.
 void BM_SameAuditBare(benchmark::State& state, const QString& backend)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
+    DemoBenchEnvironment* e = demoBenchEnvironment(state, backend);
+    if (!e)
         return;
-    }
     QSqlDatabase db = e->database->db().connection();
     QSqlQuery mark(db);
     mark.prepare(QStringLiteral("update jxcdj set smark='02',系统='审核',仓库审核='admin',审核日期=?,会计期间=? where 单据ID=?"));

@@ -61,28 +61,9 @@ bool makeOrder(QSqlDatabase db)
 
 void BM_SettleThroughTheForm(benchmark::State& state, const QString& backend)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
-        return;
-    }
-    Js_Add form;
-    form.setDesignParameters(nullptr);
-    if (!form.Init(e->system.get(), Program, 0))
-        state.SkipWithError("form did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.FileNew();
-        state.ResumeTiming();
-        if (!form.LoadDataQx(Order) || !form.FileSave()) {
-            state.SkipWithError("not saved");
-            break;
-        }
-        state.PauseTiming();
-        if (!forgetDocument(e->database->db().connection(), "qxjsmx", "qxjs", form.GetID()))
-            state.SkipWithError("the saved settlement could not be removed");
-        state.ResumeTiming();
-    }
+    saveThroughTheForm<Js_Add>(
+        state, backend, Program, {}, [](Js_Add& form) { return form.LoadDataQx(Order) && form.FileSave(); },
+        [](QSqlDatabase db, qint64 document) { return forgetDocument(db, "qxjsmx", "qxjs", document); });
 }
 
 struct BareStatements
@@ -127,18 +108,12 @@ struct BareStatements
 
 void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
 {
-    DemoBenchEnvironment* e = demoBenchEnvironment(backend);
-    if (!e) {
-        state.SkipWithError("no server (GARAGEDESK_PG)");
+    DemoBenchEnvironment* e = demoBenchEnvironment(state, backend);
+    if (!e)
         return;
-    }
     QSqlDatabase db = e->database->db().connection();
     qint64& id = e->lastBareId;
-    auto failed = [&state, &db](const QSqlError& error) {
-        state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + error.text()));
-        db.rollback();
-        return true;
-    };
+    const BareFailure failed(state, db);
     BareStatements q(db);
     BareSaveSteps steps(db, QStringLiteral("qxjs"), QStringLiteral("progid"), QStringLiteral("结算单号"));
     for (auto _ : state) {
@@ -194,10 +169,7 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         }
         if (!ok)
             break;
-        state.PauseTiming();
-        const bool removed = forgetDocument(db, "qxjsmx", "qxjs", document);
-        state.ResumeTiming();
-        if (!removed && failed(QSqlError()))
+        if (!forgetUntimed(state, failed, [&] { return forgetDocument(db, "qxjsmx", "qxjs", document); }))
             break;
     }
 }
