@@ -550,12 +550,12 @@ private:
 };
 
 // The rows of a tree statement as nodes of a plain tree.
-void fillTree(QTreeWidget* tree, QSqlQuery& query, const BareTree& spec)
+void fillTree(QTreeWidget* tree, QSqlQuery& query, const BareTree& shape)
 {
     tree->clear();
     auto* root = new QTreeWidgetItem(tree, QStringList(QStringLiteral("root")));
-    const int code = spec.code ? query.record().indexOf(QString::fromUtf8(spec.code)) : -1;
-    const int name = query.record().indexOf(QString::fromUtf8(spec.name));
+    const int code = shape.code ? query.record().indexOf(QString::fromUtf8(shape.code)) : -1;
+    const int name = query.record().indexOf(QString::fromUtf8(shape.name));
     QHash<QString, QTreeWidgetItem*> byCode;
     while (query.next()) {
         const QString text = query.value(name).toString();
