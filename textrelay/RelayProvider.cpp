@@ -1,5 +1,8 @@
 #include "RelayProvider.h"
 
+#include "DialogService.h"
+#include "ProviderRequest.h"
+
 namespace textrelay {
 
 const ChannelProvider& relayProvider()
@@ -13,6 +16,17 @@ const ChannelProvider& relayProvider()
         false,
     };
     return provider;
+}
+
+void reportSendAnswer(const ProviderAnswer& answer, const std::function<void(const QString&)>& setHint)
+{
+    if (answer.ok) {
+        DialogService::MsgBox(answer.text, DialogService::OKOnly);
+        return;
+    }
+    setHint(QStringLiteral("Error"));
+    DialogService::MsgBox(QStringLiteral("错误:") + answer.description,
+                          DialogService::OKOnly + DialogService::Exclamation, QStringLiteral("错误:"));
 }
 
 } // namespace textrelay

@@ -2,9 +2,18 @@
 
 #include "ChannelProvider.h"
 
+#include <functional>
+
+struct ProviderAnswer;
+class QString;
+
 namespace textrelay {
 
 // The second provider: its settings row's key, its configuration keys and its names.
 const ChannelProvider& relayProvider();
+
+// How both of the provider's windows report a send: the provider's answer in a box, or the hint
+// "Error" and the reason in a warning box.
+void reportSendAnswer(const ProviderAnswer& answer, const std::function<void(const QString&)>& setHint);
 
 } // namespace textrelay

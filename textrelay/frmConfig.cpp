@@ -1,6 +1,5 @@
 #include "frmConfig.h"
 
-#include "DialogService.h"
 #include "RelayProvider.h"
 #include "bPub.h"
 
@@ -26,13 +25,7 @@ void frmConfig::testSend()
 {
     const ProviderAnswer answer = SendOnce(endpoint(), txt(0)->text().trimmed(), txt(2)->text(), txt(4)->text(),
                                            messageTextBox()->toPlainText(), numbersBox()->toPlainText());
-    if (answer.ok) {
-        DialogService::MsgBox(answer.text, DialogService::OKOnly);
-        return;
-    }
-    setHint(QStringLiteral("Error"));
-    DialogService::MsgBox(QStringLiteral("错误:") + answer.description,
-                          DialogService::OKOnly + DialogService::Exclamation, QStringLiteral("错误:"));
+    reportSendAnswer(answer, [this](const QString& hint) { setHint(hint); });
 }
 
 } // namespace textrelay

@@ -1,6 +1,5 @@
 #include "frmSend.h"
 
-#include "DialogService.h"
 #include "RelayProvider.h"
 #include "bPub.h"
 
@@ -14,13 +13,7 @@ void frmSend::sendMessage()
 {
     const ProviderAnswer answer = SendOnce(endpoint(), account().name, account().service, account().channel,
                                            messageTextBox()->toPlainText(), numbersBox()->toPlainText());
-    if (answer.ok) {
-        DialogService::MsgBox(answer.text, DialogService::OKOnly);
-        return;
-    }
-    setHint(QStringLiteral("Error"));
-    DialogService::MsgBox(QStringLiteral("错误:") + answer.description,
-                          DialogService::OKOnly + DialogService::Exclamation, QStringLiteral("错误:"));
+    reportSendAnswer(answer, [this](const QString& hint) { setHint(hint); });
 }
 
 } // namespace textrelay
