@@ -61,3 +61,13 @@ QStringList ScriptedDialogs::texts() const
         texts << dialog.text;
     return texts;
 }
+
+QStringList ScriptedDialogs::messageTexts() const
+{
+    QStringList texts;
+    for (const ShownDialog& dialog : shown()) {
+        if (dialog.kind == ShownDialog::MessageBox)
+            texts << dialog.text;
+    }
+    return texts;
+}

@@ -28,4 +28,6 @@ public:
     const ShownDialog& last() const;
     // The texts of everything shown, oldest first.
     QStringList texts() const;
+    // The texts of the message boxes alone, oldest first.
+    QStringList messageTexts() const;
 };

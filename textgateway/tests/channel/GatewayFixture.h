@@ -74,16 +74,6 @@ protected:
         EXPECT_TRUE(channel->Send(mobiles, content, QStringLiteral("测试汽修厂"), true, nullptr));
     }
 
-    static QStringList messageBoxes(const ScriptedDialogs& dialogs)
-    {
-        QStringList texts;
-        for (const ShownDialog& shown : dialogs.shown()) {
-            if (shown.kind == ShownDialog::MessageBox)
-                texts.append(shown.text);
-        }
-        return texts;
-    }
-
     static void click(QWidget& window, const char* name)
     {
         window.findChild<QPushButton*>(QString::fromLatin1(name))->click();

@@ -54,7 +54,7 @@ TEST_P(GatewayWindowsTest, TheTestSendShowsTheReceiptOrTheFailureInTheHintLine)
             hint = window.hintLine()->text();
         });
         EXPECT_EQ(hint, QString::fromUtf8(a.configHint));
-        EXPECT_TRUE(messageBoxes(dialogs).isEmpty());
+        EXPECT_TRUE(dialogs.messageTexts().isEmpty());
         ASSERT_EQ(gateway.requests().size(), 1);
         EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("mobile")), QStringLiteral(""));
         EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("content")), QStringLiteral("测试【车行】"));
@@ -108,7 +108,7 @@ TEST_P(GatewayWindowsTest, TheSendWindowRefusesWhileTheSavedAccountLacksAValue)
             hint = window.hintLine()->text();
         });
         EXPECT_EQ(hint, QString::fromUtf8(row.hint));
-        ASSERT_EQ(messageBoxes(dialogs), QStringList{QString::fromUtf8(row.message)});
+        ASSERT_EQ(dialogs.messageTexts(), QStringList{QString::fromUtf8(row.message)});
         EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("提示:"));
         EXPECT_TRUE(gateway.requests().isEmpty());
     }
@@ -138,7 +138,7 @@ TEST_P(GatewayWindowsTest, SavingRefusesEmptyFieldsThenInsertsAndLaterRewritesTh
             hint = window.hintLine()->text();
         });
         EXPECT_EQ(hint, QString::fromUtf8(r.refusal));
-        ASSERT_EQ(messageBoxes(dialogs), QStringList{QString::fromUtf8(r.refusal)});
+        ASSERT_EQ(dialogs.messageTexts(), QStringList{QString::fromUtf8(r.refusal)});
         EXPECT_EQ(dialogs.shown().first().icon, int(DialogService::Information));
     }
     QString text;
@@ -157,7 +157,7 @@ TEST_P(GatewayWindowsTest, SavingRefusesEmptyFieldsThenInsertsAndLaterRewritesTh
             click(window, "cmdSave");
             EXPECT_EQ(window.hintLine()->text(), QStringLiteral("保存参数成功！"));
         });
-        ASSERT_EQ(messageBoxes(dialogs), QStringList{QStringLiteral("保存参数成功！")});
+        ASSERT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("保存参数成功！")});
         EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("提示"));
 
         ScriptedDialogs reopened;
@@ -167,7 +167,7 @@ TEST_P(GatewayWindowsTest, SavingRefusesEmptyFieldsThenInsertsAndLaterRewritesTh
             EXPECT_EQ(window.txt(1)->echoMode(), QLineEdit::Password);
             EXPECT_EQ(window.txt(3)->text(), QStringLiteral("车行"));
         });
-        EXPECT_TRUE(messageBoxes(reopened).isEmpty());
+        EXPECT_TRUE(reopened.messageTexts().isEmpty());
     }
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_billattribute WHERE attribute = :a"))
                   .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
@@ -192,7 +192,7 @@ TEST_P(GatewayWindowsTest, TheBalanceUsesWhatIsTypedAndShowsTheAnswerOrTheFailur
     });
     EXPECT_EQ(gateway.requests().first().value(QStringLiteral("sn")), QStringLiteral("typed"));
     EXPECT_EQ(gateway.requests().first().value(QStringLiteral("pwd")), QStringLiteral("typed pw"));
-    ASSERT_EQ(messageBoxes(dialogs),
+    ASSERT_EQ(dialogs.messageTexts(),
               (QStringList{QStringLiteral("当前的帐户发送余额:88"), QStringLiteral("错误,原因:短信服务商应答超时")}));
     EXPECT_EQ(dialogs.shown().at(0).icon, 0);
     EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
@@ -218,7 +218,7 @@ TEST_P(GatewayWindowsTest, TheContractsResultsAndAnEmptyErrorAfterEach)
     EXPECT_EQ(channel->parameters(), nullptr);
     EXPECT_FALSE(channel->FriendlyName().isEmpty());
     EXPECT_FALSE(channel->Description().isEmpty());
-    EXPECT_TRUE(messageBoxes(dialogs).isEmpty());
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty());
 }
 
 TEST_P(GatewayWindowsTest, ASettingsTextThatIsNoObjectIsReportedAndOpensNoWindow)

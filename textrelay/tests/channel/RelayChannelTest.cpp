@@ -78,7 +78,7 @@ TEST_P(RelayChannelTest, AnUnattendedSendPostsTheKeysInTheProvidersOrderAndShows
         EXPECT_EQ(request.value(QStringLiteral("csid")), QStringLiteral("101"));
         EXPECT_EQ(request.value(QStringLiteral("c")), QString::fromUtf8(row.content));
         EXPECT_EQ(request.value(QStringLiteral("m")), QString::fromUtf8(row.mobiles));
-        EXPECT_EQ(messageBoxes(dialogs), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
         EXPECT_EQ(dialogs.shown().first().icon, 0);
     }
 }
@@ -131,12 +131,12 @@ TEST_P(RelayChannelTest, TheTestSendRefusesInItsOrderAndSendsTheAccountTrimmed)
         channel->Setting();
         if (*row.hint) {
             EXPECT_TRUE(gateway.requests().isEmpty()) << row.hint;
-            EXPECT_TRUE(messageBoxes(dialogs).isEmpty());
+            EXPECT_TRUE(dialogs.messageTexts().isEmpty());
         } else {
             ASSERT_EQ(gateway.requests().size(), 1);
             EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("ac")), QStringLiteral("ac"));
             EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("cgid")), QStringLiteral("9"));
-            EXPECT_EQ(messageBoxes(dialogs), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
+            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
         }
     }
 }
@@ -159,11 +159,11 @@ TEST_P(RelayChannelTest, TheSendWindowShowsTheAnswerOrTheFailure)
         EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("c")), QStringLiteral(""));
         if (silent) {
             EXPECT_EQ(hint, QStringLiteral("Error"));
-            EXPECT_EQ(messageBoxes(dialogs), QStringList{QStringLiteral("错误:短信服务商应答超时")});
+            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("错误:短信服务商应答超时")});
             EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("错误:"));
         } else {
             EXPECT_EQ(hint, QString());
-            EXPECT_EQ(messageBoxes(dialogs), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
+            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
         }
     }
 }
@@ -204,7 +204,7 @@ TEST_P(RelayChannelTest, TheBalanceKeepsThePasswordOutOfTheAddress)
     const FakeGateway::Request request = gateway.lastRequest();
     EXPECT_EQ(request.queryKeys(), QStringList{QStringLiteral("action")});
     EXPECT_EQ(request.formItems(), (QList<QPair<QString, QString>>{{"ac", "ac"}, {"pwd", "p&w"}}));
-    EXPECT_EQ(messageBoxes(dialogs), QStringList{QStringLiteral("当前的帐户发送余额:100")});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("当前的帐户发送余额:100")});
 }
 
 GD_INSTANTIATE_DB_TEST(RelayChannelTest);
