@@ -25,6 +25,16 @@ QString freshPgName()
 // the same time build each template once and never copy a half-built one.
 constexpr qint64 TemplateBuildLock = 0x67645f746d706c31;
 
+// How a test database is copied from its template. The server's default (from version 15) writes
+// every page of the copy to its log; copying the files takes a third to a half less time, and
+// every database test pays it once per case. Older servers know only the file copy.
+QString pgCopyStrategy(Database& admin)
+{
+    static const bool knowsStrategy =
+        admin.Command(QStringLiteral("SELECT current_setting('server_version_num')::integer")).Scalar().toInt() >= 150000;
+    return knowsStrategy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+}
+
 bool pgDatabaseExists(Database& admin, const QString& name)
 {
     return admin.Command(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :name"))
@@ -122,7 +132,9 @@ bool TestDatabase::createPg(const Contents* contents)
     if (contents && !ensurePgTemplate(admin, *contents, &source))
         return false;
     const QString name = freshPgName();
-    if (admin.Command(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2").arg(name, source)).Execute() < 0) {
+    if (admin.Command(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2%3").arg(name, source, pgCopyStrategy(admin)))
+            .Execute()
+        < 0) {
         m_error = QStringLiteral("cannot create database %1 from %2: %3").arg(name, source, admin.Errors().Description());
         return false;
     }
