@@ -389,9 +389,10 @@ void CardForm::setEditable(bool on)
 
 // --- showing records --------------------------------------------------------------------------
 
-void CardForm::clearCard()
+void CardForm::clearCard(bool recordFollows)
 {
     QScopedValueRollback<bool> loading(m_loading, true);
+    QScopedValueRollback<bool> follows(m_recordFollows, recordFollows);
     if (m_id > 0)
         m_beforeId = m_id;
     m_id = 0;
@@ -402,7 +403,8 @@ void CardForm::clearCard()
     for (const Field& field : std::as_const(m_fields)) {
         if (auto* box = qobject_cast<jqTxt_S*>(field.control)) {
             box->setValue(0);
-            box->setText(QString());
+            if (!recordFollows || field.column.isEmpty())
+                box->setText(QString());
         } else if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
             check->setChecked(false);
         }
@@ -461,7 +463,7 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
         emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
         read = false;
     } else {
-        clearCard();
+        clearCard(!rs.Eof());
         if (!rs.Eof())
             display(rs, position);
     }

@@ -229,6 +229,8 @@ protected:
     virtual void showRecord(const Recordset& /*rs*/) {}
     // After the fields are emptied.
     virtual void clearRecord() {}
+    // Inside clearRecord: a record is shown next (showRecord follows), which writes what it shows.
+    bool recordFollows() const { return m_recordFollows; }
     virtual void setEditableMore(bool /*on*/) {}
     // After a new record started: a copy of the one shown (copied) or an empty card.
     virtual void newStarted(bool /*copied*/) {}
@@ -366,7 +368,9 @@ private:
     bool allows(Action action);
     void connectBox(jqTxt_S* box, const Field& field);
     void setEditable(bool on);
-    void clearCard();
+    // Empties the card. With a record about to be shown, the boxes that show one of its columns
+    // keep their text for display to write over: emptied first, each would be laid out twice.
+    void clearCard(bool recordFollows = false);
     void display(const Recordset& rs, const QString& position);
     bool moveFromUser(int direction);
     bool navigate(int direction);
@@ -448,4 +452,5 @@ private:
     QString m_printName;
     bool m_dirty = false;
     bool m_loading = false;
+    bool m_recordFollows = false;
 };

@@ -132,6 +132,8 @@ bool putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int
 
 bool fits(const SavedColumn& saved, const QWidget* control)
 {
+    if (!saved.mayNotFit())
+        return true;
     RowValues values;
     // Whether the column is written on this save or not, what stands in the box must fit it.
     const SavedColumn always{saved.column, saved.kind, SavedColumn::Always};
@@ -144,6 +146,8 @@ bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* c
         if (!isLine(lines, grid, r))
             continue;
         for (const SavedCell& cell : lines.cells) {
+            if (!cell.saved.mayNotFit())
+                continue;
             RowValues values;
             const SavedColumn always{cell.saved.column, cell.saved.kind, SavedColumn::Always};
             if (!putCell(values, always, grid, r, cell.gridColumn, true)) {

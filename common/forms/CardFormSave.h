@@ -32,6 +32,8 @@ struct SavedColumn
     {
         return kind != None && !column.isEmpty() && (when == Always || (when == InsertOnly) == isNew);
     }
+    // Only an amount or a whole number can be more than its column keeps; every other kind fits.
+    bool mayNotFit() const { return kind == Money || kind == WholeNumber; }
 };
 
 // A grid column and the table column its cells are written to.

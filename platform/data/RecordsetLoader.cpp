@@ -18,6 +18,22 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
     return result ? driverHandle<sqlite3_stmt>(result->handle(), {"sqlite3_stmt*"}) : nullptr;
 }
 
+// A declared type is read for every column of every result: compared in place, not upper-cased
+// into a copy first.
+bool startsWithNoCase(QByteArrayView text, QByteArrayView upper)
+{
+    return text.size() >= upper.size() && qstrnicmp(text.data(), upper.data(), size_t(upper.size())) == 0;
+}
+
+bool containsNoCase(QByteArrayView text, QByteArrayView upper)
+{
+    for (qsizetype at = 0; at + upper.size() <= text.size(); ++at) {
+        if (qstrnicmp(text.data() + at, upper.data(), size_t(upper.size())) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 RecordsetLoader::RecordsetLoader(const QSqlQuery& query, int columns)
@@ -30,10 +46,10 @@ RecordsetLoader::RecordsetLoader(const QSqlQuery& query, int columns)
         const char* declared = sqlite3_column_decltype(stmt, i);
         if (!declared)
             continue;
-        const QByteArray type = QByteArray(declared).toUpper();
-        if (type.contains("DATE") || type.contains("TIME"))
+        const QByteArrayView type(declared);
+        if (containsNoCase(type, "DATE") || containsNoCase(type, "TIME"))
             m_kinds[i] = Kind::TextTimestamp;
-        else if (type.startsWith("NUMERIC") || type.startsWith("DECIMAL") || type.startsWith("MONEY"))
+        else if (startsWithNoCase(type, "NUMERIC") || startsWithNoCase(type, "DECIMAL") || startsWithNoCase(type, "MONEY"))
             m_kinds[i] = Kind::Numeric;
         m_plain = m_plain && m_kinds[i] == Kind::Plain;
     }
@@ -62,7 +78,9 @@ QVariant RecordsetLoader::timestamp(const QVariant& raw)
     if (!IsoDateText::split(*static_cast<const QString*>(raw.constData()), &p))
         return raw;
     const qint64 key = ((((((qint64(p.year) * 13 + p.month) * 32 + p.day) * 24 + p.hour) * 60 + p.minute) * 60 + p.second) * 1000) + p.msec;
-    CachedTime& slot = m_times[size_t(key ^ (key >> 17)) % m_times.size()];
+    if (!m_times)
+        m_times = std::make_unique<std::array<CachedTime, 256>>();
+    CachedTime& slot = (*m_times)[size_t(key ^ (key >> 17)) % m_times->size()];
     if (slot.key != key) {
         QDateTime value = IsoDateText::toDateTime(p);
         if (!value.isValid())

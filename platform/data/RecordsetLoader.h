@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 
 #include "IsoDateText.h"
 #include "Recordset.h"
@@ -40,5 +41,6 @@ private:
         qint64 key = -1;
         QDateTime value;
     };
-    std::array<CachedTime, 256> m_times;
+    // Made at the first date: most results hold none.
+    std::unique_ptr<std::array<CachedTime, 256>> m_times;
 };

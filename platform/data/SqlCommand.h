@@ -21,6 +21,12 @@ public:
     // An amount, as each backend keeps it exactly (see Money).
     SqlCommand& bind(const QString& name, const Money& value);
     SqlCommand& addValue(const QVariant& value);
+    // Room for `count` values by position, for a caller that adds many.
+    SqlCommand& reserveValues(qsizetype count)
+    {
+        m_positional.reserve(count);
+        return *this;
+    }
     bool bindFile(const QString& name, const QString& path);  // false (and an error) when the file can't be read
 
     qint64 Execute();                // rows affected; -1 on failure

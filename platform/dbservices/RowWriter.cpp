@@ -165,6 +165,7 @@ bool RowWriter::remove(const QString& parentColumn, qint64 parentId, const QList
 bool RowWriter::run(const QString& sql, const QVariantList& before, const RowValues& values, const QVariantList& after)
 {
     SqlCommand command = m_db.Command(sql);
+    command.reserveValues(before.size() + values.size() + after.size());
     const bool fileDatabase = m_db.driver() == QLatin1String("sqlite");
     for (const QVariant& value : before)
         command.addValue(value);

@@ -351,8 +351,10 @@ bool PGD_Add::loadLines(qint64 id, QString* error)
 
 void PGD_Add::clearDocument()
 {
+    // A dispatch shown next writes every header box (fillHeader) over what it holds.
     for (jqTxt_S* box : std::as_const(m_boxes)) {
-        box->setText(QString());
+        if (!recordFollows())
+            box->setText(QString());
         box->setValue(0);
     }
     m_grid->Clear();

@@ -71,7 +71,10 @@ QString jqTxt_S::Text() const
 void jqTxt_S::setText(const QString& text)
 {
     ++m_setCount;
-    m_edit->setText(text);
+    // A record shown again (after its save, say) writes most boxes with the text they hold; laying
+    // it out again would change nothing on screen.
+    if (m_edit->text() != text)
+        m_edit->setText(text);
     m_judgedText = text;
     m_typed = false;
     m_invalid = false;

@@ -93,6 +93,22 @@ TEST(Recordset, NavigationStaysWithinBofAndEof)
     EXPECT_EQ(copy.RecordCount(), 4);
 }
 
+// A field is found by its name in any case; where two columns share a name in different cases
+// (a join of tables with alike columns), the first of them answers, however the name is spelt.
+TEST(Recordset, FindsAFieldByItsNameInAnyCaseAndTheFirstOfSameNames)
+{
+    const Recordset rs({QStringLiteral("单据ID"), QStringLiteral("Code"), QStringLiteral("code"), QStringLiteral("名称")},
+                       {1, QStringLiteral("upper"), QStringLiteral("lower"), QStringLiteral("名")});
+    const struct
+    {
+        const char* name;
+        const char* value;
+    } cases[] = {{"单据ID", "1"}, {"单据id", "1"}, {" 单据ID ", "1"}, {"Code", "upper"}, {"code", "upper"},
+                 {"CODE", "upper"}, {"名称", "名"}, {"名", ""}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(rs.Fields(QString::fromUtf8(c.name)).toString(), QString::fromUtf8(c.value)) << c.name;
+}
+
 TEST(Recordset, GetRowsIsFieldByRowFromTheCurrentRow)
 {
     Recordset rs = menuRows();
