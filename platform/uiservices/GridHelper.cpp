@@ -7,6 +7,7 @@
 #include "VSFlexGrid.h"
 
 #include <QFontMetrics>
+#include <QHash>
 
 namespace {
 struct Colours
@@ -269,12 +270,22 @@ void GridHelper::WidenColumnsToValues(VSFlexGrid* grid, int maxPixels)
     constexpr int TwipsPerPixel = WidenTwipsPerPixel;
     constexpr int CellPadding = WidenCellPadding;
     const QFontMetrics metrics(grid->font());
+    // Lists repeat their values (states, kinds, clerks, customers): each text is laid out once.
+    QHash<QString, int> measured;
+    auto widthOf = [&](const QString& text) {
+        if (text.isEmpty())
+            return 0;
+        auto found = measured.constFind(text);
+        if (found == measured.constEnd())
+            found = measured.insert(text, metrics.horizontalAdvance(text));
+        return *found;
+    };
     for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
         if (grid->ColHidden(col))
             continue;
         int widest = 0;
         for (int row = grid->FixedRows(); row < grid->Rows() && widest < maxPixels; ++row)
-            widest = qMax(widest, metrics.horizontalAdvance(grid->TextMatrix(row, col)) + CellPadding);
+            widest = qMax(widest, widthOf(grid->TextMatrix(row, col)) + CellPadding);
         const int wanted = qMin(widest, maxPixels) * TwipsPerPixel;
         if (wanted > grid->ColWidth(col))
             grid->setColWidth(col, wanted);

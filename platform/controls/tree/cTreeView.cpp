@@ -111,8 +111,11 @@ void cTreeView::UnHookCtrl()
     endDrag();
     if (m_held && m_tree)
         m_tree->setAutoScroll(m_heldAutoScroll);
+    if (m_selectionOwed && m_tree && m_tree->currentItem())
+        m_tree->setCurrentItem(m_tree->currentItem());
     m_held = false;
     m_scrollOwed = false;
+    m_selectionOwed = false;
     for (const QMetaObject::Connection& connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
@@ -254,12 +257,21 @@ QTreeWidgetItem* cTreeView::NodeAdd(QTreeWidgetItem* relative, int relationship,
         node->setSelected(true);
 
     // The form selects the node it wants once it has filled the tree; until then the last node
-    // added is the current one. Selected is not raised for it.
-    m_tree->setCurrentItem(node);
-    if (m_held)
+    // added is the current one. Selected is not raised for it. While the drawing is held only the
+    // current node moves and the release selects it: selecting each node in turn made the view
+    // work out the region of every selection change, most of the cost of filling a large tree.
+    if (m_held) {
+        if (QItemSelectionModel* selection = m_tree->selectionModel()) {
+            selection->setCurrentIndex(m_tree->indexFromItem(node), QItemSelectionModel::NoUpdate);
+            m_selectionOwed = true;
+        } else {
+            m_tree->setCurrentItem(node);
+        }
         m_scrollOwed = true;
-    else
+    } else {
+        m_tree->setCurrentItem(node);
         m_tree->scrollToItem(node);
+    }
     return node;
 }
 
@@ -310,6 +322,9 @@ void cTreeView::Redraw(bool enabled)
         m_tree->setAutoScroll(m_heldAutoScroll);
         m_held = false;
         QTreeWidgetItem* current = m_tree->currentItem();
+        if (m_selectionOwed && current)
+            m_tree->setCurrentItem(current);
+        m_selectionOwed = false;
         if (m_scrollOwed && current)
             m_tree->scrollToItem(current);
         m_scrollOwed = false;

@@ -181,6 +181,7 @@ private:
     bool m_held = false;          // Redraw(false) is in force
     bool m_heldAutoScroll = true;  // the tree's own setting, given back on release
     bool m_scrollOwed = false;     // a node was added while held: the release scrolls to the current one
+    bool m_selectionOwed = false;  // a node was added while held: the release selects the current one
     bool m_cancelCopy = false;
     QTreeWidgetItem* m_dragNode = nullptr;
     QTreeWidgetItem* m_dropHighlight = nullptr;

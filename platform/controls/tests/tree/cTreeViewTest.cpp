@@ -281,6 +281,7 @@ TEST(TreeViewHoldTest, AHeldTreeScrollsOnceWhenReleased)
     EXPECT_EQ(scrolled, QList<int>(200, 0));
     EXPECT_EQ(shown.currentItem(), last);
     held.Redraw(true);
+    EXPECT_EQ(shown.selectedItems(), QList<QTreeWidgetItem*>{last}) << "the release selects the current node alone";
     EXPECT_TRUE(shown.hasAutoScroll());
     EXPECT_GT(shown.verticalScrollBar()->value(), 0);
     EXPECT_TRUE(shown.viewport()->rect().intersects(shown.visualItemRect(last)));
