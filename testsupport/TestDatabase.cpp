@@ -26,7 +26,7 @@ QString freshPgName()
 constexpr qint64 TemplateBuildLock = 0x67645f746d706c31;
 
 // How a test database is copied from its template. The server's default (from version 15) writes
-// every page of the copy to its log; copying the files takes a third to a half less time, and
+// every page of the copy to its log, which took four to five times as long as copying the files;
 // every database test pays it once per case. Older servers know only the file copy.
 QString pgCopyStrategy(Database& admin)
 {
