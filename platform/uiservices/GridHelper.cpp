@@ -250,25 +250,29 @@ int GridHelper::columnOfField(const VSFlexGrid* grid, const QString& field)
 }
 
 namespace {
-constexpr int WidenTwipsPerPixel = 15;
 constexpr int WidenCellPadding = 10;  // the cell's margins and grid line on both sides
+
+// Never narrows: a width the clerk or the layout gave stays when it is wider.
+void widenColumnTo(VSFlexGrid* grid, int col, int pixels)
+{
+    constexpr int TwipsPerPixel = 15;
+    const int wanted = pixels * TwipsPerPixel;
+    if (wanted > grid->ColWidth(col))
+        grid->setColWidth(col, wanted);
+}
 }  // namespace
 
 void GridHelper::WidenColumnToText(VSFlexGrid* grid, int col, const QString& text)
 {
     if (!grid || col < 0 || col >= grid->Cols() || grid->ColHidden(col))
         return;
-    const int wanted = (QFontMetrics(grid->font()).horizontalAdvance(text) + WidenCellPadding) * WidenTwipsPerPixel;
-    if (wanted > grid->ColWidth(col))
-        grid->setColWidth(col, wanted);
+    widenColumnTo(grid, col, QFontMetrics(grid->font()).horizontalAdvance(text) + WidenCellPadding);
 }
 
 void GridHelper::WidenColumnsToValues(VSFlexGrid* grid, int maxPixels)
 {
     if (!grid)
         return;
-    constexpr int TwipsPerPixel = WidenTwipsPerPixel;
-    constexpr int CellPadding = WidenCellPadding;
     const QFontMetrics metrics(grid->font());
     // Lists repeat their values (states, kinds, clerks, customers): each text is laid out once.
     QHash<QString, int> measured;
@@ -285,9 +289,7 @@ void GridHelper::WidenColumnsToValues(VSFlexGrid* grid, int maxPixels)
             continue;
         int widest = 0;
         for (int row = grid->FixedRows(); row < grid->Rows() && widest < maxPixels; ++row)
-            widest = qMax(widest, widthOf(grid->TextMatrix(row, col)) + CellPadding);
-        const int wanted = qMin(widest, maxPixels) * TwipsPerPixel;
-        if (wanted > grid->ColWidth(col))
-            grid->setColWidth(col, wanted);
+            widest = qMax(widest, widthOf(grid->TextMatrix(row, col)) + WidenCellPadding);
+        widenColumnTo(grid, col, qMin(widest, maxPixels));
     }
 }
