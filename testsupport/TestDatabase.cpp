@@ -36,12 +36,13 @@ QString pgCopyStrategy(Database& admin)
     return knowsStrategy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
 }
 
-// One connection to the server's maintenance database per test program, opened on first use and
-// closed with the application: every case creates and drops its database through it, instead of
+// One connection to the server's maintenance database per test program (per thread, as a
+// connection belongs to the thread that opened it), opened on first use and closed with the
+// application or the thread: every case creates and drops its database through it, instead of
 // starting two server processes of its own for that.
 std::unique_ptr<Database>& adminSlot()
 {
-    static std::unique_ptr<Database> admin;
+    thread_local std::unique_ptr<Database> admin;
     return admin;
 }
 
