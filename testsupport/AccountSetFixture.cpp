@@ -50,6 +50,18 @@ bool buildAccountSet(Database& db, QString* error)
            && UserAccounts::setRights(db, clerk, F::clerkProgram, {UserRights::Open, UserRights::Print}, error);
 }
 
+bool buildDemoAccountSet(Database& db, QString* error)
+{
+    if (!buildAccountSet(db, error))
+        return false;
+    SchemaBuilder builder(db);
+    if (!builder.applyDemo()) {
+        *error = builder.lastError();
+        return false;
+    }
+    return true;
+}
+
 // Names all that the account set is made of, for the template database it is copied from: the
 // schema files built in, the fixture's own values, and the day (the first period is this
 // month). The code that applies them is not part of it: after changing how a set is built,
@@ -82,7 +94,9 @@ QString accountSetIdentity()
 const TestDatabase::Contents* AccountSetFixture::contents() const
 {
     static const TestDatabase::Contents accountSet{accountSetIdentity(), &buildAccountSet};
-    return &accountSet;
+    static const TestDatabase::Contents demoSet{accountSetIdentity() + QStringLiteral(" with demonstration data"),
+                                                &buildDemoAccountSet};
+    return startsWithDemoData() ? &demoSet : &accountSet;
 }
 
 void AccountSetFixture::SetUp()

@@ -28,6 +28,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     const TestDatabase::Contents* contents() const override;
+    // True: the set starts with the demonstration data too (copied with it, not written per case).
+    virtual bool startsWithDemoData() const { return false; }
 
     SystemObject& system() { return *m_system; }
     SecurityObject& security() { return *m_security; }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -33,6 +34,46 @@ QString pgCopyStrategy(Database& admin)
     static const bool knowsStrategy =
         admin.Command(QStringLiteral("SELECT current_setting('server_version_num')::integer")).Scalar().toInt() >= 150000;
     return knowsStrategy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+}
+
+// One connection to the server's maintenance database per test program (per thread, as a
+// connection belongs to the thread that opened it), opened on first use and closed with the
+// application or the thread: every case creates and drops its database through it, instead of
+// starting two server processes of its own for that.
+std::unique_ptr<Database>& adminSlot()
+{
+    thread_local std::unique_ptr<Database> admin;
+    return admin;
+}
+
+Database* pgAdmin(QString* error)
+{
+    std::unique_ptr<Database>& admin = adminSlot();
+    if (admin && admin->isOpen())
+        return admin.get();
+    admin = std::make_unique<Database>();
+    if (!admin->openWith(ConnectionSettings::fromPgEnv(TestDatabase::pgKeyValues(), QString()))) {
+        *error = admin->Errors().Description();
+        admin.reset();
+        return nullptr;
+    }
+    static const bool closesWithTheApplication = [] {
+        qAddPostRoutine([] { adminSlot().reset(); });
+        return true;
+    }();
+    Q_UNUSED(closesWithTheApplication)
+    return admin.get();
+}
+
+// On SQLite every test program builds each kind of contents once, into a folder of its own that
+// goes with the program; later cases start as a copy of that file.
+QString keptForThisProgram(const QString& identity)
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return QString();
+    const QByteArray hash = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return folder.filePath(QString::fromLatin1(hash.left(16)) + QStringLiteral(".db"));
 }
 
 bool pgDatabaseExists(Database& admin, const QString& name)
@@ -123,11 +164,13 @@ bool TestDatabase::createPg(const Contents* contents)
         m_error = QStringLiteral("GARAGEDESK_PG is not set");
         return false;
     }
-    Database admin;
-    if (!admin.openWith(ConnectionSettings::fromPgEnv(keyValues, QString()))) {
-        m_error = QStringLiteral("cannot reach the server of GARAGEDESK_PG: %1").arg(admin.Errors().Description());
+    QString unreachable;
+    Database* server = pgAdmin(&unreachable);
+    if (!server) {
+        m_error = QStringLiteral("cannot reach the server of GARAGEDESK_PG: %1").arg(unreachable);
         return false;
     }
+    Database& admin = *server;
     QString source = QStringLiteral("template0");
     if (contents && !ensurePgTemplate(admin, *contents, &source))
         return false;
@@ -197,9 +240,9 @@ bool TestDatabase::buildPgTemplate(Database& admin, const Contents& contents, co
 
 void TestDatabase::dropPg()
 {
-    Database admin;
-    if (admin.openWith(ConnectionSettings::fromPgEnv(pgKeyValues(), QString())))
-        admin.Command(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName)).Execute();
+    QString unreachable;
+    if (Database* admin = pgAdmin(&unreachable))
+        admin->Command(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName)).Execute();
 }
 
 std::unique_ptr<Database> TestDatabase::openAnother() const
@@ -257,7 +300,9 @@ std::string TestDatabase::paramName(const ::testing::TestParamInfo<QString>& inf
 
 void DbTest::SetUp()
 {
-    m_testDb = std::make_unique<TestDatabase>(backend(), contents());
+    const TestDatabase::Contents* start = contents();
+    const QString kept = start && backend() == QLatin1String("sqlite") ? keptForThisProgram(start->identity) : QString();
+    m_testDb = std::make_unique<TestDatabase>(backend(), start, kept);
     ASSERT_TRUE(m_testDb->isReady()) << m_testDb->error().toStdString();
 }
 

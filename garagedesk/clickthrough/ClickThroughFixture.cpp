@@ -10,7 +10,6 @@
 #include "MenuExec.h"
 #include "Panel.h"
 #include "Registry.h"
-#include "SchemaBuilder.h"
 #include "bMain.h"
 #include "frmEdit.h"
 #include "frmMain.h"
@@ -52,8 +51,6 @@ void ClickThroughFixture::SetUp()
         return;
     m_oldHive = Registry::userFolder();
     Registry::setUserFolder(m_hive.path());
-    SchemaBuilder builder(db());
-    ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
     ASSERT_TRUE(signIn(adminName(), adminPassword()));
     system().AppInfo()->setAppPath(programFolder().path());
     system().AppInfo()->setTempPath(programFolder().path() + QStringLiteral("/temp"));

@@ -35,6 +35,7 @@ class ClickThroughFixture : public AccountSetFixture
 {
 public:
     QString backend() const override { return MenuPrograms::backendOf(GetParam()); }
+    bool startsWithDemoData() const override { return true; }
 
 protected:
     void SetUp() override;

@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "IFormUI.h"
 #include "Recordset.h"
-#include "SchemaBuilder.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
 
@@ -28,14 +27,13 @@ protected:
 class ProgramsTest : public AccountSetFixture
 {
 protected:
+    bool startsWithDemoData() const override { return true; }
     void SetUp() override
     {
         AccountSetFixture::SetUp();
         if (HasFatalFailure())
             return;
         registerLibraryClasses();
-        SchemaBuilder builder(db());
-        ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
     }
 

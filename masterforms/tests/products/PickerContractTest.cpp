@@ -17,7 +17,6 @@
 #include "PickerParameters.h"
 #include "PickerService.h"
 #include "ProductTestSupport.h"
-#include "SchemaBuilder.h"
 #include "ScriptedDialogs.h"
 #include "SelCar.h"
 #include "TestProductPicker.h"
@@ -34,6 +33,7 @@ const QString ProductPickerClass = QStringLiteral("productstests.TestProductPick
 class PickerContractTest : public AccountSetFixture
 {
 protected:
+    bool startsWithDemoData() const override { return true; }
     void SetUp() override
     {
         AccountSetFixture::SetUp();
@@ -41,8 +41,6 @@ protected:
             return;
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         registerLibraryClasses();
-        SchemaBuilder builder(db());
-        ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
         ClassRegistry::instance().add<TestProductPicker>(ProductPickerClass);
         exec(QStringLiteral("UPDATE xt_pickers SET progClsID='%1' WHERE pickername='pdmcpml'").arg(ProductPickerClass));
     }

@@ -38,6 +38,7 @@
 class ClaimListFixture : public AccountSetFixture
 {
 protected:
+    bool startsWithDemoData() const override { return true; }
     static constexpr int ListProgram = 500059;
     static constexpr int ClaimProgram = 500058;
     static constexpr qint64 DemoClaim = 1;
@@ -51,8 +52,6 @@ protected:
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         system().AppInfo()->setLoginDate(QDate(2025, 3, 10));
         system().AppInfo()->setAppPath(programFolder().path());
-        SchemaBuilder builder(db());
-        ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
         const TestPickerKind partners = TestPickers::partners();
         ClassRegistry::instance().add(QStringLiteral("claimlist.pdmwldw"),
                                       [partners](QObject*) -> QObject* { return new TestPicker(partners); });

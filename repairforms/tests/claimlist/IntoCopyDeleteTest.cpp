@@ -7,7 +7,6 @@
 #include "DialogService.h"
 #include "Js_Add.h"
 #include "ParameterCollection.h"
-#include "SchemaBuilder.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
 
@@ -19,6 +18,7 @@ namespace {
 class IntoCopyDeleteTest : public AccountSetFixture
 {
 protected:
+    bool startsWithDemoData() const override { return true; }
     void SetUp() override
     {
         AccountSetFixture::SetUp();
@@ -27,8 +27,6 @@ protected:
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         system().AppInfo()->setLoginDate(QDate(2025, 3, 5));
         system().AppInfo()->setAppPath(programFolder().path());
-        SchemaBuilder builder(db());
-        ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
         const QStringList statements{
             "INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice, progClsID)"
             " SELECT 500013, 100, '维修结算单', 'qx', '', 0, 'repairforms.Js_Add'"

@@ -25,6 +25,7 @@
 class DispatchFixture : public AccountSetFixture
 {
 protected:
+    bool startsWithDemoData() const override { return true; }
     static constexpr int DispatchProgram = 500042;
     static constexpr int ListProgram = 500041;
 
@@ -36,8 +37,6 @@ protected:
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         system().AppInfo()->setLoginDate(QDate(2025, 3, 10));
         system().AppInfo()->setAppPath(programFolder().path());
-        SchemaBuilder builder(db());
-        ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
         for (const char* sql : {
                  "INSERT INTO qxdj (单据ID, progid, sign, status, smark, 维修单号, 车牌ID, 客户ID, 送修日期, 维修类型)"
                  " VALUES (10, 500005, 2, '已审核', '02', 'WX202503090001', 1, 1, '2025-03-09 09:00:00', '保养')",

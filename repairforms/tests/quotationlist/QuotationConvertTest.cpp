@@ -7,7 +7,6 @@
 #include "OpenMode.h"
 #include "ParameterCollection.h"
 #include "Qx_Add.h"
-#include "SchemaBuilder.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -26,6 +25,7 @@ namespace {
 class QuotationConvertTest : public AccountSetFixture
 {
 protected:
+    bool startsWithDemoData() const override { return true; }
     void SetUp() override
     {
         AccountSetFixture::SetUp();
@@ -34,8 +34,6 @@ protected:
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         system().AppInfo()->setLoginDate(QDate(2025, 3, 10));
         system().AppInfo()->setAppPath(programFolder().path());
-        SchemaBuilder builder(db());
-        ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
         ClassRegistry::instance().add(QStringLiteral("bjconvert.BJ_S"), [](QObject* parent) -> QObject* {
             return new BJ_S(qobject_cast<QWidget*>(parent));
         });

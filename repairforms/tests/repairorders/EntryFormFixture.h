@@ -42,6 +42,7 @@ template <class Form>
 class EntryFormFixture : public AccountSetFixture
 {
 protected:
+    bool startsWithDemoData() const override { return true; }
     using Parameters = QList<std::pair<QString, QVariant>>;
 
     explicit EntryFormFixture(EntryFormSetup setup) : m_setup(std::move(setup)) {}
@@ -56,8 +57,6 @@ protected:
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         system().AppInfo()->setLoginDate(workDate());
         system().AppInfo()->setAppPath(programFolder().path());
-        SchemaBuilder builder(db());
-        ASSERT_TRUE(builder.applyDemo()) << builder.lastError().toStdString();
         for (const QString& name : std::as_const(m_setup.pickers))
             addPicker(name, pickerKind(name));
     }
