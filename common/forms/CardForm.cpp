@@ -468,7 +468,6 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
             display(rs, position);
     }
     m_dirty = false;
-    update();
     emit FormRefreshed(nullptr);
     if (Database* db = database())
         db->ReleaseConnection();

@@ -359,7 +359,10 @@ void PGD_Add::clearDocument()
     }
     m_grid->Clear();
     m_gridOrder = 0;
-    SumHJ();
+    // A dispatch shown next writes its stored total and then its lines' sum; until then the box
+    // keeps its text, so that a record shown again does not repaint a total that stays the same.
+    if (!recordFollows())
+        SumHJ();
 }
 
 void PGD_Add::documentStarted()

@@ -212,11 +212,11 @@ void jqGrid::setRedraw(bool on)
 {
     m_redraw = on;
     m_model->setHeld(!on);
-    setUpdatesEnabled(on);
-    if (on) {
+    // Only the cells are held back: the titles and the totals row repaint themselves when the
+    // model tells them of a change, so a grid filled again with the same titles leaves them be.
+    m_view->viewport()->setUpdatesEnabled(on);
+    if (on)
         updateTotalsRow();
-        update();
-    }
 }
 
 bool jqGrid::RowNumbers() const

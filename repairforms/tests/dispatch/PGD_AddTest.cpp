@@ -10,6 +10,10 @@
 #include "jqTxt_S.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -441,6 +445,42 @@ TEST_P(PGD_AddTest, AStoredZeroCommissionShowsTheRatiosAmount)
     EXPECT_EQ(total(), QStringLiteral("36"));
     EXPECT_EQ(form->Attributes(QStringLiteral("97")), QStringLiteral("nofind"));
     EXPECT_FALSE(form->Check(nullptr));
+}
+
+// What the window shows once a save has taken the form out of edit mode is what a full repaint
+// draws: the stored dispatch, every box read-only, nothing left over from editing. A save that
+// changed nothing looks exactly as the dispatch did before the edit.
+TEST_P(PGD_AddTest, AfterASaveTheWindowShowsTheStoredDispatchReadOnly)
+{
+    open(2);
+    form->resize(1000, 560);
+    form->show();
+    // The window as it is on screen, and as it is drawn afresh.
+    const auto onScreen = [this] {
+        QApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawn = [this] { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage shown = onScreen();
+    EXPECT_EQ(shown, drawn());
+
+    ASSERT_TRUE(form->FileEdit());
+    const QImage editing = onScreen();
+    EXPECT_NE(editing, shown);
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(onScreen(), shown);
+
+    ASSERT_TRUE(form->FileEdit());
+    onScreen();
+    edit(1, PGD_Add::ColCommission, QStringLiteral("7"));
+    ASSERT_TRUE(form->FileSave());
+    const QImage saved = onScreen();
+    EXPECT_EQ(saved, drawn());
+    EXPECT_NE(saved, shown);
+    EXPECT_EQ(total(), QStringLiteral("16"));
+    EXPECT_FALSE(form->pickButton()->isEnabled());
+    for (int index : {2, 3, 16})
+        EXPECT_TRUE(form->headerBox(index)->editor()->isReadOnly()) << index;
 }
 
 GD_INSTANTIATE_DB_TEST(PGD_AddTest);
