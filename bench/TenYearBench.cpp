@@ -582,7 +582,8 @@ private:
 void fillTree(QTreeWidget* tree, QSqlQuery& query, const BareTree& shape)
 {
     tree->clear();
-    auto* root = new QTreeWidgetItem(tree, QStringList(QStringLiteral("root")));
+    // Built apart and handed to the tree whole, the plain way to fill a large tree.
+    auto* root = new QTreeWidgetItem(QStringList(QStringLiteral("root")));
     const int code = shape.code ? query.record().indexOf(QString::fromUtf8(shape.code)) : -1;
     const int name = query.record().indexOf(QString::fromUtf8(shape.name));
     QHash<QString, QTreeWidgetItem*> byCode;
@@ -602,6 +603,7 @@ void fillTree(QTreeWidget* tree, QSqlQuery& query, const BareTree& shape)
         }
         byCode.insert(key, new QTreeWidgetItem(parent, QStringList(key + QStringLiteral("  ") + text)));
     }
+    tree->addTopLevelItem(root);
     root->setExpanded(true);
 }
 
@@ -626,8 +628,13 @@ public:
             query->prepare(st.text);
             m_queries.insert(st.text, query);
         }
-        // The statement with the most rows of each screen fills it; a write changes rows, so it is
-        // not run twice to find out and its last read fills the screen.
+        for (int i = 0; m_treeSpec.statement && i < m_statements.size(); ++i) {
+            if (m_statements.at(i).text.startsWith(QString::fromUtf8(m_treeSpec.statement)))
+                m_treeStatement = i;
+        }
+        // The statement with the most rows of each screen fills it, the tree's own aside (it fills
+        // the tree, however many nodes it has); a write changes rows, so it is not run twice to
+        // find out and its last read fills the screen.
         int most = 0;
         int screen = -1;
         int segment = 0;
@@ -657,17 +664,13 @@ public:
                 m_slowestNs = timer.nsecsElapsed();
                 m_slowest = QStringLiteral("%1 rows: ").arg(rows) + m_statements.at(i).text.left(400);
             }
-            if (rows > most) {
+            if (rows > most && i != m_treeStatement) {
                 most = rows;
                 screen = i;
             }
         }
         if (screen >= 0)
             m_screens.insert(screen);
-        for (int i = 0; m_treeSpec.statement && i < m_statements.size(); ++i) {
-            if (m_statements.at(i).text.startsWith(QString::fromUtf8(m_treeSpec.statement)))
-                m_treeStatement = i;
-        }
         // The tree beside the rows, as the window's splitter places it.
         int treeWidth = 0;
         if (m_treeStatement >= 0) {
@@ -728,6 +731,7 @@ public:
         return failed;
     }
     QString firstFailure() const { return m_firstFailure; }
+    bool shows(const QWidget* widget) const { return widget == m_view || widget == m_tree; }
     bool fillsTree() const { return m_treeStatement >= 0; }
     // A read's slowest statement, run once to its end (for the note on what a floor spends).
     double slowestMs() const { return double(m_slowestNs) / 1e6; }
@@ -795,6 +799,22 @@ void runForm(benchmark::State& state, const Action& a, const QString& backend)
         s.before();
 }
 
+// The bare side paints its own view alone: a window the action's session opened on the host (the
+// order moved through, the list searched) is hidden, untimed, so that the floor's paints do not
+// draw that window's controls wherever the plain view lets them show through.
+void hideSessionWindows(QWidget& host, const BareReplay& replay)
+{
+    bool hidden = false;
+    for (QWidget* child : host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!replay.shows(child) && child->isVisible()) {
+            child->hide();
+            hidden = true;
+        }
+    }
+    if (hidden)
+        paint();
+}
+
 void runBare(benchmark::State& state, const Action& a, const QString& backend)
 {
     TenYear& t = tenYear(backend);
@@ -808,11 +828,13 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
     BareReplay replay(t.db().connection(), form, a.write, &host, a.tree);
     if (a.tree.statement && !replay.fillsTree())
         state.SkipWithError("the window's tree statement was not run");
+    hideSessionWindows(host, replay);
     int failed = 0;
     for (auto _ : state) {
         if (s.before) {
             state.PauseTiming();
             s.before();
+            hideSessionWindows(host, replay);
             state.ResumeTiming();
         }
         failed += timedBare(replay);
