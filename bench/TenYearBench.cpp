@@ -847,18 +847,26 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
         state.SkipWithError(("bare statements failed: " + replay.firstFailure()).toStdString().c_str());
 }
 
+// GD_BENCH_ITERATIONS=n runs each side exactly n times, once: under a profiler the count of
+// what one run does is then the total divided by n.
+void pace(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond);
+    const int iterations = qEnvironmentVariableIntValue("GD_BENCH_ITERATIONS");
+    if (iterations > 0)
+        b->Iterations(iterations);
+    else
+        b->MinTime(1);
+}
+
 void registerFor(const QString& backend)
 {
     for (const Action& a : actions()) {
         const std::string suffix = "/" + backend.toStdString();
-        benchmark::RegisterBenchmark((std::string(a.name) + "/form" + suffix).c_str(),
-                                     [&a, backend](benchmark::State& st) { runForm(st, a, backend); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1);
-        benchmark::RegisterBenchmark((std::string(a.name) + "/bare" + suffix).c_str(),
-                                     [&a, backend](benchmark::State& st) { runBare(st, a, backend); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1);
+        pace(benchmark::RegisterBenchmark((std::string(a.name) + "/form" + suffix).c_str(),
+                                          [&a, backend](benchmark::State& st) { runForm(st, a, backend); }));
+        pace(benchmark::RegisterBenchmark((std::string(a.name) + "/bare" + suffix).c_str(),
+                                          [&a, backend](benchmark::State& st) { runBare(st, a, backend); }));
     }
 }
 
