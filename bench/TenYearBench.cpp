@@ -6,11 +6,13 @@
 // the most rows in a plain QTableView of the same window size (1366 x 768), read as far as a
 // QSqlQueryModel reads for its first screen (one block of 256 rows); every other result is read to
 // its end, each cell as text; a window with a tree beside its rows gets a plain QTreeWidget of the
-// same nodes from the same statement (BareTree). An action that shows the user more than one
-// screen on the way (a move to the next record and back: two records seen) is painted on the bare
-// side as often and at the same points among its statements, each screen from its own statements,
-// so that the floor does all the work the user's action does. Each action registers
-// "<action>/form/<backend>" and "<action>/bare/<backend>"; the ratio of the two is the figure to read.
+// same nodes from the same statement (BareTree), never shown in the table instead. A window the
+// action opened is hidden on the bare side: the plain view is painted alone. An action that shows
+// the user more than one screen on the way (a move to the next record and back: two records seen)
+// is painted on the bare side as often and at the same points among its statements, each screen
+// from its own statements, so that the floor does all the work the user's action does. Each action
+// registers "<action>/form/<backend>" and "<action>/bare/<backend>"; the ratio of the two is the
+// figure to read.
 
 #include "AppInfo.h"
 #include "Car_S.h"
@@ -616,8 +618,7 @@ public:
         // The screens the user sees on the way are painted as the form painted them: after the
         // same statements, each with the rows of its own statements (a move and a move back are
         // two screens). An action that never painted on its own is painted once at its end.
-        for (int end : form.paints)
-            m_paintAt.append(end);
+        m_paintAt = form.paints;
         if (m_paintAt.isEmpty() || m_paintAt.last() < m_statements.size())
             m_paintAt.append(int(m_statements.size()));
         for (const Statement& st : m_statements) {
