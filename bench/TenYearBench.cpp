@@ -6,8 +6,13 @@
 // the most rows in a plain QTableView of the same window size (1366 x 768), read as far as a
 // QSqlQueryModel reads for its first screen (one block of 256 rows); every other result is read to
 // its end, each cell as text; a window with a tree beside its rows gets a plain QTreeWidget of the
-// same nodes from the same statement (BareTree). Each action registers "<action>/form/<backend>" and
-// "<action>/bare/<backend>"; the ratio of the two is the figure to read.
+// same nodes from the same statement (BareTree), never shown in the table instead. A window the
+// action opened is hidden on the bare side: the plain view is painted alone. An action that shows
+// the user more than one screen on the way (a move to the next record and back: two records seen)
+// is painted on the bare side as often and at the same points among its statements, each screen
+// from its own statements, so that the floor does all the work the user's action does. Each action
+// registers "<action>/form/<backend>" and "<action>/bare/<backend>"; the ratio of the two is the
+// figure to read.
 
 #include "AppInfo.h"
 #include "Car_S.h"
@@ -38,6 +43,7 @@
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -211,8 +217,14 @@ struct Action
 
 const BareTree CategoryTree{"select 类别ID,类别编码,类别名称 from pdmcplb", "类别编码", "类别名称"};
 
+// While an action's statements are traced, the number of statements seen at each of its paints.
+QList<int>* tracedPaints = nullptr;
+qsizetype tracedStatements = 0;
+
 void paint()
 {
+    if (tracedPaints)
+        tracedPaints->append(int(tracedStatements));
     QCoreApplication::processEvents();
 }
 
@@ -490,9 +502,17 @@ struct Statement
     QVariantList values;
 };
 
-std::map<std::string, QList<Statement>>& captured()
+// What the form ran for one action: its statements in order, and after how many of them it
+// painted (each screen the user sees on the way).
+struct Captured
 {
-    static std::map<std::string, QList<Statement>> all;
+    QList<Statement> statements;
+    QList<int> paints;
+};
+
+std::map<std::string, Captured>& captured()
+{
+    static std::map<std::string, Captured> all;
     return all;
 }
 
@@ -502,19 +522,30 @@ std::string keyOf(const Action& a, const QString& backend)
 }
 
 // One run of the action with the trace on, outside the timings: what the bare side runs.
-const QList<Statement>& capture(const Action& a, const QString& backend, TenYear& t, Session& s)
+const Captured& capture(const Action& a, const QString& backend, TenYear& t, Session& s)
 {
-    auto& slot = captured()[keyOf(a, backend)];
-    if (!slot.isEmpty())
+    Captured& slot = captured()[keyOf(a, backend)];
+    if (!slot.statements.isEmpty())
         return slot;
     if (s.before)
         s.before();
-    t.db().setStatementTrace([&slot](const QString& text, const QVariantList& values) { slot.append({text, values}); });
+    tracedStatements = 0;
+    tracedPaints = &slot.paints;
+    t.db().setStatementTrace([&slot](const QString& text, const QVariantList& values) {
+        slot.statements.append({text, values});
+        tracedStatements = slot.statements.size();
+    });
     s.run();
     t.db().setStatementTrace({});
+    tracedPaints = nullptr;
     if (qEnvironmentVariableIsSet("GD_BENCH_SHOW_STATEMENTS")) {
-        for (const Statement& st : slot)
-            fprintf(stderr, "%s: %s\n", a.name, qPrintable(st.text.left(300)));
+        int next = 0;
+        for (int i = 0; i <= slot.statements.size(); ++i) {
+            for (; next < slot.paints.size() && slot.paints.at(next) == i; ++next)
+                fprintf(stderr, "%s: (paint)\n", a.name);
+            if (i < slot.statements.size())
+                fprintf(stderr, "%s: %s\n", a.name, qPrintable(slot.statements.at(i).text.left(300)));
+        }
     }
     return slot;
 }
@@ -553,7 +584,8 @@ private:
 void fillTree(QTreeWidget* tree, QSqlQuery& query, const BareTree& shape)
 {
     tree->clear();
-    auto* root = new QTreeWidgetItem(tree, QStringList(QStringLiteral("root")));
+    // Built apart and handed to the tree whole, the plain way to fill a large tree.
+    auto* root = new QTreeWidgetItem(QStringList(QStringLiteral("root")));
     const int code = shape.code ? query.record().indexOf(QString::fromUtf8(shape.code)) : -1;
     const int name = query.record().indexOf(QString::fromUtf8(shape.name));
     QHash<QString, QTreeWidgetItem*> byCode;
@@ -573,16 +605,22 @@ void fillTree(QTreeWidget* tree, QSqlQuery& query, const BareTree& shape)
         }
         byCode.insert(key, new QTreeWidgetItem(parent, QStringList(key + QStringLiteral("  ") + text)));
     }
+    tree->addTopLevelItem(root);
     root->setExpanded(true);
 }
 
 class BareReplay
 {
 public:
-    BareReplay(const QSqlDatabase& connection, const QList<Statement>& statements, bool write, QWidget* host,
-               const BareTree& tree = {})
-        : m_connection(connection), m_statements(statements), m_write(write), m_treeSpec(tree)
+    BareReplay(const QSqlDatabase& connection, const Captured& form, bool write, QWidget* host, const BareTree& tree = {})
+        : m_connection(connection), m_statements(form.statements), m_write(write), m_treeSpec(tree)
     {
+        // The screens the user sees on the way are painted as the form painted them: after the
+        // same statements, each with the rows of its own statements (a move and a move back are
+        // two screens). An action that never painted on its own is painted once at its end.
+        m_paintAt = form.paints;
+        if (m_paintAt.isEmpty() || m_paintAt.last() < m_statements.size())
+            m_paintAt.append(int(m_statements.size()));
         for (const Statement& st : m_statements) {
             if (m_queries.contains(st.text))
                 continue;
@@ -591,13 +629,27 @@ public:
             query->prepare(st.text);
             m_queries.insert(st.text, query);
         }
-        // The statement with the most rows fills the screen; a write changes rows, so it is not
-        // run twice to find out and its last read fills the screen.
+        for (int i = 0; m_treeSpec.statement && i < m_statements.size(); ++i) {
+            if (m_statements.at(i).text.startsWith(QString::fromUtf8(m_treeSpec.statement)))
+                m_treeStatement = i;
+        }
+        // The statement with the most rows of each screen fills it, the tree's own aside (it fills
+        // the tree, however many nodes it has); a write changes rows, so it is not run twice to
+        // find out and its last read fills the screen.
         int most = 0;
+        int screen = -1;
+        int segment = 0;
         for (int i = 0; i < m_statements.size(); ++i) {
+            while (segment < m_paintAt.size() && i >= m_paintAt.at(segment)) {
+                if (screen >= 0)
+                    m_screens.insert(screen);
+                screen = -1;
+                most = 0;
+                ++segment;
+            }
             if (m_write) {
                 if (m_statements.at(i).text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-                    m_screen = i;
+                    screen = i;
                 continue;
             }
             QSqlQuery& q = bind(i);
@@ -613,15 +665,13 @@ public:
                 m_slowestNs = timer.nsecsElapsed();
                 m_slowest = QStringLiteral("%1 rows: ").arg(rows) + m_statements.at(i).text.left(400);
             }
-            if (rows > most) {
+            if (rows > most && i != m_treeStatement) {
                 most = rows;
-                m_screen = i;
+                screen = i;
             }
         }
-        for (int i = 0; m_treeSpec.statement && i < m_statements.size(); ++i) {
-            if (m_statements.at(i).text.startsWith(QString::fromUtf8(m_treeSpec.statement)))
-                m_treeStatement = i;
-        }
+        if (screen >= 0)
+            m_screens.insert(screen);
         // The tree beside the rows, as the window's splitter places it.
         int treeWidth = 0;
         if (m_treeStatement >= 0) {
@@ -651,13 +701,16 @@ public:
         QSqlQuery transaction(m_connection);
         if (m_write)
             transaction.exec(QStringLiteral("BEGIN"));
+        int segment = 0;
         for (int i = 0; i < m_statements.size(); ++i) {
+            for (; segment < m_paintAt.size() - 1 && m_paintAt.at(segment) == i; ++segment)
+                paint();
             QSqlQuery& q = bind(i);
             if (!q.exec()) {
                 ++failed;
                 if (m_firstFailure.isEmpty())
                     m_firstFailure = q.lastError().text() + QStringLiteral(": ") + m_statements.at(i).text.left(200);
-            } else if (i == m_screen) {
+            } else if (m_screens.contains(i)) {
                 m_rows.load(q, FirstScreenBlock);
             } else if (i == m_treeStatement) {
                 fillTree(m_tree, q, m_treeSpec);
@@ -674,10 +727,12 @@ public:
         }
         if (m_write)
             transaction.exec(QStringLiteral("COMMIT"));
-        paint();
+        for (; segment < m_paintAt.size(); ++segment)
+            paint();
         return failed;
     }
     QString firstFailure() const { return m_firstFailure; }
+    bool shows(const QWidget* widget) const { return widget == m_view || widget == m_tree; }
     bool fillsTree() const { return m_treeStatement >= 0; }
     // A read's slowest statement, run once to its end (for the note on what a floor spends).
     double slowestMs() const { return double(m_slowestNs) / 1e6; }
@@ -700,13 +755,26 @@ private:
     int m_treeStatement = -1;
     QTreeWidget* m_tree = nullptr;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
-    int m_screen = -1;
+    QList<int> m_paintAt;  // after how many statements each screen is painted
+    QSet<int> m_screens;   // the statements whose rows fill the screens
     ScreenRows m_rows;
     QTableView* m_view = nullptr;
     QString m_firstFailure;
     qint64 m_slowestNs = 0;
     QString m_slowest;
 };
+
+// The timed work of each side under a name of its own, for a profiler to count just that
+// (valgrind --tool=callgrind --toggle-collect='*timedForm*' or '*timedBare*').
+[[gnu::noinline]] void timedForm(const Session& s)
+{
+    s.run();
+}
+
+[[gnu::noinline]] int timedBare(BareReplay& replay)
+{
+    return replay.run();
+}
 
 void runForm(benchmark::State& state, const Action& a, const QString& backend)
 {
@@ -715,14 +783,14 @@ void runForm(benchmark::State& state, const Action& a, const QString& backend)
     host.resize(Screen);
     host.show();
     Session s = a.make(t, &host);
-    state.counters["statements"] = double(capture(a, backend, t, s).size());
+    state.counters["statements"] = double(capture(a, backend, t, s).statements.size());
     for (auto _ : state) {
         if (s.before) {
             state.PauseTiming();
             s.before();
             state.ResumeTiming();
         }
-        s.run();
+        timedForm(s);
     }
     if (s.check) {
         if (const QString problem = s.check(); !problem.isEmpty())
@@ -732,6 +800,22 @@ void runForm(benchmark::State& state, const Action& a, const QString& backend)
         s.before();
 }
 
+// The bare side paints its own view alone: a window the action's session opened on the host (the
+// order moved through, the list searched) is hidden, untimed, so that the floor's paints do not
+// draw that window's controls wherever the plain view lets them show through.
+void hideSessionWindows(QWidget& host, const BareReplay& replay)
+{
+    bool hidden = false;
+    for (QWidget* child : host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!replay.shows(child) && child->isVisible()) {
+            child->hide();
+            hidden = true;
+        }
+    }
+    if (hidden)
+        paint();
+}
+
 void runBare(benchmark::State& state, const Action& a, const QString& backend)
 {
     TenYear& t = tenYear(backend);
@@ -739,22 +823,24 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
     host.resize(Screen);
     host.show();
     Session s = a.make(t, &host);
-    const QList<Statement>& statements = capture(a, backend, t, s);
+    const Captured& form = capture(a, backend, t, s);
     if (s.before)
         s.before();
-    BareReplay replay(t.db().connection(), statements, a.write, &host, a.tree);
+    BareReplay replay(t.db().connection(), form, a.write, &host, a.tree);
     if (a.tree.statement && !replay.fillsTree())
         state.SkipWithError("the window's tree statement was not run");
+    hideSessionWindows(host, replay);
     int failed = 0;
     for (auto _ : state) {
         if (s.before) {
             state.PauseTiming();
             s.before();
+            hideSessionWindows(host, replay);
             state.ResumeTiming();
         }
-        failed += replay.run();
+        failed += timedBare(replay);
     }
-    state.counters["statements"] = double(statements.size());
+    state.counters["statements"] = double(form.statements.size());
     if (replay.slowestMs() >= 5.0)
         fprintf(stderr, "%s/%s slowest statement %.1f ms, %s\n", a.name, qPrintable(backend), replay.slowestMs(),
                 qPrintable(replay.slowest()));
@@ -762,18 +848,26 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
         state.SkipWithError(("bare statements failed: " + replay.firstFailure()).toStdString().c_str());
 }
 
+// GD_BENCH_ITERATIONS=n runs each side exactly n times, once: under a profiler the count of
+// what one run does is then the total divided by n.
+void pace(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond);
+    const int iterations = qEnvironmentVariableIntValue("GD_BENCH_ITERATIONS");
+    if (iterations > 0)
+        b->Iterations(iterations);
+    else
+        b->MinTime(1);
+}
+
 void registerFor(const QString& backend)
 {
     for (const Action& a : actions()) {
         const std::string suffix = "/" + backend.toStdString();
-        benchmark::RegisterBenchmark((std::string(a.name) + "/form" + suffix).c_str(),
-                                     [&a, backend](benchmark::State& st) { runForm(st, a, backend); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1);
-        benchmark::RegisterBenchmark((std::string(a.name) + "/bare" + suffix).c_str(),
-                                     [&a, backend](benchmark::State& st) { runBare(st, a, backend); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1);
+        pace(benchmark::RegisterBenchmark((std::string(a.name) + "/form" + suffix).c_str(),
+                                          [&a, backend](benchmark::State& st) { runForm(st, a, backend); }));
+        pace(benchmark::RegisterBenchmark((std::string(a.name) + "/bare" + suffix).c_str(),
+                                          [&a, backend](benchmark::State& st) { runBare(st, a, backend); }));
     }
 }
 
