@@ -43,50 +43,70 @@ std::optional<qint64> leadingWholeNumber(const QString& text)
     return ok ? std::optional<qint64>(whole) : std::nullopt;
 }
 
-Money amountOf(const QString& text, const QVariant& held)
+template <typename TextOf>
+Money amountOf(const TextOf& text, const QVariant& held)
 {
     const bool holdsAmount = held.isValid() && !held.isNull() && !held.toString().trimmed().isEmpty();
-    return holdsAmount ? Money::fromVariant(held) : Money::leadingNumber(text.trimmed());
+    return holdsAmount ? Money::fromVariant(held) : Money::leadingNumber(text().trimmed());
 }
 
 // What a kind makes of a text and, for a looked-up value or an amount, the value held beside it;
-// false, with nothing put, for an amount or a whole number its column cannot keep.
-bool put(RowValues& values, const SavedColumn& saved, const QString& text, const QVariant& held)
+// false, with nothing put, for an amount or a whole number its column cannot keep. The text and
+// the value are asked for only by the kinds that read them: a line's cells are put on every save.
+template <typename TextOf, typename HeldOf>
+bool put(RowValues& values, const SavedColumn& saved, const TextOf& textOf, const HeldOf& held)
 {
     switch (saved.kind) {
     case SavedColumn::None:
         break;
     case SavedColumn::Text:
-        values.set(saved.column, text);
+        values.set(saved.column, textOf());
         break;
     case SavedColumn::TrimmedText:
-        values.set(saved.column, text.trimmed());
+        values.set(saved.column, textOf().trimmed());
         break;
     case SavedColumn::Value:
-        values.set(saved.column, ValueConverter::ToId(held));
+        values.set(saved.column, ValueConverter::ToId(held()));
         break;
     case SavedColumn::Date:
-        values.set(saved.column, dayOf(text));
+        values.set(saved.column, dayOf(textOf()));
         break;
     case SavedColumn::Money: {
-        const Money amount = amountOf(text, held);
+        const Money amount = amountOf(textOf, held());
         if (!amount.fits())
             return false;
         values.set(saved.column, amount);
         break;
     }
     case SavedColumn::WholeNumber: {
-        const std::optional<qint64> whole = leadingWholeNumber(text);
+        const std::optional<qint64> whole = leadingWholeNumber(textOf());
         if (!whole)
             return false;
         values.set(saved.column, *whole);
         break;
     }
     case SavedColumn::Flag:
-        values.set(saved.column, ValueConverter::ToLong(text) != 0 ? 1 : 0);
+        values.set(saved.column, ValueConverter::ToLong(textOf()) != 0 ? 1 : 0);
         break;
     }
     return true;
+}
+
+// Whether a cell's amount or whole number fits its column, as put would find it, whether the
+// column is written on this save or not; every other kind fits.
+bool cellFits(const SavedColumn& saved, const jqGrid* grid, int row, int col)
+{
+    if (saved.column.isEmpty() || col < 0)
+        return true;
+    switch (saved.kind) {
+    case SavedColumn::Money:
+        return amountOf([grid, row, col] { return grid->CellValue(row, col).toString(); }, grid->CellValue(row, col, false))
+            .fits();
+    case SavedColumn::WholeNumber:
+        return leadingWholeNumber(grid->CellValue(row, col).toString()).has_value();
+    default:
+        return true;
+    }
 }
 
 const jqTxt_S* textBox(const QWidget* control)
@@ -107,7 +127,9 @@ bool putControl(RowValues& values, const SavedColumn& saved, const QWidget* cont
         return true;
     }
     if (const jqTxt_S* box = textBox(control))
-        return put(values, saved, box->Text(), saved.kind == SavedColumn::Money ? QVariant() : box->Value());
+        return put(
+            values, saved, [box] { return box->Text(); },
+            [box, &saved] { return saved.kind == SavedColumn::Money ? QVariant() : box->Value(); });
     return true;
 }
 
@@ -115,7 +137,9 @@ bool putCell(RowValues& values, const SavedColumn& saved, const jqGrid* grid, in
 {
     if (!saved.writes(isNew) || col < 0)
         return true;
-    return put(values, saved, grid->CellValue(row, col).toString(), grid->CellValue(row, col, false));
+    return put(
+        values, saved, [grid, row, col] { return grid->CellValue(row, col).toString(); },
+        [grid, row, col] { return grid->CellValue(row, col, false); });
 }
 
 bool putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew, int* refusedColumn)
@@ -148,9 +172,7 @@ bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* c
         for (const SavedCell& cell : lines.cells) {
             if (!cell.saved.mayNotFit())
                 continue;
-            RowValues values;
-            const SavedColumn always{cell.saved.column, cell.saved.kind, SavedColumn::Always};
-            if (!putCell(values, always, grid, r, cell.gridColumn, true)) {
+            if (!cellFits(cell.saved, grid, r, cell.gridColumn)) {
                 *row = r;
                 *col = cell.gridColumn;
                 return true;

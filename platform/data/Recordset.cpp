@@ -130,6 +130,21 @@ int Recordset::fieldIndex(const QString& name) const
 {
     if (!d)
         return -1;
+    // Code names a field as the statement spells it, row after row: that spelling is found without
+    // making a lower-case copy. It stands only when no earlier field differs from it by case alone,
+    // as the case-blind search would stop there first.
+    const qsizetype size = name.size();
+    if (size > 0 && !name.front().isSpace() && !name.back().isSpace()) {
+        const qsizetype at = d->names.indexOf(name);
+        if (at >= 0) {
+            const QString& lower = d->lowerNames.at(at);
+            for (qsizetype i = 0; i < at; ++i) {
+                if (d->lowerNames.at(i).size() == size && d->lowerNames.at(i) == lower)
+                    return int(i);
+            }
+            return int(at);
+        }
+    }
     const QString lower = name.trimmed().toLower();
     return int(d->lowerNames.indexOf(lower));
 }

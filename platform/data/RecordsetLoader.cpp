@@ -96,9 +96,12 @@ bool RecordsetLoader::load(QSqlQuery& query, ::Recordset* out, QSqlError* error)
     auto data = QSharedPointer<Recordset::Data>::create();
     const QSqlRecord record = query.record();
     const int columns = record.count();
+    data->names.reserve(columns);
+    data->lowerNames.reserve(columns);
     for (int i = 0; i < columns; ++i) {
-        data->names << record.fieldName(i);
-        data->lowerNames << record.fieldName(i).toLower();
+        const QString name = record.fieldName(i);
+        data->names << name;
+        data->lowerNames << name.toLower();
     }
     data->columns.resize(size_t(columns));
     RecordsetLoader loader(query, columns);

@@ -24,8 +24,11 @@ QVariant rowAmount(bool fileDatabase, const Money& amount)
 
 int RowValues::indexOf(const QString& column) const
 {
+    // Names that differ in length are never the same column: the case-blind comparison, which a
+    // line's every value would otherwise make with each before it, is left to those that may be.
     for (int i = 0; i < m_values.size(); ++i) {
-        if (m_values.at(i).column.compare(column, Qt::CaseInsensitive) == 0)
+        const QString& held = m_values.at(i).column;
+        if (held.size() == column.size() && held.compare(column, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -28,35 +28,44 @@ bool failed(Database& db, const Recordset& rs, QString* error)
     return true;
 }
 
-// The order's lines of one kind, in the order they were made.
+// The columns of the statement that reads the order's lines, in its order.
+enum class OrderLine { SourceLine, Product, Quantity, Price, Amount, Percent, Payable, Nature, Remark, Drawn, Code, Name,
+                       Variant, Unit };
+
+// The order's lines of one kind, in the order they were made. The columns are named, not taken
+// with '*': a line reads only these, and they are read by place.
 bool readKind(Database& db, qint64 orderId, int kind, bool drawnOnly, QList<JsSource::Line>* lines, QString* error)
 {
-    QString sql = QStringLiteral("select qxdjmx.*,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 from qxdjmx"
-                                 " inner join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID where qxdjmx.单据ID=:id and qxdjmx.类型=:kind");
+    QString sql = QStringLiteral("select qxdjmx.单据明细ID,qxdjmx.产品ID,qxdjmx.数量,qxdjmx.单价,qxdjmx.金额,qxdjmx.折扣率,"
+                                 "qxdjmx.实际金额,qxdjmx.性质,qxdjmx.备注,qxdjmx.已领用数,pdmcpml.物品编码,pdmcpml.物品名称,"
+                                 "pdmcpml.规格,pdmcpml.库存单位 from qxdjmx inner join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID"
+                                 " where qxdjmx.单据ID=:id and qxdjmx.类型=:kind");
     if (drawnOnly)
         sql += QStringLiteral(" and qxdjmx.已领用数<>0");
     sql += QStringLiteral(" order by qxdjmx.单据明细ID");
-    Recordset rs = db.Command(sql).bind(QStringLiteral("id"), orderId).bind(QStringLiteral("kind"), kind).Recordset();
+    const Recordset rs = db.Command(sql).bind(QStringLiteral("id"), orderId).bind(QStringLiteral("kind"), kind).Recordset();
     if (failed(db, rs, error))
         return false;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    for (int row = 0; row < rs.RecordCount(); ++row) {
+        auto cell = [&](OrderLine column) { return rs.value(row, int(column)); };
+        auto text = [&](OrderLine column) { return ValueConverter::ToText(cell(column)); };
         JsSource::Line line;
         line.kind = kind;
-        line.product = ValueConverter::ToId(rs.Fields(QStringLiteral("产品ID")));
-        line.code = text(rs, "物品编码");
-        line.name = text(rs, "物品名称");
-        line.variant = text(rs, "规格");
-        line.unit = text(rs, "库存单位");
-        line.quantity = Quantity::fromVariant(rs.Fields(QStringLiteral("数量")));
-        line.price = Money::fromVariant(rs.Fields(QStringLiteral("单价")));
-        line.amount = Money::fromVariant(rs.Fields(QStringLiteral("金额")));
-        line.percent = Quantity::fromVariant(rs.Fields(QStringLiteral("折扣率")));
-        line.payable = Money::fromVariant(rs.Fields(QStringLiteral("实际金额")));
-        line.nature = text(rs, "性质");
-        line.remark = text(rs, "备注");
-        line.sourceLine = ValueConverter::ToId(rs.Fields(QStringLiteral("单据明细ID")));
+        line.product = ValueConverter::ToId(cell(OrderLine::Product));
+        line.code = text(OrderLine::Code);
+        line.name = text(OrderLine::Name);
+        line.variant = text(OrderLine::Variant);
+        line.unit = text(OrderLine::Unit);
+        line.quantity = Quantity::fromVariant(cell(OrderLine::Quantity));
+        line.price = Money::fromVariant(cell(OrderLine::Price));
+        line.amount = Money::fromVariant(cell(OrderLine::Amount));
+        line.percent = Quantity::fromVariant(cell(OrderLine::Percent));
+        line.payable = Money::fromVariant(cell(OrderLine::Payable));
+        line.nature = text(OrderLine::Nature);
+        line.remark = text(OrderLine::Remark);
+        line.sourceLine = ValueConverter::ToId(cell(OrderLine::SourceLine));
         if (kind == QxLines::Parts)
-            JsSource::takePart(line, drawnOnly, Quantity::fromVariant(rs.Fields(QStringLiteral("已领用数"))));
+            JsSource::takePart(line, drawnOnly, Quantity::fromVariant(cell(OrderLine::Drawn)));
         lines->append(line);
     }
     return true;

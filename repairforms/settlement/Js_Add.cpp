@@ -433,7 +433,11 @@ bool Js_Add::LoadDataQx(qint64 orderId)
 bool Js_Add::loadOrderHeader(qint64 orderId)
 {
     Database& db = *database();
-    const Recordset rs = db.Command(QStringLiteral("select qxdj.*,") + vehicleColumns() + vehicleJoins(QStringLiteral("qxdj"))
+    // The order's columns the settlement takes, named: the order's other columns are not read.
+    const Recordset rs = db.Command(QStringLiteral("select qxdj.单据ID,qxdj.维修单号,qxdj.车牌ID,qxdj.客户ID,qxdj.会员ID,qxdj.公里数,"
+                                                   "qxdj.维修类型,qxdj.送修人,qxdj.联系电话,qxdj.性质,qxdj.备注,qxdj.送修日期,"
+                                                   "qxdj.费用合计,qxdj.是否回访,")
+                                    + vehicleColumns() + vehicleJoins(QStringLiteral("qxdj"))
                                     + QStringLiteral(" where qxdj.单据ID=:id"))
                              .bind(QStringLiteral("id"), orderId)
                              .Recordset();
