@@ -27,7 +27,7 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
+QByteArray archiveBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -157,9 +157,9 @@ TEST(ArchiveFiles, ZipStoresTheBareNameAndRoundTrips)
 
     const QString target = dir.filePath(QStringLiteral("back.dwg"));
     QString error;
-    ASSERT_TRUE(WriteAttachment(readAll(zip.ZipFile()), true, QStringLiteral("图纸.dwg"), target, &error))
+    ASSERT_TRUE(WriteAttachment(archiveBytes(zip.ZipFile()), true, QStringLiteral("图纸.dwg"), target, &error))
         << error.toStdString();
-    EXPECT_EQ(readAll(target), bytes);
+    EXPECT_EQ(archiveBytes(target), bytes);
 
     // Delete removes the member and leaves Success as Zip left it.
     zip.ClearFileSpecs();
@@ -272,7 +272,7 @@ TEST(ArchiveFiles, HostileMembersNeverLeaveThePrivateFolder)
     QString error;
     ASSERT_TRUE(WriteAttachment(archive, true, QStringLiteral("../../drawing.dwg"), target, &error))
         << error.toStdString();
-    EXPECT_EQ(readAll(target), QByteArray("good"));
+    EXPECT_EQ(archiveBytes(target), QByteArray("good"));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("drawing.dwg")});
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("escaped.txt"))));
     EXPECT_FALSE(QFile::exists(QFileInfo(PrivateTempFolder()).path() + QStringLiteral("/escaped.txt")));
@@ -325,7 +325,7 @@ TEST(ArchiveFiles, AStoredFileIsItsOwnMemberAlone)
             WriteAttachment(zipArchiveOf(row.members, row.links), true, QString::fromUtf8(row.stored), target, &error);
         EXPECT_EQ(written, row.written != nullptr) << error.toStdString();
         EXPECT_EQ(error, row.error);
-        EXPECT_EQ(readAll(target), row.written ? QByteArray(row.written) : QByteArray());
+        EXPECT_EQ(archiveBytes(target), row.written ? QByteArray(row.written) : QByteArray());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                   row.written ? QStringList{QStringLiteral("out.bin")} : QStringList());
     }

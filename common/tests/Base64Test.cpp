@@ -8,7 +8,7 @@
 
 namespace {
 
-QByteArray gb18030(const QString& text)
+QByteArray gb18030Bytes(const QString& text)
 {
     QStringEncoder encoder("GB18030");
     return encoder(text);
@@ -73,7 +73,7 @@ TEST(Base64, DecodeTable)
 TEST(Base64, MimeWords)
 {
     const QString caption = QStringLiteral("维修接待");
-    const QByteArray b64 = gb18030(caption).toBase64();
+    const QByteArray b64 = gb18030Bytes(caption).toBase64();
     struct Row {
         const char* name;
         QString input;

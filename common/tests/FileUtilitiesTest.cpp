@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
+QByteArray savedBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -65,13 +65,13 @@ TEST(FileUtilities, SaveFieldToFile)
     const QByteArray blob("\x00\x01\xFFjpeg", 7);
 
     EXPECT_TRUE(SaveFieldToFile(path, QVariant(blob), false));
-    EXPECT_EQ(readAll(path), blob);
+    EXPECT_EQ(savedBytes(path), blob);
 
     // Without overwrite an existing file stays as it was.
     EXPECT_FALSE(SaveFieldToFile(path, QVariant(QByteArray("new")), false));
-    EXPECT_EQ(readAll(path), blob);
+    EXPECT_EQ(savedBytes(path), blob);
     EXPECT_TRUE(SaveFieldToFile(path, QVariant(QByteArray("new")), true));
-    EXPECT_EQ(readAll(path), QByteArray("new"));
+    EXPECT_EQ(savedBytes(path), QByteArray("new"));
 
     const QString other = dir.filePath(QStringLiteral("other.jpg"));
     EXPECT_FALSE(SaveFieldToFile(other, QVariant(), true));                       // Null

@@ -10,13 +10,13 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
+QByteArray recentBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeAll(const QString& path, const QByteArray& bytes)
+void writeRecentFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -70,11 +70,11 @@ TEST(clsRecent, LoweredLimitTrimsNothingButHidesAndSavesAll)
     EXPECT_EQ(r.ItemsCount(), 5);
     EXPECT_EQ(r.Data(7), QStringLiteral("3"));  // an index above the limit is lowered to it
     ASSERT_TRUE(r.SaveData(path));
-    EXPECT_EQ(readAll(path).count("nam="), 8);
+    EXPECT_EQ(recentBytes(path).count("nam="), 8);
 
     r.AddItem(QStringLiteral("N9"), QStringLiteral("9"));  // removes only the oldest
     ASSERT_TRUE(r.SaveData(path));
-    const QByteArray saved = readAll(path);
+    const QByteArray saved = recentBytes(path);
     EXPECT_EQ(saved.count("nam="), 8);
     EXPECT_FALSE(saved.contains("dat=1\r\n"));
     EXPECT_TRUE(saved.startsWith("nam=N2\r\ndat=2\r\n"));
@@ -89,7 +89,7 @@ TEST(clsRecent, SaveAndLoadRoundTrip)
     r.AddItem(QStringLiteral("  leading blanks"), QStringLiteral("02,03"));
     r.AddItem(QString(), QStringLiteral("04"));
     ASSERT_TRUE(r.SaveData(path));
-    EXPECT_TRUE(QString::fromUtf8(readAll(path)).startsWith(QStringLiteral("nam=维修单, 新建\r\ndat=0101\r\n")));
+    EXPECT_TRUE(QString::fromUtf8(recentBytes(path)).startsWith(QStringLiteral("nam=维修单, 新建\r\ndat=0101\r\n")));
 
     clsRecent back;
     EXPECT_TRUE(back.LoadFile(path));
@@ -121,7 +121,7 @@ TEST(clsRecent, LoadFileLines)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const QString path = dir.filePath(QStringLiteral("r.mod"));
-        writeAll(path, row.file);
+        writeRecentFile(path, row.file);
         clsRecent r;
         EXPECT_EQ(r.LoadFile(path), row.result);
         EXPECT_EQ(entries(r), row.entries);
@@ -138,7 +138,7 @@ TEST(clsRecent, LoadKeepsLastMaxCountKeys)
     QByteArray file;
     for (int i = 1; i <= 7; ++i)
         file += "nam=N" + QByteArray::number(i) + "\r\ndat=" + QByteArray::number(i) + "\r\n";
-    writeAll(path, file);
+    writeRecentFile(path, file);
     clsRecent r;
     r.setMaxCount(5);
     EXPECT_TRUE(r.LoadFile(path));

@@ -52,19 +52,19 @@ bool makeZip(const QString& path, const Members& members, const char* password =
     return zip_close(z) == 0;
 }
 
-QByteArray gb18030(const QString& text)
+QByteArray gb18030Name(const QString& text)
 {
     QStringEncoder encoder("GB18030");
     return encoder(text);
 }
 
-QByteArray readAll(const QString& path)
+QByteArray unzippedBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void writeAll(const QString& path, const QByteArray& bytes)
+void writeUnzipTarget(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -106,16 +106,16 @@ protected:
 TEST_F(UnzipFileTest, ExtractsWithAndWithoutFolderNames)
 {
     ASSERT_TRUE(makeZip(zipPath(), {{"page.htm", "<html/>"}, {"img/", ""}, {"img/icon.bmp", "BM"},
-                                    {"菜单.txt", "中文"}, {gb18030(QStringLiteral("页面.htm")), "gb"}}));
+                                    {"菜单.txt", "中文"}, {gb18030Name(QStringLiteral("页面.htm")), "gb"}}));
     EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true), 0);
-    EXPECT_EQ(readAll(target(QStringLiteral("page.htm"))), "<html/>");
-    EXPECT_EQ(readAll(target(QStringLiteral("img/icon.bmp"))), "BM");
-    EXPECT_EQ(readAll(target(QStringLiteral("菜单.txt"))), "中文");
-    EXPECT_EQ(readAll(target(QStringLiteral("页面.htm"))), "gb");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("page.htm"))), "<html/>");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("img/icon.bmp"))), "BM");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("菜单.txt"))), "中文");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("页面.htm"))), "gb");
 
     QTemporaryDir flat;
     EXPECT_EQ(UnzipFile(zipPath(), flat.path(), QString(), true, false), 0);
-    EXPECT_EQ(readAll(flat.filePath(QStringLiteral("icon.bmp"))), "BM");
+    EXPECT_EQ(unzippedBytes(flat.filePath(QStringLiteral("icon.bmp"))), "BM");
     EXPECT_FALSE(QFileInfo::exists(flat.filePath(QStringLiteral("img"))));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
@@ -125,7 +125,7 @@ TEST_F(UnzipFileTest, HostileMemberNamesAreRefused)
     ASSERT_TRUE(makeZip(zipPath(), {{"../escape.txt", "x"}, {"a/../../up.txt", "x"}, {"/abs.txt", "x"},
                                     {"sub\\back.txt", "x"}, {"C:drive.txt", "x"}, {"good.txt", "ok"}}));
     EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true), 1);
-    EXPECT_EQ(readAll(target(QStringLiteral("good.txt"))), "ok");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("good.txt"))), "ok");
     QDir out(outDir());
     EXPECT_EQ(out.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"good.txt"}));
     EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("escape.txt"))));
@@ -138,21 +138,21 @@ TEST_F(UnzipFileTest, OverwriteQuestions)
     ASSERT_TRUE(makeZip(zipPath(), {{"a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "new c"}, {"d.txt", "new d"}}));
     QDir().mkpath(outDir());
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
-        writeAll(target(QString::fromLatin1(name)), "old");
+        writeUnzipTarget(target(QString::fromLatin1(name)), "old");
 
     // Yes replaces, No keeps, Cancel keeps this and every further existing file.
     dialogs.answer(DialogService::Yes).answer(DialogService::No).answer(DialogService::Cancel);
     UnzipFile(zipPath(), outDir(), QString(), false, true);
-    EXPECT_EQ(readAll(target(QStringLiteral("a.txt"))), "new a");
-    EXPECT_EQ(readAll(target(QStringLiteral("b.txt"))), "old");
-    EXPECT_EQ(readAll(target(QStringLiteral("c.txt"))), "old");
-    EXPECT_EQ(readAll(target(QStringLiteral("d.txt"))), "old");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("a.txt"))), "new a");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("b.txt"))), "old");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("c.txt"))), "old");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("d.txt"))), "old");
     ASSERT_EQ(dialogs.shown().size(), 3);
     EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Overwrite \"a.txt\" ?"));
 
     // With overwrite nothing is asked.
     EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true), 0);
-    EXPECT_EQ(readAll(target(QStringLiteral("d.txt"))), "new d");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("d.txt"))), "new d");
     EXPECT_EQ(dialogs.shown().size(), 3);
 }
 
@@ -169,7 +169,7 @@ TEST_F(UnzipFileTest, FailuresAndTheirMessages)
     const QString secret = work.filePath(QStringLiteral("secret.zip"));
     ASSERT_TRUE(makeZip(secret, {{"s.txt", "secret"}}, "pw"));
     const QString junk = work.filePath(QStringLiteral("junk.zip"));
-    writeAll(junk, "this is no archive");
+    writeUnzipTarget(junk, "this is no archive");
     QFile blocker(work.filePath(QStringLiteral("blocked")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -193,7 +193,7 @@ TEST_F(UnzipFileTest, FailuresAndTheirMessages)
     EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("s.txt"))));
 
     EXPECT_EQ(UnzipFile(secret, outDir(), QStringLiteral("pw"), true, true), 0);
-    EXPECT_EQ(readAll(target(QStringLiteral("s.txt"))), "secret");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("s.txt"))), "secret");
 }
 
 TEST_F(UnzipFileTest, SymbolicLinksAreRefusedWithoutAQuestion)
@@ -204,8 +204,8 @@ TEST_F(UnzipFileTest, SymbolicLinksAreRefusedWithoutAQuestion)
     QString problem;
     EXPECT_EQ(UnzipFile(zipPath(), outDir(), QString(), true, true, &problem), 1);
     EXPECT_EQ(problem, QStringLiteral("压缩文件成员 pages 是符号链接，没有解压"));
-    EXPECT_EQ(readAll(target(QStringLiteral("pages/a.htm"))), "a");
-    EXPECT_EQ(readAll(target(QStringLiteral("good.txt"))), "ok");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("pages/a.htm"))), "a");
+    EXPECT_EQ(unzippedBytes(target(QStringLiteral("good.txt"))), "ok");
     EXPECT_FALSE(QFileInfo(target(QStringLiteral("up"))).exists());
 
     QTemporaryDir again;

@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString ListMenu = QStringLiteral("020101");   // 维修委托单
-const QString EntryMenu = QStringLiteral("020102");  // 维修委托单录入
+const QString AuditListMenu = QStringLiteral("020101");   // 维修委托单
+const QString AuditEntryMenu = QStringLiteral("020102");  // 维修委托单录入
 
 // The repair-order list's 审核 button on the demonstration set, as a clerk uses it: a filled order
 // is audited and, with the same button, its audit cancelled again; a dispatched and a settled
@@ -61,7 +61,7 @@ protected:
         return db().Command(QStringLiteral("SELECT smark FROM qxdj WHERE 单据ID = :id")).bind(QStringLiteral(":id"), id).Scalar().toString();
     }
 
-    bool openList() { return openProgram(ListMenu) != nullptr; }
+    bool openList() { return openProgram(AuditListMenu) != nullptr; }
 
     // Pages to the order with this id unless the form shows it already.
     bool show(oedit* entry, int id) { return shownId(entry, "Qx_Add") == id || pageTo(entry, "Qx_Add", id); }
@@ -130,7 +130,7 @@ TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledInItsEntryForm)
 {
     const RepairOrder filled = repairOrderWhere(QStringLiteral("smark = '01' AND sign = 0"));
     ASSERT_GT(filled.id, 0) << "the demonstration set holds no filled order";
-    auto* entry = qobject_cast<oedit*>(openProgram(EntryMenu));
+    auto* entry = qobject_cast<oedit*>(openProgram(AuditEntryMenu));
     ASSERT_TRUE(entry);
     ASSERT_TRUE(show(entry, filled.id));
 
@@ -146,6 +146,6 @@ TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledInItsEntryForm)
     EXPECT_TRUE(entry->action(QStringLiteral("check"))->isEnabled()) << "the form does not show the order filled";
 }
 
-GD_INSTANTIATE_CLICKTHROUGH(Orders, AuditClickThroughTest, MenuPrograms::parameters(ListMenu));
+GD_INSTANTIATE_CLICKTHROUGH(Orders, AuditClickThroughTest, MenuPrograms::parameters(AuditListMenu));
 
 } // namespace

@@ -21,7 +21,7 @@
 namespace {
 
 const QString LendingMenu = QStringLiteral("040101");  // 工具借用单
-const QString ReturnMenu = QStringLiteral("040102");   // 工具归还单
+const QString ToolReturnMenu = QStringLiteral("040102");   // 工具归还单
 const QString DetailMenu = QStringLiteral("040202");   // 员工工具明细表
 
 // A clerk of the demonstration set at the tool programs: a wrench set lent to 王晓明 and audited,
@@ -62,7 +62,7 @@ TEST_P(EquipmentClickThroughTest, LendReturnAndAuditThroughTheMenus)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdj WHERE 单据ID=%1 AND smark='02'").arg(lent)), 1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM jxcgoodslist WHERE progid=320020 AND 单据ID=%1").arg(lent)), 1);
 
-    QWidget* returned = openForm(ReturnMenu, "GJGH_S");
+    QWidget* returned = openForm(ToolReturnMenu, "GJGH_S");
     ASSERT_TRUE(returned);
     ASSERT_TRUE(run("new"));
     auto* pick = returned->findChild<QPushButton*>(QStringLiteral("Cmd"));

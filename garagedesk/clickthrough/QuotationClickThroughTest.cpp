@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString ListMenu = QStringLiteral("020105");  // 预约报价单
+const QString QuotationListMenu = QStringLiteral("020105");  // 预约报价单
 constexpr int QuotationIdColumn = 17;
 const QString ConvertQuestion = QStringLiteral("该[预约报价单]已经有过转为[维修委托单]的记录，还要再次转为委托单吗？");
 
@@ -42,7 +42,7 @@ protected:
 
 TEST_P(QuotationClickThroughTest, TheListsOwnButtonsAuditAndConvert)
 {
-    EditorBase* editor = openProgram(ListMenu);
+    EditorBase* editor = openProgram(QuotationListMenu);
     ASSERT_TRUE(editor);
     QWidget* list = editor->findChild<QWidget*>(QStringLiteral("BJ_S"));
     ASSERT_TRUE(list) << "the menu row opened no quotation list";
@@ -87,6 +87,6 @@ TEST_P(QuotationClickThroughTest, TheListsOwnButtonsAuditAndConvert)
     EXPECT_TRUE(again.windows.isEmpty());
 }
 
-GD_INSTANTIATE_CLICKTHROUGH(Quotations, QuotationClickThroughTest, MenuPrograms::parameters(ListMenu));
+GD_INSTANTIATE_CLICKTHROUGH(Quotations, QuotationClickThroughTest, MenuPrograms::parameters(QuotationListMenu));
 
 } // namespace

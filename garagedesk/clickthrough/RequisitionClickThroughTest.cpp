@@ -17,7 +17,7 @@
 namespace {
 
 const QString OrderList = QStringLiteral("020101");   // 维修委托单
-const QString ReturnMenu = QStringLiteral("020112");  // 退料单
+const QString PartsReturnMenu = QStringLiteral("020112");  // 退料单
 
 // A clerk with the parts of the demonstration set: the audited order WX202503010002 drew its brake
 // pads and gave them back; its 领料 on the repair-order list opens that requisition, and in the
@@ -44,7 +44,7 @@ TEST_P(RequisitionClickThroughTest, TheOrderListsRequisitionButtonOpensTheOrders
 
 TEST_P(RequisitionClickThroughTest, AReturnsAuditIsCancelledAndGivenAgainInItsProgram)
 {
-    auto* entry = qobject_cast<oedit*>(openProgram(ReturnMenu));
+    auto* entry = qobject_cast<oedit*>(openProgram(PartsReturnMenu));
     ASSERT_TRUE(entry);
     ASSERT_EQ(shownId(entry, "LlT_S"), 2) << "the menu row did not show the demonstration return";
     QAction* uncheck = entry->action(QStringLiteral("uncheck"));
@@ -70,6 +70,6 @@ TEST_P(RequisitionClickThroughTest, AReturnsAuditIsCancelledAndGivenAgainInItsPr
     EXPECT_EQ(value(QStringLiteral("SELECT sign FROM qxdjmx WHERE 单据明细ID = 7")), QStringLiteral("0"));
 }
 
-GD_INSTANTIATE_CLICKTHROUGH(Requisitions, RequisitionClickThroughTest, MenuPrograms::parameters(ReturnMenu));
+GD_INSTANTIATE_CLICKTHROUGH(Requisitions, RequisitionClickThroughTest, MenuPrograms::parameters(PartsReturnMenu));
 
 } // namespace

@@ -25,8 +25,8 @@
 
 namespace {
 
-const QString EntryMenu = QStringLiteral("020102");  // 维修委托单录入
-const QString ListMenu = QStringLiteral("020101");   // 维修委托单
+const QString StaleSaveEntryMenu = QStringLiteral("020102");  // 维修委托单录入
+const QString StaleSaveListMenu = QStringLiteral("020101");   // 维修委托单
 const QString ChangedText =
     QStringLiteral("该单据在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该单据？");
 constexpr int RemarkBox = 9;
@@ -59,7 +59,7 @@ TEST_P(StaleSaveClickThroughTest, TheOlderWindowsSaveIsRefusedWithTheReasonShown
     ASSERT_FALSE(number.isEmpty());
 
     // The entry tab: the first order, being changed.
-    auto* entry = qobject_cast<oedit*>(openProgram(EntryMenu));
+    auto* entry = qobject_cast<oedit*>(openProgram(StaleSaveEntryMenu));
     ASSERT_TRUE(entry);
     const int entryTab = window().controls().jqVSTab->tabBar()->currentIndex();
     command(entry, QStringLiteral("first"));
@@ -68,7 +68,7 @@ TEST_P(StaleSaveClickThroughTest, TheOlderWindowsSaveIsRefusedWithTheReasonShown
     typeRemark(entry, QStringLiteral("录入页改的"));
 
     // The list: the same order opened in a window of its own, changed and saved there.
-    EditorBase* list = openProgram(ListMenu);
+    EditorBase* list = openProgram(StaleSaveListMenu);
     ASSERT_TRUE(list);
     const auto [grid, row] = selectShown(list, number);
     ASSERT_TRUE(grid);
@@ -98,6 +98,6 @@ TEST_P(StaleSaveClickThroughTest, TheOlderWindowsSaveIsRefusedWithTheReasonShown
     EXPECT_TRUE(entry->action(QStringLiteral("save"))->isEnabled()) << "the refused page stays in its edit";
 }
 
-GD_INSTANTIATE_CLICKTHROUGH(Orders, StaleSaveClickThroughTest, MenuPrograms::parameters(EntryMenu));
+GD_INSTANTIATE_CLICKTHROUGH(Orders, StaleSaveClickThroughTest, MenuPrograms::parameters(StaleSaveEntryMenu));
 
 } // namespace

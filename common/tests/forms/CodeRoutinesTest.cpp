@@ -28,14 +28,14 @@ INSTANTIATE_TEST_SUITE_P(Codes, NextCodeTest,
                                            // Chinese characters step in their code page.
                                            CodeCase{"客户1", "客户2"}, CodeCase{"啊", "阿"}));
 
-struct PeriodCase
+struct PeriodBackCase
 {
     qint32 period;
     qint32 months;
     qint32 back;
 };
 
-class PeriodBackTest : public ::testing::TestWithParam<PeriodCase> {};
+class PeriodBackTest : public ::testing::TestWithParam<PeriodBackCase> {};
 
 TEST_P(PeriodBackTest, StepsBackOverYearEnds)
 {
@@ -43,8 +43,8 @@ TEST_P(PeriodBackTest, StepsBackOverYearEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, PeriodBackTest,
-                         ::testing::Values(PeriodCase{202403, 3, 202312}, PeriodCase{202401, 0, 202401},
-                                           PeriodCase{202401, -2, 202401}, PeriodCase{202401, 1, 202312},
-                                           PeriodCase{202412, 11, 202401}, PeriodCase{202405, 29, 202112}));
+                         ::testing::Values(PeriodBackCase{202403, 3, 202312}, PeriodBackCase{202401, 0, 202401},
+                                           PeriodBackCase{202401, -2, 202401}, PeriodBackCase{202401, 1, 202312},
+                                           PeriodBackCase{202412, 11, 202401}, PeriodBackCase{202405, 29, 202112}));
 
 }  // namespace

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int CardProgram = 200020;
+constexpr int CpmlCardProgram = 200020;
 
 QByteArray readAll(const QString& path)
 {
@@ -114,7 +114,7 @@ protected:
         ParameterCollection parameters;
         parameters.Add(QStringLiteral("cplbID"), category);
         card->setDesignParameters(&parameters);
-        EXPECT_TRUE(card->Init(&system(), CardProgram, int(productId)));
+        EXPECT_TRUE(card->Init(&system(), CpmlCardProgram, int(productId)));
         card->Refresh();
         return *card;
     }
@@ -218,7 +218,7 @@ TEST_P(CPMLTest, NewProductIsProposedTheNextCodeSavedEditedAndDeleted)
               QStringLiteral("火花塞 'BKR6E'"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT 是否使用 FROM pdmcpml WHERE 产品ID=:id"), key).toInt(), 0);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT 参考零售价 FROM pdmcpml WHERE 产品ID=:id"), key).toDouble(), 35.5);
-    EXPECT_EQ(host.last("SendMessage"), (QVariantList{CardProgram, int(FormMessageDocument), QString::number(id), 0}));
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{CpmlCardProgram, int(FormMessageDocument), QString::number(id), 0}));
 
     // "取消使用" stays for the next new product.
     ASSERT_TRUE(form.FileNew());
@@ -490,7 +490,7 @@ TEST_P(CPMLTest, StoredArchivesGiveTheirOwnFileAlone)
     auto store = [&](int style, const char* name, const QByteArray& archive) {
         SqlCommand c = db().Command(QStringLiteral("INSERT INTO pubattach (progID, ID, style, fileName, fileSize, isCompress,"
                                                    " contents) VALUES (:prog, 12, :style, :name, :size, 1, :contents)"));
-        c.bind(QStringLiteral("prog"), CardProgram).bind(QStringLiteral("style"), style)
+        c.bind(QStringLiteral("prog"), CpmlCardProgram).bind(QStringLiteral("style"), style)
             .bind(QStringLiteral("name"), QString::fromUtf8(name)).bind(QStringLiteral("size"), 100)
             .bind(QStringLiteral("contents"), archive);
         ASSERT_EQ(c.Execute(), 1) << db().Errors().Description().toStdString();

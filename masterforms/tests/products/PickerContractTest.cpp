@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int AskingProgram = 500005;
+constexpr int ContractAskingProgram = 500005;
 const QString ProductPickerClass = QStringLiteral("productstests.TestProductPicker");
 
 // The demonstration account set, the vehicle picker under "pdmcar" and, until the product picker
@@ -53,7 +53,7 @@ protected:
     PickerService* prepared(const QString& key, const QVariantMap& parameters = {})
     {
         PickerService* service = system().Picker(key);
-        EXPECT_TRUE(service->Prepare(AskingProgram)) << service->lastError().toStdString();
+        EXPECT_TRUE(service->Prepare(ContractAskingProgram)) << service->lastError().toStdString();
         for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
             service->Parameters()->Item(it.key())->setValue(it.value());
         return service;
@@ -279,7 +279,7 @@ TEST_P(PickerContractTest, ParametersOfACallerThatHasGoneAreForgotten)
         PickerService* service = nullptr;
         if (c.classId) {
             own = std::make_unique<PickerService>(&system(), QString::fromLatin1(c.key), QString::fromLatin1(c.classId));
-            ASSERT_TRUE(own->Prepare(AskingProgram)) << own->lastError().toStdString();
+            ASSERT_TRUE(own->Prepare(ContractAskingProgram)) << own->lastError().toStdString();
             service = own.get();
         } else {
             service = prepared(QString::fromLatin1(c.key));

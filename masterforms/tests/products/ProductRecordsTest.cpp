@@ -13,100 +13,100 @@
 
 namespace {
 
-enum Kind { Text, Long, Id, Double, Amount, Whole, Bool };
+enum MemberKind { TextMember, LongMember, IdMember, DoubleMember, AmountMember, WholeMember, BoolMember };
 
 struct Member
 {
     const char* name;
-    Kind kind;
+    MemberKind kind;
     bool changes;  // a let sets Change
     QVariant fresh;  // the value of a new record
 };
 
 // Every member a reader may name, in the order of the record's interface.
 const Member Members[] = {
-    {"s颜色", Text, false, QString()},
-    {"s特性", Text, false, QString()},
-    {"n_s产品类别", Text, false, QString()},
-    {"s缺省货位", Text, false, QString()},
-    {"n_s重量单位", Text, false, QString()},
-    {"n_s体积单位", Text, false, QString()},
-    {"n_s库存单位", Text, false, QString()},
-    {"l属性ID", Id, false, qint64(0)},
-    {"sKey", Text, false, QString()},
-    {"l产品ID", Id, true, qint64(0)},
-    {"s物品编码", Text, true, QString()},
-    {"s助忆词", Text, true, QString()},
-    {"s物品名称", Text, true, QString()},
-    {"s物品产地", Text, true, QString()},
-    {"l库存单位ID", Id, true, qint64(0)},
-    {"s物品说明", Text, true, QString()},
-    {"l产品类别ID", Id, true, qint64(0)},
-    {"d短缺限额", Double, true, 0.0},
-    {"d超储限额", Double, true, 0.0},
-    {"d参考批发价", Amount, true, QVariant::fromValue(Money())},
-    {"d参考零售价", Amount, true, QVariant::fromValue(Money())},
-    {"d参考税额", Amount, true, QVariant::fromValue(Money())},
-    {"s条形码", Text, true, QString()},
-    {"d毛重", Double, true, 0.0},
-    {"d净重", Double, true, 0.0},
-    {"l重量单位ID", Whole, true, 0.0},
-    {"s空余1", Text, true, QString()},
-    {"s空余2", Text, true, QString()},
-    {"s空余3", Text, true, QString()},
-    {"s空余4", Text, true, QString()},
-    {"s空余5", Text, true, QString()},
-    {"b是否多计量单位", Bool, true, true},
-    {"l来源ID", Id, true, qint64(0)},
-    {"l缺省部门ID", Id, true, qint64(0)},
-    {"b是否使用", Bool, true, true},
-    {"b是否需质检", Bool, true, false},
-    {"b是否可销售", Bool, true, false},
-    {"b是否需单件管理", Bool, true, false},
-    {"b是否需批次管理", Bool, true, false},
-    {"b是否需跟踪订单", Bool, true, false},
-    {"b是否需保质期管理", Bool, true, false},
-    {"l主往来ID", Id, true, qint64(0)},
-    {"l计划ID", Id, true, qint64(0)},
-    {"s低层码", Text, true, QString()},
-    {"l积压天数", Long, true, 0},
-    {"l呆滞天数", Long, true, 0},
-    {"d采购提前期", Double, true, 0.0},
-    {"l发料提前期", Long, true, 0},
-    {"l完工停放期", Long, true, 0},
-    {"d再订货点", Double, true, 0.0},
-    {"d订货批量", Double, true, 0.0},
-    {"d订货周期", Double, true, 0.0},
-    {"d安全库存量", Double, true, 0.0},
-    {"l最小包装数", Long, true, 0},
-    {"l发放批量", Long, true, 0},
-    {"d损耗率", Double, true, 0.0},
-    {"d保质期", Double, true, 0.0},
-    {"s图号", Text, true, QString()},
-    {"s版次", Text, true, QString()},
-    {"s模具编号", Text, true, QString()},
-    {"l体积单位ID", Id, true, qint64(0)},
-    {"d单位体积", Double, true, 0.0},
-    {"s工艺路线号", Text, true, QString()},
-    {"s规格", Text, true, QString()},
-    {"s型号", Text, true, QString()},
-    {"s尺寸", Text, true, QString()},
-    {"s硬度", Text, true, QString()},
-    {"sABC码", Text, true, QString()},
-    {"l成本来源ID", Id, true, qint64(0)},
-    {"l成本核算ID", Id, true, qint64(0)},
-    {"d标准成本", Amount, true, QVariant::fromValue(Money())},
-    {"d计划成本", Amount, true, QVariant::fromValue(Money())},
+    {"s颜色", TextMember, false, QString()},
+    {"s特性", TextMember, false, QString()},
+    {"n_s产品类别", TextMember, false, QString()},
+    {"s缺省货位", TextMember, false, QString()},
+    {"n_s重量单位", TextMember, false, QString()},
+    {"n_s体积单位", TextMember, false, QString()},
+    {"n_s库存单位", TextMember, false, QString()},
+    {"l属性ID", IdMember, false, qint64(0)},
+    {"sKey", TextMember, false, QString()},
+    {"l产品ID", IdMember, true, qint64(0)},
+    {"s物品编码", TextMember, true, QString()},
+    {"s助忆词", TextMember, true, QString()},
+    {"s物品名称", TextMember, true, QString()},
+    {"s物品产地", TextMember, true, QString()},
+    {"l库存单位ID", IdMember, true, qint64(0)},
+    {"s物品说明", TextMember, true, QString()},
+    {"l产品类别ID", IdMember, true, qint64(0)},
+    {"d短缺限额", DoubleMember, true, 0.0},
+    {"d超储限额", DoubleMember, true, 0.0},
+    {"d参考批发价", AmountMember, true, QVariant::fromValue(Money())},
+    {"d参考零售价", AmountMember, true, QVariant::fromValue(Money())},
+    {"d参考税额", AmountMember, true, QVariant::fromValue(Money())},
+    {"s条形码", TextMember, true, QString()},
+    {"d毛重", DoubleMember, true, 0.0},
+    {"d净重", DoubleMember, true, 0.0},
+    {"l重量单位ID", WholeMember, true, 0.0},
+    {"s空余1", TextMember, true, QString()},
+    {"s空余2", TextMember, true, QString()},
+    {"s空余3", TextMember, true, QString()},
+    {"s空余4", TextMember, true, QString()},
+    {"s空余5", TextMember, true, QString()},
+    {"b是否多计量单位", BoolMember, true, true},
+    {"l来源ID", IdMember, true, qint64(0)},
+    {"l缺省部门ID", IdMember, true, qint64(0)},
+    {"b是否使用", BoolMember, true, true},
+    {"b是否需质检", BoolMember, true, false},
+    {"b是否可销售", BoolMember, true, false},
+    {"b是否需单件管理", BoolMember, true, false},
+    {"b是否需批次管理", BoolMember, true, false},
+    {"b是否需跟踪订单", BoolMember, true, false},
+    {"b是否需保质期管理", BoolMember, true, false},
+    {"l主往来ID", IdMember, true, qint64(0)},
+    {"l计划ID", IdMember, true, qint64(0)},
+    {"s低层码", TextMember, true, QString()},
+    {"l积压天数", LongMember, true, 0},
+    {"l呆滞天数", LongMember, true, 0},
+    {"d采购提前期", DoubleMember, true, 0.0},
+    {"l发料提前期", LongMember, true, 0},
+    {"l完工停放期", LongMember, true, 0},
+    {"d再订货点", DoubleMember, true, 0.0},
+    {"d订货批量", DoubleMember, true, 0.0},
+    {"d订货周期", DoubleMember, true, 0.0},
+    {"d安全库存量", DoubleMember, true, 0.0},
+    {"l最小包装数", LongMember, true, 0},
+    {"l发放批量", LongMember, true, 0},
+    {"d损耗率", DoubleMember, true, 0.0},
+    {"d保质期", DoubleMember, true, 0.0},
+    {"s图号", TextMember, true, QString()},
+    {"s版次", TextMember, true, QString()},
+    {"s模具编号", TextMember, true, QString()},
+    {"l体积单位ID", IdMember, true, qint64(0)},
+    {"d单位体积", DoubleMember, true, 0.0},
+    {"s工艺路线号", TextMember, true, QString()},
+    {"s规格", TextMember, true, QString()},
+    {"s型号", TextMember, true, QString()},
+    {"s尺寸", TextMember, true, QString()},
+    {"s硬度", TextMember, true, QString()},
+    {"sABC码", TextMember, true, QString()},
+    {"l成本来源ID", IdMember, true, qint64(0)},
+    {"l成本核算ID", IdMember, true, qint64(0)},
+    {"d标准成本", AmountMember, true, QVariant::fromValue(Money())},
+    {"d计划成本", AmountMember, true, QVariant::fromValue(Money())},
 };
 
-int metaTypeOf(Kind kind)
+int metaTypeOf(MemberKind kind)
 {
     switch (kind) {
-    case Text: return QMetaType::QString;
-    case Long: return QMetaType::Int;
-    case Id: return QMetaType::LongLong;
-    case Amount: return QMetaType::fromType<Money>().id();
-    case Bool: return QMetaType::Bool;
+    case TextMember: return QMetaType::QString;
+    case LongMember: return QMetaType::Int;
+    case IdMember: return QMetaType::LongLong;
+    case AmountMember: return QMetaType::fromType<Money>().id();
+    case BoolMember: return QMetaType::Bool;
     default: return QMetaType::Double;
     }
 }
@@ -115,13 +115,13 @@ int metaTypeOf(Kind kind)
 QVariant another(const Member& m)
 {
     switch (m.kind) {
-    case Text: return QStringLiteral("值-") + QString::fromUtf8(m.name);
-    case Long: return 42;
-    case Id: return qint64(42);
-    case Amount: return QVariant::fromValue(Money::fromDouble(1.25));
-    case Double: return 1.25;
-    case Whole: return 7.0;
-    case Bool: return !m.fresh.toBool();
+    case TextMember: return QStringLiteral("值-") + QString::fromUtf8(m.name);
+    case LongMember: return 42;
+    case IdMember: return qint64(42);
+    case AmountMember: return QVariant::fromValue(Money::fromDouble(1.25));
+    case DoubleMember: return 1.25;
+    case WholeMember: return 7.0;
+    case BoolMember: return !m.fresh.toBool();
     }
     return {};
 }

@@ -10,81 +10,81 @@
 
 namespace {
 
-enum Kind { Text, Long, Id, Double, Amount, Bool };
+enum ColumnKind { TextColumn, LongColumn, IdColumn, DoubleColumn, AmountColumn, BoolColumn };
 
 struct Mapped
 {
     const char* property;
     const char* column;  // of vtpdmcpml
-    Kind kind;
+    ColumnKind kind;
 };
 
 // The catalogue values that a product row fills, each from its column.
 const Mapped Columns[] = {
-    {"s颜色", "颜色", Text},
-    {"s特性", "特性", Text},
-    {"n_s产品类别", "产品类别", Text},
-    {"s缺省货位", "缺省货位", Text},
-    {"n_s重量单位", "重量单位", Text},
-    {"n_s体积单位", "体积单位", Text},
-    {"n_s库存单位", "库存单位", Text},
-    {"l属性ID", "属性ID", Id},
-    {"l产品ID", "产品ID", Id},
-    {"s物品编码", "物品编码", Text},
-    {"s助忆词", "助忆词", Text},
-    {"s物品名称", "物品名称", Text},
-    {"s物品产地", "物品产地", Text},
-    {"s物品说明", "物品说明", Text},
-    {"l产品类别ID", "产品类别ID", Id},
-    {"d短缺限额", "短缺限额", Double},
-    {"d超储限额", "超储限额", Double},
-    {"d参考批发价", "参考批发价", Amount},
-    {"d参考零售价", "参考零售价", Amount},
-    {"d参考税额", "参考税额", Amount},
-    {"s条形码", "条形码", Text},
-    {"d毛重", "毛重", Double},
-    {"d净重", "净重", Double},
-    {"s空余4", "空余4", Text},
-    {"s空余5", "空余5", Text},
-    {"b是否多计量单位", "是否多计量单位", Bool},
-    {"l来源ID", "来源ID", Id},
-    {"l缺省部门ID", "缺省部门ID", Id},
-    {"b是否使用", "是否使用", Bool},
-    {"b是否需质检", "是否需质检", Bool},
-    {"b是否可销售", "是否可销售", Bool},
-    {"b是否需单件管理", "是否需单件管理", Bool},
-    {"b是否需批次管理", "是否需批次管理", Bool},
-    {"b是否需跟踪订单", "是否需跟踪订单", Bool},
-    {"b是否需保质期管理", "是否需保质期管理", Bool},
-    {"l主往来ID", "主往来ID", Id},
-    {"s低层码", "低层码", Text},
-    {"l积压天数", "积压天数", Long},
-    {"l呆滞天数", "呆滞天数", Long},
-    {"d采购提前期", "采购提前期", Double},
-    {"l发料提前期", "发料提前期", Long},
-    {"l完工停放期", "完工停放期", Long},
-    {"d再订货点", "再订货点", Double},
-    {"d订货批量", "订货批量", Double},
-    {"d订货周期", "订货周期", Double},
-    {"d安全库存量", "安全库存量", Double},
-    {"l最小包装数", "最小包装数", Long},
-    {"l发放批量", "发放批量", Long},
-    {"d损耗率", "损耗率", Double},
-    {"d保质期", "保质期", Double},
-    {"s图号", "图号", Text},
-    {"s版次", "版次", Text},
-    {"s模具编号", "模具编号", Text},
-    {"d单位体积", "单位体积", Double},
-    {"s工艺路线号", "工艺路线", Text},
-    {"s规格", "规格", Text},
-    {"s型号", "型号", Text},
-    {"s尺寸", "尺寸", Text},
-    {"s硬度", "硬度", Text},
-    {"sABC码", "ABC码", Text},
-    {"l成本来源ID", "成本来源ID", Id},
-    {"l成本核算ID", "成本核算ID", Id},
-    {"d标准成本", "标准成本", Amount},
-    {"d计划成本", "计划成本", Amount},
+    {"s颜色", "颜色", TextColumn},
+    {"s特性", "特性", TextColumn},
+    {"n_s产品类别", "产品类别", TextColumn},
+    {"s缺省货位", "缺省货位", TextColumn},
+    {"n_s重量单位", "重量单位", TextColumn},
+    {"n_s体积单位", "体积单位", TextColumn},
+    {"n_s库存单位", "库存单位", TextColumn},
+    {"l属性ID", "属性ID", IdColumn},
+    {"l产品ID", "产品ID", IdColumn},
+    {"s物品编码", "物品编码", TextColumn},
+    {"s助忆词", "助忆词", TextColumn},
+    {"s物品名称", "物品名称", TextColumn},
+    {"s物品产地", "物品产地", TextColumn},
+    {"s物品说明", "物品说明", TextColumn},
+    {"l产品类别ID", "产品类别ID", IdColumn},
+    {"d短缺限额", "短缺限额", DoubleColumn},
+    {"d超储限额", "超储限额", DoubleColumn},
+    {"d参考批发价", "参考批发价", AmountColumn},
+    {"d参考零售价", "参考零售价", AmountColumn},
+    {"d参考税额", "参考税额", AmountColumn},
+    {"s条形码", "条形码", TextColumn},
+    {"d毛重", "毛重", DoubleColumn},
+    {"d净重", "净重", DoubleColumn},
+    {"s空余4", "空余4", TextColumn},
+    {"s空余5", "空余5", TextColumn},
+    {"b是否多计量单位", "是否多计量单位", BoolColumn},
+    {"l来源ID", "来源ID", IdColumn},
+    {"l缺省部门ID", "缺省部门ID", IdColumn},
+    {"b是否使用", "是否使用", BoolColumn},
+    {"b是否需质检", "是否需质检", BoolColumn},
+    {"b是否可销售", "是否可销售", BoolColumn},
+    {"b是否需单件管理", "是否需单件管理", BoolColumn},
+    {"b是否需批次管理", "是否需批次管理", BoolColumn},
+    {"b是否需跟踪订单", "是否需跟踪订单", BoolColumn},
+    {"b是否需保质期管理", "是否需保质期管理", BoolColumn},
+    {"l主往来ID", "主往来ID", IdColumn},
+    {"s低层码", "低层码", TextColumn},
+    {"l积压天数", "积压天数", LongColumn},
+    {"l呆滞天数", "呆滞天数", LongColumn},
+    {"d采购提前期", "采购提前期", DoubleColumn},
+    {"l发料提前期", "发料提前期", LongColumn},
+    {"l完工停放期", "完工停放期", LongColumn},
+    {"d再订货点", "再订货点", DoubleColumn},
+    {"d订货批量", "订货批量", DoubleColumn},
+    {"d订货周期", "订货周期", DoubleColumn},
+    {"d安全库存量", "安全库存量", DoubleColumn},
+    {"l最小包装数", "最小包装数", LongColumn},
+    {"l发放批量", "发放批量", LongColumn},
+    {"d损耗率", "损耗率", DoubleColumn},
+    {"d保质期", "保质期", DoubleColumn},
+    {"s图号", "图号", TextColumn},
+    {"s版次", "版次", TextColumn},
+    {"s模具编号", "模具编号", TextColumn},
+    {"d单位体积", "单位体积", DoubleColumn},
+    {"s工艺路线号", "工艺路线", TextColumn},
+    {"s规格", "规格", TextColumn},
+    {"s型号", "型号", TextColumn},
+    {"s尺寸", "尺寸", TextColumn},
+    {"s硬度", "硬度", TextColumn},
+    {"sABC码", "ABC码", TextColumn},
+    {"l成本来源ID", "成本来源ID", IdColumn},
+    {"l成本核算ID", "成本核算ID", IdColumn},
+    {"d标准成本", "标准成本", AmountColumn},
+    {"d计划成本", "计划成本", AmountColumn},
 };
 
 constexpr int CategoryId = 6;
@@ -119,16 +119,16 @@ protected:
         if (column == QStringLiteral("产品类别"))
             return CategoryName;
         switch (m.kind) {
-        case Text: return QStringLiteral("%1-%2").arg(column).arg(product);
-        case Long: return 1000 * (product + 1) + index;
-        case Id: return qint64(1000 * (product + 1) + index);
-        case Double: return 100.0 * (product + 1) + index + 0.25;
-        case Amount: return QVariant::fromValue(Money::fromDouble(100.0 * (product + 1) + index + 0.25));
-        case Bool: break;
+        case TextColumn: return QStringLiteral("%1-%2").arg(column).arg(product);
+        case LongColumn: return 1000 * (product + 1) + index;
+        case IdColumn: return qint64(1000 * (product + 1) + index);
+        case DoubleColumn: return 100.0 * (product + 1) + index + 0.25;
+        case AmountColumn: return QVariant::fromValue(Money::fromDouble(100.0 * (product + 1) + index + 0.25));
+        case BoolColumn: break;
         }
         int flag = 0;
         for (int i = 0; i < index; ++i)
-            flag += Columns[i].kind == Bool ? 1 : 0;
+            flag += Columns[i].kind == BoolColumn ? 1 : 0;
         return bool((flag >> product) & 1);
     }
 
@@ -144,7 +144,7 @@ protected:
             columns.append(column);
             markers.append(QStringLiteral(":v%1").arg(i));
             const QVariant value = expected(product, i);
-            values.append(Columns[i].kind == Bool ? QVariant(value.toBool() ? 1 : 0) : value);
+            values.append(Columns[i].kind == BoolColumn ? QVariant(value.toBool() ? 1 : 0) : value);
         }
         SqlCommand insert = db().Command(QStringLiteral("INSERT INTO pdmcpml (%1) VALUES (%2)")
                                              .arg(columns.join(QLatin1Char(',')), markers.join(QLatin1Char(','))));

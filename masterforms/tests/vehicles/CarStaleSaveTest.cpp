@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int CardProgram = 200021;
+constexpr int StaleSaveCardProgram = 200021;
 const QString ChangedText = QStringLiteral("该记录在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该记录？");
 
 class CarStaleSaveTest : public VehicleFixture
@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<Car> openCard(SystemObject* run)
     {
         auto card = std::make_unique<Car>();
-        EXPECT_TRUE(card->Init(run, CardProgram, 5));
+        EXPECT_TRUE(card->Init(run, StaleSaveCardProgram, 5));
         card->Refresh();
         return card;
     }

@@ -30,7 +30,7 @@
 namespace {
 
 // Chinese text reaches a line edit as an input method commits it.
-void typeInto(QLineEdit* editor, const QString& text)
+void typeIntoEditor(QLineEdit* editor, const QString& text)
 {
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Delete);
@@ -41,8 +41,8 @@ void typeInto(QLineEdit* editor, const QString& text)
     QApplication::sendEvent(editor, &commit);
 }
 
-constexpr int CardProgram = 200021;
-constexpr int ListProgram = 200023;
+constexpr int CarCardProgram = 200021;
+constexpr int CarListProgram = 200023;
 
 // The find criteria of the editor's find dialog: set 1, one (value, field-and-operator) per row.
 QVariant findCriteria(const QVariant& value, const QString& fieldAndOperator)
@@ -70,9 +70,9 @@ protected:
         host.watch(card.get());
         ParameterCollection parameters;
         if (fromList)
-            parameters.Add(QStringLiteral("lProgID"), ListProgram);
+            parameters.Add(QStringLiteral("lProgID"), CarListProgram);
         card->setDesignParameters(&parameters);
-        EXPECT_TRUE(card->Init(&system(), CardProgram, vehicleId));
+        EXPECT_TRUE(card->Init(&system(), CarCardProgram, vehicleId));
         card->Refresh();
         card->DoGetFormStatus();
         return *card;
@@ -80,7 +80,7 @@ protected:
 
     void type(int index, const QString& text)
     {
-        typeInto(card->box(index)->editor(), text);
+        typeIntoEditor(card->box(index)->editor(), text);
     }
 
     QString shownText(int index) const { return card->box(index)->Text(); }
@@ -129,7 +129,7 @@ TEST_P(CarTest, NewVehicleIsSavedWithItsRemindersAndAnnounced)
     EXPECT_FALSE(form.box(Car::BoxPlate)->isEnabled());
     EXPECT_FALSE(form.IsDirty());
     EXPECT_EQ(host.last("SendMessage"),
-              (QVariantList{ListProgram, int(FormMessageDocument), QString::number(id), 0}));
+              (QVariantList{CarListProgram, int(FormMessageDocument), QString::number(id), 0}));
     EXPECT_EQ(form.reminderGrid()->CellValue(1, 2).toString(), QStringLiteral("2027-03-31"));
 }
 
@@ -214,14 +214,14 @@ TEST_P(CarTest, EditKeepsColumnsTheCardHasNoBoxForAndAnnouncesTheChange)
     EXPECT_EQ(scalar(QStringLiteral("select 备注 from pdmcar where ID=5")).toString(), QStringLiteral("换过轮胎"));
     EXPECT_EQ(scalar(QStringLiteral("select 发动机号 from pdmcar where ID=5")).toString(), QStringLiteral("E浙A55555"));
     EXPECT_EQ(scalar(QStringLiteral("select 行驶里程 from pdmcar where ID=5")).toString(), QStringLiteral("1000"));
-    EXPECT_EQ(host.last("SendMessage"), (QVariantList{ListProgram, int(FormMessageRecordChanged), QStringLiteral("5"), 0}));
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{CarListProgram, int(FormMessageRecordChanged), QStringLiteral("5"), 0}));
 }
 
 TEST_P(CarTest, ACardNoListOpenedSpeaksAsTheCardSoAnOpenListFollowsIt)
 {
     addVehicle(5, QStringLiteral("浙A55555"), 1);
     Car_S list;
-    ASSERT_TRUE(list.Init(&system(), ListProgram, 0));
+    ASSERT_TRUE(list.Init(&system(), CarListProgram, 0));
     ASSERT_TRUE(list.Refresh());
     auto plates = [&list] {
         QStringList shown;
@@ -243,12 +243,12 @@ TEST_P(CarTest, ACardNoListOpenedSpeaksAsTheCardSoAnOpenListFollowsIt)
     ScriptedDialogs dialogs;
     ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     const int id = form.GetID();
-    EXPECT_EQ(host.last("SendMessage"), (QVariantList{CardProgram, int(FormMessageDocument), QString::number(id), 0}));
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{CarCardProgram, int(FormMessageDocument), QString::number(id), 0}));
     EXPECT_TRUE(plates().contains(QStringLiteral("浙A11111")));
 
     dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
     ASSERT_TRUE(form.FileDelete());
-    EXPECT_EQ(host.last("SendMessage").value(0).toInt(), CardProgram);
+    EXPECT_EQ(host.last("SendMessage").value(0).toInt(), CarCardProgram);
     EXPECT_EQ(plates(), QStringList{QStringLiteral("浙A55555")});
 }
 
@@ -439,8 +439,8 @@ TEST_P(CarTest, DeleteRemovesTheVehicleAndOnlyItsOwnReminders)
 {
     addVehicle(5, QStringLiteral("浙A55555"), 1);
     addVehicle(6, QStringLiteral("浙A66666"), 1);
-    addReminder(1, CardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
-    addReminder(2, CardProgram, 6, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(1, CarCardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(2, CarCardProgram, 6, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
     addReminder(3, 500005, 5, QStringLiteral("回访"), QDate(2027, 1, 1), 0, 0);  // another program's record 5
     Car& form = open(5);
 
@@ -454,7 +454,7 @@ TEST_P(CarTest, DeleteRemovesTheVehicleAndOnlyItsOwnReminders)
     EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 杂项ID=1")), 0);
     EXPECT_EQ(host.last("ErrMessage"),
               (QVariantList{QStringLiteral("成功删除数据,车辆ID号=5"), 1, QStringLiteral("CarAdd")}));
-    EXPECT_EQ(host.last("SendMessage"), (QVariantList{ListProgram, int(FormMessageRecordDeleted), QStringLiteral("5"), 0}));
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{CarListProgram, int(FormMessageRecordDeleted), QStringLiteral("5"), 0}));
     EXPECT_EQ(form.GetID(), 6) << "the card moves on to the next vehicle";
 }
 
@@ -489,9 +489,9 @@ TEST_P(CarTest, RemovingAReminderRowDeletesOnlyThatReminder)
 {
     addVehicle(5, QStringLiteral("浙A55555"), 1);
     addVehicle(6, QStringLiteral("浙A66666"), 1);
-    addReminder(1, CardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
-    addReminder(2, CardProgram, 5, QStringLiteral("保险"), QDate(2027, 2, 1), 12, 10);
-    addReminder(3, CardProgram, 6, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(1, CarCardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(2, CarCardProgram, 5, QStringLiteral("保险"), QDate(2027, 2, 1), 12, 10);
+    addReminder(3, CarCardProgram, 6, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
     Car& form = open(5);
     ASSERT_TRUE(form.FileEdit());
     jqGrid* grid = form.reminderGrid();
@@ -511,7 +511,7 @@ TEST_P(CarTest, RemovingAReminderRowDeletesOnlyThatReminder)
 TEST_P(CarTest, SavingTheCardKeepsWhatReminderProcessingRecorded)
 {
     addVehicle(5, QStringLiteral("浙A55555"), 1);
-    addReminder(1, CardProgram, 5, QStringLiteral("年检"), QDate(2025, 1, 1), 12, 10);
+    addReminder(1, CarCardProgram, 5, QStringLiteral("年检"), QDate(2025, 1, 1), 12, 10);
     // Processed: the date is handled and the next one scheduled.
     exec(QStringLiteral("UPDATE t_zxmx SET 是否处理=1, 处理结果='已年检' WHERE 杂项ID=1"));
     exec(QStringLiteral("INSERT INTO t_zxmx (杂项ID, 日期) VALUES (1, '2026-01-01 00:00:00')"));
@@ -537,7 +537,7 @@ TEST_P(CarTest, NewWithDataReferenceCopiesTheShownVehicle)
 {
     addVehicle(5, QStringLiteral("浙A55555"), 1, QStringLiteral("别克"));
     exec(QStringLiteral("UPDATE pdmcar SET 驾驶人姓名='老周' WHERE ID=5"));
-    addReminder(1, CardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(1, CarCardProgram, 5, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
     Car& form = open(5);
     form.findChild<QCheckBox*>(QStringLiteral("chk"))->setChecked(true);
     ASSERT_TRUE(form.FileNew());

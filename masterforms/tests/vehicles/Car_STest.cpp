@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int ListProgram = 200023;
-constexpr int CardProgram = 200021;
+constexpr int CarSListProgram = 200023;
+constexpr int CarSCardProgram = 200021;
 
 class Car_STest : public VehicleFixture
 {
@@ -40,7 +40,7 @@ protected:
     }
 
     // Started as the editor starts a list: parameters, Init, Refresh, then its saved state.
-    Car_S& open(int program = ListProgram)
+    Car_S& open(int program = CarSListProgram)
     {
         list = std::make_unique<Car_S>();
         host.watch(list.get());
@@ -120,7 +120,7 @@ TEST_P(Car_STest, OpeningOrRefreshingReadsTheRowsOnce)
     list = std::make_unique<Car_S>();
     Car_S& form = *list;
     form.setDesignParameters(nullptr);
-    ASSERT_TRUE(form.Init(&system(), ListProgram, 0));
+    ASSERT_TRUE(form.Init(&system(), CarSListProgram, 0));
     ASSERT_TRUE(form.Refresh());
     EXPECT_EQ(reads, 1) << "opening";
     ASSERT_EQ(nodes().size(), 3);
@@ -135,14 +135,14 @@ TEST_P(Car_STest, OpeningOrRefreshingReadsTheRowsOnce)
 TEST_P(Car_STest, NewAndEditGoToTheEntryCardThroughTheHost)
 {
     Car_S& form = open();
-    EXPECT_EQ(form.entryProgram(), CardProgram);
+    EXPECT_EQ(form.entryProgram(), CarSCardProgram);
     form.FileNew();
     ASSERT_EQ(host.count("filenew"), 1);
-    EXPECT_EQ(host.last("filenew").value(0).toInt(), CardProgram);
+    EXPECT_EQ(host.last("filenew").value(0).toInt(), CarSCardProgram);
     form.grid()->setRow(2);
     form.FileEdit();
     ASSERT_EQ(host.count("fileedit"), 1);
-    EXPECT_EQ(host.last("fileedit").value(0).toInt(), CardProgram);
+    EXPECT_EQ(host.last("fileedit").value(0).toInt(), CarSCardProgram);
     EXPECT_EQ(host.last("fileedit").value(1).toInt(), 3);
 
     form.grid()->setRows(1);
@@ -169,24 +169,24 @@ TEST_P(Car_STest, FollowsOnlyTheCardsItOpensOrTheVehicleCard)
 
     // From a stranger, or with an id that is no number: nothing happens.
     form.PostMessage(500005, FormMessageDocument, QStringLiteral("5"), 0);
-    form.PostMessage(ListProgram, FormMessageDocument, QStringLiteral("5 or 1=1"), 0);
+    form.PostMessage(CarSListProgram, FormMessageDocument, QStringLiteral("5 or 1=1"), 0);
     EXPECT_EQ(plates().size(), 2);
 
-    form.PostMessage(ListProgram, FormMessageDocument, QStringLiteral("5"), 0);
+    form.PostMessage(CarSListProgram, FormMessageDocument, QStringLiteral("5"), 0);
     EXPECT_EQ(plates().size(), 3);
     const int added = plates().indexOf(QStringLiteral("浙A50005")) + 1;
     ASSERT_GT(added, 0);
     EXPECT_EQ(form.grid()->TextMatrix(added, 0), QStringLiteral("*"));
     EXPECT_EQ(form.grid()->TextMatrix(added, 8), QStringLiteral("张伟"));
-    form.PostMessage(CardProgram, FormMessageDocument, QStringLiteral("6"), 0);
+    form.PostMessage(CarSCardProgram, FormMessageDocument, QStringLiteral("6"), 0);
     EXPECT_EQ(plates().size(), 3) << "another car name than the selected node";
 
     exec(QStringLiteral("UPDATE pdmcar SET 车牌号='浙A55555' WHERE ID=5"));
-    form.PostMessage(CardProgram, FormMessageRecordChanged, QStringLiteral("5"), 0);
+    form.PostMessage(CarSCardProgram, FormMessageRecordChanged, QStringLiteral("5"), 0);
     EXPECT_TRUE(plates().contains(QStringLiteral("浙A55555")));
     form.PostMessage(500005, FormMessageRecordDeleted, QStringLiteral("5"), 0);
     EXPECT_TRUE(plates().contains(QStringLiteral("浙A55555")));
-    form.PostMessage(ListProgram, FormMessageRecordDeleted, QStringLiteral("5"), 0);
+    form.PostMessage(CarSListProgram, FormMessageRecordDeleted, QStringLiteral("5"), 0);
     EXPECT_FALSE(plates().contains(QStringLiteral("浙A55555")));
     EXPECT_EQ(countLabel(), QStringLiteral("共2条记录"));
 }
@@ -195,8 +195,8 @@ TEST_P(Car_STest, DeleteRefusesVehiclesInUseAndTakesTheRemindersAlong)
 {
     addDocumentTable(QStringLiteral("qxdj"));
     exec(QStringLiteral("INSERT INTO qxdj (单据ID, 车牌ID) VALUES (1, 2)"));
-    addReminder(1, CardProgram, 3, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
-    addReminder(2, CardProgram, 1, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(1, CarSCardProgram, 3, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(2, CarSCardProgram, 1, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
     Car_S& form = open();
     form.grid()->setRow(1);  // 浙A10001, on a repair order
     {
@@ -223,7 +223,7 @@ TEST_P(Car_STest, DeleteRefusesVehiclesInUseAndTakesTheRemindersAlong)
 TEST_P(Car_STest, ListWithoutEntryProgramStillDeletesTheCardsReminders)
 {
     exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progClsID) VALUES (200099, 105, '车辆', 'masterforms.Car_S')"));
-    addReminder(1, CardProgram, 3, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
+    addReminder(1, CarSCardProgram, 3, QStringLiteral("年检"), QDate(2027, 1, 1), 12, 10);
     Car_S& form = open(200099);
     form.grid()->setRow(2);
     ScriptedDialogs dialogs;
@@ -396,7 +396,7 @@ TEST_P(Car_STest, TheCountTellsTheRowsShown)
     EXPECT_EQ(countLabel(), QStringLiteral("共1条记录"));
 
     addVehicle(5, QStringLiteral("浙A50005"), 1, QStringLiteral("大众"));
-    form.PostMessage(ListProgram, FormMessageDocument, QStringLiteral("5"), 0);
+    form.PostMessage(CarSListProgram, FormMessageDocument, QStringLiteral("5"), 0);
     ASSERT_EQ(plates().size(), 2);
     EXPECT_EQ(countLabel(), QStringLiteral("共2条记录"));
 

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int ReportProgram = 200022;
-constexpr int CardProgram = 200021;
+constexpr int YjCardProgram = 200021;
 
 class Car_YjTest : public VehicleFixture
 {
@@ -80,19 +80,19 @@ protected:
 TEST_P(Car_YjTest, ListsDueUnhandledDatesOfTheCardsRemindersOnly)
 {
     const QDate today = QDate::currentDate();
-    addReminder(1, CardProgram, 1, QStringLiteral("在预警期内"), today.addDays(10), 12, 10);
-    addReminder(2, CardProgram, 1, QStringLiteral("还没到预警期"), today.addDays(11), 12, 10);
-    addReminder(3, CardProgram, 1, QStringLiteral("今天到期"), today, 12, 0);
-    addReminder(4, CardProgram, 2, QStringLiteral("明天到期"), today.addDays(1), 12, 0);
-    addReminder(5, CardProgram, 2, QStringLiteral("早已过期"), QDate(2020, 1, 1), 12, 10);
-    addReminder(6, CardProgram, 2, QStringLiteral("没有日期"), QDate(1900, 1, 1), 12, 10);
-    addReminder(7, CardProgram, 2, QStringLiteral("已处理"), QDate(2020, 1, 1), 12, 10);
+    addReminder(1, YjCardProgram, 1, QStringLiteral("在预警期内"), today.addDays(10), 12, 10);
+    addReminder(2, YjCardProgram, 1, QStringLiteral("还没到预警期"), today.addDays(11), 12, 10);
+    addReminder(3, YjCardProgram, 1, QStringLiteral("今天到期"), today, 12, 0);
+    addReminder(4, YjCardProgram, 2, QStringLiteral("明天到期"), today.addDays(1), 12, 0);
+    addReminder(5, YjCardProgram, 2, QStringLiteral("早已过期"), QDate(2020, 1, 1), 12, 10);
+    addReminder(6, YjCardProgram, 2, QStringLiteral("没有日期"), QDate(1900, 1, 1), 12, 10);
+    addReminder(7, YjCardProgram, 2, QStringLiteral("已处理"), QDate(2020, 1, 1), 12, 10);
     exec(QStringLiteral("UPDATE t_zxmx SET 是否处理=1 WHERE 杂项ID=7"));
     addReminder(8, 500005, 2, QStringLiteral("别的程序"), QDate(2020, 1, 1), 12, 10);
-    addReminder(9, CardProgram, 99, QStringLiteral("车辆已删除"), QDate(2020, 1, 1), 12, 10);
+    addReminder(9, YjCardProgram, 99, QStringLiteral("车辆已删除"), QDate(2020, 1, 1), 12, 10);
 
     Car_Yj& form = open();
-    EXPECT_EQ(form.sourceProgram(), CardProgram);
+    EXPECT_EQ(form.sourceProgram(), YjCardProgram);
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("/车辆已删除"), QStringLiteral("浙A10001/在预警期内"),
                                      QStringLiteral("浙A10001/今天到期"), QStringLiteral("浙A20002/早已过期")}))
         << listed().join(QLatin1Char(',')).toStdString();
@@ -104,15 +104,15 @@ TEST_P(Car_YjTest, ListsDueUnhandledDatesOfTheCardsRemindersOnly)
 TEST_P(Car_YjTest, WithoutTheCardOptionNothingIsListed)
 {
     exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, progClsID) VALUES (200098, 101, '提醒', 'masterforms.Car_Yj')"));
-    addReminder(5, CardProgram, 2, QStringLiteral("早已过期"), QDate(2020, 1, 1), 12, 10);
+    addReminder(5, YjCardProgram, 2, QStringLiteral("早已过期"), QDate(2020, 1, 1), 12, 10);
     open(200098);
     EXPECT_TRUE(listed().isEmpty());
 }
 
 TEST_P(Car_YjTest, TheItemBoxFiltersByWhatIsTyped)
 {
-    addReminder(1, CardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
-    addReminder(2, CardProgram, 2, QStringLiteral("保险"), QDate(2020, 1, 1), 12, 10);
+    addReminder(1, YjCardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
+    addReminder(2, YjCardProgram, 2, QStringLiteral("保险"), QDate(2020, 1, 1), 12, 10);
     Car_Yj& form = open();
     QLineEdit* editor = form.findChild<jqTxt_S*>(QStringLiteral("txtItem"))->editor();
     QInputMethodEvent commit;
@@ -131,7 +131,7 @@ TEST_P(Car_YjTest, TheItemBoxFiltersByWhatIsTyped)
 
 TEST_P(Car_YjTest, ProcessingWithNothingSelectedOnlySaysSo)
 {
-    addReminder(1, CardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
+    addReminder(1, YjCardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
     open();
     ScriptedDialogs dialogs;
     report->findChild<QPushButton*>(QStringLiteral("cmdDeal"))->click();
@@ -141,9 +141,9 @@ TEST_P(Car_YjTest, ProcessingWithNothingSelectedOnlySaysSo)
 
 TEST_P(Car_YjTest, ProcessingMarksTheDateAndSchedulesTheNextOne)
 {
-    addReminder(1, CardProgram, 1, QStringLiteral("年检"), QDate(2021, 1, 31), 1, 10);
-    addReminder(2, CardProgram, 2, QStringLiteral("保险"), QDate(2020, 6, 1), 12, 10);
-    addReminder(3, CardProgram, 2, QStringLiteral("一次性"), QDate(2020, 3, 1), 0, 10);
+    addReminder(1, YjCardProgram, 1, QStringLiteral("年检"), QDate(2021, 1, 31), 1, 10);
+    addReminder(2, YjCardProgram, 2, QStringLiteral("保险"), QDate(2020, 6, 1), 12, 10);
+    addReminder(3, YjCardProgram, 2, QStringLiteral("一次性"), QDate(2020, 3, 1), 0, 10);
     // A second open date of reminder 2 not yet due: it comes into the window too.
     exec(QStringLiteral("INSERT INTO t_zxmx (杂项ID, 日期) VALUES (2, '2099-06-01 00:00:00')"));
     open();
@@ -185,7 +185,7 @@ TEST_P(Car_YjTest, ProcessingMarksTheDateAndSchedulesTheNextOne)
 
 TEST_P(Car_YjTest, ADateHandledMeanwhileIsNotScheduledAgain)
 {
-    addReminder(1, CardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
+    addReminder(1, YjCardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
     open();
     select({1});
     ScriptedDialogs dialogs;
@@ -202,9 +202,9 @@ TEST_P(Car_YjTest, ADateHandledMeanwhileIsNotScheduledAgain)
 
 TEST_P(Car_YjTest, AFailureLeavesEveryRowAsItWas)
 {
-    addReminder(1, CardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
-    addReminder(2, CardProgram, 1, QStringLiteral("保险"), QDate(2020, 2, 1), 12, 10);
-    addReminder(3, CardProgram, 2, QStringLiteral("保养"), QDate(2020, 3, 1), 12, 10);
+    addReminder(1, YjCardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
+    addReminder(2, YjCardProgram, 1, QStringLiteral("保险"), QDate(2020, 2, 1), 12, 10);
+    addReminder(3, YjCardProgram, 2, QStringLiteral("保养"), QDate(2020, 3, 1), 12, 10);
     // The third row's next date cannot be written.
     if (isPg())
         exec(QStringLiteral("ALTER TABLE t_zxmx ADD CONSTRAINT t_zxmx_test CHECK (日期 <> '2021-03-01 00:00:00')"));
@@ -227,7 +227,7 @@ TEST_P(Car_YjTest, AFailureLeavesEveryRowAsItWas)
 
 TEST_P(Car_YjTest, PrintingHandsTheEditorTheListAsPrintData)
 {
-    addReminder(1, CardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
+    addReminder(1, YjCardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
     Car_Yj& form = open();
     EXPECT_TRUE(form.DoPrint(false));
     const QString file = form.ReturnPrintName();
@@ -243,8 +243,8 @@ TEST_P(Car_YjTest, TheItemButtonOffersTheCardsReminderItemsAndFiltersOnTheChosen
 {
     exec(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption)"
                         " VALUES (50000501, 500005, '车辆预警项目', '01', '别的程序的项目')"));
-    addReminder(1, CardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
-    addReminder(2, CardProgram, 2, QStringLiteral("保险"), QDate(2020, 1, 1), 12, 10);
+    addReminder(1, YjCardProgram, 1, QStringLiteral("年检"), QDate(2020, 1, 1), 12, 10);
+    addReminder(2, YjCardProgram, 2, QStringLiteral("保险"), QDate(2020, 1, 1), 12, 10);
     Car_Yj& form = open();
     jqTxt_S* item = form.findChild<jqTxt_S*>(QStringLiteral("txtItem"));
     QStringList offered;

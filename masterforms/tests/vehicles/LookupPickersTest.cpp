@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int AskingProgram = 200021;
+constexpr int LookupAskingProgram = 200021;
 
 // The partner, dictionary and general pickers as the forms reach them: by name through the
 // picker service, typed text resolved by Validate.
@@ -37,7 +37,7 @@ protected:
     PickerService* prepared(const char* name, const QVariantMap& parameters)
     {
         PickerService* service = system().Picker(QString::fromLatin1(name));
-        EXPECT_TRUE(service->Prepare(AskingProgram)) << service->lastError().toStdString();
+        EXPECT_TRUE(service->Prepare(LookupAskingProgram)) << service->lastError().toStdString();
         for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
             service->Parameters()->Item(it.key())->setValue(it.value());
         return service;

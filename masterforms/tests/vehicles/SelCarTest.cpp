@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int AskingProgram = 500005;
+constexpr int SelCarAskingProgram = 500005;
 
 // Customers 1 (张伟) and 2 (李娜) under 个人客户 (0101, below 客户 01), 3 under 单位客户 (0102),
 // supplier 11; partner 4 is disabled and 5 sits at the non-leaf type 客户 itself.
@@ -55,7 +55,7 @@ protected:
     {
         picker = std::make_unique<SelCar>();
         host.watch(picker.get());
-        EXPECT_TRUE(picker->Init(&system(), AskingProgram, QStringLiteral("pdmcar")));
+        EXPECT_TRUE(picker->Init(&system(), SelCarAskingProgram, QStringLiteral("pdmcar")));
         for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
             picker->Parameters()->Item(it.key())->setValue(it.value());
         EXPECT_TRUE(picker->Refresh());
@@ -297,7 +297,7 @@ TEST_P(SelCarTest, TwoSearchColumnsLookInTheFirstOrTheCurrentColumn)
 TEST_P(SelCarTest, TextBeforeTheFirstRefreshStaysInTheSearchBox)
 {
     picker = std::make_unique<SelCar>();
-    ASSERT_TRUE(picker->Init(&system(), AskingProgram, QString()));
+    ASSERT_TRUE(picker->Init(&system(), SelCarAskingProgram, QString()));
     picker->setText(QStringLiteral("浙A2"));
     EXPECT_EQ(child<QLineEdit>("txtSearch")->text(), QStringLiteral("浙A2"));
     EXPECT_TRUE(plates().isEmpty());
@@ -325,7 +325,7 @@ TEST_P(SelCarTest, NewAndEditAskTheHostForTheCard)
 TEST_P(SelCarTest, ThePickerServiceServesItUnderPdmcar)
 {
     PickerService* service = system().Picker(QStringLiteral("pdmcar"));
-    ASSERT_TRUE(service->Prepare(AskingProgram)) << service->lastError().toStdString();
+    ASSERT_TRUE(service->Prepare(SelCarAskingProgram)) << service->lastError().toStdString();
     QString code;
     QString name;
     service->ValidateText(QString(), QString(), QString(), QStringLiteral("浙B30003"), code, name);

@@ -77,7 +77,7 @@ protected:
     }
 };
 
-struct Step
+struct DrawStep
 {
     const char* what;
     int progId;
@@ -90,7 +90,7 @@ TEST_P(DrawnQuantitiesTest, RequisitionsAndReturnsKeepTheDrawnQuantities)
 {
     constexpr int Req = ScheduleFixture::RequisitionProgram;
     constexpr int Ret = ScheduleFixture::ReturnProgram;
-    const Step steps[] = {
+    const DrawStep steps[] = {
         {"audit of the requisition: every line it serves is drawn in full, a line of 0 too", Req, 101, CheckActionAudit,
          {"2/16", "0/16", "2.5/17", "0/16", "0", "0"}},
         {"a line marked fully drawn already is not raised again", Req, 102, CheckActionAudit,
@@ -109,7 +109,7 @@ TEST_P(DrawnQuantitiesTest, RequisitionsAndReturnsKeepTheDrawnQuantities)
         {"a return audited after the requisition's second audit", Ret, 202, CheckActionAudit,
          {"1/0", "0/16", "2.5/17", "1/16", "1", "0"}},
     };
-    for (const Step& s : steps) {
+    for (const DrawStep& s : steps) {
         SCOPED_TRACE(s.what);
         EXPECT_TRUE(step(s.progId, s.documentId, s.action)) << dialogs.last().text.toStdString();
         EXPECT_EQ(state(), s.expected);

@@ -102,7 +102,7 @@ protected:
     }
 };
 
-struct Step
+struct ScheduleStep
 {
     const char* what;
     int action;
@@ -117,7 +117,7 @@ TEST_P(MaintenanceScheduleTest, AuditCancelAndAuditAgain)
     const QString oil = QStringLiteral("更换机油 5W-30 在 2025-04-01") + Tail;
     const QString filter = QStringLiteral("更换空滤 纸芯 在 2025-05-01 08:30:00") + Tail;
     const QStringList fixture = schedule();
-    const Step steps[] = {
+    const ScheduleStep steps[] = {
         {"audit: the oil change counts as its due row done early, the air filter does not",
          CheckActionAudit, {DialogService::Yes, DialogService::No}, {oil, filter}, audited(), {"1", "0", "0", "0"}},
         {"cancel: the due row is open again and the rows the audit added are gone; the link stays",
@@ -125,7 +125,7 @@ TEST_P(MaintenanceScheduleTest, AuditCancelAndAuditAgain)
         {"audit again: no question for the linked line", CheckActionAudit, {DialogService::No}, {filter}, audited(),
          {"1", "0", "0", "0"}},
     };
-    for (const Step& s : steps) {
+    for (const ScheduleStep& s : steps) {
         SCOPED_TRACE(s.what);
         for (int answer : s.answers)
             dialogs.answer(answer);

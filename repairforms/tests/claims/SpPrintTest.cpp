@@ -6,14 +6,14 @@
 
 namespace {
 
-using Rows = QList<QStringList>;
+using ClaimPrintRows = QList<QStringList>;
 
 class SpPrintTest : public ClaimFormFixture
 {
 protected:
-    static Rows cells(const PrintTable* table)
+    static ClaimPrintRows cells(const PrintTable* table)
     {
-        Rows rows;
+        ClaimPrintRows rows;
         for (int r = 0; table && r < table->rows(); ++r) {
             QStringList row;
             for (int c = 0; c < table->columns(); ++c)

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString ChangedText =
+const QString DispatchChangedText =
     QStringLiteral("该单据在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该单据？");
 const QString GoneText = QStringLiteral("该单据已经不存在，请刷新单据");
 
@@ -67,7 +67,7 @@ TEST_P(PGD_AddOrderTest, ASaveIsRefusedWhenTheOrderChangedSinceItWasShown)
     } cases[] = {
         {"settled", "UPDATE qxdj SET sign = 16 WHERE 单据ID = 2", "UPDATE qxdj SET sign = 2 WHERE 单据ID = 2",
          QStringLiteral("维修委托单已结算，不能修改派工单!"), -1},
-        {"saved elsewhere", "UPDATE qxdj SET rowver = rowver + 1 WHERE 单据ID = 2", nullptr, ChangedText,
+        {"saved elsewhere", "UPDATE qxdj SET rowver = rowver + 1 WHERE 单据ID = 2", nullptr, DispatchChangedText,
          DialogService::No},
         {"deleted", "DELETE FROM qxdj WHERE 单据ID = 2", nullptr, GoneText, -1},
     };

@@ -80,7 +80,7 @@ protected:
     QStringList sent;
 };
 
-enum class Work { Edit, Save, Delete, Audit, Cancel };
+enum class VisitWork { Edit, Save, Delete, Audit, Cancel };
 
 // Every visit state against every work the entry form and the editor's audit run do with it: what
 // is allowed, what is refused with which text, and the rows afterwards. An audited visit stands as
@@ -96,44 +96,44 @@ TEST_P(HF_AddTest, EachVisitStateAllowsOrRefusesEachWork)
     {
         const char* name;
         qint64 visit;
-        Work work;
+        VisitWork work;
         bool done;
         QString refusal;
         const char* after;  // smark/sign/status of the visit afterwards
     };
     const Case cases[] = {
-        {"pending edit", 101, Work::Edit, true, {}, "01/0/未回访"},
-        {"pending save", 101, Work::Save, true, {}, "01/0/未回访"},
-        {"pending delete", 101, Work::Delete, true, {}, "gone"},
-        {"pending audit", 101, Work::Audit, true, {}, "02/32/已回访"},
-        {"pending cancel", 101, Work::Cancel, false, twiceCancel, "01/0/未回访"},
-        {"visited edit", 102, Work::Edit, true, {}, "01/0/未回访"},
-        {"visited save", 102, Work::Save, true, {}, "01/0/未回访"},
-        {"visited delete", 102, Work::Delete, true, {}, "gone"},
-        {"visited audit", 102, Work::Audit, true, {}, "02/32/已回访"},
-        {"visited cancel", 102, Work::Cancel, false, twiceCancel, "01/0/未回访"},
-        {"refused edit", 103, Work::Edit, true, {}, "01/0/未回访"},
-        {"refused save", 103, Work::Save, true, {}, "01/0/未回访"},
-        {"refused delete", 103, Work::Delete, true, {}, "gone"},
-        {"refused audit", 103, Work::Audit, true, {}, "02/64/拒绝"},
-        {"refused cancel", 103, Work::Cancel, false, twiceCancel, "01/0/未回访"},
-        {"next planned edit", 105, Work::Edit, true, {}, "01/0/未回访"},
-        {"next planned save", 105, Work::Save, true, {}, "01/0/未回访"},
-        {"next planned delete", 105, Work::Delete, false, plannedDelete, "01/0/未回访"},
-        {"next planned audit", 105, Work::Audit, true, {}, "02/32/已回访"},
-        {"next planned cancel", 105, Work::Cancel, false, twiceCancel, "01/0/未回访"},
-        {"audited edit", 104, Work::Edit, false, auditedEdit, "02/32/已回访"},
-        {"audited save", 104, Work::Save, false, auditedEdit, "02/32/已回访"},
-        {"audited delete", 104, Work::Delete, false, auditedDelete, "02/32/已回访"},
-        {"audited audit", 104, Work::Audit, false, twiceAudit, "02/32/已回访"},
-        {"audited cancel", 104, Work::Cancel, true, {}, "01/0/未回访"},
+        {"pending edit", 101, VisitWork::Edit, true, {}, "01/0/未回访"},
+        {"pending save", 101, VisitWork::Save, true, {}, "01/0/未回访"},
+        {"pending delete", 101, VisitWork::Delete, true, {}, "gone"},
+        {"pending audit", 101, VisitWork::Audit, true, {}, "02/32/已回访"},
+        {"pending cancel", 101, VisitWork::Cancel, false, twiceCancel, "01/0/未回访"},
+        {"visited edit", 102, VisitWork::Edit, true, {}, "01/0/未回访"},
+        {"visited save", 102, VisitWork::Save, true, {}, "01/0/未回访"},
+        {"visited delete", 102, VisitWork::Delete, true, {}, "gone"},
+        {"visited audit", 102, VisitWork::Audit, true, {}, "02/32/已回访"},
+        {"visited cancel", 102, VisitWork::Cancel, false, twiceCancel, "01/0/未回访"},
+        {"refused edit", 103, VisitWork::Edit, true, {}, "01/0/未回访"},
+        {"refused save", 103, VisitWork::Save, true, {}, "01/0/未回访"},
+        {"refused delete", 103, VisitWork::Delete, true, {}, "gone"},
+        {"refused audit", 103, VisitWork::Audit, true, {}, "02/64/拒绝"},
+        {"refused cancel", 103, VisitWork::Cancel, false, twiceCancel, "01/0/未回访"},
+        {"next planned edit", 105, VisitWork::Edit, true, {}, "01/0/未回访"},
+        {"next planned save", 105, VisitWork::Save, true, {}, "01/0/未回访"},
+        {"next planned delete", 105, VisitWork::Delete, false, plannedDelete, "01/0/未回访"},
+        {"next planned audit", 105, VisitWork::Audit, true, {}, "02/32/已回访"},
+        {"next planned cancel", 105, VisitWork::Cancel, false, twiceCancel, "01/0/未回访"},
+        {"audited edit", 104, VisitWork::Edit, false, auditedEdit, "02/32/已回访"},
+        {"audited save", 104, VisitWork::Save, false, auditedEdit, "02/32/已回访"},
+        {"audited delete", 104, VisitWork::Delete, false, auditedDelete, "02/32/已回访"},
+        {"audited audit", 104, VisitWork::Audit, false, twiceAudit, "02/32/已回访"},
+        {"audited cancel", 104, VisitWork::Cancel, true, {}, "01/0/未回访"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         insertVisits();
         const bool audited = c.visit == 104;
         // An audit by another workstation while the visit was being edited.
-        if (c.work == Work::Save && audited) {
+        if (c.work == VisitWork::Save && audited) {
             ASSERT_TRUE(exec(QStringLiteral("UPDATE qxhf SET smark = '01' WHERE 回访ID = 104")));
         }
         open(c.visit);
@@ -142,11 +142,11 @@ TEST_P(HF_AddTest, EachVisitStateAllowsOrRefusesEachWork)
         ScriptedDialogs dialogs;
         bool done = false;
         switch (c.work) {
-        case Work::Edit:
+        case VisitWork::Edit:
             done = form->FileEdit();
             EXPECT_EQ(form->state() == CardForm::State::Editing, c.done);
             break;
-        case Work::Save:
+        case VisitWork::Save:
             ASSERT_TRUE(form->FileEdit());
             if (audited) {
                 ASSERT_TRUE(exec(QStringLiteral("UPDATE qxhf SET smark = '02' WHERE 回访ID = 104")));
@@ -154,16 +154,16 @@ TEST_P(HF_AddTest, EachVisitStateAllowsOrRefusesEachWork)
             box(HFBox::ContactState)->setText(QStringLiteral("已联系"));
             done = form->FileSave();
             break;
-        case Work::Delete:
+        case VisitWork::Delete:
             // The question comes only when nothing refuses the delete first.
             if (c.done)
                 dialogs.answer(DialogService::Yes);
             done = form->FileDelete();
             break;
-        case Work::Audit:
+        case VisitWork::Audit:
             done = audit(0);
             break;
-        case Work::Cancel:
+        case VisitWork::Cancel:
             done = audit(1);
             break;
         }
@@ -177,12 +177,12 @@ TEST_P(HF_AddTest, EachVisitStateAllowsOrRefusesEachWork)
             EXPECT_EQ(dialogs.last().text, c.refusal);
             EXPECT_EQ(dialogs.last().title, QStringLiteral("操作提示"));
         }
-        if (!c.done && c.work != Work::Cancel && c.work != Work::Audit) {
+        if (!c.done && c.work != VisitWork::Cancel && c.work != VisitWork::Audit) {
             EXPECT_EQ(recorded(c.visit), before) << "a refused work changed the visit";
         }
         // A cancelled audit takes the visit it planned with it; a refused delete leaves it.
         const QString planned = c.visit == 105                               ? QString::fromUtf8(c.after)
-                                : c.visit == 104 && c.work == Work::Cancel ? QStringLiteral("gone")
+                                : c.visit == 104 && c.work == VisitWork::Cancel ? QStringLiteral("gone")
                                                                              : QStringLiteral("01/0/未回访");
         EXPECT_EQ(state(105), planned);
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Rows = QList<QStringList>;
+using OrderPrintRows = QList<QStringList>;
 
 // One repair order (单据ID 5) with two repair items, two parts (one of a product that is gone)
 // and no other fee, its vehicle and owner; and the settlement of it, whose lines are its own.
@@ -96,9 +96,9 @@ protected:
         return names;
     }
 
-    static Rows cells(const PrintTable* table)
+    static OrderPrintRows cells(const PrintTable* table)
     {
-        Rows rows;
+        OrderPrintRows rows;
         for (int r = 0; table && r < table->rows(); ++r) {
             QStringList row;
             for (int c = 0; c < table->columns(); ++c)
@@ -120,12 +120,12 @@ protected:
 const QStringList shopFieldNames{"单位名称", "单位地址", "单位电话"};
 const QStringList vehicleFieldNames{"车牌号码", "行驶证号", "发动机号", "车架号", "车型", "车名", "颜色", "变速箱号", "车主姓名"};
 
-const Rows repairItems{
+const OrderPrintRows repairItems{
     {"行号", "项目编码", "项目名称", "工艺", "工时", "单价", "修理费", "折扣%", "实际金额", "性质", "备注"},
     {"1", "BY001", "更换机油", "全合成", "1.5", "80", "120", "100", "120", "维修", ""},
     {"2", "BY001", "更换机油", "全合成", "0.5", "100", "50", "50", "25", "三包", "半价"},
 };
-const Rows parts{
+const OrderPrintRows parts{
     {"行号", "配件编码", "配件名称", "配件规格", "单位", "数量", "单价", "金额", "折扣%", "实收金额", "性质", "备注"},
     {"1", "", "", "", "", "0.1", "1", "0.1", "100", "0.1", "索赔", "旧件"},
     {"2", "PJ001", "机油滤清器", "Φ80", "个", "0.2", "302.5", "60.5", "100", "60.5", "维修", ""},
@@ -160,7 +160,7 @@ TEST_P(DocumentPrintTest, ARepairOrderPrintsItsHeaderAndThreeLineTablesWithSubto
     EXPECT_EQ(page->tableNames(), (QStringList{"jqGrid_0", "jqGrid_1", "jqGrid_2"}));
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))), repairItems);
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), parts) << "ordered by line id; a gone product leaves its cells empty";
-    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))), Rows{otherFeeTitles});
+    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))), OrderPrintRows{otherFeeTitles});
     // Subtotals are exact sums of the printed texts: 0.1 + 0.2 is 0.3.
     expectFields(page, {{"jqGrid_0数量小计", "2"},   {"jqGrid_0金额小计", "170"},  {"jqGrid_0实际金额小计", "145"},
                         {"jqGrid_1数量小计", "0.3"},   {"jqGrid_1金额小计", "60.6"}, {"jqGrid_1实际金额小计", "60.6"},
@@ -183,10 +183,10 @@ TEST_P(DocumentPrintTest, ASettlementPrintsItsOwnLinesAndWhatIsStillOwed)
                         {"其它费用", "100"},         {"费用合计", "100"},       {"实收金额", "33.333"},
                         {"优惠金额", "0"},           {"欠收金额", "66.67"},     {"维修单号", "WX2412001"},
                         {"审核日期", "2024-12-28"},  {"审核人", "admin"}});
-    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))), Rows{repairItems.first()}) << "not the repair order's lines";
-    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), Rows{parts.first()});
+    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))), OrderPrintRows{repairItems.first()}) << "not the repair order's lines";
+    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), OrderPrintRows{parts.first()});
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))),
-              (Rows{otherFeeTitles, {"1", "QT001", "拖车费", "1", "100", "100", "100", "100", "夜间拖车"}}));
+              (OrderPrintRows{otherFeeTitles, {"1", "QT001", "拖车费", "1", "100", "100", "100", "100", "夜间拖车"}}));
     expectFields(page, {{"jqGrid_2数量小计", "1"}, {"jqGrid_2金额小计", "100"}, {"jqGrid_0实际金额小计", "0"}});
 
     // Owed: 费用合计 − 收款合计 − 扣款合计, to two decimals half away from zero, without trailing zeros.

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Rows = QList<QStringList>;
+using DialogRows = QList<QStringList>;
 
 // Vehicle 7 with two maintenances of the oil change (product 101) done 90 days apart, a done
 // brake check (102), and three items open (two of them on vehicle 7); vehicle 8 has one of its own.
@@ -61,9 +61,9 @@ protected:
             .arg(sign);
     }
 
-    static Rows cells(const VSFlexGrid* grid, int fromRow, int fromCol)
+    static DialogRows cells(const VSFlexGrid* grid, int fromRow, int fromCol)
     {
-        Rows rows;
+        DialogRows rows;
         for (int r = fromRow; r < grid->Rows(); ++r) {
             QStringList row;
             for (int c = fromCol; c < grid->Cols(); ++c)
@@ -131,7 +131,7 @@ TEST_P(MaintenanceDialogsTest, TheHistoryOfTheItemOnTheVehicleShowsNewestFirstWi
         EXPECT_EQ(cells(grid, 0, first).first(),
                   (QStringList{"间隔天数", "保养时间", "进厂里程", "项目编码", "项目名称", "工艺", "备注", "维修单号"}));
         EXPECT_EQ(cells(grid, grid->FixedRows(), first),
-                  (Rows{{"90", "2024-04-09", "15000", "BY001", "更换机油", "全合成", "", "WX002"},
+                  (DialogRows{{"90", "2024-04-09", "15000", "BY001", "更换机油", "全合成", "", "WX002"},
                         {"", "2024-01-10", "10000", "BY001", "更换机油", "全合成", "首保", "WX001"}}))
             << "no previous maintenance, no days";
     });
@@ -185,7 +185,7 @@ TEST_P(MaintenanceDialogsTest, OpenItemsAreListedTickedAndTheTickedOnesAreReturn
         VSFlexGrid* grid = dialog->grid();
         EXPECT_EQ(cells(grid, 0, 0).first(),
                   (QStringList{"选择", "ID", "上次保养日期", "进厂里程", "保养提醒日期", "项目编码", "项目名称", "工艺"}));
-        EXPECT_EQ(cells(grid, 1, 0), (Rows{{"√", "4", "2024-04-09", "15000", "2024-07-08", "BY001", "更换机油", "全合成"},
+        EXPECT_EQ(cells(grid, 1, 0), (DialogRows{{"√", "4", "2024-04-09", "15000", "2024-07-08", "BY001", "更换机油", "全合成"},
                                            {"√", "6", "2024-04-09", "15000", "2030-01-01", "BY002", "检查刹车", "四轮"}}))
             << "every open item of the vehicle, due or not, in schedule order";
         EXPECT_TRUE(grid->ColHidden(1));
@@ -231,7 +231,7 @@ TEST_P(MaintenanceDialogsTest, NothingTickedIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(ids, QString());
 
     const auto [closed, none] = chosenItems(8, [&](frmBY_List* dialog) {
-        EXPECT_EQ(cells(dialog->grid(), 1, 1), (Rows{{"5", "2024-04-09", "3000", "2024-07-08", "BY001", "更换机油", "全合成"}}));
+        EXPECT_EQ(cells(dialog->grid(), 1, 1), (DialogRows{{"5", "2024-04-09", "3000", "2024-07-08", "BY001", "更换机油", "全合成"}}));
         dialog->close();
     });
     EXPECT_FALSE(closed);

@@ -19,7 +19,7 @@ struct Recompute
     Line after;
 };
 
-std::string describe(const Line& line)
+std::string describeLine(const Line& line)
 {
     std::ostringstream out;
     std::ostream* os = &out;
@@ -96,7 +96,7 @@ TEST(QxLineMath, AnEditRecomputesTheLine)
         SCOPED_TRACE(row.what);
         Line result = row.before;
         EXPECT_TRUE(QxLineMath::recompute(result, row.edited, row.hasNature));
-        EXPECT_TRUE(same(result, row.after)) << describe(result) << " expected " << describe(row.after);
+        EXPECT_TRUE(same(result, row.after)) << describeLine(result) << " expected " << describeLine(row.after);
     }
 }
 
@@ -124,11 +124,11 @@ TEST(QxLineMath, ALineThatWouldNotFitIsRefusedUntouched)
         SCOPED_TRACE(row.what);
         Line result = row.line;
         EXPECT_FALSE(QxLineMath::recompute(result, row.edited, true));
-        EXPECT_TRUE(same(result, row.line)) << describe(result);
+        EXPECT_TRUE(same(result, row.line)) << describeLine(result);
     }
     Line picked = line("99999999999", "", "", "", "");
-    EXPECT_FALSE(QxLineMath::fillFromPrice(picked, Money::fromUnits(20 * 10000))) << describe(picked);
-    EXPECT_TRUE(same(picked, line("99999999999", "", "", "", ""))) << describe(picked);
+    EXPECT_FALSE(QxLineMath::fillFromPrice(picked, Money::fromUnits(20 * 10000))) << describeLine(picked);
+    EXPECT_TRUE(same(picked, line("99999999999", "", "", "", ""))) << describeLine(picked);
 }
 
 // Products and quotients in ten-thousandths round half away from zero; one whose result would not
@@ -174,7 +174,7 @@ TEST(QxLineMath, APickedProductTakesOneAtFullPriceUnlessTheLineSaysOtherwise)
     for (const auto& row : table) {
         Line result = row.before;
         EXPECT_TRUE(QxLineMath::fillFromPrice(result, Money::fromUnits(row.price)));
-        EXPECT_TRUE(same(result, row.after)) << describe(result);
+        EXPECT_TRUE(same(result, row.after)) << describeLine(result);
     }
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString ChangedText =
+const QString StaleSaveChangedText =
     QStringLiteral("该单据在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该单据？");
 
 class Qx_AddStaleSaveTest : public QxAddFixture
@@ -85,7 +85,7 @@ TEST_P(Qx_AddStaleSaveTest, TheOlderWindowsSaveIsRefusedAndOffersToReload)
         typeCell(QxLines::Parts, grid(QxLines::Parts)->Rows() - 1, 1, QStringLiteral("FD001"));
         dialogs.answer(DialogService::No);
         EXPECT_FALSE(form->FileSave());
-        EXPECT_EQ(dialogs.last().text, ChangedText);
+        EXPECT_EQ(dialogs.last().text, StaleSaveChangedText);
         EXPECT_EQ(dialogs.last().title, QStringLiteral("操作提示"));
         EXPECT_EQ(storedRemark(), newerRemark);
         EXPECT_EQ(storedLines(), lines);
@@ -109,7 +109,7 @@ TEST_P(Qx_AddStaleSaveTest, TheOlderWindowsSaveIsRefusedAndOffersToReload)
         remarkOf(newer)->setText(QStringLiteral("过时的"));
         dialogs.answer(DialogService::No);
         EXPECT_FALSE(newer.FileSave());
-        EXPECT_EQ(dialogs.last().text, ChangedText);
+        EXPECT_EQ(dialogs.last().text, StaleSaveChangedText);
         EXPECT_EQ(storedRemark(), QStringLiteral("重新读取后改的"));
         closeWindows();
     }

@@ -43,23 +43,23 @@ protected:
 
 // --- the state machine ----------------------------------------------------------------------------
 
-enum class Work { Edit, Delete, Check, UnCheck };
+enum class OrderWork { Edit, Delete, Check, UnCheck };
 
 struct StateCase
 {
     int order;       // 1 filled, 2 audited, 3 settled, 4 voided, 5 filled but settled (sign 16)
-    Work work;
+    OrderWork work;
     bool allowed;
     const char* message;  // the refusal shown; empty: none
 };
 
-const char* workName(Work w)
+const char* workName(OrderWork w)
 {
     switch (w) {
-    case Work::Edit: return "edit";
-    case Work::Delete: return "delete";
-    case Work::Check: return "check";
-    case Work::UnCheck: return "uncheck";
+    case OrderWork::Edit: return "edit";
+    case OrderWork::Delete: return "delete";
+    case OrderWork::Check: return "check";
+    case OrderWork::UnCheck: return "uncheck";
     }
     return "";
 }
@@ -73,36 +73,36 @@ TEST_P(Qx_AddTest, EachStateAllowsOrRefusesEachWork)
     const char* auditedEdit = "车辆维修单处于审核状态，不能进行修改";
     const char* auditedDelete = "车辆维修单处于审核状态，不能进行删除";
     const StateCase table[] = {
-        {1, Work::Edit, true, ""},
-        {2, Work::Edit, false, auditedEdit},
-        {3, Work::Edit, false, auditedEdit},
-        {4, Work::Edit, false, "已作废的单据不能修改!"},
-        {600, Work::Edit, false, "车辆维修单已经结算，不能进行修改"},
-        {1, Work::Check, true, ""},
-        {2, Work::Check, false, "该单据已经被审核，不能再次审核！请刷新单据"},
-        {4, Work::Check, false, "已作废的单据不能审核!"},
-        {1, Work::UnCheck, false, "该单据已经被取消审核，不能再次取消！请刷新单据"},
-        {2, Work::UnCheck, true, ""},
-        {4, Work::UnCheck, false, "已作废的单据不能取消审核!"},
-        {2, Work::Delete, false, auditedDelete},
-        {3, Work::Delete, false, auditedDelete},
-        {4, Work::Delete, false, "已作废的单据不能删除!"},
-        {600, Work::Delete, false, "车辆维修单已经结算，不能进行删除"},
-        {1, Work::Delete, true, "是否删除当前记录"},
+        {1, OrderWork::Edit, true, ""},
+        {2, OrderWork::Edit, false, auditedEdit},
+        {3, OrderWork::Edit, false, auditedEdit},
+        {4, OrderWork::Edit, false, "已作废的单据不能修改!"},
+        {600, OrderWork::Edit, false, "车辆维修单已经结算，不能进行修改"},
+        {1, OrderWork::Check, true, ""},
+        {2, OrderWork::Check, false, "该单据已经被审核，不能再次审核！请刷新单据"},
+        {4, OrderWork::Check, false, "已作废的单据不能审核!"},
+        {1, OrderWork::UnCheck, false, "该单据已经被取消审核，不能再次取消！请刷新单据"},
+        {2, OrderWork::UnCheck, true, ""},
+        {4, OrderWork::UnCheck, false, "已作废的单据不能取消审核!"},
+        {2, OrderWork::Delete, false, auditedDelete},
+        {3, OrderWork::Delete, false, auditedDelete},
+        {4, OrderWork::Delete, false, "已作废的单据不能删除!"},
+        {600, OrderWork::Delete, false, "车辆维修单已经结算，不能进行删除"},
+        {1, OrderWork::Delete, true, "是否删除当前记录"},
     };
     for (const StateCase& row : table) {
         SCOPED_TRACE(std::to_string(row.order) + " " + workName(row.work));
         open(row.order);
         ASSERT_EQ(form->GetID(), row.order);
         const qsizetype shownBefore = dialogs.shown().size();
-        if (row.work == Work::Delete && row.allowed)
+        if (row.work == OrderWork::Delete && row.allowed)
             dialogs.answer(DialogService::Yes);
         bool result = false;
         switch (row.work) {
-        case Work::Edit: result = form->FileEdit(); break;
-        case Work::Delete: result = form->FileDelete(); break;
-        case Work::Check: result = form->Check(nullptr); break;
-        case Work::UnCheck: result = form->UnCheck(nullptr); break;
+        case OrderWork::Edit: result = form->FileEdit(); break;
+        case OrderWork::Delete: result = form->FileDelete(); break;
+        case OrderWork::Check: result = form->Check(nullptr); break;
+        case OrderWork::UnCheck: result = form->UnCheck(nullptr); break;
         }
         EXPECT_EQ(result, row.allowed);
         const QList<ShownDialog> shown = dialogs.shown().mid(shownBefore);
@@ -113,9 +113,9 @@ TEST_P(Qx_AddTest, EachStateAllowsOrRefusesEachWork)
         } else {
             EXPECT_TRUE(shown.isEmpty());
         }
-        EXPECT_EQ(form->state() == CardForm::State::Editing, row.work == Work::Edit && row.allowed);
+        EXPECT_EQ(form->state() == CardForm::State::Editing, row.work == OrderWork::Edit && row.allowed);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE 单据ID=%1").arg(row.order)),
-                  row.work == Work::Delete && row.allowed ? 0 : 1);
+                  row.work == OrderWork::Delete && row.allowed ? 0 : 1);
     }
 }
 

@@ -23,7 +23,7 @@ extern "C" void garagedesk_register_classes(ClassRegistrar* registrar);
 
 namespace {
 
-constexpr int OrderList = 500004;
+constexpr int SlipOrderList = 500004;
 constexpr int SettlementList = 500014;
 
 // A repair order with two repair items entered against the order of their codes and one part, no
@@ -124,7 +124,7 @@ protected:
 TEST_P(SlipExportTest, CommissionSlipLaysOutTheOrder)
 {
     ScriptedDialogs dialogs;
-    run("repairtools.QXwxwtd", OrderList, 41);
+    run("repairtools.QXwxwtd", SlipOrderList, 41);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(u'|').toStdString();
     const QString file = slipFile("维修委托单");
     ASSERT_EQ(opened, QStringList{file});
@@ -221,15 +221,15 @@ TEST_P(SlipExportTest, RefusalsAndTheFileOfEachKind)
         QStringList boxes;
         bool file;
     } cases[] = {
-        {"no print right", "repairtools.QXwxwtd", OrderList, 41, true,
+        {"no print right", "repairtools.QXwxwtd", SlipOrderList, 41, true,
          {"错误：|" + error + "|对不起，你没有打印权限，不能导出数据"}, false},
         {"no print right, nothing selected", "repairtools.QXwxjsd", SettlementList, 0, true,
          {"错误：|" + error + "|对不起，你没有打印权限，不能导出数据"}, false},
-        {"nothing selected", "repairtools.QXwxwtd", OrderList, 0, false, {"错误：|" + error + "|数据为空，不能导出"}, false},
-        {"order not found", "repairtools.QXwxwtd", OrderList, 999, false, {"|0|找不到记录999"}, false},
+        {"nothing selected", "repairtools.QXwxwtd", SlipOrderList, 0, false, {"错误：|" + error + "|数据为空，不能导出"}, false},
+        {"order not found", "repairtools.QXwxwtd", SlipOrderList, 999, false, {"|0|找不到记录999"}, false},
         {"settlement not found", "repairtools.QXwxjsd", SettlementList, 999, false, {}, false},
-        {"commission slip", "repairtools.QXwxwtd", OrderList, 41, false, {}, true},
-        {"the same slip again", "repairtools.QXwxwtd", OrderList, 41, false, {}, true},
+        {"commission slip", "repairtools.QXwxwtd", SlipOrderList, 41, false, {}, true},
+        {"the same slip again", "repairtools.QXwxwtd", SlipOrderList, 41, false, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +258,7 @@ TEST_P(SlipExportTest, TheCompanyNameMakesAPlainFileName)
     ASSERT_TRUE(exec(QStringLiteral("UPDATE sysdatabase SET zt_company = '../出厂/汽修厂'")));
     ASSERT_TRUE(system().AccountSet()->Load(QStringLiteral("001")));
     ASSERT_EQ(system().AccountSet()->CompanyName(), QStringLiteral("../出厂/汽修厂"));
-    run("repairtools.QXwxwtd", OrderList, 41);
+    run("repairtools.QXwxwtd", SlipOrderList, 41);
     const QString inTemp = QDir(programFolder().path() + QStringLiteral("/temp")).filePath(QStringLiteral("汽修厂维修委托单.xlsx"));
     EXPECT_EQ(opened, QStringList{inTemp});
     EXPECT_TRUE(QFileInfo::exists(inTemp));

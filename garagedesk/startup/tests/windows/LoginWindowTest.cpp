@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kApp = QStringLiteral("garagedesk-login-test");
+const QString kLoginApp = QStringLiteral("garagedesk-login-test");
 const QString kMain = QStringLiteral("main");
 
 class LoginWindowTest : public AccountSetFixture
@@ -36,7 +36,7 @@ protected:
     {
         AccountSetFixture::SetUp();
         support = std::make_unique<WindowTestSupport>();
-        system().AppSettings()->setItem(QStringLiteral("application.appname"), kApp);
+        system().AppSettings()->setItem(QStringLiteral("application.appname"), kLoginApp);
     }
     void TearDown() override
     {
@@ -54,7 +54,7 @@ protected:
                       .Execute(),
                   1);
     }
-    QString stored(const QString& key) { return UserSettings::GetSetting(kApp, kMain, key, QStringLiteral("<missing>")); }
+    QString stored(const QString& key) { return UserSettings::GetSetting(kLoginApp, kMain, key, QStringLiteral("<missing>")); }
 
     std::unique_ptr<frmLogin> open() { return std::make_unique<frmLogin>(&system(), &security()); }
     static XPCombo* userBox(frmLogin& w) { return w.findChild<XPCombo*>(QStringLiteral("CobUser")); }
@@ -172,7 +172,7 @@ TEST_P(LoginWindowTest, RecentUsersMoveToTheFrontAndFillTheList)
     setSetting(QStringLiteral("su"), QStringLiteral("loginusercount"), QStringLiteral("5"));
     const QStringList before = {QStringLiteral("a"), QStringLiteral("b"), adminName(), QStringLiteral("d"), QStringLiteral("e")};
     for (int i = 0; i < before.size(); ++i)
-        UserSettings::SaveSetting(kApp, kMain, QStringLiteral("LogonUser%1").arg(i + 1), before.at(i));
+        UserSettings::SaveSetting(kLoginApp, kMain, QStringLiteral("LogonUser%1").arg(i + 1), before.at(i));
 
     auto w = open();
     ASSERT_EQ(userBox(*w)->ListCount(), 5);
@@ -245,8 +245,8 @@ TEST_P(LoginWindowTest, PasswordRememberedUnderTheOldKeyMovesToTheUserKey)
         SCOPED_TRACE(row.name);
         if (!row.configuredKey.isEmpty())
             system().AppSettings()->setItem(QStringLiteral("login.rememberkey"), row.configuredKey);
-        UserSettings::SaveSetting(kApp, kMain, QStringLiteral("remerber"), QStringLiteral("1"));
-        UserSettings::SaveSetting(kApp, kMain, QStringLiteral("remerberString"),
+        UserSettings::SaveSetting(kLoginApp, kMain, QStringLiteral("remerber"), QStringLiteral("1"));
+        UserSettings::SaveSetting(kLoginApp, kMain, QStringLiteral("remerberString"),
                                   Scrambler().Scramble(adminPassword(), row.oldKey));
 
         auto w = open();

@@ -28,14 +28,14 @@
 
 namespace {
 
-const QString kApp = QStringLiteral("garagedesk-windows-test");
+const QString kWindowsApp = QStringLiteral("garagedesk-windows-test");
 
 class SmallWindowsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        system.AppSettings()->setItem(QStringLiteral("application.appname"), kApp);
+        system.AppSettings()->setItem(QStringLiteral("application.appname"), kWindowsApp);
         system.AppInfo()->setAppPath(folder.path());
     }
     void writeTips(const QByteArray& content)
@@ -57,7 +57,7 @@ protected:
 TEST_F(SmallWindowsTest, TipsSkipCommentsWrapAndRememberTheIndex)
 {
     writeTips("first\r\n 'comment\r\n\r\n   \r\nit's a\\nb\r\nthird\r\n");
-    UserSettings::SaveSetting(kApp, QStringLiteral("settings"), QStringLiteral("tipindex"), QStringLiteral("5"));
+    UserSettings::SaveSetting(kWindowsApp, QStringLiteral("settings"), QStringLiteral("tipindex"), QStringLiteral("5"));
     {
         frmTips w(&system);
         EXPECT_EQ(w.tips().size(), 3);
@@ -72,8 +72,8 @@ TEST_F(SmallWindowsTest, TipsSkipCommentsWrapAndRememberTheIndex)
         w.btn_Click(0);
         w.btn_Click(1);
     }
-    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("settings"), QStringLiteral("tipindex")), QStringLiteral("2"));
-    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("settings"), QStringLiteral("tipsshow")), QStringLiteral("0"));
+    EXPECT_EQ(UserSettings::GetSetting(kWindowsApp, QStringLiteral("settings"), QStringLiteral("tipindex")), QStringLiteral("2"));
+    EXPECT_EQ(UserSettings::GetSetting(kWindowsApp, QStringLiteral("settings"), QStringLiteral("tipsshow")), QStringLiteral("0"));
     frmTips again(&system);
     EXPECT_EQ(counter(again), QStringLiteral("2/3"));
 }
@@ -89,7 +89,7 @@ TEST_F(SmallWindowsTest, TipsWithoutAFileOrWithABadIndex)
         EXPECT_TRUE(dialogs.shown().isEmpty());
     }
     writeTips("one\n");
-    UserSettings::SaveSetting(kApp, QStringLiteral("settings"), QStringLiteral("tipindex"), QStringLiteral("0"));
+    UserSettings::SaveSetting(kWindowsApp, QStringLiteral("settings"), QStringLiteral("tipindex"), QStringLiteral("0"));
     frmTips bad(&system);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("加载时错误，原因：")));
@@ -102,7 +102,7 @@ TEST_F(SmallWindowsTest, AboutTexts)
     {
         frmAbout w(&system);
         EXPECT_TRUE(label(w, QStringLiteral("lblVersion")).endsWith(QStringLiteral(" 标准版")));
-        EXPECT_EQ(label(w, QStringLiteral("lblTitle(0)")), kApp);
+        EXPECT_EQ(label(w, QStringLiteral("lblTitle(0)")), kWindowsApp);
         EXPECT_EQ(label(w, QStringLiteral("lblProduct")), QStringLiteral("程序制作：某某软件"));
         EXPECT_TRUE(label(w, QStringLiteral("lblDescription")).endsWith(QStringLiteral("\r\n xml   parser：6.0\r\n")));
         EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("ImgLogo"))->isHidden());
@@ -114,7 +114,7 @@ TEST_F(SmallWindowsTest, AboutTexts)
         w.StartSysInfo();
         EXPECT_EQ(dialogs.last().text, QStringLiteral("此时系统信息不可用"));
     }
-    UserSettings::SaveSetting(kApp, QStringLiteral("main"), QStringLiteral("ISVERSION"), QStringLiteral("3.2"));
+    UserSettings::SaveSetting(kWindowsApp, QStringLiteral("main"), QStringLiteral("ISVERSION"), QStringLiteral("3.2"));
     frmAbout installed(&system);
     EXPECT_TRUE(label(installed, QStringLiteral("lblVersion")).endsWith(QStringLiteral(" 标准版 安装版本: 3.2")));
     EXPECT_EQ(support.logged, QStringList{QStringLiteral("1:安装版本：3.2")});
@@ -156,7 +156,7 @@ TEST_F(SmallWindowsTest, SplashSizesTranslucencyAndTimer)
     frmSplash splash(&system);
     EXPECT_FALSE(splash.Timer1->isActive());
     EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0) << "no splashalpha element: not made translucent";
-    EXPECT_EQ(label(splash, QStringLiteral("lblProductName_B(2)")), kApp);
+    EXPECT_EQ(label(splash, QStringLiteral("lblProductName_B(2)")), kWindowsApp);
     const QString user = frmSplash::currentUserName();
     EXPECT_FALSE(user.isEmpty());
     EXPECT_TRUE(label(splash, QStringLiteral("lblLicenseTo")).endsWith(user));

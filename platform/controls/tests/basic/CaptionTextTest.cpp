@@ -10,7 +10,7 @@ namespace {
 
 // A caption drawn by CaptionText and by QPainter::drawText, each twice (as a shadow and its
 // text), onto equal pictures.
-QImage paint(bool cached, const QFont& font, const QRect& box, int flags, const QString& text)
+QImage paintCaption(bool cached, const QFont& font, const QRect& box, int flags, const QString& text)
 {
     QImage image(160, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -56,7 +56,7 @@ TEST(CaptionText, DrawsExactlyAsDrawText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(paint(true, font, c.box, c.flags, c.text), paint(false, font, c.box, c.flags, c.text));
+        EXPECT_EQ(paintCaption(true, font, c.box, c.flags, c.text), paintCaption(false, font, c.box, c.flags, c.text));
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 bool g_systemClip = false;
 
 // One drawing onto a fresh picture, under a clip of two rectangles.
-QImage paint(const std::function<void(QPainter&)>& draw)
+QImage paintLines(const std::function<void(QPainter&)>& draw)
 {
     QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(200, 210, 220));
@@ -47,18 +47,18 @@ TEST(FrameLines, PaintsThePixelsOfDrawRectAndDrawLine)
             for (const QRect& box : boxes) {
                 SCOPED_TRACE(testing::Message() << box.x() << ',' << box.y() << ' ' << box.width() << 'x'
                                                 << box.height() << " alpha " << color.alpha());
-                EXPECT_EQ(paint([&](QPainter& p) { FrameLines::rect(p, box, color); }),
-                          paint([&](QPainter& p) { p.setPen(color); p.drawRect(box); }));
+                EXPECT_EQ(paintLines([&](QPainter& p) { FrameLines::rect(p, box, color); }),
+                          paintLines([&](QPainter& p) { p.setPen(color); p.drawRect(box); }));
             }
-            EXPECT_EQ(paint([&](QPainter& p) { FrameLines::horizontal(p, 1, 38, 20, color); }),
-                      paint([&](QPainter& p) { p.setPen(color); p.drawLine(1, 20, 38, 20); }));
-            EXPECT_EQ(paint([&](QPainter& p) { FrameLines::horizontal(p, 30, 2, 3, color); }),
-                      paint([&](QPainter& p) { p.setPen(color); p.drawLine(30, 3, 2, 3); }));
-            EXPECT_EQ(paint([&](QPainter& p) { FrameLines::vertical(p, 24, 1, 28, color); }),
-                      paint([&](QPainter& p) { p.setPen(color); p.drawLine(24, 1, 24, 28); }));
+            EXPECT_EQ(paintLines([&](QPainter& p) { FrameLines::horizontal(p, 1, 38, 20, color); }),
+                      paintLines([&](QPainter& p) { p.setPen(color); p.drawLine(1, 20, 38, 20); }));
+            EXPECT_EQ(paintLines([&](QPainter& p) { FrameLines::horizontal(p, 30, 2, 3, color); }),
+                      paintLines([&](QPainter& p) { p.setPen(color); p.drawLine(30, 3, 2, 3); }));
+            EXPECT_EQ(paintLines([&](QPainter& p) { FrameLines::vertical(p, 24, 1, 28, color); }),
+                      paintLines([&](QPainter& p) { p.setPen(color); p.drawLine(24, 1, 24, 28); }));
             for (const QRect& area : {QRect(0, 0, 40, 30), QRect(10, 8, 30, 10), QRect(30, 20, 5, 5)}) {
-                EXPECT_EQ(paint([&](QPainter& p) { FrameLines::fillArea(p, area, color); }),
-                          paint([&](QPainter& p) { p.fillRect(area, color); }));
+                EXPECT_EQ(paintLines([&](QPainter& p) { FrameLines::fillArea(p, area, color); }),
+                          paintLines([&](QPainter& p) { p.fillRect(area, color); }));
             }
         }
     }

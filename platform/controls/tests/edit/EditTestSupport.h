@@ -2,6 +2,7 @@
 
 #include "DialogScript.h"
 #include "DialogService.h"
+#include "TestDatabase.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -12,11 +13,8 @@
 
 #include <ostream>
 
-// Readable failures for the Qt types the tests compare.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+// Readable failures for the Qt types the tests compare (the QString printer is the suite's one, in
+// TestDatabase.h).
 inline void PrintTo(const QVariant& value, std::ostream* os)
 {
     *os << (value.isValid() ? value.typeName() : "invalid") << ' ' << value.toString().toStdString();

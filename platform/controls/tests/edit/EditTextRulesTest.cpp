@@ -5,8 +5,6 @@
 
 namespace {
 
-using namespace EditTextRules;
-
 TEST(EditTextRules, FormatNumberFollowsTheFormsFormats)
 {
     const struct {
@@ -20,39 +18,39 @@ TEST(EditTextRules, FormatNumberFollowsTheFormsFormats)
         {12.5, "", "12.5"},          {100, "0.00%", "100.00%"},  {1e-7, "", "0.0000001"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(formatNumber(row.value, QString::fromUtf8(row.format)), QString::fromUtf8(row.shown))
+        EXPECT_EQ(EditTextRules::formatNumber(row.value, QString::fromUtf8(row.format)), QString::fromUtf8(row.shown))
             << row.value << " " << row.format;
 }
 
 TEST(EditTextRules, ReadsNumbersStrictlyOrByTheirLeadingPart)
 {
     bool ok = true;
-    parseNumber(QStringLiteral("1.2.3"), &ok);
+    EditTextRules::parseNumber(QStringLiteral("1.2.3"), &ok);
     EXPECT_FALSE(ok);
-    EXPECT_DOUBLE_EQ(parseNumber(QStringLiteral(" 1,234.5 "), &ok), 1234.5);
+    EXPECT_DOUBLE_EQ(EditTextRules::parseNumber(QStringLiteral(" 1,234.5 "), &ok), 1234.5);
     EXPECT_TRUE(ok);
-    EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("12.5kg")), 12.5);
-    EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("kg")), 0);
-    EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("－３")), -3);
+    EXPECT_DOUBLE_EQ(EditTextRules::leadingNumber(QStringLiteral("12.5kg")), 12.5);
+    EXPECT_DOUBLE_EQ(EditTextRules::leadingNumber(QStringLiteral("kg")), 0);
+    EXPECT_DOUBLE_EQ(EditTextRules::leadingNumber(QStringLiteral("－３")), -3);
 }
 
 TEST(EditTextRules, DatesAndListsAndNames)
 {
-    EXPECT_EQ(formatDate(QDateTime(QDate(2024, 3, 5), QTime(8, 7)), QStringLiteral("yyyy-mm-dd hh:nn")),
+    EXPECT_EQ(EditTextRules::formatDate(QDateTime(QDate(2024, 3, 5), QTime(8, 7)), QStringLiteral("yyyy-mm-dd hh:nn")),
               QStringLiteral("2024-03-05 08:07"));
-    EXPECT_EQ(formatDate(QDateTime(QDate(2024, 3, 5), QTime(8, 7)), QStringLiteral("yyyy年mm月dd日 hh:mm")),
+    EXPECT_EQ(EditTextRules::formatDate(QDateTime(QDate(2024, 3, 5), QTime(8, 7)), QStringLiteral("yyyy年mm月dd日 hh:mm")),
               QStringLiteral("2024年03月05日 08:07"));
-    EXPECT_EQ(parseDate(QStringLiteral("2024年3月5日"), false).date(), QDate(2024, 3, 5));
-    EXPECT_FALSE(parseDate(QStringLiteral("2024-3-5 25:00"), true).isValid());
+    EXPECT_EQ(EditTextRules::parseDate(QStringLiteral("2024年3月5日"), false).date(), QDate(2024, 3, 5));
+    EXPECT_FALSE(EditTextRules::parseDate(QStringLiteral("2024-3-5 25:00"), true).isValid());
 
-    const QList<ListItem> items = parseList(QStringLiteral("永久;0|3个月;3||十二"));
+    const QList<EditTextRules::ListItem> items = EditTextRules::parseList(QStringLiteral("永久;0|3个月;3||十二"));
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items.at(1).caption, QStringLiteral("3个月"));
     EXPECT_EQ(items.at(1).value, QStringLiteral("3"));
     EXPECT_EQ(items.at(2).value, QStringLiteral("十二"));
 
-    EXPECT_EQ(controlIndex(QStringLiteral("jqTxt(12)")), 12);
-    EXPECT_EQ(controlIndex(QStringLiteral("jqGrid")), -1);
+    EXPECT_EQ(EditTextRules::controlIndex(QStringLiteral("jqTxt(12)")), 12);
+    EXPECT_EQ(EditTextRules::controlIndex(QStringLiteral("jqGrid")), -1);
 }
 
 }  // namespace
