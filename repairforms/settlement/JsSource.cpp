@@ -5,6 +5,7 @@
 #include <span>
 
 #include "Database.h"
+#include "LlFamily.h"
 #include "QxLineMath.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
@@ -13,14 +14,12 @@
 
 namespace {
 
-constexpr int RequisitionProgram = 500012;
-
-QString text(const Recordset& rs, const char* column)
+QString sourceText(const Recordset& rs, const char* column)
 {
     return ValueConverter::ToText(rs.Fields(QString::fromUtf8(column)));
 }
 
-bool failed(Database& db, const Recordset& rs, QString* error)
+bool sourceFailed(Database& db, const Recordset& rs, QString* error)
 {
     if (rs.isValid() && db.Errors().isEmpty())
         return false;
@@ -37,23 +36,23 @@ bool readKind(Database& db, qint64 orderId, int kind, bool drawnOnly, QList<JsSo
         sql += QStringLiteral(" and qxdjmx.已领用数<>0");
     sql += QStringLiteral(" order by qxdjmx.单据明细ID");
     Recordset rs = db.Command(sql).bind(QStringLiteral("id"), orderId).bind(QStringLiteral("kind"), kind).Recordset();
-    if (failed(db, rs, error))
+    if (sourceFailed(db, rs, error))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
         JsSource::Line line;
         line.kind = kind;
         line.product = ValueConverter::ToId(rs.Fields(QStringLiteral("产品ID")));
-        line.code = text(rs, "物品编码");
-        line.name = text(rs, "物品名称");
-        line.variant = text(rs, "规格");
-        line.unit = text(rs, "库存单位");
+        line.code = sourceText(rs, "物品编码");
+        line.name = sourceText(rs, "物品名称");
+        line.variant = sourceText(rs, "规格");
+        line.unit = sourceText(rs, "库存单位");
         line.quantity = Quantity::fromVariant(rs.Fields(QStringLiteral("数量")));
         line.price = Money::fromVariant(rs.Fields(QStringLiteral("单价")));
         line.amount = Money::fromVariant(rs.Fields(QStringLiteral("金额")));
         line.percent = Quantity::fromVariant(rs.Fields(QStringLiteral("折扣率")));
         line.payable = Money::fromVariant(rs.Fields(QStringLiteral("实际金额")));
-        line.nature = text(rs, "性质");
-        line.remark = text(rs, "备注");
+        line.nature = sourceText(rs, "性质");
+        line.remark = sourceText(rs, "备注");
         line.sourceLine = ValueConverter::ToId(rs.Fields(QStringLiteral("单据明细ID")));
         if (kind == QxLines::Parts)
             JsSource::takePart(line, drawnOnly, Quantity::fromVariant(rs.Fields(QStringLiteral("已领用数"))));
@@ -72,19 +71,19 @@ bool readRequisitioned(Database& db, qint64 orderId, QList<JsSource::Line>* line
                                              " and jxcdjmx.前置单据ID=0 group by jxcdjmx.产品ID,pdmcpml.物品编码,"
                                              "pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 order by pdmcpml.物品编码"))
                        .bind(QStringLiteral("id"), orderId)
-                       .bind(QStringLiteral("prog"), RequisitionProgram)
+                       .bind(QStringLiteral("prog"), ProgIdRequisition)
                        .Recordset();
-    if (failed(db, rs, error))
+    if (sourceFailed(db, rs, error))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
         JsSource::Line line = JsSource::requisitioned(ValueConverter::ToId(rs.Fields(QStringLiteral("产品ID"))),
                                                       Quantity::fromVariant(rs.Fields(QStringLiteral("sum数量"))),
                                                       Quantity::fromVariant(rs.Fields(QStringLiteral("sum计划数量"))),
                                                       Money::fromVariant(rs.Fields(QStringLiteral("sum金额"))));
-        line.code = text(rs, "物品编码");
-        line.name = text(rs, "物品名称");
-        line.variant = text(rs, "规格");
-        line.unit = text(rs, "库存单位");
+        line.code = sourceText(rs, "物品编码");
+        line.name = sourceText(rs, "物品名称");
+        line.variant = sourceText(rs, "规格");
+        line.unit = sourceText(rs, "库存单位");
         lines->append(line);
     }
     return true;
@@ -207,7 +206,7 @@ bool dispatched(Database& db, qint64 sourceLine, QString* names, QString* error)
                                              " where qxdjmxpg.汽修明细ID=:line order by qxdjmxpg.派工ID"))
                        .bind(QStringLiteral("line"), sourceLine)
                        .Recordset();
-    if (failed(db, rs, error))
+    if (sourceFailed(db, rs, error))
         return false;
     QStringList list;
     for (; !rs.Eof(); rs.MoveNext())
