@@ -6,7 +6,11 @@
 # Such a source is compiled on its own: name it in garagedesk_separate_sources() in the top-level
 # CMakeLists.txt, with its path from the top folder. The list holds every clash within a whole
 # target, not only within today's batches, so that a source added later (which moves the batch
-# boundaries) does not bring an old clash to light.
+# boundaries) does not bring an old clash to light. Rather than listing a source, give its names a
+# spelling of their own (the file's short name as a prefix): a list entry parses every header again.
+# Overloads and macros clash silently: a file-local helper of another source's spelling but other
+# parameters joins that source's overload set, and a `using namespace` or #define at file scope
+# reaches every later source of its batch.
 include_guard(GLOBAL)
 
 set_property(GLOBAL PROPERTY GARAGEDESK_SEPARATE_SOURCES)

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString IdName = QStringLiteral(":id");
+const QString BjIdName = QStringLiteral(":id");
 // Converted into a repair order from this sign on.
 constexpr qint64 ConvertedSign = 8;
 
@@ -30,14 +30,14 @@ bool clsBJ::FHDj(int pID, int /*plProgID*/, const QString& psName, int pemCheckA
                         .bind(QStringLiteral(":smark"), audit ? QStringLiteral("02") : QStringLiteral("01"))
                         .bind(QStringLiteral(":name"), audit ? psName : QString())
                         .bind(QStringLiteral(":date"), audit ? now() : QDateTime(QDate(1900, 1, 1), QTime(0, 0)))
-                        .bind(IdName, pID));
+                        .bind(BjIdName, pID));
         if (!marked)
             return false;
-        if (scalarId(command(QStringLiteral("select sign from qxbj where 单据ID=:id")).bind(IdName, pID)) >= ConvertedSign)
+        if (scalarId(command(QStringLiteral("select sign from qxbj where 单据ID=:id")).bind(BjIdName, pID)) >= ConvertedSign)
             return true;
         return execute(command(QStringLiteral("update qxbj set status=:status where 单据ID=:id"))
                            .bind(QStringLiteral(":status"), audit ? QStringLiteral("已审核") : QStringLiteral("填单"))
-                           .bind(IdName, pID));
+                           .bind(BjIdName, pID));
     });
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString IdName = QStringLiteral(":id");
+const QString JsIdName = QStringLiteral(":id");
 
 } // namespace
 
@@ -31,22 +31,22 @@ bool clsJS::audit(int pID, const QString& psName)
                                           " where 单据ID=:id"))
                        .bind(QStringLiteral(":name"), psName)
                        .bind(QStringLiteral(":now"), now())
-                       .bind(IdName, pID));
+                       .bind(JsIdName, pID));
 }
 
 bool clsJS::cancel(int pID)
 {
-    if (scalarId(command(QStringLiteral("select sign from qxjs where 单据ID=:id")).bind(IdName, pID)) > 1)
+    if (scalarId(command(QStringLiteral("select sign from qxjs where 单据ID=:id")).bind(JsIdName, pID)) > 1)
         return refuse(QStringLiteral("该结算单已经收款，请先取消收款!"));
     const qint64 claimed = scalarId(
         command(QStringLiteral("select 前置单据ID from qxspmx where 前置单据ID in ( select 单据明细ID from qxjsmx where 单据ID=:id)"))
-            .bind(IdName, pID));
+            .bind(JsIdName, pID));
     if (claimed > 0)
         return refuse(QStringLiteral("该结算单已经填有索赔单，请先删除索赔单!"));
     return execute(command(QStringLiteral("update qxjs set smark='01', sign=0, 审核人='', 审核日期=:empty, status='填单'"
                                           " where 单据ID=:id"))
                        .bind(QStringLiteral(":empty"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)))
-                       .bind(IdName, pID));
+                       .bind(JsIdName, pID));
 }
 
 REPAIRAUDIT_CLASS(clsJS);

@@ -86,10 +86,10 @@ PrintDataLayout pageLayout(const DocumentPrintLayout& document)
 
 // Fills the page; false with the reason in *error. The header's columns are read in the order of
 // its fields; a computed field reads by name columns that other fields print.
-class PrintWriter
+class DocPrintWriter
 {
 public:
-    PrintWriter(SystemObject& system, Database& db, const DocumentPrintLayout& document)
+    DocPrintWriter(SystemObject& system, Database& db, const DocumentPrintLayout& document)
         : m_system(system), m_db(db), m_document(document)
     {
     }
@@ -210,7 +210,7 @@ bool writeDocumentPrintFile(SystemObject* system, const DocumentPrintLayout& doc
         error = QStringLiteral("没有数据库连接");
     } else {
         PrintData data;
-        if (PrintWriter(*system, *db, document).write(id, data.Page(1), &error) && data.SaveToFile(fileName))
+        if (DocPrintWriter(*system, *db, document).write(id, data.Page(1), &error) && data.SaveToFile(fileName))
             return true;
         if (error.isEmpty())
             error = data.errorString();

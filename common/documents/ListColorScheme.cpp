@@ -9,7 +9,7 @@
 
 namespace {
 
-bool failed(const QString& reason)
+bool schemeFailed(const QString& reason)
 {
     DialogService::MsgBox(QStringLiteral("sfSelColor:") + reason, DialogService::Critical, QStringLiteral("提示："));
     return false;
@@ -83,7 +83,7 @@ bool ListColorScheme::sfSetColorScheme(int plCzID, QObject* pVs, SystemObject* p
     if (!grid || !readScheme(plCzID, pcSystem, &scheme))
         return grid == nullptr;
     QString error;
-    return apply(scheme, grid, -1, &error) || failed(error);
+    return apply(scheme, grid, -1, &error) || schemeFailed(error);
 }
 
 bool ListColorScheme::sfSetColorSchemeByRow(int plCzID, QObject* pVs, int lRow, SystemObject* pcSystem)
@@ -95,9 +95,9 @@ bool ListColorScheme::sfSetColorSchemeByRow(int plCzID, QObject* pVs, int lRow, 
     if (scheme.groups.isEmpty())
         return true;
     if (lRow < 0 || lRow >= grid->Rows())
-        return failed(QStringLiteral("行%1不在表格中").arg(lRow));
+        return schemeFailed(QStringLiteral("行%1不在表格中").arg(lRow));
     QString error;
-    return apply(scheme, grid, lRow, &error) || failed(error);
+    return apply(scheme, grid, lRow, &error) || schemeFailed(error);
 }
 
 bool ListColorScheme::sfSetColorDemo(int plCzID, QObject* pVs, SystemObject* pcSystem)
@@ -109,7 +109,7 @@ bool ListColorScheme::sfSetColorDemo(int plCzID, QObject* pVs, SystemObject* pcS
         return false;
     m_legendAsked = true;
     QString error;
-    return buildLegend(scheme, &error) || failed(error);
+    return buildLegend(scheme, &error) || schemeFailed(error);
 }
 
 bool ListColorScheme::colourLoadedList(int plCzID, VSFlexGrid* grid, SystemObject* pcSystem)
@@ -121,10 +121,10 @@ bool ListColorScheme::colourLoadedList(int plCzID, VSFlexGrid* grid, SystemObjec
     if (m_legend && !m_legendAsked) {
         m_legendAsked = true;
         QString error;
-        legendBuilt = buildLegend(scheme, &error) || failed(error);
+        legendBuilt = buildLegend(scheme, &error) || schemeFailed(error);
     }
     QString error;
-    return (apply(scheme, grid, -1, &error) || failed(error)) && legendBuilt;
+    return (apply(scheme, grid, -1, &error) || schemeFailed(error)) && legendBuilt;
 }
 
 bool ListColorScheme::colourFetchedRows(int plCzID, VSFlexGrid* grid, SystemObject* pcSystem, int firstRow,
@@ -134,7 +134,7 @@ bool ListColorScheme::colourFetchedRows(int plCzID, VSFlexGrid* grid, SystemObje
     if (!grid || !readScheme(plCzID, pcSystem, &scheme))
         return grid == nullptr;
     QString error;
-    return applyRows(scheme, grid, firstRow, lastRow, true, &error) || failed(error);
+    return applyRows(scheme, grid, firstRow, lastRow, true, &error) || schemeFailed(error);
 }
 
 bool ListColorScheme::apply(const RenderScheme& scheme, VSFlexGrid* grid, int row, QString* error)
@@ -184,7 +184,7 @@ bool ListColorScheme::readScheme(int progId, SystemObject* system, RenderScheme*
     QString text;
     RenderSchemeStore store(system ? system->Database() : nullptr);
     if (!store.read(progId, &text))
-        return failed(store.lastError());
+        return schemeFailed(store.lastError());
     // A text the parser cannot open colours nothing, without a word: the designer rewrites it.
     if (!RenderScheme::fromXml(text, scheme))
         scheme->groups.clear();

@@ -24,7 +24,7 @@ using FilterBox = DocumentListModel::FilterBox;
 
 const QString defaultRowCount = QStringLiteral("100");
 
-QString dateText(const QDate& date)
+QString filterDateText(const QDate& date)
 {
     return EditTextRules::dateText(QDateTime(date, QTime(0, 0)), false);
 }
@@ -274,7 +274,7 @@ void ListFilterBoxes::chooseDates(const QString& key)
         last = QDate();
     else
         return;
-    from->setText(first.isValid() ? dateText(first) : QString());
-    to->setText(last.isValid() ? dateText(last) : QString());
+    from->setText(first.isValid() ? filterDateText(first) : QString());
+    to->setText(last.isValid() ? filterDateText(last) : QString());
     emit changed();
 }

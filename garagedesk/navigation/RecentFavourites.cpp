@@ -20,8 +20,8 @@
 #include <QFileInfo>
 
 namespace {
-const QString RecentKey = QStringLiteral("TRec");
-const QString FavKey = QStringLiteral("TFav");
+const QString RecentRootKey = QStringLiteral("TRec");
+const QString FavRootKey = QStringLiteral("TFav");
 
 // A caption with a line break in it would split its line of the file.
 QString oneLine(QString text)
@@ -64,7 +64,7 @@ void RecentFavourites::LoadRecentNode(const QString& group)
     recent.setMaxCount(MaxRecent);
     QString error;
     QTreeWidgetItem* root =
-        m_tree.Add(QString(), RecentKey, QStringLiteral("最近常用单据"), NavTreeView::RootImage, 0, &error);
+        m_tree.Add(QString(), RecentRootKey, QStringLiteral("最近常用单据"), NavTreeView::RootImage, 0, &error);
     // The tree build reports it and leaves the favourites out.
     if (!root)
         navFail(error);
@@ -77,7 +77,7 @@ void RecentFavourites::LoadRecentNode(const QString& group)
 
 void RecentFavourites::ResetRecent()
 {
-    QTreeWidgetItem* root = m_tree.node(RecentKey);
+    QTreeWidgetItem* root = m_tree.node(RecentRootKey);
     if (!root) {
         Log(QStringLiteral("运行时发生错误，原因：没有最近常用单据节点"), LogLevelInformation);
         return;
@@ -87,7 +87,7 @@ void RecentFavourites::ResetRecent()
     const clsRecent& recent = m_host.recentList();
     for (qint16 i = 0; i < recent.ItemsCount(); ++i) {
         QString error;
-        if (!m_tree.Add(RecentKey, RecentKey + recent.Data(i), recent.Name(i), NavTreeView::BookImage, 0, &error)) {
+        if (!m_tree.Add(RecentRootKey, RecentRootKey + recent.Data(i), recent.Name(i), NavTreeView::BookImage, 0, &error)) {
             Log(QStringLiteral("运行时发生错误，原因：") + error, LogLevelInformation);
             return;
         }
@@ -99,7 +99,7 @@ void RecentFavourites::LoadFavourites()
     const QString failed = QStringLiteral("加载时出错:");
     const QString title = QStringLiteral("调试:");
     QString error;
-    QTreeWidgetItem* root = m_tree.Add(QString(), FavKey, QStringLiteral("收藏夹"), NavTreeView::RootImage, 0, &error);
+    QTreeWidgetItem* root = m_tree.Add(QString(), FavRootKey, QStringLiteral("收藏夹"), NavTreeView::RootImage, 0, &error);
     if (!root) {
         Log(failed + error, LogLevelInformation, title);
         return;
@@ -123,7 +123,7 @@ void RecentFavourites::LoadFavourites()
         if (line.startsWith(QLatin1String("nam="))) {
             caption = line.mid(4);
         } else if (line.startsWith(QLatin1String("dat="))) {
-            if (!m_tree.Add(FavKey, line.mid(4), caption, NavTreeView::BookImage, 0, &error)) {
+            if (!m_tree.Add(FavRootKey, line.mid(4), caption, NavTreeView::BookImage, 0, &error)) {
                 Log(failed + error, LogLevelInformation, title);
                 return;
             }
@@ -136,11 +136,11 @@ void RecentFavourites::LoadFavourites()
 
 void RecentFavourites::AddFavourite(const QString& menuCode, const QString& caption)
 {
-    if (menuCode.isEmpty() || m_tree.node(FavKey + menuCode) || !m_tree.node(FavKey))
+    if (menuCode.isEmpty() || m_tree.node(FavRootKey + menuCode) || !m_tree.node(FavRootKey))
         return;
-    m_tree.Add(FavKey, FavKey + menuCode, caption, NavTreeView::BookImage);
+    m_tree.Add(FavRootKey, FavRootKey + menuCode, caption, NavTreeView::BookImage);
     SaveFavourites();
-    m_tree.node(FavKey)->setExpanded(true);
+    m_tree.node(FavRootKey)->setExpanded(true);
 }
 
 bool RecentFavourites::SaveFavourites()
@@ -151,7 +151,7 @@ bool RecentFavourites::SaveFavourites()
         MakeDirs(folder);
     QString text;
     for (QTreeWidgetItem* node : m_tree.nodes()) {
-        if (m_tree.parentKeyOf(node) == FavKey)
+        if (m_tree.parentKeyOf(node) == FavRootKey)
             text += QLatin1String("nam=") + oneLine(node->text(0)) + QLatin1String("\r\ndat=")
                     + oneLine(NavTreeView::keyOf(node)) + QLatin1String("\r\n");
     }
@@ -169,9 +169,9 @@ void RecentFavourites::rightButtonUp(const QPoint& position)
     QTreeWidgetItem* selected = m_tree.currentItem();
     if (!selected)
         return;
-    if (NavTreeView::keyOf(selected) == FavKey)
+    if (NavTreeView::keyOf(selected) == FavRootKey)
         sfShowMenuFav(position, true);
-    else if (m_tree.parentKeyOf(selected) == FavKey)
+    else if (m_tree.parentKeyOf(selected) == FavRootKey)
         sfShowMenuFav(position, false);
 }
 
@@ -186,12 +186,12 @@ void RecentFavourites::sfShowMenuFav(const QPoint& position, bool isRoot)
     bool changed = false;
     if (chosen != 0 && chosen == menu.KeyIndex(QStringLiteral("mnuDelete"))) {
         QTreeWidgetItem* selected = m_tree.currentItem();
-        if (selected && m_tree.parentKeyOf(selected) == FavKey) {
+        if (selected && m_tree.parentKeyOf(selected) == FavRootKey) {
             m_tree.Remove(selected);
             changed = true;
         }
     } else if (chosen != 0 && chosen == menu.KeyIndex(QStringLiteral("mnuClear"))) {
-        QTreeWidgetItem* root = m_tree.node(FavKey);
+        QTreeWidgetItem* root = m_tree.node(FavRootKey);
         while (root && root->childCount() > 0) {
             m_tree.Remove(root->child(0));
             changed = true;

@@ -31,8 +31,8 @@ MASTERFORMS_CLASS(HyJb);
 
 namespace {
 
-const QString Title = QStringLiteral("会员级别");
-const QString RootKey = QStringLiteral("ROOT");
+const QString HyJbTitle = QStringLiteral("会员级别");
+const QString HyJbRootKey = QStringLiteral("ROOT");
 const QString InUseText = QStringLiteral("当前会员级别已有会员使用，不能删除!");
 
 // Where each box stands in the frame: column, row.
@@ -59,7 +59,7 @@ constexpr struct
     int index;
     const char* column;
     const char* key;
-} Numbers[] = {
+} HyJbNumbers[] = {
     {HyJb::SalesDiscountBox, "销售折扣系数", "salesDiscount"}, {HyJb::SalesPointsBox, "销售积分系数", "salesPoints"},
     {HyJb::ServiceDiscountBox, "服务折扣系数", "serviceDiscount"}, {HyJb::ServicePointsBox, "服务积分系数", "servicePoints"},
     {HyJb::OpeningValueBox, "初始储值", "openingValue"}, {HyJb::OpeningPointsBox, "初始积分", "openingPoints"},
@@ -78,7 +78,7 @@ CardForm::Model levelModel()
     model.keyColumn = QStringLiteral("会员级别ID");
     model.select = QStringLiteral("PDMHyjb");
     model.formTitle = QStringLiteral("HyJb");
-    model.libraryTitle = Title;
+    model.libraryTitle = HyJbTitle;
     model.layoutName = QStringLiteral("HyJb");
     model.noRecordToEdit = QStringLiteral("无选择项目,不能进行编辑!");
     model.noRecordTitle = QStringLiteral("提示：");
@@ -198,7 +198,7 @@ bool HyJb::Clear()
 
 void HyJb::failure(const QString& text)
 {
-    emit ErrMessage(text, LogLevelError, Title);
+    emit ErrMessage(text, LogLevelError, HyJbTitle);
 }
 
 void HyJb::notice(const QString& text)
@@ -221,7 +221,7 @@ bool HyJb::Refresh()
         return false;
     m_tvWrapper->Redraw(false);
     m_tvWrapper->ClearTreeView();
-    QTreeWidgetItem* root = m_tvWrapper->NodeAdd(QString(), cTreeView::tvwFirst, RootKey, Title, {}, {}, 1, false,
+    QTreeWidgetItem* root = m_tvWrapper->NodeAdd(QString(), cTreeView::tvwFirst, HyJbRootKey, HyJbTitle, {}, {}, 1, false,
                                                  false, false, true);
     const Recordset rs = LevelRecords::levels(*db);
     if (!db->Errors().isEmpty()) {
@@ -235,7 +235,7 @@ bool HyJb::Refresh()
         const qint64 id = ValueConverter::ToLong(rows.Fields(QStringLiteral("会员级别ID")));
         const QString text = ValueConverter::ToText(rows.Fields(QStringLiteral("级别编号"))) + QLatin1Char(' ')
                              + ValueConverter::ToText(rows.Fields(QStringLiteral("级别名称")));
-        m_tvWrapper->NodeAdd(RootKey, cTreeView::tvwChild, QString::number(id) + QLatin1Char('k'), text, 1, 2, id);
+        m_tvWrapper->NodeAdd(HyJbRootKey, cTreeView::tvwChild, QString::number(id) + QLatin1Char('k'), text, 1, 2, id);
     }
     m_tvWrapper->Redraw(true);
     if (root) {
@@ -280,7 +280,7 @@ void HyJb::showRecord(const Recordset& rs)
     const int months = ValueConverter::ToLong(rs.Fields(QStringLiteral("有效期")));
     box(ValidityBox)->setValue(months);
     box(ValidityBox)->setText(months != 0 ? QString::number(months) + QStringLiteral("个月") : QStringLiteral("永久"));
-    for (const auto& number : Numbers) {
+    for (const auto& number : HyJbNumbers) {
         box(number.index)->setText(rs.money(QString::fromUtf8(number.column)).text());
     }
     m_remark->setPlainText(ValueConverter::ToText(rs.Fields(QStringLiteral("备注"))));
@@ -354,7 +354,7 @@ bool HyJb::writeRecord(qint64 id, bool isNew)
         {QStringLiteral("remark"), m_remark->toPlainText().trimmed()},
     };
     QMap<QString, Money> numbers;
-    for (const auto& number : Numbers)
+    for (const auto& number : HyJbNumbers)
         numbers.insert(QString::fromLatin1(number.key), Money::leadingNumber(box(number.index)->Text()));
     return LevelRecords::writeLevel(*database(), id, isNew, values, numbers);
 }
@@ -374,7 +374,7 @@ void HyJb::saveCommitted(qint64 id)
         if (node)
             node->setText(0, text);
     } else {
-        node = m_tvWrapper->NodeAdd(RootKey, cTreeView::tvwChild, QString::number(id) + QLatin1Char('k'), text, 1, 2, id);
+        node = m_tvWrapper->NodeAdd(HyJbRootKey, cTreeView::tvwChild, QString::number(id) + QLatin1Char('k'), text, 1, 2, id);
         if (node)
             m_tv->setCurrentItem(node);
     }

@@ -25,8 +25,8 @@
 
 namespace {
 
-const QString WindowTitle = QStringLiteral("联系类型");
-const QString Hint = QStringLiteral("提示：");
+const QString LxlxWindowTitle = QStringLiteral("联系类型");
+const QString LxlxHint = QStringLiteral("提示：");
 
 }  // namespace
 
@@ -34,7 +34,7 @@ FrmLxlx::FrmLxlx(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FrmLxlx"));
-    setWindowTitle(WindowTitle);
+    setWindowTitle(LxlxWindowTitle);
     setModal(true);
     buildControls();
 }
@@ -214,7 +214,7 @@ void FrmLxlx::showRecord(qint64 id)
     Database& db = *m_system->Database();
     Recordset rs = db.Command(QStringLiteral("SELECT * FROM pdmlxlx WHERE 联系类型ID=:id")).bind(QStringLiteral("id"), id).Recordset();
     if (!rs.isValid()) {
-        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + db.Errors().Description(), LogLevelError, WindowTitle);
+        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + db.Errors().Description(), LogLevelError, LxlxWindowTitle);
         return;
     }
     if (!rs.IsEmpty()) {
@@ -244,12 +244,12 @@ int FrmLxlx::chosenKind() const
 bool FrmLxlx::canSave(const QString& fullCode)
 {
     if (CodeScheme::IsValidCode(fullCode, m_scheme) <= 0) {
-        emit ErrMessage(QStringLiteral("编码长度不对,请检查!"), LogLevelNotice, Hint);
+        emit ErrMessage(QStringLiteral("编码长度不对,请检查!"), LogLevelNotice, LxlxHint);
         return false;
     }
     const QString name = m_txtName->Text().trimmed();
     if (name.isEmpty()) {
-        DialogService::MsgBox(QStringLiteral("没有具体的联系类型,请录入!"), DialogService::Information, Hint);
+        DialogService::MsgBox(QStringLiteral("没有具体的联系类型,请录入!"), DialogService::Information, LxlxHint);
         return false;
     }
     Database& db = *m_system->Database();
@@ -263,16 +263,16 @@ bool FrmLxlx::canSave(const QString& fullCode)
     };
     if (exists(QStringLiteral("联系类型"), name)) {
         DialogService::MsgBox(id > 0 ? QStringLiteral("联系名称重复,请检查!") : QStringLiteral("类型名称重复,请检查!"),
-                              DialogService::Information, Hint);
+                              DialogService::Information, LxlxHint);
         return false;
     }
     if (exists(QStringLiteral("编码"), fullCode)) {
-        DialogService::MsgBox(QStringLiteral("编码重复,请检查!"), DialogService::Information, Hint);
+        DialogService::MsgBox(QStringLiteral("编码重复,请检查!"), DialogService::Information, LxlxHint);
         m_txtCode->setFocus();
         return false;
     }
     if (!db.Errors().isEmpty()) {
-        emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), LogLevelError, WindowTitle);
+        emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), LogLevelError, LxlxWindowTitle);
         return false;
     }
     if (id > 0) {
@@ -336,7 +336,7 @@ bool FrmLxlx::save()
     if (!ok || !transaction.commit()) {
         const QString error = db.Errors().Description();
         transaction.rollback();
-        emit ErrMessage(QStringLiteral("数据库操作错误，原因：") + error, LogLevelError, WindowTitle);
+        emit ErrMessage(QStringLiteral("数据库操作错误，原因：") + error, LogLevelError, LxlxWindowTitle);
         return false;
     }
     m_txtCode->Setup()->setMaxLength(0);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Hint = QStringLiteral("提示：");
+const QString PassHint = QStringLiteral("提示：");
 
 QString storedHashOf(Database& db, qint64 partnerId, QString* code = nullptr, QString* name = nullptr)
 {
@@ -159,20 +159,20 @@ bool FrmPass::save()
     if (!m_system || !m_system->Database())
         return false;
     if (!oldMatches()) {
-        DialogService::MsgBox(QStringLiteral("请先输入原先的旧密码后继续.."), DialogService::Information, Hint);
+        DialogService::MsgBox(QStringLiteral("请先输入原先的旧密码后继续.."), DialogService::Information, PassHint);
         m_txtOld->setFocus();
         return false;
     }
     const QString password = m_txtNew->text();
     if (password.isEmpty() && m_txtConfirm->text().isEmpty()) {
         if (DialogService::MsgBox(QStringLiteral("新密码为空，是否继续？"), DialogService::Exclamation | DialogService::YesNo,
-                                  Hint) != DialogService::Yes) {
+                                  PassHint) != DialogService::Yes) {
             m_txtNew->setFocus();
             return false;
         }
     }
     if (password != m_txtConfirm->text()) {
-        DialogService::MsgBox(QStringLiteral("密码两次输入不一致，请重输！"), DialogService::Information, Hint);
+        DialogService::MsgBox(QStringLiteral("密码两次输入不一致，请重输！"), DialogService::Information, PassHint);
         m_txtConfirm->setFocus();
         return false;
     }
@@ -187,7 +187,7 @@ bool FrmPass::save()
         return false;
     }
     m_storedHash = stored;
-    DialogService::MsgBox(QStringLiteral("祝贺你，修改密码成功！"), DialogService::Information, Hint);
+    DialogService::MsgBox(QStringLiteral("祝贺你，修改密码成功！"), DialogService::Information, PassHint);
     accept();
     return true;
 }

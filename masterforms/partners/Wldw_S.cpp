@@ -31,15 +31,15 @@ MASTERFORMS_CLASS(Wldw_S);
 
 namespace {
 
-const QString ListTitle = QStringLiteral("往来单位");
-const QString RootKey = QStringLiteral("k");
+const QString WldwListTitle = QStringLiteral("往来单位");
+const QString WldwRootKey = QStringLiteral("k");
 constexpr int IdColumn = 10;
 constexpr int TypeColumn = 11;
 
 }  // namespace
 
 Wldw_S::Wldw_S(QWidget* parent)
-    : ListForm({.listTitle = ListTitle, .libraryTitle = masterFormsTitle(), .idColumn = IdColumn,
+    : ListForm({.listTitle = WldwListTitle, .libraryTitle = masterFormsTitle(), .idColumn = IdColumn,
                 .idProperty = QStringLiteral("往来ID")},
                {.caption = QStringLiteral("*客户与供应商"), .captionGrowth = 3, .margins = QMargins(6, 6, 6, 6),
                 .frameMargins = QMargins(4, 0, 0, 0), .splitterSizes = {220, 680}, .size = QSize(900, 560)},
@@ -49,7 +49,7 @@ Wldw_S::Wldw_S(QWidget* parent)
     m_chk = new QCheckBox(QStringLiteral("显示已停用单位"), this);
     m_chk->setObjectName(QStringLiteral("chk"));
     searchBar()->addWidget(m_chk);
-    enableGroupMenu(RootKey);
+    enableGroupMenu(WldwRootKey);
     m_typeWindow = new FrmLxlx(this);
     connect(m_typeWindow, &FrmLxlx::ReturnData, this,
             [this](qint64 id, const QString& parentCode, const QString& code, const QString& name, int openType) {
@@ -83,7 +83,7 @@ bool Wldw_S::initList(const CommandLine& options)
 
 QTreeWidgetItem* Wldw_S::fillTree()
 {
-    QTreeWidgetItem* root = treeView()->NodeAdd(QString(), cTreeView::tvwLast, RootKey, ListTitle, {}, {}, {}, false,
+    QTreeWidgetItem* root = treeView()->NodeAdd(QString(), cTreeView::tvwLast, WldwRootKey, WldwListTitle, {}, {}, {}, false,
                                                 false, false, true);
     Database& db = *database();
     SqlCommand command = m_kind < 0
@@ -99,9 +99,9 @@ QTreeWidgetItem* Wldw_S::fillTree()
         const int levels = CodeScheme::LevelOf(code, m_scheme);
         for (int level = 1; level <= levels; ++level) {
             const QString part = code.left(CodeScheme::LengthToLevel(level, m_scheme));
-            if (part.isEmpty() || treeView()->nodeByKey(RootKey + part))
+            if (part.isEmpty() || treeView()->nodeByKey(WldwRootKey + part))
                 continue;
-            treeView()->NodeAdd(RootKey + CodeScheme::ParentCode(part, m_scheme), cTreeView::tvwChild, RootKey + part,
+            treeView()->NodeAdd(WldwRootKey + CodeScheme::ParentCode(part, m_scheme), cTreeView::tvwChild, WldwRootKey + part,
                                 part + QStringLiteral("  ") + name, 1, 2, id);
         }
     }
@@ -220,7 +220,7 @@ void Wldw_S::deleteGroup()
         DialogService::MsgBox(QStringLiteral("不能删除已经启用的联系类型!"), DialogService::Exclamation, QStringLiteral("操作提示"));
         return;
     case ContactTypes::DeleteRefusal::Failed:
-        emit ErrMessage(QStringLiteral("iscandelete出错，原因：") + error, LogLevelError, ListTitle);
+        emit ErrMessage(QStringLiteral("iscandelete出错，原因：") + error, LogLevelError, WldwListTitle);
         return;
     case ContactTypes::DeleteRefusal::None:
         break;
@@ -236,11 +236,11 @@ void Wldw_S::deleteGroup()
         emit ErrMessage(parentStep ? QStringLiteral("更新上级编码为明细级时出错，编号：") + CodeScheme::ParentCode(code, m_scheme)
                                          + QStringLiteral(",原因：") + error
                                    : QStringLiteral("删除数据时出错：") + error,
-                        LogLevelError, ListTitle);
+                        LogLevelError, WldwListTitle);
         return;
     }
     for (const QString& text : std::as_const(done))
-        emit ErrMessage(text, LogLevelInformation, ListTitle);
+        emit ErrMessage(text, LogLevelInformation, WldwListTitle);
     treeView()->NodeDelete(node, true);
     treeView()->ReSelectItem();
 }

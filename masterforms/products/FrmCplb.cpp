@@ -21,8 +21,8 @@
 
 namespace {
 
-const QString WindowTitle = QStringLiteral("产品类别");
-const QString Hint = QStringLiteral("提示：");
+const QString CplbWindowTitle = QStringLiteral("产品类别");
+const QString CplbHint = QStringLiteral("提示：");
 const char* const Kinds[3] = {"5001", "5051", "5301"};
 
 }  // namespace
@@ -31,7 +31,7 @@ FrmCplb::FrmCplb(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FrmCplb"));
-    setWindowTitle(WindowTitle);
+    setWindowTitle(CplbWindowTitle);
     setModal(true);
     buildControls();
 }
@@ -231,7 +231,7 @@ void FrmCplb::LoadCategory(qint64 id)
     Database& db = *m_system->Database();
     Recordset rs = db.Command(QStringLiteral("SELECT * FROM PDMCPLB WHERE 类别ID=:id")).bind(QStringLiteral("id"), id).Recordset();
     if (!rs.isValid()) {
-        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + db.Errors().Description(), LogLevelError, WindowTitle);
+        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + db.Errors().Description(), LogLevelError, CplbWindowTitle);
         return;
     }
     if (rs.IsEmpty())
@@ -262,12 +262,12 @@ void FrmCplb::LoadCategory(qint64 id)
 bool FrmCplb::Cansave(const QString& fullCode)
 {
     if (m_scheme.ValidLevel(fullCode) <= 0) {
-        emit ErrMessage(QStringLiteral("编码长度不对,请检查!"), LogLevelNotice, Hint);
+        emit ErrMessage(QStringLiteral("编码长度不对,请检查!"), LogLevelNotice, CplbHint);
         return false;
     }
     const QString name = m_box[NameBox]->Text().trimmed();
     if (name.isEmpty()) {
-        DialogService::MsgBox(QStringLiteral("没有具体的类别名称,请录入!"), DialogService::Information, Hint);
+        DialogService::MsgBox(QStringLiteral("没有具体的类别名称,请录入!"), DialogService::Information, CplbHint);
         return false;
     }
     Database& db = *m_system->Database();
@@ -279,11 +279,11 @@ bool FrmCplb::Cansave(const QString& fullCode)
                                                         .bind(QStringLiteral("name"), name)
                                                         .Scalar());
         if (!db.Errors().isEmpty()) {
-            emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), LogLevelError, WindowTitle);
+            emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), LogLevelError, CplbWindowTitle);
             return false;
         }
         if (named > 0) {
-            DialogService::MsgBox(QStringLiteral("类别名称重复,请检查!"), DialogService::Information, Hint);
+            DialogService::MsgBox(QStringLiteral("类别名称重复,请检查!"), DialogService::Information, CplbHint);
             return false;
         }
     }
@@ -292,13 +292,13 @@ bool FrmCplb::Cansave(const QString& fullCode)
                          .bind(QStringLiteral("code"), fullCode)
                          .Recordset();
     if (!same.isValid()) {
-        emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), LogLevelError, WindowTitle);
+        emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), LogLevelError, CplbWindowTitle);
         return false;
     }
     if (!same.IsEmpty()) {
         DialogService::MsgBox(QStringLiteral("已经存在此编码,类别名称(") + ValueConverter::ToText(same.Fields(0))
                                   + QStringLiteral("),请检查!"),
-                              DialogService::Information, Hint);
+                              DialogService::Information, CplbHint);
         m_box[CodeBox]->setFocus();
         return false;
     }
@@ -342,7 +342,7 @@ bool FrmCplb::SaveCategory()
         if (failed == ProductCategories::SaveStep::NewId || failed == ProductCategories::SaveStep::Supplier)
             DialogService::MsgBox(error, DialogService::OKOnly, QString());
         else
-            emit ErrMessage(QStringLiteral("数据库操作错误，原因：") + error, LogLevelError, WindowTitle);
+            emit ErrMessage(QStringLiteral("数据库操作错误，原因：") + error, LogLevelError, CplbWindowTitle);
         return false;
     }
     m_box[CodeBox]->Setup()->setMaxLength(0);

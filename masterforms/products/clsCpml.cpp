@@ -11,13 +11,13 @@ namespace {
 
 // Which column of vtpdmcpml each catalogue value comes from, by the value's type.
 template <class Let>
-struct Column
+struct CpmlColumn
 {
     Let let;
     const char* column;
 };
 
-const Column<void (clsCpml::*)(bool)> BoolColumns[] = {
+const CpmlColumn<void (clsCpml::*)(bool)> BoolColumns[] = {
     {&clsCpml::b是否多计量单位, "是否多计量单位"},
     {&clsCpml::b是否使用, "是否使用"},
     {&clsCpml::b是否需质检, "是否需质检"},
@@ -28,7 +28,7 @@ const Column<void (clsCpml::*)(bool)> BoolColumns[] = {
     {&clsCpml::b是否需保质期管理, "是否需保质期管理"},
 };
 
-const Column<void (clsCpml::*)(double)> DoubleColumns[] = {
+const CpmlColumn<void (clsCpml::*)(double)> DoubleColumns[] = {
     {&clsCpml::d短缺限额, "短缺限额"},
     {&clsCpml::d超储限额, "超储限额"},
     {&clsCpml::d毛重, "毛重"},
@@ -43,7 +43,7 @@ const Column<void (clsCpml::*)(double)> DoubleColumns[] = {
     {&clsCpml::d单位体积, "单位体积"},
 };
 
-const Column<void (clsCpml::*)(Money)> MoneyColumns[] = {
+const CpmlColumn<void (clsCpml::*)(Money)> MoneyColumns[] = {
     {&clsCpml::d参考批发价, "参考批发价"},
     {&clsCpml::d参考零售价, "参考零售价"},
     {&clsCpml::d参考税额, "参考税额"},
@@ -51,7 +51,7 @@ const Column<void (clsCpml::*)(Money)> MoneyColumns[] = {
     {&clsCpml::d计划成本, "计划成本"},
 };
 
-const Column<void (clsCpml::*)(qint64)> IdColumns[] = {
+const CpmlColumn<void (clsCpml::*)(qint64)> IdColumns[] = {
     {&clsCpml::l属性ID, "属性ID"},
     {&clsCpml::l产品ID, "产品ID"},
     {&clsCpml::l产品类别ID, "产品类别ID"},
@@ -62,7 +62,7 @@ const Column<void (clsCpml::*)(qint64)> IdColumns[] = {
     {&clsCpml::l成本核算ID, "成本核算ID"},
 };
 
-const Column<void (clsCpml::*)(int)> IntColumns[] = {
+const CpmlColumn<void (clsCpml::*)(int)> IntColumns[] = {
     {&clsCpml::l积压天数, "积压天数"},
     {&clsCpml::l呆滞天数, "呆滞天数"},
     {&clsCpml::l发料提前期, "发料提前期"},
@@ -71,7 +71,7 @@ const Column<void (clsCpml::*)(int)> IntColumns[] = {
     {&clsCpml::l发放批量, "发放批量"},
 };
 
-const Column<void (clsCpml::*)(const QString&)> TextColumns[] = {
+const CpmlColumn<void (clsCpml::*)(const QString&)> TextColumns[] = {
     {&clsCpml::s颜色, "颜色"},
     {&clsCpml::s特性, "特性"},
     {&clsCpml::n_s产品类别, "产品类别"},

@@ -24,14 +24,14 @@ MASTERFORMS_CLASS(Car);
 
 namespace {
 
-struct BoxInfo
+struct CarBoxInfo
 {
     const char* caption;
     const char* column;      // pdmcar column; empty: none
     const char* dictionary;  // the dictionary kind of a dictionary box
 };
 
-const BoxInfo Boxes[Car::BoxCount] = {
+const CarBoxInfo CarBoxes[Car::BoxCount] = {
     {"车主姓名", "", ""},     {"车牌号码", "车牌号", ""},   {"联系电话", "", ""},
     {"车架号", "车架号", ""}, {"主驾驶人", "驾驶人姓名", ""}, {"准驾车型", "驾驶人准驾车型", ""},
     {"车辆颜色", "颜色", "颜色"}, {"联系电话", "驾驶人电话", ""}, {"车辆类型", "车辆类型", "车辆类型"},
@@ -65,8 +65,8 @@ Car::Car(QWidget* parent)
                  .savedAs(QStringLiteral("往来ID"), SavedColumn::Value));
     addField({m_boxes[BoxOwnerPhone], QStringLiteral("电话号码")});
     for (int index = BoxFrame; index < BoxCount; ++index) {
-        const char* kind = Boxes[index].dictionary;
-        const QString column = QString::fromUtf8(Boxes[index].column);
+        const char* kind = CarBoxes[index].dictionary;
+        const QString column = QString::fromUtf8(CarBoxes[index].column);
         addField(Field{m_boxes[index], column, {}, Field::Optional, *kind ? Field::Dictionary : Field::SystemLookup,
                        QString::fromUtf8(kind)}
                      .savedAs(column, SavedColumn::TrimmedText));
@@ -101,7 +101,7 @@ void Car::buildControls()
         const int index = order[position];
         auto* box = new jqTxt_S(this);
         box->setObjectName(QStringLiteral("jqTxt(%1)").arg(index));
-        box->setCaption(QString::fromUtf8(Boxes[index].caption));
+        box->setCaption(QString::fromUtf8(CarBoxes[index].caption));
         box->Setup()->setCaptionWidth(1100);
         m_boxes[index] = box;
         if (index == BoxRemark)

@@ -28,7 +28,7 @@ MASTERFORMS_CLASS(Car_Yj);
 namespace {
 
 const QString ReportTitle = QStringLiteral("车辆项目提醒");
-const QString NoDate = QStringLiteral("1900-01-01 00:00:00");
+const QString CarYjNoDate = QStringLiteral("1900-01-01 00:00:00");
 
 } // namespace
 
@@ -150,7 +150,7 @@ bool Car_Yj::loadRows(Database* db, QString* error)
     // A reminder whose vehicle is gone sorts first on both backends.
     sql += QStringLiteral(" Order by ") + dialect.coalesce(QStringLiteral("车牌号"), QStringLiteral("''"));
     SqlCommand command = db->Command(sql);
-    command.bind(QStringLiteral("source"), m_source).bind(QStringLiteral("nodate"), NoDate);
+    command.bind(QStringLiteral("source"), m_source).bind(QStringLiteral("nodate"), CarYjNoDate);
     if (!item.isEmpty())
         command.bind(QStringLiteral("item"), item);
     Recordset rs = command.Recordset();

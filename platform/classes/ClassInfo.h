@@ -11,3 +11,10 @@ struct ClassInfo
     QString className;      // the part after the first point
     QStringList interfaces; // the interface ids asked about that an instance answers to, in the order asked
 };
+
+// Class identifiers compare without regard to case or surrounding blanks: every table of them is
+// keyed by this form.
+inline QString foldedClassId(const QString& classId)
+{
+    return classId.trimmed().toCaseFolded();
+}

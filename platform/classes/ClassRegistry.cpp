@@ -4,11 +4,6 @@
 
 namespace {
 
-QString folded(const QString& classId)
-{
-    return classId.trimmed().toCaseFolded();
-}
-
 template <class T>
 T fail(QString* error, const QString& text, T result = T())
 {
@@ -83,12 +78,12 @@ void ClassRegistry::allowFile(const QString& path)
 void ClassRegistry::add(const QString& classId, Factory factory)
 {
     if (!classId.trimmed().isEmpty() && factory)
-        m_factories.insert(folded(classId), std::move(factory));
+        m_factories.insert(foldedClassId(classId), std::move(factory));
 }
 
 bool ClassRegistry::isRegistered(const QString& classId)
 {
-    if (m_factories.contains(folded(classId)))
+    if (m_factories.contains(foldedClassId(classId)))
         return true;
     const QString library = store().libraryOf(classId);
     return !library.isEmpty() && !m_policy.resolve(library).isEmpty();
@@ -96,7 +91,7 @@ bool ClassRegistry::isRegistered(const QString& classId)
 
 QObject* ClassRegistry::create(const QString& classId, QObject* parent, QString* error)
 {
-    if (const auto it = m_factories.constFind(folded(classId)); it != m_factories.constEnd())
+    if (const auto it = m_factories.constFind(foldedClassId(classId)); it != m_factories.constEnd())
         return instantiate(*it, classId, parent, error);
     const QString library = store().libraryOf(classId);
     if (library.isEmpty())
@@ -142,7 +137,7 @@ bool ClassRegistry::unregisterPluginFile(const QString& pluginFile, QString* err
 
 bool ClassRegistry::unregister(const QString& classId, QString* error)
 {
-    const bool inProcess = m_factories.remove(folded(classId)) > 0;
+    const bool inProcess = m_factories.remove(foldedClassId(classId)) > 0;
     if (!store().libraryOf(classId).isEmpty()) {
         if (!store().remove({classId}, error))
             return false;

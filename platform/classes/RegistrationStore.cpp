@@ -1,5 +1,7 @@
 #include "RegistrationStore.h"
 
+#include "ClassInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -8,11 +10,6 @@ namespace {
 
 const QString classesRoot = QStringLiteral("HKEY_CLASSES_ROOT\\");
 const QString libraryValue = QStringLiteral("Library");
-
-QString folded(const QString& classId)
-{
-    return classId.trimmed().toCaseFolded();
-}
 
 // Reads a double-quoted REGEDIT4 string starting at text[pos]; pos ends after the closing quote.
 bool readQuoted(const QString& text, qsizetype& pos, QString& out)
@@ -51,9 +48,9 @@ void apply(QHash<QString, RegistrationStore::Entry>& map, const QList<Registrati
 {
     for (const RegistrationStore::Entry& entry : entries) {
         if (entry.removed)
-            map.remove(folded(entry.classId));
+            map.remove(foldedClassId(entry.classId));
         else
-            map.insert(folded(entry.classId), entry);
+            map.insert(foldedClassId(entry.classId), entry);
     }
 }
 
@@ -122,7 +119,7 @@ void RegistrationStore::setFolder(const QString& folder)
 QString RegistrationStore::libraryOf(const QString& classId) const
 {
     ensureLoaded();
-    return m_effective.value(folded(classId)).library;
+    return m_effective.value(foldedClassId(classId)).library;
 }
 
 QList<RegistrationStore::Entry> RegistrationStore::entries() const
@@ -135,7 +132,7 @@ bool RegistrationStore::add(const QList<Entry>& entries, QString* error)
 {
     QList<Entry> main = readMain();
     for (const Entry& entry : entries) {
-        main.removeIf([&](const Entry& e) { return folded(e.classId) == folded(entry.classId); });
+        main.removeIf([&](const Entry& e) { return foldedClassId(e.classId) == foldedClassId(entry.classId); });
         main.append({entry.classId.trimmed(), entry.library, false});
     }
     return writeMain(main, error);
@@ -146,9 +143,9 @@ bool RegistrationStore::remove(const QStringList& classIds, QString* error)
     ensureLoaded();
     QList<Entry> main = readMain();
     for (const QString& classId : classIds) {
-        main.removeIf([&](const Entry& e) { return folded(e.classId) == folded(classId); });
+        main.removeIf([&](const Entry& e) { return foldedClassId(e.classId) == foldedClassId(classId); });
         // A component library's entry comes back with every build, so it is withdrawn instead.
-        if (m_fragments.contains(folded(classId)))
+        if (m_fragments.contains(foldedClassId(classId)))
             main.append({classId.trimmed(), {}, true});
     }
     return writeMain(main, error);

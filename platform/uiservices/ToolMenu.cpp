@@ -10,7 +10,7 @@
 #include <memory>
 
 namespace {
-constexpr double kTwipsPerPixel = 15.0;
+constexpr double kToolTwipsPerPixel = 15.0;
 }
 
 ToolMenu::ToolMenu(QObject* parent) : QObject(parent) {}
@@ -105,7 +105,7 @@ void ToolMenu::fill(QMenu* menu, const QList<QIcon>& images) const
 QString ToolMenu::ShowAt(int x, int y, QWidget* owner) const
 {
     std::unique_ptr<QMenu> menu(createMenu(owner));
-    const QPoint pixels(qRound(x / kTwipsPerPixel), qRound(y / kTwipsPerPixel));
+    const QPoint pixels(qRound(x / kToolTwipsPerPixel), qRound(y / kToolTwipsPerPixel));
     QAction* chosen = MenuExec::exec(*menu, owner ? owner->mapToGlobal(pixels) : pixels);
     return chosen ? chosen->data().toString() : QString();
 }

@@ -35,8 +35,8 @@
 
 namespace {
 
-const QString Mark = QStringLiteral("√");
-constexpr int NumberType = 5;
+const QString SelQxMark = QStringLiteral("√");
+constexpr int SelQxNumberType = 5;
 constexpr int PlateBox = 1;
 constexpr int OwnerBox = 0;
 constexpr int NumberBox = 2;
@@ -301,7 +301,7 @@ void frmSelQx::setUpGrid()
         const bool centred = col == 0 || m_shape.centredCols.contains(col);
         g->setColAlignment(col, centred ? VSFlexGrid::AlignCenterCenter : VSFlexGrid::AlignLeftCenter);
         if (m_shape.numberCols.contains(col))
-            g->setColDataType(col, NumberType);
+            g->setColDataType(col, SelQxNumberType);
         g->setColHidden(col, m_shape.hidden.contains(col));
     }
     g->setRedraw(VSFlexGrid::RedrawBuffered);
@@ -446,7 +446,7 @@ void frmSelQx::search(const QString& text, bool filter)
 
 bool frmSelQx::isMarked(int row) const
 {
-    return m_grid->TextMatrix(row, MarkCol) == Mark;
+    return m_grid->TextMatrix(row, MarkCol) == SelQxMark;
 }
 
 QList<int> frmSelQx::markedRows() const
@@ -461,7 +461,7 @@ QList<int> frmSelQx::markedRows() const
 
 void frmSelQx::setMark(int row, bool marked)
 {
-    m_grid->setTextMatrix(row, MarkCol, marked ? Mark : QString());
+    m_grid->setTextMatrix(row, MarkCol, marked ? SelQxMark : QString());
 }
 
 void frmSelQx::SetAllChecks(bool checked)

@@ -11,7 +11,7 @@
 
 namespace {
 
-frmSelQx::Shape shape()
+frmSelQx::Shape llShape()
 {
     frmSelQx::Shape s;
     s.name = QStringLiteral("frmSelQxLl");
@@ -31,24 +31,24 @@ frmSelQx::Shape shape()
 }
 
 // The grid's columns as the format above lays them out.
-const frmSelQxLlColumns Columns{.维修单号 = 2,
-                                .车牌号码 = 4,
-                                .车主 = 5,
-                                .配件编码 = 7,
-                                .配件名称 = 8,
-                                .配件规格 = 9,
-                                .单位 = 10,
-                                .未领用数 = 13,
-                                .单价 = 14,
-                                .说明 = 15,
-                                .产品ID = 16,
-                                .单据明细ID = 17,
-                                .ProgID = 18,
-                                .单据ID = 19};
+const frmSelQxLlColumns SelQxLlColumns{.维修单号 = 2,
+                                       .车牌号码 = 4,
+                                       .车主 = 5,
+                                       .配件编码 = 7,
+                                       .配件名称 = 8,
+                                       .配件规格 = 9,
+                                       .单位 = 10,
+                                       .未领用数 = 13,
+                                       .单价 = 14,
+                                       .说明 = 15,
+                                       .产品ID = 16,
+                                       .单据明细ID = 17,
+                                       .ProgID = 18,
+                                       .单据ID = 19};
 
 } // namespace
 
-frmSelQxLl::frmSelQxLl(QWidget* parent) : frmSelQx(shape(), parent)
+frmSelQxLl::frmSelQxLl(QWidget* parent) : frmSelQx(llShape(), parent)
 {
     m_chkZ = new QCheckBox(QStringLiteral("整单选中"), this);
     m_chkZ->setObjectName(QStringLiteral("chkZ"));
@@ -112,5 +112,5 @@ void frmSelQxLl::toggleMark(int row)
 void frmSelQxLl::returnSelected()
 {
     for (int row : markedRows())
-        PickedItems().Add(Columns.line([&](int column) { return cellText(row, column); }));
+        PickedItems().Add(SelQxLlColumns.line([&](int column) { return cellText(row, column); }));
 }

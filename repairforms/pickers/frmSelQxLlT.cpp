@@ -1,5 +1,6 @@
 #include "frmSelQxLlT.h"
 
+#include "LlFamily.h"
 #include "PickedItems.h"
 #include "SystemObject.h"
 #include "frmSelQxLlColumns.h"
@@ -7,10 +8,7 @@
 
 namespace {
 
-// The program of the parts requisitions.
-constexpr int RequisitionProgram = 500012;
-
-frmSelQx::Shape shape()
+frmSelQx::Shape llTShape()
 {
     frmSelQx::Shape s;
     s.name = QStringLiteral("frmSelQxLlT");
@@ -30,23 +28,23 @@ frmSelQx::Shape shape()
 }
 
 // The grid's columns as the format above lays them out; 实际领用数 is what the return may take back.
-const frmSelQxLlColumns Columns{.维修单号 = 2,
-                                .车牌号码 = 3,
-                                .车主 = 4,
-                                .领料单号 = 5,
-                                .配件编码 = 6,
-                                .配件名称 = 7,
-                                .配件规格 = 8,
-                                .单位 = 9,
-                                .未领用数 = 12,
-                                .单价 = 13,
-                                .说明 = 14,
-                                .产品ID = 15,
-                                .单据明细ID = 16};
+const frmSelQxLlColumns SelQxLlTColumns{.维修单号 = 2,
+                                        .车牌号码 = 3,
+                                        .车主 = 4,
+                                        .领料单号 = 5,
+                                        .配件编码 = 6,
+                                        .配件名称 = 7,
+                                        .配件规格 = 8,
+                                        .单位 = 9,
+                                        .未领用数 = 12,
+                                        .单价 = 13,
+                                        .说明 = 14,
+                                        .产品ID = 15,
+                                        .单据明细ID = 16};
 
 } // namespace
 
-frmSelQxLlT::frmSelQxLlT(QWidget* parent) : frmSelQx(shape(), parent) {}
+frmSelQxLlT::frmSelQxLlT(QWidget* parent) : frmSelQx(llTShape(), parent) {}
 
 void frmSelQxLlT::ux_SubProgram(SystemObject* poSystem, const QString& psDH, int plCzID)
 {
@@ -55,7 +53,7 @@ void frmSelQxLlT::ux_SubProgram(SystemObject* poSystem, const QString& psDH, int
 
 QString frmSelQxLlT::statement(int, QVariantMap* values) const
 {
-    values->insert(QStringLiteral(":requisitions"), RequisitionProgram);
+    values->insert(QStringLiteral(":requisitions"), ProgIdRequisition);
     QString sql = QStringLiteral(
         "SELECT '' AS 选择, qxdj.维修单号, pdmcar.车牌号, pdmwldw.公司名称, jxcdj.单据编号, pdmcpml.物品编码,"
         " pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, jxcdjmx.数量, jxcdjmx.计划数量 AS 退回数,"
@@ -70,5 +68,5 @@ QString frmSelQxLlT::statement(int, QVariantMap* values) const
 void frmSelQxLlT::returnSelected()
 {
     for (int row : markedRows())
-        PickedItems().Add(Columns.line([&](int column) { return cellText(row, column); }));
+        PickedItems().Add(SelQxLlTColumns.line([&](int column) { return cellText(row, column); }));
 }

@@ -29,36 +29,36 @@ REPAIRFORMS_CLASS(BJ_Add);
 
 namespace {
 
-constexpr auto Trimmed = SavedColumn::TrimmedText;
-constexpr auto NotSaved = SavedColumn::None;
+constexpr auto BjTrimmed = SavedColumn::TrimmedText;
+constexpr auto BjNotSaved = SavedColumn::None;
 
 // The header in the order of its rows on the form, four boxes a row. The vehicle's own columns
 // are shown only: a quotation writes nothing into the master data.
-const DocumentBox Boxes[] = {
-    {BJBox::Number, "预约单号:", "维修单号", "", DocumentBox::Plain, "", "维修单号", Trimmed},
+const DocumentBox BjBoxes[] = {
+    {BJBox::Number, "预约单号:", "维修单号", "", DocumentBox::Plain, "", "维修单号", BjTrimmed},
     {BJBox::Plate, "车牌号码:", "车牌号", "车牌ID", DocumentBox::OwnLookup, "", "车牌ID", SavedColumn::Value},
     {BJBox::Owner, "车主姓名:", "公司名称", "客户ID", DocumentBox::OwnLookup, "", "客户ID", SavedColumn::Value},
     {BJBox::Member, "会员编号:", "会员编号", "会员ID", DocumentBox::Plain, "", "会员ID", SavedColumn::Value},
     {BJBox::Date, "预约日期:", "送修日期", "", DocumentBox::Date, "", "送修日期", SavedColumn::Date},
-    {BJBox::Name, "  车  名:", "车名", "", DocumentBox::Plain, "", "", NotSaved},
-    {BJBox::Engine, "发动机号:", "发动机号", "", DocumentBox::Plain, "", "", NotSaved},
-    {BJBox::Frame, "车 架 号:", "车架号", "", DocumentBox::Plain, "", "", NotSaved},
-    {BJBox::Model, "  车  型:", "车型", "", DocumentBox::Plain, "", "", NotSaved},
-    {BJBox::Sender, "预 约 人:", "送修人", "", DocumentBox::Plain, "", "送修人", Trimmed},
-    {BJBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", Trimmed},
-    {BJBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", Trimmed},
-    {BJBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Dictionary, "维修类型", "维修类型", Trimmed},
-    {BJBox::Nature, "单据性质:", "性质", "", DocumentBox::OwnLookup, "", "性质", Trimmed},
-    {BJBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
-    {BJBox::Total, "合计费用:", "费用合计", "", DocumentBox::Plain, "", "", NotSaved},
+    {BJBox::Name, "  车  名:", "车名", "", DocumentBox::Plain, "", "", BjNotSaved},
+    {BJBox::Engine, "发动机号:", "发动机号", "", DocumentBox::Plain, "", "", BjNotSaved},
+    {BJBox::Frame, "车 架 号:", "车架号", "", DocumentBox::Plain, "", "", BjNotSaved},
+    {BJBox::Model, "  车  型:", "车型", "", DocumentBox::Plain, "", "", BjNotSaved},
+    {BJBox::Sender, "预 约 人:", "送修人", "", DocumentBox::Plain, "", "送修人", BjTrimmed},
+    {BJBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", BjTrimmed},
+    {BJBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", BjTrimmed},
+    {BJBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Dictionary, "维修类型", "维修类型", BjTrimmed},
+    {BJBox::Nature, "单据性质:", "性质", "", DocumentBox::OwnLookup, "", "性质", BjTrimmed},
+    {BJBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", BjTrimmed},
+    {BJBox::Total, "合计费用:", "费用合计", "", DocumentBox::Plain, "", "", BjNotSaved},
     {BJBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
-    {BJBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed},
-    {BJBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", NotSaved},
-    {BJBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", NotSaved},
-    {BJBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", DocumentBox::Hidden, "", "", NotSaved},
+    {BJBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", BjTrimmed},
+    {BJBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", BjNotSaved},
+    {BJBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", BjNotSaved},
+    {BJBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", DocumentBox::Hidden, "", "", BjNotSaved},
 };
 
-constexpr qint64 ConvertedSign = 8;  // sign 8 and more: turned into a repair order
+constexpr qint64 BjConvertedSign = 8;  // sign 8 and more: turned into a repair order
 
 
 } // namespace
@@ -139,7 +139,7 @@ void BJ_Add::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    m_boxList = makeBoxes(Boxes, BJBox::Count);
+    m_boxList = makeBoxes(BjBoxes, BJBox::Count);
     // The nature is looked up by the form and kept, never typed.
     m_boxList[BJBox::Nature]->hide();
     const QxFormBody body = QxFormBody::layOut(this, this, outer, m_boxList, BJBox::Member, BJBox::Name,
@@ -152,8 +152,8 @@ void BJ_Add::buildControls()
 
 void BJ_Add::declareFields()
 {
-    declareBoxes(Boxes, m_boxList);
-    for (const DocumentBox& info : Boxes)
+    declareBoxes(BjBoxes, m_boxList);
+    for (const DocumentBox& info : BjBoxes)
         connect(m_boxList[info.index], &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
@@ -171,7 +171,7 @@ bool BJ_Add::initDocument()
 bool BJ_Add::showDocument(const Recordset& rs)
 {
     m_header->setMemberTyped(false);
-    m_converted->setVisible(ValueConverter::ToLong(rs.Fields(QStringLiteral("sign"))) >= ConvertedSign);
+    m_converted->setVisible(ValueConverter::ToLong(rs.Fields(QStringLiteral("sign"))) >= BjConvertedSign);
     QString error;
     Database& db = *database();
     const bool shown = m_lines->load(db, currentId(), &error);

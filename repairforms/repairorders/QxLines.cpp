@@ -41,11 +41,11 @@ const char* const CodeErrors[QxLines::KindCount] = {
     "输入的编码有误，请重试?",
 };
 
-constexpr int NumberType = 5;
+constexpr int LinesNumberType = 5;
 constexpr int BooleanType = 11;
 
 // A quantity or a percentage as its cell and the statements hold it: plain decimal text.
-QString numberText(const QVariant& value)
+QString lineNumberText(const QVariant& value)
 {
     return Quantity::fromVariant(value).text();
 }
@@ -213,19 +213,19 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
         } else if (col == c.quantity) {
             setup->setFormat(quantityFormat);
             setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(NumberType);
+            setup->setDataType(LinesNumberType);
             setup->setShowTotal(kind != Fees);
         } else if (col == c.price || col == c.amount || col == c.payable) {
             setup->setFormat(moneyFormat);
             setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(NumberType);
+            setup->setDataType(LinesNumberType);
         } else if (col == c.drawn) {
             setup->setEditable(false);
             setup->setForeColor(readOnlyFore);
             setup->setBackColor(readOnlyBack);
             setup->setFormat(quantityFormat);
             setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(NumberType);
+            setup->setDataType(LinesNumberType);
         } else if (col == c.percent) {
             setup->setAlignment(GridColumnSetup::AlignCenter);
         } else if (col == c.maintain) {
@@ -292,7 +292,7 @@ bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], co
         const Columns& c = columnsOf(family, kind);
         const int row = next[kind]++;
         auto text = [&](LineColumn column) { return ValueConverter::ToText(rs.value(i, column)); };
-        auto number = [&](LineColumn column) { return numberText(rs.value(i, column)); };
+        auto number = [&](LineColumn column) { return lineNumberText(rs.value(i, column)); };
         auto money = [&](LineColumn column) { return Money::fromVariant(rs.value(i, column)); };
         grid->SetCell(row, c.code, text(Code), ValueConverter::ToId(rs.value(i, Product)));
         put(grid, row, c.name, text(Name));

@@ -34,37 +34,37 @@ REPAIRFORMS_CLASS(Qx_Add);
 
 namespace {
 
-constexpr auto Trimmed = SavedColumn::TrimmedText;
-constexpr auto NotSaved = SavedColumn::None;
+constexpr auto QxTrimmed = SavedColumn::TrimmedText;
+constexpr auto QxNotSaved = SavedColumn::None;
 
 // The header in the order of its rows on the form, four boxes a row.
-const DocumentBox Boxes[] = {
-    {QxBox::Number, "维修单号:", "维修单号", "", DocumentBox::Plain, "", "维修单号", Trimmed},
+const DocumentBox QxBoxes[] = {
+    {QxBox::Number, "维修单号:", "维修单号", "", DocumentBox::Plain, "", "维修单号", QxTrimmed},
     {QxBox::Plate, "车牌号码:", "车牌号", "车牌ID", DocumentBox::OwnLookup, "", "车牌ID", SavedColumn::Value},
     {QxBox::Owner, "车主姓名:", "公司名称", "客户ID", DocumentBox::OwnLookup, "", "客户ID", SavedColumn::Value},
     {QxBox::Member, "会员编号:", "会员编号", "会员ID", DocumentBox::Plain, "", "会员ID", SavedColumn::Value},
     {QxBox::Date, "送修日期:", "送修日期", "", DocumentBox::Date, "", "送修日期", SavedColumn::Date},
-    {QxBox::Name, "  车  名:", "车名", "", DocumentBox::Dictionary, "车名", "", NotSaved},
-    {QxBox::Engine, "发动机号:", "发动机号", "", DocumentBox::Plain, "", "", NotSaved},
-    {QxBox::Frame, "车 架 号:", "车架号", "", DocumentBox::Plain, "", "", NotSaved},
-    {QxBox::Model, "  车  型:", "车型", "", DocumentBox::Dictionary, "车型", "", NotSaved},
-    {QxBox::Sender, "  送修人:", "送修人", "", DocumentBox::Plain, "", "送修人", Trimmed},
-    {QxBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", Trimmed},
-    {QxBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", Trimmed},
-    {QxBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Dictionary, "维修类型", "维修类型", Trimmed},
-    {QxBox::Nature, "单据性质:", "性质", "", DocumentBox::OwnLookup, "", "性质", Trimmed},
-    {QxBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
-    {QxBox::Total, "合计费用:", "费用合计", "", DocumentBox::Plain, "", "", NotSaved},
+    {QxBox::Name, "  车  名:", "车名", "", DocumentBox::Dictionary, "车名", "", QxNotSaved},
+    {QxBox::Engine, "发动机号:", "发动机号", "", DocumentBox::Plain, "", "", QxNotSaved},
+    {QxBox::Frame, "车 架 号:", "车架号", "", DocumentBox::Plain, "", "", QxNotSaved},
+    {QxBox::Model, "  车  型:", "车型", "", DocumentBox::Dictionary, "车型", "", QxNotSaved},
+    {QxBox::Sender, "  送修人:", "送修人", "", DocumentBox::Plain, "", "送修人", QxTrimmed},
+    {QxBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", QxTrimmed},
+    {QxBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", QxTrimmed},
+    {QxBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Dictionary, "维修类型", "维修类型", QxTrimmed},
+    {QxBox::Nature, "单据性质:", "性质", "", DocumentBox::OwnLookup, "", "性质", QxTrimmed},
+    {QxBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", QxTrimmed},
+    {QxBox::Total, "合计费用:", "费用合计", "", DocumentBox::Plain, "", "", QxNotSaved},
     {QxBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
-    {QxBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed},
-    {QxBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", NotSaved},
-    {QxBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", NotSaved},
-    {QxBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", DocumentBox::Hidden, "", "", NotSaved},
+    {QxBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", QxTrimmed},
+    {QxBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", QxNotSaved},
+    {QxBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", QxNotSaved},
+    {QxBox::PlateBefore, "车牌号码原:", "车牌号", "车牌ID", DocumentBox::Hidden, "", "", QxNotSaved},
     {QxBox::Source, "前置单据", "前置单据", "", DocumentBox::Hidden, "", "前置单据", SavedColumn::WholeNumber},
     {QxBox::SourceId, "前置单据ID", "前置单据ID", "", DocumentBox::Hidden, "", "前置单据ID", SavedColumn::WholeNumber},
 };
 
-qint64 idOf(const QVariant& value)
+qint64 qxAddIdOf(const QVariant& value)
 {
     return ValueConverter::ToId(value);
 }
@@ -160,7 +160,7 @@ void Qx_Add::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, voided);
 
-    m_boxList = makeBoxes(Boxes, QxBox::Count);
+    m_boxList = makeBoxes(QxBoxes, QxBox::Count);
     // The nature is looked up by the form and kept, never typed.
     m_boxList[QxBox::Nature]->hide();
     const QxFormBody body = QxFormBody::layOut(this, this, outer, m_boxList, QxBox::Member, QxBox::Name,
@@ -173,8 +173,8 @@ void Qx_Add::buildControls()
 
 void Qx_Add::declareFields()
 {
-    declareBoxes(Boxes, m_boxList);
-    for (const DocumentBox& info : Boxes)
+    declareBoxes(QxBoxes, m_boxList);
+    for (const DocumentBox& info : QxBoxes)
         connect(m_boxList[info.index], &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
@@ -322,7 +322,7 @@ void Qx_Add::boxLeft()
     // Handled once: the plate as it is now is the one the lines were offered for.
     before->setValue(plate->Value());
     before->setText(plate->Text());
-    m_lines->loadDueMaintenance(idOf(plate->Value()));
+    m_lines->loadDueMaintenance(qxAddIdOf(plate->Value()));
 }
 
 bool Qx_Add::eventFilter(QObject* watched, QEvent* event)
@@ -351,7 +351,7 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
 {
     Database& db = *database();
     QxVehicle::Vehicle vehicle = m_header->vehicle();
-    qint64 owner = idOf(box(QxBox::Owner)->Value());
+    qint64 owner = qxAddIdOf(box(QxBox::Owner)->Value());
     const QString mileage = trimmedText(box(QxBox::Mileage));
     QString error;
     // The new rows' keys stay out of the boxes: a save that fails leaves the boxes as typed.

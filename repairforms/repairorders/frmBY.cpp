@@ -21,7 +21,7 @@
 
 namespace {
 
-const QDate NoDate(1900, 1, 1);
+const QDate ByNoDate(1900, 1, 1);
 
 // The done maintenances of the item on the vehicle, newest first; the item's code and name come
 // from the product of the repair line that did it. 间隔天数 holds the previous maintenance's date
@@ -92,7 +92,7 @@ void frmBY::Ux_Init(SystemObject* pcSystem, int plCarID, int plXmID, const QDate
     // The title column only marks the current row.
     m_grid->setColWidth(0, 300);
     LoadData();
-    m_day = NoDate;
+    m_day = ByNoDate;
     m_date->setText(dtDay > QDate(1900, 1, 2) ? dtDay.toString(QStringLiteral("yyyy-MM-dd")) : QString());
 }
 
@@ -138,7 +138,7 @@ void frmBY::save()
     if (!m_date->IsValid())
         return;
     const QString text = m_date->Text().trimmed();
-    m_day = text.isEmpty() ? NoDate : ValueConverter::toDateTime(text).date();
+    m_day = text.isEmpty() ? ByNoDate : ValueConverter::toDateTime(text).date();
     m_ok = true;
     accept();
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示：");
+const QString kAmountsTitle = QStringLiteral("提示：");
 
 QString formatted(Money amount)
 {
@@ -23,7 +23,7 @@ QString formatted(Money amount)
 }
 
 // A rate or coefficient as text; a missing member or level gives none.
-QString numberText(const QVariant& value)
+QString rateText(const QVariant& value)
 {
     return value.isNull() ? QString() : Money::fromVariant(value).text();
 }
@@ -88,7 +88,7 @@ bool FrmChgJz::LoadData()
             .bind(QStringLiteral(":id"), mlJsID)
             .Recordset();
     if (!row.isValid()) {
-        DialogService::MsgBox(QStringLiteral("LoadData:") + db->Errors().Description(), DialogService::Critical, kTitle);
+        DialogService::MsgBox(QStringLiteral("LoadData:") + db->Errors().Description(), DialogService::Critical, kAmountsTitle);
         mbLoading = false;
         return false;
     }
@@ -100,16 +100,16 @@ bool FrmChgJz::LoadData()
 bool FrmChgJz::fillFromRow(const Recordset& row)
 {
     if (row.Eof()) {
-        DialogService::MsgBox(QStringLiteral("当前结算单不存在，请检查！"), DialogService::Exclamation, kTitle);
+        DialogService::MsgBox(QStringLiteral("当前结算单不存在，请检查！"), DialogService::Exclamation, kAmountsTitle);
         return false;
     }
     const int sign = ValueConverter::ToLong(row.Fields(QStringLiteral("sign")));
     if (ValueConverter::ToText(row.Fields(QStringLiteral("smark"))) == QLatin1String("01")) {
-        DialogService::MsgBox(QStringLiteral("当前结算单未审核，请先审核！"), DialogService::Exclamation, kTitle);
+        DialogService::MsgBox(QStringLiteral("当前结算单未审核，请先审核！"), DialogService::Exclamation, kAmountsTitle);
         return false;
     }
     if (sign & 8) {
-        DialogService::MsgBox(QStringLiteral("当前结算单已收款完成，不用再次收款！"), DialogService::Exclamation, kTitle);
+        DialogService::MsgBox(QStringLiteral("当前结算单已收款完成，不用再次收款！"), DialogService::Exclamation, kAmountsTitle);
         return false;
     }
     mlSign = sign;
@@ -131,10 +131,10 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
     setBox(15, row.money(QStringLiteral("其它费用")).text());
     setBox(20, row.money(QStringLiteral("管理费用")).text());
     setBox(0, row.money(QStringLiteral("费用合计")).text());
-    setBox(11, numberText(row.Fields(QStringLiteral("销售折扣系数"))));
-    setBox(25, numberText(row.Fields(QStringLiteral("销售积分系数"))));
-    setBox(9, numberText(row.Fields(QStringLiteral("服务折扣系数"))));
-    setBox(26, numberText(row.Fields(QStringLiteral("服务积分系数"))));
+    setBox(11, rateText(row.Fields(QStringLiteral("销售折扣系数"))));
+    setBox(25, rateText(row.Fields(QStringLiteral("销售积分系数"))));
+    setBox(9, rateText(row.Fields(QStringLiteral("服务折扣系数"))));
+    setBox(26, rateText(row.Fields(QStringLiteral("服务积分系数"))));
     for (int rate : {11, 9}) {
         if (m_box[rate]->Text().isEmpty())
             setBox(rate, QStringLiteral("100"));

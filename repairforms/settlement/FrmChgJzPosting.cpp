@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示：");
+const QString kPostingTitle = QStringLiteral("提示：");
 
 // The status shown for a settlement's sign.
 QString SettlementStatusText(int sign)
@@ -46,7 +46,7 @@ bool FrmChgJz::failSave(const QString& text, int focusBox)
     if (db && db->InTransaction())
         db->RollbackTrans();
     if (!text.isEmpty())
-        DialogService::MsgBox(text, DialogService::Critical, kTitle);
+        DialogService::MsgBox(text, DialogService::Critical, kPostingTitle);
     if (focusBox >= 0)
         m_box[focusBox]->setFocus();
     return false;
@@ -84,7 +84,7 @@ bool FrmChgJz::balanceRefused()
     const bool prepaymentChecked = m_chkY->isChecked();
     if (prepaymentChecked && num(31) > Money() && num(30) < num(31)) {
         DialogService::MsgBox(QStringLiteral("冲余款大于预收余额（") + m_box[30]->Text() + QStringLiteral("）！"),
-                              DialogService::Information, kTitle);
+                              DialogService::Information, kPostingTitle);
         m_box[31]->setFocus();
         return true;
     }
@@ -94,14 +94,14 @@ bool FrmChgJz::balanceRefused()
     Money a;
     if (!combined()) {
         if (m_box[4]->Text() == QStringLiteral("会员卡付款") && num(1) > Money() && num(1) > mcCardBalance) {
-            DialogService::MsgBox(overCard, DialogService::Information, kTitle);
+            DialogService::MsgBox(overCard, DialogService::Information, kPostingTitle);
             m_box[1]->setFocus();
             return true;
         }
         a = num(1) + num(22) + prepaid - num(3) - open;
     } else {
         if (num(24) > Money() && num(24) > mcCardBalance) {
-            DialogService::MsgBox(overCard, DialogService::Information, kTitle);
+            DialogService::MsgBox(overCard, DialogService::Information, kPostingTitle);
             m_box[24]->setFocus();
             return true;
         }
@@ -113,7 +113,7 @@ bool FrmChgJz::balanceRefused()
     const QString amount = a.abs().fixed(2);
     DialogService::MsgBox(num(22).isZero() ? QStringLiteral("实收金额不等于折后金额，差额：") + amount + QStringLiteral("！")
                                            : QStringLiteral("实收金额与差额不等于折后金额，差额：") + amount + QStringLiteral("！"),
-                          DialogService::Information, kTitle);
+                          DialogService::Information, kPostingTitle);
     m_box[1]->setFocus();
     return true;
 }
@@ -179,7 +179,7 @@ bool FrmChgJz::WriteWlZz(qint64 settlementId, qint32 progId)
         }
         return true;
     } catch (const std::exception& failure) {
-        DialogService::MsgBox(QStringLiteral("WriteWlZz::") + QString::fromUtf8(failure.what()), DialogService::Critical, kTitle);
+        DialogService::MsgBox(QStringLiteral("WriteWlZz::") + QString::fromUtf8(failure.what()), DialogService::Critical, kPostingTitle);
         return false;
     }
 }
@@ -195,7 +195,7 @@ bool FrmChgJz::postRow(const Recordset& row)
     voucher.Checker = ValueConverter::ToText(row.Fields(QStringLiteral("审核人")));
     const int sign = ValueConverter::ToLong(row.Fields(QStringLiteral("sign")));
     if (!(sign & 1)) {
-        DialogService::MsgBox(QStringLiteral("该单据未审核！"), DialogService::Exclamation, kTitle);
+        DialogService::MsgBox(QStringLiteral("该单据未审核！"), DialogService::Exclamation, kPostingTitle);
         return false;
     }
     const QString receivable = moKj->i应收帐款();
@@ -234,12 +234,12 @@ bool FrmChgJz::postRow(const Recordset& row)
     if (lines == 0)
         return true;
     if (!voucher.Add(moSystem, &voucher)) {
-        DialogService::MsgBox(voucher.lastError(), DialogService::Critical, kTitle);
+        DialogService::MsgBox(voucher.lastError(), DialogService::Critical, kPostingTitle);
         return false;
     }
     for (int i = 1; i <= voucher.Lines().Count(); ++i) {
         if (!voucher.Check(moSystem, voucher.Lines().Item(i).i_id, 0, 0)) {
-            DialogService::MsgBox(voucher.lastError(), DialogService::Critical, kTitle);
+            DialogService::MsgBox(voucher.lastError(), DialogService::Critical, kPostingTitle);
             return false;
         }
     }

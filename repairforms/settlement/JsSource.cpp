@@ -5,6 +5,7 @@
 #include <span>
 
 #include "Database.h"
+#include "LlFamily.h"
 #include "QxLineMath.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
@@ -13,14 +14,12 @@
 
 namespace {
 
-constexpr int RequisitionProgram = 500012;
-
-QString text(const Recordset& rs, const char* column)
+QString sourceText(const Recordset& rs, const char* column)
 {
     return ValueConverter::ToText(rs.Fields(QString::fromUtf8(column)));
 }
 
-bool failed(Database& db, const Recordset& rs, QString* error)
+bool sourceFailed(Database& db, const Recordset& rs, QString* error)
 {
     if (rs.isValid() && db.Errors().isEmpty())
         return false;
@@ -44,7 +43,7 @@ bool readKind(Database& db, qint64 orderId, int kind, bool drawnOnly, QList<JsSo
         sql += QStringLiteral(" and qxdjmx.已领用数<>0");
     sql += QStringLiteral(" order by qxdjmx.单据明细ID");
     const Recordset rs = db.Command(sql).bind(QStringLiteral("id"), orderId).bind(QStringLiteral("kind"), kind).Recordset();
-    if (failed(db, rs, error))
+    if (sourceFailed(db, rs, error))
         return false;
     for (int row = 0; row < rs.RecordCount(); ++row) {
         auto cell = [&](OrderLine column) { return rs.value(row, int(column)); };
@@ -81,19 +80,19 @@ bool readRequisitioned(Database& db, qint64 orderId, QList<JsSource::Line>* line
                                              " and jxcdjmx.前置单据ID=0 group by jxcdjmx.产品ID,pdmcpml.物品编码,"
                                              "pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 order by pdmcpml.物品编码"))
                        .bind(QStringLiteral("id"), orderId)
-                       .bind(QStringLiteral("prog"), RequisitionProgram)
+                       .bind(QStringLiteral("prog"), ProgIdRequisition)
                        .Recordset();
-    if (failed(db, rs, error))
+    if (sourceFailed(db, rs, error))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
         JsSource::Line line = JsSource::requisitioned(ValueConverter::ToId(rs.Fields(QStringLiteral("产品ID"))),
                                                       Quantity::fromVariant(rs.Fields(QStringLiteral("sum数量"))),
                                                       Quantity::fromVariant(rs.Fields(QStringLiteral("sum计划数量"))),
                                                       Money::fromVariant(rs.Fields(QStringLiteral("sum金额"))));
-        line.code = text(rs, "物品编码");
-        line.name = text(rs, "物品名称");
-        line.variant = text(rs, "规格");
-        line.unit = text(rs, "库存单位");
+        line.code = sourceText(rs, "物品编码");
+        line.name = sourceText(rs, "物品名称");
+        line.variant = sourceText(rs, "规格");
+        line.unit = sourceText(rs, "库存单位");
         lines->append(line);
     }
     return true;
@@ -216,7 +215,7 @@ bool dispatched(Database& db, qint64 sourceLine, QString* names, QString* error)
                                              " where qxdjmxpg.汽修明细ID=:line order by qxdjmxpg.派工ID"))
                        .bind(QStringLiteral("line"), sourceLine)
                        .Recordset();
-    if (failed(db, rs, error))
+    if (sourceFailed(db, rs, error))
         return false;
     QStringList list;
     for (; !rs.Eof(); rs.MoveNext())

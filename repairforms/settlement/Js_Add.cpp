@@ -47,7 +47,7 @@ constexpr auto NotSaved = SavedColumn::None;
 
 // The grid totals, the total and the collected amounts are written from the lines and the
 // collection, never from the text their boxes show.
-const DocumentBox Boxes[] = {
+const DocumentBox JsBoxes[] = {
     {JsBox::Number, "结算单号:", "结算单号", "", DocumentBox::Plain, "", "结算单号", Trimmed},
     {JsBox::Date, "结算日期:", "结算日期", "", DocumentBox::Date, "", "结算日期", SavedColumn::Date},
     {JsBox::Order, "维修单号:", "维修单号", "汽修ID", DocumentBox::Plain, "", "维修单号", Trimmed},
@@ -97,7 +97,7 @@ const OrderBox OrderBoxes[] = {
     {JsBox::Nature, "性质", nullptr},      {JsBox::Remark, "备注", nullptr},
 };
 
-const QString Title = QStringLiteral("Js_Add");
+const QString JsTitle = QStringLiteral("Js_Add");
 
 QString vehicleJoins(const QString& table)
 {
@@ -122,7 +122,7 @@ DocumentModel Js_Add::model()
     m.select = QStringLiteral("select qxjs.*,") + vehicleColumns() + QStringLiteral(",qxjs.折后费用+qxjs.代金券 as 折后金额")
                + vehicleJoins(QStringLiteral("qxjs"));
     m.countTable = m.headerTable;  // the joins add columns by unique keys
-    m.formTitle = Title;
+    m.formTitle = JsTitle;
     m.layoutName = QStringLiteral("Js_Add");
     m.lineTable = QStringLiteral("qxjsmx");
     m.lineKeyColumn = QStringLiteral("单据明细ID");
@@ -194,7 +194,7 @@ void Js_Add::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    m_boxList = makeBoxes(Boxes, JsBox::Count, 1000);
+    m_boxList = makeBoxes(JsBoxes, JsBox::Count, 1000);
     auto* header = new QGridLayout;
     const int rows[][4] = {{JsBox::Number, JsBox::Date, JsBox::Order, JsBox::RepairDate},
                            {JsBox::Plate, JsBox::Owner, JsBox::Member, JsBox::Name},
@@ -244,7 +244,7 @@ void Js_Add::buildControls()
 
 void Js_Add::declareFields()
 {
-    declareBoxes(Boxes, m_boxList);
+    declareBoxes(JsBoxes, m_boxList);
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
         addLineGrid(m_lines->grid(kind));
@@ -274,7 +274,7 @@ bool Js_Add::showDocument(const Recordset& rs)
     m_header->setMemberTyped(false);
     // The collected amounts are shown only once there are any.
     for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed}) {
-        const DocumentBox* info = std::find_if(std::begin(Boxes), std::end(Boxes), [index](const DocumentBox& b) { return b.index == index; });
+        const DocumentBox* info = std::find_if(std::begin(JsBoxes), std::end(JsBoxes), [index](const DocumentBox& b) { return b.index == index; });
         showAmount(index, Money::fromVariant(rs.Fields(QString::fromUtf8(info->column))), true);
     }
     showAmount(JsBox::ManageFee, Money::fromVariant(rs.Fields(QStringLiteral("管理费用"))), false);
@@ -282,7 +282,7 @@ bool Js_Add::showDocument(const Recordset& rs)
     Database& db = *database();
     bool shown = m_lines->load(db, currentId(), &error);
     if (!shown)
-        emit ErrMessage(error, LogLevelError, Title);
+        emit ErrMessage(error, LogLevelError, JsTitle);
     for (int row = lineGrid(QxLines::Items)->FirstDataRow(); shown && row < lineGrid(QxLines::Items)->Rows(); ++row)
         shown = LoadPG(row);
     db.ReleaseConnection();
@@ -406,7 +406,7 @@ bool Js_Add::LoadDataQx(qint64 orderId)
     QString error;
     const bool read = loadOrderHeader(orderId) && JsSource::read(db, progId(), orderId, &lines, &error);
     if (!error.isEmpty())
-        emit ErrMessage(error, LogLevelError, Title);
+        emit ErrMessage(error, LogLevelError, JsTitle);
     if (!read) {
         db.ReleaseConnection();
         return false;
@@ -442,7 +442,7 @@ bool Js_Add::loadOrderHeader(qint64 orderId)
                              .bind(QStringLiteral("id"), orderId)
                              .Recordset();
     if (!rs.isValid() || !db.Errors().isEmpty()) {
-        emit ErrMessage(QStringLiteral("LoadDataQx::") + db.Errors().Description(), LogLevelError, Title);
+        emit ErrMessage(QStringLiteral("LoadDataQx::") + db.Errors().Description(), LogLevelError, JsTitle);
         return false;
     }
     if (rs.Eof())

@@ -30,26 +30,26 @@ REPAIRFORMS_CLASS(SP_Add);
 
 namespace {
 
-constexpr auto Trimmed = SavedColumn::TrimmedText;
-constexpr auto NotSaved = SavedColumn::None;
+constexpr auto SpTrimmed = SavedColumn::TrimmedText;
+constexpr auto SpNotSaved = SavedColumn::None;
 
-const DocumentBox Boxes[] = {
-    {SPBox::Number, "单据编号:", "单据编号", "", DocumentBox::Plain, "", "单据编号", Trimmed},
+const DocumentBox SpBoxes[] = {
+    {SPBox::Number, "单据编号:", "单据编号", "", DocumentBox::Plain, "", "单据编号", SpTrimmed},
     {SPBox::Date, "单据日期:", "单据日期", "", DocumentBox::Date, "", "单据日期", SavedColumn::Date},
     {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", DocumentBox::Plain, "", "供应商ID", SavedColumn::Value},
-    {SPBox::Nature, "单据性质:", "性质", "", DocumentBox::Plain, "", "性质", Trimmed},
-    {SPBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
-    {SPBox::Total, "总金额:", "总金额", "", DocumentBox::Plain, "", "", NotSaved},
+    {SPBox::Nature, "单据性质:", "性质", "", DocumentBox::Plain, "", "性质", SpTrimmed},
+    {SPBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", SpTrimmed},
+    {SPBox::Total, "总金额:", "总金额", "", DocumentBox::Plain, "", "", SpNotSaved},
     {SPBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
-    {SPBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed},
-    {SPBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", NotSaved},
-    {SPBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", NotSaved},
+    {SPBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", SpTrimmed},
+    {SPBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", SpNotSaved},
+    {SPBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", SpNotSaved},
 };
 
-const char* const Format = "行号|维修单号     |车牌号          |性质     |类型      |编码           |名称        |规格       "
-                           "|单位   |数量     |单价     |金额     |备注     |单据明细ID|前置单据ID";
+const char* const SpFormat = "行号|维修单号     |车牌号          |性质     |类型      |编码           |名称        |规格       "
+                             "|单位   |数量     |单价     |金额     |备注     |单据明细ID|前置单据ID";
 const char* const KindNames[] = {"项目", "配件", "其它"};
-constexpr int NumberType = 5;
+constexpr int SpNumberType = 5;
 
 // The columns both line statements give, in their order.
 enum LineField { FOrder, FPlate, FNature, FKind, FCode, FName, FVariant, FUnit, FQuantity, FPrice, FAmount, FRemark,
@@ -64,7 +64,7 @@ QString kindName(qint64 kind)
 }
 
 // The whole numbers of a list of ids as handed between programs ("15,16"); other parts are no ids.
-QList<qint64> idsOf(const QString& list)
+QList<qint64> spIdsOf(const QString& list)
 {
     QList<qint64> ids;
     for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -135,7 +135,7 @@ void SP_Add::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    m_boxes = makeBoxes(Boxes, SPBox::Count);
+    m_boxes = makeBoxes(SpBoxes, SPBox::Count);
     auto* header = new QGridLayout;
     const int rows[][3] = {{SPBox::Number, SPBox::Date, SPBox::Supplier}, {SPBox::Nature, SPBox::Remark, SPBox::Total}};
     for (int row = 0; row < 2; ++row) {
@@ -157,7 +157,7 @@ void SP_Add::buildControls()
 void SP_Add::declareFields()
 {
     // The supplier and the nature are picked; the other boxes are as the table says.
-    declareBoxes(Boxes, m_boxes, [this](const DocumentBox& info, Field& field) {
+    declareBoxes(SpBoxes, m_boxes, [this](const DocumentBox& info, Field& field) {
         if (info.index == SPBox::Supplier)
             field = field.pickedBy({.name = QStringLiteral("pdmwldw"),
                                     .parameters = {{QStringLiteral("属性"), 1}},
@@ -176,7 +176,7 @@ void SP_Add::InitGridColumns()
 {
     const SystemObject* run = system();
     m_grid->setRedraw(false);
-    m_grid->setFormatString(QString::fromUtf8(Format));
+    m_grid->setFormatString(QString::fromUtf8(SpFormat));
     m_grid->setCols(SPCol::Count);
     const qint64 readOnlyFore = QxLines::colorSetting(run, "readonlyforecolor");
     const qint64 readOnlyBack = QxLines::colorSetting(run, "readonlybackcolor");
@@ -192,7 +192,7 @@ void SP_Add::InitGridColumns()
             setup->setBackColor(readOnlyBack);
         } else if (col >= SPCol::Quantity && col <= SPCol::Amount) {
             setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(NumberType);
+            setup->setDataType(SpNumberType);
             setup->setFormat(QxLines::numberFormat(run, col == SPCol::Quantity ? "xsnumber" : "xswbje"));
             setup->setShowTotal(col == SPCol::Quantity);
         }
@@ -292,7 +292,7 @@ void SP_Add::documentStarted()
 
 bool SP_Add::LoadDataDD(const QString& lineIds)
 {
-    const QList<qint64> ids = idsOf(lineIds);
+    const QList<qint64> ids = spIdsOf(lineIds);
     QStringList names;
     for (int i = 0; i < ids.size(); ++i)
         names << QStringLiteral(":line%1").arg(i);

@@ -20,7 +20,7 @@
 using namespace EditTextRules;
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+constexpr int TxtTwipsPerPixel = 15;
 }
 
 jqTxt_S::jqTxt_S(QWidget* parent)
@@ -173,7 +173,7 @@ void jqTxt_S::applySetup()
                           : QStringLiteral("…"));
     m_caption->setVisible(!m_caption->text().isEmpty() || s.CaptionWidth() > 0);
     if (s.CaptionWidth() > 0) {
-        m_caption->setFixedWidth(s.CaptionWidth() / TwipsPerPixel);
+        m_caption->setFixedWidth(s.CaptionWidth() / TxtTwipsPerPixel);
     } else {
         m_caption->setMinimumWidth(0);
         m_caption->setMaximumWidth(QWIDGETSIZE_MAX);
