@@ -72,8 +72,7 @@ QString keptForThisProgram(const QString& identity)
     static QTemporaryDir folder;
     if (!folder.isValid())
         return QString();
-    const QByteArray hash = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return folder.filePath(QString::fromLatin1(hash.left(16)) + QStringLiteral(".db"));
+    return folder.filePath(TestDatabase::pgTemplateName(identity) + QStringLiteral(".db"));
 }
 
 bool pgDatabaseExists(Database& admin, const QString& name)
