@@ -1,10 +1,12 @@
 #include "LineGridView.h"
 
 #include "jqGrid.h"
+#include "LineGridDelegate.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 LineGridView::LineGridView(jqGrid* grid)
@@ -27,6 +29,21 @@ bool LineGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     if (opens && !m_grid->beginEdit(index.row() + 1, index.column()))
         return false;
     return QTableView::edit(index, trigger, event);
+}
+
+void LineGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab and Backtab commit the text and then move on to the next cell. Text the grid refused
+    // stays in its editor for the correction, as after Enter: typed on, it would otherwise land
+    // in the cell beside it.
+    const bool movesOn = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    if (movesOn && m_grid->m_keepEditor && editor == m_grid->m_delegate->currentEditor()) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+        editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void LineGridView::keyPressEvent(QKeyEvent* event)

@@ -258,6 +258,31 @@ TEST(jqGrid, ARefusedTextStaysInItsEditorBehindAShownBox)
     EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("2"));
 }
 
+// Tab leaves a cell as Enter does: a refused text stays in its editor, in its own cell, so that the
+// correction typed next is not stored in the cell beside it; an accepted one moves on.
+TEST(jqGrid, TabKeepsARefusedTextInItsCell)
+{
+    ScriptedBoxes boxes;
+    Lines lines;
+    lines.grid->SetCell(1, Qty, QStringLiteral("1"));
+    QLineEdit* editor = lines.typeInCell(1, Qty, QStringLiteral("abc"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("数量有误")});
+    EXPECT_EQ(lines.current(), qMakePair(1, int(Qty)));
+    QLineEdit* open = lines.editor();
+    ASSERT_NE(open, nullptr) << "Tab closed the editor of the refused text";
+    EXPECT_EQ(open->text(), QStringLiteral("abc"));
+    EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("1"));
+
+    typeInto(open, QStringLiteral("2"));
+    QTest::keyClick(open, Qt::Key_Tab);
+    EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("2"));
+    EXPECT_NE(lines.current(), qMakePair(1, int(Qty))) << "an accepted text moves on";
+    EXPECT_EQ(boxes.texts().size(), 1);
+}
+
 TEST(jqGrid, EnterMovesToTheNextEditableCellAndAddsLinesWhenAllowed)
 {
     Lines lines;
