@@ -20,8 +20,9 @@
 namespace {
 
 // Raised whenever what the generator writes changes, so that kept sets are made again.
-constexpr int GeneratorVersion = 1;
+constexpr int GeneratorVersion = 2;
 constexpr int RepairOrderProgram = 500005;
+constexpr int SettlementProgram = 500013;
 constexpr int TopCategories = 20;
 constexpr int MiddlePerTop = 9;
 constexpr int LeavesPerMiddle = 10;
@@ -234,6 +235,9 @@ private:
         const char* smark;
         const char* status;
     };
+    // A settled order has its audited settlement; a paid one's settlement is collected in full.
+    static bool settled(const State& s) { return s.sign >= 18; }
+    static bool paid(const State& s) { return s.sign >= 50; }
     State stateOf(int order)
     {
         static const State states[] = {{0, "01", "填单"},    {2, "02", "已审核"},   {18, "02", "已结算"},
@@ -261,6 +265,21 @@ private:
                         {QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), QStringLiteral("类型"),
                          QStringLiteral("产品ID"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
                          QStringLiteral("折扣率"), QStringLiteral("实际金额"), QStringLiteral("已领用数")});
+        BulkInsert settlement(m_db.connection(), QStringLiteral("qxjs"),
+                              {QStringLiteral("单据ID"), QStringLiteral("progid"), QStringLiteral("sign"),
+                               QStringLiteral("status"), QStringLiteral("smark"), QStringLiteral("结算单号"),
+                               QStringLiteral("结算日期"), QStringLiteral("汽修ID"), QStringLiteral("维修单号"),
+                               QStringLiteral("车牌ID"), QStringLiteral("客户ID"), QStringLiteral("送修日期"),
+                               QStringLiteral("公里数"), QStringLiteral("维修类型"), QStringLiteral("送修人"),
+                               QStringLiteral("联系电话"), QStringLiteral("制单人"), QStringLiteral("制单日期"),
+                               QStringLiteral("审核人"), QStringLiteral("审核日期"), QStringLiteral("项目费用"),
+                               QStringLiteral("配件费用"), QStringLiteral("其它费用"), QStringLiteral("费用合计"),
+                               QStringLiteral("折后费用"), QStringLiteral("收款合计")});
+        BulkInsert settlementLine(m_db.connection(), QStringLiteral("qxjsmx"),
+                                  {QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), QStringLiteral("类型"),
+                                   QStringLiteral("产品ID"), QStringLiteral("数量"), QStringLiteral("单价"),
+                                   QStringLiteral("金额"), QStringLiteral("折扣率"), QStringLiteral("实际金额"),
+                                   QStringLiteral("性质"), QStringLiteral("汽修明细ID"), QStringLiteral("出库数量")});
         BulkInsert dispatch(m_db.connection(), QStringLiteral("qxdjmxpg"),
                             {QStringLiteral("派工ID"), QStringLiteral("汽修ID"), QStringLiteral("汽修明细ID"),
                              QStringLiteral("产品ID"), QStringLiteral("数量"), QStringLiteral("单价"),
@@ -273,20 +292,27 @@ private:
         int serial = 0;
         int lineId = 0;
         int dispatchId = 0;
+        int settlementId = 0;
+        int settlementLineId = 0;
+        int settlementSerial = 0;
         for (int order = 1; order <= m_counts.orders; ++order) {
             const QDate date = first.addDays(qint64(order - 1) * days / m_counts.orders);
             if (date != day) {
                 if (day.isValid())
-                    m_serials.push_back({day, serial});
+                    addSerials(day, serial, settlementSerial);
                 day = date;
                 serial = 0;
+                settlementSerial = 0;
             }
             ++serial;
             const int vehicle = pick(LongHistoryShare) == 0 ? 1 + pick(regulars) : 1 + pick(m_counts.vehicles);
             const State state = stateOf(order);
             const QDateTime at(date, QTime(8 + pick(10), pick(60), pick(60)));
             const bool audited = state.sign & 2;
+            const bool settles = settled(state);
+            const int settlementOfOrder = settles ? ++settlementId : 0;
             qint64 total = 0;
+            qint64 kindTotals[3] = {0, 0, 0};
             for (int kind = 0; kind < 3; ++kind) {
                 for (int k = 0; k < LinesPerKind; ++k) {
                     const int product = 1 + pick(m_counts.products);
@@ -296,10 +322,15 @@ private:
                     const qint64 amount = qint64(quantity) * price;
                     const qint64 payable = amount * rate / 100;
                     total += payable;
+                    kindTotals[kind] += payable;
                     ++lineId;
                     if (!line.add({lineId, order, kind, product, quantity, price, amount, rate, payable,
                                    kind == 1 && audited ? quantity : 0}))
                         return fail(line);
+                    if (settles
+                        && !settlementLine.add({++settlementLineId, settlementOfOrder, kind, product, quantity, price,
+                                                amount, rate, payable, QStringLiteral("维修"), lineId, quantity}))
+                        return fail(settlementLine);
                     // Repair items go to the workshop: the first of each order always, the second to two
                     // workers in half of the orders.
                     const int workers = kind != 0 ? 0 : k == 0 ? 1 : (order % 2 == 0 ? 1 : 0);
@@ -310,20 +341,42 @@ private:
                     }
                 }
             }
+            const QString number =
+                QStringLiteral("WX%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(serial, 4, 10, QLatin1Char('0'));
+            const QString mileage = QString::number(5000 + pick(200000));
+            const QString repairKind = pick(3) == 0 ? QStringLiteral("维修") : QStringLiteral("保养");
+            const QString bringer = QStringLiteral("送修人%1").arg(pick(1000));
             if (!header.add({order, RepairOrderProgram, state.sign, QString::fromUtf8(state.status),
-                             QString::fromUtf8(state.smark),
-                             QStringLiteral("WX%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(serial, 4, 10, QLatin1Char('0')),
-                             vehicle, m_owners[size_t(vehicle)], timestampText(at),
-                             QString::number(5000 + pick(200000)), pick(3) == 0 ? QStringLiteral("维修") : QStringLiteral("保养"),
-                             QStringLiteral("送修人%1").arg(pick(1000)), QStringLiteral("13900000000"),
+                             QString::fromUtf8(state.smark), number, vehicle, m_owners[size_t(vehicle)], timestampText(at),
+                             mileage, repairKind, bringer, QStringLiteral("13900000000"),
                              QStringLiteral("admin"), timestampText(at), audited ? QStringLiteral("admin") : QStringLiteral(""),
                              audited ? timestampText(at.addSecs(3600)) : QStringLiteral("1900-01-01 00:00:00"), total,
                              0}))
                 return fail(header);
+            if (settles) {
+                const QDateTime settledAt = at.addSecs(4 * 3600);
+                const QString settledText = timestampText(settledAt);
+                const bool collected = paid(state);
+                if (!settlement.add({settlementOfOrder, SettlementProgram, collected ? 9 : 1,
+                                     collected ? QStringLiteral("已收款") : QStringLiteral("已审核"), QStringLiteral("02"),
+                                     QStringLiteral("JS%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(++settlementSerial, 4, 10, QLatin1Char('0')),
+                                     settledText, order, number, vehicle, m_owners[size_t(vehicle)], timestampText(at), mileage,
+                                     repairKind, bringer, QStringLiteral("13900000000"),
+                                     QStringLiteral("admin"), settledText, QStringLiteral("admin"), settledText,
+                                     kindTotals[0], kindTotals[1], kindTotals[2], total, total, collected ? total : 0}))
+                    return fail(settlement);
+            }
         }
         if (day.isValid())
-            m_serials.push_back({day, serial});
-        return finish(header) && finish(line) && finish(dispatch);
+            addSerials(day, serial, settlementSerial);
+        return finish(header) && finish(line) && finish(dispatch) && finish(settlement) && finish(settlementLine);
+    }
+
+    void addSerials(const QDate& day, int orders, int settlements)
+    {
+        m_serials.push_back({RepairOrderProgram, day, orders});
+        if (settlements > 0)
+            m_serials.push_back({SettlementProgram, day, settlements});
     }
 
     // The numbering counters and the key counters carry on from what was written.
@@ -331,8 +384,8 @@ private:
     {
         BulkInsert counter(m_db.connection(), QStringLiteral("xt_numbercounter"),
                            {QStringLiteral("progid"), QStringLiteral("numberdate"), QStringLiteral("lastserial")});
-        for (const auto& [date, last] : m_serials) {
-            if (!counter.add({RepairOrderProgram, date.toString(QStringLiteral("yyyyMMdd")), last}))
+        for (const auto& [program, date, last] : m_serials) {
+            if (!counter.add({program, date.toString(QStringLiteral("yyyyMMdd")), last}))
                 return fail(counter);
         }
         if (!finish(counter))
@@ -341,7 +394,8 @@ private:
             {QStringLiteral("pdmwldw"), QStringLiteral("往来id")},  {QStringLiteral("pdmhy"), QStringLiteral("会员id")},
             {QStringLiteral("pdmcar"), QStringLiteral("id")},       {QStringLiteral("pdmcplb"), QStringLiteral("类别id")},
             {QStringLiteral("pdmcpml"), QStringLiteral("产品id")},  {QStringLiteral("qxdj"), QStringLiteral("单据id")},
-            {QStringLiteral("qxdjmx"), QStringLiteral("单据明细id")}, {QStringLiteral("qxdjmxpg"), QStringLiteral("派工id")}};
+            {QStringLiteral("qxdjmx"), QStringLiteral("单据明细id")}, {QStringLiteral("qxdjmxpg"), QStringLiteral("派工id")},
+            {QStringLiteral("qxjs"), QStringLiteral("单据id")},     {QStringLiteral("qxjsmx"), QStringLiteral("单据明细id")}};
         for (const auto& [table, column] : keys) {
             QSqlQuery query(m_db.connection());
             query.prepare(QStringLiteral("DELETE FROM xt_ids WHERE tablename = ? AND keycolumn = ?"));
@@ -377,7 +431,13 @@ private:
     std::mt19937_64 m_random{20160101};
     std::vector<int> m_owners;
     std::vector<int> m_leaves;
-    std::vector<std::pair<QDate, int>> m_serials;
+    struct Serial
+    {
+        int program;
+        QDate day;
+        int last;
+    };
+    std::vector<Serial> m_serials;  // each program's last serial of each day
     QString m_error;
 };
 

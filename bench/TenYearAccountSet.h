@@ -9,7 +9,8 @@
 class Database;
 
 // A shop's account set after ten years of work, made by code with a fixed seed: repair orders in
-// every state over ten years of dates with lines of each kind and their dispatch, customers of every
+// every state over ten years of dates with lines of each kind and their dispatch, the settled ones
+// with their settlements (collected in full once paid), customers of every
 // contact type with their vehicles (a few with long histories) and members, and a parts catalogue
 // in categories three levels deep. `scale` 1.0 is the full size; smaller scales keep the proportions.
 //

@@ -20,6 +20,7 @@
 #include "Database.h"
 #include "DialogScript.h"
 #include "DialogService.h"
+#include "Js_S.h"
 #include "ListFilterBoxes.h"
 #include "PGD_Add.h"
 #include "PGD_S.h"
@@ -65,6 +66,7 @@ const QSize Screen(1366, 768);
 constexpr int QxListProgram = 500004;
 constexpr int QxProgram = 500005;
 constexpr int DispatchListProgram = 500041;
+constexpr int SettlementListProgram = 500014;
 constexpr int DispatchProgram = 500042;
 constexpr int VehicleListProgram = 200020;
 constexpr int ProductListProgram = 200019;
@@ -356,6 +358,8 @@ const std::vector<Action>& actions()
     static const std::vector<Action> all{
         {"OpenRepairOrderList", opens<Qx_S>([](TenYear& t, QWidget* h) { return openList<Qx_S>(t, h, QxListProgram); })},
         {"OpenDispatchList", opens<PGD_S>([](TenYear& t, QWidget* h) { return openList<PGD_S>(t, h, DispatchListProgram); })},
+        {"OpenSettlementList",
+         opens<Js_S>([](TenYear& t, QWidget* h) { return openList<Js_S>(t, h, SettlementListProgram); })},
         {"OpenVehicleList", opens<Car_S>([](TenYear& t, QWidget* h) { return openList<Car_S>(t, h, VehicleListProgram); }),
          false, {"select DISTINCT B.代码,A.车名", nullptr, "车名"}},
         {"OpenCustomerList", opens<Wldw_S>([](TenYear& t, QWidget* h) { return openList<Wldw_S>(t, h, CustomerListProgram); }),

@@ -72,6 +72,19 @@ TEST_P(TenYearAccountSetTest, ReferencesAndKeysHold)
         QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 金额 <> 数量 * 单价 OR 实际金额 <> 金额 * 折扣率 / 100"),
         QStringLiteral("SELECT COUNT(*) FROM qxdj d WHERE 费用合计 <> (SELECT SUM(实际金额) FROM qxdjmx m"
                        " WHERE m.单据ID = d.单据ID)"),
+        // A settled order has one settlement of its own lines and total; an open one has none.
+        QStringLiteral("SELECT COUNT(*) FROM qxdj d WHERE (d.sign >= 18) <> (SELECT COUNT(*) = 1 FROM qxjs s"
+                       " WHERE s.汽修ID = d.单据ID)"),
+        QStringLiteral("SELECT COUNT(*) FROM qxjs s INNER JOIN qxdj d ON d.单据ID = s.汽修ID WHERE s.维修单号 <> d.维修单号"
+                       " OR s.车牌ID <> d.车牌ID OR s.客户ID <> d.客户ID OR s.费用合计 <> d.费用合计 OR s.折后费用 <> d.费用合计"
+                       " OR s.项目费用 + s.配件费用 + s.其它费用 <> s.费用合计"
+                       " OR s.收款合计 <> CASE WHEN d.sign >= 50 THEN s.费用合计 ELSE 0 END"),
+        QStringLiteral("SELECT COUNT(*) FROM qxjsmx l LEFT JOIN qxdjmx m ON m.单据明细ID = l.汽修明细ID"
+                       " LEFT JOIN qxjs s ON s.单据ID = l.单据ID WHERE m.单据明细ID IS NULL OR s.单据ID IS NULL"
+                       " OR m.单据ID <> s.汽修ID OR m.类型 <> l.类型 OR m.实际金额 <> l.实际金额"),
+        QStringLiteral("SELECT COUNT(*) FROM qxjs s WHERE (SELECT COUNT(*) FROM qxjsmx l WHERE l.单据ID = s.单据ID)"
+                       " <> (SELECT COUNT(*) FROM qxdjmx m WHERE m.单据ID = s.汽修ID)"),
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 结算单号 FROM qxjs GROUP BY 结算单号 HAVING COUNT(*) > 1) x"),
     };
     for (const QString& sql : orphans)
         EXPECT_EQ(count(sql), 0) << sql.toStdString();
@@ -82,6 +95,7 @@ TEST_P(TenYearAccountSetTest, SpreadAsAShopsDataIs)
     // Orders in every state, lines of every kind in each order, categories three levels deep,
     // partners of every contact type, and vehicles with long histories.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT status) FROM qxdj")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT status) FROM qxjs")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT smark) FROM qxdj")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT 单据ID FROM qxdjmx GROUP BY 单据ID"
                                    " HAVING COUNT(DISTINCT 类型) = 3 AND MIN(类型) = 0) x")),
@@ -109,24 +123,41 @@ TEST_P(TenYearAccountSetTest, CountersCarryOnFromWhatWasWritten)
 {
     const Dialect& d = db().dialect();
     const QString day = d.dateText(QStringLiteral("q.送修日期"));
-    const QStringList faults{
-        // A number holds its order's day.
-        QStringLiteral("SELECT COUNT(*) FROM qxdj q WHERE SUBSTR(q.维修单号, 3, 8) <> ")
-            + d.concat({d.substr(day, 1, 4), d.substr(day, 6, 2), d.substr(day, 9, 2)}),
-        // Each day's counter stands at its last serial, the serials running 1..n.
-        QStringLiteral("SELECT COUNT(*) FROM xt_numbercounter c WHERE c.progid = 500005 AND c.lastserial <> "
-                       "(SELECT COUNT(*) FROM qxdj q WHERE SUBSTR(q.维修单号, 3, 8) = c.numberdate)"),
-        QStringLiteral("SELECT COUNT(*) FROM qxdj q WHERE NOT EXISTS (SELECT 1 FROM xt_numbercounter c"
-                       " WHERE c.progid = 500005 AND c.numberdate = SUBSTR(q.维修单号, 3, 8) AND c.lastserial >= ")
-            + d.toInteger(QStringLiteral("SUBSTR(q.维修单号, 11, 4)")) + QStringLiteral(")"),
-    };
-    for (const QString& sql : faults)
-        EXPECT_EQ(count(sql), 0) << sql.toStdString();
+    // Repair orders and settlements: the table, its program, its number and the date it holds.
+    const struct
+    {
+        const char* table;
+        const char* program;
+        const char* number;
+        const char* date;
+    } numbered[] = {{"qxdj", "500005", "维修单号", "送修日期"}, {"qxjs", "500013", "结算单号", "结算日期"}};
+    for (const auto& n : numbered) {
+        const QString number = QStringLiteral("q.") + QString::fromUtf8(n.number);
+        const QString day = d.dateText(QStringLiteral("q.") + QString::fromUtf8(n.date));
+        const QString table = QString::fromUtf8(n.table);
+        const QString program = QString::fromUtf8(n.program);
+        const QStringList faults{
+            // A number holds its document's day.
+            QStringLiteral("SELECT COUNT(*) FROM %1 q WHERE SUBSTR(%2, 3, 8) <> ").arg(table, number)
+                + d.concat({d.substr(day, 1, 4), d.substr(day, 6, 2), d.substr(day, 9, 2)}),
+            // Each day's counter stands at its last serial, the serials running 1..n.
+            QStringLiteral("SELECT COUNT(*) FROM xt_numbercounter c WHERE c.progid = %1 AND c.lastserial <> "
+                           "(SELECT COUNT(*) FROM %2 q WHERE SUBSTR(%3, 3, 8) = c.numberdate)")
+                .arg(program, table, number),
+            QStringLiteral("SELECT COUNT(*) FROM %1 q WHERE NOT EXISTS (SELECT 1 FROM xt_numbercounter c"
+                           " WHERE c.progid = %2 AND c.numberdate = SUBSTR(%3, 3, 8) AND c.lastserial >= ")
+                    .arg(table, program, number)
+                + d.toInteger(QStringLiteral("SUBSTR(%1, 11, 4)").arg(number)) + QStringLiteral(")"),
+        };
+        for (const QString& sql : faults)
+            EXPECT_EQ(count(sql), 0) << sql.toStdString();
+    }
     const QList<std::pair<QString, QString>> keys{
         {QStringLiteral("pdmwldw"), QStringLiteral("往来ID")},  {QStringLiteral("pdmcar"), QStringLiteral("ID")},
         {QStringLiteral("pdmcpml"), QStringLiteral("产品ID")},  {QStringLiteral("pdmcplb"), QStringLiteral("类别ID")},
         {QStringLiteral("qxdj"), QStringLiteral("单据ID")},     {QStringLiteral("qxdjmx"), QStringLiteral("单据明细ID")},
-        {QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID")}, {QStringLiteral("pdmhy"), QStringLiteral("会员ID")}};
+        {QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID")}, {QStringLiteral("pdmhy"), QStringLiteral("会员ID")},
+        {QStringLiteral("qxjs"), QStringLiteral("单据ID")},     {QStringLiteral("qxjsmx"), QStringLiteral("单据明细ID")}};
     for (const auto& [table, column] : keys) {
         const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2").arg(column, table)), rows) << table.toStdString();
