@@ -50,6 +50,12 @@ QString lineNumberText(const QVariant& value)
     return Quantity::fromVariant(value).text();
 }
 
+// yyyy-MM-dd; the ISO form writes it without going through the locale's date formatting.
+QString dayText(QDate day)
+{
+    return day.year() >= 1 && day.year() <= 9999 ? day.toString(Qt::ISODate) : day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 QString idText(const QVariant& value)
 {
     return QString::number(ValueConverter::ToId(value));
@@ -291,31 +297,54 @@ bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], co
         jqGrid* grid = grids[kind];
         const Columns& c = columnsOf(family, kind);
         const int row = next[kind]++;
-        auto text = [&](LineColumn column) { return ValueConverter::ToText(rs.value(i, column)); };
-        auto number = [&](LineColumn column) { return lineNumberText(rs.value(i, column)); };
-        auto money = [&](LineColumn column) { return Money::fromVariant(rs.value(i, column)); };
-        grid->SetCell(row, c.code, text(Code), ValueConverter::ToId(rs.value(i, Product)));
-        put(grid, row, c.name, text(Name));
-        put(grid, row, c.variant, text(Variant));
-        put(grid, row, c.unit, text(Unit));
-        put(grid, row, c.quantity, number(Quantity));
-        put(grid, row, c.price, money(Price));
-        put(grid, row, c.amount, money(Amount));
-        put(grid, row, c.percent, number(Percent));
-        put(grid, row, c.payable, money(Payable));
-        put(grid, row, c.nature, text(Nature));
-        put(grid, row, c.remark, text(Remark));
+        // Each cell is read only when the family's grid has its column.
+        auto text = [&](int col, LineColumn column) {
+            if (col >= 0)
+                grid->SetCell(row, col, ValueConverter::ToText(rs.value(i, column)));
+        };
+        auto number = [&](int col, LineColumn column) {
+            if (col >= 0)
+                grid->SetCell(row, col, lineNumberText(rs.value(i, column)));
+        };
+        auto money = [&](int col, LineColumn column) {
+            if (col >= 0)
+                grid->SetAmount(row, col, Money::fromVariant(rs.value(i, column)));
+        };
+        auto id = [&](int col, LineColumn column) {
+            if (col >= 0)
+                grid->SetCell(row, col, idText(rs.value(i, column)));
+        };
+        auto flag = [&](int col, LineColumn column) {
+            if (col >= 0)
+                grid->SetCell(row, col, ValueConverter::ToLong(rs.value(i, column)) != 0 ? QStringLiteral("1")
+                                                                                        : QStringLiteral("0"));
+        };
+        grid->SetCell(row, c.code, ValueConverter::ToText(rs.value(i, Code)), ValueConverter::ToId(rs.value(i, Product)));
+        text(c.name, Name);
+        text(c.variant, Variant);
+        text(c.unit, Unit);
+        number(c.quantity, Quantity);
+        money(c.price, Price);
+        money(c.amount, Amount);
+        number(c.percent, Percent);
+        money(c.payable, Payable);
+        text(c.nature, Nature);
+        text(c.remark, Remark);
         if (kind == Items) {
-            put(grid, row, c.maintain, ValueConverter::ToLong(rs.value(i, Maintain)) != 0 ? QStringLiteral("1")
-                                                                                          : QStringLiteral("0"));
-            const QDateTime day = ValueConverter::toDateTime(rs.value(i, MaintainDay));
-            put(grid, row, c.maintainDate, day.isValid() ? day.date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
-            put(grid, row, c.plan, idText(rs.value(i, Plan)));
+            flag(c.maintain, Maintain);
+            if (c.maintainDate >= 0) {
+                const QDateTime day = ValueConverter::toDateTime(rs.value(i, MaintainDay));
+                grid->SetCell(row, c.maintainDate, day.isValid() ? dayText(day.date()) : QString());
+            }
+            id(c.plan, Plan);
         }
-        put(grid, row, c.lineId, withKeys ? idText(rs.value(i, LineKey)) : QString());
-        put(grid, row, c.sourceLine, idText(rs.value(i, SourceLine)));
-        put(grid, row, c.store, ValueConverter::ToLong(rs.value(i, Store)) != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        put(grid, row, c.drawn, number(Drawn));
+        if (withKeys)
+            id(c.lineId, LineKey);
+        else
+            put(grid, row, c.lineId, QString());
+        id(c.sourceLine, SourceLine);
+        flag(c.store, Store);
+        number(c.drawn, Drawn);
     }
     for (int kind = 0; kind < KindCount; ++kind)
         grids[kind]->setRedraw(true);
