@@ -50,10 +50,20 @@ QString lineNumberText(const QVariant& value)
     return Quantity::fromVariant(value).text();
 }
 
-// yyyy-MM-dd; the ISO form writes it without going through the locale's date formatting.
+// yyyy-MM-dd, written digit by digit: the date formatting of the locale costs more than the
+// rest of a line. A year beyond four digits is left to it.
 QString dayText(QDate day)
 {
-    return day.year() >= 1 && day.year() <= 9999 ? day.toString(Qt::ISODate) : day.toString(QStringLiteral("yyyy-MM-dd"));
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (year < 1 || year > 9999)
+        return day.toString(QStringLiteral("yyyy-MM-dd"));
+    const char16_t text[] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+                             char16_t(u'0' + year % 10),   u'-',
+                             char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),
+                             u'-',                         char16_t(u'0' + dayOfMonth / 10),
+                             char16_t(u'0' + dayOfMonth % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString idText(const QVariant& value)

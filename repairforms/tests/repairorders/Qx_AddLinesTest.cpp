@@ -344,6 +344,30 @@ TEST_P(Qx_AddLinesTest, TheMaintenanceCellOfARepairItemSetsItsNextDate)
               QStringLiteral("1900-01-01"));
 }
 
+// The saved order is read back into the grid: its maintenance day shows as it was chosen.
+TEST_P(Qx_AddLinesTest, AMaintenanceDateShowsAgainAfterTheSave)
+{
+    open(0);
+    show();
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    typeCell(QxLines::Items, 1, 1, QStringLiteral("BY001"));
+    const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
+    jqGrid* items = grid(QxLines::Items);
+    dialogs.onModal([&](QWidget* window) {
+        auto* next = qobject_cast<frmBY*>(window);
+        ASSERT_TRUE(next);
+        next->dateBox()->setText(QStringLiteral("2025-06-10"));
+        QTest::mouseClick(next->button(0), Qt::LeftButton);
+    });
+    items->setRow(1);
+    items->setCol(c.maintain);
+    emit items->DblClick(0);
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(cell(QxLines::Items, 1, c.maintain), QStringLiteral("1"));
+    EXPECT_EQ(cell(QxLines::Items, 1, c.maintainDate), QStringLiteral("2025-06-10"));
+}
+
 // --- quotation and use ---------------------------------------------------------------------------
 
 // A quotation converted: the new order takes its header and lines (as new lines), names it as its
