@@ -71,6 +71,12 @@ QString idText(const QVariant& value)
     return QString::number(ValueConverter::ToId(value));
 }
 
+// A flag as its cell holds it: "1" or "0".
+QString flagText(const QVariant& value)
+{
+    return ValueConverter::ToLong(value) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString cell(const jqGrid* grid, int row, int col)
 {
     return col < 0 ? QString() : grid->CellValue(row, col).toString();
@@ -308,53 +314,41 @@ bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], co
         const Columns& c = columnsOf(family, kind);
         const int row = next[kind]++;
         // Each cell is read only when the family's grid has its column.
-        auto text = [&](int col, LineColumn column) {
+        auto read = [&](int col, LineColumn column, QString (*convert)(const QVariant&)) {
             if (col >= 0)
-                grid->SetCell(row, col, ValueConverter::ToText(rs.value(i, column)));
-        };
-        auto number = [&](int col, LineColumn column) {
-            if (col >= 0)
-                grid->SetCell(row, col, lineNumberText(rs.value(i, column)));
+                grid->SetCell(row, col, convert(rs.value(i, column)));
         };
         auto money = [&](int col, LineColumn column) {
             if (col >= 0)
                 grid->SetAmount(row, col, Money::fromVariant(rs.value(i, column)));
         };
-        auto id = [&](int col, LineColumn column) {
-            if (col >= 0)
-                grid->SetCell(row, col, idText(rs.value(i, column)));
-        };
-        auto flag = [&](int col, LineColumn column) {
-            if (col >= 0)
-                grid->SetCell(row, col, ValueConverter::ToLong(rs.value(i, column)) != 0 ? QStringLiteral("1")
-                                                                                        : QStringLiteral("0"));
-        };
+        const auto text = ValueConverter::ToText;
         grid->SetCell(row, c.code, ValueConverter::ToText(rs.value(i, Code)), ValueConverter::ToId(rs.value(i, Product)));
-        text(c.name, Name);
-        text(c.variant, Variant);
-        text(c.unit, Unit);
-        number(c.quantity, Quantity);
+        read(c.name, Name, text);
+        read(c.variant, Variant, text);
+        read(c.unit, Unit, text);
+        read(c.quantity, Quantity, lineNumberText);
         money(c.price, Price);
         money(c.amount, Amount);
-        number(c.percent, Percent);
+        read(c.percent, Percent, lineNumberText);
         money(c.payable, Payable);
-        text(c.nature, Nature);
-        text(c.remark, Remark);
+        read(c.nature, Nature, text);
+        read(c.remark, Remark, text);
         if (kind == Items) {
-            flag(c.maintain, Maintain);
+            read(c.maintain, Maintain, flagText);
             if (c.maintainDate >= 0) {
                 const QDateTime day = ValueConverter::toDateTime(rs.value(i, MaintainDay));
                 grid->SetCell(row, c.maintainDate, day.isValid() ? dayText(day.date()) : QString());
             }
-            id(c.plan, Plan);
+            read(c.plan, Plan, idText);
         }
         if (withKeys)
-            id(c.lineId, LineKey);
-        else
-            put(grid, row, c.lineId, QString());
-        id(c.sourceLine, SourceLine);
-        flag(c.store, Store);
-        number(c.drawn, Drawn);
+            read(c.lineId, LineKey, idText);
+        else if (c.lineId >= 0)
+            grid->SetCell(row, c.lineId, QString());
+        read(c.sourceLine, SourceLine, idText);
+        read(c.store, Store, flagText);
+        read(c.drawn, Drawn, lineNumberText);
     }
     for (int kind = 0; kind < KindCount; ++kind)
         grids[kind]->setRedraw(true);
