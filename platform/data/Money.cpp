@@ -259,6 +259,8 @@ Money Money::fromVariant(const QVariant& value)
 
 Money Money::rounded(int decimalCount) const
 {
+    if (decimalCount >= decimals)
+        return *this;  // every decimal kept: nothing to round
     return saturated(roundedQuotient(m_units, 1, decimalCount));
 }
 

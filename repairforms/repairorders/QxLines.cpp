@@ -50,9 +50,31 @@ QString lineNumberText(const QVariant& value)
     return Quantity::fromVariant(value).text();
 }
 
+// yyyy-MM-dd, written digit by digit: the date formatting of the locale costs more than the
+// rest of a line. A year beyond four digits is left to it.
+QString dayText(QDate day)
+{
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (year < 1 || year > 9999)
+        return day.toString(QStringLiteral("yyyy-MM-dd"));
+    const char16_t text[] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+                             char16_t(u'0' + year % 10),   u'-',
+                             char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),
+                             u'-',                         char16_t(u'0' + dayOfMonth / 10),
+                             char16_t(u'0' + dayOfMonth % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 QString idText(const QVariant& value)
 {
     return QString::number(ValueConverter::ToId(value));
+}
+
+// A flag as its cell holds it: "1" or "0".
+QString flagText(const QVariant& value)
+{
+    return ValueConverter::ToLong(value) != 0 ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString cell(const jqGrid* grid, int row, int col)
@@ -291,31 +313,42 @@ bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], co
         jqGrid* grid = grids[kind];
         const Columns& c = columnsOf(family, kind);
         const int row = next[kind]++;
-        auto text = [&](LineColumn column) { return ValueConverter::ToText(rs.value(i, column)); };
-        auto number = [&](LineColumn column) { return lineNumberText(rs.value(i, column)); };
-        auto money = [&](LineColumn column) { return Money::fromVariant(rs.value(i, column)); };
-        grid->SetCell(row, c.code, text(Code), ValueConverter::ToId(rs.value(i, Product)));
-        put(grid, row, c.name, text(Name));
-        put(grid, row, c.variant, text(Variant));
-        put(grid, row, c.unit, text(Unit));
-        put(grid, row, c.quantity, number(Quantity));
-        put(grid, row, c.price, money(Price));
-        put(grid, row, c.amount, money(Amount));
-        put(grid, row, c.percent, number(Percent));
-        put(grid, row, c.payable, money(Payable));
-        put(grid, row, c.nature, text(Nature));
-        put(grid, row, c.remark, text(Remark));
+        // Each cell is read only when the family's grid has its column.
+        auto read = [&](int col, LineColumn column, QString (*convert)(const QVariant&)) {
+            if (col >= 0)
+                grid->SetCell(row, col, convert(rs.value(i, column)));
+        };
+        auto money = [&](int col, LineColumn column) {
+            if (col >= 0)
+                grid->SetAmount(row, col, Money::fromVariant(rs.value(i, column)));
+        };
+        const auto text = ValueConverter::ToText;
+        grid->SetCell(row, c.code, ValueConverter::ToText(rs.value(i, Code)), ValueConverter::ToId(rs.value(i, Product)));
+        read(c.name, Name, text);
+        read(c.variant, Variant, text);
+        read(c.unit, Unit, text);
+        read(c.quantity, Quantity, lineNumberText);
+        money(c.price, Price);
+        money(c.amount, Amount);
+        read(c.percent, Percent, lineNumberText);
+        money(c.payable, Payable);
+        read(c.nature, Nature, text);
+        read(c.remark, Remark, text);
         if (kind == Items) {
-            put(grid, row, c.maintain, ValueConverter::ToLong(rs.value(i, Maintain)) != 0 ? QStringLiteral("1")
-                                                                                          : QStringLiteral("0"));
-            const QDateTime day = ValueConverter::toDateTime(rs.value(i, MaintainDay));
-            put(grid, row, c.maintainDate, day.isValid() ? day.date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
-            put(grid, row, c.plan, idText(rs.value(i, Plan)));
+            read(c.maintain, Maintain, flagText);
+            if (c.maintainDate >= 0) {
+                const QDateTime day = ValueConverter::toDateTime(rs.value(i, MaintainDay));
+                grid->SetCell(row, c.maintainDate, day.isValid() ? dayText(day.date()) : QString());
+            }
+            read(c.plan, Plan, idText);
         }
-        put(grid, row, c.lineId, withKeys ? idText(rs.value(i, LineKey)) : QString());
-        put(grid, row, c.sourceLine, idText(rs.value(i, SourceLine)));
-        put(grid, row, c.store, ValueConverter::ToLong(rs.value(i, Store)) != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        put(grid, row, c.drawn, number(Drawn));
+        if (withKeys)
+            read(c.lineId, LineKey, idText);
+        else if (c.lineId >= 0)
+            grid->SetCell(row, c.lineId, QString());
+        read(c.sourceLine, SourceLine, idText);
+        read(c.store, Store, flagText);
+        read(c.drawn, Drawn, lineNumberText);
     }
     for (int kind = 0; kind < KindCount; ++kind)
         grids[kind]->setRedraw(true);

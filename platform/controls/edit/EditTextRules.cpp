@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -281,6 +282,16 @@ QColor oleColor(qint64 value)
 
 int controlIndex(const QString& objectName)
 {
+    // Every event of a box or grid asks for its index: "name(12)" is read directly, and only a
+    // name that could still match otherwise (other digits than ASCII ones, a closing line break)
+    // goes through the expression.
+    const qsizetype open = objectName.lastIndexOf(QLatin1Char('('));
+    if (open < 0)
+        return -1;
+    const QStringView digits = QStringView(objectName).sliced(open + 1);
+    if (digits.size() >= 2 && digits.back() == QLatin1Char(')')
+        && std::all_of(digits.begin(), digits.end() - 1, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return digits.chopped(1).toInt();
     static const QRegularExpression element(QStringLiteral("\\((\\d+)\\)$"));
     const QRegularExpressionMatch m = element.match(objectName);
     return m.hasMatch() ? m.captured(1).toInt() : -1;

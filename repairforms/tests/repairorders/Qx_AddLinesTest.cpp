@@ -41,6 +41,30 @@ protected:
             cells << (col >= 0 ? cell(kind, row, col) : QString());
         return cells.join(QLatin1Char('|'));
     }
+
+    // A new order for the known vehicle with a maintenance item on its first line.
+    jqGrid* newOrderWithAMaintenanceItem()
+    {
+        open(0);
+        show();
+        EXPECT_TRUE(form->FileNew());
+        type(QxBox::Plate, QStringLiteral("浙A12345"));
+        typeCell(QxLines::Items, 1, 1, QStringLiteral("BY001"));
+        return grid(QxLines::Items);
+    }
+
+    // The next maintenance dialog, when it opens, takes the date and is confirmed.
+    void answerNextMaintenance(const char* date, bool* opened = nullptr)
+    {
+        dialogs.onModal([this, date, opened](QWidget* window) {
+            if (opened)
+                *opened = true;
+            auto* next = qobject_cast<frmBY*>(window);
+            ASSERT_TRUE(next);
+            next->dateBox()->setText(QString::fromLatin1(date));
+            QTest::mouseClick(next->button(0), Qt::LeftButton);
+        });
+    }
 };
 
 // FetchCpPrice over the audited lines of the customer under the program: the lowest, highest,
@@ -299,13 +323,8 @@ TEST_P(Qx_AddLinesTest, AChangedVehicleOffersItsDueMaintenance)
 
 TEST_P(Qx_AddLinesTest, TheMaintenanceCellOfARepairItemSetsItsNextDate)
 {
-    open(0);
-    show();
-    ASSERT_TRUE(form->FileNew());
-    type(QxBox::Plate, QStringLiteral("浙A12345"));
-    typeCell(QxLines::Items, 1, 1, QStringLiteral("BY001"));
+    jqGrid* items = newOrderWithAMaintenanceItem();
     const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
-    jqGrid* items = grid(QxLines::Items);
     const struct {
         int row;
         int col;
@@ -321,15 +340,8 @@ TEST_P(Qx_AddLinesTest, TheMaintenanceCellOfARepairItemSetsItsNextDate)
     for (const auto& row : table) {
         SCOPED_TRACE(row.row * 100 + row.col);
         bool opened = false;
-        if (row.date) {
-            dialogs.onModal([&](QWidget* window) {
-                opened = true;
-                auto* next = qobject_cast<frmBY*>(window);
-                ASSERT_TRUE(next);
-                next->dateBox()->setText(QString::fromLatin1(row.date));
-                QTest::mouseClick(next->button(0), Qt::LeftButton);
-            });
-        }
+        if (row.date)
+            answerNextMaintenance(row.date, &opened);
         if (items->Rows() <= row.row)
             items->setRows(row.row + 1);
         items->setRow(row.row);
@@ -342,6 +354,20 @@ TEST_P(Qx_AddLinesTest, TheMaintenanceCellOfARepairItemSetsItsNextDate)
     ASSERT_TRUE(form->FileSave());
     EXPECT_EQ(text(QStringLiteral("SELECT 保养日期 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID())).left(10),
               QStringLiteral("1900-01-01"));
+}
+
+// The saved order is read back into the grid: its maintenance day shows as it was chosen.
+TEST_P(Qx_AddLinesTest, AMaintenanceDateShowsAgainAfterTheSave)
+{
+    jqGrid* items = newOrderWithAMaintenanceItem();
+    const QxLines::Columns& c = QxLines::columnsOf(QxLines::Items);
+    answerNextMaintenance("2025-06-10");
+    items->setRow(1);
+    items->setCol(c.maintain);
+    emit items->DblClick(0);
+    ASSERT_TRUE(form->FileSave());
+    EXPECT_EQ(cell(QxLines::Items, 1, c.maintain), QStringLiteral("1"));
+    EXPECT_EQ(cell(QxLines::Items, 1, c.maintainDate), QStringLiteral("2025-06-10"));
 }
 
 // --- quotation and use ---------------------------------------------------------------------------

@@ -49,8 +49,12 @@ TEST(EditTextRules, DatesAndListsAndNames)
     EXPECT_EQ(items.at(1).value, QStringLiteral("3"));
     EXPECT_EQ(items.at(2).value, QStringLiteral("十二"));
 
-    EXPECT_EQ(EditTextRules::controlIndex(QStringLiteral("jqTxt(12)")), 12);
-    EXPECT_EQ(EditTextRules::controlIndex(QStringLiteral("jqGrid")), -1);
+    const struct { const char16_t* name; int index; } names[] = {
+        {u"jqTxt(12)", 12}, {u"jqGrid", -1}, {u"jqTxt(0)", 0},      {u"a((7)", 7},     {u"a(1(2)", 2},
+        {u"jqTxt()", -1},   {u"jqTxt(1)x", -1}, {u"jqTxt(1a)", -1}, {u"jqTxt(-1)", -1}, {u"jqTxt(3)\n", 3},
+    };
+    for (const auto& row : names)
+        EXPECT_EQ(EditTextRules::controlIndex(QString::fromUtf16(row.name)), row.index) << QString::fromUtf16(row.name).toStdString();
 }
 
 }  // namespace
