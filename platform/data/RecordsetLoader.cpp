@@ -62,10 +62,16 @@ QVariant RecordsetLoader::convert(QVariant raw, int column)
     switch (m_kinds[column]) {
     case Kind::TextTimestamp:
         return raw.metaType().id() == QMetaType::QString ? timestamp(raw) : raw;
-    case Kind::Numeric: {
-        const int type = raw.metaType().id();
-        return (type == QMetaType::LongLong || type == QMetaType::Int) ? QVariant(raw.toDouble()) : raw;
-    }
+    case Kind::Numeric:
+        // Read in place: the variant's own conversion goes through the meta-type system.
+        switch (raw.metaType().id()) {
+        case QMetaType::LongLong:
+            return QVariant(double(*static_cast<const qlonglong*>(raw.constData())));
+        case QMetaType::Int:
+            return QVariant(double(*static_cast<const int*>(raw.constData())));
+        default:
+            return raw;
+        }
     case Kind::Plain:
         break;
     }

@@ -26,9 +26,16 @@ int RowValues::indexOf(const QString& column) const
 {
     // Names that differ in length are never the same column: the case-blind comparison, which a
     // line's every value would otherwise make with each before it, is left to those that may be.
+    // Nor are names whose first letters differ once case is folded (a letter outside the basic
+    // plane is left to the comparison).
+    const QChar first = column.isEmpty() ? QChar() : column.at(0);
+    const bool plainFirst = !first.isSurrogate();
+    const QChar folded = first.toCaseFolded();
     for (int i = 0; i < m_values.size(); ++i) {
         const QString& held = m_values.at(i).column;
-        if (held.size() == column.size() && held.compare(column, Qt::CaseInsensitive) == 0)
+        if (held.size() != column.size() || (plainFirst && !held.isEmpty() && held.at(0).toCaseFolded() != folded))
+            continue;
+        if (held.compare(column, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
