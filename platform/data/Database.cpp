@@ -689,9 +689,14 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
     // The server refuses a kept statement whose result columns changed with its tables (it is
     // prepared again then, see run); on the file database such statements go when the schema's
     // version moves (see execute).
-    if (ok && !values.isEmpty() && keep)
+    if (ok && !values.isEmpty() && keep) {
         m_prepared->giveBack(text, std::move(q));
-    else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000")) {
+        return ok;
+    }
+    // A kept query that failed, or is not to be kept now, leaves the set.
+    if (kept)
+        m_prepared->drop(text, q);
+    if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000")) {
         *stale = true;
         // Freed once the failed transaction is rolled back: the server refuses to free it before.
         m_prepared->holdRefused(std::move(q));

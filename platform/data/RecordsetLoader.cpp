@@ -55,9 +55,9 @@ RecordsetLoader::RecordsetLoader(const QSqlQuery& query, int columns)
     }
 }
 
-QVariant RecordsetLoader::convert(QVariant raw, int column)
+QVariant RecordsetLoader::convert(const QVariant& raw, int column)
 {
-    if (m_plain || raw.isNull())
+    if (raw.isNull())
         return raw;
     switch (m_kinds[column]) {
     case Kind::TextTimestamp:
@@ -113,8 +113,15 @@ bool RecordsetLoader::load(QSqlQuery& query, ::Recordset* out, QSqlError* error)
     RecordsetLoader loader(query, columns);
     int rows = 0;
     while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            data->columns[size_t(i)].append(loader.convert(query.value(i), i));
+        for (int i = 0; i < columns; ++i) {
+            // Most values are kept as the driver gives them: only the dates and amounts of the
+            // file database are made into something else.
+            const QVariant raw = query.value(i);
+            if (loader.m_plain || loader.m_kinds[i] == Kind::Plain)
+                data->columns[size_t(i)].append(raw);
+            else
+                data->columns[size_t(i)].append(loader.convert(raw, i));
+        }
         ++rows;
     }
     // The drivers end a result early, without a row, when the backend fails part-way.
@@ -133,5 +140,6 @@ QVariant RecordsetLoader::firstValue(QSqlQuery& query)
     if (!query.next() || query.record().count() == 0)
         return QVariant();
     RecordsetLoader loader(query, 1);
-    return loader.convert(query.value(0), 0);
+    const QVariant raw = query.value(0);
+    return loader.m_plain ? raw : loader.convert(raw, 0);
 }

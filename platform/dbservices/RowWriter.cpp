@@ -1,6 +1,5 @@
 #include "RowWriter.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <utility>
@@ -43,6 +42,9 @@ int RowValues::indexOf(const QString& column) const
 
 RowValues& RowValues::set(const QString& column, const QVariant& value)
 {
+    // A row names a dozen columns or so: room for them at the first.
+    if (m_values.isEmpty())
+        m_values.reserve(16);
     const int at = indexOf(column);
     if (at >= 0)
         m_values[at] = {column, value, false, Money()};
@@ -53,6 +55,8 @@ RowValues& RowValues::set(const QString& column, const QVariant& value)
 
 RowValues& RowValues::set(const QString& column, const Money& value)
 {
+    if (m_values.isEmpty())
+        m_values.reserve(16);
     const int at = indexOf(column);
     if (at >= 0)
         m_values[at] = {column, QVariant(), true, value};
@@ -70,8 +74,19 @@ RowWriter::RowWriter(Database& db, const QString& table, const QString& keyColum
 
 bool RowWriter::isPlainName(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
-    return plain.match(name).hasMatch();
+    // Read letter by letter (a save checks every name of its rows), whole code points, so that a
+    // letter outside the basic plane counts as the letter it is.
+    bool first = true;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), name.at(++i).unicode());
+        const bool fits = c == U'_' || QChar::isLetter(c) || (!first && QChar::isNumber(c));
+        if (!fits)
+            return false;
+        first = false;
+    }
+    return !first;
 }
 
 bool RowWriter::namesArePlain(const RowValues& values, const QString& parentColumn)
