@@ -46,6 +46,9 @@ std::optional<qint64> leadingWholeNumber(const QString& text)
 template <typename TextOf>
 Money amountOf(const TextOf& text, const QVariant& held)
 {
+    // A money cell holds its amount itself: no text of it to make and test.
+    if (held.metaType() == QMetaType::fromType<Money>())
+        return held.value<Money>();
     const bool holdsAmount = held.isValid() && !held.isNull() && !held.toString().trimmed().isEmpty();
     return holdsAmount ? Money::fromVariant(held) : Money::leadingNumber(text().trimmed());
 }

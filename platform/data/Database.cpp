@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <ctime>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -76,6 +77,28 @@ QVariant bindable(const QVariant& value, bool server)
     }
     default:
         return value;
+    }
+}
+
+// Whether a kept query holds, at a place, the very value that binding it again would give it: the
+// drivers bind all the held values at every run, and binding one by position costs them a
+// formatted name and a hash look-up. Only plain values are compared, exactly (a double bit for
+// bit); any other is bound again.
+bool holdsSameValue(const QVariant& held, const QVariant& value)
+{
+    if (held.metaType() != value.metaType() || held.isNull() || value.isNull())
+        return false;
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(held.constData()) == *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(held.constData()) == *static_cast<const qlonglong*>(value.constData());
+    case QMetaType::Double:
+        return std::memcmp(held.constData(), value.constData(), sizeof(double)) == 0;
+    case QMetaType::QString:
+        return *static_cast<const QString*>(held.constData()) == *static_cast<const QString*>(value.constData());
+    default:
+        return false;
     }
 }
 
@@ -653,8 +676,11 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
         ok = values.isEmpty() || q->prepare(text);
     }
     if (ok) {
-        for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, bindable(values.at(i), isPgsql()));
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant value = bindable(values.at(i), isPgsql());
+            if (!kept || !holdsSameValue(q->boundValue(i), value))
+                q->bindValue(i, value);
+        }
         ok = (values.isEmpty() ? q->exec(text) : q->exec()) && consume(*q, error);
     }
     if (!ok && error->type() == QSqlError::NoError)
@@ -663,9 +689,14 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
     // The server refuses a kept statement whose result columns changed with its tables (it is
     // prepared again then, see run); on the file database such statements go when the schema's
     // version moves (see execute).
-    if (ok && !values.isEmpty() && keep)
+    if (ok && !values.isEmpty() && keep) {
         m_prepared->giveBack(text, std::move(q));
-    else if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000")) {
+        return ok;
+    }
+    // A kept query that failed, or is not to be kept now, leaves the set.
+    if (kept)
+        m_prepared->drop(text, q);
+    if (!ok && kept && isPgsql() && error->nativeErrorCode() == QLatin1String("0A000")) {
         *stale = true;
         // Freed once the failed transaction is rolled back: the server refuses to free it before.
         m_prepared->holdRefused(std::move(q));

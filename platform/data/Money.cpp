@@ -106,6 +106,16 @@ Money Money::fromDouble(double value, int decimalCount)
         return Money();
     if (std::fabs(value) * double(unitsPerOne) >= double(kMaxUnits))
         return fromUnits(value > 0 ? kMaxUnits : -kMaxUnits);
+    // Most amounts read from the file database are doubles of a decimal of at most four places.
+    // Below 1e9 a double's neighbours lie far closer than 0.0001, so when one such decimal reads
+    // back as the value (the division is rounded correctly) it is the only one that does, and so
+    // it is the shortest text below: its units are the result, with nothing left to round.
+    if (std::fabs(value) < 1e9) {
+        const qint64 units = std::llround(value * double(unitsPerOne));
+        const qint64 step = kPowersOfTen[decimals - qBound(0, decimalCount, int(decimals))];
+        if (double(units) / double(unitsPerOne) == value && units % step == 0)
+            return fromUnits(units);
+    }
     // The shortest text that reads back as the same double is the decimal that was meant (2.675,
     // stored as 2.67499…); that decimal is what is rounded.
     char buffer[400];  // the longest fixed text of a double below the limit: a tiny fraction

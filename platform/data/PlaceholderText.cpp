@@ -122,9 +122,8 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             return false;
         }
     };
-    values->reserve(named.size() + positional.size());
-    QString out;
-    out.reserve(sql.size());
+    values->reserve(named.size());
+    QString out;                 // made at the first change: most texts name no value and hold no comment
     bool placeholders = false;
     bool ended = false;          // a ';' closed the first statement
     bool secondStatement = false;
@@ -148,6 +147,8 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             continue;
         }
         if ((end = commentEnd(sql, i)) > i) {
+            if (out.isEmpty())
+                out.reserve(n);
             out += QStringView(sql).mid(copyFrom, i - copyFrom);
             out += QLatin1Char(' ');
             i = copyFrom = end;
@@ -170,6 +171,8 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
                 return false;
             }
             values->append(found->second);
+            if (out.isEmpty())
+                out.reserve(n);
             out += QStringView(sql).mid(copyFrom, i - copyFrom);
             out += QLatin1Char('?');
             placeholders = true;
@@ -181,12 +184,12 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
                 *error = QStringLiteral("no value for placeholder %1 (\"?\")").arg(nextPositional + 1);
                 return false;
             }
-            values->append(positional.at(nextPositional++));
+            // The values by position are handed on as one list once they are all counted.
+            ++nextPositional;
             placeholders = true;
         }
         ++i;
     }
-    out += QStringView(sql).mid(copyFrom, n - copyFrom);
     if (nextPositional < positional.size()) {
         *error = QStringLiteral("%1 values for %2 placeholders (\"?\")").arg(positional.size()).arg(nextPositional);
         return false;
@@ -197,6 +200,13 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
         *error = QStringLiteral("a statement with values must be the only one in its text");
         return false;
     }
-    *text = placeholders ? out : sql;
+    if (!positional.isEmpty())
+        *values = positional;
+    if (placeholders && copyFrom > 0) {
+        out += QStringView(sql).mid(copyFrom, n - copyFrom);
+        *text = std::move(out);
+    } else {
+        *text = sql;
+    }
     return true;
 }

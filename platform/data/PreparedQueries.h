@@ -20,11 +20,14 @@
 class PreparedQueries
 {
 public:
-    // A kept query for `text`, taken out while it runs (a second run of the same text meanwhile
-    // prepares its own), or null when none is kept.
+    // A kept query for `text`, taken while it runs (a second run of the same text meanwhile
+    // prepares its own), or null when none is kept or it is taken.
     std::shared_ptr<QSqlQuery> take(const QString& text);
-    // Keeps a query that ran well; the one used longest ago goes when the set is full.
+    // Keeps a query that ran well, or frees the kept one taken; the one used longest ago goes
+    // when the set is full.
     void giveBack(const QString& text, std::shared_ptr<QSqlQuery> query);
+    // A taken query that is not to be kept any more (it failed, or its text may not be kept now).
+    void drop(const QString& text, const std::shared_ptr<QSqlQuery>& query);
     // A kept query the server refused inside a transaction that failed with it: the server frees
     // it only once the transaction runs statements again (rolled back to its savepoint or ended).
     void holdRefused(std::shared_ptr<QSqlQuery> query) { m_refused = std::move(query); }
@@ -37,6 +40,7 @@ private:
     {
         std::shared_ptr<QSqlQuery> query;
         quint64 lastUse = 0;
+        bool inUse = false;  // taken by a run that has not given it back yet
     };
     static constexpr int maxKept = 64;
     QHash<QString, Kept> m_kept;

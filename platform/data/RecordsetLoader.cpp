@@ -55,17 +55,23 @@ RecordsetLoader::RecordsetLoader(const QSqlQuery& query, int columns)
     }
 }
 
-QVariant RecordsetLoader::convert(QVariant raw, int column)
+QVariant RecordsetLoader::convert(const QVariant& raw, int column)
 {
-    if (m_plain || raw.isNull())
+    if (raw.isNull())
         return raw;
     switch (m_kinds[column]) {
     case Kind::TextTimestamp:
         return raw.metaType().id() == QMetaType::QString ? timestamp(raw) : raw;
-    case Kind::Numeric: {
-        const int type = raw.metaType().id();
-        return (type == QMetaType::LongLong || type == QMetaType::Int) ? QVariant(raw.toDouble()) : raw;
-    }
+    case Kind::Numeric:
+        // Read in place: the variant's own conversion goes through the meta-type system.
+        switch (raw.metaType().id()) {
+        case QMetaType::LongLong:
+            return QVariant(double(*static_cast<const qlonglong*>(raw.constData())));
+        case QMetaType::Int:
+            return QVariant(double(*static_cast<const int*>(raw.constData())));
+        default:
+            return raw;
+        }
     case Kind::Plain:
         break;
     }
@@ -107,8 +113,15 @@ bool RecordsetLoader::load(QSqlQuery& query, ::Recordset* out, QSqlError* error)
     RecordsetLoader loader(query, columns);
     int rows = 0;
     while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            data->columns[size_t(i)].append(loader.convert(query.value(i), i));
+        for (int i = 0; i < columns; ++i) {
+            // Most values are kept as the driver gives them: only the dates and amounts of the
+            // file database are made into something else.
+            const QVariant raw = query.value(i);
+            if (loader.m_plain || loader.m_kinds[i] == Kind::Plain)
+                data->columns[size_t(i)].append(raw);
+            else
+                data->columns[size_t(i)].append(loader.convert(raw, i));
+        }
         ++rows;
     }
     // The drivers end a result early, without a row, when the backend fails part-way.
@@ -127,5 +140,6 @@ QVariant RecordsetLoader::firstValue(QSqlQuery& query)
     if (!query.next() || query.record().count() == 0)
         return QVariant();
     RecordsetLoader loader(query, 1);
-    return loader.convert(query.value(0), 0);
+    const QVariant raw = query.value(0);
+    return loader.m_plain ? raw : loader.convert(raw, 0);
 }

@@ -29,7 +29,8 @@ private:
     enum class Kind : quint8 { Plain, TextTimestamp, Numeric };
 
     RecordsetLoader(const QSqlQuery& query, int columns);
-    QVariant convert(QVariant raw, int column);
+    // A value of a column that is not Plain as the other backend gives it.
+    QVariant convert(const QVariant& raw, int column);
     QVariant timestamp(const QVariant& raw);
 
     QVector<Kind> m_kinds;

@@ -1,6 +1,5 @@
 #include "RowWriter.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <utility>
@@ -26,9 +25,16 @@ int RowValues::indexOf(const QString& column) const
 {
     // Names that differ in length are never the same column: the case-blind comparison, which a
     // line's every value would otherwise make with each before it, is left to those that may be.
+    // Nor are names whose first letters differ once case is folded (a letter outside the basic
+    // plane is left to the comparison).
+    const QChar first = column.isEmpty() ? QChar() : column.at(0);
+    const bool plainFirst = !first.isSurrogate();
+    const QChar folded = first.toCaseFolded();
     for (int i = 0; i < m_values.size(); ++i) {
         const QString& held = m_values.at(i).column;
-        if (held.size() == column.size() && held.compare(column, Qt::CaseInsensitive) == 0)
+        if (held.size() != column.size() || (plainFirst && !held.isEmpty() && held.at(0).toCaseFolded() != folded))
+            continue;
+        if (held.compare(column, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -36,6 +42,9 @@ int RowValues::indexOf(const QString& column) const
 
 RowValues& RowValues::set(const QString& column, const QVariant& value)
 {
+    // A row names a dozen columns or so: room for them at the first.
+    if (m_values.isEmpty())
+        m_values.reserve(16);
     const int at = indexOf(column);
     if (at >= 0)
         m_values[at] = {column, value, false, Money()};
@@ -46,6 +55,8 @@ RowValues& RowValues::set(const QString& column, const QVariant& value)
 
 RowValues& RowValues::set(const QString& column, const Money& value)
 {
+    if (m_values.isEmpty())
+        m_values.reserve(16);
     const int at = indexOf(column);
     if (at >= 0)
         m_values[at] = {column, QVariant(), true, value};
@@ -63,8 +74,19 @@ RowWriter::RowWriter(Database& db, const QString& table, const QString& keyColum
 
 bool RowWriter::isPlainName(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
-    return plain.match(name).hasMatch();
+    // Read letter by letter (a save checks every name of its rows), whole code points, so that a
+    // letter outside the basic plane counts as the letter it is.
+    bool first = true;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), name.at(++i).unicode());
+        const bool fits = c == U'_' || QChar::isLetter(c) || (!first && QChar::isNumber(c));
+        if (!fits)
+            return false;
+        first = false;
+    }
+    return !first;
 }
 
 bool RowWriter::namesArePlain(const RowValues& values, const QString& parentColumn)

@@ -224,4 +224,35 @@ bool dispatched(Database& db, qint64 sourceLine, QString* names, QString* error)
     return true;
 }
 
+bool dispatchedByLine(Database& db, SourceLinesOf source, qint64 documentId, QHash<qint64, QString>* names,
+                      QString* error)
+{
+    names->clear();
+    // The items rows are the lines of kind 0, in either table.
+    const QString lines = source == SourceLinesOf::Settlement
+                              ? QStringLiteral("select 汽修明细ID from qxjsmx where 单据ID=:id and 类型=0")
+                              : QStringLiteral("select 单据明细ID from qxdjmx where 单据ID=:id and 类型=0");
+    const Recordset rs = db.Command(QStringLiteral("select qxdjmxpg.汽修明细ID,pdmgy.姓名 from pdmgy inner join qxdjmxpg on"
+                                                   " pdmgy.雇员ID=qxdjmxpg.员工ID where qxdjmxpg.汽修明细ID in (")
+                                    + lines + QStringLiteral(") order by qxdjmxpg.汽修明细ID,qxdjmxpg.派工ID"))
+                             .bind(QStringLiteral("id"), documentId)
+                             .Recordset();
+    if (sourceFailed(db, rs, error))
+        return false;
+    // The rows come line by line: a line's names are joined as dispatched() joins them.
+    QString* shown = nullptr;
+    qint64 previous = 0;
+    for (int row = 0; row < rs.RecordCount(); ++row) {
+        const qint64 line = ValueConverter::ToId(rs.value(row, 0));
+        if (shown && line == previous) {
+            *shown += QLatin1Char(';');
+        } else {
+            shown = &(*names)[line];
+            previous = line;
+        }
+        *shown += ValueConverter::ToText(rs.value(row, 1));
+    }
+    return true;
+}
+
 }

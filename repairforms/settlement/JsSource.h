@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -54,5 +55,13 @@ void fill(jqGrid* const grids[QxLines::KindCount], const QList<Line>& lines);
 
 // LoadPG: the employees dispatched to a repair-order line, "张三;李四".
 bool dispatched(Database& db, qint64 sourceLine, QString* names, QString* error);
+
+// Which repair-order lines a document's grid shows, as a select of their ids by the document's
+// id: the settlement's own lines, or the lines of the repair order it is made from.
+enum class SourceLinesOf { Settlement, RepairOrder };
+// The employees dispatched to each of those lines at once, by line, each as dispatched() gives
+// them (a line without any is not in *names).
+bool dispatchedByLine(Database& db, SourceLinesOf source, qint64 documentId, QHash<qint64, QString>* names,
+                      QString* error);
 
 }

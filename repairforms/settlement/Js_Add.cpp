@@ -283,8 +283,7 @@ bool Js_Add::showDocument(const Recordset& rs)
     bool shown = m_lines->load(db, currentId(), &error);
     if (!shown)
         emit ErrMessage(error, LogLevelError, JsTitle);
-    for (int row = lineGrid(QxLines::Items)->FirstDataRow(); shown && row < lineGrid(QxLines::Items)->Rows(); ++row)
-        shown = LoadPG(row);
+    shown = shown && loadDispatched(true, currentId());
     db.ReleaseConnection();
     SumHJ();
     return shown;
@@ -422,9 +421,7 @@ bool Js_Add::LoadDataQx(qint64 orderId)
         }
     }
     JsSource::fill(grids, lines);
-    bool loaded = true;
-    for (int row = grids[QxLines::Items]->FirstDataRow(); loaded && row < grids[QxLines::Items]->Rows(); ++row)
-        loaded = LoadPG(row);
+    const bool loaded = loadDispatched(false, orderId);
     db.ReleaseConnection();
     SumHJ();
     return loaded;
@@ -473,6 +470,25 @@ bool Js_Add::LoadPG(int row)
         return false;
     }
     grid->SetCell(row, c.dispatch, names);
+    return true;
+}
+
+bool Js_Add::loadDispatched(bool ofSettlement, qint64 documentId)
+{
+    jqGrid* grid = lineGrid(QxLines::Items);
+    const QxLines::Columns& c = QxLines::columnsOf(QxLines::Settlement, QxLines::Items);
+    QHash<qint64, QString> names;
+    QString error;
+    if (!JsSource::dispatchedByLine(*database(), ofSettlement ? JsSource::SourceLinesOf::Settlement
+                                                              : JsSource::SourceLinesOf::RepairOrder,
+                                    documentId, &names, &error)) {
+        DialogService::MsgBox(QStringLiteral("LoadPG::") + error, DialogService::OKOnly);
+        return false;
+    }
+    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
+        const qint64 sourceLine = ValueConverter::ToId(grid->CellValue(row, c.sourceLine));
+        grid->SetCell(row, c.dispatch, sourceLine > 0 ? names.value(sourceLine) : QString());
+    }
     return true;
 }
 

@@ -125,6 +125,9 @@ private:
     void lineWasRemoved(qint64 lineId) override { lineRemoved(lineId); }
     void showLinesTotal(const Money& total) override;
 
+    // LoadPG for every items row, the dispatched employees read at once for the lines of the
+    // settlement (or of the repair order) `documentId`.
+    bool loadDispatched(bool ofSettlement, qint64 documentId);
     // A header box by index, also one the record does not read (欠收金额); null past the last.
     jqTxt_S* at(int index) const { return m_boxList.value(index); }
     void buildControls();

@@ -49,6 +49,36 @@ TEST_P(CommandTest, ExecuteInsertGivesEachNewRowItsId)
 // Statements with values stay prepared on their connection: one text run again and again must see
 // its new values, the rows as they are now (also another connection's, inside a transaction and
 // after it is rolled back) and the table's columns after a change, also inside a transaction.
+// The same statement run row after row stores each row's own values: one like the row before,
+// one that changes, a NULL after a value and a value after a NULL, a number of another type.
+TEST_P(CommandTest, EachRunOfAKeptStatementStoresItsOwnValues)
+{
+    const struct
+    {
+        QVariant name;
+        const char* stored;
+    } rows[] = {
+        {QStringLiteral("a"), "a"}, {QStringLiteral("a"), "a"}, {QVariant(), "<null>"}, {QStringLiteral("a"), "a"},
+        {QStringLiteral(""), ""},   {QStringLiteral(""), ""},   {QVariant(7), "7"},     {QVariant(qint64(8)), "8"},
+        {QVariant(8), "8"},         {QVariant(), "<null>"},     {QVariant(), "<null>"}, {QStringLiteral("b"), "b"},
+    };
+    QStringList expected;
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES (?, ?)"))
+                      .addValue(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')))
+                      .addValue(rows[i].name)
+                      .Execute(),
+                  1)
+            << db().Errors().Description().toStdString();
+        expected << QString::fromUtf8(rows[i].stored);
+    }
+    QStringList stored;
+    for (Recordset rs = db().Command(QStringLiteral("SELECT menuname FROM xt_menu ORDER BY menucode")).Recordset();
+         rs.isValid() && !rs.Eof(); rs.MoveNext())
+        stored << (rs.Fields(0).isNull() ? QStringLiteral("<null>") : rs.Fields(0).toString());
+    EXPECT_EQ(stored, expected);
+}
+
 TEST_P(CommandTest, ARepeatedStatementSeesItsNewValuesAndTheCurrentData)
 {
     exec(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES ('01', '系统'), ('02', '维修')"));

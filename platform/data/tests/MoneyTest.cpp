@@ -125,6 +125,12 @@ TEST(Money, DoublesRoundAsTheDecimalsTheyStandFor)
         {1.234449999, 12344},
         {2.675, 26750},
         {0.00004, 0},
+        {120, 1200000},
+        {-0.0, 0},
+        {45.55, 455500},
+        {-123456.7891, -1234567891},
+        {999999999.9999, 9999999999999},
+        {1000000000.0001, 10000000000001},
         {99999999999.9999, 999999999999999},
         {-12345678901.2345, -123456789012345},
         {std::nan(""), 0},
@@ -137,6 +143,8 @@ TEST(Money, DoublesRoundAsTheDecimalsTheyStandFor)
     }
     EXPECT_EQ(Money(2.675).rounded(2), amount("2.68"));
     EXPECT_EQ(Money(-1.005).rounded(2), amount("-1.01"));
+    EXPECT_EQ(Money::fromDouble(45.25, 1), amount("45.3"));
+    EXPECT_EQ(Money::fromDouble(-45.2, 1), amount("-45.2"));
 }
 
 // A double becomes an amount only where it is said so: an amount assigned from a double (or from

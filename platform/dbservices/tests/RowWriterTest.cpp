@@ -89,7 +89,7 @@ TEST_P(RowWriterDb, NamesThatAreNoPlainNamesRunNothing)
     {
         const char* table;
         const char* column;
-    } cases[] = {{"gd_doc; DELETE FROM gd_doc_line", "单号"}, {"gd_doc", "单号=单号,合计"}, {"gd_doc", "1单号"}, {"", "单号"}};
+    } cases[] = {{"gd_doc; DELETE FROM gd_doc_line", "单号"}, {"gd_doc", "单号=单号,合计"}, {"gd_doc", "1单号"}, {"", "单号"}, {"gd_doc", "单号\n"}, {"gd_doc", "单 号"}};
     for (const auto& c : cases) {
         RowWriter header(db(), QString::fromUtf8(c.table), QStringLiteral("单据ID"));
         RowValues values;
@@ -98,6 +98,8 @@ TEST_P(RowWriterDb, NamesThatAreNoPlainNamesRunNothing)
         EXPECT_FALSE(header.lastError().isEmpty());
     }
     EXPECT_EQ(lines(7), QStringLiteral("1:a:10 2:b:20"));
+    for (const char* plain : {"单号", "_合计2", "\U00020000列"})
+        EXPECT_TRUE(RowWriter::isPlainName(QString::fromUtf8(plain))) << plain;
 }
 
 // New lines take ids in the order written, stored lines are updated only in their own document,

@@ -136,6 +136,40 @@ TEST_P(Js_AddTest, ASettlementIsBuiltFromTheAuditedRepairOrderAndSaved)
     EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("0"));
 }
 
+// Each items row shows the employees dispatched to its own repair-order line, in the order they
+// were dispatched, both when the order is settled and when the saved settlement is opened again;
+// a line without any shows none, and another order's dispatch stays with that order.
+TEST_P(Js_AddTest, EachItemShowsTheEmployeesDispatchedToItsOwnLine)
+{
+    for (const char* sql : {
+             "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注)"
+             " VALUES (901, 2, 0, 3, 1, 120, 120, 100, 120, '维修', '')",
+             "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注)"
+             " VALUES (902, 2, 0, 4, 1, 80, 80, 100, 80, '维修', '')",
+             "INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID) VALUES (10, 2, 902, 4, 2)",
+             "INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID) VALUES (11, 2, 902, 4, 1)",
+             "INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID) VALUES (12, 3, 9, 3, 1)"})
+        ASSERT_TRUE(exec(QString::fromUtf8(sql)));
+    const QMap<QString, QString> expected{{QStringLiteral("6"), QStringLiteral("王晓明;赵建国")},
+                                          {QStringLiteral("901"), QString()},
+                                          {QStringLiteral("902"), QStringLiteral("赵建国;王晓明")}};
+    auto shown = [this] {
+        const C& items = columns(QxLines::Items);
+        const QStringList lines = column(QxLines::Items, items.sourceLine);
+        const QStringList names = column(QxLines::Items, items.dispatch);
+        QMap<QString, QString> byLine;
+        for (int i = 0; i < lines.size(); ++i)
+            byLine.insert(lines.at(i), names.value(i));
+        return byLine;
+    };
+    settleTheAuditedOrder();
+    EXPECT_EQ(shown(), expected) << "settled from the order";
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(shown(), expected) << "read back after the save";
+    open(form->GetID());
+    EXPECT_EQ(shown(), expected) << "the saved settlement opened";
+}
+
 // A new settlement from the menu has no repair order: the save asks for one.
 TEST_P(Js_AddTest, ASettlementWithoutARepairOrderIsNotSaved)
 {
