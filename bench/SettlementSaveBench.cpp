@@ -4,7 +4,7 @@
 // the same statements done bare with a plain QSqlQuery: the same reads, then in one transaction
 // the number and ids taken, the number tested, the inserts of the header and its 60 lines, and,
 // as the form's save ends by showing the saved settlement, its header, its lines and the employees
-// dispatched to each repair item read back (every value taken). SQLite always; PostgreSQL as well
+// dispatched to the repair items read back (every value taken). SQLite always; PostgreSQL as well
 // when GARAGEDESK_PG names a server.
 
 #include "DemoBenchAccountSet.h"
@@ -69,10 +69,11 @@ void BM_SettleThroughTheForm(benchmark::State& state, const QString& backend)
 struct BareStatements
 {
     explicit BareStatements(QSqlDatabase db)
-        : drawnOnly(db), order(db), lines(db), requisitioned(db), dispatched(db), header(db), line(db), saved(db),
-          savedLines(db)
+        : drawnOnly(db), order(db), lines(db), requisitioned(db), dispatchedToOrder(db), dispatchedToSettlement(db),
+          header(db), line(db), saved(db), savedLines(db)
     {
-        for (QSqlQuery* q : {&drawnOnly, &order, &lines, &requisitioned, &dispatched, &saved, &savedLines})
+        for (QSqlQuery* q : {&drawnOnly, &order, &lines, &requisitioned, &dispatchedToOrder, &dispatchedToSettlement, &saved,
+                             &savedLines})
             q->setForwardOnly(true);
         drawnOnly.prepare(QStringLiteral("select text from xt_billattribute where progid=? and attribute='PJLy'"));
         order.prepare(QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
@@ -88,8 +89,8 @@ struct BareStatements
             " jxcdjmx.单据ID=jxcdj.单据ID) left join pdmcpml on jxcdjmx.产品ID=pdmcpml.产品ID where jxcdj.smark='02' and"
             " jxcdj.前置单据ID=? and jxcdj.progid=500012 and jxcdjmx.前置单据ID=0 group by jxcdjmx.产品ID,pdmcpml.物品编码,"
             "pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 order by pdmcpml.物品编码"));
-        dispatched.prepare(QStringLiteral("select pdmgy.姓名 from pdmgy inner join qxdjmxpg on pdmgy.雇员ID=qxdjmxpg.员工ID"
-                                          " where qxdjmxpg.汽修明细ID=? order by qxdjmxpg.派工ID"));
+        dispatchedToOrder.prepare(dispatchedTo(QStringLiteral("select 单据明细ID from qxdjmx where 单据ID=? and 类型=0")));
+        dispatchedToSettlement.prepare(dispatchedTo(QStringLiteral("select 汽修明细ID from qxjsmx where 单据ID=? and 类型=0")));
         header.prepare(QStringLiteral("insert into qxjs (单据ID,progid,sign,status,smark,结算单号,结算日期,汽修ID,维修单号,车牌ID,"
                                       "客户ID,会员ID,送修日期,制单人,制单日期,项目费用,配件费用,其它费用,费用合计) values (?,500013,0,"
                                       "'填单','01',?,?,?,'WXBENCH',2,2,0,'2025-03-01 09:00:00','admin',?,2400,900,600,3900)"));
@@ -103,7 +104,14 @@ struct BareStatements
                                           " qxjsmx inner join pdmcpml on qxjsmx.产品ID=pdmcpml.产品ID where qxjsmx.单据ID=?"
                                           " order by qxjsmx.类型,qxjsmx.单据明细ID"));
     }
-    QSqlQuery drawnOnly, order, lines, requisitioned, dispatched, header, line, saved, savedLines;
+    // The employees dispatched to every repair item the grid shows, in one statement by document.
+    static QString dispatchedTo(const QString& lines)
+    {
+        return QStringLiteral("select qxdjmxpg.汽修明细ID,pdmgy.姓名 from pdmgy inner join qxdjmxpg on pdmgy.雇员ID=qxdjmxpg.员工ID"
+                              " where qxdjmxpg.汽修明细ID in (")
+               + lines + QStringLiteral(") order by qxdjmxpg.汽修明细ID,qxdjmxpg.派工ID");
+    }
+    QSqlQuery drawnOnly, order, lines, requisitioned, dispatchedToOrder, dispatchedToSettlement, header, line, saved, savedLines;
 };
 
 void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
@@ -128,10 +136,8 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         }
         q.requisitioned.addBindValue(Order);
         ok = ok && readAllRows(q.requisitioned);
-        for (int i = 0; ok && i < LinesPerKind; ++i) {
-            q.dispatched.addBindValue(90001 + i);
-            ok = readAllRows(q.dispatched);
-        }
+        q.dispatchedToOrder.addBindValue(Order);
+        ok = ok && readAllRows(q.dispatchedToOrder);
         if (!ok) {
             failed(db.lastError());
             break;
@@ -163,11 +169,8 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         q.savedLines.addBindValue(document);
         if ((!readAllRows(q.saved) && failed(q.saved.lastError())) || (!readAllRows(q.savedLines) && failed(q.savedLines.lastError())))
             break;
-        for (int i = 0; ok && i < LinesPerKind; ++i) {
-            q.dispatched.addBindValue(90001 + i);
-            ok = readAllRows(q.dispatched) || !failed(q.dispatched.lastError());
-        }
-        if (!ok)
+        q.dispatchedToSettlement.addBindValue(document);
+        if (!readAllRows(q.dispatchedToSettlement) && failed(q.dispatchedToSettlement.lastError()))
             break;
         if (!forgetUntimed(state, failed, [&] { return forgetDocument(db, "qxjsmx", "qxjs", document); }))
             break;
