@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qint64 kMaxUnits = std::numeric_limits<qint64>::max();
+constexpr qint64 kMaxUnits = Money::rangeEnd;
 constexpr qint64 kMaxWhole = kMaxUnits / Money::unitsPerOne;
 
 constexpr qint64 kPowersOfTen[] = {1, 10, 100, 1000, 10000};

@@ -8,6 +8,7 @@
 
 #include <compare>
 #include <concepts>
+#include <limits>
 #include <optional>
 
 // An amount of money as the database keeps it: a whole number of ten-thousandths, so that sums
@@ -35,6 +36,7 @@ public:
     static constexpr int decimals = 4;
     static constexpr qint64 unitsPerOne = 10000;
     static constexpr qint64 maxExactUnits = 999'999'999'999'999;  // 99999999999.9999
+    static constexpr qint64 rangeEnd = std::numeric_limits<qint64>::max();  // in units, either sign
 
     constexpr Money() = default;
     // Rounded to four decimals; not a number gives 0, a value beyond the range its nearer end.
@@ -102,14 +104,18 @@ public:
     constexpr Money abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
 
     constexpr Money operator-() const { return fromUnits(-m_units); }
+    // Sums, differences and counts beyond the range stop at its nearer end, as every other result
+    // does: a box typed far past any amount never turns a total negative.
     constexpr Money& operator+=(Money other)
     {
-        m_units += other.m_units;
+        if (__builtin_add_overflow(m_units, other.m_units, &m_units))
+            m_units = other.m_units > 0 ? rangeEnd : -rangeEnd;
         return *this;
     }
     constexpr Money& operator-=(Money other)
     {
-        m_units -= other.m_units;
+        if (__builtin_sub_overflow(m_units, other.m_units, &m_units))
+            m_units = other.m_units < 0 ? rangeEnd : -rangeEnd;
         return *this;
     }
     friend constexpr Money operator+(Money a, Money b) { return a += b; }
@@ -118,7 +124,10 @@ public:
     template <std::integral Count>
     friend constexpr Money operator*(Money a, Count count)
     {
-        return fromUnits(a.m_units * qint64(count));
+        qint64 units = 0;
+        if (__builtin_mul_overflow(a.m_units, count, &units))
+            units = (a.m_units < 0) != (count < 0) ? -rangeEnd : rangeEnd;
+        return fromUnits(units);
     }
     template <std::integral Count>
     friend constexpr Money operator*(Count count, Money a)

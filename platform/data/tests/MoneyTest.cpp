@@ -276,6 +276,37 @@ TEST(Money, RefusesWhatDoesNotFitInsteadOfWrapping)
     }
 }
 
+TEST(Money, SumsDifferencesAndCountsStopAtTheEndsOfTheRange)
+{
+    const Money top = Money::fromUnits(Money::rangeEnd);
+    const Money bottom = -top;
+    const Money fee = amount("555");
+    const struct {
+        const char* what;
+        Money result;
+        Money expected;
+    } rows[] = {
+        {"a typed amount far past the range plus the lines", fee + top, top},
+        {"the lines plus it", top + fee, top},
+        {"below the range", bottom - fee, bottom},
+        {"taking a negative from the top", top - (-fee), top},
+        {"a count past the top", top * 2, top},
+        {"an amount counted past the top", fee * (std::numeric_limits<qint64>::max() / 1000), top},
+        {"a negative amount counted past the bottom", (-fee) * (std::numeric_limits<qint64>::max() / 1000), bottom},
+        {"within the range nothing changes", top - fee + fee, top},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.result, row.expected);
+    }
+    Money running = top;
+    running += fee;
+    EXPECT_EQ(running, top);
+    running -= top;
+    running -= top;
+    EXPECT_EQ(running, bottom);
+}
+
 TEST(Money, ComparesAndNegates)
 {
     std::vector<Money> amounts = {amount("0.1"), amount("-5"), amount("0"), amount("-0.0001"), amount("12")};
