@@ -68,12 +68,14 @@ QVariant bindable(const QVariant& value, bool server)
         return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))) : QVariant();
     }
     case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
+        return *static_cast<const bool*>(value.constData()) ? 1 : 0;
     case QMetaType::QString: {
-        if (value.toString().isNull())
+        // Read in place: every text of every statement passes here, and toString() makes a copy.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (text.isNull())
             return QVariant(QStringLiteral(""));
-        if (server && value.toString().contains(QChar(0)))
-            return QVariant(value.toString().remove(QChar(0)));
+        if (server && text.contains(QChar(0)))
+            return QVariant(QString(text).remove(QChar(0)));
         return value;
     }
     default:
