@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include <QAtomicInt>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <cstring>
@@ -67,12 +68,14 @@ QVariant bindable(const QVariant& value, bool server)
         return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))) : QVariant();
     }
     case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
+        return *static_cast<const bool*>(value.constData()) ? 1 : 0;
     case QMetaType::QString: {
-        if (value.toString().isNull())
+        // Read in place: every text of every statement passes here, and toString() makes a copy.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (text.isNull())
             return QVariant(QStringLiteral(""));
-        if (server && value.toString().contains(QChar(0)))
-            return QVariant(value.toString().remove(QChar(0)));
+        if (server && text.contains(QChar(0)))
+            return QVariant(QString(text).remove(QChar(0)));
         return value;
     }
     default:
@@ -212,6 +215,7 @@ bool Database::OpenDatabase(const QString& name)
     dropConnection();
     m_connectionName = nextName;
     setSettings(next);
+    holdConnection();
     m_wantConnected = true;
     m_depth = 0;
     m_error.clear();
@@ -229,6 +233,9 @@ void Database::dropConnection()
     // A kept query would keep the connection in use past its removal.
     m_prepared->clear();
     m_schemaVersionQuery.reset();
+    m_plain.clear();
+    m_connection = QSqlDatabase();
+    m_sqlite = nullptr;
     m_schemaVersion = -1;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -242,7 +249,14 @@ void Database::dropConnection()
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_connection.isValid() && m_connection.isOpen();
+}
+
+void Database::holdConnection()
+{
+    // Every statement asks for the connection and its handle: looked up by name once per opening.
+    m_connection = QSqlDatabase::database(m_connectionName, false);
+    m_sqlite = isSqlite() ? sqliteHandle(m_connection) : nullptr;
 }
 
 bool Database::connectNow()
@@ -254,6 +268,7 @@ bool Database::connectNow()
     dropConnection();
     if (!openConnection(m_settings, m_connectionName))
         return false;
+    holdConnection();
     m_wantConnected = true;
     m_error.clear();
     return true;
@@ -389,7 +404,7 @@ SqlCommand Database::Command(const QString& sql, int kind)
 
 QSqlDatabase Database::connection() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_connection.isValid() ? m_connection : QSqlDatabase::database(m_connectionName, false);
 }
 
 ConnectionSettings Database::settings() const
@@ -458,12 +473,9 @@ bool Database::connectionLost() const
 
 bool Database::serverInTransaction() const
 {
-    const QSqlDatabase db = connection();
-    if (isSqlite()) {
-        sqlite3* handle = sqliteHandle(db);
-        return handle && sqlite3_get_autocommit(handle) == 0;
-    }
-    PGconn* conn = pgHandle(db);
+    if (isSqlite())
+        return m_sqlite && sqlite3_get_autocommit(m_sqlite) == 0;
+    PGconn* conn = pgHandle(connection());
     if (!conn || PQstatus(conn) == CONNECTION_BAD)
         return false;
     const PGTransactionStatusType status = PQtransactionStatus(conn);
@@ -499,6 +511,26 @@ bool Database::ensureConnected()
 
 QSqlError Database::execRaw(const QString& sqlText)
 {
+    // The file database's transaction statements (BEGIN, COMMIT, the savepoints of the levels) run
+    // around every save and every read in a snapshot of its own: they stay prepared, as a text
+    // compiled anew each time costs more than the statement itself. The texts are this class's own,
+    // a handful of them.
+    if (isSqlite()) {
+        auto at = std::find_if(m_plain.begin(), m_plain.end(), [&](const auto& held) { return held.first == sqlText; });
+        if (at == m_plain.end()) {
+            auto query = std::make_unique<QSqlQuery>(connection());
+            query->setForwardOnly(true);
+            if (!query->prepare(sqlText))
+                return query->lastError();
+            m_plain.emplace_back(sqlText, std::move(query));
+            at = m_plain.end() - 1;
+        }
+        QSqlQuery* kept = at->second.get();
+        const bool ok = kept->exec();
+        const QSqlError error = ok ? QSqlError() : kept->lastError();
+        kept->finish();
+        return error;
+    }
     QSqlQuery q(connection());
     if (q.exec(sqlText))
         return QSqlError();
@@ -658,10 +690,8 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
                             const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale,
                             bool keep)
 {
-    if (isSqlite()) {
-        sqlite3* handle = sqliteHandle(connection());
-        m_changesBefore = handle ? sqlite3_total_changes64(handle) : 0;
-    }
+    if (isSqlite())
+        m_changesBefore = m_sqlite ? sqlite3_total_changes64(m_sqlite) : 0;
     auto newQuery = [this] {
         auto query = std::make_shared<QSqlQuery>(connection());
         query->setForwardOnly(true);
@@ -715,8 +745,7 @@ qint64 Database::rowsAffected(QSqlQuery& query) const
     }
     if (isSqlite()) {
         // sqlite3_changes still holds the count of an earlier write after DDL or a no-op statement.
-        sqlite3* handle = sqliteHandle(connection());
-        if (handle && sqlite3_total_changes64(handle) == m_changesBefore)
+        if (m_sqlite && sqlite3_total_changes64(m_sqlite) == m_changesBefore)
             return 0;
     }
     return qMax(0, query.numRowsAffected());

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ConnectionSettings.h"
 #include "DatabaseError.h"
@@ -16,6 +18,7 @@
 #include "SqlCommand.h"
 
 class PreparedQueries;
+struct sqlite3;
 class QSqlQuery;
 
 // One connection to the file database (SQLite) or the server (PostgreSQL), with the members the
@@ -103,6 +106,7 @@ private:
     bool openConnection(const ConnectionSettings& settings, const QString& connectionName);
     bool connectNow();
     void dropConnection();
+    void holdConnection();                           // looks up the connection just opened under m_connectionName
     bool ensureConnected();
     bool connectionLost() const;                     // PostgreSQL: the server side is gone
     bool serverInTransaction() const;                // what the backend itself says
@@ -118,9 +122,12 @@ private:
     ConnectionSettings m_settings;
     QString m_configFile;
     QString m_connectionName;
+    QSqlDatabase m_connection;                       // the open connection of that name, looked up once
+    sqlite3* m_sqlite = nullptr;                     // SQLite: its handle
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<PreparedQueries> m_prepared;
     std::unique_ptr<QSqlQuery> m_schemaVersionQuery;  // SQLite: PRAGMA schema_version, kept prepared
+    std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> m_plain;  // SQLite: execRaw's statements, kept prepared
     qint64 m_schemaVersion = -1;                     // SQLite: the version the kept statements were prepared on
     DatabaseError m_error;
     StatementTrace m_trace;

@@ -141,6 +141,19 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             secondStatement = true;
         if (c == QLatin1Char(';'))
             ended = true;
+        // A '?' opens neither a quote nor a comment: counted before those are looked for, as an
+        // insert holds one for every column.
+        if (c == QLatin1Char('?')) {
+            if (nextPositional >= positional.size()) {
+                *error = QStringLiteral("no value for placeholder %1 (\"?\")").arg(nextPositional + 1);
+                return false;
+            }
+            // The values by position are handed on as one list once they are all counted.
+            ++nextPositional;
+            placeholders = true;
+            ++i;
+            continue;
+        }
         qsizetype end = literalEnd(sql, i);
         if (end > i) {
             i = end;
@@ -178,15 +191,6 @@ bool PlaceholderText::rewrite(const QString& sql, const NamedValues& named, cons
             placeholders = true;
             i = copyFrom = nameEnd;
             continue;
-        }
-        if (c == QLatin1Char('?')) {
-            if (nextPositional >= positional.size()) {
-                *error = QStringLiteral("no value for placeholder %1 (\"?\")").arg(nextPositional + 1);
-                return false;
-            }
-            // The values by position are handed on as one list once they are all counted.
-            ++nextPositional;
-            placeholders = true;
         }
         ++i;
     }

@@ -21,6 +21,23 @@ QVariant rowAmount(bool fileDatabase, const Money& amount)
 
 // --- RowValues ----------------------------------------------------------------------------------
 
+namespace {
+
+// A letter folded for a case-blind comparison. The CJK blocks (U+3000 to U+9FFF), where most of
+// our column names begin, hold no letter with a case: those and ASCII are folded without asking
+// the Unicode tables.
+QChar folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+    if (u >= 0x3000 && u < 0xA000)
+        return c;
+    return c.toCaseFolded();
+}
+
+} // namespace
+
 int RowValues::indexOf(const QString& column) const
 {
     // Names that differ in length are never the same column: the case-blind comparison, which a
@@ -29,10 +46,11 @@ int RowValues::indexOf(const QString& column) const
     // plane is left to the comparison).
     const QChar first = column.isEmpty() ? QChar() : column.at(0);
     const bool plainFirst = !first.isSurrogate();
-    const QChar folded = first.toCaseFolded();
+    const QChar foldedFirst = folded(first);
     for (int i = 0; i < m_values.size(); ++i) {
         const QString& held = m_values.at(i).column;
-        if (held.size() != column.size() || (plainFirst && !held.isEmpty() && held.at(0).toCaseFolded() != folded))
+        if (held.size() != column.size()
+            || (plainFirst && !held.isEmpty() && held.at(0) != first && folded(held.at(0)) != foldedFirst))
             continue;
         if (held.compare(column, Qt::CaseInsensitive) == 0)
             return i;

@@ -83,6 +83,26 @@ TEST_P(RowWriterDb, AHeaderIsInsertedAndUpdatedFromItsValuesBound)
     EXPECT_EQ(scalar(QStringLiteral("SELECT 单号 FROM gd_doc WHERE 单据ID=7")), QStringLiteral("D7"));
 }
 
+// A column is named once however its name is spelled: names that differ only in case are one
+// column, names that differ otherwise (also in their first letter) are two.
+TEST(RowValues, ColumnNamesAreMatchedWithoutCase)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+        bool same;
+    } cases[] = {{"Note", "note", true},    {"NOTE", "nOtE", true},   {"Σύνολο", "σύνολο", true}, {"单号", "单号", true},
+                 {"单号", "合计", false},   {"单号", "单价", false},  {"Note", "Nota", false},     {"Note", "Mote", false},
+                 {"_id", "_ID", true},      {"a1", "A1", true},       {"Ωx", "ωy", false}};
+    for (const auto& c : cases) {
+        RowValues values;
+        values.set(QString::fromUtf8(c.first), 1).set(QString::fromUtf8(c.second), 2);
+        EXPECT_EQ(values.size(), c.same ? 1 : 2) << c.first << " / " << c.second;
+        EXPECT_TRUE(values.has(QString::fromUtf8(c.first).toUpper())) << c.first;
+    }
+}
+
 TEST_P(RowWriterDb, NamesThatAreNoPlainNamesRunNothing)
 {
     const struct
