@@ -32,6 +32,7 @@ void DocumentForm::declareBoxes(std::span<const DocumentBox> boxes, const QList<
             Field field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
                         QString::fromUtf8(info.dictionary)};
             field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
+            field.shownByForm = info.kind == DocumentBox::Amount;
             if (adjust)
                 adjust(info, field);
             addField(field);
