@@ -35,6 +35,11 @@ void DocumentForm::declareBoxes(std::span<const DocumentBox> boxes, const QList<
             field.shownByForm = info.kind == DocumentBox::Amount;
             if (adjust)
                 adjust(info, field);
+            // showRecord writes the audit date as a date or nothing, read from the record.
+            if (info.index == m_document.auditDateBox && !field.shownByForm) {
+                field.shownByForm = true;
+                m_auditDateColumn = field.column;
+            }
             addField(field);
         }
         TextBoxSetup* setup = box->Setup();
