@@ -32,8 +32,14 @@ void DocumentForm::declareBoxes(std::span<const DocumentBox> boxes, const QList<
             Field field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
                         QString::fromUtf8(info.dictionary)};
             field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
+            field.shownByForm = info.kind == DocumentBox::Amount;
             if (adjust)
                 adjust(info, field);
+            // showRecord writes the audit date as a date or nothing, read from the record.
+            if (info.index == m_document.auditDateBox && !field.shownByForm) {
+                field.shownByForm = true;
+                m_auditDateColumn = field.column;
+            }
             addField(field);
         }
         TextBoxSetup* setup = box->Setup();

@@ -8,7 +8,7 @@
 //   OwnLookup   typed text the form itself looks up (a plate, an owner);
 //   Dictionary  a word of the dictionary of kind `dictionary` ("Lx");
 //   Date        a date, with the date help;
-//   Amount      an amount the form fills and shows;
+//   Amount      an amount the form fills and shows (its showRecord writes it, not the raw column);
 //   Hidden      kept but never shown.
 struct DocumentBox
 {

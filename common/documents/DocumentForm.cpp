@@ -237,8 +237,11 @@ void DocumentForm::showRecord(const Recordset& rs)
         }
     }
     // An audit date before 1900-01-02 is no audit date.
-    if (jqTxt_S* audited = box(m_document.auditDateBox))
-        audited->setText(RecordHelper::DateText(audited->Text()));
+    if (jqTxt_S* audited = box(m_document.auditDateBox)) {
+        const QString stored = m_auditDateColumn.isEmpty() ? audited->Text()
+                                                           : ValueConverter::ToText(rs.Fields(m_auditDateColumn));
+        audited->setText(RecordHelper::DateText(stored));
+    }
     showDocument(rs);
 }
 

@@ -178,4 +178,5 @@ private:
     bool m_voidShown = false;
     bool m_numberBorrowed = false;
     QString m_printName;
+    QString m_auditDateColumn;  // the audit date box's column when showRecord writes it alone
 };

@@ -435,7 +435,7 @@ void CardForm::display(const Recordset& rs, const QString& position)
             continue;
         if (!field.valueColumn.isEmpty())
             box->setValue(rs.Fields(field.valueColumn));
-        if (!field.column.isEmpty())
+        if (!field.column.isEmpty() && !field.shownByForm)
             box->setText(ValueConverter::ToText(rs.Fields(field.column)));
     }
     if (m_recordLabel)

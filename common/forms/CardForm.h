@@ -104,6 +104,9 @@ public:
         Need need;              // required: a trimmed text, or also a value above 0
         Lookup lookup;          // typed text through the SystemObject, the dictionary, or the card itself
         QString dictionaryKind; // the kind ("Lx") of a dictionary box
+        // The card's showRecord writes the text itself (an amount it formats or sums): a record
+        // shown leaves the box to it rather than writing the column's raw text first.
+        bool shownByForm = false;
 
         // Where a declared save writes the control (none by default): the record's column, how
         // the control is read, and on which saves.

@@ -183,7 +183,7 @@ bool BJ_Add::showDocument(const Recordset& rs)
 
 void BJ_Add::clearDocument()
 {
-    m_lines->clear();
+    m_lines->clear(recordFollows());
     m_converted->hide();
     m_header->setMemberTyped(false);
 }

@@ -169,11 +169,12 @@ QList<SavedGrid> QxLineGrids::savedGrids() const
     return grids;
 }
 
-void QxLineGrids::clear()
+void QxLineGrids::clear(bool recordFollows)
 {
     for (jqGrid* grid : m_grids)
         grid->Clear();
-    sumUp();
+    if (!recordFollows)
+        sumUp();
 }
 
 Money QxLineGrids::total() const

@@ -48,7 +48,9 @@ public:
     bool save(Database& db, RecordHelper& records, qint64 documentId, QString* error);
     // The three grids and where save writes their lines.
     QList<SavedGrid> savedGrids() const;
-    void clear();
+    // Empties the grids and shows their sum, unless a record shown next loads and sums its own
+    // lines: the total box keeps its text until then.
+    void clear(bool recordFollows = false);
     // The order's total: the lines' payable amounts, added exactly.
     Money total() const;
     // SumHJ: the payable sum into the total box.

@@ -211,7 +211,7 @@ bool Qx_Add::showDocument(const Recordset&)
 
 void Qx_Add::clearDocument()
 {
-    m_lines->clear();
+    m_lines->clear(recordFollows());
     m_header->setMemberTyped(false);
 }
 

@@ -162,9 +162,17 @@ Js_Add::Js_Add(QWidget* parent) : DocumentForm(model(), parent)
     buildControls();
     declareFields();
     m_header->connectBoxes();
-    connect(at(JsBox::ManageFee), &jqTxt_S::TextChanged, this, [this](int) { SumHJ(); });
+    // A settlement shown or cleared writes these boxes while loading and sums once it is done
+    // (showDocument, clearDocument): summing after each box would show totals of half a record.
+    connect(at(JsBox::ManageFee), &jqTxt_S::TextChanged, this, [this](int) {
+        if (!loading())
+            SumHJ();
+    });
     for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed})
-        connect(at(index), &jqTxt_S::TextChanged, this, [this](int) { showOwing(); });
+        connect(at(index), &jqTxt_S::TextChanged, this, [this](int) {
+            if (!loading())
+                showOwing();
+        });
     connect(m_pick, &QPushButton::clicked, this, &Js_Add::pickRepairOrder);
 }
 
@@ -280,18 +288,21 @@ bool Js_Add::showDocument(const Recordset& rs)
     showAmount(JsBox::ManageFee, Money::fromVariant(rs.Fields(QStringLiteral("管理费用"))), false);
     QString error;
     Database& db = *database();
+    // The lines loaded are summed (showLinesTotal); lines that could not be read are summed as
+    // they stand.
     bool shown = m_lines->load(db, currentId(), &error);
-    if (!shown)
+    if (!shown) {
         emit ErrMessage(error, LogLevelError, JsTitle);
+        SumHJ();
+    }
     shown = shown && loadDispatched(true, currentId());
     db.ReleaseConnection();
-    SumHJ();
     return shown;
 }
 
 void Js_Add::clearDocument()
 {
-    m_lines->clear();
+    m_lines->clear(recordFollows());
     m_header->setMemberTyped(false);
 }
 
