@@ -114,9 +114,11 @@ bool PGD_S::initList(const CommandLine& options)
 }
 
 // Audited orders with at least one dispatch row; ticked, only those with an audited settlement.
+// The dispatch rows are probed through their index for each order read: a list of every order
+// ever dispatched, built first, cost the file database tens of milliseconds per statement.
 QString PGD_S::ownConditions() const
 {
-    QString sql = QStringLiteral(" AND qxdj.smark = '02' AND qxdj.单据ID IN (SELECT 汽修ID FROM qxdjmxpg)");
+    QString sql = QStringLiteral(" AND qxdj.smark = '02' AND EXISTS (SELECT 1 FROM qxdjmxpg WHERE qxdjmxpg.汽修ID = qxdj.单据ID)");
     if (m_chk->isChecked())
         sql += QStringLiteral(" AND t.单据ID > 0");
     return sql;

@@ -36,7 +36,7 @@ QString frmSelQxJs::statement(int, QVariantMap* values) const
         " qxdj.联系电话, qxdj.备注, qxdj.progid, qxdj.单据ID"
         " FROM qxdj") + OrderJoins + QStringLiteral(" WHERE qxdj.smark = '02' AND qxdj.sign < 16");
     if (m_item == ForDispatch)
-        sql += QStringLiteral(" AND qxdj.单据ID NOT IN (SELECT 汽修ID FROM qxdjmxpg)");
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM qxdjmxpg WHERE qxdjmxpg.汽修ID = qxdj.单据ID)");
     return sql + filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC, qxdj.单据ID");
 }
 
