@@ -21,6 +21,7 @@ bool clsLlToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const 
                      int /*pemCheckAction*/)
 {
     return frame([&] {
+        lockOrderLines(QStringLiteral("SELECT 前置单据ID FROM jxcdjmx WHERE 单据ID = :id"), pID);
         Recordset lines = auditRows(command(QStringLiteral("SELECT 前置单据ID FROM jxcdjmx WHERE 单据ID = :id"
                                                            " ORDER BY 单据明细ID"))
                                         .bind(QStringLiteral(":id"), pID),
@@ -31,6 +32,16 @@ bool clsLlToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const 
         }
         return true;
     });
+}
+
+void clsLlToQx::lockOrderLines(const QString& lineIds, qint64 documentId)
+{
+    auditRows(command(locking(QStringLiteral("SELECT 单据明细ID FROM qxdjmx WHERE 单据明细ID IN (%1)"
+                                             " ORDER BY 单据明细ID")
+                                  .arg(lineIds),
+                              database()))
+                  .bind(QStringLiteral(":id"), documentId),
+              database());
 }
 
 bool clsLlToQx::recountLine(qint64 line, int requisitionProgram)
