@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QList>
 
+#include <map>
+#include <tuple>
+
 #include "AuditLogger.h"
 #include "Database.h"
 #include "DialogService.h"
@@ -97,7 +100,7 @@ bool cGoodsZzPosting::WriteBillGdZZ(int plProgID, int plID, int pemCheckAction)
         m_closed = eqSystemNumber(systemObject(), "jzperiod");
         m_closingDay = eqSystemNumber(systemObject(), "jzdate");
         QList<Line> lines;
-        if (!readLines(plProgID, plID, &lines))
+        if (!readLines(plProgID, plID, &lines) || !lockLedger(lines))
             return false;
         for (const Line& line : lines) {
             if (!(pemCheckAction == 0 ? post(plProgID, line) : unpost(plProgID, line)))
@@ -105,6 +108,23 @@ bool cGoodsZzPosting::WriteBillGdZZ(int plProgID, int plID, int pemCheckAction)
         }
         return true;
     });
+}
+
+bool cGoodsZzPosting::lockLedger(const QList<Line>& lines)
+{
+    // Each key from the earliest period a line posts it in; std::map keeps the keys in one order.
+    std::map<std::tuple<qint64, qint64, QString>, int> from;
+    for (const Line& line : lines) {
+        const auto key = std::make_tuple(line.employee, line.product, line.batch);
+        const auto known = from.find(key);
+        if (known == from.end() || line.period < known->second)
+            from[key] = line.period;
+    }
+    for (const auto& [key, period] : from) {
+        if (!m_ledger->LockKey(period, m_current, std::get<0>(key), std::get<1>(key), std::get<2>(key)))
+            return false;
+    }
+    return true;
 }
 
 bool cGoodsZzPosting::recompute(const Line& line)

@@ -2,6 +2,7 @@
 
 #include "AuditLogger.h"
 #include "Database.h"
+#include "Dialect.h"
 #include "DialogService.h"
 #include "EquipAuditClasses.h"
 #include "RecordHelper.h"
@@ -65,8 +66,12 @@ bool cls_Zz::failed(const QString& text, int level, const QString& title)
 qint64 cls_Zz::rowOf(const Key& key, bool* failedRead)
 {
     *failedRead = false;
-    const qint64 found = ValueConverter::ToId(
-        keyed(QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE %1").arg(QString::fromUtf8(LedgerKey)), key).Scalar());
+    // The row is shared by every document of the key: it is locked before anything of it, or of
+    // the journal it sums, is read, so that a posting of the same key on another workstation
+    // commits first and its journal rows are counted here.
+    const QString lockRow = QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE %1").arg(QString::fromUtf8(LedgerKey))
+                            + moDatabase->dialect().forUpdate();
+    qint64 found = ValueConverter::ToId(keyed(lockRow, key).Scalar());
     if (!moDatabase->Errors().isEmpty()) {
         *failedRead = true;
         return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误：")), 0;
@@ -79,15 +84,36 @@ qint64 cls_Zz::rowOf(const Key& key, bool* failedRead)
         *failedRead = true;
         return failed(error, 4, QStringLiteral("审核")), 0;
     }
-    keyed(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 产品ID, 会计期间, 员工ID, 产品批次) VALUES (:id, :cp, :kj, :gy, :pc)"),
+    // A row of the key that another workstation is making meanwhile makes this statement wait for
+    // it and then leaves it alone; either way the key has one row, read and locked again below.
+    keyed(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 产品ID, 会计期间, 员工ID, 产品批次) VALUES (:id, :cp, :kj, :gy, :pc)")
+              + moDatabase->dialect().upsertTail({QStringLiteral("会计期间"), QStringLiteral("员工ID"), QStringLiteral("产品ID"),
+                                                  QStringLiteral("产品批次")},
+                                                 {}),
           key)
         .bind(QStringLiteral(":id"), id)
         .Execute();
-    if (!moDatabase->Errors().isEmpty()) {
+    if (moDatabase->Errors().isEmpty())
+        found = ValueConverter::ToId(keyed(lockRow, key).Scalar());
+    if (!moDatabase->Errors().isEmpty() || found <= 0) {
         *failedRead = true;
         return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误：")), 0;
     }
-    return id;
+    return found;
+}
+
+bool cls_Zz::LockKey(int plKj, int lCurKj, qint64 plGyID, qint64 plCpID, const QString& psCpPc)
+{
+    if (!moDatabase)
+        return failed(QStringLiteral("-->SumGoodsZzTz::没有数据库连接"), 8, QStringLiteral("审核"));
+    for (int period = plKj;; period = ::dfGetNewKj(period)) {
+        bool readFailed = false;
+        rowOf(Key{period, plGyID, plCpID, psCpPc}, &readFailed);
+        if (readFailed)
+            return false;
+        if (::dfGetNewKj(period) > lCurKj)
+            return true;
+    }
 }
 
 bool cls_Zz::recompute(qint64 id, const Key& key)

@@ -16,7 +16,7 @@ class SystemObject;
 // the period's journal (EQGoodsMx) and takes the closing quantity of the period before as its
 // 上月数量. The posting auditors recompute a key's row after they changed its journal, then roll
 // the closing quantity forward up to the current period. Nothing here opens a transaction: the
-// audit run that calls it holds one. New rows take their ids from the id counter, so that ids
+// audit run that calls it holds one, and every ledger row is locked in it before it is read. New rows take their ids from the id counter, so that ids
 // given here and by every other writer never meet.
 class cls_Zz : public QObject
 {
@@ -33,6 +33,11 @@ public:
     Q_INVOKABLE bool CalcNextMonth(int lDjKj, int lCurKj, qint64 plGyID, qint64 plCpID, const QString& psCpPc);
     Q_INVOKABLE int dfGetNewKj(int plOldKj) const;
 
+    // Makes and locks the key's rows of period plKj and of every later period up to lCurKj, the
+    // rows a posting of plKj recomputes. A posting locks the keys of all its lines first, ordered
+    // by employee, tool and batch, so that two postings never wait on each other's rows.
+    bool LockKey(int plKj, int lCurKj, qint64 plGyID, qint64 plCpID, const QString& psCpPc);
+
     IError* Error() { return &moError; }
 
 private:
@@ -44,8 +49,8 @@ private:
         QString batch;
     };
     SqlCommand keyed(const QString& sql, const Key& key) const;
-    // The id of the key's row, made (with its key alone, every number 0) when missing; 0 after a
-    // failure, which has been reported.
+    // The id of the key's row, made (with its key alone, every number 0) when missing, and locked
+    // until the posting's transaction ends; 0 after a failure, which has been reported.
     qint64 rowOf(const Key& key, bool* failed);
     // 期初数量, the movements and 库存数量 of the row from 上月数量 and the period's journal.
     bool recompute(qint64 id, const Key& key);
