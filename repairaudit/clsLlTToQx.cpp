@@ -71,11 +71,8 @@ bool clsLlTToQx::lockRequisitions(qint64 returnId, bool auditing)
             return refuse(QStringLiteral("领料单[%1]未审核，不能审核退料单!")
                               .arg(ValueConverter::ToText(requisitions.Fields(QStringLiteral("单据编号"))).trimmed()));
     }
-    auditRows(command(locking(QStringLiteral("SELECT 单据明细ID FROM jxcdjmx WHERE 单据明细ID IN (%1) ORDER BY 单据明细ID")
-                                  .arg(returnedLines),
-                              database()))
-                  .bind(QStringLiteral(":id"), returnId),
-              database());
-    lockOrderLines(QStringLiteral("SELECT 前置单据ID FROM jxcdjmx WHERE 单据明细ID IN (%1)").arg(returnedLines), returnId);
+    lockLines(QStringLiteral("jxcdjmx"), returnedLines, returnId);
+    lockLines(QStringLiteral("qxdjmx"), QStringLiteral("SELECT 前置单据ID FROM jxcdjmx WHERE 单据明细ID IN (%1)").arg(returnedLines),
+              returnId);
     return true;
 }
