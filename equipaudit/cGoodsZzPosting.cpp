@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QList>
 
-#include <map>
 #include <tuple>
 
 #include "AuditLogger.h"
@@ -112,19 +111,15 @@ bool cGoodsZzPosting::WriteBillGdZZ(int plProgID, int plID, int pemCheckAction)
 
 bool cGoodsZzPosting::lockLedger(const QList<Line>& lines)
 {
-    // Each key from the earliest period a line posts it in; std::map keeps the keys in one order.
-    std::map<std::tuple<qint64, qint64, QString>, int> from;
+    // Each key from the earliest period a line posts it in.
+    cls_Zz::KeyPeriods from;
     for (const Line& line : lines) {
         const auto key = std::make_tuple(line.employee, line.product, line.batch);
         const auto known = from.find(key);
         if (known == from.end() || line.period < known->second)
             from[key] = line.period;
     }
-    for (const auto& [key, period] : from) {
-        if (!m_ledger->LockKey(period, m_current, std::get<0>(key), std::get<1>(key), std::get<2>(key)))
-            return false;
-    }
-    return true;
+    return m_ledger->LockKeys(from, m_current);
 }
 
 bool cGoodsZzPosting::recompute(const Line& line)

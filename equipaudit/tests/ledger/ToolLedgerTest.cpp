@@ -1,15 +1,78 @@
 #include "ToolLedgerFixture.h"
 
+#include "ConnectionSettings.h"
+#include "Database.h"
 #include "OtherWorkstation.h"
 #include "RecordHelper.h"
 #include "basCheckEQ.h"
 #include "cGoodsZz_Jz.h"
 #include "clsDj_Jz.h"
 
+#include <QThread>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
 // The employee tool ledger as the tool auditors post it: each period's row sums its journal and
 // takes the closing quantity of the period before, up to the current period.
 
 namespace {
+
+// Another workstation that first holds what `before` locks, then, once a statement of the audit
+// under test waits on a lock, runs `after` in the same transaction and commits: it takes its rows
+// in the other order than the audit would without care, which the server ends as a deadlock.
+class CrossingWorkstation
+{
+public:
+    CrossingWorkstation(const ConnectionSettings& settings, const QString& before, const QString& after)
+        : m_thread([this, settings, before, after] { work(settings, before, after); })
+    {
+    }
+    ~CrossingWorkstation()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    QString holding() { return m_held.get_future().get(); }
+    // Empty when both statements ran and the transaction committed.
+    QString finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+private:
+    void work(const ConnectionSettings& settings, const QString& before, const QString& after)
+    {
+        Database db;
+        Database watcher;
+        if (!db.openWith(settings) || !watcher.openWith(settings) || !db.BeginTrans() || db.Command(before).Execute() < 0) {
+            m_error = db.Errors().Description();
+            m_held.set_value(m_error.isEmpty() ? QStringLiteral("no connection") : m_error);
+            return;
+        }
+        m_held.set_value(QString());
+        const QString waiting = QStringLiteral(
+            "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until && ValueConverter::ToLong(watcher.Command(waiting).Scalar()) == 0)
+            QThread::msleep(20);
+        if (db.Command(after).Execute() < 0) {
+            m_error = db.Errors().Description();
+            db.RollbackTrans();
+            return;
+        }
+        if (!db.CommitTrans())
+            m_error = db.Errors().Description();
+    }
+
+    std::promise<QString> m_held;
+    QString m_error;
+    std::thread m_thread;
+};
 
 class ToolLedgerTest : public ToolLedgerFixture
 {
@@ -256,6 +319,29 @@ TEST_P(ToolLedgerTest, TwoLendingsOfOneKeyAuditedAtOnceAddUp)
         EXPECT_EQ(number(QStringLiteral("SELECT SUM(借用数) FROM EQGoodsMx")), 3);
         EXPECT_EQ(ledger(), QStringList{"202601|1|41||0|0|3|0|0|3"});
     }
+}
+
+// A scrap of two tools, one with its ledger row there and one without, while another workstation
+// holds the ledger's id counter and then wants the row that is there: the posting takes its ids
+// before it locks a row, so it waits without holding one and both go through.
+TEST_P(ToolLedgerTest, APostingTakesItsIdsBeforeItLocksALedgerRow)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 上月数量, 期初数量, 库存数量) "
+                                    "VALUES (9500, 202601, 1, 41, '', 2, 2, 2)")));
+    RecordHelper ids(&db());
+    ASSERT_GT(ids.NewID(QStringLiteral("EQGoodsZzTz"), QStringLiteral("AutoID")), 0);
+    document(1, Scrap, QDate(2026, 1, 5));
+    line(11, 1, Wang, Wrench, QString(), "1");
+    line(12, 1, Wang, Jack, QString(), "1");
+    CrossingWorkstation other(testDb().settings(),
+                              QStringLiteral("UPDATE xt_ids SET lastid = lastid WHERE tablename = 'eqgoodszztz' AND keycolumn = 'autoid'"),
+                              QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE AutoID = 9500 FOR UPDATE"));
+    ASSERT_EQ(other.holding(), QString());
+    EXPECT_TRUE(run(Scrap, 1, CheckActionAudit)) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(other.finish(), QString());
+    EXPECT_EQ(ledger(), (QStringList{"202601|1|41||2|2|0|0|1|1", "202601|1|42||0|0|0|0|1|-1"}));
 }
 
 // A posting of the period being closed is still open on another workstation: the carry waits for
