@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QList>
 
+#include <tuple>
+
 #include "AuditLogger.h"
 #include "Database.h"
 #include "DialogService.h"
@@ -97,7 +99,7 @@ bool cGoodsZzPosting::WriteBillGdZZ(int plProgID, int plID, int pemCheckAction)
         m_closed = eqSystemNumber(systemObject(), "jzperiod");
         m_closingDay = eqSystemNumber(systemObject(), "jzdate");
         QList<Line> lines;
-        if (!readLines(plProgID, plID, &lines))
+        if (!readLines(plProgID, plID, &lines) || !lockLedger(lines))
             return false;
         for (const Line& line : lines) {
             if (!(pemCheckAction == 0 ? post(plProgID, line) : unpost(plProgID, line)))
@@ -105,6 +107,19 @@ bool cGoodsZzPosting::WriteBillGdZZ(int plProgID, int plID, int pemCheckAction)
         }
         return true;
     });
+}
+
+bool cGoodsZzPosting::lockLedger(const QList<Line>& lines)
+{
+    // Each key from the earliest period a line posts it in.
+    cls_Zz::KeyPeriods from;
+    for (const Line& line : lines) {
+        const auto key = std::make_tuple(line.employee, line.product, line.batch);
+        const auto known = from.find(key);
+        if (known == from.end() || line.period < known->second)
+            from[key] = line.period;
+    }
+    return m_ledger->LockKeys(from, m_current);
 }
 
 bool cGoodsZzPosting::recompute(const Line& line)

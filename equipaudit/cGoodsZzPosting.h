@@ -42,6 +42,8 @@ protected:
 private:
     struct Line;
     bool readLines(int plProgID, int plID, QList<Line>* lines);
+    // Makes and locks, before any line is posted, every ledger row the lines will recompute.
+    bool lockLedger(const QList<Line>& lines);
     bool post(int plProgID, const Line& line);
     bool unpost(int plProgID, const Line& line);
     bool recompute(const Line& line);

@@ -3,8 +3,8 @@
 #include "AuditorBase.h"
 
 // At a period close: the employee tool ledger's rows of the period being closed that still hold
-// tools are copied into the next period as its opening rows (a month carry also fills the 上月
-// columns; a year carry leaves them at 0), after the next period's earlier copies are removed.
+// tools are copied into the next period as its opening rows, their 上月 columns filled from the
+// closing ones, after the next period's earlier copies are removed.
 // The copies keep their batch, so that postings in the new period find them by their key, and
 // take their ids from the id counter like every other ledger row.
 class cGoodsZz_Jz : public AuditorBase

@@ -1,7 +1,10 @@
 #include "cls_Zz.h"
 
+#include <algorithm>
+
 #include "AuditLogger.h"
 #include "Database.h"
+#include "Dialect.h"
 #include "DialogService.h"
 #include "EquipAuditClasses.h"
 #include "RecordHelper.h"
@@ -65,8 +68,12 @@ bool cls_Zz::failed(const QString& text, int level, const QString& title)
 qint64 cls_Zz::rowOf(const Key& key, bool* failedRead)
 {
     *failedRead = false;
-    const qint64 found = ValueConverter::ToId(
-        keyed(QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE %1").arg(QString::fromUtf8(LedgerKey)), key).Scalar());
+    // The row is shared by every document of the key: it is locked before anything of it, or of
+    // the journal it sums, is read, so that a posting of the same key on another workstation
+    // commits first and its journal rows are counted here.
+    const QString lockRow = QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE %1").arg(QString::fromUtf8(LedgerKey))
+                            + moDatabase->dialect().forUpdate();
+    qint64 found = ValueConverter::ToId(keyed(lockRow, key).Scalar());
     if (!moDatabase->Errors().isEmpty()) {
         *failedRead = true;
         return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误：")), 0;
@@ -74,20 +81,80 @@ qint64 cls_Zz::rowOf(const Key& key, bool* failedRead)
     if (found > 0)
         return found;
     qint64 id = 0;
-    const QString error = moRecordHelper->NewID(QStringLiteral("EQGoodsZzTz"), QStringLiteral("AutoID"), id);
-    if (!error.isEmpty()) {
-        *failedRead = true;
-        return failed(error, 4, QStringLiteral("审核")), 0;
+    if (m_reservedLeft > 0) {
+        id = m_reserved++;
+        --m_reservedLeft;
+    } else {
+        const QString error = moRecordHelper->NewID(QStringLiteral("EQGoodsZzTz"), QStringLiteral("AutoID"), id);
+        if (!error.isEmpty()) {
+            *failedRead = true;
+            return failed(error, 4, QStringLiteral("审核")), 0;
+        }
     }
-    keyed(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 产品ID, 会计期间, 员工ID, 产品批次) VALUES (:id, :cp, :kj, :gy, :pc)"),
+    // A row of the key that another workstation is making meanwhile makes this statement wait for
+    // it and then leaves it alone; either way the key has one row, read and locked again below.
+    keyed(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 产品ID, 会计期间, 员工ID, 产品批次) VALUES (:id, :cp, :kj, :gy, :pc)")
+              + moDatabase->dialect().upsertTail({QStringLiteral("会计期间"), QStringLiteral("员工ID"), QStringLiteral("产品ID"),
+                                                  QStringLiteral("产品批次")},
+                                                 {}),
           key)
         .bind(QStringLiteral(":id"), id)
         .Execute();
-    if (!moDatabase->Errors().isEmpty()) {
+    if (moDatabase->Errors().isEmpty())
+        found = ValueConverter::ToId(keyed(lockRow, key).Scalar());
+    if (!moDatabase->Errors().isEmpty() || found <= 0) {
         *failedRead = true;
         return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误：")), 0;
     }
-    return id;
+    return found;
+}
+
+QList<int> cls_Zz::periodsFrom(int plKj, int lCurKj)
+{
+    QList<int> periods{plKj};
+    for (int next = ::dfGetNewKj(plKj); next <= lCurKj; next = ::dfGetNewKj(next))
+        periods << next;
+    return periods;
+}
+
+bool cls_Zz::LockKeys(const KeyPeriods& keys, int lCurKj)
+{
+    if (!moDatabase)
+        return failed(QStringLiteral("-->SumGoodsZzTz::没有数据库连接"), 8, QStringLiteral("审核"));
+    // Rows missing now, counted without a lock: a row made meanwhile by another posting only
+    // leaves an id unused, and one missing beyond the count takes its id on its own.
+    int missing = 0;
+    for (const auto& [key, from] : keys) {
+        const QList<int> periods = periodsFrom(from, lCurKj);
+        const qint64 there = ValueConverter::ToId(
+            moDatabase
+                ->Command(QStringLiteral("SELECT COUNT(*) FROM EQGoodsZzTz WHERE 员工ID=:gy AND 产品ID=:cp AND 产品批次=:pc"
+                                         " AND 会计期间>=:first AND 会计期间<=:last"),
+                          1)
+                .bind(QStringLiteral(":gy"), std::get<0>(key))
+                .bind(QStringLiteral(":cp"), std::get<1>(key))
+                .bind(QStringLiteral(":pc"), std::get<2>(key))
+                .bind(QStringLiteral(":first"), periods.first())
+                .bind(QStringLiteral(":last"), periods.last())
+                .Scalar());
+        missing += std::max(0, int(periods.size() - there));
+    }
+    m_reservedLeft = 0;
+    if (missing > 0) {
+        const QString error = moRecordHelper->NewIDs(QStringLiteral("EQGoodsZzTz"), QStringLiteral("AutoID"), missing, m_reserved);
+        if (!error.isEmpty())
+            return failed(error, 4, QStringLiteral("审核"));
+        m_reservedLeft = missing;
+    }
+    for (const auto& [key, from] : keys) {
+        for (int period : periodsFrom(from, lCurKj)) {
+            bool readFailed = false;
+            rowOf(Key{period, std::get<0>(key), std::get<1>(key), std::get<2>(key)}, &readFailed);
+            if (readFailed)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool cls_Zz::recompute(qint64 id, const Key& key)

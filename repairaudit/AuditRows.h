@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Database.h"
+#include "Dialect.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 
@@ -14,4 +15,15 @@ inline Recordset auditRows(SqlCommand query, Database* database)
     if (!rows.isValid())
         throw std::runtime_error(database->Errors().Description().toStdString());
     return rows;
+}
+
+// A SELECT that locks the rows it finds until the run's transaction ends (FOR UPDATE on the
+// server; the file database's write lock already keeps every other writer out). A row that
+// several documents write is read this way, or locked so before a sum over the documents is
+// read, so that a second workstation waits for the first one's commit and then counts what it
+// wrote. Where one run locks several such rows, it locks them in key order (ORDER BY in the
+// SELECT), as every other run does, so that two runs never wait on each other.
+inline QString locking(const QString& select, const Database* database)
+{
+    return select + database->dialect().forUpdate();
 }

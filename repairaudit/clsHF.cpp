@@ -1,5 +1,6 @@
 #include "clsHF.h"
 
+#include "AuditRows.h"
 #include "Recordset.h"
 #include "RepairAuditClasses.h"
 #include "SqlCommand.h"
@@ -107,8 +108,10 @@ bool clsHF::cancel(qint64 id)
 
     if (number(visit, QStringLiteral("是否需下次回访")) == 1) {
         const qint64 further = number(visit, QStringLiteral("下次回访ID"));
-        const qint64 done = scalarId(
-            command(QStringLiteral("select sign from qxhf where 回访ID=:id")).bind(QStringLiteral(":id"), further));
+        // The further visit is a document of its own that another workstation may be auditing: its
+        // row is locked before its state is read, so a visit made meanwhile is never removed.
+        const qint64 done = scalarId(command(locking(QStringLiteral("select sign from qxhf where 回访ID=:id"), database()))
+                                         .bind(QStringLiteral(":id"), further));
         if (done > 0)
             return refuse(QStringLiteral("下次回访已做，本次回访不能再取消审核!"));
         if (!executeShowingError(

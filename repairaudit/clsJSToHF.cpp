@@ -1,5 +1,6 @@
 #include "clsJSToHF.h"
 
+#include "AuditRows.h"
 #include "DialogService.h"
 #include "RepairAuditClasses.h"
 #include "SqlCommand.h"
@@ -81,6 +82,11 @@ bool clsJSToHF::plan(qint64 settlementId)
 
 bool clsJSToHF::removePlan(qint64 settlementId)
 {
+    // The visits are documents of their own that another workstation may be auditing: they are
+    // locked, in key order, before their state is read, so a visit made meanwhile is never removed.
+    auditRows(command(locking(QStringLiteral("select 回访ID from qxhf where 结算ID=:id order by 回访ID"), database()))
+                  .bind(QStringLiteral(":id"), settlementId),
+              database());
     const qint64 worked = scalarId(command(QStringLiteral("select max(sign) from qxhf where 结算ID=:id"))
                                            .bind(QStringLiteral(":id"), settlementId));
     if (worked > 0)

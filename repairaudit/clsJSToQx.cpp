@@ -1,5 +1,6 @@
 #include "clsJSToQx.h"
 
+#include "AuditRows.h"
 #include "RepairAuditClasses.h"
 #include "mPub.h"
 
@@ -26,12 +27,16 @@ bool clsJSToQx::FHDj(int pID, int /*plProgID*/, const QString& /*psName*/, const
     return frame([&] {
         const qint64 order =
             scalarId(command(QStringLiteral("SELECT 汽修ID from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), pID));
-        qint64 sign =
-            scalarId(command(QStringLiteral("select sign from qxdj where 单据ID=:order")).bind(QStringLiteral(":order"), order));
+        // The repair order is shared by all its settlements: its row is locked before its sign is
+        // read, so a settlement audited on another workstation meanwhile is seen settled here and
+        // the sign is never changed from a value that is no longer there.
+        qint64 sign = scalarId(command(locking(QStringLiteral("select sign from qxdj where 单据ID=:order"), database()))
+                                   .bind(QStringLiteral(":order"), order));
         if (pemCheckAction == 0) {
             if (sign & SettledBit)
                 return refuse(QStringLiteral("选中的维修委托单已经结算，不能再次结算，请检查!"));
-            // The statement adds to what the row holds when it runs; the status is that of the sign read.
+            // Under the lock the row holds the sign read, without the settled bit: the addition sets
+            // that bit and no other.
             return execute(command(QStringLiteral("update qxdj set sign=sign + 16, status=:status where 单据ID=:order"))
                                .bind(QStringLiteral(":status"), StatusTextOfSign(sign + SettledBit))
                                .bind(QStringLiteral(":order"), order));

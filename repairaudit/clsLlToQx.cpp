@@ -21,6 +21,7 @@ bool clsLlToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const 
                      int /*pemCheckAction*/)
 {
     return frame([&] {
+        lockLines(QStringLiteral("qxdjmx"), QStringLiteral("SELECT 前置单据ID FROM jxcdjmx WHERE 单据ID = :id"), pID);
         Recordset lines = auditRows(command(QStringLiteral("SELECT 前置单据ID FROM jxcdjmx WHERE 单据ID = :id"
                                                            " ORDER BY 单据明细ID"))
                                         .bind(QStringLiteral(":id"), pID),
@@ -31,6 +32,16 @@ bool clsLlToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const 
         }
         return true;
     });
+}
+
+void clsLlToQx::lockLines(const QString& table, const QString& lineIds, qint64 documentId)
+{
+    // Table and ids are this library's own SQL; only the document id comes from the caller, bound.
+    auditRows(command(locking(QStringLiteral("SELECT 单据明细ID FROM %1 WHERE 单据明细ID IN (%2) ORDER BY 单据明细ID")
+                                  .arg(table, lineIds),
+                              database()))
+                  .bind(QStringLiteral(":id"), documentId),
+              database());
 }
 
 bool clsLlToQx::recountLine(qint64 line, int requisitionProgram)

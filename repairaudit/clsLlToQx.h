@@ -21,8 +21,14 @@ protected:
 
     bool runCheck(int plProgID, int plID, int pemCheckAction) override;
 
+    // Locks the lines of `table` (qxdjmx or jxcdjmx) whose ids the SELECT `lineIds` gives (it binds
+    // :id to `documentId`), in key order, before any of them is counted: another workstation
+    // auditing a requisition or a return of the same lines meanwhile commits first, and the count
+    // then sees its document. Throws when the read fails.
+    void lockLines(const QString& table, const QString& lineIds, qint64 documentId);
     // 已领用数 of the repair-order line `line` = Σ(数量 − 计划数量) of the lines of audited stock
     // documents of `requisitionProgram` that draw for it; sign 16 added while 数量 <= 已领用数,
-    // taken away while 数量 > 已领用数. False after a reported write failure.
+    // taken away while 数量 > 已领用数. The caller has locked the line (lockLines). False
+    // after a reported write failure.
     bool recountLine(qint64 line, int requisitionProgram);
 };

@@ -79,8 +79,12 @@ bool clsQxToBy::askForLine(const Recordset& row)
 {
     const qint64 vehicle = ValueConverter::ToId(row.Fields(QStringLiteral("车牌ID")));
     const qint64 product = ValueConverter::ToId(row.Fields(QStringLiteral("产品ID")));
-    const QVariant dueDate = command(QStringLiteral("SELECT 预计保养日期 FROM pdmcar_by WHERE 车牌ID = :vehicle"
-                                                    " AND 保养项目ID = :product AND sign = 0 ORDER BY id"))
+    // The vehicle's due rows are shared by all its orders: the open ones of the item are locked
+    // before one is offered, so an order audited meanwhile on another workstation that did the row
+    // is waited for and the row, done by then, is neither offered nor done a second time.
+    const QVariant dueDate = command(locking(QStringLiteral("SELECT 预计保养日期 FROM pdmcar_by WHERE 车牌ID = :vehicle"
+                                                            " AND 保养项目ID = :product AND sign = 0 ORDER BY id"),
+                                             database()))
                                  .bind(QStringLiteral(":vehicle"), vehicle)
                                  .bind(QStringLiteral(":product"), product)
                                  .Scalar();

@@ -1,6 +1,7 @@
 #include "clsSP.h"
 
 #include "AuditLogger.h"
+#include "AuditRows.h"
 #include "Database.h"
 #include "RepairAuditClasses.h"
 #include "ValueConverter.h"
@@ -71,6 +72,13 @@ bool clsSP::audit(qint64 id, const QString& auditor, const QDateTime& auditTime)
 // is refused at the second.
 bool clsSP::markClaimedLines(qint64 id)
 {
+    // A settlement line may be named by several claims: the lines are locked, in key order, before
+    // their claimed mark is read, so a claim audited on another workstation meanwhile is seen.
+    rowsOf(command(locking(QStringLiteral("select 单据明细ID from qxjsmx where 单据明细ID in"
+                                          " (select 前置单据ID from qxspmx where 单据ID=:id) order by 单据明细ID"),
+                           database()))
+               .bind(QStringLiteral(":id"), id),
+           *database());
     Recordset lines = rowsOf(command(QStringLiteral(" select 前置单据ID from qxspmx where 单据ID=:id order by 单据明细ID"))
                                  .bind(QStringLiteral(":id"), id),
                              *database());

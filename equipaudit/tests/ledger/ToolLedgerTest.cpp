@@ -1,14 +1,78 @@
 #include "ToolLedgerFixture.h"
 
+#include "ConnectionSettings.h"
+#include "Database.h"
+#include "OtherWorkstation.h"
 #include "RecordHelper.h"
 #include "basCheckEQ.h"
 #include "cGoodsZz_Jz.h"
 #include "clsDj_Jz.h"
 
+#include <QThread>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
 // The employee tool ledger as the tool auditors post it: each period's row sums its journal and
 // takes the closing quantity of the period before, up to the current period.
 
 namespace {
+
+// Another workstation that first holds what `before` locks, then, once a statement of the audit
+// under test waits on a lock, runs `after` in the same transaction and commits: it takes its rows
+// in the other order than the audit would without care, which the server ends as a deadlock.
+class CrossingWorkstation
+{
+public:
+    CrossingWorkstation(const ConnectionSettings& settings, const QString& before, const QString& after)
+        : m_thread([this, settings, before, after] { work(settings, before, after); })
+    {
+    }
+    ~CrossingWorkstation()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    QString holding() { return m_held.get_future().get(); }
+    // Empty when both statements ran and the transaction committed.
+    QString finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+private:
+    void work(const ConnectionSettings& settings, const QString& before, const QString& after)
+    {
+        Database db;
+        Database watcher;
+        if (!db.openWith(settings) || !watcher.openWith(settings) || !db.BeginTrans() || db.Command(before).Execute() < 0) {
+            m_error = db.Errors().Description();
+            m_held.set_value(m_error.isEmpty() ? QStringLiteral("no connection") : m_error);
+            return;
+        }
+        m_held.set_value(QString());
+        const QString waiting = QStringLiteral(
+            "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until && ValueConverter::ToLong(watcher.Command(waiting).Scalar()) == 0)
+            QThread::msleep(20);
+        if (db.Command(after).Execute() < 0) {
+            m_error = db.Errors().Description();
+            db.RollbackTrans();
+            return;
+        }
+        if (!db.CommitTrans())
+            m_error = db.Errors().Description();
+    }
+
+    std::promise<QString> m_held;
+    QString m_error;
+    std::thread m_thread;
+};
 
 class ToolLedgerTest : public ToolLedgerFixture
 {
@@ -156,9 +220,9 @@ TEST_P(ToolLedgerTest, ClosedPeriodsAreNeitherPostedNorTakenBack)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM EQGoodsMx WHERE progid=320022")), 1);
 }
 
-// The month carry copies the rows holding tools with their batch and fills the 上月 columns; the
-// year carry leaves those at 0; a second carry replaces the first; a posting after the carry
-// finds the carried row of its key.
+// The month and the year carry copy the rows holding tools with their batch and fill the 上月
+// columns; a second carry replaces the first; a posting after the carry finds the carried row of
+// its key.
 TEST_P(ToolLedgerTest, CarryForwardCopiesRowsWithTheirBatch)
 {
     setSetting("period", "202511");
@@ -191,12 +255,118 @@ TEST_P(ToolLedgerTest, CarryForwardCopiesRowsWithTheirBatch)
                                   "AND 员工ID=1")),
               (QStringList{"A|2|2|1|1"}));
 
-    // The year carry leaves the 上月 columns at their defaults.
+    // The year carry fills the 上月 columns as the month carry does: the first posting of January
+    // starts from the December holding instead of wiping it.
     ASSERT_TRUE(db().BeginTrans());
     ASSERT_TRUE(carrier->CarryForward(202512, 202601));
     ASSERT_TRUE(db().CommitTrans());
     EXPECT_EQ(rows(QStringLiteral("SELECT 产品批次,上月数量,期初数量,库存数量 FROM EQGoodsZzTz WHERE 会计期间=202601 ORDER BY 员工ID")),
-              (QStringList{"A|0|1|1", "|0|-1|-1"}));
+              (QStringList{"A|1|1|1", "|-1|-1|-1"}));
+    setSetting("period", "202601");
+    document(3, Lending, QDate(2026, 1, 9));
+    line(31, 3, Wang, Wrench, QStringLiteral("A"), "2");
+    ASSERT_TRUE(run(Lending, 3, CheckActionAudit)) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 产品批次,上月数量,期初数量,本月借用数,库存数量 FROM EQGoodsZzTz WHERE 会计期间=202601 "
+                                  "ORDER BY 员工ID")),
+              (QStringList{"A|1|1|2|3", "|-1|-1|0|-1"}));
+}
+
+// Two lendings of one employee and tool audited at once on two workstations, with the ledger row
+// of the key there already or made by the first: the second waits for the first, and journal and
+// ledger agree on the 3 lent.
+TEST_P(ToolLedgerTest, TwoLendingsOfOneKeyAuditedAtOnceAddUp)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    const struct {
+        const char* what;
+        bool rowThere;
+    } cases[] = {{"the key's ledger row there", true}, {"the first lending makes the row", false}};
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM EQGoodsMx")));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM EQGoodsZzTz")));
+        if (c.rowThere) {
+            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次) "
+                                            "VALUES (9500, 202601, 1, 41, '')")));
+        }
+        const qint64 first = ++id;
+        const qint64 second = ++id;
+        document(first, Lending, QDate(2026, 1, 5));
+        line(first * 10 + 1, first, Wang, Wrench, QString(), "1");
+        document(second, Lending, QDate(2026, 1, 6));
+        line(second * 10 + 1, second, Wang, Wrench, QString(), "2");
+        QStringList auditOfFirst{
+            QStringLiteral("SELECT 单据ID FROM eqdj WHERE 单据ID = %1 FOR UPDATE").arg(first),
+            QStringLiteral("UPDATE eqdj SET smark = '02', 系统 = '审核', 会计期间 = 202601 WHERE 单据ID = %1").arg(first),
+            QStringLiteral("INSERT INTO EQGoodsMx (AutoID, progid, 会计期间, 员工ID, 产品ID, 产品批次, 数量, 借用数, 原单据ID, "
+                           "原单据体ID, 单据类型) VALUES (9600, 320020, 202601, 1, 41, '', 1, 1, %1, %2, 11)")
+                .arg(first)
+                .arg(first * 10 + 1)};
+        if (c.rowThere)
+            auditOfFirst << QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE AutoID = 9500 FOR UPDATE")
+                         << QStringLiteral("UPDATE EQGoodsZzTz SET 本月借用数 = 1, 库存数量 = 1 WHERE AutoID = 9500");
+        else
+            auditOfFirst << QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 本月借用数, 库存数量) "
+                                           "VALUES (9500, 202601, 1, 41, '', 1, 1)");
+        OtherWorkstation other(testDb().settings(), auditOfFirst);
+        ASSERT_EQ(other.holding(), QString());
+        EXPECT_TRUE(run(Lending, second, CheckActionAudit)) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+        bool waited = false;
+        EXPECT_EQ(other.finish(&waited), QString());
+        EXPECT_TRUE(waited) << "the audit did not wait for the other workstation";
+        EXPECT_EQ(number(QStringLiteral("SELECT SUM(借用数) FROM EQGoodsMx")), 3);
+        EXPECT_EQ(ledger(), QStringList{"202601|1|41||0|0|3|0|0|3"});
+    }
+}
+
+// A scrap of two tools, one with its ledger row there and one without, while another workstation
+// holds the ledger's id counter and then wants the row that is there: the posting takes its ids
+// before it locks a row, so it waits without holding one and both go through.
+TEST_P(ToolLedgerTest, APostingTakesItsIdsBeforeItLocksALedgerRow)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 上月数量, 期初数量, 库存数量) "
+                                    "VALUES (9500, 202601, 1, 41, '', 2, 2, 2)")));
+    RecordHelper ids(&db());
+    ASSERT_GT(ids.NewID(QStringLiteral("EQGoodsZzTz"), QStringLiteral("AutoID")), 0);
+    document(1, Scrap, QDate(2026, 1, 5));
+    line(11, 1, Wang, Wrench, QString(), "1");
+    line(12, 1, Wang, Jack, QString(), "1");
+    CrossingWorkstation other(testDb().settings(),
+                              QStringLiteral("UPDATE xt_ids SET lastid = lastid WHERE tablename = 'eqgoodszztz' AND keycolumn = 'autoid'"),
+                              QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE AutoID = 9500 FOR UPDATE"));
+    ASSERT_EQ(other.holding(), QString());
+    EXPECT_TRUE(run(Scrap, 1, CheckActionAudit)) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(other.finish(), QString());
+    EXPECT_EQ(ledger(), (QStringList{"202601|1|41||2|2|0|0|1|1", "202601|1|42||0|0|0|0|1|-1"}));
+}
+
+// A posting of the period being closed is still open on another workstation: the carry waits for
+// it and copies the holding it committed.
+TEST_P(ToolLedgerTest, TheCarryWaitsForAPostingOfThePeriodItCloses)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 期初数量, 库存数量) "
+                                    "VALUES (9500, 202511, 1, 41, '', 2, 2)")));
+    auto carry = auditor(QStringLiteral("cGoodsZz_Jz"));
+    auto* carrier = qobject_cast<cGoodsZz_Jz*>(carry.get());
+    ASSERT_TRUE(carrier);
+    OtherWorkstation other(testDb().settings(),
+                           {QStringLiteral("SELECT AutoID FROM EQGoodsZzTz WHERE AutoID = 9500 FOR UPDATE"),
+                            QStringLiteral("UPDATE EQGoodsZzTz SET 本月借用数 = 3, 库存数量 = 5 WHERE AutoID = 9500")});
+    ASSERT_EQ(other.holding(), QString());
+    ASSERT_TRUE(db().BeginTrans());
+    EXPECT_TRUE(carrier->CarryForward(202511, 202512));
+    ASSERT_TRUE(db().CommitTrans());
+    bool waited = false;
+    EXPECT_EQ(other.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the carry did not wait for the other workstation";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 上月数量,期初数量,库存数量 FROM EQGoodsZzTz WHERE 会计期间=202512")),
+              QStringList{"5|5|5"});
 }
 
 // Closing a period with unaudited tool documents: 1 refuses, 2 asks, anything else moves them

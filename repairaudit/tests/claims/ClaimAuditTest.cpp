@@ -1,6 +1,7 @@
 #include "ClaimFixture.h"
 
 #include "DialogService.h"
+#include "OtherWorkstation.h"
 #include "ValueConverter.h"
 
 // Auditing a claim marks it and the settlement lines it claims, and posts one audited voucher of
@@ -148,6 +149,34 @@ TEST_P(ClaimAuditTest, ADuplicateClaimIsRefusedAndLeavesNothingBehind)
     EXPECT_EQ(smark(7), QStringLiteral("02")) << "the claim that holds the line keeps it";
     EXPECT_EQ(claimed(81), 1);
     EXPECT_EQ(vouchersOf(7), 1);
+}
+
+// Two claims of one settlement line audited at once on two workstations: the second waits for the
+// first, finds the line claimed and is refused, and posts no voucher.
+TEST_P(ClaimAuditTest, TwoClaimsOfOneSettlementLineAuditedAtOnceClaimItOnce)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    settlementLine(81);
+    claim(7, QStringLiteral("SP-A"));
+    claimLine(71, 7, 81, QStringLiteral("1"), QStringLiteral("80"));
+    claim(8, QStringLiteral("SP-B"));
+    claimLine(81, 8, 81, QStringLiteral("1"), QStringLiteral("80"));
+    OtherWorkstation other(testDb().settings(),
+                           {QStringLiteral("SELECT 单据ID FROM qxsp WHERE 单据ID = 7 FOR UPDATE"),
+                            QStringLiteral("UPDATE qxsp SET smark = '02', status = '已审核' WHERE 单据ID = 7"),
+                            QStringLiteral("SELECT 单据明细ID FROM qxjsmx WHERE 单据明细ID = 81 FOR UPDATE"),
+                            QStringLiteral("UPDATE qxjsmx SET 是否索赔 = 1 WHERE 单据明细ID = 81")});
+    ASSERT_EQ(other.holding(), QString());
+    EXPECT_FALSE(run(8, CheckActionAudit));
+    bool waited = false;
+    EXPECT_EQ(other.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the audit did not wait for the other workstation";
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("存在项目或配件重复索赔，请删除索赔单，并重新填写!")))
+        << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(smark(8), QStringLiteral("01"));
+    EXPECT_EQ(vouchersOf(8), 0);
+    EXPECT_EQ(claimed(81), 1);
 }
 
 // A voucher that the ledger will not audit stops the audit without a box of the auditor's own;

@@ -1,8 +1,9 @@
 #include "FollowUpFixture.h"
 
 #include "ConnectionSettings.h"
-#include "DialogService.h"
 #include "Button2.h"
+#include "DialogService.h"
+#include "OtherWorkstation.h"
 #include "frmHF.h"
 
 #include <QTest>
@@ -158,6 +159,26 @@ TEST_P(FollowUpPlanTest, CancellingRemovesThePlanWhileNobodyWorkedOnIt)
         EXPECT_EQ(settlementMark(), QStringLiteral("01"));
     }
     EXPECT_EQ(modalsShown(), 0);
+}
+
+// The plan is visited on another workstation while the settlement's audit is cancelled: the cancel
+// waits for it and keeps the visit it finds made.
+TEST_P(FollowUpPlanTest, ACancelWaitsForAVisitOfThePlanAndKeepsIt)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    exec(QStringLiteral("UPDATE qxjs SET smark = '02', sign = 1, 是否回访 = 1 WHERE 单据ID = 101"));
+    exec(QStringLiteral("INSERT INTO qxhf (回访ID, progid, 结算ID, 汽修ID, sign) VALUES (7, 500032, 101, 11, 0)"));
+    OtherWorkstation other(testDb().settings(),
+                           {QStringLiteral("SELECT 回访ID FROM qxhf WHERE 回访ID = 7 FOR UPDATE"),
+                            QStringLiteral("UPDATE qxhf SET smark = '02', sign = 32, status = '已回访' WHERE 回访ID = 7")});
+    ASSERT_EQ(other.holding(), QString());
+    EXPECT_TRUE(audit(SettlementProgram, 101, 1)) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    bool waited = false;
+    EXPECT_EQ(other.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the cancel did not wait for the other workstation";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 回访ID, sign FROM qxhf")), QStringList{QStringLiteral("7|32")});
+    EXPECT_EQ(settlementMark(), QStringLiteral("01"));
 }
 
 // The follow-up number is the id in eight characters; an id that needs more is a failure of the

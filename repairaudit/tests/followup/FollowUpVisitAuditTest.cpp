@@ -4,6 +4,7 @@
 
 #include "DialogService.h"
 #include "ICheckUI.h"
+#include "OtherWorkstation.h"
 
 // The audit of a follow-up visit closes it as visited or refused and plans the further visit it
 // asks for; cancelling reopens it and removes the further visit while nobody worked on it.
@@ -146,6 +147,28 @@ TEST_P(FollowUpVisitAuditTest, CancellingReopensTheVisitWhileTheFurtherOneIsNotD
             EXPECT_EQ(auditedOn().left(10), QStringLiteral("1900-01-01"));
         }
     }
+}
+
+// The further visit is audited on another workstation while this one's audit is cancelled: the
+// cancel waits for it, finds it visited and is refused, so a visited further visit is never removed.
+TEST_P(FollowUpVisitAuditTest, ACancelWaitsForTheFurtherVisitsAuditAndKeepsIt)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    visit({0, 1, "2024-08-01 00:00:00", 1, "二次回访"});
+    ASSERT_TRUE(audit(FollowUpProgram, 201));
+    OtherWorkstation other(testDb().settings(),
+                           {QStringLiteral("SELECT 回访ID FROM qxhf WHERE 回访ID = 202 FOR UPDATE"),
+                            QStringLiteral("UPDATE qxhf SET smark = '02', sign = 32, status = '已回访' WHERE 回访ID = 202")});
+    ASSERT_EQ(other.holding(), QString());
+    EXPECT_FALSE(audit(FollowUpProgram, 201, 1));
+    bool waited = false;
+    EXPECT_EQ(other.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the cancel did not wait for the other workstation";
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("下次回访已做，本次回访不能再取消审核!")))
+        << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(state(), QStringLiteral("02|32|已回访|admin|1|1|1|二次回访|202"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 回访ID, sign FROM qxhf WHERE 回访ID <> 201")), QStringList{QStringLiteral("202|32")});
 }
 
 // Audit, cancel, audit again: the second audit plans a new further visit and links that one.

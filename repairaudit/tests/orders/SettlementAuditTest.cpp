@@ -165,6 +165,30 @@ TEST_P(SettlementAuditTest, TwoWorkstationsCannotBothAuditOneSettlement)
     EXPECT_EQ(order(), (DocState{"02", 18, "已结算"}));
 }
 
+// Two settlements of one repair order audited at once: the order's row is shared by both, so the
+// second waits for the first's commit, reads the order settled and is refused with nothing left;
+// the sign holds the settled bit once and no other bit.
+TEST_P(SettlementAuditTest, TwoSettlementsOfOneOrderAuditedAtOnceSettleItOnce)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjs (单据ID, progid, 结算单号, 汽修ID) VALUES (10, 500013, 'JS0010', 5)")));
+    OtherWorkstation other(testDb().settings(),
+                           {QStringLiteral("SELECT 单据ID FROM qxjs WHERE 单据ID = 10 FOR UPDATE"),
+                            QStringLiteral("UPDATE qxjs SET smark = '02', sign = 1, status = '已审核' WHERE 单据ID = 10"),
+                            QStringLiteral("SELECT sign FROM qxdj WHERE 单据ID = 5 FOR UPDATE"),
+                            QStringLiteral("UPDATE qxdj SET sign = sign + 16, status = '已结算' WHERE 单据ID = 5")});
+    ASSERT_EQ(other.holding(), QString());
+    EXPECT_FALSE(audit(SettlementProgram, 9, CheckActionAudit));
+    bool waited = false;
+    EXPECT_EQ(other.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the audit did not wait for the other workstation";
+    EXPECT_TRUE(dialogs.texts().contains(SettledAlready)) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(order(), (DocState{"02", 18, "已结算"}));
+    EXPECT_EQ(settlement(9), (DocState{"01", 0, "填单"}));
+    EXPECT_EQ(settlement(10), (DocState{"02", 1, "已审核"}));
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(SettlementAuditTest);

@@ -2,6 +2,7 @@
 
 #include "CheckAction.h"
 #include "DialogService.h"
+#include "OtherWorkstation.h"
 
 // The maintenance schedule (pdmcar_by) as audits and cancellations of repair orders leave it, with
 // the question about a maintenance done early answered by the script.
@@ -163,6 +164,33 @@ TEST_P(MaintenanceScheduleTest, CancelKeepsADueRowThatALaterOrderHasDone)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM qxdjmx INNER JOIN pdmcar_by ON pdmcar_by.id = qxdjmx.保养ID"
                                     " WHERE qxdjmx.单据明细ID = 21 AND pdmcar_by.汽修ID = 2")),
               QStringLiteral("1"));
+}
+
+// Order 1 does the oil change's due row on another workstation while order 2 of the same vehicle is
+// audited here: order 2 waits for it, finds the row done, asks nothing and links nothing, so the
+// row stays order 1's record.
+TEST_P(MaintenanceScheduleTest, TwoOrdersAuditedAtOnceDoADueRowOnce)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    execAll({"INSERT INTO qxdj (单据ID, progid, 维修单号, 车牌ID, 送修日期, 公里数)"
+             " VALUES (2, 500005, 'WX2', 7, '2025-03-02 10:00:00', '56300')",
+             line(21, 2, 0, 1, 0, "1900-01-01")});
+    OtherWorkstation other(testDb().settings(),
+                           {QStringLiteral("SELECT 单据ID FROM qxdj WHERE 单据ID = 1 FOR UPDATE"),
+                            QStringLiteral("SELECT id FROM pdmcar_by WHERE 车牌ID = 7 AND 保养项目ID = 1 AND sign = 0 ORDER BY id"
+                                           " FOR UPDATE"),
+                            QStringLiteral("UPDATE qxdjmx SET 保养ID = 1 WHERE 单据明细ID = 11"),
+                            QStringLiteral("UPDATE pdmcar_by SET 实际保养日期 = '2025-03-01 09:00:00', 汽修明细ID = 11,"
+                                           " 汽修ID = 1, sign = 1 WHERE id = 1")});
+    ASSERT_EQ(other.holding(), QString());
+    EXPECT_TRUE(run(OrderProgram, 2, CheckActionAudit)) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    bool waited = false;
+    EXPECT_EQ(other.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the audit did not wait for the other workstation";
+    EXPECT_EQ(questions(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 汽修明细ID, 汽修ID, sign FROM pdmcar_by WHERE id = 1")), QStringList{"11|1|1"});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 保养ID FROM qxdjmx WHERE 单据明细ID = 21")), QStringLiteral("0"));
 }
 
 // Audit run twice without a cancellation between: the second run asks about the items the first
