@@ -109,8 +109,10 @@ TEST_P(CancelCollectionTest, CancelsByTheTable)
         const bool cancelled = c.texts.contains(kDone);
         if (cancelled) {
             EXPECT_EQ(status(id), QStringLiteral("已审核"));
-            for (const char* column : {"收款合计", "扣款合计", "代金券", "折后费用"})
+            for (const char* column : {"收款合计", "扣款合计", "代金券"})
                 EXPECT_TRUE(amount(id, QString::fromUtf8(column)).isZero()) << column;
+            // Audited and collected no more: the whole amount is owed again.
+            EXPECT_EQ(amount(id, QStringLiteral("折后费用")), amount(id, QStringLiteral("费用合计")));
             // The cancelled rows are taken out of the balances.
             EXPECT_EQ(accass(QStringLiteral("1001")), cashBefore - cashPosted);
             EXPECT_EQ(accass(QStringLiteral("1122")), receivableBefore - receivablePosted);
