@@ -1,6 +1,5 @@
 #include "CollectionFixture.h"
 
-#include "OtherWorkstation.h"
 #include "clsJS.h"
 
 // Two cashiers on one settlement: a payment window opened before another collection, a
@@ -133,21 +132,15 @@ TEST_P(OverCollectionTest, TheSecondCashierWaitsAndIsRefusedWhatWouldPassTheAmou
         SCOPED_TRACE(c.name);
         partlyCollected(++id);
         ScriptedDialogs dialogs;
-        QString waitError;
-        bool waited = false;
-        collect(dialogs, id, [&](FrmChgJz& f) {
-            OtherWorkstation other(testDb().settings(),
-                                   {QStringLiteral("SELECT 单据ID FROM qxjs WHERE 单据ID = %1 FOR UPDATE").arg(id),
-                                    QStringLiteral("UPDATE qxjs SET 收款合计 = 收款合计 + 150%1 WHERE 单据ID = %2")
-                                        .arg(QString::fromLatin1(c.raise))
-                                        .arg(id)});
-            ASSERT_EQ(other.holding(), QString());
-            type(f, 1, QStringLiteral("150"));
-            confirm(f);
-            waitError = other.finish(&waited);
-        });
-        EXPECT_EQ(waitError, QString());
-        EXPECT_TRUE(waited) << "the window's 确定 did not wait for the other workstation's lock";
+        EXPECT_EQ(confirmWhileAnotherHolds(dialogs, id,
+                                           QStringLiteral("UPDATE qxjs SET 收款合计 = 收款合计 + 150%1 WHERE 单据ID = %2")
+                                               .arg(QString::fromLatin1(c.raise))
+                                               .arg(id),
+                                           [](FrmChgJz& f) {
+                                               type(f, 1, QStringLiteral("150"));
+                                               confirm(f);
+                                           }),
+                  QString());
         EXPECT_EQ(messages(dialogs), QStringList{kStale});
         EXPECT_EQ(rowCount(id), 3) << "only the first collection is posted";
         EXPECT_EQ(amount(id, QStringLiteral("收款合计")), Money::parse(u"250").value());
