@@ -8,6 +8,11 @@ namespace {
 
 const QString JsIdName = QStringLiteral(":id");
 
+// What an audited settlement owes, before its first collection sets the discounted amount, is its
+// whole amount: the audit writes it there, unless the settlement already holds collected amounts
+// of its own (a copy's, typed with it); cancelling the audit takes back what the audit wrote.
+const QString NothingCollected = QStringLiteral("收款合计=0 and 扣款合计=0 and 代金券=0");
+
 } // namespace
 
 clsJS::clsJS(QObject* parent) : AuditorBase(QStringLiteral("车辆结算单审核"), QStringLiteral("qxjs"), QStringLiteral("单据ID"), parent)
@@ -27,8 +32,10 @@ bool clsJS::FHDj(int pID, int /*plProgID*/, const QString& psName, int pemCheckA
 bool clsJS::audit(int pID, const QString& psName)
 {
     // sign is written whole: the collection bits go with any earlier value.
-    return execute(command(QStringLiteral("update qxjs set smark='02', sign=1, 审核人=:name, 审核日期=:now, status='已审核'"
-                                          " where 单据ID=:id"))
+    return execute(command(QStringLiteral("update qxjs set smark='02', sign=1, 审核人=:name, 审核日期=:now, status='已审核',"
+                                          " 折后费用=case when %1 and 折后费用=0 then 费用合计 else 折后费用 end"
+                                          " where 单据ID=:id")
+                               .arg(NothingCollected))
                        .bind(QStringLiteral(":name"), psName)
                        .bind(QStringLiteral(":now"), now())
                        .bind(JsIdName, pID));
@@ -43,8 +50,10 @@ bool clsJS::cancel(int pID)
             .bind(JsIdName, pID));
     if (claimed > 0)
         return refuse(QStringLiteral("该结算单已经填有索赔单，请先删除索赔单!"));
-    return execute(command(QStringLiteral("update qxjs set smark='01', sign=0, 审核人='', 审核日期=:empty, status='填单'"
-                                          " where 单据ID=:id"))
+    return execute(command(QStringLiteral("update qxjs set smark='01', sign=0, 审核人='', 审核日期=:empty, status='填单',"
+                                          " 折后费用=case when %1 and 折后费用=费用合计 then 0 else 折后费用 end"
+                                          " where 单据ID=:id")
+                               .arg(NothingCollected))
                        .bind(QStringLiteral(":empty"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)))
                        .bind(JsIdName, pID));
 }

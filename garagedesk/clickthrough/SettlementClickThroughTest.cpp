@@ -3,6 +3,7 @@
 #include "DialogService.h"
 #include "EditorBase.h"
 #include "MenuPrograms.h"
+#include "Money.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -24,9 +26,10 @@ constexpr int SettlementReceivedColumn = 15;
 constexpr int SettlementOwingColumn = 17;
 
 // A cashier at the settlement list of the demonstration set: an audited settlement that nothing
-// has been collected on is collected in full with the list's 收款 through the payment window, and
-// the collection cancelled again with 取消收款, the question answered Yes. The settlement is
-// chosen by its state in the database, so that more demonstration rows do not move the test.
+// has been collected on is collected in full with the list's 收款 through the payment window (a
+// letter and an amount past what the books keep typed first, and refused), and the collection
+// cancelled again with 取消收款, the question answered Yes. The settlement is chosen by its state
+// in the database, so that more demonstration rows do not move the test.
 class SettlementClickThroughTest : public ClickThroughFixture
 {
 protected:
@@ -51,18 +54,40 @@ TEST_P(SettlementClickThroughTest, TheListCollectsAndCancelsTheCollection)
     ASSERT_TRUE(grid);
     selectRow(grid, SettlementIdColumn, QString::number(id));
 
-    // 收款: the payment window proposes the whole amount in cash; 确定 posts it.
+    // 收款: the payment window proposes the whole amount in cash. Letters typed and left with
+    // Enter, and an amount past what the books keep typed and confirmed at once, are refused in
+    // the box, which shows the amount proposed again; 确定 then posts it.
     QString proposed;
+    QStringList kept;
     dialogs().onModal([&](QWidget* shown) {
         ASSERT_EQ(shown->objectName(), QStringLiteral("FrmChgJz")) << "not the payment window";
         auto* paid = shown->findChild<jqTxt_S*>(QStringLiteral("jqTxt(1)"));
         auto* confirm = shown->findChild<QAbstractButton*>(QStringLiteral("But(0)"));
         ASSERT_TRUE(paid && confirm);
         proposed = paid->Text();
+        const struct
+        {
+            const char* typed;
+            bool enter;
+        } refused[] = {{"2y0", true}, {"99999999999999999", false}};
+        for (const auto& wrong : refused) {
+            QTest::keyClick(paid->editor(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(paid->editor(), QString::fromLatin1(wrong.typed));
+            if (wrong.enter)
+                QTest::keyClick(paid->editor(), Qt::Key_Return);
+            else
+                QTest::mouseClick(confirm, Qt::LeftButton);
+            kept << paid->Text();
+        }
         QTest::mouseClick(confirm, Qt::LeftButton);
     });
     const Outcome collected = press(list, "sk");
     EXPECT_EQ(proposed, due) << joined(collected);
+    EXPECT_EQ(collected.boxes, QStringList(2, QStringLiteral("实收金额：输入有误，请重新输入！")));
+    EXPECT_EQ(kept, QStringList(2, due)) << "a refused amount is not kept";
+    EXPECT_EQ(Money::fromVariant(db().Command(QStringLiteral("SELECT SUM(收款金额) FROM qxjssk WHERE 单据ID = %1").arg(id)).Scalar()),
+              Money::fromVariant(due))
+        << "the receipt the list shows under the settlement";
     EXPECT_EQ(number(QStringLiteral("SELECT sign FROM qxjs WHERE 单据ID = %1").arg(id)), 9)
         << joined(collected);
     EXPECT_GT(number(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ioutprogid = 500013 AND iouti_id = %1").arg(id)), 0);
@@ -75,6 +100,7 @@ TEST_P(SettlementClickThroughTest, TheListCollectsAndCancelsTheCollection)
     EXPECT_EQ(cancelled.boxes, (QStringList{QStringLiteral("是否取消所有的收款记账？"), QStringLiteral("取消收款记账成功！")}));
     EXPECT_EQ(number(QStringLiteral("SELECT sign FROM qxjs WHERE 单据ID = %1").arg(id)), 1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ioutprogid = 500013 AND iouti_id = %1").arg(id)), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxjssk WHERE 单据ID = %1").arg(id)), 0);
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementReceivedColumn), QStringLiteral("0"));
 }
 

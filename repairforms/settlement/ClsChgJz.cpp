@@ -94,12 +94,19 @@ bool ClsChgJz::UnJs(SystemObject* system, qint32 progId, qint64 id)
             db->RollbackTrans();
             return false;
         }
-        db->Command(QStringLiteral("update qxjs set 收款合计=0,扣款合计=0,代金券=0,折后费用=0,sign=:sign,status='已审核'"
-                                   " where 单据ID=:id"))
-            .bind(QStringLiteral(":sign"), 1)
-            .bind(QStringLiteral(":id"), id)
-            .Execute();
+        // The receipts go with the ledger rows they stand for. Audited and collected no more, the
+        // settlement owes its whole amount again, as it did from its audit on; a payment window
+        // opened on it before is refused when it posts.
+        db->Command(QStringLiteral("delete from qxjssk where 单据ID=:id")).bind(QStringLiteral(":id"), id).Execute();
         QString error = db->Errors().Description();
+        if (error.isEmpty()) {
+            db->Command(QStringLiteral("update qxjs set 收款合计=0,扣款合计=0,代金券=0,折后费用=费用合计,sign=:sign,"
+                                       "status='已审核',rowver=rowver+1 where 单据ID=:id"))
+                .bind(QStringLiteral(":sign"), 1)
+                .bind(QStringLiteral(":id"), id)
+                .Execute();
+            error = db->Errors().Description();
+        }
         if (error.isEmpty() && !db->CommitTrans())
             error = db->Errors().Description();
         if (error.isEmpty())

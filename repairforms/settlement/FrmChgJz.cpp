@@ -63,6 +63,7 @@ void FrmChgJz::buildControls()
     m_box[14]->setText(QStringLiteral("100"));
     m_box[19]->setText(QStringLiteral("100"));
     m_box[8]->setText(QStringLiteral("1"));
+    setUpAmountBoxes();
 }
 
 void FrmChgJz::buildAmountsFrame()
@@ -163,6 +164,9 @@ void FrmChgJz::buildBottomStrip()
         m_but[i] = new Button2(QString::fromUtf8(captions[i]), m_bottom);
         m_but[i]->setObjectName(QStringLiteral("But(%1)").arg(i));
         m_but[i]->setGeometry(twipsRect(5800 + i * 1300, 420, 1200, 375));
+        // A click leaves the focus in the box typed last, so that 确定 judges what it holds
+        // before anything is posted, and 取消 closes without judging it.
+        m_but[i]->setFocusPolicy(Qt::TabFocus);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <QString>
 
 #include "Money.h"
+#include "Quantity.h"
+
+#include <optional>
 
 class Button2;
 class QCheckBox;
@@ -19,9 +22,14 @@ class jqTxt_S;
 
 // "收款窗口": one collection of an audited settlement. It shows what is due, takes a cash voucher
 // and the four discount rates on the first collection, the way the customer pays, the prepayment
-// used and what becomes of a difference, and posts the collection as one ledger voucher when it
-// is confirmed (FrmChgJzPosting.cpp). Boxes are jqTxt(0) … jqTxt(31); the payment ways Opt(0),
-// Opt(1), Opt(2), Opt(5), the difference handling Opt(3), Opt(4).
+// used and what becomes of a difference, and posts the collection as one ledger voucher, with its
+// receipts, when it is confirmed (FrmChgJzPosting.cpp). Boxes are jqTxt(0) … jqTxt(31); the
+// payment ways Opt(0), Opt(1), Opt(2), Opt(5), the difference handling Opt(3), Opt(4).
+//
+// The window keeps its amounts as Money (FrmChgJzAmounts.cpp): worked out from the settlement's
+// rows, each discounted row rounded once at two decimals, and from what the cashier typed, taken
+// at two decimals; the boxes only show them. An amount box refuses what is no amount it can keep
+// with its wrong-input text, where it is typed.
 class FrmChgJz : public QDialog
 {
     Q_OBJECT
@@ -57,10 +65,13 @@ private:
     QString attributeText(const QString& attribute, const QString& caption) const;
 
     // The amounts.
-    Money num(int index) const;
+    void setUpAmountBoxes();
     void setBox(int index, const QString& text);
+    void takeTyped(int index);
+    Money* typedAmount(int index);
+    void showAmount(int index, Money amount, bool formatted);
     void deductVoucher();
-    void discountRow(int rateBox);
+    void discountRow(int row);
     void totals();
     void onChanged(int index);
     void difference(int index);
@@ -68,7 +79,7 @@ private:
     void differenceCombined(int index);
     bool prepaymentShown() const;
     bool combined() const;
-    void setDifferenceCaptions(const QString& amount);
+    void setDifferenceCaptions(Money amount);
 
     // The layout of a payment way.
     void applyWay();
@@ -77,17 +88,19 @@ private:
     void writePrintSettings();
 
     // The posting.
+    struct Payment;
+    bool typedRefused();
     bool balanceRefused();
+    QList<Payment> payments() const;
     bool lockAndRecheck();
     bool firstCollectionFields();
     bool WriteWlZz(qint64 settlementId, qint32 progId);
     bool postRow(const Recordset& row);
+    bool writeReceipts(const QList<Payment>& paid, const QString& checker);
     bool resum();
     bool moveSign();
     void AddVoucherLine(Voucher& voucher, const Recordset& row, int& lineCount, const QString& account,
                         Money amount, const QString& digest, const QString& side, bool clears);
-    void addPair(Voucher& voucher, const Recordset& row, int& lineCount, const QString& account, Money amount,
-                 const QString& digest, bool debit);
     bool failSave(const QString& text, int focusBox = -1);
 
     QPointer<SystemObject> moSystem;
@@ -95,12 +108,38 @@ private:
     qint64 mlJsID = 0;
     qint32 mlProgID = 0;
     int mlSign = 0;
+    qint64 mlVersion = 0;  // the settlement's row version as loaded
     int mlMode = 0;
     Money mcCardBalance;
     bool mbPrepayment = false;
     bool mbLoading = false;
     QString msPrint;   // the print settings as read, written back only when changed
     QString msCopies;
+
+    // The four rows (service, parts, other fees, management): base, after the voucher, rate and
+    // discounted amount; a discounted amount that cannot be kept is none.
+    struct Row
+    {
+        Money base;
+        Money after;
+        bool afterShown = true;  // a row the voucher used up shows no amount
+        Quantity rate;
+        std::optional<Money> discounted;
+    };
+    Row m_rows[4];
+    Money m_total;           // 应收金额
+    Money m_voucher;         // 代金券
+    Money m_due;             // 折后应收
+    Money m_collected;       // 实收金额 of the earlier collections
+    Money m_prepaidBalance;  // 预收金额
+    Money m_paid;            // 实付金额 (cash of the combined way)
+    Money m_card;            // 信用卡付款
+    Money m_memberCard;      // 会员卡付款
+    Money m_prepaidUsed;     // 冲预收金额
+    Money m_change;          // 找零金额
+    Money m_gap;             // 差额
+    Quantity m_partsPoints;    // 配件积分系数
+    Quantity m_servicePoints;  // 服务积分系数
 
     jqTxt_S* m_box[BoxCount] = {};
     QRadioButton* m_opt[6] = {};

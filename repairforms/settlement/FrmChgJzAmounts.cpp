@@ -7,6 +7,8 @@
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "ValueConverter.h"
+#include "EditTextRules.h"
+#include "TextBoxSetup.h"
 #include "clsKjType.h"
 #include "jqTxt_S.h"
 
@@ -17,37 +19,112 @@ namespace {
 
 const QString kAmountsTitle = QStringLiteral("提示：");
 
+// The decimals of an amount the window shows and posts ("##0.00").
+constexpr int AmountDecimals = 2;
+
 QString formatted(Money amount)
 {
-    return amount.rounded(2).fixed(2);
+    return amount.rounded(AmountDecimals).fixed(AmountDecimals);
 }
 
-// A rate or coefficient as text; a missing member or level gives none.
-QString rateText(const QVariant& value)
-{
-    return value.isNull() ? QString() : Money::fromVariant(value).text();
-}
-
-// The four rows: base, after the voucher, rate, discounted.
-struct Row
+// The boxes of each row: base, after the voucher, rate, discounted.
+struct RowBoxes
 {
     int base;
     int after;
     int rate;
     int discounted;
 };
-constexpr Row kRows[] = {{10, 21, 9, 6}, {5, 27, 11, 12}, {15, 28, 14, 13}, {20, 29, 19, 18}};
+constexpr RowBoxes kRows[] = {{10, 21, 9, 6}, {5, 27, 11, 12}, {15, 28, 14, 13}, {20, 29, 19, 18}};
+constexpr int Service = 0;
+constexpr int Parts = 1;
+
+int rowOfRate(int rateBox)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (kRows[i].rate == rateBox)
+            return i;
+    }
+    return -1;
+}
+
+// A rate or coefficient of the member's level; a missing member or level gives none.
+std::optional<Quantity> levelRate(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return Quantity::fromVariant(value);
+}
+
+// What a number box holds, read as the box judges it; none while the text is no amount (being
+// typed, or about to be refused when the box is left).
+std::optional<Money> typedNumber(const jqTxt_S* box)
+{
+    const QString text = box->Text();
+    if (text.trimmed().isEmpty())
+        return Money();
+    QString plain;
+    if (!EditTextRules::acceptsNumber(text, EditTextRules::TypeDouble, &plain))
+        return std::nullopt;
+    return Money::parse(plain);
+}
 
 } // namespace
 
-Money FrmChgJz::num(int index) const
+// The boxes the cashier types into judge what is typed as every number box does: no letters, no
+// amount past what the books keep. Amounts are taken, and shown, at two decimals; the voucher's
+// box has no caption of its own, its check box names it.
+void FrmChgJz::setUpAmountBoxes()
 {
-    return Money::leadingNumber(m_box[index]->Text());
+    for (int index : {1, 2, 7, 9, 11, 14, 19, 24, 31}) {
+        TextBoxSetup* setup = m_box[index]->Setup();
+        setup->setDataType(EditTextRules::TypeDouble);
+        setup->setJudgeType(TextBoxSetup::JudgeByType);
+        if (rowOfRate(index) < 0)
+            setup->setFormat(QStringLiteral("##0.##"));
+    }
+    m_box[2]->Setup()->setErrorMessage(QStringLiteral("代金券输入有误，请重新输入！"));
 }
 
 void FrmChgJz::setBox(int index, const QString& text)
 {
     m_box[index]->setText(text);
+}
+
+void FrmChgJz::showAmount(int index, Money amount, bool asFormatted)
+{
+    setBox(index, asFormatted ? formatted(amount) : amount.text());
+}
+
+Money* FrmChgJz::typedAmount(int index)
+{
+    switch (index) {
+    case 1:
+        return &m_paid;
+    case 2:
+        return &m_voucher;
+    case 7:
+        return &m_card;
+    case 24:
+        return &m_memberCard;
+    case 31:
+        return &m_prepaidUsed;
+    default:
+        return nullptr;
+    }
+}
+
+// A typed box's text becomes the window's amount once it reads as one: an amount at two
+// decimals, a rate as it stands.
+void FrmChgJz::takeTyped(int index)
+{
+    const std::optional<Money> typed = typedNumber(m_box[index]);
+    if (!typed)
+        return;
+    if (Money* amount = typedAmount(index))
+        *amount = typed->rounded(AmountDecimals);
+    else if (const int row = rowOfRate(index); row >= 0)
+        m_rows[row].rate = Quantity::fromUnits(typed->units());
 }
 
 QString FrmChgJz::attributeText(const QString& attribute, const QString& caption) const
@@ -72,7 +149,7 @@ bool FrmChgJz::LoadData()
     const int period = moSystem->ModuleInfo(QStringLiteral("system"), 0).CurrentPeriod();
     Recordset row =
         db->Command(QStringLiteral(
-                        "select progid,smark,a.sign,项目费用,配件费用,其它费用,管理费用,费用合计,项目费用折扣,配件费用折扣,"
+                        "select progid,smark,a.sign,a.rowver,项目费用,配件费用,其它费用,管理费用,费用合计,项目费用折扣,配件费用折扣,"
                         "其它费用折扣,管理费用折扣,折后费用,代金券,收款合计"
                         ",C.销售折扣系数,C.销售积分系数,C.服务折扣系数,C.服务积分系数"
                         ",(select sum(me) from gl_accass where ccode=:card and icus_id=A.客户ID and iperiod=:period) as 卡内金额"
@@ -113,9 +190,11 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
         return false;
     }
     mlSign = sign;
+    mlVersion = ValueConverter::ToId(row.Fields(QStringLiteral("rowver")));
     mcCardBalance = row.money(QStringLiteral("卡内金额"));
-    setBox(30, (Money() - row.money(QStringLiteral("余额"))).text());
-    mbPrepayment = num(30) > Money();
+    m_prepaidBalance = Money() - row.money(QStringLiteral("余额"));
+    showAmount(30, m_prepaidBalance, false);
+    mbPrepayment = m_prepaidBalance > Money();
     if (!mbPrepayment) {
         m_box[30]->hide();
         m_box[31]->hide();
@@ -126,39 +205,54 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
     mlProgID = ValueConverter::ToLong(row.Fields(QStringLiteral("progid")));
     mlMode = int(Money::leadingNumber(attributeText(QStringLiteral("代金券"), QStringLiteral("扣减方式"))).rounded(0).units()
                  / Money::unitsPerOne);
-    setBox(5, row.money(QStringLiteral("配件费用")).text());
-    setBox(10, row.money(QStringLiteral("项目费用")).text());
-    setBox(15, row.money(QStringLiteral("其它费用")).text());
-    setBox(20, row.money(QStringLiteral("管理费用")).text());
-    setBox(0, row.money(QStringLiteral("费用合计")).text());
-    setBox(11, rateText(row.Fields(QStringLiteral("销售折扣系数"))));
-    setBox(25, rateText(row.Fields(QStringLiteral("销售积分系数"))));
-    setBox(9, rateText(row.Fields(QStringLiteral("服务折扣系数"))));
-    setBox(26, rateText(row.Fields(QStringLiteral("服务积分系数"))));
-    for (int rate : {11, 9}) {
-        if (m_box[rate]->Text().isEmpty())
-            setBox(rate, QStringLiteral("100"));
+    const char* bases[] = {"项目费用", "配件费用", "其它费用", "管理费用"};
+    for (int i = 0; i < 4; ++i) {
+        m_rows[i].base = row.money(QString::fromUtf8(bases[i]));
+        showAmount(kRows[i].base, m_rows[i].base, false);
     }
+    m_total = row.money(QStringLiteral("费用合计"));
+    showAmount(0, m_total, false);
+    // The member's level gives the first collection its parts and service rates; without one
+    // they are 100. The other two rows start at the window's 100.
+    const std::optional<Quantity> partsRate = levelRate(row.Fields(QStringLiteral("销售折扣系数")));
+    const std::optional<Quantity> serviceRate = levelRate(row.Fields(QStringLiteral("服务折扣系数")));
+    m_partsPoints = levelRate(row.Fields(QStringLiteral("销售积分系数"))).value_or(Quantity());
+    m_servicePoints = levelRate(row.Fields(QStringLiteral("服务积分系数"))).value_or(Quantity());
+    setBox(25, row.Fields(QStringLiteral("销售积分系数")).isNull() ? QString() : m_partsPoints.text());
+    setBox(26, row.Fields(QStringLiteral("服务积分系数")).isNull() ? QString() : m_servicePoints.text());
+    const Quantity hundred = Quantity::whole(100);
+    m_rows[Service].rate = serviceRate.value_or(hundred);
+    m_rows[Parts].rate = partsRate.value_or(hundred);
+    m_rows[2].rate = hundred;
+    m_rows[3].rate = hundred;
     if (sign & 4) {
-        setBox(2, row.money(QStringLiteral("代金券")).text());
-        m_chkD->setChecked(!num(2).isZero());
-        setBox(9, row.money(QStringLiteral("项目费用折扣")).text());
-        setBox(11, row.money(QStringLiteral("配件费用折扣")).text());
-        setBox(14, row.money(QStringLiteral("其它费用折扣")).text());
-        setBox(19, row.money(QStringLiteral("管理费用折扣")).text());
-        deductVoucher();
+        m_voucher = row.money(QStringLiteral("代金券"));
+        showAmount(2, m_voucher, false);
+        m_chkD->setChecked(!m_voucher.isZero());
+        const char* rates[] = {"项目费用折扣", "配件费用折扣", "其它费用折扣", "管理费用折扣"};
+        for (int i = 0; i < 4; ++i)
+            m_rows[i].rate = Quantity::fromVariant(row.Fields(QString::fromUtf8(rates[i])));
         m_chkD->setEnabled(false);
-        for (int rate : {9, 11, 14, 19})
-            m_box[rate]->setLocked(true);
-    } else {
-        for (const Row& r : kRows)
-            setBox(r.after, m_box[r.base]->Text());
+        for (const RowBoxes& r : kRows)
+            m_box[r.rate]->setLocked(true);
     }
-    for (const Row& r : kRows)
-        discountRow(r.rate);
+    for (int i = 0; i < 4; ++i)
+        setBox(kRows[i].rate, m_rows[i].rate.text());
+    if (sign & 4) {
+        deductVoucher();
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            m_rows[i].after = m_rows[i].base;
+            showAmount(kRows[i].after, m_rows[i].base, false);
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        discountRow(i);
     totals();
-    setBox(23, row.money(QStringLiteral("收款合计")).text());
-    setBox(1, (num(17) - num(23)).text());
+    m_collected = row.money(QStringLiteral("收款合计"));
+    showAmount(23, m_collected, false);
+    m_paid = m_due - m_collected;
+    showAmount(1, m_paid, false);
     if (attributeText(QStringLiteral("折扣率"), QStringLiteral("销售折扣率锁定")) == QLatin1String("1"))
         m_box[11]->setLocked(true);
     if (attributeText(QStringLiteral("折扣率"), QStringLiteral("服务折扣率锁定")) == QLatin1String("1"))
@@ -166,14 +260,14 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
     m_opt[0]->setChecked(true);
     applyWay();
     if (mbPrepayment) {
-        const Money open = num(17) - num(23);
-        if (open < num(30)) {
-            setBox(31, formatted(open));
+        const Money open = m_due - m_collected;
+        m_prepaidUsed = open < m_prepaidBalance ? open : m_prepaidBalance;
+        showAmount(31, m_prepaidUsed, true);
+        m_paid = open - m_prepaidUsed;
+        if (open < m_prepaidBalance)
             setBox(1, QString());
-        } else {
-            setBox(31, formatted(num(30)));
-            setBox(1, formatted(open - num(31)));
-        }
+        else
+            showAmount(1, m_paid, true);
     }
     return true;
 }
@@ -181,53 +275,66 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
 // The voucher comes off the rows its mode names, in their order, as far as each row goes.
 void FrmChgJz::deductVoucher()
 {
-    Money voucher = num(2);
+    Money voucher = m_voucher;
     for (int i = 0; i < 4; ++i) {
-        const Row& r = kRows[i];
-        const bool takesPart = (mlMode == 0 && i == 0) || (mlMode == 1 && i == 1) || mlMode == 2;
+        Row& r = m_rows[i];
+        const bool takesPart = (mlMode == 0 && i == Service) || (mlMode == 1 && i == Parts) || mlMode == 2;
+        r.afterShown = true;
         if (!takesPart) {
-            setBox(r.after, m_box[r.base]->Text());
+            r.after = r.base;
+            showAmount(kRows[i].after, r.after, false);
             continue;
         }
-        const Money after = (num(r.base) - voucher).rounded(2);
-        if (after < Money()) {
-            voucher = Money() - after;
-            setBox(r.after, QString());
+        r.after = r.base - voucher;
+        if (r.after < Money()) {
+            voucher = Money() - r.after;
+            r.after = Money();
+            r.afterShown = false;
+            setBox(kRows[i].after, QString());
         } else {
             voucher = Money();
-            setBox(r.after, formatted(after));
+            showAmount(kRows[i].after, r.after, true);
         }
     }
 }
 
-void FrmChgJz::discountRow(int rateBox)
+// The one rounding of a row: what is left after the voucher at its rate, to two decimals. A rate
+// that gives more than the books keep leaves the row without an amount; 确定 refuses it.
+void FrmChgJz::discountRow(int row)
 {
-    for (const Row& r : kRows) {
-        if (r.rate == rateBox)
-            setBox(r.discounted, formatted(num(r.after).times(num(r.rate), 100).value_or(Money())));
-    }
+    Row& r = m_rows[row];
+    r.discounted = r.after.atPercent(r.rate, AmountDecimals);
+    setBox(kRows[row].discounted, r.discounted ? formatted(*r.discounted) : QString());
 }
 
 void FrmChgJz::totals()
 {
-    setBox(17, formatted(num(6) + num(12) + num(13) + num(18)));
-    setBox(16, formatted(num(0) - num(17) - num(2)));
+    m_due = Money();
+    for (const Row& r : m_rows)
+        m_due += r.discounted.value_or(Money());
+    showAmount(17, m_due, true);
+    showAmount(16, m_total - m_due - m_voucher, true);
 }
 
 void FrmChgJz::onChanged(int index)
 {
     if (mbLoading)
         return;
-    if (index == 2 || index == 9 || index == 11 || index == 14 || index == 19) {
+    takeTyped(index);
+    const int row = rowOfRate(index);
+    if (index == 2 || row >= 0) {
         if (index == 2) {
             deductVoucher();
-            for (const Row& r : kRows)
-                discountRow(r.rate);
+            for (int i = 0; i < 4; ++i)
+                discountRow(i);
         } else {
-            discountRow(index);
+            discountRow(row);
         }
         totals();
-        setBox(1, m_box[17]->Text());  // runs the handler of 实付金额
+        // 实付金额 proposes the new amount due, and its handler runs as for a typed amount.
+        showAmount(1, m_due, true);
+        m_paid = m_due;
+        difference(1);
     }
     difference(index);
 }
@@ -240,47 +347,56 @@ void FrmChgJz::difference(int index)
         differenceSingle(index);
 }
 
-void FrmChgJz::setDifferenceCaptions(const QString& amount)
+void FrmChgJz::setDifferenceCaptions(Money amount)
 {
-    m_opt[3]->setText(QStringLiteral("客户欠款 ") + amount + QStringLiteral("元"));
-    m_opt[4]->setText(QStringLiteral("客户优惠 ") + amount + QStringLiteral("元"));
+    const QString shown = amount > Money() ? formatted(amount) : QStringLiteral("0");
+    m_opt[3]->setText(QStringLiteral("客户欠款 ") + shown + QStringLiteral("元"));
+    m_opt[4]->setText(QStringLiteral("客户优惠 ") + shown + QStringLiteral("元"));
 }
 
 void FrmChgJz::differenceSingle(int index)
 {
     if (index != 1 && index != 31)
         return;
-    Money d = num(17) - num(23) - num(1);
+    Money d = m_due - m_collected - m_paid;
     if (prepaymentShown())
-        d -= num(31);
-    setBox(22, formatted(d));
-    if (num(22) > Money()) {
+        d -= m_prepaidUsed;
+    d = d.rounded(AmountDecimals);
+    if (d > Money()) {
+        m_gap = d;
+        m_change = Money();
+        showAmount(22, d, true);
         setBox(3, QString());
-        setDifferenceCaptions(m_box[22]->Text());
     } else {
-        setBox(3, (Money() - num(22)).text());
+        m_gap = Money();
+        m_change = Money() - d;
+        showAmount(3, m_change, false);
         setBox(22, QString());
-        setDifferenceCaptions(QStringLiteral("0"));
     }
+    setDifferenceCaptions(m_gap);
 }
 
 void FrmChgJz::differenceCombined(int index)
 {
-    if (index == 1 || index == 7 || index == 24 || index == 31) {
+    if (Money* edited = typedAmount(index); edited && index != 2) {
         Money others;
         for (int other : {1, 7, 24, 31}) {
             if (other == index || (other == 31 && (index == 31 || !prepaymentShown())))
                 continue;
-            others += num(other);
+            others += *typedAmount(other);
         }
-        const Money rest = num(17) - num(23) - others;
-        if (rest < num(index))
-            setBox(index, formatted(rest));
+        const Money rest = (m_due - m_collected - others).rounded(AmountDecimals);
+        if (rest < *edited) {
+            *edited = rest;
+            showAmount(index, rest, true);
+        }
     }
+    m_change = Money();
     setBox(3, QString());
-    Money d = num(17) - num(23) - num(1) - num(7) - num(24);
+    Money d = m_due - m_collected - m_paid - m_card - m_memberCard;
     if (prepaymentShown())
-        d -= num(31);
-    setBox(22, formatted(d));
-    setDifferenceCaptions(num(22) > Money() ? m_box[22]->Text() : QStringLiteral("0"));
+        d -= m_prepaidUsed;
+    m_gap = d.rounded(AmountDecimals);
+    showAmount(22, m_gap, true);
+    setDifferenceCaptions(m_gap);
 }

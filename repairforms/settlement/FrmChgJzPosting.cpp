@@ -1,8 +1,10 @@
-// The payment window's posting: the balance test, then in one transaction the first collection's
-// voucher and rates, the ledger voucher of the collection, the totals summed again from the
-// ledger and the settlement's collection state.
+// The payment window's posting: the balance test, then in one transaction, under the settlement's
+// row lock, the first collection's voucher and rates, the ledger voucher of the collection and its
+// receipts, the totals summed again from the ledger, the settlement's collection state and its
+// row version.
 #include "FrmChgJz.h"
 
+#include "AppInfo.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "DocumentPeriod.h"
@@ -15,6 +17,7 @@
 #include "jqTxt_S.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QRadioButton>
 
 #include <exception>
@@ -38,7 +41,25 @@ QString SettlementStatusText(int sign)
 // Amounts below a tenth of a cent count as nothing.
 const Money kTolerance = Money::fromUnits(10);
 
+const QString kStale = QStringLiteral("当前结算单已被其他用户收款，请重新打开收款窗口！");
+
+// The receipts are posted with the collection's ledger rows, audited.
+constexpr int ReceiptPosted = 2;
+
 } // namespace
+
+// One payment of a collection, or what it grants: the line on its account, the receivable line it
+// clears, and its receipt.
+struct FrmChgJz::Payment
+{
+    QString account;
+    Money amount;
+    bool debit;              // cash, credit card, prepayment and the discount; a member card is a credit
+    QString digest;
+    QString clearingDigest;  // of the receivable line
+    QString way;             // the receipt's 结算方式
+    bool granted;            // the receipt's 扣款金额, not its 收款金额
+};
 
 bool FrmChgJz::failSave(const QString& text, int focusBox)
 {
@@ -54,7 +75,7 @@ bool FrmChgJz::failSave(const QString& text, int focusBox)
 
 bool FrmChgJz::FileSave()
 {
-    if (!moSystem || !moSystem->Database() || balanceRefused())
+    if (!moSystem || !moSystem->Database() || typedRefused() || balanceRefused())
         return false;
     Database* db = moSystem->Database();
     try {
@@ -70,6 +91,10 @@ bool FrmChgJz::FileSave()
             return failSave(QString());
         if (!resum() || !moveSign())
             return false;
+        // A window opened on the settlement before this collection is refused when it posts.
+        RecordHelper helper(db);
+        if (!helper.RaiseVersion(QStringLiteral("qxjs"), QStringLiteral("单据ID"), mlJsID, QStringLiteral("rowver")))
+            return failSave(QStringLiteral("FileSave:") + helper.lastError());
         if (!db->CommitTrans())
             return failSave(QStringLiteral("FileSave:") + db->Errors().Description());
         return true;
@@ -78,54 +103,116 @@ bool FrmChgJz::FileSave()
     }
 }
 
+// What is still typed in a box is judged before anything is read: a letter or an amount past what
+// the books keep is refused by its box, with its wrong-input text. A rate that is an amount but
+// gives its row more than the books keep is refused with the same text.
+bool FrmChgJz::typedRefused()
+{
+    for (int index : {1, 2, 7, 9, 11, 14, 19, 24, 31}) {
+        if (m_box[index]->IsActive() && !m_box[index]->IsValid())
+            return true;
+    }
+    const int rates[] = {9, 11, 14, 19};
+    for (int i = 0; i < 4; ++i) {
+        if (m_rows[i].discounted)
+            continue;
+        DialogService::MsgBox(m_box[rates[i]]->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"),
+                              DialogService::OKOnly + DialogService::Exclamation);
+        m_box[rates[i]]->setFocus();
+        return true;
+    }
+    return false;
+}
+
 // The prepayment used counts only while its box is checked: that is when the posting books it.
 bool FrmChgJz::balanceRefused()
 {
     const bool prepaymentChecked = m_chkY->isChecked();
-    if (prepaymentChecked && num(31) > Money() && num(30) < num(31)) {
+    if (prepaymentChecked && m_prepaidUsed > Money() && m_prepaidBalance < m_prepaidUsed) {
         DialogService::MsgBox(QStringLiteral("冲余款大于预收余额（") + m_box[30]->Text() + QStringLiteral("）！"),
                               DialogService::Information, kPostingTitle);
         m_box[31]->setFocus();
         return true;
     }
-    const Money prepaid = prepaymentChecked ? num(31) : Money();
-    const Money open = num(17) - num(23);
+    const Money prepaid = prepaymentChecked ? m_prepaidUsed : Money();
+    const Money open = m_due - m_collected;
     const QString overCard = QStringLiteral("会员卡付款金额大于卡内金额（") + mcCardBalance.text() + QStringLiteral("）！");
     Money a;
     if (!combined()) {
-        if (m_box[4]->Text() == QStringLiteral("会员卡付款") && num(1) > Money() && num(1) > mcCardBalance) {
+        if (m_box[4]->Text() == QStringLiteral("会员卡付款") && m_paid > Money() && m_paid > mcCardBalance) {
             DialogService::MsgBox(overCard, DialogService::Information, kPostingTitle);
             m_box[1]->setFocus();
             return true;
         }
-        a = num(1) + num(22) + prepaid - num(3) - open;
+        a = m_paid + m_gap + prepaid - m_change - open;
     } else {
-        if (num(24) > Money() && num(24) > mcCardBalance) {
+        if (m_memberCard > Money() && m_memberCard > mcCardBalance) {
             DialogService::MsgBox(overCard, DialogService::Information, kPostingTitle);
             m_box[24]->setFocus();
             return true;
         }
-        a = num(1) + num(7) + num(24) + num(22) + prepaid - open;
+        a = m_paid + m_card + m_memberCard + m_gap + prepaid - open;
     }
     a = a.rounded(2);
     if (a.isZero())
         return false;
     const QString amount = a.abs().fixed(2);
-    DialogService::MsgBox(num(22).isZero() ? QStringLiteral("实收金额不等于折后金额，差额：") + amount + QStringLiteral("！")
-                                           : QStringLiteral("实收金额与差额不等于折后金额，差额：") + amount + QStringLiteral("！"),
+    DialogService::MsgBox(m_gap.isZero() ? QStringLiteral("实收金额不等于折后金额，差额：") + amount + QStringLiteral("！")
+                                         : QStringLiteral("实收金额与差额不等于折后金额，差额：") + amount + QStringLiteral("！"),
                           DialogService::Information, kPostingTitle);
     m_box[1]->setFocus();
     return true;
 }
 
+// What this collection books, in the order of its voucher lines: the way paid (or, combined, each
+// way), the amount granted, the prepayment used.
+QList<FrmChgJz::Payment> FrmChgJz::payments() const
+{
+    const QString cashWay = QStringLiteral("现金付款");
+    const QString cardWay = QStringLiteral("信用卡付款");
+    const QString memberWay = QStringLiteral("会员卡付款");
+    const auto payment = [](const QString& account, Money amount, bool debit, const QString& digest, const QString& way) {
+        return Payment{account, amount, debit, digest, digest, way, false};
+    };
+    QList<Payment> list;
+    const Money net = m_paid - m_change;
+    if (net > kTolerance) {
+        if (m_opt[0]->isChecked())
+            list << payment(moKj->i现金(), net, true, QStringLiteral("维修费用-现金实收"), cashWay);
+        else if (m_opt[1]->isChecked())
+            list << payment(moKj->i信用卡(), net, true, QStringLiteral("维修费用-信用卡实收"), cardWay);
+        else if (m_opt[5]->isChecked())
+            list << payment(moKj->i会卡金额(), net, false, QStringLiteral("维修费用-会员卡实收"), memberWay);
+    }
+    if (m_opt[2]->isChecked()) {
+        if (m_paid > Money())
+            list << payment(moKj->i现金(), m_paid, true, QStringLiteral("维修费用-现金实收"), cashWay);
+        if (m_card > Money())
+            list << payment(moKj->i信用卡(), m_card, true, QStringLiteral("维修费用-信用卡实收"), cardWay);
+        if (m_memberCard > Money())
+            list << payment(moKj->i会卡金额(), m_memberCard, false, QStringLiteral("维修费用-会员卡实收"), memberWay);
+    }
+    if (m_opt[4]->isChecked() && m_gap > Money()) {
+        Payment granted = payment(moKj->i现金折扣(), m_gap, true, QStringLiteral("维修费用-客户优惠"), QStringLiteral("客户优惠"));
+        granted.granted = true;
+        list << granted;
+    }
+    if (m_chkY->isChecked() && m_prepaidUsed > Money())
+        list << Payment{moKj->i预收帐款(), m_prepaidUsed, true, QStringLiteral("预收款冲账"), QStringLiteral("维修费用-冲预收款"),
+                        QStringLiteral("冲预收款"), false};
+    return list;
+}
+
 // A second cashier on the same settlement waits here until the first has committed, and then
-// finds the collection state that the window was loaded with changed.
+// reads the settlement as the first left it: un-audited, fully collected, or collected or
+// cancelled since this window was loaded (its row version raised) is refused, and so is a
+// collection that would take more than the settlement's discounted amount.
 bool FrmChgJz::lockAndRecheck()
 {
     Database* db = moSystem->Database();
     RecordHelper helper(db);
     qint64 version = 0;
-    switch (helper.LockRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"), mlJsID, QString(), &version)) {
+    switch (helper.LockRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"), mlJsID, QStringLiteral("rowver"), &version)) {
     case RecordHelper::RowLock::Missing:
         return failSave(QStringLiteral("当前结算单不存在，请检查！"));
     case RecordHelper::RowLock::Failed:
@@ -133,12 +220,26 @@ bool FrmChgJz::lockAndRecheck()
     case RecordHelper::RowLock::Locked:
         break;
     }
-    const int sign = ValueConverter::ToLong(
-        db->Command(QStringLiteral("select sign from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), mlJsID).Scalar());
+    const Recordset row = db->Command(QStringLiteral("select smark,sign,收款合计,扣款合计,折后费用 from qxjs where 单据ID=:id"))
+                              .bind(QStringLiteral(":id"), mlJsID)
+                              .Recordset();
+    if (!row.isValid() || row.Eof())
+        return failSave(QStringLiteral("FileSave:") + db->Errors().Description());
+    const int sign = ValueConverter::ToLong(row.Fields(QStringLiteral("sign")));
+    if (ValueConverter::ToText(row.Fields(QStringLiteral("smark"))) != QLatin1String("02") || !(sign & 1)) {
+        DialogService::MsgBox(QStringLiteral("该单据未审核！"), DialogService::Exclamation, kPostingTitle);
+        return failSave(QString());
+    }
     if (sign & 8)
         return failSave(QStringLiteral("当前结算单已收款完成，不用再次收款！"));
-    if (sign != mlSign)
-        return failSave(QStringLiteral("当前结算单已被其他用户收款，请重新打开收款窗口！"));
+    if (sign != mlSign || version != mlVersion)
+        return failSave(kStale);
+    const Money payable = m_chkD->isEnabled() ? m_due : row.money(QStringLiteral("折后费用"));
+    Money collecting = row.money(QStringLiteral("收款合计")) + row.money(QStringLiteral("扣款合计"));
+    for (const Payment& payment : payments())
+        collecting += payment.amount;
+    if (collecting - payable > kTolerance)
+        return failSave(kStale);
     return true;
 }
 
@@ -147,12 +248,12 @@ bool FrmChgJz::firstCollectionFields()
     Database* db = moSystem->Database();
     db->Command(QStringLiteral("update qxjs set 代金券=:voucher,项目费用折扣=:service,配件费用折扣=:parts,"
                                "其它费用折扣=:other,管理费用折扣=:management,折后费用=:due where 单据ID=:id"))
-        .bind(QStringLiteral(":voucher"), num(2))
-        .bind(QStringLiteral(":service"), num(9))
-        .bind(QStringLiteral(":parts"), num(11))
-        .bind(QStringLiteral(":other"), num(14))
-        .bind(QStringLiteral(":management"), num(19))
-        .bind(QStringLiteral(":due"), num(17))
+        .bind(QStringLiteral(":voucher"), m_voucher)
+        .bind(QStringLiteral(":service"), Money::fromUnits(m_rows[0].rate.units()))
+        .bind(QStringLiteral(":parts"), Money::fromUnits(m_rows[1].rate.units()))
+        .bind(QStringLiteral(":other"), Money::fromUnits(m_rows[2].rate.units()))
+        .bind(QStringLiteral(":management"), Money::fromUnits(m_rows[3].rate.units()))
+        .bind(QStringLiteral(":due"), m_due)
         .bind(QStringLiteral(":id"), mlJsID)
         .Execute();
     const QString error = db->Errors().Description();
@@ -202,34 +303,19 @@ bool FrmChgJz::postRow(const Recordset& row)
     if (!(sign & 4)) {
         AddVoucherLine(voucher, row, lines, receivable, row.money(QStringLiteral("折后费用")), QStringLiteral("维修费用"),
                        QStringLiteral("借"), false);
-        const Money points = (num(12).times(num(25), 100).value_or(Money()) + num(6).times(num(26), 100).value_or(Money()))
-                                 .rounded(0);
+        const auto earned = [](const std::optional<Money>& amount, Quantity rate) {
+            return amount.value_or(Money()).atPercent(rate, Money::decimals).value_or(Money());
+        };
+        const Money points = (earned(m_rows[1].discounted, m_partsPoints) + earned(m_rows[0].discounted, m_servicePoints)).rounded(0);
         if (points > Money())
             AddVoucherLine(voucher, row, lines, moKj->i会卡积分(), points, QStringLiteral("维修费用-积分"),
                            QStringLiteral("借"), false);
     }
-    const Money net = num(1) - num(3);
-    if (net > kTolerance) {
-        if (m_opt[0]->isChecked())
-            addPair(voucher, row, lines, moKj->i现金(), net, QStringLiteral("维修费用-现金实收"), true);
-        else if (m_opt[1]->isChecked())
-            addPair(voucher, row, lines, moKj->i信用卡(), net, QStringLiteral("维修费用-信用卡实收"), true);
-        else if (m_opt[5]->isChecked())
-            addPair(voucher, row, lines, moKj->i会卡金额(), net, QStringLiteral("维修费用-会员卡实收"), false);
-    }
-    if (m_opt[2]->isChecked()) {
-        if (num(1) > Money())
-            addPair(voucher, row, lines, moKj->i现金(), num(1), QStringLiteral("维修费用-现金实收"), true);
-        if (num(7) > Money())
-            addPair(voucher, row, lines, moKj->i信用卡(), num(7), QStringLiteral("维修费用-信用卡实收"), true);
-        if (num(24) > Money())
-            addPair(voucher, row, lines, moKj->i会卡金额(), num(24), QStringLiteral("维修费用-会员卡实收"), false);
-    }
-    if (m_opt[4]->isChecked() && num(22) > Money())
-        addPair(voucher, row, lines, moKj->i现金折扣(), num(22), QStringLiteral("维修费用-客户优惠"), true);
-    if (m_chkY->isChecked() && num(31) > Money()) {
-        AddVoucherLine(voucher, row, lines, moKj->i预收帐款(), num(31), QStringLiteral("预收款冲账"), QStringLiteral("借"), false);
-        AddVoucherLine(voucher, row, lines, receivable, num(31), QStringLiteral("维修费用-冲预收款"), QStringLiteral("贷"), true);
+    const QList<Payment> paid = payments();
+    for (const Payment& payment : paid) {
+        AddVoucherLine(voucher, row, lines, payment.account, payment.amount, payment.digest,
+                       payment.debit ? QStringLiteral("借") : QStringLiteral("贷"), false);
+        AddVoucherLine(voucher, row, lines, receivable, payment.amount, payment.clearingDigest, QStringLiteral("贷"), true);
     }
     if (lines == 0)
         return true;
@@ -243,16 +329,52 @@ bool FrmChgJz::postRow(const Recordset& row)
             return false;
         }
     }
-    return true;
+    return writeReceipts(paid, voucher.Checker.isEmpty() ? moSystem->AppInfo()->UserName() : voucher.Checker);
 }
 
-// A payment line and the receivable it clears: cash and credit card are debits, a member-card
-// payment a credit on the card's money account.
-void FrmChgJz::addPair(Voucher& voucher, const Recordset& row, int& lineCount, const QString& account, Money amount,
-                       const QString& digest, bool debit)
+// One receipt per payment, and one for the amount granted, as the settlement list shows them:
+// the account named as the chart of accounts names it, posted and audited with the voucher.
+bool FrmChgJz::writeReceipts(const QList<Payment>& paid, const QString& checker)
 {
-    AddVoucherLine(voucher, row, lineCount, account, amount, digest, debit ? QStringLiteral("借") : QStringLiteral("贷"), false);
-    AddVoucherLine(voucher, row, lineCount, moKj->i应收帐款(), amount, digest, QStringLiteral("贷"), true);
+    Database* db = moSystem->Database();
+    RecordHelper keys(db);
+    const QString cashier = moSystem->AppInfo()->UserName();
+    const QDateTime workDay(moSystem->AppInfo()->LoginDate(), QTime(0, 0));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const Payment& payment : paid) {
+        qint64 id = 0;
+        const QString error = keys.NewID(QStringLiteral("qxjssk"), QStringLiteral("单据明细ID"), id);
+        if (!error.isEmpty()) {
+            DialogService::MsgBox(error, DialogService::Critical, kPostingTitle);
+            return false;
+        }
+        const qint64 account = ValueConverter::ToId(
+            db->Command(QStringLiteral("select min(科目ID) from pdmkjkm where 科目名称 in (select ccode_name from gl_code where ccode=:code)"))
+                .bind(QStringLiteral(":code"), payment.account)
+                .Scalar());
+        db->Command(QStringLiteral("insert into qxjssk (单据明细ID,单据ID,smark,status,收款日期,收款人,结算方式,收款科目ID,收款金额,扣款金额,"
+                                   "制单人,制单日期,审核人,审核日期) values (:id,:settlement,:smark,'已审核',:day,:cashier,:way,:account,"
+                                   ":received,:granted,:maker,:made,:checker,:checked)"))
+            .bind(QStringLiteral(":id"), id)
+            .bind(QStringLiteral(":settlement"), mlJsID)
+            .bind(QStringLiteral(":smark"), ReceiptPosted)
+            .bind(QStringLiteral(":day"), workDay)
+            .bind(QStringLiteral(":cashier"), cashier)
+            .bind(QStringLiteral(":way"), payment.way)
+            .bind(QStringLiteral(":account"), account)
+            .bind(QStringLiteral(":received"), payment.granted ? Money() : payment.amount)
+            .bind(QStringLiteral(":granted"), payment.granted ? payment.amount : Money())
+            .bind(QStringLiteral(":maker"), cashier)
+            .bind(QStringLiteral(":made"), workDay)
+            .bind(QStringLiteral(":checker"), checker)
+            .bind(QStringLiteral(":checked"), now)
+            .Execute();
+        if (!db->Errors().isEmpty()) {
+            DialogService::MsgBox(db->Errors().Description(), DialogService::Critical, kPostingTitle);
+            return false;
+        }
+    }
+    return true;
 }
 
 void FrmChgJz::AddVoucherLine(Voucher& voucher, const Recordset& row, int& lineCount, const QString& account,

@@ -16,6 +16,7 @@
 #include "Database.h"
 #include "RecordHelper.h"
 #include "DialogService.h"
+#include "EditTextRules.h"
 #include "FormMessage.h"
 #include "JsPrint.h"
 #include "JsSource.h"
@@ -143,10 +144,13 @@ DocumentModel Js_Add::model()
     m.makerBox = JsBox::Maker;
     m.firstInputBox = JsBox::Member;
     m.auditDateBox = JsBox::AuditDate;
-    m.lockedBoxes = {JsBox::Maker,   JsBox::MakeDate, JsBox::Auditor,    JsBox::AuditDate, JsBox::Engine,
-                     JsBox::Frame,   JsBox::Name,     JsBox::Model,      JsBox::Total,     JsBox::ItemFee,
-                     JsBox::PartFee, JsBox::OtherFee, JsBox::Discounted, JsBox::Voucher,   JsBox::Received,
-                     JsBox::Allowed, JsBox::Owing,    JsBox::Order};
+    // The vehicle, the owner and the visit are the repair order's: a settlement is not moved to
+    // another customer or vehicle than its order's by typing.
+    m.lockedBoxes = {JsBox::Maker,      JsBox::MakeDate,   JsBox::Auditor,  JsBox::AuditDate, JsBox::Engine,
+                     JsBox::Frame,      JsBox::Name,       JsBox::Model,    JsBox::Total,     JsBox::ItemFee,
+                     JsBox::PartFee,    JsBox::OtherFee,   JsBox::Discounted, JsBox::Voucher, JsBox::Received,
+                     JsBox::Allowed,    JsBox::Owing,      JsBox::Order,    JsBox::Plate,     JsBox::Owner,
+                     JsBox::RepairDate, JsBox::Mileage,    JsBox::RepairType, JsBox::Sender,  JsBox::Phone};
     m.emptyNumberText = QStringLiteral("结算单号不能为空,请在输入后重试!");
     m.duplicateNumberText = QStringLiteral("结算单号重复,请检查后重试!");
     m.printWriter = &sfSetToPrintFileJs;
@@ -253,6 +257,13 @@ void Js_Add::buildControls()
 void Js_Add::declareFields()
 {
     declareBoxes(JsBoxes, m_boxList);
+    // The amounts typed here (the fee; a copy's collected amounts) are judged as every number box
+    // judges them: a letter or an amount past what the books keep is refused where it is typed.
+    for (int index : {JsBox::ManageFee, JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed}) {
+        TextBoxSetup* setup = at(index)->Setup();
+        setup->setDataType(EditTextRules::TypeDouble);
+        setup->setJudgeType(TextBoxSetup::JudgeByType);
+    }
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
     for (int kind = 0; kind < QxLines::KindCount; ++kind)
         addLineGrid(m_lines->grid(kind));

@@ -109,8 +109,10 @@ TEST_P(CancelCollectionTest, CancelsByTheTable)
         const bool cancelled = c.texts.contains(kDone);
         if (cancelled) {
             EXPECT_EQ(status(id), QStringLiteral("已审核"));
-            for (const char* column : {"收款合计", "扣款合计", "代金券", "折后费用"})
+            for (const char* column : {"收款合计", "扣款合计", "代金券"})
                 EXPECT_TRUE(amount(id, QString::fromUtf8(column)).isZero()) << column;
+            // Audited and collected no more: the whole amount is owed again.
+            EXPECT_EQ(amount(id, QStringLiteral("折后费用")), amount(id, QStringLiteral("费用合计")));
             // The cancelled rows are taken out of the balances.
             EXPECT_EQ(accass(QStringLiteral("1001")), cashBefore - cashPosted);
             EXPECT_EQ(accass(QStringLiteral("1122")), receivableBefore - receivablePosted);
@@ -148,21 +150,13 @@ TEST_P(CancelCollectionTest, SecondCashierWaitsAndSeesTheFirstCollection)
         SCOPED_TRACE(c.otherSign);
         settlement(++id);
         ScriptedDialogs dialogs;
-        QString waitError;
-        bool waited = false;
-        collect(dialogs, id, [&](FrmChgJz& f) {
-            // The other cashier collects while this window is open.
-            OtherWorkstation other(testDb().settings(),
-                                   {QStringLiteral("SELECT 单据ID FROM qxjs WHERE 单据ID = %1 FOR UPDATE").arg(id),
-                                    QStringLiteral("UPDATE qxjs SET sign = %1, 收款合计 = 300 WHERE 单据ID = %2")
-                                        .arg(c.otherSign)
-                                        .arg(id)});
-            ASSERT_EQ(other.holding(), QString());
-            confirm(f);
-            waitError = other.finish(&waited);
-        });
-        EXPECT_EQ(waitError, QString());
-        EXPECT_TRUE(waited) << "the window's save did not wait for the other cashier's lock";
+        // The other cashier collects while this window is open.
+        EXPECT_EQ(confirmWhileAnotherHolds(dialogs, id,
+                                           QStringLiteral("UPDATE qxjs SET sign = %1, 收款合计 = 300 WHERE 单据ID = %2")
+                                               .arg(c.otherSign)
+                                               .arg(id),
+                                           [](FrmChgJz& f) { confirm(f); }),
+                  QString());
         EXPECT_EQ(messages(dialogs), QStringList{QString::fromUtf8(c.text)});
         EXPECT_EQ(rowCount(id), 0) << "the receivable is not posted a second time";
         EXPECT_EQ(sign(id), c.otherSign);

@@ -18,6 +18,7 @@
 #include "DialogService.h"
 #include "FrmChgJz.h"
 #include "Money.h"
+#include "OtherWorkstation.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
 #include "ValueConverter.h"
@@ -113,6 +114,28 @@ protected:
             act(*form);
         });
         ClsChgJz().Ux_Init(&system(), id, true);
+    }
+
+    // On the server: the window of `id` is confirmed by `act` while another workstation holds the
+    // settlement's lock, with `change` (an update of qxjs) written and not yet committed. Empty
+    // when the other workstation committed and the window's confirmation waited for it.
+    QString confirmWhileAnotherHolds(ScriptedDialogs& dialogs, qint64 id, const QString& change,
+                                     const std::function<void(FrmChgJz&)>& act)
+    {
+        QString problem;
+        collect(dialogs, id, [&](FrmChgJz& form) {
+            OtherWorkstation other(testDb().settings(),
+                                   {QStringLiteral("SELECT 单据ID FROM qxjs WHERE 单据ID = %1 FOR UPDATE").arg(id), change});
+            problem = other.holding();
+            if (!problem.isEmpty())
+                return;
+            act(form);
+            bool waited = false;
+            problem = other.finish(&waited);
+            if (problem.isEmpty() && !waited)
+                problem = QStringLiteral("the window's confirmation did not wait for the other workstation's lock");
+        });
+        return problem;
     }
 
     // The message boxes shown, without the windows.

@@ -56,11 +56,14 @@ TEST_P(Js_AddTest, TheSettlementsDifferencesAreItsModelItsBoxesAndItsColumns)
         EXPECT_EQ(row.index, row.expected) << row.what;
     QList<int> locked = m.lockedBoxes;
     std::sort(locked.begin(), locked.end());
-    EXPECT_EQ(locked, (QList<int>{JsBox::Engine, JsBox::Frame, JsBox::Order, JsBox::Model, JsBox::AuditDate, JsBox::MakeDate,
-                                  JsBox::Maker, JsBox::Total, JsBox::Auditor, JsBox::Name, JsBox::ItemFee, JsBox::PartFee,
-                                  JsBox::OtherFee, JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed,
-                                  JsBox::Owing}))
-        << "without a copy the collected amounts are the payment window's";
+    QList<int> expected{JsBox::Engine,  JsBox::Frame,   JsBox::Order,      JsBox::Plate,    JsBox::Owner,     JsBox::RepairDate,
+                        JsBox::Model,   JsBox::RepairType, JsBox::AuditDate, JsBox::MakeDate, JsBox::Maker,   JsBox::Mileage,
+                        JsBox::Sender,  JsBox::Phone,   JsBox::Total,      JsBox::Auditor,  JsBox::Name,      JsBox::ItemFee,
+                        JsBox::PartFee, JsBox::OtherFee, JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed,
+                        JsBox::Owing};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(locked, expected) << "the repair order's vehicle, owner and visit; without a copy the collected amounts are the "
+                                   "payment window's";
 
     open(0);
     EXPECT_EQ(label("lbl_Caption"), QStringLiteral("维修结算单"));
@@ -171,6 +174,33 @@ TEST_P(Js_AddTest, EachItemShowsTheEmployeesDispatchedToItsOwnLine)
 }
 
 // A new settlement from the menu has no repair order: the save asks for one.
+// The settlement takes its vehicle, owner and visit from its repair order: their boxes take no
+// typing (a plate or an owner typed in gave the settlement another customer than its order's).
+// The settlement's own amount boxes refuse letters and amounts past what the books keep with
+// their wrong-input text, and keep what they held.
+TEST_P(Js_AddTest, TheOrdersBoxesAreLockedAndTheAmountBoxesRefuseWhatIsNoAmount)
+{
+    settleTheAuditedOrder();
+    for (int index : {JsBox::Plate, JsBox::Owner, JsBox::RepairDate, JsBox::Mileage, JsBox::RepairType, JsBox::Sender,
+                      JsBox::Phone})
+        EXPECT_TRUE(box(index)->Locked()) << index;
+    EXPECT_FALSE(box(JsBox::ManageFee)->Locked());
+    for (const char* typed : {"3o", "abc", "99999999999999"}) {
+        SCOPED_TRACE(typed);
+        const qsizetype before = dialogs.texts().size();
+        type(JsBox::ManageFee, QString::fromUtf8(typed));
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("管理费用:输入有误，请重新输入！")});
+        EXPECT_EQ(box(JsBox::ManageFee)->Text(), QString());
+        EXPECT_EQ(box(JsBox::Total)->Text(), QStringLiteral("624"));
+    }
+    type(JsBox::ManageFee, QStringLiteral("3"));
+    EXPECT_EQ(box(JsBox::Total)->Text(), QStringLiteral("627"));
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT 管理费用 FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT 费用合计 FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), 627);
+    EXPECT_EQ(count(QStringLiteral("SELECT 客户ID FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), 2) << "the order's customer";
+}
+
 TEST_P(Js_AddTest, ASettlementWithoutARepairOrderIsNotSaved)
 {
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM qxjs"));

@@ -6,6 +6,7 @@
 #include "FormMessage.h"
 #include "FrmChgJz.h"
 #include "ScriptedDialogs.h"
+#include "clsJS.h"
 #include "jqTxt_S.h"
 #include "jqVSTabCtl.h"
 
@@ -110,7 +111,7 @@ TEST_P(Js_STest, CollectionsReadTheRowsAmountsAgain)
         EXPECT_EQ(dialogs.texts(), (QStringList{"是否取消所有的收款记账？", "取消收款记账成功！"}));
     }
     EXPECT_EQ(grid()->Row(), grid()->FixedRows());
-    EXPECT_EQ(cells(grid()->FixedRows(), 13, 17), QStringLiteral("0|0|0|0|0"));
+    EXPECT_EQ(cells(grid()->FixedRows(), 13, 17), QStringLiteral("300|0|0|0|300")) << "owed in full again";
     EXPECT_EQ(ValueConverter::ToLong(field(304, "sign")), 1);
 
     // A refusal of the cancellation changes nothing in the row.
@@ -128,6 +129,37 @@ TEST_P(Js_STest, CollectionsReadTheRowsAmountsAgain)
     click("sk");
     click("unsk");
     EXPECT_TRUE(none.shown().isEmpty());
+}
+
+// What a settlement owes is its whole amount from its audit on, before anything is collected: the
+// audit writes it as the discounted amount, and cancelling the audit takes it back. Amounts a
+// copy was given by hand before its audit stay its own.
+TEST_P(Js_STest, AnAuditedSettlementOwesItsWholeAmountBeforeItsFirstCollection)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET 折后费用 = 0 WHERE 单据ID = 301")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjs (单据ID, progid, 结算单号, smark, status, 费用合计, 折后费用, 收款合计)"
+                                    " VALUES (306, 500013, 'JS306', '01', '填单', 300, 250, 100)")));
+    clsJS auditor;
+    auditor.Init(&system(), nullptr);
+    const struct
+    {
+        int action;
+        const char* owed301;
+        const char* owed306;
+    } steps[] = {
+        {0, "300|300|0|0|0|300", "300|250|0|100|0|150"},
+        {1, "300|0|0|0|0|0", "300|250|0|100|0|150"},
+        {0, "300|300|0|0|0|300", "300|250|0|100|0|150"},
+    };
+    loadedList();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.action);
+        for (int id : {301, 306})
+            ASSERT_TRUE(auditor.FHDj(id, SettlementProgram, adminName(), step.action));
+        list().LoadData();
+        EXPECT_EQ(cells(rowOf(QStringLiteral("301")), 12, 17), QString::fromLatin1(step.owed301));
+        EXPECT_EQ(cells(rowOf(QStringLiteral("306")), 12, 17), QString::fromLatin1(step.owed306));
+    }
 }
 
 // The list follows the settlement program: a new settlement comes in at the top, marked; a save,

@@ -1,0 +1,153 @@
+#include "CollectionFixture.h"
+
+#include "clsJS.h"
+
+// Two cashiers on one settlement: a payment window opened before another collection, a
+// cancellation or an un-audit of the same settlement is refused when it is confirmed, so that
+// together they never collect more than the settlement's discounted amount. Each collection and
+// each cancellation raises the settlement's row version.
+
+namespace {
+
+const QString kStale = QStringLiteral("当前结算单已被其他用户收款，请重新打开收款窗口！");
+
+class OverCollectionTest : public CollectionFixture
+{
+protected:
+    // The other cashier's collection, through a window of its own.
+    void collectCash(ScriptedDialogs& dialogs, qint64 id, const QString& cash)
+    {
+        dialogs.onModal([cash](QWidget* window) {
+            auto* form = qobject_cast<FrmChgJz*>(window);
+            ASSERT_NE(form, nullptr);
+            form->textBox(1)->setText(cash);
+            form->button(0)->click();
+        });
+        ClsChgJz().Ux_Init(&system(), id, true);
+    }
+
+    // 100 of the 300 collected: partly collected (sign 5).
+    void partlyCollected(qint64 id)
+    {
+        settlement(id);
+        ScriptedDialogs dialogs;
+        collectCash(dialogs, id, QStringLiteral("100"));
+        ASSERT_EQ(messages(dialogs), QStringList());
+        ASSERT_EQ(sign(id), 5);
+    }
+
+    qint64 version(qint64 id) { return ValueConverter::ToLong(field(id, QStringLiteral("rowver"))); }
+};
+
+TEST_P(OverCollectionTest, AWindowOpenWhileTheSettlementChangesIsRefused)
+{
+    using Meanwhile = std::function<void(ScriptedDialogs&, qint64)>;
+    const auto collects = [this](const char* cash) -> Meanwhile {
+        return [this, cash](ScriptedDialogs& dialogs, qint64 id) { collectCash(dialogs, id, QString::fromLatin1(cash)); };
+    };
+    const struct
+    {
+        const char* name;
+        bool partly;  // 100 of 300 collected before both windows open
+        Meanwhile meanwhile;
+        const char* mine;
+        QString text;
+        const char* collected;
+        int sign;
+        int rows;
+    } cases[] = {
+        {"another collects 150, this one 150", true, collects("150"), "150", kStale, "250", 5, 5},
+        {"another collects 50, this one 200", true, collects("50"), "200", kStale, "150", 5, 5},
+        {"another collects the rest", true, collects("200"), "50", QStringLiteral("当前结算单已收款完成，不用再次收款！"), "300", 13, 5},
+        {"the collections are cancelled", true,
+         [this](ScriptedDialogs& dialogs, qint64 id) {
+             dialogs.answer(DialogService::Yes);
+             ClsChgJz().Ux_Init(&system(), id, false);
+         },
+         "200", kStale, "0", 1, 0},
+        {"the settlement is un-audited", false,
+         [this](ScriptedDialogs&, qint64 id) {
+             clsJS auditor;
+             auditor.Init(&system(), nullptr);
+             ASSERT_TRUE(auditor.FHDj(int(id), SettlementProgram, adminName(), 1));
+         },
+         "300", QStringLiteral("该单据未审核！"), "0", 0, 0},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        if (c.partly)
+            partlyCollected(id);
+        else
+            settlement(id);
+        ScriptedDialogs dialogs;
+        QStringList refused;
+        collect(dialogs, id, [&](FrmChgJz& mine) {
+            c.meanwhile(dialogs, id);
+            const qsizetype before = messages(dialogs).size();
+            type(mine, 1, QString::fromLatin1(c.mine));
+            confirm(mine);
+            refused = messages(dialogs).mid(before);
+        });
+        EXPECT_EQ(refused, QStringList{c.text});
+        EXPECT_EQ(amount(id, QStringLiteral("收款合计")), Money::parse(QString::fromLatin1(c.collected)).value());
+        EXPECT_EQ(sign(id), c.sign);
+        EXPECT_EQ(rowCount(id), c.rows) << "nothing of the refused collection is posted";
+    }
+}
+
+TEST_P(OverCollectionTest, CollectingAndCancellingRaiseTheRowVersion)
+{
+    settlement(1);
+    const qint64 loaded = version(1);
+    ScriptedDialogs dialogs;
+    collectCash(dialogs, 1, QStringLiteral("100"));
+    EXPECT_EQ(version(1), loaded + 1);
+    collectCash(dialogs, 1, QStringLiteral("50"));
+    EXPECT_EQ(version(1), loaded + 2);
+    dialogs.answer(DialogService::Yes);
+    ClsChgJz().Ux_Init(&system(), 1, false);
+    EXPECT_EQ(version(1), loaded + 3);
+    EXPECT_EQ(messages(dialogs), (QStringList{QStringLiteral("是否取消所有的收款记账？"), QStringLiteral("取消收款记账成功！")}));
+}
+
+// On the server: the other workstation holds the settlement's lock with its collection of 150
+// written; this window's 确定 waits for it, then reads what is collected and refuses its own 150,
+// whether or not the other one raised the row version.
+TEST_P(OverCollectionTest, TheSecondCashierWaitsAndIsRefusedWhatWouldPassTheAmount)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    const struct
+    {
+        const char* name;
+        const char* raise;
+    } cases[] = {
+        {"the other raised the version", ", rowver = rowver + 1"},
+        {"the other left the version", ""},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        partlyCollected(++id);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(confirmWhileAnotherHolds(dialogs, id,
+                                           QStringLiteral("UPDATE qxjs SET 收款合计 = 收款合计 + 150%1 WHERE 单据ID = %2")
+                                               .arg(QString::fromLatin1(c.raise))
+                                               .arg(id),
+                                           [](FrmChgJz& f) {
+                                               type(f, 1, QStringLiteral("150"));
+                                               confirm(f);
+                                           }),
+                  QString());
+        EXPECT_EQ(messages(dialogs), QStringList{kStale});
+        EXPECT_EQ(rowCount(id), 3) << "only the first collection is posted";
+        EXPECT_EQ(amount(id, QStringLiteral("收款合计")), Money::parse(u"250").value());
+        EXPECT_EQ(sign(id), 5);
+    }
+}
+
+} // namespace
+
+GD_INSTANTIATE_DB_TEST(OverCollectionTest);

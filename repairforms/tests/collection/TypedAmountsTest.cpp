@@ -1,0 +1,159 @@
+#include "CollectionFixture.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+// What the cashier types into the payment window: a letter or an amount past what the books keep
+// is refused in the box it was typed into, with that box's wrong-input text, and nothing is posted;
+// an amount is worked out from the settlement's rows and rounded once, at two decimals, and a
+// typed amount is taken at two decimals, so no posted amount holds more.
+
+namespace {
+
+class TypedAmountsTest : public CollectionFixture
+{
+protected:
+    // Typed as an input method delivers it, replacing what the box holds.
+    static void typeInto(jqTxt_S* box, const QString& text)
+    {
+        QLineEdit* editor = box->editor();
+        editor->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(editor, &commit);
+    }
+
+    void amounts(qint64 id, const char* service, const char* parts)
+    {
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET 项目费用 = %1, 配件费用 = %2, 费用合计 = %1 + %2, 折后费用 = %1 + %2"
+                                        " WHERE 单据ID = %3")
+                             .arg(QString::fromLatin1(service), QString::fromLatin1(parts))
+                             .arg(id)));
+    }
+};
+
+TEST_P(TypedAmountsTest, LettersAndOverflowAreRefusedInEveryAmountBox)
+{
+    const auto none = [](FrmChgJz&) {};
+    const auto combined = [](FrmChgJz& f) { f.option(2)->click(); };
+    const struct
+    {
+        const char* name;
+        std::function<void(FrmChgJz&)> prepare;
+        int box;
+        const char* typed;
+        const char* text;
+        bool taken = false;  // the box took it; 确定 finds the row it gives cannot be kept
+    } cases[] = {
+        {"letters in the cash paid", none, 1, "2y0", "实收金额：输入有误，请重新输入！"},
+        {"overflow in the cash paid", none, 1, "99999999999999999", "实收金额：输入有误，请重新输入！"},
+        {"letters in a rate", none, 9, "9o", "折扣率输入有误，请重新输入！"},
+        {"overflow in a rate", none, 19, "99999999999999999", "折扣率输入有误，请重新输入！"},
+        {"a rate the row cannot be worked out at", none, 11, "99999999999", "折扣率输入有误，请重新输入！", true},
+        {"letters in the voucher", [](FrmChgJz& f) { f.ChkD()->click(); }, 2, "5o", "代金券输入有误，请重新输入！"},
+        {"letters in the credit card part", combined, 7, "1e2", "信用卡付款：输入有误，请重新输入！"},
+        {"letters in the member card part", combined, 24, "abc", "会员卡付款：输入有误，请重新输入！"},
+        {"overflow in the cash part", combined, 1, "99999999999999999", "现金付款：输入有误，请重新输入！"},
+        {"letters in the prepayment used", none, 31, "5x", "冲预收金额：输入有误，请重新输入！"},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settlement(++id);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM gl_accass")));
+        balance(QStringLiteral("2203"), QStringLiteral("-100"));
+        ScriptedDialogs dialogs;
+        bool open = false;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            c.prepare(f);
+            typeInto(f.textBox(c.box), QString::fromUtf8(c.typed));
+            confirm(f);
+            open = f.isVisible();
+            if (!c.taken) {
+                EXPECT_NE(f.textBox(c.box)->Text(), QString::fromUtf8(c.typed)) << "a refused text is not kept";
+            }
+        });
+        EXPECT_EQ(messages(dialogs), QStringList{QString::fromUtf8(c.text)});
+        EXPECT_TRUE(open) << "the window stays open";
+        EXPECT_EQ(rowCount(id), 0) << "nothing is posted";
+        EXPECT_EQ(sign(id), 1);
+    }
+}
+
+// Enter in the box judges it as leaving it does: the letters are refused on the spot.
+TEST_P(TypedAmountsTest, EnterRefusesWhatIsNoAmount)
+{
+    settlement(1);
+    ScriptedDialogs dialogs;
+    collect(dialogs, 1, [&](FrmChgJz& f) {
+        typeInto(f.textBox(1), QStringLiteral("2y0"));
+        QTest::keyClick(f.textBox(1)->editor(), Qt::Key_Return);
+        EXPECT_EQ(f.textBox(1)->Text(), QStringLiteral("300"));
+        EXPECT_EQ(f.textBox(22)->Text(), QString()) << "the difference follows the amount taken back";
+    });
+    EXPECT_EQ(messages(dialogs), QStringList{QStringLiteral("实收金额：输入有误，请重新输入！")});
+    EXPECT_EQ(rowCount(1), 0);
+}
+
+TEST_P(TypedAmountsTest, AmountsAreRoundedOnceAtTwoDecimals)
+{
+    const struct
+    {
+        const char* name;
+        const char* service;
+        const char* parts;
+        std::function<void(FrmChgJz&)> act;
+        std::map<int, QString> boxes;
+        std::vector<Line> lines;
+        const char* collected;
+    } cases[] = {
+        // 10.05 × 99.95% = 10.044975: 10.04, not 10.05 through 10.0450.
+        {"a discounted row", "10.05", "0", [](FrmChgJz& f) { f.textBox(9)->setText(QStringLiteral("99.95")); },
+         {{6, QStringLiteral("10.04")}, {17, QStringLiteral("10.04")}, {1, QStringLiteral("10.04")}},
+         {{QStringLiteral("1122"), QStringLiteral("借"), QStringLiteral("10.04")},
+          {QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("10.04")},
+          {QStringLiteral("1122"), QStringLiteral("贷"), QStringLiteral("10.04")}},
+         "10.04"},
+        // Cash typed with three decimals is taken, and shown, at two.
+        {"cash typed with three decimals", "100", "200",
+         [](FrmChgJz& f) {
+             typeInto(f.textBox(1), QStringLiteral("300.004"));
+             ASSERT_TRUE(f.textBox(1)->IsValid());
+         },
+         {{1, QStringLiteral("300")}, {3, QStringLiteral("0")}},
+         {{QStringLiteral("1122"), QStringLiteral("借"), QStringLiteral("300.00")},
+          {QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("300.00")},
+          {QStringLiteral("1122"), QStringLiteral("贷"), QStringLiteral("300.00")}},
+         "300"},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settlement(++id);
+        amounts(id, c.service, c.parts);
+        ScriptedDialogs dialogs;
+        std::map<int, QString> shown;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            c.act(f);
+            for (const auto& [box, text] : c.boxes)
+                shown[box] = f.textBox(box)->Text();
+            confirm(f);
+        });
+        EXPECT_EQ(messages(dialogs), QStringList());
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(lines(id), c.lines);
+        // Stored exactly as posted: no third or fourth decimal anywhere.
+        EXPECT_EQ(amount(id, QStringLiteral("收款合计")), Money::parse(QString::fromLatin1(c.collected)).value());
+        EXPECT_EQ(amount(id, QStringLiteral("折后费用")), Money::parse(QString::fromLatin1(c.collected)).value());
+        const Money posted = Money::fromVariant(
+            db().Command(QStringLiteral("SELECT SUM(md + mc) FROM gl_accvouch WHERE iouti_id = :id")).bind(QStringLiteral(":id"), id).Scalar());
+        EXPECT_EQ(posted, posted.rounded(2));
+        EXPECT_EQ(sign(id), 9);
+    }
+}
+
+} // namespace
+
+GD_INSTANTIATE_DB_TEST(TypedAmountsTest);
