@@ -7,6 +7,7 @@
 #include "EditorFind.h"
 #include "EditorPages.h"
 #include "IFormUI.h"
+#include "ListForm.h"
 #include "ListGridView.h"
 #include "NavGroup.h"
 #include "NavGroups.h"
@@ -71,7 +72,13 @@ struct GridProbe
 GridProbe probeGrid(QWidget* form)
 {
     GridProbe probe;
-    for (VSFlexGrid* grid : form->findChildren<VSFlexGrid*>()) {
+    // A list's find goes to its own grid; a detail grid beside it (the receipts, the lines) may
+    // hold the same column names.
+    auto* list = dynamic_cast<ListForm*>(form);
+    QList<VSFlexGrid*> grids = form->findChildren<VSFlexGrid*>();
+    if (list && list->grid())
+        grids = {list->grid()};
+    for (VSFlexGrid* grid : grids) {
         if (grid->isVisible() && grid->Rows() > grid->FixedRows()) {
             probe.grid = grid;
             break;

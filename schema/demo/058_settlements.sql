@@ -1,7 +1,7 @@
 -- Demonstration settlements, one in each state the settlement list tells apart: JS202503020001
 -- filled in (01), of the audited repair order WX202503010002, which stays unsettled until the
 -- settlement is audited; then, each of its own repair order (made here, with the same lines),
--- JS202503070002 audited, nothing collected yet; JS202503080001 partly
+-- JS202503070002 audited, nothing collected yet (owing its whole amount, as the audit leaves it); JS202503080001 partly
 -- collected (200 in cash of 500, sign 5 已结算); JS202503090001 collected in two goes (330 in cash,
 -- then the rest by credit card, sign 13 已收款). The orders of the audited settlements are marked
 -- settled, as the settlement's audit marks them.
@@ -21,7 +21,7 @@ INSERT INTO qxjs (单据ID, progid, sign, status, smark, 结算单号, 结算日
 INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (1, 2, 0, 4, 1.5, 80, 120, 100, 120, '维修', '', 6);
 INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (2, 2, 1, 14, 1, 320, 320, 95, 304, '维修', '', 7);
 INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (10, 2, 2, 22, 1, 200, 200, 100, 200, '', '', 8);
-INSERT INTO qxjs (单据ID, progid, sign, status, smark, 结算单号, 结算日期, 汽修ID, 维修单号, 车牌ID, 客户ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 制单人, 制单日期, 审核人, 审核日期, 项目费用, 配件费用, 其它费用, 费用合计, 折后费用) VALUES (3, 500013, 1, '已审核', '02', 'JS202503070002', '2025-03-07 17:30:00', 7, 'WX202503070002', 3, 3, '2025-03-07 10:00:00', '129000', '机修', '刘洋', '0571-8800001', 'admin', '2025-03-07 00:00:00', 'admin', '2025-03-07 00:00:00', 120, 320, 0, 440, 0);
+INSERT INTO qxjs (单据ID, progid, sign, status, smark, 结算单号, 结算日期, 汽修ID, 维修单号, 车牌ID, 客户ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 制单人, 制单日期, 审核人, 审核日期, 项目费用, 配件费用, 其它费用, 费用合计, 折后费用) VALUES (3, 500013, 1, '已审核', '02', 'JS202503070002', '2025-03-07 17:30:00', 7, 'WX202503070002', 3, 3, '2025-03-07 10:00:00', '129000', '机修', '刘洋', '0571-8800001', 'admin', '2025-03-07 00:00:00', 'admin', '2025-03-07 00:00:00', 120, 320, 0, 440, 440);
 INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (3, 3, 0, 4, 1, 120, 120, 100, 120, '维修', '', 18);
 INSERT INTO qxjsmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质, 备注, 汽修明细ID) VALUES (4, 3, 1, 14, 1, 320, 320, 100, 320, '维修', '', 19);
 INSERT INTO qxjs (单据ID, progid, sign, status, smark, 结算单号, 结算日期, 汽修ID, 维修单号, 车牌ID, 客户ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 制单人, 制单日期, 审核人, 审核日期, 项目费用, 配件费用, 其它费用, 费用合计, 折后费用, 收款合计) VALUES (4, 500013, 5, '已结算', '02', 'JS202503080001', '2025-03-08 16:00:00', 8, 'WX202503080002', 2, 2, '2025-03-08 09:30:00', '23600', '机修', '李娜', '13900000002', 'admin', '2025-03-08 00:00:00', 'admin', '2025-03-08 00:00:00', 120, 380, 0, 500, 500, 200);
@@ -47,6 +47,11 @@ INSERT INTO gl_accvouch (i_id, ino_id, isignseq, progid, iperiod, dbill_date, cc
 INSERT INTO gl_accvouch (i_id, ino_id, isignseq, progid, iperiod, dbill_date, ccode, md, mc, direction, cdigest, iperson_id, icus_id, ioutprogid, iouti_id, coutno_id, cmemo, ioutqzprogid, ioutqzi_id, iflagperson, cbill, ccheck, cbook, ibook, dbook_date) VALUES (10, 4, 3, 0, 202503, '2025-03-09 00:00:00', '1122', 0, 330, 0, '维修费用-现金实收', 0, 3, 500013, 5, 'JS202503090001', '', 500013, 5, 0, 'admin', 'admin', 'admin', 1, '2025-03-09 00:00:00');
 INSERT INTO gl_accvouch (i_id, ino_id, isignseq, progid, iperiod, dbill_date, ccode, md, mc, direction, cdigest, iperson_id, icus_id, ioutprogid, iouti_id, coutno_id, cmemo, ioutqzprogid, ioutqzi_id, iflagperson, cbill, ccheck, cbook, ibook, dbook_date) VALUES (11, 5, 1, 0, 202503, '2025-03-09 00:00:00', '1002', 1000, 0, 0, '维修费用-信用卡实收', 0, 3, 500013, 5, 'JS202503090001', '', 0, 0, 0, 'admin', 'admin', 'admin', 1, '2025-03-09 00:00:00');
 INSERT INTO gl_accvouch (i_id, ino_id, isignseq, progid, iperiod, dbill_date, ccode, md, mc, direction, cdigest, iperson_id, icus_id, ioutprogid, iouti_id, coutno_id, cmemo, ioutqzprogid, ioutqzi_id, iflagperson, cbill, ccheck, cbook, ibook, dbook_date) VALUES (12, 5, 2, 0, 202503, '2025-03-09 00:00:00', '1122', 0, 1000, 0, '维修费用-信用卡实收', 0, 3, 500013, 5, 'JS202503090001', '', 500013, 5, 0, 'admin', 'admin', 'admin', 1, '2025-03-09 00:00:00');
+-- Their receipts, one per payment, as the collection writes them beside its voucher.
+INSERT INTO qxjssk (单据明细ID, 单据ID, smark, status, 收款日期, 收款人, 结算方式, 收款科目ID, 收款金额, 扣款金额, 制单人, 制单日期, 审核人, 审核日期) VALUES (1, 1, 2, '已审核', '2025-03-05 00:00:00', 'admin', '现金付款', 0, 1920, 0, 'admin', '2025-03-05 00:00:00', 'admin', '2025-03-05 00:00:00');
+INSERT INTO qxjssk (单据明细ID, 单据ID, smark, status, 收款日期, 收款人, 结算方式, 收款科目ID, 收款金额, 扣款金额, 制单人, 制单日期, 审核人, 审核日期) VALUES (2, 4, 2, '已审核', '2025-03-08 00:00:00', 'admin', '现金付款', 0, 200, 0, 'admin', '2025-03-08 00:00:00', 'admin', '2025-03-08 00:00:00');
+INSERT INTO qxjssk (单据明细ID, 单据ID, smark, status, 收款日期, 收款人, 结算方式, 收款科目ID, 收款金额, 扣款金额, 制单人, 制单日期, 审核人, 审核日期) VALUES (3, 5, 2, '已审核', '2025-03-09 00:00:00', 'admin', '现金付款', 0, 330, 0, 'admin', '2025-03-09 00:00:00', 'admin', '2025-03-09 00:00:00');
+INSERT INTO qxjssk (单据明细ID, 单据ID, smark, status, 收款日期, 收款人, 结算方式, 收款科目ID, 收款金额, 扣款金额, 制单人, 制单日期, 审核人, 审核日期) VALUES (4, 5, 2, '已审核', '2025-03-09 00:00:00', 'admin', '信用卡付款', 0, 1000, 0, 'admin', '2025-03-09 00:00:00', 'admin', '2025-03-09 00:00:00');
 INSERT INTO gl_accass (iperiod, ccode, icus_id, cendd_c, mb, md, mc, me) VALUES (202503, '1001', 2, '借', 0, 200, 0, 200);
 INSERT INTO gl_accass (iperiod, ccode, icus_id, cendd_c, mb, md, mc, me) VALUES (202503, '1001', 3, '借', 0, 2250, 0, 2250);
 INSERT INTO gl_accass (iperiod, ccode, icus_id, cendd_c, mb, md, mc, me) VALUES (202503, '1002', 3, '借', 0, 1000, 0, 1000);

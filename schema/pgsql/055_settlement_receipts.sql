@@ -1,6 +1,6 @@
--- Receipts of a settlement, one row per receipt (单据ID names the settlement). The settlement list
--- shows them and a settlement's delete removes them; collections themselves are kept in the
--- ledger, so nothing in the program writes here.
+-- Receipts of a settlement, one row per payment of a collection (单据ID names the settlement),
+-- written with the collection's voucher and removed with its cancellation. The settlement list
+-- shows them; a settlement with a posted receipt cannot be deleted.
 CREATE TABLE qxjssk (
     单据明细ID bigint NOT NULL PRIMARY KEY,
     单据ID integer NOT NULL DEFAULT 0,
