@@ -119,6 +119,18 @@ protected:
         return *card;
     }
 
+    // Downloads the card's one drawing into `target` through its list and button, as the clerk does.
+    void downloadTheDrawing(CPML& form, ScriptedDialogs& dialogs, const QString& target)
+    {
+        ASSERT_TRUE(form.FileEdit());
+        form.showPage(CPML::PageDrawings);
+        QTreeWidget* list = form.drawings()->list();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        list->setCurrentItem(list->topLevelItem(0));
+        chooseFile(dialogs, target);
+        form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(1)"))->click();
+    }
+
     void setText(int box, const QString& text) { card->box(box)->setText(text); }
     QString text(int box) const { return card->box(box)->Text(); }
     QCheckBox* check(const char* name) const { return card->findChild<QCheckBox*>(QString::fromLatin1(name)); }
@@ -507,14 +519,8 @@ TEST_P(CPMLTest, StoredArchivesGiveTheirOwnFileAlone)
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->pixmap().isNull());
 
-    ASSERT_TRUE(form.FileEdit());
-    form.showPage(CPML::PageDrawings);
-    QTreeWidget* list = form.drawings()->list();
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    list->setCurrentItem(list->topLevelItem(0));
     const QString target = files.filePath(QStringLiteral("back.dwg"));
-    chooseFile(dialogs, target);
-    form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(1)"))->click();
+    downloadTheDrawing(form, dialogs, target);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("程序错误，原因:压缩文件成员 图纸.dwg 是符号链接，没有解压"));
     EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("下载文件成功!")));
     EXPECT_FALSE(QFileInfo::exists(target));
@@ -549,15 +555,9 @@ TEST_P(CPMLTest, ADownloadTellsTheArchivesRefusedMembers)
         CPML& form = open(6);
         ASSERT_EQ(form.GetID(), 12);
         ScriptedDialogs dialogs;
-        ASSERT_TRUE(form.FileEdit());
-        form.showPage(CPML::PageDrawings);
-        QTreeWidget* list = form.drawings()->list();
-        ASSERT_EQ(list->topLevelItemCount(), 1);
-        list->setCurrentItem(list->topLevelItem(0));
         const QString target = files.filePath(QStringLiteral("back.dwg"));
         QFile::remove(target);
-        chooseFile(dialogs, target);
-        form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(1)"))->click();
+        downloadTheDrawing(form, dialogs, target);
         EXPECT_EQ(dialogs.last().text, QString::fromUtf8(row.shown));
         EXPECT_EQ(dialogs.last().title, QStringLiteral("操作提示"));
         EXPECT_EQ(readAll(target), QByteArray("drawing"));
