@@ -47,10 +47,12 @@ bool ShopSettings::read(Values* values)
     if (!m_db.Errors().isEmpty())
         return fail();
 
-    SqlCommand prices = m_db.Command(QStringLiteral("SELECT SUM(fetchPrice) FROM xt_objects WHERE ")
+    // Ticked only when every one of the three forms takes the customer's latest price: any other
+    // mode (a price rule of its own, the list price) is what a save with the box clear would end.
+    SqlCommand prices = m_db.Command(QStringLiteral("SELECT COUNT(*) FROM xt_objects WHERE fetchPrice = :latest AND ")
                                      + priceProgramsCondition);
-    // The sum is what counts: 6, 6 and 6 tick the box, and so would any three modes adding up to 18.
-    values->lastCustomerPrice = ValueConverter::leadingNumber(shopSettingText(bindPricePrograms(prices).Scalar())) == 18;
+    prices.bind(QStringLiteral(":latest"), latestCustomerPriceMode);
+    values->lastCustomerPrice = ValueConverter::leadingNumber(shopSettingText(bindPricePrograms(prices).Scalar())) == 3;
     if (!m_db.Errors().isEmpty())
         return fail();
 

@@ -29,9 +29,12 @@ public:
 
     QString lastError() const { return m_error; }
 
-    // The fetch mode the three programs get: 6 (no rule, so the product's reference retail price)
-    // when the last customer price box is ticked, 4 (the latest audited price) when it is clear.
-    static int fetchMode(bool lastCustomerPrice) { return lastCustomerPrice ? 6 : 4; }
+    // The fetch mode the three programs get, as their entry forms read it: 4 (the customer's latest
+    // audited price) when the last customer price box is ticked, 6 (no rule, so the product's
+    // reference retail price) when it is clear. The box shows ticked only while all three hold 4.
+    static constexpr int latestCustomerPriceMode = 4;
+    static constexpr int listPriceMode = 6;
+    static int fetchMode(bool lastCustomerPrice) { return lastCustomerPrice ? latestCustomerPriceMode : listPriceMode; }
 
 private:
     bool fail();

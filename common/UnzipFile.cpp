@@ -70,6 +70,16 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
     return ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+QString leavesFolderText(const QString& name)
+{
+    return QStringLiteral("压缩文件成员 %1 的名称会写到目标文件夹之外，没有解压").arg(name);
+}
+
+QString linkText(const QString& name)
+{
+    return QStringLiteral("压缩文件成员 %1 是符号链接，没有解压").arg(name);
+}
+
 // Archives made on the older installations name their members in the Chinese code page without
 // saying so; the guess of the zip library would read them as DOS text.
 QString memberName(zip_t* archive, zip_uint64_t index)
@@ -208,11 +218,11 @@ void Extraction::run(const QString& extractDir, bool overwrite, bool useFolderNa
         const QString name = memberName(m_archive, index);
         const QStringList parts = safeParts(name);
         if (parts.isEmpty()) {
-            refuse(QStringLiteral("压缩文件成员 %1 的名称会写到目标文件夹之外，没有解压").arg(name));
+            refuse(leavesFolderText(name));
             continue;
         }
         if (isSymbolicLink(m_archive, index)) {
-            refuse(QStringLiteral("压缩文件成员 %1 是符号链接，没有解压").arg(name));
+            refuse(linkText(name));
             continue;
         }
         const bool isFolder = name.endsWith(u'/');
@@ -264,6 +274,20 @@ int Extraction::writeMember(zip_uint64_t index, const QString& target, qint64 ca
     if (result == UnzipOk)
         m_written += size;
     return result;
+}
+
+// An archive read from memory, which must outlive it; nullptr when it cannot be read.
+zip_t* openInMemory(const QByteArray& bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    // The archive owns its source once it is open.
+    if (!archive && source)
+        zip_source_free(source);
+    return archive;
 }
 
 // The member a stored file is: the one under its plain name, or else the only one; -1 when neither.
@@ -334,17 +358,9 @@ int UnzipStoredFile(const QByteArray& bytes, const QString& storedName, QByteArr
             *problem = text;
         return result;
     };
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!archive) {
-        if (source)
-            zip_source_free(source);
+    zip_t* archive = openInMemory(bytes);
+    if (!archive)
         return finish(UnzipBadArchive, QStringLiteral("保存的文件不是可以读取的压缩文件"));
-    }
-    // The archive owns its source from here on.
     auto done = [&](int result, const QString& text) {
         zip_discard(archive);
         if (result != UnzipOk)
@@ -360,13 +376,34 @@ int UnzipStoredFile(const QByteArray& bytes, const QString& storedName, QByteArr
     const auto index = zip_uint64_t(found);
     const QString name = memberName(archive, index);
     if (safeParts(name).isEmpty())
-        return done(UnzipWarning, QStringLiteral("压缩文件成员 %1 的名称会写到目标文件夹之外，没有解压").arg(name));
+        return done(UnzipWarning, leavesFolderText(name));
     if (isSymbolicLink(archive, index))
-        return done(UnzipWarning, QStringLiteral("压缩文件成员 %1 是符号链接，没有解压").arg(name));
+        return done(UnzipWarning, linkText(name));
     const bool memberCaps = limits.memberBytes <= limits.archiveBytes;
     QBuffer out(contents);
     out.open(QIODevice::WriteOnly);
     qint64 size = 0;
     const int code = readMember(archive, index, out, memberCaps ? limits.memberBytes : limits.archiveBytes, &size);
     return done(code, code == UnzipOk ? QString() : memberProblem(code, name, QString(), limits, memberCaps));
+}
+
+QStringList RefusedMembers(const QByteArray& bytes, const UnzipLimits& limits)
+{
+    zip_t* archive = openInMemory(bytes);
+    if (!archive)
+        return {};
+    QStringList refused;
+    QString tooMany;
+    if (!tooManyMembers(archive, limits, &tooMany)) {
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const QString name = memberName(archive, zip_uint64_t(i));
+            if (safeParts(name).isEmpty())
+                refused << leavesFolderText(name);
+            else if (isSymbolicLink(archive, zip_uint64_t(i)))
+                refused << linkText(name);
+        }
+    }
+    zip_discard(archive);
+    return refused;
 }

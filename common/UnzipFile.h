@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The most one call unpacks, in bytes: one member, and all members together; and the most members
@@ -52,3 +53,9 @@ int UnzipFile(const QString& zipFile, const QString& extractDir, const QString& 
 // refused (1), as UnzipFile refuses it; `problem` says why whenever the result is not 0.
 int UnzipStoredFile(const QByteArray& archive, const QString& storedName, QByteArray* contents, QString* problem,
                     const UnzipLimits& limits = {});
+
+// What UnzipFile would refuse of a stored archive's members (a symbolic link, a name that could
+// leave the folder), each as the text it refuses it with, in the archive's order: a caller that
+// unpacks one member alone tells the clerk of the rest this way. Empty for an archive that cannot
+// be read or lists more members than the limit.
+QStringList RefusedMembers(const QByteArray& archive, const UnzipLimits& limits = {});

@@ -1,6 +1,7 @@
 #include "ListFormSearch.h"
 
 #include "Dialect.h"
+#include "SearchFilter.h"
 #include "VSFlexGrid.h"
 
 #include <QStringList>
@@ -83,7 +84,10 @@ QString ListFormSearch::sqlCondition(const Dialect& dialect, const QList<int>& c
                                      const std::function<QString(int)>& storedText, QVariantMap* values,
                                      int rowNumberColumn)
 {
-    if (text.isEmpty() || !foldsAlikeInSql(text))
+    // A text the statement could not search for as typed (a NUL, a pattern past the file
+    // database's LIKE) is left to the grid too.
+    const QString pattern = text.isEmpty() ? QString() : SearchFilter::containsPattern(text);
+    if (pattern.isEmpty() || !foldsAlikeInSql(text))
         return QString();
     const bool spansCells = text.contains(QLatin1Char('%'));
     // A row number no match can touch stands, in the joined cells, where an empty cell would.
@@ -115,6 +119,6 @@ QString ListFormSearch::sqlCondition(const Dialect& dialect, const QList<int>& c
             expression += like;
         condition = QStringLiteral("(") + expressions.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     }
-    values->insert(QStringLiteral("searched"), QLatin1Char('%') + Dialect::escapeLike(text) + QLatin1Char('%'));
+    values->insert(QStringLiteral("searched"), pattern);
     return condition;
 }

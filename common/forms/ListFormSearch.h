@@ -32,7 +32,8 @@ public:
     // `columns` can find, its value bound as :searched in `values`. `storedText` gives the
     // statement's expression of a column whose cells show the stored text as it is, or empty
     // for the others. Empty when the database cannot decide alike (no text, a column shown
-    // otherwise than stored, a letter only the grid folds): the grid must then read every row.
+    // otherwise than stored, a letter only the grid folds, a text no LIKE pattern can hold as
+    // typed): the grid must then read every row.
     // `rowNumberColumn` holds the numbers the list gives its rows as it reads them, no stored
     // text: it is left out of the condition when no part of the text can lie in a row number.
     static QString sqlCondition(const Dialect& dialect, const QList<int>& columns, const QString& text,

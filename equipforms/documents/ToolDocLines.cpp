@@ -296,6 +296,9 @@ void ToolDocForm::productChanged(int row)
             if (col >= 0)
                 m_grid->SetCell(row, col, QString(), QVariant());
         }
+        // The opening balances' difference is worked out from the two quantities just emptied.
+        if (c.plan >= 0)
+            m_grid->SetCell(row, c.quantity, QString(), QVariant());
     } else {
         Database& db = *database();
         const Recordset rs = db.Command(QStringLiteral("SELECT 物品名称,规格,库存单位 FROM pdmcpml WHERE 产品ID=:id"))

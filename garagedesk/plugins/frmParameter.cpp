@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -108,6 +109,9 @@ QWidget* frmParameter::buildCommonTab()
     lbl[2] = makeLabel(page, QStringLiteral("lbl(2)"), QStringLiteral("自动升级配置文件"));
     txt = new QLineEdit(page);
     txt->setObjectName(QStringLiteral("txt"));
+    // The text is kept whole, however long: the box's own limit would cut a pasted text short
+    // without a word.
+    txt->setMaxLength(std::numeric_limits<int>::max());
     grid->addWidget(lbl[2], 4, 0);
     grid->addWidget(txt, 4, 1);
     grid->setRowStretch(5, 1);
@@ -273,6 +277,13 @@ void frmParameter::loadLanguages(const QString& current)
 
 void frmParameter::CmdSave_Click()
 {
+    // The configuration file holds no NUL: the text would be stored cut short there.
+    if (txt->text().contains(QChar(0))) {
+        DialogService::MsgBox(QStringLiteral("自动升级配置文件中含有空字符，不能保存，请删除后重试"),
+                              DialogService::Exclamation, QStringLiteral("提示："));
+        txt->setFocus();
+        return;
+    }
     XmlHelper xml;
     xml.Initialize(99);
     if (!xml.OpenFromFile(configFile())) {

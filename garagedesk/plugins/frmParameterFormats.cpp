@@ -11,6 +11,13 @@ namespace {
 // The longest short date or time format the older installations accepted.
 constexpr int longestParameterFormat = 80;
 
+// A format the configuration file keeps as typed: not empty, not past the longest one, and no
+// NUL, where the stored text would end.
+bool fitsTheConfiguration(const QString& format)
+{
+    return !format.trimmed().isEmpty() && format.size() <= longestParameterFormat && !format.contains(QChar(0));
+}
+
 // Qt writes the AM/PM marker "AP"; "t" would be the time zone.
 QString qtTimeFormat(QString format)
 {
@@ -58,7 +65,7 @@ QStringList timeFormatChoices()
 // unable to save, so it is refused.
 bool isUsableDateFormat(const QString& format)
 {
-    if (format.trimmed().isEmpty() || format.size() > longestParameterFormat)
+    if (!fitsTheConfiguration(format))
         return false;
     for (const QDate& day : {QDate(2001, 2, 3), QDate(2012, 11, 24)}) {
         const QString text = formatDate(day, format);
@@ -70,7 +77,7 @@ bool isUsableDateFormat(const QString& format)
 
 bool isUsableTimeFormat(const QString& format)
 {
-    if (format.trimmed().isEmpty() || format.size() > longestParameterFormat)
+    if (!fitsTheConfiguration(format))
         return false;
     return formatTime(QTime(1, 2, 3), format) != formatTime(QTime(13, 14, 15), format);
 }

@@ -29,7 +29,7 @@ QStringList timeFormatChoices();
 
 // A date format is refused when the program's date boxes could not read its text back as the same
 // day (so every accepted one starts with the four-digit year); a time format when it shows no part
-// of a time. Either is refused when it is longer than a format may be.
+// of a time. Either is refused when it is longer than a format may be or holds a NUL.
 bool isUsableDateFormat(const QString& format);
 bool isUsableTimeFormat(const QString& format);
 

@@ -155,9 +155,13 @@ QString sfDoPlugUI(int Style)
 {
     QString result;
     const bool veto = Style == 302;
-    auto fault = [&](const QString& file, const QString& description) {
+    auto report = [](const QString& file, const QString& description) {
         const QString text = QStringLiteral("sfDoPlugUI:") + QFileInfo(file).fileName() + QLatin1Char(' ') + description;
         Log(text, LogLevelError);
+        return text;
+    };
+    auto fault = [&](const QString& file, const QString& description) {
+        const QString text = report(file, description);
         // After the password, a plug-in that could not have its say must not let the user in.
         if (veto)
             result += text + crlf;
@@ -167,8 +171,10 @@ QString sfDoPlugUI(int Style)
         QString why;
         const QList<ClassInfo> classes =
             ClassRegistry::instance().listClasses(file, {QStringLiteral(GARAGEDESK_IID_IPlugUI)}, &why);
+        // A file that cannot be loaded as a library holds no plug-in to have a say: taking it away
+        // would do no more than skipping it, so it never keeps anyone from signing in.
         if (!why.isEmpty()) {
-            fault(file, why);
+            report(file, why);
             continue;
         }
         for (const ClassInfo& info : classes) {

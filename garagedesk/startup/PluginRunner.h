@@ -17,7 +17,8 @@ QStringList PluginFiles();
 void RunPlugins(int Style);
 // Runs the plug-in folder's classes of run point 301 or 302 and gives the failure texts, each
 // followed by CR LF; empty when all succeeded. At 302 a non-empty text is a veto: a plug-in that
-// faults (cannot be created, throws) vetoes with its fault's text.
+// faults (cannot be created, throws) vetoes with its fault's text; a file that cannot be loaded as a
+// library is logged and skipped.
 QString sfDoPlugUI(int Style);
 // The plug-in object by class identifier when it is registered, else from the file; nullptr
 // when neither gives one. The caller owns `*owner` (the object to delete) when it is set.

@@ -8,6 +8,7 @@
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "TempFiles.h"
+#include "UnzipFile.h"
 #include "ValueConverter.h"
 #include "clsZip.h"
 
@@ -263,14 +264,23 @@ void CPMLDrawings::downloadDrawing()
     if (rs.Eof() || ValueConverter::ToLong(rs.Fields(QStringLiteral("fileSize"))) <= 0)
         return;
     QString error;
-    if (!WriteAttachment(rs.Fields(QStringLiteral("contents")).toByteArray(),
-                         ValueConverter::ToLong(rs.Fields(QStringLiteral("isCompress"))) == 1,
-                         ValueConverter::ToText(rs.Fields(QStringLiteral("fileName"))), target, &error)) {
+    const QByteArray contents = rs.Fields(QStringLiteral("contents")).toByteArray();
+    const bool compressed = ValueConverter::ToLong(rs.Fields(QStringLiteral("isCompress"))) == 1;
+    if (!WriteAttachment(contents, compressed, ValueConverter::ToText(rs.Fields(QStringLiteral("fileName"))), target,
+                         &error)) {
         DialogService::MsgBox(QStringLiteral("程序错误，原因:") + error, DialogService::OKOnly, context.libraryTitle);
         return;
     }
     context.db->ReleaseConnection();
-    DialogService::MsgBox(QStringLiteral("下载文件成功!"), DialogService::Information, QStringLiteral("操作提示"));
+    // Only the drawing's own member is unpacked; what else the archive holds that the unzip refuses
+    // (a link, a name that would leave the folder) the clerk reads with the success.
+    const QStringList refused = compressed ? RefusedMembers(contents) : QStringList();
+    if (refused.isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("下载文件成功!"), DialogService::Information, QStringLiteral("操作提示"));
+        return;
+    }
+    DialogService::MsgBox(QStringLiteral("下载文件成功!\n") + refused.join(u'\n'), DialogService::Exclamation,
+                          QStringLiteral("操作提示"));
 }
 
 void CPMLDrawings::deleteDrawing()

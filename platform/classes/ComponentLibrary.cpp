@@ -1,5 +1,7 @@
 #include "ComponentLibrary.h"
 
+#include "LibraryFileCheck.h"
+
 #include <QLibrary>
 
 namespace {
@@ -16,6 +18,12 @@ QString bareName(const QString& classId)
 
 std::unique_ptr<ComponentLibrary> ComponentLibrary::load(const QString& path, QString* error)
 {
+    // A file the loader would map past its end takes the process down instead of failing.
+    if (const QString problem = LibraryFileCheck::problem(path); !problem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The library %1 could not be loaded: %2").arg(path, problem);
+        return {};
+    }
     // The QLibrary object is dropped once the entry point has run; the library itself stays loaded
     // for the rest of the process, as the factories it registered point into it.
     QLibrary library(path);

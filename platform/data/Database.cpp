@@ -54,9 +54,7 @@ QString pgQuoted(QString value)
 
 // The file database keeps dates as "yyyy-MM-dd HH:mm:ss" text and both backends take that text
 // for a timestamp; flags are integers; a null QString is still a text (QtSql would bind NULL).
-// The server driver writes each value into the statement text it sends, where a NUL would end the
-// statement; the server keeps no NUL in a text anyway, so it is dropped there as in a literal.
-QVariant bindable(const QVariant& value, bool server)
+QVariant bindable(const QVariant& value)
 {
     switch (value.metaType().id()) {
     case QMetaType::QDateTime: {
@@ -74,13 +72,30 @@ QVariant bindable(const QVariant& value, bool server)
         const QString& text = *static_cast<const QString*>(value.constData());
         if (text.isNull())
             return QVariant(QStringLiteral(""));
-        if (server && text.contains(QChar(0)))
-            return QVariant(QString(text).remove(QChar(0)));
         return value;
     }
     default:
         return value;
     }
+}
+
+// A NUL in a bound text would not reach the database as typed: the server keeps none in a text
+// and its driver ends the value there, and the file database's LIKE ends a pattern there. So a
+// statement with one is refused before it runs, on both backends alike, rather than storing or
+// searching for less than was typed.
+bool holdsNul(const QVariantList& values)
+{
+    for (const QVariant& value : values) {
+        if (value.metaType().id() == QMetaType::QString
+            && static_cast<const QString*>(value.constData())->contains(QChar(0)))
+            return true;
+    }
+    return false;
+}
+
+QString nulRefusal()
+{
+    return QStringLiteral("输入的文字中含有空字符（NUL），不能用于保存或查找，请删除后重试");
 }
 
 // Whether a kept query holds, at a place, the very value that binding it again would give it: the
@@ -556,6 +571,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     QVariantList values;
     if (problem.isEmpty())
         PlaceholderText::rewrite(text, command.m_named, command.m_positional, &statement, &values, &problem);
+    if (problem.isEmpty() && holdsNul(values))
+        problem = nulRefusal();
     if (!problem.isEmpty()) {
         fail(problem, text.isEmpty() ? command.sql() : text);
         return false;
@@ -565,7 +582,7 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     if (m_trace) {
         QVariantList bound;
         for (const QVariant& v : values)
-            bound << bindable(v, isPgsql());
+            bound << bindable(v);
         m_trace(statement, bound);
     }
 
@@ -707,7 +724,7 @@ bool Database::executeQuery(const QString& text, const QVariantList& values,
     }
     if (ok) {
         for (int i = 0; i < values.size(); ++i) {
-            const QVariant value = bindable(values.at(i), isPgsql());
+            const QVariant value = bindable(values.at(i));
             if (!kept || !holdsSameValue(q->boundValue(i), value))
                 q->bindValue(i, value);
         }

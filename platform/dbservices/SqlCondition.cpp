@@ -1,6 +1,7 @@
 #include "SqlCondition.h"
 
 #include "Dialect.h"
+#include "SearchFilter.h"
 #include "SqlCommand.h"
 
 #include <QDateTime>
@@ -39,6 +40,7 @@ struct Builder
     QString prefix;
     QVariantMap values;
     int n = 0;
+    QString refusal;  // why a typed text cannot be searched for
 
     QString bind(const QVariant& value)
     {
@@ -50,7 +52,9 @@ struct Builder
     QString contains(const FilterCriterion& c)
     {
         // The field's text, whatever its type: the server compares no number or date with LIKE.
-        const QString pattern = QLatin1Char('%') + Dialect::escapeLike(c.value.toString()) + QLatin1Char('%');
+        const QString pattern = SearchFilter::containsPattern(c.value.toString(), &refusal);
+        if (pattern.isEmpty())
+            return QString();
         return dialect.toText(c.field) + QLatin1Char(' ') + dialect.caseInsensitiveLike() + QLatin1Char(' ')
                + bind(pattern) + dialect.likeEscape();
     }
@@ -104,7 +108,7 @@ struct Builder
 SqlCondition SqlCondition::build(const QList<FilterCriterion>& criteria, const Dialect& dialect, const QString& prefix)
 {
     SqlCondition condition;
-    Builder builder{dialect, prefix, {}, 0};
+    Builder builder{dialect, prefix, {}, 0, {}};
     QStringList parts;
     for (const FilterCriterion& criterion : criteria) {
         if (!criterion.hasValue())
@@ -114,6 +118,10 @@ SqlCondition SqlCondition::build(const QList<FilterCriterion>& criteria, const D
             return condition;
         }
         parts << builder.part(criterion);
+        if (!builder.refusal.isEmpty()) {
+            condition.error = builder.refusal;
+            return condition;
+        }
     }
     condition.text = parts.join(QStringLiteral(" AND "));
     condition.values = builder.values;

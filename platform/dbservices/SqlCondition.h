@@ -13,7 +13,8 @@ class SqlCommand;
 // A WHERE fragment built from what the user asked for: the column names and operators are
 // checked and written into the text, every value stays out of it as a named placeholder whose
 // value travels in `values` (keys without the colon). A "contains" criterion becomes a
-// case-insensitive LIKE of the escaped text, so that % and _ typed by the user match themselves.
+// case-insensitive LIKE of the escaped text, so that % and _ typed by the user match themselves;
+// a text no backend can search for as typed (SearchFilter::containsPattern) refuses the criteria.
 // Text compared for equality ignores letter case too, and a date given without a time of day
 // stands for that whole day, whatever time a stored value carries (the file database keeps
 // some dates without one).

@@ -164,16 +164,19 @@ TEST_P(ShopSettingsTest, ThePriceAndDispatchBoxesOpenFromTheRowsAndWriteAllThree
     const auto none = [](QWidget*) {};
     const auto togglePrice = [](QWidget* w) { child<QCheckBox>(w, "chk(0)")->toggle(); };
     const auto toggleMerged = [](QWidget* w) { child<QCheckBox>(w, "chk(1)")->toggle(); };
+    // The box reads as its caption says: ticked, the three forms take the customer's latest price
+    // (mode 4); clear, the list price (any mode beyond the customer's price rules, written as 6).
     const Row cases[] = {
-        {"6,6,6 ticks the price box", {6, 6, 6}, "1", true, true, none, {6, 6, 6}, "1"},
-        {"6,6,4 leaves it clear and saves 4", {6, 6, 4}, "0", false, false, none, {4, 4, 4}, "0"},
-        {"other modes are overwritten", {1, 2, 3}, "0", false, false, none, {4, 4, 4}, "0"},
-        {"any three adding up to 18 tick it", {5, 6, 7}, "0", true, false, none, {6, 6, 6}, "0"},
-        {"ticking writes 6", {4, 4, 4}, "0", false, false, togglePrice, {6, 6, 6}, "0"},
-        {"clearing writes 4", {6, 6, 6}, "0", true, false, togglePrice, {4, 4, 4}, "0"},
-        {"merging writes 1", {4, 4, 4}, "0", false, false, toggleMerged, {4, 4, 4}, "1"},
-        {"unmerging writes 0", {4, 4, 4}, "1", false, true, toggleMerged, {4, 4, 4}, "0"},
-        {"a value other than 0 or 1 opens clear", {4, 4, 4}, "2", false, false, none, {4, 4, 4}, "0"},
+        {"4,4,4 ticks the price box", {4, 4, 4}, "1", true, true, none, {4, 4, 4}, "1"},
+        {"6,6,6 opens clear and keeps the list price", {6, 6, 6}, "0", false, false, none, {6, 6, 6}, "0"},
+        {"4,4,6 leaves it clear and saves 6", {4, 4, 6}, "0", false, false, none, {6, 6, 6}, "0"},
+        {"other modes are overwritten", {1, 2, 3}, "0", false, false, none, {6, 6, 6}, "0"},
+        {"three adding up to 12 are not all 4", {3, 4, 5}, "0", false, false, none, {6, 6, 6}, "0"},
+        {"ticking writes 4", {6, 6, 6}, "0", false, false, togglePrice, {4, 4, 4}, "0"},
+        {"clearing writes 6", {4, 4, 4}, "0", true, false, togglePrice, {6, 6, 6}, "0"},
+        {"merging writes 1", {4, 4, 4}, "0", true, false, toggleMerged, {4, 4, 4}, "1"},
+        {"unmerging writes 0", {4, 4, 4}, "1", true, true, toggleMerged, {4, 4, 4}, "0"},
+        {"a value other than 0 or 1 opens clear", {4, 4, 4}, "2", true, false, none, {4, 4, 4}, "0"},
     };
     for (const Row& c : cases) {
         SCOPED_TRACE(c.name);

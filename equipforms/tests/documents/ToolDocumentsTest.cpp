@@ -318,6 +318,36 @@ TEST_P(ToolDocumentsTest, AQuantityTimesPriceBeyondAnAmountIsRefused)
     EXPECT_EQ(grid()->Amount(1, cols().amount), Money::parse(QStringLiteral("90000000000")).value());
 }
 
+// The opening balances' lines: an employee's tool brings the ledger's opening quantity of the
+// period the form started with; 现期初数 and 调整数 follow each other; emptying the tool code
+// empties the line's numbers with it, the difference included, and the total follows.
+TEST_P(ToolDocumentsTest, OpeningBalanceLinesFollowTheLedgerAndEmptyWithTheirTool)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 期初数量) "
+                                    "VALUES (1, 202601, 1, 41, '', 3)")));
+    open(Opening);
+    ASSERT_TRUE(form->FileNew());
+    grid()->setRows(3);
+    grid()->SetCell(1, cols().employee, QStringLiteral("王工"), Wang);
+    grid()->SetCell(1, cols().product, QStringLiteral("T001"), Wrench);
+    emit grid()->CellEdited(-1, 1, cols().product);
+    // 物品名称|原期初数|现期初数|调整数, and the total shown.
+    auto line = [this] {
+        QStringList cells;
+        for (int col : {cols().name, cols().stock, cols().plan, cols().quantity})
+            cells << grid()->CellValue(1, col).toString();
+        return cells.join(QLatin1Char('|')) + QLatin1Char(' ') + form->findChild<QLabel*>(QStringLiteral("lblSl"))->text();
+    };
+    EXPECT_EQ(line(), QStringLiteral("扳手|3|| 数量合计：0"));
+    typeIntoCell(*grid(), 1, cols().plan, QStringLiteral("5"));
+    EXPECT_EQ(line(), QStringLiteral("扳手|3|5|2 数量合计：2"));
+    typeIntoCell(*grid(), 1, cols().quantity, QStringLiteral("-1"));
+    EXPECT_EQ(line(), QStringLiteral("扳手|3|2|-1 数量合计：-1"));
+    typeIntoCell(*grid(), 1, cols().product, QString());
+    EXPECT_EQ(grid()->CellValue(1, cols().product).toString(), QString());
+    EXPECT_EQ(line(), QStringLiteral("||| 数量合计：0"));
+}
+
 // The print data: the totals, a field per box under its caption, and every grid column (hidden
 // ones too) from the title row to the last line before the first one without a tool.
 TEST_P(ToolDocumentsTest, ThePrintDataHoldTheBoxesAndTheLinesUpToTheFirstEmptyOne)

@@ -119,6 +119,18 @@ protected:
         return *card;
     }
 
+    // Downloads the card's one drawing into `target` through its list and button, as the clerk does.
+    void downloadTheDrawing(CPML& form, ScriptedDialogs& dialogs, const QString& target)
+    {
+        ASSERT_TRUE(form.FileEdit());
+        form.showPage(CPML::PageDrawings);
+        QTreeWidget* list = form.drawings()->list();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        list->setCurrentItem(list->topLevelItem(0));
+        chooseFile(dialogs, target);
+        form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(1)"))->click();
+    }
+
     void setText(int box, const QString& text) { card->box(box)->setText(text); }
     QString text(int box) const { return card->box(box)->Text(); }
     QCheckBox* check(const char* name) const { return card->findChild<QCheckBox*>(QString::fromLatin1(name)); }
@@ -507,17 +519,49 @@ TEST_P(CPMLTest, StoredArchivesGiveTheirOwnFileAlone)
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->pixmap().isNull());
 
-    ASSERT_TRUE(form.FileEdit());
-    form.showPage(CPML::PageDrawings);
-    QTreeWidget* list = form.drawings()->list();
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    list->setCurrentItem(list->topLevelItem(0));
     const QString target = files.filePath(QStringLiteral("back.dwg"));
-    chooseFile(dialogs, target);
-    form.drawings()->findChild<QPushButton*>(QStringLiteral("btn(1)"))->click();
+    downloadTheDrawing(form, dialogs, target);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("程序错误，原因:压缩文件成员 图纸.dwg 是符号链接，没有解压"));
     EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("下载文件成功!")));
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A download unpacks the drawing's own member alone; what else the archive holds that the unzip
+// refuses (a link, a name that would leave the folder) is what the clerk reads with the success,
+// never the success alone.
+TEST_P(CPMLTest, ADownloadTellsTheArchivesRefusedMembers)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray archive;
+        const char* shown;
+    } rows[] = {
+        {"the drawing alone", zipArchiveOf({{"图纸.dwg", "drawing"}}), "下载文件成功!"},
+        {"beside a link", zipArchiveOf({{"图纸.dwg", "drawing"}, {"passwd", "/etc/passwd"}}, {"passwd"}),
+         "下载文件成功!\n压缩文件成员 passwd 是符号链接，没有解压"},
+        {"beside a link and a name leaving the folder",
+         zipArchiveOf({{"a/link", "/etc"}, {"图纸.dwg", "drawing"}, {"../up.txt", "x"}}, {"a/link"}),
+         "下载文件成功!\n压缩文件成员 a/link 是符号链接，没有解压\n压缩文件成员 ../up.txt 的名称会写到目标文件夹之外，没有解压"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        exec(QStringLiteral("DELETE FROM pubattach"));
+        SqlCommand c = db().Command(QStringLiteral("INSERT INTO pubattach (progID, ID, style, fileName, fileSize, isCompress,"
+                                                   " contents) VALUES (:prog, 12, 5, '图纸.dwg', 100, 1, :contents)"));
+        c.bind(QStringLiteral("prog"), CpmlCardProgram).bind(QStringLiteral("contents"), row.archive);
+        ASSERT_EQ(c.Execute(), 1) << db().Errors().Description().toStdString();
+
+        CPML& form = open(6);
+        ASSERT_EQ(form.GetID(), 12);
+        ScriptedDialogs dialogs;
+        const QString target = files.filePath(QStringLiteral("back.dwg"));
+        QFile::remove(target);
+        downloadTheDrawing(form, dialogs, target);
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(row.shown));
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("操作提示"));
+        EXPECT_EQ(readAll(target), QByteArray("drawing"));
+    }
 }
 
 TEST_P(CPMLTest, AFailedDrawingUploadLeavesNoRow)

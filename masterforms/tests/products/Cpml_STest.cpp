@@ -90,6 +90,25 @@ TEST_P(Cpml_STest, ACategoryListsItsProductsAndThoseBelowItWithTheTitlesOfItsKin
     EXPECT_EQ(list->GetID(), 1);
 }
 
+// A filtering search for a text no product holds, however long or odd, shows no product and no
+// statement error: the file database takes no LIKE pattern past 50 000 bytes.
+TEST_P(Cpml_STest, HostileSearchTextsFindNothingWithoutAnError)
+{
+    const QString texts[] = {QString(80000, u'x'), QString(20000, u'火'), QStringLiteral("P0") + QChar(0)};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.size());
+        list->search(text, true);
+        int shown = 0;
+        for (int row = 1; row < list->grid()->Rows(); ++row)
+            shown += list->grid()->RowHidden(row) ? 0 : 1;
+        EXPECT_EQ(shown, 0);
+        EXPECT_TRUE(events.isEmpty()) << events.join(u'|').left(300).toStdString();
+        EXPECT_TRUE(dialogs().texts().isEmpty());
+        list->search(QString(), true);
+        EXPECT_EQ(codes(), QStringLiteral("P001 P002 P003"));
+    }
+}
+
 // The card's messages: an added product of the shown category comes in, one of another category
 // does not; a change refills its row, a delete removes it; other senders are not followed.
 TEST_P(Cpml_STest, TheCardsMessagesKeepTheRows)

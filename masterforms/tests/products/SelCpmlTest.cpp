@@ -145,6 +145,46 @@ TEST_P(SelCpmlChoiceTest, AFilteringSearchReadsOnlyTheProductsItFinds)
     EXPECT_TRUE(db().Errors().isEmpty());
 }
 
+// Texts no product holds, however long or odd, find nothing and show nothing but that: no
+// statement error (the file database takes no LIKE pattern past 50 000 bytes), and a NUL is
+// searched for as typed, never dropped to match every product.
+TEST_P(SelCpmlChoiceTest, HostileSearchTextsFindNothingWithoutAnError)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    const QString texts[] = {
+        QString(80000, u'x'),
+        QString(30000, u'%'),
+        QString(20000, u'火'),
+        QString(QChar(0)),
+        QStringLiteral("火") + QChar(0) + QStringLiteral("花"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.size());
+        picker.search(text);
+        EXPECT_EQ(shownCodes(picker), QString());
+        EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join(u'|').left(300).toStdString();
+        picker.search(QString());
+        EXPECT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
+    }
+}
+
+// A NUL typed as a product's code is no code: the look-up finds nothing, where the server would
+// have dropped the NUL and found the first product without a barcode.
+TEST_P(SelCpmlChoiceTest, ATypedNulFindsNoProduct)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    for (const QString& typed : {QString(QChar(0)), QStringLiteral("P001") + QChar(0)}) {
+        QString code = QStringLiteral("x");
+        QString name = QStringLiteral("x");
+        EXPECT_FALSE(picker.Validate(QString(), QString(), QString(), typed, code, name));
+        EXPECT_EQ(code, QString());
+        EXPECT_EQ(qobject_cast<colCpml*>(picker.Objects())->Count(), 0);
+    }
+}
+
 TEST_P(SelCpmlChoiceTest, SelectedRowsBecomeOneRecordEachKeyedByTheirId)
 {
     SelCpml picker;

@@ -46,6 +46,30 @@ void copyFile(const QString& from, const QString& to)
     ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString() << " -> " << to.toStdString();
 }
 
+// The probe library as a copy cut short or changed in one byte, the way a broken download or a
+// library of another machine would lie in the plugin folder.
+QByteArray probeBytes()
+{
+    QFile file(probeLibrary);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Past the headers and well inside the code the loader maps; the debugging sections that follow
+// the segments in the file are no part of what it maps.
+constexpr qsizetype cutInsideTheSegments = 8192;
+
+QByteArray cutShort(qsizetype size)
+{
+    return probeBytes().left(size);
+}
+
+QByteArray withByte(qsizetype offset, char value)
+{
+    QByteArray bytes = probeBytes();
+    bytes[offset] = value;
+    return bytes;
+}
+
 // Whether the process has the file mapped, i.e. the library really has been loaded.
 bool isMapped(const QString& path)
 {
@@ -192,6 +216,32 @@ TEST_F(ClassRegistryTest, UnfitLibrariesAreRefusedWithAReason)
              return QStringLiteral("plugin/noentry.so");
          },
          true, "no component library"},
+        // Handed to the loader, a library whose segments reach past the end of the file is mapped
+        // anyway and ends the process with SIGBUS at the first touch.
+        {"cut short in its segments",
+         [&] {
+             writeAll(inProgram(QStringLiteral("plugin/cut.so")), cutShort(cutInsideTheSegments));
+             return QStringLiteral("plugin/cut.so");
+         },
+         true, "cut short"},
+        {"cut short in its program headers",
+         [&] {
+             writeAll(inProgram(QStringLiteral("plugin/headers.so")), cutShort(100));
+             return QStringLiteral("plugin/headers.so");
+         },
+         true, "cut short"},
+        {"cut short in its header",
+         [&] {
+             writeAll(inProgram(QStringLiteral("plugin/stub.so")), cutShort(40));
+             return QStringLiteral("plugin/stub.so");
+         },
+         true, "could not be loaded"},
+        {"another word size",
+         [&] {
+             writeAll(inProgram(QStringLiteral("plugin/other.so")), withByte(4, sizeof(void*) == 8 ? 1 : 2));
+             return QStringLiteral("plugin/other.so");
+         },
+         true, "another kind of machine"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -393,35 +393,61 @@ TEST_P(CommandTest, ServerFactsAndFailuresAreReported)
     EXPECT_EQ(db().Errors().sql(), QStringLiteral("SELEKT 1"));
 }
 
-// A NUL typed into a code, a filter or a look-up is bound like any other text. The server keeps no
-// NUL in a text and its driver would cut the statement there, so it drops the NUL as a literal
-// does; the file database keeps the text as typed.
-TEST_P(CommandTest, TextWithANulCharacterIsBound)
+// A NUL typed into a code, a filter or a look-up never reaches a statement: the server keeps no NUL
+// in a text and its driver ends the value there (a search for it then finds every row), and the
+// file database's LIKE ends a pattern there. The statement is refused on both backends alike,
+// in words the clerk can act on, and the transaction around it goes on.
+TEST_P(CommandTest, TextWithANulCharacterIsRefused)
 {
     const QString typed = QStringLiteral("0") + QChar(0) + QStringLiteral("1");
-    const QString kept = isPg() ? QStringLiteral("01") : typed;
     ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES (:c, :n)"))
-                  .bind(QStringLiteral("c"), typed)
-                  .bind(QStringLiteral("n"), QStringLiteral("系") + QChar(0) + QStringLiteral("统"))
+                  .bind(QStringLiteral("c"), QStringLiteral("01"))
+                  .bind(QStringLiteral("n"), QStringLiteral("系统"))
                   .Execute(),
               1)
         << db().Errors().Description().toStdString();
-    EXPECT_EQ(db().Command(QStringLiteral("SELECT menucode FROM xt_menu")).Scalar().toString(), kept);
-
-    const QVariant found = db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu WHERE menucode = ? OR menuname LIKE ?"))
-                               .addValue(typed)
-                               .addValue(QStringLiteral("%") + QChar(0) + QStringLiteral("%"))
-                               .Scalar();
-    EXPECT_TRUE(db().Errors().isEmpty()) << db().Errors().Description().toStdString();
-    EXPECT_EQ(found.toInt(), 1);
     ASSERT_TRUE(db().BeginTrans());
-    EXPECT_EQ(db().Command(QStringLiteral("UPDATE xt_menu SET owner = :o WHERE menucode = :c"))
-                  .bind(QStringLiteral("o"), QString(QChar(0)))
-                  .bind(QStringLiteral("c"), typed)
-                  .Execute(),
-              1)
+    const struct
+    {
+        const char* name;
+        std::function<bool()> run;  // whether the statement ran
+    } rows[] = {
+        {"insert",
+         [&] {
+             return db().Command(QStringLiteral("INSERT INTO xt_menu (menucode, menuname) VALUES (:c, :n)"))
+                        .bind(QStringLiteral("c"), typed)
+                        .bind(QStringLiteral("n"), QStringLiteral("系") + QChar(0) + QStringLiteral("统"))
+                        .Execute()
+                    >= 0;
+         }},
+        {"update of a NUL alone",
+         [&] {
+             return db().Command(QStringLiteral("UPDATE xt_menu SET owner = :o WHERE menucode = :c"))
+                        .bind(QStringLiteral("o"), QString(QChar(0)))
+                        .bind(QStringLiteral("c"), QStringLiteral("01"))
+                        .Execute()
+                    >= 0;
+         }},
+        {"look-up and search",
+         [&] {
+             return db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu WHERE menucode = ? OR menuname LIKE ?"))
+                        .addValue(QString(QChar(0)))
+                        .addValue(QStringLiteral("%") + QChar(0) + QStringLiteral("%"))
+                        .Recordset()
+                        .isValid();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.run());
+        EXPECT_TRUE(db().Errors().Description().contains(QStringLiteral("空字符"))) << db().Errors().Description().toStdString();
+    }
+    // The transaction is still usable, and nothing of the refused statements was written.
+    EXPECT_EQ(db().Command(QStringLiteral("UPDATE xt_menu SET owner = 'x' WHERE menucode = '01'")).Execute(), 1)
         << db().Errors().Description().toStdString();
-    EXPECT_TRUE(db().CommitTrans());
+    EXPECT_TRUE(db().CommitTrans()) << db().Errors().Description().toStdString();
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_menu")).Scalar().toInt(), 1);
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT owner FROM xt_menu")).Scalar().toString(), QStringLiteral("x"));
 }
 
 // The server runs a workstation's statements without parallel workers: their start cost more than

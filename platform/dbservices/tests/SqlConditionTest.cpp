@@ -155,6 +155,36 @@ TEST_P(SqlConditionDb, AnythingButAColumnNameIsRefused)
     EXPECT_TRUE(condition.values.isEmpty());
 }
 
+// A "contains" text that no LIKE could search for as typed is refused in words, before any
+// statement: a NUL, and a pattern past the 50 000 bytes the file database's LIKE takes (which it
+// would answer with its own "pattern too complex"). Up to that length both backends search.
+TEST_P(SqlConditionDb, ATextNoLikeCanSearchForIsRefusedInWords)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        const char* refusal;  // nullptr: searched, finding nothing
+    } rows[] = {
+        {"longest pattern", QString(16666, u'火'), nullptr},
+        {"one character more", QString(16667, u'火'), "查找的文字太长，无法查找"},
+        {"escaped past the limit", QString(25000, u'%'), "查找的文字太长，无法查找"},
+        {"80 000 letters", QString(80000, u'x'), "查找的文字太长，无法查找"},
+        {"NUL", QStringLiteral("Oil") + QChar(0), "查找的文字中含有空字符，无法查找"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<FilterCriterion> criteria{criterion(QStringLiteral("物品名称"), FilterCriterion::Contains, row.text)};
+        if (!row.refusal) {
+            EXPECT_TRUE(idsWhere(criteria).isEmpty());
+            continue;
+        }
+        const SqlCondition condition = SqlCondition::build(criteria, db().dialect());
+        EXPECT_EQ(condition.error, QString::fromUtf8(row.refusal));
+        EXPECT_TRUE(condition.text.isEmpty());
+    }
+}
+
 GD_INSTANTIATE_DB_TEST(SqlConditionDb);
 
 }  // namespace

@@ -271,6 +271,43 @@ TEST_F(ParameterWindowTest, AFileThatCannotBeReadOrWrittenIsReportedNotSaved)
     EXPECT_TRUE(prompts.isEmpty());
 }
 
+// The upgrade namespace is stored as typed, however long; one holding a NUL, which the file would
+// keep only up to there, is refused with a word and nothing of the save is written.
+TEST_F(ParameterWindowTest, TheNamespaceIsStoredWholeOrRefusedWithAWord)
+{
+    const QString path = QStringLiteral("/configuration/system/settings/wsdl_namespace");
+    const QString before = QStringLiteral("http://old.example/");
+    const struct
+    {
+        const char* name;
+        QString typed;
+        bool saved;
+    } rows[] = {
+        {"long", QString(80000, u'a'), true},
+        {"NUL", QStringLiteral("http://new.example/") + QChar(0) + QStringLiteral("x"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        configure({{QStringLiteral("settings.wsdl_namespace"), before}, {QStringLiteral("settings.unformstatus"), QStringLiteral("1")}});
+        prompts.clear();
+        open([&](frmParameter& window) {
+            QLineEdit* box = child<QLineEdit>(window, "txt");
+            box->setText(row.typed);
+            EXPECT_EQ(box->text(), row.typed);
+            child<QCheckBox>(window, "Chk(1)")->setChecked(false);
+            press(window, "CmdSave");
+        });
+        EXPECT_EQ(stored(path), row.saved ? row.typed : before);
+        EXPECT_EQ(stored(QStringLiteral("/configuration/system/settings/unformstatus")),
+                  row.saved ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(prompts, row.saved ? QStringList{QStringLiteral("保存参数成功!")} : QStringList());
+        if (!row.saved) {
+            EXPECT_EQ(lastBox().text, QStringLiteral("自动升级配置文件中含有空字符，不能保存，请删除后重试"));
+            EXPECT_EQ(lastBox().title, QStringLiteral("提示："));
+        }
+    }
+}
+
 TEST_F(ParameterWindowTest, ADateFormatBecomesTheProgramsOwnAndReachesOpenWindows)
 {
     configure({});
@@ -341,6 +378,9 @@ TEST(ParameterFormats, EveryAcceptedDateFormatReadsBack)
     }
     for (const char* refused : {"M/d/yy", "dd.MM.yyyy", "yy-M-d", "yyyy'年'M'月'", "d", ""})
         EXPECT_FALSE(ParameterFormats::isUsableDateFormat(QString::fromUtf8(refused))) << refused;
+    // The configuration file would keep a format only up to a NUL.
+    EXPECT_FALSE(ParameterFormats::isUsableDateFormat(QStringLiteral("yyyy-MM-dd") + QChar(0)));
+    EXPECT_FALSE(ParameterFormats::isUsableTimeFormat(QStringLiteral("HH:mm:ss") + QChar(0)));
 }
 
 TEST_F(ParameterWindowTest, ATimeFormatIsStoredAndShownWithItsMarker)

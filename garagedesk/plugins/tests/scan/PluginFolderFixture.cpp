@@ -71,6 +71,16 @@ void PluginFolderFixture::placeBroken(const QString& name)
     file.write("not a library");
 }
 
+void PluginFolderFixture::placeCutShort(const QString& name)
+{
+    QFile probes(QStringLiteral(GD_TEST_PLUGINPROBES));
+    ASSERT_TRUE(probes.open(QIODevice::ReadOnly));
+    const QByteArray bytes = probes.readAll();
+    QFile file(m_folder->filePath(QStringLiteral("plugin/") + name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(8192));
+}
+
 void PluginFolderFixture::unregister(const QString& classId)
 {
     QString error;

@@ -29,6 +29,9 @@ protected:
     void placePlain(const QString& name);
     // A file with a library's name that is no library.
     void placeBroken(const QString& name);
+    // The probe library's first 8 KB, as a copy cut short would lie there: the segments that the
+    // loader maps reach past the end of the file.
+    void placeCutShort(const QString& name);
     // Withdraws one class identifier from the registrations, its library staying in the folder.
     void unregister(const QString& classId);
     void writeConfig(const QByteArray& systemChildren);

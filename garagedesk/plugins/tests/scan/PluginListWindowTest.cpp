@@ -86,10 +86,13 @@ protected:
     // dropping every later plug-in and switching the rest off: it is refused, and the file is left
     // as it was.
     template <class Window>
-    void expectSaveRefusedAfterIncompleteScan(int listed)
+    void expectSaveRefusedAfterIncompleteScan(int listed, bool cutShort = false)
     {
         placeProbes(probesFile);
-        placeBroken(QStringLiteral("libccc_broken.so"));
+        if (cutShort)
+            placeCutShort(QStringLiteral("libccc_broken.so"));
+        else
+            placeBroken(QStringLiteral("libccc_broken.so"));
         writeConfig(markedConfig);
         const QByteArray before = configBytes();
         auto opened = open<Window>();
@@ -175,7 +178,13 @@ TEST_F(PluginManagerTest, SaveWritesEveryRowIntoItsList)
 
 TEST_F(PluginManagerTest, ASaveAfterAnIncompleteScanIsRefused)
 {
-    expectSaveRefusedAfterIncompleteScan<frmPluginManager>(4);
+    // A file that is no library, and a library cut short, which the loader would map past its end.
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "cut short" : "no library");
+        TearDown();
+        SetUp();
+        expectSaveRefusedAfterIncompleteScan<frmPluginManager>(4, cutShort);
+    }
 }
 
 // A save that could not be written is reported, never shown as done.

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum class Placed { Probes, Plain, Broken, Text };
+enum class Placed { Probes, Plain, Broken, CutShort, Text };
 
 struct ScanCase
 {
@@ -38,6 +38,7 @@ protected:
         case Placed::Probes: placeProbes(file.second); break;
         case Placed::Plain: placePlain(file.second); break;
         case Placed::Broken: placeBroken(file.second); break;
+        case Placed::CutShort: placeCutShort(file.second); break;
         case Placed::Text: placeBroken(file.second); break;
         }
     }
@@ -59,6 +60,9 @@ TEST_F(PluginScanTest, FindsTheClassesOfEachInterfaceAndStopsAtAnUnreadableFile)
         {"an unreadable file before the plug-ins",
          {{Placed::Broken, QStringLiteral("libaaa_broken.so")}, {Placed::Probes, probesFile}},
          {}, false, QStringLiteral("libaaa_broken.so")},
+        {"a library cut short after the plug-ins",
+         {{Placed::Probes, probesFile}, {Placed::CutShort, QStringLiteral("libccc_cut.so")}},
+         probeMatches(), false, QStringLiteral("libccc_cut.so")},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);

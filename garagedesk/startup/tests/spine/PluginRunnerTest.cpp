@@ -81,22 +81,44 @@ TEST_F(PluginRunnerTest, ConfiguredPluginsLogTheirFailuresAndAFaultEndsTheRunPoi
     }
 }
 
-TEST_F(PluginRunnerTest, BadFileInThePluginFolderDoesNotEndTheScanAndVetoesAt302)
+// A file of the plugin folder that is no whole library (no library at all, or a library cut short,
+// which the loader would map past its end) holds no plug-in that could have its say: it is
+// reported and skipped at both run points, the plug-ins after it still run, and it keeps no one
+// from signing in (taking the file away would do no more).
+TEST_F(PluginRunnerTest, AFileThatIsNoWholeLibraryIsReportedAndSkipped)
 {
-    QFile bad(m_folder.filePath(QStringLiteral("plugin/aaa.so")));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a library");
-    bad.close();
+    QFile probe(QStringLiteral(GD_TEST_LOGINPROBE));
+    ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
+    const QByteArray library = probe.readAll();
     StartupHarness::installPlugin(m_folder.path(), QStringLiteral(GD_TEST_LOGINPROBE));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"no library", "not a library"},
+        {"cut short", library.left(8192)},  // inside the segments the loader maps
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile bad(m_folder.filePath(QStringLiteral("plugin/aaa.so")));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(row.bytes);
+        bad.close();
+        StartupHarness harness;
+        Logging::install(&m_writer, nullptr);
+        LogBoxes::install();
+        DialogService::script().clear();
 
-    EXPECT_EQ(sfDoPlugUI(301), QString());
-    EXPECT_EQ(m_harness.pluginRuns(), QStringList{QStringLiteral("LoginOpenProbe|nosystem|")});
-    EXPECT_TRUE(log().join(QLatin1Char('\n')).contains(QStringLiteral("sfDoPlugUI:aaa.so")));
+        EXPECT_EQ(sfDoPlugUI(301), QString());
+        EXPECT_EQ(harness.pluginRuns(), QStringList{QStringLiteral("LoginOpenProbe|nosystem|")});
+        EXPECT_EQ(sfDoPlugUI(302), QString());
+        EXPECT_EQ(harness.pluginRuns().size(), 2);
 
-    const QString veto = sfDoPlugUI(302);
-    EXPECT_TRUE(veto.startsWith(QStringLiteral("sfDoPlugUI:aaa.so "))) << veto.toStdString();
-    EXPECT_TRUE(veto.endsWith(QStringLiteral("\r\n")));
-    EXPECT_EQ(m_harness.pluginRuns().size(), 2);
+        const QStringList shown = m_dialogs.texts().filter(QStringLiteral("sfDoPlugUI:aaa.so "));
+        EXPECT_EQ(shown.size(), 2) << m_dialogs.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log().join(QLatin1Char('\n')).contains(QStringLiteral("sfDoPlugUI:aaa.so")));
+    }
 }
 
 TEST_F(PluginRunnerTest, ClassesComeStraightFromTheFile)
