@@ -7,6 +7,8 @@ namespace {
 const QString JsonNotANumber = QStringLiteral("Type mismatch");
 const QString JsonOutOfRange = QStringLiteral("Overflow");
 const QString JsonKeyPresent = QStringLiteral("Key already present");
+const QString JsonNoValue = QStringLiteral("Invalid value");
+const QString JsonTooDeep = QStringLiteral("Too deeply nested");
 const QLatin1String JsonLineEnd("\r\n");
 
 thread_local QString jsonFailureText;
@@ -51,9 +53,21 @@ private:
         skipBlanks();
         return ch() == QLatin1Char('{') || ch() == QLatin1Char('[');
     }
+    // One level deeper for an object or list; past the limit the reading ends there, as for any
+    // failure that ends a value.
+    bool enter()
+    {
+        if (depth >= JsonMaxNesting) {
+            raised = JsonTooDeep;
+            return false;
+        }
+        ++depth;
+        return true;
+    }
 
     const QString& s;
     qsizetype at = 0;
+    int depth = 0;
     QString raised;
 };
 
@@ -129,6 +143,8 @@ bool JsonScan::nextMember(QChar close)
 
 QVariant JsonScan::readObject()
 {
+    if (!enter())
+        return {};
     JsonObject dict;
     ++at;
     for (;;) {
@@ -138,8 +154,9 @@ QVariant JsonScan::readObject()
         const bool nested = nextIsContainer();
         const QVariant value = readValue();
         if (!raised.isEmpty()) {
-            // A nested object or list keeps what it read before the failure.
-            if (nested)
+            // A nested object or list keeps what it read before the failure; one refused for
+            // its depth was never read.
+            if (nested && value.isValid())
                 dict.add(key, value);
         } else if (!dict.add(key, value)) {
             raised = JsonKeyPresent;
@@ -149,25 +166,35 @@ QVariant JsonScan::readObject()
             break;
         }
     }
+    --depth;
     return QVariant::fromValue(dict);
 }
 
 QVariant JsonScan::readArray()
 {
+    if (!enter())
+        return {};
     QVariantList list;
     ++at;
     for (;;) {
         if (!nextMember(QLatin1Char(']')))
             break;
         const bool nested = nextIsContainer();
+        const qsizetype valueStart = at;
         const QVariant value = readValue();
-        if (raised.isEmpty() || nested)
+        // A word that is no value (a Boolean or null that failed) leaves the position where it
+        // was; the next round would read it again, for ever. An object always moves on, since
+        // its key takes up what it finds.
+        if (raised.isEmpty() && at == valueStart && !atEnd())
+            raised = JsonNoValue;
+        if (raised.isEmpty() || (nested && value.isValid()))
             list.append(value);
         if (!raised.isEmpty()) {
             addLine(raised + QStringLiteral(": ") + s.mid(at, 20));
             break;
         }
     }
+    --depth;
     return list;
 }
 

@@ -221,27 +221,43 @@ TEST_P(GatewayWindowsTest, TheContractsResultsAndAnEmptyErrorAfterEach)
     EXPECT_TRUE(dialogs.messageTexts().isEmpty());
 }
 
-TEST_P(GatewayWindowsTest, ASettingsTextThatIsNoObjectIsReportedAndOpensNoWindow)
+TEST_P(GatewayWindowsTest, ASettingsTextThatIsNoObjectOrMalformedIsReportedAndOpensNoWindow)
 {
-    db().Command(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, data_source) "
-                                "VALUES (900001, 100048, :a, '01', 'name=10086')"))
-        .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
-        .Execute();
-    ScriptedDialogs dialogs;
-    auto channel = std::make_unique<clsSMSService>();
-    channel->Init(&system(), 100048);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.shown().at(0).text.startsWith(QStringLiteral("程序错误:")));
-    EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("提示:"));
+    const QString texts[] = {
+        QStringLiteral("name=10086"),
+        QStringLiteral("{ name:'10086', password:'pw', sign:[f]}"),
+        QStringLiteral("{ name:'10086', password:'pw'"),
+        QString(20000, QLatin1Char('[')),
+    };
+    for (const QString& text : texts) {
+        db().Command(QStringLiteral("DELETE FROM xt_billattribute WHERE attribute = :a"))
+            .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
+            .Execute();
+        db().Command(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, data_source) "
+                                    "VALUES (900001, 100048, :a, '01', :text)"))
+            .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
+            .bind(QStringLiteral(":text"), text)
+            .Execute();
+        const std::string shown = text.left(40).toStdString();
+        ScriptedDialogs dialogs;
+        auto channel = std::make_unique<clsSMSService>();
+        channel->Init(&system(), 100048);
+        ASSERT_EQ(dialogs.shown().size(), 1) << shown;
+        EXPECT_TRUE(dialogs.shown().at(0).text.startsWith(QStringLiteral("程序错误:"))) << shown;
+        EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("提示:"));
+        EXPECT_EQ(channel->account().name, QString()) << shown;
 
-    EXPECT_FALSE(channel->Setting());
-    ASSERT_EQ(dialogs.shown().size(), 2);
-    EXPECT_TRUE(dialogs.shown().at(1).text.startsWith(QStringLiteral("加载错误:")));
-    EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
+        EXPECT_FALSE(channel->Setting());
+        ASSERT_EQ(dialogs.shown().size(), 2) << shown;
+        EXPECT_TRUE(dialogs.shown().at(1).text.startsWith(QStringLiteral("加载错误:"))) << shown;
+        EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
 
-    EXPECT_FALSE(channel->Send(QStringLiteral("1"), QString(), QString(), true, nullptr));
-    EXPECT_FALSE(channel->Error()->Description().isEmpty());
-    EXPECT_EQ(dialogs.shown().size(), 2);
+        EXPECT_FALSE(channel->Send(QStringLiteral("1"), QString(), QString(), true, nullptr)) << shown;
+        EXPECT_FALSE(channel->Error()->Description().isEmpty());
+        EXPECT_EQ(dialogs.shown().size(), 2);
+        for (const ShownDialog& box : dialogs.shown())
+            EXPECT_LE(box.text.size(), 130) << box.text.toStdString();
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(GatewayWindowsTest);
