@@ -12,23 +12,51 @@ namespace {
 class GatewayWindowsTest : public GatewayFixture
 {
 protected:
-    // How the provider answers, and what each window then shows.
+    // How the provider answers, and what each window then shows: only a receipt number is a
+    // message sent; any other answer says it was not, in one short line.
     struct Answer
     {
         QByteArray body;
         int status;
         bool silent;
-        const char* configHint;   // the settings window's test send
-        const char* sendHint;     // the send window
+        QString configHint;   // the settings window's test send
+        QString sendHint;     // the send window
     };
     static QList<Answer> answers()
     {
+        const QString refused = QStringLiteral("未发送，短信服务商应答:");
         return {
-            {"20261215001", 200, false, "20261215001", "已发送，回执号:20261215001"},
-            {"-4", 200, false, "-4", "已发送，回执号:-4"},
-            {"", 500, false, "短信服务商应答错误(HTTP 500);500", "短信服务商应答错误(HTTP 500);500"},
-            {"", 200, true, "短信服务商应答超时;4", "短信服务商应答超时;4"},
+            {"20261215001", 200, false, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
+            {" 20261215001\r\n", 200, false, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
+            {"-4", 200, false, refused + QStringLiteral("-4"), refused + QStringLiteral("-4")},
+            {"0", 200, false, refused + QStringLiteral("0"), refused + QStringLiteral("0")},
+            {"12 34", 200, false, refused + QStringLiteral("12 34"), refused + QStringLiteral("12 34")},
+            {"", 200, false, QStringLiteral("未发送，短信服务商应答为空"), QStringLiteral("未发送，短信服务商应答为空")},
+            {noiseBody(), 200, false, QString(), QString()},
+            {"", 500, false, QStringLiteral("短信服务商应答错误(HTTP 500);500"),
+             QStringLiteral("短信服务商应答错误(HTTP 500);500")},
+            {"", 200, true, QStringLiteral("短信服务商应答超时;4"), QStringLiteral("短信服务商应答超时;4")},
         };
+    }
+    // 3 062 characters of noise over several lines, as a misbehaving server may send.
+    static QByteArray noiseBody()
+    {
+        const QByteArray alphabet = "abcXYZ <>/=\n\t0123456789&%";
+        QByteArray body;
+        for (int i = 0; i < 3062; ++i)
+            body += alphabet.at((i * 7919) % alphabet.size());
+        return body;
+    }
+    // The hint an answer gives; for the noise, that it was not sent, in one line that fits.
+    static void expectHint(const QString& hint, const QString& expected)
+    {
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(hint, expected);
+            return;
+        }
+        EXPECT_TRUE(hint.startsWith(QStringLiteral("未发送，短信服务商应答:"))) << hint.toStdString();
+        EXPECT_FALSE(hint.contains(QLatin1Char('\n')));
+        EXPECT_LE(hint.size(), 120);
     }
     void answerWith(const Answer& a)
     {
@@ -53,7 +81,7 @@ TEST_P(GatewayWindowsTest, TheTestSendShowsTheReceiptOrTheFailureInTheHintLine)
             click(window, "cmd");
             hint = window.hintLine()->text();
         });
-        EXPECT_EQ(hint, QString::fromUtf8(a.configHint));
+        expectHint(hint, a.configHint);
         EXPECT_TRUE(dialogs.messageTexts().isEmpty());
         ASSERT_EQ(gateway.requests().size(), 1);
         EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("mobile")), QStringLiteral(""));
@@ -78,7 +106,7 @@ TEST_P(GatewayWindowsTest, TheSendWindowWritesTheReceiptOnlyAfterASend)
             hint = window.hintLine()->text();
             EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("cmd"))->isEnabled());
         });
-        EXPECT_EQ(hint, QString::fromUtf8(a.sendHint));
+        expectHint(hint, a.sendHint);
         ASSERT_EQ(gateway.requests().size(), 1);
         EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("content")), QStringLiteral("您的车已修好【车行】"));
     }
@@ -186,6 +214,9 @@ TEST_P(GatewayWindowsTest, TheBalanceUsesWhatIsTypedAndShowsTheAnswerOrTheFailur
         window.txt(1)->setText(QStringLiteral("typed pw"));
         click(window, "cmdBalance");
         EXPECT_EQ(window.hintLine()->text(), QStringLiteral("当前的余额:88"));
+        gateway.setAnswer(QByteArray(3000, '9') + "\r\n");
+        click(window, "cmdBalance");
+        EXPECT_EQ(window.hintLine()->text(), QStringLiteral("当前的余额:") + QString(80, QLatin1Char('9')) + QStringLiteral("…"));
         gateway.setSilent(true);
         click(window, "cmdBalance");
         EXPECT_EQ(window.hintLine()->text(), QStringLiteral("Error"));
@@ -193,10 +224,12 @@ TEST_P(GatewayWindowsTest, TheBalanceUsesWhatIsTypedAndShowsTheAnswerOrTheFailur
     EXPECT_EQ(gateway.requests().first().value(QStringLiteral("sn")), QStringLiteral("typed"));
     EXPECT_EQ(gateway.requests().first().value(QStringLiteral("pwd")), QStringLiteral("typed pw"));
     ASSERT_EQ(dialogs.messageTexts(),
-              (QStringList{QStringLiteral("当前的帐户发送余额:88"), QStringLiteral("错误,原因:短信服务商应答超时")}));
+              (QStringList{QStringLiteral("当前的帐户发送余额:88"),
+                           QStringLiteral("当前的帐户发送余额:") + QString(80, QLatin1Char('9')) + QStringLiteral("…"),
+                           QStringLiteral("错误,原因:短信服务商应答超时")}));
     EXPECT_EQ(dialogs.shown().at(0).icon, 0);
-    EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
-    EXPECT_EQ(dialogs.shown().at(1).icon, int(DialogService::Exclamation));
+    EXPECT_EQ(dialogs.shown().at(2).title, QStringLiteral("错误:"));
+    EXPECT_EQ(dialogs.shown().at(2).icon, int(DialogService::Exclamation));
 }
 
 TEST_P(GatewayWindowsTest, TheContractsResultsAndAnEmptyErrorAfterEach)
