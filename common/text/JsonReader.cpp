@@ -35,7 +35,18 @@ private:
     QChar ch() const { return at < s.size() ? s.at(at) : QChar(); }
     bool atEnd() const { return at >= s.size(); }
     QString position() const { return QString::number(at + 1); }
-    static void addLine(const QString& line) { jsonFailureText += line + JsonLineEnd; }
+    // A failure line: `head` and `tail` (a piece of the text, taken no further than the failure
+    // text's room), then CR LF. Past the limit nothing more is added.
+    static void addLine(QStringView head, QStringView tail = {})
+    {
+        qsizetype room = JsonMaxFailureText - jsonFailureText.size();
+        if (room <= 0)
+            return;
+        jsonFailureText += head.left(room);
+        room -= qMin(room, head.size());
+        jsonFailureText += tail.left(room);
+        jsonFailureText += JsonLineEnd;
+    }
 
     void skipBlanks();
     QVariant readValue();
@@ -135,7 +146,7 @@ bool JsonScan::nextMember(QChar close)
         ++at;
         skipBlanks();
     } else if (atEnd()) {
-        addLine(QStringLiteral("Missing '") + close + QStringLiteral("': ") + s.right(20));
+        addLine(QString(QStringLiteral("Missing '") + close + QStringLiteral("': ")), QStringView(s).right(20));
         return false;
     }
     return true;
@@ -162,7 +173,7 @@ QVariant JsonScan::readObject()
             raised = JsonKeyPresent;
         }
         if (!raised.isEmpty()) {
-            addLine(raised + QStringLiteral(": ") + key);
+            addLine(QString(raised + QStringLiteral(": ")), key);
             break;
         }
     }
@@ -190,7 +201,7 @@ QVariant JsonScan::readArray()
         if (raised.isEmpty() || (nested && value.isValid()))
             list.append(value);
         if (!raised.isEmpty()) {
-            addLine(raised + QStringLiteral(": ") + s.mid(at, 20));
+            addLine(QString(raised + QStringLiteral(": ")), QStringView(s).mid(at, 20));
             break;
         }
     }
@@ -213,7 +224,7 @@ QString JsonScan::readKey()
             if (!flag) {
                 skipBlanks();
                 if (ch() != QLatin1Char(':')) {
-                    addLine(QStringLiteral("Invalid Key at position ") + position() + QStringLiteral(" : ") + key);
+                    addLine(QString(QStringLiteral("Invalid Key at position ") + position() + QStringLiteral(" : ")), key);
                     return key;
                 }
             }
@@ -314,7 +325,8 @@ QVariant JsonScan::readBoolean()
         at += 5;
         return false;
     }
-    addLine(QStringLiteral("Invalid Boolean at position ") + position() + QStringLiteral(" : ") + s.mid(at));
+    addLine(QString(QStringLiteral("Invalid Boolean at position ") + position() + QStringLiteral(" : ")),
+            QStringView(s).mid(at));
     return false;
 }
 
@@ -325,7 +337,8 @@ QVariant JsonScan::readNull()
         at += 4;
         return QVariant::fromValue(nullptr);
     }
-    addLine(QStringLiteral("Invalid null value at position ") + position() + QStringLiteral(" : ") + s.mid(at));
+    addLine(QString(QStringLiteral("Invalid null value at position ") + position() + QStringLiteral(" : ")),
+            QStringView(s).mid(at));
     return {};
 }
 

@@ -147,6 +147,21 @@ TEST(JsonReader, NestingPastTheLimitIsRefusedAndWhatWasReadStays)
     }
 }
 
+// Each failed Boolean adds the rest of the text to its line: thousands of them in a long text
+// would hold the text thousands of times over. The failure text stops growing at its limit.
+TEST(JsonReader, TheFailureTextStopsAtItsLimit)
+{
+    QString text = QStringLiteral("{");
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("k%1:t ").arg(i);
+    const QVariant read = ReadJson(text);
+    EXPECT_GE(read.value<JsonObject>().size(), 3000);
+    const QString errors = JsonErrors();
+    EXPECT_TRUE(errors.startsWith(QStringLiteral("Invalid Boolean at position 5 : t k1:t k2:t"))) << errors.left(60).toStdString();
+    EXPECT_LE(errors.size(), JsonMaxFailureText + 2);
+    EXPECT_TRUE(errors.endsWith(QStringLiteral("\r\n")));
+}
+
 TEST(JsonReader, EveryReadingStartsWithAnEmptyFailureText)
 {
     ReadJson(QStringLiteral("abc"));

@@ -3,6 +3,8 @@
 #include "GatewayFixture.h"
 #include "JsonReader.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 GARAGEDESK_REGISTER_CLASSES(registrar);
@@ -110,6 +112,43 @@ TEST_P(GatewayWindowsTest, TheSendWindowWritesTheReceiptOnlyAfterASend)
         ASSERT_EQ(gateway.requests().size(), 1);
         EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("content")), QStringLiteral("您的车已修好【车行】"));
     }
+}
+
+// A send waits in a local event loop: the window is still painted, its buttons are held, and the
+// time-out ends the wait.
+TEST_P(GatewayWindowsTest, WhileASendWaitsTheWindowIsPaintedWithItsButtonsHeldUntilTheTimeOut)
+{
+    saveAccount({QStringLiteral("10086"), QStringLiteral("pw"), QString(), QStringLiteral("车行"), QString()});
+    gateway.setSilent(true);
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    ScriptedDialogs dialogs;
+    QString hint;
+    bool heldDuringWait = false;
+    int paintsBeforeUpdate = -1;
+    withSendWindow(dialogs, QStringLiteral("13800000001"), QStringLiteral("x"), [&](ChannelSendWindow& window) {
+        window.installEventFilter(&counter);
+        QTimer::singleShot(100, &window, [&] {
+            heldDuringWait = !window.findChild<QPushButton*>(QStringLiteral("cmd"))->isEnabled() &&
+                             !window.findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled();
+            paintsBeforeUpdate = counter.paints;
+            window.update();
+        });
+        click(window, "cmd");
+        hint = window.hintLine()->text();
+        window.removeEventFilter(&counter);
+    });
+    EXPECT_TRUE(heldDuringWait);
+    ASSERT_GE(paintsBeforeUpdate, 0);
+    EXPECT_GT(counter.paints, paintsBeforeUpdate);
+    EXPECT_EQ(hint, QStringLiteral("短信服务商应答超时;4"));
 }
 
 TEST_P(GatewayWindowsTest, TheSendWindowRefusesWhileTheSavedAccountLacksAValue)
