@@ -110,6 +110,8 @@ const JsonCase JsonEdgeCases[] = {
     {"{a:[f]}", "{a=[]}", "Invalid Boolean at position 5 : f]}\r\nInvalid value: f]}\r\nInvalid value: a\r\n"},
     {"[1, 2.5nn", "[1,2.5]", "Invalid null value at position 8 : nn\r\nInvalid value: nn\r\n"},
     {"[true,nul,1]", "[true]", "Invalid null value at position 7 : nul,1]\r\nInvalid value: nul,1]\r\n"},
+    {"[1,2,false,fa,null]", "[1,2,false]",
+     "Invalid Boolean at position 12 : fa,null]\r\nInvalid value: fa,null]\r\n"},
     // No object or list; nothing after the first value is read.
     {"", "<nothing>", "Invalid JSON"},
     {"   ", "<nothing>", "Invalid JSON"},
