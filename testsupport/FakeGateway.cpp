@@ -135,6 +135,11 @@ void FakeGateway::setSilent(bool silent)
     m_silent = silent;
 }
 
+void FakeGateway::setStreamedAnswer(qint64 bytes)
+{
+    m_streamLimit = bytes;
+}
+
 FakeGateway::Request FakeGateway::lastRequest() const
 {
     return m_requests.isEmpty() ? Request() : m_requests.last();
@@ -148,8 +153,10 @@ void FakeGateway::accept()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_pending.remove(socket);
+            m_streamLeft.remove(socket);
             socket->deleteLater();
         });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { stream(socket); });
     }
 }
 
@@ -177,6 +184,12 @@ void FakeGateway::readFrom(QTcpSocket* socket)
 
 void FakeGateway::answer(QTcpSocket* socket)
 {
+    if (m_streamLimit > 0) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+        m_streamLeft.insert(socket, m_streamLimit);
+        stream(socket);
+        return;
+    }
     QByteArray response = "HTTP/1.1 " + QByteArray::number(m_status) + ' ' + fakeGatewayReason(m_status) + "\r\n";
     response += "Content-Type: " + m_contentType + "\r\n";
     response += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
@@ -184,4 +197,18 @@ void FakeGateway::answer(QTcpSocket* socket)
     response += m_body;
     socket->write(response);
     socket->disconnectFromHost();
+}
+
+void FakeGateway::stream(QTcpSocket* socket)
+{
+    // One chunk at a time, the next when the last has left: the body comes as fast as the client
+    // reads it, and the gateway never holds more than a chunk of it.
+    constexpr qint64 Chunk = 16 * 1024;
+    const auto left = m_streamLeft.find(socket);
+    if (left == m_streamLeft.end() || *left <= 0 || socket->bytesToWrite() > 0)
+        return;
+    const qint64 size = qMin(Chunk, *left);
+    *left -= size;
+    m_streamed += size;
+    socket->write(QByteArray(size, 'x'));
 }

@@ -58,6 +58,12 @@ public:
                    const QByteArray& contentType = "text/plain; charset=utf-8");
     // Requests are read and kept, but no answer ever comes.
     void setSilent(bool silent);
+    // From now on every answer is status 200 with no length, whose body (of "x") keeps coming
+    // as fast as the client takes it until `bytes` have gone; then the connection stays open
+    // and silent, so to the client the body never ends. 0 switches back to setAnswer's answer.
+    void setStreamedAnswer(qint64 bytes);
+    // Bytes of streamed body written so far, over all requests.
+    qint64 streamedBytes() const { return m_streamed; }
 
     const QList<Request>& requests() const { return m_requests; }
     Request lastRequest() const;
@@ -70,6 +76,7 @@ private:
     void accept();
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket);
+    void stream(QTcpSocket* socket);
 
     QTcpServer* m_server = nullptr;
     QHash<QTcpSocket*, QByteArray> m_pending;
@@ -78,4 +85,7 @@ private:
     QByteArray m_contentType;
     int m_status = 200;
     bool m_silent = false;
+    qint64 m_streamLimit = 0;
+    qint64 m_streamed = 0;
+    QHash<QTcpSocket*, qint64> m_streamLeft;
 };

@@ -4,6 +4,20 @@
 
 namespace textgateway {
 
+bool isReceipt(const QString& answer)
+{
+    const QString receipt = answer.trimmed();
+    if (receipt.isEmpty() || receipt.size() > 32)
+        return false;
+    bool nonZero = false;
+    for (const QChar c : receipt) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        nonZero = nonZero || c != QLatin1Char('0');
+    }
+    return nonZero;
+}
+
 ProviderAnswer SendTextMessage(const ProviderEndpoint& endpoint, const QString& sn, const QString& password,
                                const QString& mobiles, const QString& content)
 {
@@ -16,7 +30,11 @@ ProviderAnswer SendTextMessage(const ProviderEndpoint& endpoint, const QString& 
         {QStringLiteral("rrid"), QString()},
         {QStringLiteral("stime"), QString()},
     };
-    return postProviderRequest(endpoint, QStringLiteral("/z_mdsmssend.aspx"), query);
+    ProviderAnswer answer = judgeSendAnswer(postProviderRequest(endpoint, QStringLiteral("/z_mdsmssend.aspx"), query),
+                                            isReceipt);
+    if (answer.ok)
+        answer.text = answer.text.trimmed();
+    return answer;
 }
 
 ProviderAnswer QueryBalance(const ProviderEndpoint& endpoint, const QString& sn, const QString& password)

@@ -6,9 +6,15 @@
 
 namespace textgateway {
 
+// Whether an answer of the send request is the provider's receipt number, the one form in which
+// it answers a message it sent: digits (blanks around them aside), not all zeros, at most 32 of
+// them. A negative code, a word or a page is a message it did not send.
+bool isReceipt(const QString& answer);
+
 // The provider's send request: the account as sn, the MD5 of the account followed by the password
 // as pwd, the numbers (joined by commas) as mobile, the text as content, and the empty ext, rrid
-// and stime. The answer is the provider's receipt, or the reason the request failed.
+// and stime. The answer is the provider's receipt number; any other answer, or a request that
+// failed, is a failure with its reason.
 ProviderAnswer SendTextMessage(const ProviderEndpoint& endpoint, const QString& sn, const QString& password,
                                const QString& mobiles, const QString& content);
 

@@ -21,7 +21,7 @@ const ChannelProvider& relayProvider()
 void reportSendAnswer(const ProviderAnswer& answer, const std::function<void(const QString&)>& setHint)
 {
     if (answer.ok) {
-        DialogService::MsgBox(answer.text, DialogService::OKOnly);
+        DialogService::MsgBox(QStringLiteral("已发送"), DialogService::OKOnly);
         return;
     }
     setHint(QStringLiteral("Error"));

@@ -12,8 +12,8 @@ namespace textrelay {
 // The second provider: its settings row's key, its configuration keys and its names.
 const ChannelProvider& relayProvider();
 
-// How both of the provider's windows report a send: the provider's answer in a box, or the hint
-// "Error" and the reason in a warning box.
+// How both of the provider's windows report a send: "已发送" in a box for the sent answer, or the
+// hint "Error" and the reason (a refusing answer in one line included) in a warning box.
 void reportSendAnswer(const ProviderAnswer& answer, const std::function<void(const QString&)>& setHint);
 
 } // namespace textrelay

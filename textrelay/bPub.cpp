@@ -1,5 +1,7 @@
 #include "bPub.h"
 
+#include <QXmlStreamReader>
+
 namespace textrelay {
 
 namespace {
@@ -38,6 +40,21 @@ QString toUTF8(const QString& szInput)
     return out;
 }
 
+bool isSentAnswer(const QString& answer)
+{
+    QXmlStreamReader xml(answer);
+    bool sent = false;
+    bool found = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!found && xml.isStartElement() && xml.name() == QLatin1String("result")) {
+            found = true;
+            sent = xml.readElementText().trimmed() == QLatin1String("1");
+        }
+    }
+    return sent && !xml.hasError();
+}
+
 ProviderAnswer SendOnce(const ProviderEndpoint& endpoint, const QString& ac, const QString& authkey,
                         const QString& cgid, const QString& text, const QString& mobiles)
 {
@@ -50,7 +67,7 @@ ProviderAnswer SendOnce(const ProviderEndpoint& endpoint, const QString& ac, con
         {QStringLiteral("c"), text},
         {QStringLiteral("m"), mobiles},
     };
-    return postProviderRequest(endpoint, RelayApiPath, query);
+    return judgeSendAnswer(postProviderRequest(endpoint, RelayApiPath, query), isSentAnswer);
 }
 
 ProviderAnswer QueryBalance(const ProviderEndpoint& endpoint, const QString& ac, const QString& password)

@@ -40,7 +40,7 @@ bool clsServic_Qvarn::sendNow(const QString& mobiles, const QString& content, QS
         *failure = answer.description;
         return false;
     }
-    DialogService::MsgBox(answer.text, DialogService::OKOnly);
+    DialogService::MsgBox(QStringLiteral("已发送"), DialogService::OKOnly);
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "SmsChannel.h"
 
-// The second provider's text-message channel (textgateway.clsServic_Qvarn). Every send shows the
-// provider's answer in a message box; the signature is checked for but never sent.
+// The second provider's text-message channel (textgateway.clsServic_Qvarn). A send the provider
+// answers as sent shows "已发送" in a message box; the signature is checked for but never sent.
 class clsServic_Qvarn : public SmsChannel
 {
     Q_OBJECT

@@ -20,6 +20,14 @@ void channelAppendMember(cStringBuilder& text, const char* key, const QString& v
     text.Append(last ? QStringLiteral("'") : QStringLiteral("',"));
 }
 
+// The first failure line, cut to a length a message box shows on one line.
+QString channelFirstLine(const QString& failures)
+{
+    constexpr qsizetype Shown = 60;
+    const QString line = failures.section(QLatin1String("\r\n"), 0, 0).simplified();
+    return line.size() > Shown ? line.left(Shown) + QStringLiteral("…") : line;
+}
+
 } // namespace
 
 QString ChannelAccount::settingsText(const ChannelProvider& provider) const
@@ -41,8 +49,11 @@ bool ChannelAccount::readSettingsText(const QString& text, const ChannelProvider
     if (text.isEmpty())
         return true;
     const QVariant read = ReadJson(text);
-    if (read.metaType() != QMetaType::fromType<JsonObject>()) {
-        *error = QStringLiteral("短信发送参数不是有效的设置：") + JsonErrors().trimmed();
+    // The reader keeps what it read up to a failure; an account read only in part would send with
+    // the wrong values, so any failure refuses the whole text. The first line says where it broke.
+    const QString failures = JsonErrors();
+    if (read.metaType() != QMetaType::fromType<JsonObject>() || !failures.isEmpty()) {
+        *error = QStringLiteral("短信发送参数不是有效的设置：") + channelFirstLine(failures);
         return false;
     }
     const JsonObject members = read.value<JsonObject>();

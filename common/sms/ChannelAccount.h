@@ -20,6 +20,7 @@ struct ChannelAccount
     QString settingsText(const ChannelProvider& provider) const;
 
     // Reads a settings text. An empty text reads nothing and is no failure; a text that holds no
-    // object is one (false, the reason in *error, the account as it was).
+    // object, or that the reader met any failure in, is one (false, the reason in one short line
+    // in *error, the account as it was).
     bool readSettingsText(const QString& text, const ChannelProvider& provider, QString* error);
 };

@@ -177,8 +177,9 @@ void ChannelConfigWindow::cmdBalance_Click()
         DialogService::MsgBox(QStringLiteral("错误,原因:") + answer.description, ConfigWarning, QStringLiteral("错误:"));
         return;
     }
-    DialogService::MsgBox(QStringLiteral("当前的帐户发送余额:") + answer.text, DialogService::OKOnly);
-    setHint(QStringLiteral("当前的余额:") + answer.text);
+    const QString balance = readableAnswer(answer.text);
+    DialogService::MsgBox(QStringLiteral("当前的帐户发送余额:") + balance, DialogService::OKOnly);
+    setHint(QStringLiteral("当前的余额:") + balance);
 }
 
 void ChannelConfigWindow::cmd_Click()

@@ -70,6 +70,23 @@ ProviderEndpoint ProviderEndpoint::fromSettings(const AppSettings* settings, con
     return endpoint;
 }
 
+QString readableAnswer(const QString& text)
+{
+    constexpr qsizetype Shown = 80;
+    QString line;
+    line.reserve(qMin(text.size(), Shown * 2));
+    for (const QChar c : text) {
+        if (line.size() > Shown * 2)
+            break;
+        if (c.isSpace())
+            line += QLatin1Char(' ');
+        else if (c.category() != QChar::Other_Control)
+            line += c;
+    }
+    line = line.simplified();
+    return line.size() > Shown ? line.left(Shown) + QStringLiteral("…") : line;
+}
+
 QByteArray encodeQueryItems(const QueryItems& items)
 {
     QByteArray query;
@@ -100,10 +117,32 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
     const QByteArray body = encodeQueryItems(form);
 
     QNetworkReply* reply = providerNetwork().post(request, body);
+    // The answer is taken as it comes and no further than the cap: a body that never ends would
+    // otherwise be held whole until the time-out.
+    reply->setReadBufferSize(ProviderAnswerCap);
+    QByteArray received;
+    bool tooLong = false;
+    const auto stopTooLong = [&] {
+        tooLong = true;
+        received.clear();
+        reply->abort();
+    };
+    const auto take = [&] {
+        if (tooLong)
+            return;
+        received += reply->read(ProviderAnswerCap + 1 - received.size());
+        if (received.size() > ProviderAnswerCap)
+            stopTooLong();
+    };
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > ProviderAnswerCap)
+            stopTooLong();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
@@ -113,16 +152,31 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    take();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = timedOut ? QNetworkReply::TimeoutError : reply->error();
-    if (error == QNetworkReply::NoError && status >= 200 && status < 300) {
+    if (tooLong) {
+        answer.description = QStringLiteral("短信服务商的应答过长，已停止接收");
+        answer.number = status;
+    } else if (error == QNetworkReply::NoError && status >= 200 && status < 300) {
         answer.ok = true;
-        answer.text = LegacyText::decode(reply->readAll());
+        answer.text = LegacyText::decode(received);
     } else {
         answer.description = providerFailureDescription(error, status);
         answer.number = status > 0 && !timedOut ? status : int(error);
     }
     delete reply;
     return answer;
+}
+
+ProviderAnswer judgeSendAnswer(const ProviderAnswer& answer, bool (*inSuccessForm)(const QString& text))
+{
+    if (!answer.ok || inSuccessForm(answer.text))
+        return answer;
+    ProviderAnswer refused;
+    const QString shown = readableAnswer(answer.text);
+    refused.description = shown.isEmpty() ? QStringLiteral("未发送，短信服务商应答为空")
+                                          : QStringLiteral("未发送，短信服务商应答:") + shown;
+    return refused;
 }

@@ -32,9 +32,21 @@ struct ProviderAnswer
     QString description;   // the failure
     int number = 0;        // the failure's number: the HTTP status, or the network error's code
 
-    // "description;number", the form in which a failed send is shown in a hint line.
-    QString failureText() const { return description + QLatin1Char(';') + QString::number(number); }
+    // "description;number", the form in which a failed send is shown in a hint line; the
+    // description alone for a failure without a number (an answer the provider refused with).
+    QString failureText() const
+    {
+        return number == 0 ? description : description + QLatin1Char(';') + QString::number(number);
+    }
 };
+
+// The most of an answer that is read: a provider answers a send or a balance in a few bytes, so
+// an answer longer than this is no answer of theirs, and the request ends there.
+constexpr qint64 ProviderAnswerCap = 64 * 1024;
+
+// An answer as a window shows it: one line, control characters dropped, runs of blanks and line
+// ends as one blank, and past 80 characters cut with "…".
+QString readableAnswer(const QString& text);
 
 using QueryItems = QList<QPair<QString, QString>>;
 
@@ -43,7 +55,13 @@ using QueryItems = QList<QPair<QString, QString>>;
 QByteArray encodeQueryItems(const QueryItems& items);
 
 // POSTs to the endpoint's path with the query (and a form body, when one is given), waiting in a
-// local event loop for the answer or the endpoint's time-out. Any network error, a status outside
-// 200–299 and a time-out are failures.
+// local event loop (which keeps the windows painted) for the answer or the endpoint's time-out.
+// Any network error, a status outside 200–299, a time-out and an answer longer than
+// ProviderAnswerCap are failures.
 ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QString& path, const QueryItems& query,
                                    const QueryItems& form = {});
+
+// A send request's answer judged by the provider's success form: an answer that came back in any
+// other form is a message not sent, a failure whose description is "未发送，短信服务商应答:" and
+// the answer as one short line. A failed request stays as it was.
+ProviderAnswer judgeSendAnswer(const ProviderAnswer& answer, bool (*inSuccessForm)(const QString& text));

@@ -7,6 +7,8 @@ namespace {
 const QString JsonNotANumber = QStringLiteral("Type mismatch");
 const QString JsonOutOfRange = QStringLiteral("Overflow");
 const QString JsonKeyPresent = QStringLiteral("Key already present");
+const QString JsonNoValue = QStringLiteral("Invalid value");
+const QString JsonTooDeep = QStringLiteral("Too deeply nested");
 const QLatin1String JsonLineEnd("\r\n");
 
 thread_local QString jsonFailureText;
@@ -33,7 +35,18 @@ private:
     QChar ch() const { return at < s.size() ? s.at(at) : QChar(); }
     bool atEnd() const { return at >= s.size(); }
     QString position() const { return QString::number(at + 1); }
-    static void addLine(const QString& line) { jsonFailureText += line + JsonLineEnd; }
+    // A failure line: `head` and `tail` (a piece of the text, taken no further than the failure
+    // text's room), then CR LF. Past the limit nothing more is added.
+    static void addLine(QStringView head, QStringView tail = {})
+    {
+        qsizetype room = JsonMaxFailureText - jsonFailureText.size();
+        if (room <= 0)
+            return;
+        jsonFailureText += head.left(room);
+        room -= qMin(room, head.size());
+        jsonFailureText += tail.left(room);
+        jsonFailureText += JsonLineEnd;
+    }
 
     void skipBlanks();
     QVariant readValue();
@@ -51,9 +64,21 @@ private:
         skipBlanks();
         return ch() == QLatin1Char('{') || ch() == QLatin1Char('[');
     }
+    // One level deeper for an object or list; past the limit the reading ends there, as for any
+    // failure that ends a value.
+    bool enter()
+    {
+        if (depth >= JsonMaxNesting) {
+            raised = JsonTooDeep;
+            return false;
+        }
+        ++depth;
+        return true;
+    }
 
     const QString& s;
     qsizetype at = 0;
+    int depth = 0;
     QString raised;
 };
 
@@ -121,7 +146,7 @@ bool JsonScan::nextMember(QChar close)
         ++at;
         skipBlanks();
     } else if (atEnd()) {
-        addLine(QStringLiteral("Missing '") + close + QStringLiteral("': ") + s.right(20));
+        addLine(QString(QStringLiteral("Missing '") + close + QStringLiteral("': ")), QStringView(s).right(20));
         return false;
     }
     return true;
@@ -129,6 +154,8 @@ bool JsonScan::nextMember(QChar close)
 
 QVariant JsonScan::readObject()
 {
+    if (!enter())
+        return {};
     JsonObject dict;
     ++at;
     for (;;) {
@@ -138,36 +165,47 @@ QVariant JsonScan::readObject()
         const bool nested = nextIsContainer();
         const QVariant value = readValue();
         if (!raised.isEmpty()) {
-            // A nested object or list keeps what it read before the failure.
-            if (nested)
+            // A nested object or list keeps what it read before the failure; one refused for
+            // its depth was never read.
+            if (nested && value.isValid())
                 dict.add(key, value);
         } else if (!dict.add(key, value)) {
             raised = JsonKeyPresent;
         }
         if (!raised.isEmpty()) {
-            addLine(raised + QStringLiteral(": ") + key);
+            addLine(QString(raised + QStringLiteral(": ")), key);
             break;
         }
     }
+    --depth;
     return QVariant::fromValue(dict);
 }
 
 QVariant JsonScan::readArray()
 {
+    if (!enter())
+        return {};
     QVariantList list;
     ++at;
     for (;;) {
         if (!nextMember(QLatin1Char(']')))
             break;
         const bool nested = nextIsContainer();
+        const qsizetype valueStart = at;
         const QVariant value = readValue();
-        if (raised.isEmpty() || nested)
+        // A word that is no value (a Boolean or null that failed) leaves the position where it
+        // was; the next round would read it again, for ever. An object always moves on, since
+        // its key takes up what it finds.
+        if (raised.isEmpty() && at == valueStart && !atEnd())
+            raised = JsonNoValue;
+        if (raised.isEmpty() || (nested && value.isValid()))
             list.append(value);
         if (!raised.isEmpty()) {
-            addLine(raised + QStringLiteral(": ") + s.mid(at, 20));
+            addLine(QString(raised + QStringLiteral(": ")), QStringView(s).mid(at, 20));
             break;
         }
     }
+    --depth;
     return list;
 }
 
@@ -186,7 +224,7 @@ QString JsonScan::readKey()
             if (!flag) {
                 skipBlanks();
                 if (ch() != QLatin1Char(':')) {
-                    addLine(QStringLiteral("Invalid Key at position ") + position() + QStringLiteral(" : ") + key);
+                    addLine(QString(QStringLiteral("Invalid Key at position ") + position() + QStringLiteral(" : ")), key);
                     return key;
                 }
             }
@@ -287,7 +325,8 @@ QVariant JsonScan::readBoolean()
         at += 5;
         return false;
     }
-    addLine(QStringLiteral("Invalid Boolean at position ") + position() + QStringLiteral(" : ") + s.mid(at));
+    addLine(QString(QStringLiteral("Invalid Boolean at position ") + position() + QStringLiteral(" : ")),
+            QStringView(s).mid(at));
     return false;
 }
 
@@ -298,7 +337,8 @@ QVariant JsonScan::readNull()
         at += 4;
         return QVariant::fromValue(nullptr);
     }
-    addLine(QStringLiteral("Invalid null value at position ") + position() + QStringLiteral(" : ") + s.mid(at));
+    addLine(QString(QStringLiteral("Invalid null value at position ") + position() + QStringLiteral(" : ")),
+            QStringView(s).mid(at));
     return {};
 }
 

@@ -17,6 +17,14 @@
 // number the text ends in).
 QVariant ReadJson(const QString& text);
 
+// How many objects and lists may stand inside one another. A settings text needs one; a deeper
+// one is refused ("Too deeply nested") rather than followed until the stack runs out.
+constexpr int JsonMaxNesting = 64;
+
 // The failure lines of the last ReadJson on this thread, each ending with CR LF; "Invalid JSON"
 // alone when the text held no object or list; empty when the reading met no failure.
 QString JsonErrors();
+
+// The most characters the failure lines keep: the line that reaches it is cut there, and later
+// lines are dropped (the reading itself goes on).
+constexpr qsizetype JsonMaxFailureText = 64 * 1024;

@@ -65,6 +65,35 @@ TEST(ChannelSettingsText, ATextWithoutChannelReadsItEmptyAndNoObjectIsAFailure)
     EXPECT_EQ(account.name, QStringLiteral("a"));
 }
 
+TEST(ChannelSettingsText, AMalformedOrTooDeepTextIsRefusedInOneShortLine)
+{
+    const ChannelProvider provider = settingsTestProvider(true);
+    const struct
+    {
+        QString text;
+        const char* reason;
+    } rows[] = {
+        {QStringLiteral("{ name:'b', password:'c'"), "Missing '}'"},
+        {QStringLiteral("{ name:'b', sign:[f]}"), "Invalid Boolean at position 19"},
+        {QStringLiteral("{ name:'b', password:tru, sign:'s'}"), "Invalid Boolean at position 22"},
+        {QStringLiteral("{ name:'b', name:'c'}"), "Key already present: name"},
+        {QStringLiteral("[1, 2.5nn"), "Invalid null value"},
+        {QString(20000, QLatin1Char('[')), "Too deeply nested"},
+        {QStringLiteral("{ name:'b', password:tru") + QString(3000, QLatin1Char('x')), "Invalid Boolean"},
+    };
+    for (const auto& row : rows) {
+        ChannelAccount account;
+        account.name = QStringLiteral("kept");
+        QString error;
+        EXPECT_FALSE(account.readSettingsText(row.text, provider, &error)) << row.reason;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("短信发送参数不是有效的设置："))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(row.reason))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QLatin1Char('\n'))) << error.toStdString();
+        EXPECT_LE(error.size(), 120) << row.reason;
+        EXPECT_EQ(account.name, QStringLiteral("kept")) << row.reason;
+    }
+}
+
 class ChannelSettingsRowTest : public AccountSetFixture
 {
 protected:

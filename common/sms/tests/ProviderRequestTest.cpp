@@ -2,6 +2,8 @@
 #include "FakeGateway.h"
 #include "ProviderRequest.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,59 @@ TEST(ProviderRequest, FailuresAreFailuresAndNeverShowTheAddress)
         EXPECT_FALSE(failed.failureText().contains(QStringLiteral("s3cret")));
         EXPECT_FALSE(failed.failureText().contains(QStringLiteral("127.0.0.1")));
     }
+}
+
+TEST(ProviderRequest, AnAnswerPastTheCapEndsTheRequestWithItsOwnReason)
+{
+    FakeGateway gateway;
+    const QByteArray whole(ProviderAnswerCap, 'a');
+    gateway.setAnswer(whole);
+    const ProviderAnswer atCap = postProviderRequest(requestTestEndpoint(gateway), QStringLiteral("/b"), {});
+    ASSERT_TRUE(atCap.ok) << atCap.description.toStdString();
+    EXPECT_EQ(atCap.text.size(), ProviderAnswerCap);
+
+    // Announced too long; and a body with no length that never ends (it stops coming at 8 MiB and
+    // the connection stays open, which without the cap would end only at the time-out).
+    gateway.setAnswer(whole + 'a');
+    const ProviderAnswer announced = postProviderRequest(requestTestEndpoint(gateway), QStringLiteral("/b"), {});
+    gateway.setStreamedAnswer(8 * 1024 * 1024);
+    const ProviderAnswer streamed = postProviderRequest(requestTestEndpoint(gateway, 10000), QStringLiteral("/b"), {});
+    for (const ProviderAnswer& answer : {announced, streamed}) {
+        EXPECT_FALSE(answer.ok);
+        EXPECT_TRUE(answer.text.isEmpty());
+        EXPECT_EQ(answer.failureText(), QStringLiteral("短信服务商的应答过长，已停止接收;200"));
+    }
+    EXPECT_LT(gateway.streamedBytes(), 8 * 1024 * 1024);
+}
+
+TEST(ProviderRequest, TheWaitKeepsTheEventLoopRunningAndTheTimeOutStillEndsIt)
+{
+    FakeGateway gateway;
+    gateway.setSilent(true);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    const ProviderAnswer answer = postProviderRequest(requestTestEndpoint(gateway, 300), QStringLiteral("/b"), {});
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.description, QStringLiteral("短信服务商应答超时"));
+    EXPECT_GT(ticks, 0);
+}
+
+TEST(ProviderRequest, AnAnswerIsShownAsOneShortLine)
+{
+    const struct
+    {
+        QString answer;
+        QString shown;
+    } rows[] = {
+        {QStringLiteral("  余额:100\r\n"), QStringLiteral("余额:100")},
+        {QStringLiteral("<html>\n  <body>\tError\x01\x7f</body>\n</html>"), QStringLiteral("<html> <body> Error</body> </html>")},
+        {QString(3062, QLatin1Char('z')), QString(80, QLatin1Char('z')) + QStringLiteral("…")},
+        {QString(), QString()},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(readableAnswer(row.answer), row.shown) << row.answer.left(20).toStdString();
 }
 
 TEST(ProviderRequest, AnAddressThatIsNotConfiguredSendsNothing)

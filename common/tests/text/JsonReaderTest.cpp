@@ -105,6 +105,13 @@ const JsonCase JsonEdgeCases[] = {
     {"[1,2]", "[1,2]", ""},
     {"[1,]", "[1]", "Type mismatch: ]\r\n"},
     {"[1", "[<empty>]", "Missing ']': [1\r\n"},
+    // A word that is no value ends its list instead of being read again and again.
+    {"[f", "[]", "Invalid Boolean at position 2 : f\r\nInvalid value: f\r\n"},
+    {"{a:[f]}", "{a=[]}", "Invalid Boolean at position 5 : f]}\r\nInvalid value: f]}\r\nInvalid value: a\r\n"},
+    {"[1, 2.5nn", "[1,2.5]", "Invalid null value at position 8 : nn\r\nInvalid value: nn\r\n"},
+    {"[true,nul,1]", "[true]", "Invalid null value at position 7 : nul,1]\r\nInvalid value: nul,1]\r\n"},
+    {"[1,2,false,fa,null]", "[1,2,false]",
+     "Invalid Boolean at position 12 : fa,null]\r\nInvalid value: fa,null]\r\n"},
     // No object or list; nothing after the first value is read.
     {"", "<nothing>", "Invalid JSON"},
     {"   ", "<nothing>", "Invalid JSON"},
@@ -121,6 +128,40 @@ TEST(JsonReader, MissingKeyReadsAsEmptyTextAndNumbersAsTheirDecimals)
     EXPECT_FALSE(object.value(QStringLiteral("sign")).isValid());
     EXPECT_EQ(object.text(QStringLiteral("code")), QStringLiteral("7"));
     EXPECT_EQ(object.value(QStringLiteral("rate")).toString(), QStringLiteral("2.5"));
+}
+
+TEST(JsonReader, NestingPastTheLimitIsRefusedAndWhatWasReadStays)
+{
+    const QString deep = QString(JsonMaxNesting, QLatin1Char('[')) + QString(JsonMaxNesting, QLatin1Char(']'));
+    EXPECT_TRUE(ReadJson(deep).isValid());
+    EXPECT_EQ(JsonErrors(), QString());
+
+    for (const QString& opener : {QStringLiteral("["), QStringLiteral("{a:"), QStringLiteral(" ( [{k:")}) {
+        QString text;
+        for (int i = 0; i < 20000; ++i)
+            text += opener;
+        const QVariant read = ReadJson(text);
+        EXPECT_TRUE(read.isValid()) << opener.toStdString();
+        const QStringList lines = JsonErrors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << opener.toStdString();
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Too deeply nested: "))) << lines.first().toStdString();
+        EXPECT_LE(lines.size(), JsonMaxNesting) << opener.toStdString();
+    }
+}
+
+// Each failed Boolean adds the rest of the text to its line: thousands of them in a long text
+// would hold the text thousands of times over. The failure text stops growing at its limit.
+TEST(JsonReader, TheFailureTextStopsAtItsLimit)
+{
+    QString text = QStringLiteral("{");
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("k%1:t ").arg(i);
+    const QVariant read = ReadJson(text);
+    EXPECT_GE(read.value<JsonObject>().size(), 3000);
+    const QString errors = JsonErrors();
+    EXPECT_TRUE(errors.startsWith(QStringLiteral("Invalid Boolean at position 5 : t k1:t k2:t"))) << errors.left(60).toStdString();
+    EXPECT_LE(errors.size(), JsonMaxFailureText + 2);
+    EXPECT_TRUE(errors.endsWith(QStringLiteral("\r\n")));
 }
 
 TEST(JsonReader, EveryReadingStartsWithAnEmptyFailureText)

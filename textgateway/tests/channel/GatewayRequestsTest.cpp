@@ -84,18 +84,31 @@ TEST_P(GatewayRequestsTest, WithoutASettingsRowInitSaysNothingAndASendGoesWithEm
 TEST_P(GatewayRequestsTest, AnUnattendedSendThatFailsReturnsFalseWithTheReason)
 {
     saveAccount({QStringLiteral("10086"), QStringLiteral("pw"), QString(), QStringLiteral("S"), QString()});
+    // A status-200 answer that is no receipt number is a message the provider did not send.
     const struct
     {
+        QByteArray body;
         int status;
         bool silent;
-    } failures[] = {{500, false}, {404, false}, {200, true}};
+        const char* reason;
+    } failures[] = {
+        {"-1", 500, false, nullptr},
+        {"-1", 404, false, nullptr},
+        {"-1", 200, true, nullptr},
+        {"-1", 200, false, "未发送，短信服务商应答:-1"},
+        {"<html><body>\n维护中\n</body></html>", 200, false, "未发送，短信服务商应答:<html><body> 维护中 </body></html>"},
+    };
     for (const auto& failure : failures) {
-        gateway.setAnswer("-1", failure.status);
+        gateway.setAnswer(failure.body, failure.status);
         gateway.setSilent(failure.silent);
         auto channel = startedChannel();
-        EXPECT_FALSE(channel->Send(QStringLiteral("13800000001"), QStringLiteral("x"), QString(), false, nullptr));
+        EXPECT_FALSE(channel->Send(QStringLiteral("13800000001"), QStringLiteral("x"), QString(), false, nullptr))
+            << failure.body.toStdString();
         const QString reason = channel->Error()->Description();
         EXPECT_FALSE(reason.isEmpty());
+        if (failure.reason) {
+            EXPECT_EQ(reason, QString::fromUtf8(failure.reason));
+        }
         EXPECT_FALSE(reason.contains(QStringLiteral("pw")));
         EXPECT_FALSE(reason.contains(QStringLiteral("127.0.0.1")));
     }

@@ -3,6 +3,8 @@
 #include "GatewayFixture.h"
 #include "JsonReader.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 GARAGEDESK_REGISTER_CLASSES(registrar);
@@ -12,23 +14,51 @@ namespace {
 class GatewayWindowsTest : public GatewayFixture
 {
 protected:
-    // How the provider answers, and what each window then shows.
+    // How the provider answers, and what each window then shows: only a receipt number is a
+    // message sent; any other answer says it was not, in one short line.
     struct Answer
     {
         QByteArray body;
         int status;
         bool silent;
-        const char* configHint;   // the settings window's test send
-        const char* sendHint;     // the send window
+        QString configHint;   // the settings window's test send
+        QString sendHint;     // the send window
     };
     static QList<Answer> answers()
     {
+        const QString refused = QStringLiteral("未发送，短信服务商应答:");
         return {
-            {"20261215001", 200, false, "20261215001", "已发送，回执号:20261215001"},
-            {"-4", 200, false, "-4", "已发送，回执号:-4"},
-            {"", 500, false, "短信服务商应答错误(HTTP 500);500", "短信服务商应答错误(HTTP 500);500"},
-            {"", 200, true, "短信服务商应答超时;4", "短信服务商应答超时;4"},
+            {"20261215001", 200, false, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
+            {" 20261215001\r\n", 200, false, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
+            {"-4", 200, false, refused + QStringLiteral("-4"), refused + QStringLiteral("-4")},
+            {"0", 200, false, refused + QStringLiteral("0"), refused + QStringLiteral("0")},
+            {"12 34", 200, false, refused + QStringLiteral("12 34"), refused + QStringLiteral("12 34")},
+            {"", 200, false, QStringLiteral("未发送，短信服务商应答为空"), QStringLiteral("未发送，短信服务商应答为空")},
+            {noiseBody(), 200, false, QString(), QString()},
+            {"", 500, false, QStringLiteral("短信服务商应答错误(HTTP 500);500"),
+             QStringLiteral("短信服务商应答错误(HTTP 500);500")},
+            {"", 200, true, QStringLiteral("短信服务商应答超时;4"), QStringLiteral("短信服务商应答超时;4")},
         };
+    }
+    // 3 062 characters of noise over several lines, as a misbehaving server may send.
+    static QByteArray noiseBody()
+    {
+        const QByteArray alphabet = "abcXYZ <>/=\n\t0123456789&%";
+        QByteArray body;
+        for (int i = 0; i < 3062; ++i)
+            body += alphabet.at((i * 7919) % alphabet.size());
+        return body;
+    }
+    // The hint an answer gives; for the noise, that it was not sent, in one line that fits.
+    static void expectHint(const QString& hint, const QString& expected)
+    {
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(hint, expected);
+            return;
+        }
+        EXPECT_TRUE(hint.startsWith(QStringLiteral("未发送，短信服务商应答:"))) << hint.toStdString();
+        EXPECT_FALSE(hint.contains(QLatin1Char('\n')));
+        EXPECT_LE(hint.size(), 120);
     }
     void answerWith(const Answer& a)
     {
@@ -53,7 +83,7 @@ TEST_P(GatewayWindowsTest, TheTestSendShowsTheReceiptOrTheFailureInTheHintLine)
             click(window, "cmd");
             hint = window.hintLine()->text();
         });
-        EXPECT_EQ(hint, QString::fromUtf8(a.configHint));
+        expectHint(hint, a.configHint);
         EXPECT_TRUE(dialogs.messageTexts().isEmpty());
         ASSERT_EQ(gateway.requests().size(), 1);
         EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("mobile")), QStringLiteral(""));
@@ -78,10 +108,47 @@ TEST_P(GatewayWindowsTest, TheSendWindowWritesTheReceiptOnlyAfterASend)
             hint = window.hintLine()->text();
             EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("cmd"))->isEnabled());
         });
-        EXPECT_EQ(hint, QString::fromUtf8(a.sendHint));
+        expectHint(hint, a.sendHint);
         ASSERT_EQ(gateway.requests().size(), 1);
         EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("content")), QStringLiteral("您的车已修好【车行】"));
     }
+}
+
+// A send waits in a local event loop: the window is still painted, its buttons are held, and the
+// time-out ends the wait.
+TEST_P(GatewayWindowsTest, WhileASendWaitsTheWindowIsPaintedWithItsButtonsHeldUntilTheTimeOut)
+{
+    saveAccount({QStringLiteral("10086"), QStringLiteral("pw"), QString(), QStringLiteral("车行"), QString()});
+    gateway.setSilent(true);
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    ScriptedDialogs dialogs;
+    QString hint;
+    bool heldDuringWait = false;
+    int paintsBeforeUpdate = -1;
+    withSendWindow(dialogs, QStringLiteral("13800000001"), QStringLiteral("x"), [&](ChannelSendWindow& window) {
+        window.installEventFilter(&counter);
+        QTimer::singleShot(100, &window, [&] {
+            heldDuringWait = !window.findChild<QPushButton*>(QStringLiteral("cmd"))->isEnabled() &&
+                             !window.findChild<QPushButton*>(QStringLiteral("cmdClose"))->isEnabled();
+            paintsBeforeUpdate = counter.paints;
+            window.update();
+        });
+        click(window, "cmd");
+        hint = window.hintLine()->text();
+        window.removeEventFilter(&counter);
+    });
+    EXPECT_TRUE(heldDuringWait);
+    ASSERT_GE(paintsBeforeUpdate, 0);
+    EXPECT_GT(counter.paints, paintsBeforeUpdate);
+    EXPECT_EQ(hint, QStringLiteral("短信服务商应答超时;4"));
 }
 
 TEST_P(GatewayWindowsTest, TheSendWindowRefusesWhileTheSavedAccountLacksAValue)
@@ -186,6 +253,9 @@ TEST_P(GatewayWindowsTest, TheBalanceUsesWhatIsTypedAndShowsTheAnswerOrTheFailur
         window.txt(1)->setText(QStringLiteral("typed pw"));
         click(window, "cmdBalance");
         EXPECT_EQ(window.hintLine()->text(), QStringLiteral("当前的余额:88"));
+        gateway.setAnswer(QByteArray(3000, '9') + "\r\n");
+        click(window, "cmdBalance");
+        EXPECT_EQ(window.hintLine()->text(), QStringLiteral("当前的余额:") + QString(80, QLatin1Char('9')) + QStringLiteral("…"));
         gateway.setSilent(true);
         click(window, "cmdBalance");
         EXPECT_EQ(window.hintLine()->text(), QStringLiteral("Error"));
@@ -193,10 +263,12 @@ TEST_P(GatewayWindowsTest, TheBalanceUsesWhatIsTypedAndShowsTheAnswerOrTheFailur
     EXPECT_EQ(gateway.requests().first().value(QStringLiteral("sn")), QStringLiteral("typed"));
     EXPECT_EQ(gateway.requests().first().value(QStringLiteral("pwd")), QStringLiteral("typed pw"));
     ASSERT_EQ(dialogs.messageTexts(),
-              (QStringList{QStringLiteral("当前的帐户发送余额:88"), QStringLiteral("错误,原因:短信服务商应答超时")}));
+              (QStringList{QStringLiteral("当前的帐户发送余额:88"),
+                           QStringLiteral("当前的帐户发送余额:") + QString(80, QLatin1Char('9')) + QStringLiteral("…"),
+                           QStringLiteral("错误,原因:短信服务商应答超时")}));
     EXPECT_EQ(dialogs.shown().at(0).icon, 0);
-    EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
-    EXPECT_EQ(dialogs.shown().at(1).icon, int(DialogService::Exclamation));
+    EXPECT_EQ(dialogs.shown().at(2).title, QStringLiteral("错误:"));
+    EXPECT_EQ(dialogs.shown().at(2).icon, int(DialogService::Exclamation));
 }
 
 TEST_P(GatewayWindowsTest, TheContractsResultsAndAnEmptyErrorAfterEach)
@@ -221,27 +293,43 @@ TEST_P(GatewayWindowsTest, TheContractsResultsAndAnEmptyErrorAfterEach)
     EXPECT_TRUE(dialogs.messageTexts().isEmpty());
 }
 
-TEST_P(GatewayWindowsTest, ASettingsTextThatIsNoObjectIsReportedAndOpensNoWindow)
+TEST_P(GatewayWindowsTest, ASettingsTextThatIsNoObjectOrMalformedIsReportedAndOpensNoWindow)
 {
-    db().Command(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, data_source) "
-                                "VALUES (900001, 100048, :a, '01', 'name=10086')"))
-        .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
-        .Execute();
-    ScriptedDialogs dialogs;
-    auto channel = std::make_unique<clsSMSService>();
-    channel->Init(&system(), 100048);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.shown().at(0).text.startsWith(QStringLiteral("程序错误:")));
-    EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("提示:"));
+    const QString texts[] = {
+        QStringLiteral("name=10086"),
+        QStringLiteral("{ name:'10086', password:'pw', sign:[f]}"),
+        QStringLiteral("{ name:'10086', password:'pw'"),
+        QString(20000, QLatin1Char('[')),
+    };
+    for (const QString& text : texts) {
+        db().Command(QStringLiteral("DELETE FROM xt_billattribute WHERE attribute = :a"))
+            .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
+            .Execute();
+        db().Command(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, data_source) "
+                                    "VALUES (900001, 100048, :a, '01', :text)"))
+            .bind(QStringLiteral(":a"), textgateway::gatewayProvider().key)
+            .bind(QStringLiteral(":text"), text)
+            .Execute();
+        const std::string shown = text.left(40).toStdString();
+        ScriptedDialogs dialogs;
+        auto channel = std::make_unique<clsSMSService>();
+        channel->Init(&system(), 100048);
+        ASSERT_EQ(dialogs.shown().size(), 1) << shown;
+        EXPECT_TRUE(dialogs.shown().at(0).text.startsWith(QStringLiteral("程序错误:"))) << shown;
+        EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("提示:"));
+        EXPECT_EQ(channel->account().name, QString()) << shown;
 
-    EXPECT_FALSE(channel->Setting());
-    ASSERT_EQ(dialogs.shown().size(), 2);
-    EXPECT_TRUE(dialogs.shown().at(1).text.startsWith(QStringLiteral("加载错误:")));
-    EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
+        EXPECT_FALSE(channel->Setting());
+        ASSERT_EQ(dialogs.shown().size(), 2) << shown;
+        EXPECT_TRUE(dialogs.shown().at(1).text.startsWith(QStringLiteral("加载错误:"))) << shown;
+        EXPECT_EQ(dialogs.shown().at(1).title, QStringLiteral("错误:"));
 
-    EXPECT_FALSE(channel->Send(QStringLiteral("1"), QString(), QString(), true, nullptr));
-    EXPECT_FALSE(channel->Error()->Description().isEmpty());
-    EXPECT_EQ(dialogs.shown().size(), 2);
+        EXPECT_FALSE(channel->Send(QStringLiteral("1"), QString(), QString(), true, nullptr)) << shown;
+        EXPECT_FALSE(channel->Error()->Description().isEmpty());
+        EXPECT_EQ(dialogs.shown().size(), 2);
+        for (const ShownDialog& box : dialogs.shown())
+            EXPECT_LE(box.text.size(), 130) << box.text.toStdString();
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(GatewayWindowsTest);

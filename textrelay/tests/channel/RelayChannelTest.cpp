@@ -78,7 +78,7 @@ TEST_P(RelayChannelTest, AnUnattendedSendPostsTheKeysInTheProvidersOrderAndShows
         EXPECT_EQ(request.value(QStringLiteral("csid")), QStringLiteral("101"));
         EXPECT_EQ(request.value(QStringLiteral("c")), QString::fromUtf8(row.content));
         EXPECT_EQ(request.value(QStringLiteral("m")), QString::fromUtf8(row.mobiles));
-        EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("已发送")});
         EXPECT_EQ(dialogs.shown().first().icon, 0);
     }
 }
@@ -93,6 +93,62 @@ TEST_P(RelayChannelTest, AnUnattendedSendThatFailsReturnsFalseAndShowsNothing)
     EXPECT_FALSE(channel->Send(QStringLiteral("13800000001"), QStringLiteral("x"), QString(), false, nullptr));
     EXPECT_EQ(channel->Error()->Description(), QStringLiteral("短信服务商应答超时"));
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// Only an answer whose result is 1 is a message sent; any other is told as not sent, in one
+// short line, and an unattended send then fails with that reason and shows nothing.
+TEST_P(RelayChannelTest, OnlyTheSuccessAnswerIsSentAndAnyOtherIsToldAsNotSent)
+{
+    saveAccount({QStringLiteral("ac"), QStringLiteral("pw"), QStringLiteral("key"), QStringLiteral("S"),
+                 QStringLiteral("7")});
+    QByteArray noise;
+    for (int i = 0; i < 3062; ++i)
+        noise += "ab<>/ \n\r=x9"[(i * 31) % 12];
+    const struct
+    {
+        QByteArray body;
+        bool sent;
+        QString reason;
+    } rows[] = {
+        {"<xml><result>1</result></xml>", true, {}},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<xml>\r\n <result> 1 </result>\r\n <msg>ok</msg></xml>", true, {}},
+        {"<xml><result>-2</result></xml>", false, QStringLiteral("未发送，短信服务商应答:<xml><result>-2</result></xml>")},
+        {"<xml><result>1</result>", false, QStringLiteral("未发送，短信服务商应答:<xml><result>1</result>")},
+        {"1", false, QStringLiteral("未发送，短信服务商应答:1")},
+        {"", false, QStringLiteral("未发送，短信服务商应答为空")},
+        {noise, false, {}},
+    };
+    for (const auto& row : rows) {
+        gateway.setAnswer(row.body);
+        const std::string body = row.body.left(40).toStdString();
+        ScriptedDialogs unattended;
+        auto channel = startedChannel();
+        EXPECT_EQ(channel->Send(QStringLiteral("13800000001"), QStringLiteral("x"), QString(), false, nullptr), row.sent)
+            << body;
+        const QString reason = channel->Error()->Description();
+        if (row.sent) {
+            EXPECT_EQ(unattended.messageTexts(), QStringList{QStringLiteral("已发送")}) << body;
+            continue;
+        }
+        EXPECT_TRUE(unattended.shown().isEmpty()) << body;
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("未发送，短信服务商应答"))) << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QLatin1Char('\n')));
+        EXPECT_LE(reason.size(), 120);
+        if (!row.reason.isEmpty()) {
+            EXPECT_EQ(reason, row.reason);
+        }
+
+        ScriptedDialogs attended;
+        QString hint;
+        attended.onModal(handler<ChannelSendWindow>([&](ChannelSendWindow& window) {
+            click(window, "cmd");
+            hint = window.hintLine()->text();
+        }));
+        EXPECT_TRUE(startedChannel()->Send(QStringLiteral("13800000001"), QString(), QString(), true, nullptr));
+        EXPECT_EQ(hint, QStringLiteral("Error")) << body;
+        EXPECT_EQ(attended.messageTexts(), QStringList{QStringLiteral("错误:") + reason}) << body;
+        EXPECT_EQ(attended.shown().first().title, QStringLiteral("错误:"));
+    }
 }
 
 TEST_P(RelayChannelTest, TheTestSendRefusesInItsOrderAndSendsTheAccountTrimmed)
@@ -136,7 +192,7 @@ TEST_P(RelayChannelTest, TheTestSendRefusesInItsOrderAndSendsTheAccountTrimmed)
             ASSERT_EQ(gateway.requests().size(), 1);
             EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("ac")), QStringLiteral("ac"));
             EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("cgid")), QStringLiteral("9"));
-            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
+            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("已发送")});
         }
     }
 }
@@ -163,7 +219,7 @@ TEST_P(RelayChannelTest, TheSendWindowShowsTheAnswerOrTheFailure)
             EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("错误:"));
         } else {
             EXPECT_EQ(hint, QString());
-            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("<xml><result>1</result></xml>")});
+            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("已发送")});
         }
     }
 }
@@ -199,12 +255,18 @@ TEST_P(RelayChannelTest, TheBalanceKeepsThePasswordOutOfTheAddress)
         window.txt(1)->setText(QStringLiteral("p&w"));
         click(window, "cmdBalance");
         EXPECT_EQ(window.hintLine()->text(), QStringLiteral("当前的余额:100"));
+        gateway.setAnswer("<html>\n" + QByteArray(3000, 'x') + "</html>");
+        click(window, "cmdBalance");
+        EXPECT_EQ(window.hintLine()->text(),
+                  QStringLiteral("当前的余额:<html> ") + QString(73, QLatin1Char('x')) + QStringLiteral("…"));
     }));
     startedChannel()->Setting();
     const FakeGateway::Request request = gateway.lastRequest();
     EXPECT_EQ(request.queryKeys(), QStringList{QStringLiteral("action")});
     EXPECT_EQ(request.formItems(), (QList<QPair<QString, QString>>{{"ac", "ac"}, {"pwd", "p&w"}}));
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("当前的帐户发送余额:100")});
+    EXPECT_EQ(dialogs.messageTexts(),
+              (QStringList{QStringLiteral("当前的帐户发送余额:100"),
+                           QStringLiteral("当前的帐户发送余额:<html> ") + QString(73, QLatin1Char('x')) + QStringLiteral("…")}));
 }
 
 GD_INSTANTIATE_DB_TEST(RelayChannelTest);
