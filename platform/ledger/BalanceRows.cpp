@@ -17,7 +17,7 @@ QString failureOf(const Database& db, const QString& fallback)
 
 } // namespace
 
-QString BalanceRows::take(std::vector<Key> keys)
+QString BalanceRows::take(std::vector<Key> keys, bool makeMissing)
 {
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -25,7 +25,7 @@ QString BalanceRows::take(std::vector<Key> keys)
         const auto last = std::find_if(first, keys.cend(), [&](const Key& key) {
             return key.ccode != first->ccode || key.customer != first->customer;
         });
-        const QString error = takeAccount(first, last);
+        const QString error = takeAccount(first, last, makeMissing);
         if (!error.isEmpty())
             return error;
         first = last;
@@ -34,7 +34,8 @@ QString BalanceRows::take(std::vector<Key> keys)
 }
 
 // One account of one customer; the keys are its periods, ascending.
-QString BalanceRows::takeAccount(std::vector<Key>::const_iterator first, std::vector<Key>::const_iterator last)
+QString BalanceRows::takeAccount(std::vector<Key>::const_iterator first, std::vector<Key>::const_iterator last,
+                                 bool makeMissing)
 {
     const Dialect& dialect = m_db.dialect();
     // The row brought forward into the first period is held as well: a posting into the period
@@ -64,7 +65,7 @@ QString BalanceRows::takeAccount(std::vector<Key>::const_iterator first, std::ve
 
     QVariant side;
     for (auto key = first; key != last; ++key) {
-        if (rows.count(key->period) != 0)
+        if (rows.count(key->period) != 0 || !makeMissing)
             continue;
         if (side.isNull()) {
             side = m_db.Command(QStringLiteral("SELECT cbal FROM gl_code WHERE ccode = :c"))

@@ -37,8 +37,9 @@ public:
 
     explicit BalanceRows(Database& db) : m_db(db) {}
 
-    // Takes the rows of the keys as above; an empty text, else the reason.
-    QString take(std::vector<Key> keys);
+    // Takes the rows of the keys as above; an empty text, else the reason. makeMissing false: a
+    // period row that is missing is left so (a reader that posts nothing there).
+    QString take(std::vector<Key> keys, bool makeMissing = true);
     // The keys of every row posted with the audited row `row` (read with iperiod, ccode, icus_id,
     // ioutprogid, iouti_id, progid and ino_id): the rows of its source document, or of its voucher
     // when it names none. The caller audits or un-audits them one by one in its transaction, in an
@@ -50,7 +51,7 @@ public:
     bool post(const Key& key, Money md, Money mc, int sign);
 
 private:
-    QString takeAccount(std::vector<Key>::const_iterator first, std::vector<Key>::const_iterator last);
+    QString takeAccount(std::vector<Key>::const_iterator first, std::vector<Key>::const_iterator last, bool makeMissing);
 
     Database& m_db;
 };

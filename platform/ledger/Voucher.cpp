@@ -449,15 +449,15 @@ bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& a
     return true;
 }
 
-QString Voucher::LockBalances(Database& db, const QList<BalanceAccount>& accounts, qint32 period)
+QString Voucher::LockBalances(Database& db, const QList<Balance>& balances, bool makeMissing)
 {
     TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return errorOf(db, QStringLiteral("不能开始事务"));
     std::vector<BalanceRows::Key> keys;
-    for (const BalanceAccount& account : accounts)
-        keys.push_back({account.ccode, account.customer, period});
-    if (const QString error = BalanceRows(db).take(keys); !error.isEmpty())
+    for (const Balance& balance : balances)
+        keys.push_back({balance.ccode, balance.customer, balance.period});
+    if (const QString error = BalanceRows(db).take(keys, makeMissing); !error.isEmpty())
         return error;
     return transaction.commit() ? QString() : errorOf(db, QStringLiteral("不能提交事务"));
 }

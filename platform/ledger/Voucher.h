@@ -103,18 +103,21 @@ public:
     // An empty text and the number, or the reason it failed.
     static QString NextNumber(Database& db, qint32 progId, qint64& number);
 
-    // A customer's account in the balances.
-    struct BalanceAccount
+    // A customer's account in the balances of a period.
+    struct Balance
     {
         QString ccode;
         qint64 customer = 0;
+        qint32 period = 0;
     };
-    // Takes the balance rows of the accounts in `period` inside the caller's transaction as an audit
-    // takes them before it posts: in one order for every workstation, held until the transaction
-    // ends (on the server), a missing row of the period made. A caller that reads a balance to
-    // decide what it posts takes it first, so that no posting elsewhere lands between its read and
-    // its posting. An empty text, else the reason.
-    static QString LockBalances(Database& db, const QList<BalanceAccount>& accounts, qint32 period);
+    // Takes the balance rows inside the caller's transaction as an audit takes them before it
+    // posts: in one order for every workstation, held until the transaction ends (on the server).
+    // A caller that reads a balance to decide what it posts takes it first, together with those its
+    // posting changes, so that no posting elsewhere lands between its read and its posting. A
+    // missing row of a period is made (its opening brought forward) when makeMissing is set, as a
+    // caller that posts into that period anyway wants: a first posting in flight elsewhere that
+    // makes it is then waited for too. An empty text, else the reason.
+    static QString LockBalances(Database& db, const QList<Balance>& balances, bool makeMissing);
 
     // Why the last member failed; empty after a success.
     QString lastError() const { return m_error; }
