@@ -17,6 +17,11 @@ QString failureOf(const Database& db, const QString& fallback)
 
 } // namespace
 
+bool BalanceRows::locksRows() const
+{
+    return !m_db.dialect().forUpdate().isEmpty();
+}
+
 QString BalanceRows::take(std::vector<Key> keys, bool makeMissing)
 {
     std::sort(keys.begin(), keys.end());
@@ -105,30 +110,28 @@ QString BalanceRows::takeAccount(std::vector<Key>::const_iterator first, std::ve
     return QString();
 }
 
-bool BalanceRows::keysOfPosting(const Recordset& row, std::vector<Key>* keys)
+bool BalanceRows::keysOfPosting(qint64 id, std::vector<Key>* keys, bool* found)
 {
-    keys->push_back({row.value(0, 1).toString(), row.value(0, 2).toLongLong(), row.value(0, 0).toInt()});
-    if (m_db.dialect().forUpdate().isEmpty())
-        return true;
-    const qint32 source = row.value(0, 3).toInt();
-    const qint64 document = row.value(0, 4).toLongLong();
-    const qint32 progId = row.value(0, 5).toInt();
-    const qint64 number = row.value(0, 6).toLongLong();
-    // A row of no document and no number belongs to no posting but its own.
-    const bool bySource = source != 0 || document != 0;
-    if (!bySource && number == 0)
-        return true;
-    const Recordset rs = m_db.Command(bySource ? QStringLiteral("SELECT DISTINCT ccode, icus_id, iperiod FROM gl_accvouch "
-                                                                "WHERE ioutprogid = :a AND iouti_id = :b")
-                                               : QStringLiteral("SELECT DISTINCT ccode, icus_id, iperiod FROM gl_accvouch "
-                                                                "WHERE progid = :a AND ino_id = :b"))
-                             .bind(QStringLiteral("a"), bySource ? source : progId)
-                             .bind(QStringLiteral("b"), bySource ? document : number)
-                             .Recordset();
+    // The row's own first, then the rows of its document (through the source index), or of its
+    // voucher when it names no document; a row of neither stands alone.
+    const Recordset rs =
+        m_db.Command(QStringLiteral(
+                         "SELECT 0, ccode, icus_id, iperiod FROM gl_accvouch WHERE i_id = :id "
+                         "UNION SELECT 1, g.ccode, g.icus_id, g.iperiod FROM gl_accvouch r JOIN gl_accvouch g "
+                         "ON g.ioutprogid = r.ioutprogid AND g.iouti_id = r.iouti_id "
+                         "WHERE r.i_id = :id AND (r.ioutprogid <> 0 OR r.iouti_id <> 0) "
+                         "UNION SELECT 1, g.ccode, g.icus_id, g.iperiod FROM gl_accvouch r JOIN gl_accvouch g "
+                         "ON g.progid = r.progid AND g.ino_id = r.ino_id "
+                         "WHERE r.i_id = :id AND r.ioutprogid = 0 AND r.iouti_id = 0 AND r.ino_id <> 0"))
+            .bind(QStringLiteral("id"), id)
+            .Recordset();
     if (!rs.isValid())
         return false;
-    for (int i = 0; i < rs.RecordCount(); ++i)
-        keys->push_back({rs.value(i, 0).toString(), rs.value(i, 1).toLongLong(), rs.value(i, 2).toInt()});
+    *found = false;
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        *found = *found || rs.value(i, 0).toInt() == 0;
+        keys->push_back({rs.value(i, 1).toString(), rs.value(i, 2).toLongLong(), rs.value(i, 3).toInt()});
+    }
     return true;
 }
 

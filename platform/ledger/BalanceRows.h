@@ -7,7 +7,6 @@
 #include "Money.h"
 
 class Database;
-class Recordset;
 
 // The balance rows of gl_accass (per period, account and customer) that audited voucher rows post
 // into, as every workstation shares them. A posting first takes the rows it will change, in one
@@ -37,15 +36,17 @@ public:
 
     explicit BalanceRows(Database& db) : m_db(db) {}
 
+    // Whether rows are locked one by one (the server), so that a posting takes its rows first.
+    bool locksRows() const;
+
     // Takes the rows of the keys as above; an empty text, else the reason. makeMissing false: a
     // period row that is missing is left so (a reader that posts nothing there).
     QString take(std::vector<Key> keys, bool makeMissing = true);
-    // The keys of every row posted with the audited row `row` (read with iperiod, ccode, icus_id,
-    // ioutprogid, iouti_id, progid and ino_id): the rows of its source document, or of its voucher
-    // when it names none. The caller audits or un-audits them one by one in its transaction, in an
-    // order of its own; taking them all at the first keeps to the one order. On the file database
-    // only the row's own key. False when the rows could not be read.
-    bool keysOfPosting(const Recordset& row, std::vector<Key>* keys);
+    // The keys of the voucher row `id` and of every row posted with it: the rows of its source
+    // document, or of its voucher when it names none. The caller audits or un-audits them one by
+    // one in its transaction, in an order of its own; taking them all at the first keeps to the one
+    // order. *found false when there is no such row; false when the rows could not be read.
+    bool keysOfPosting(qint64 id, std::vector<Key>* keys, bool* found);
     // Adds the debit and credit (times sign: 1 to post, -1 to take back) to the row of the key,
     // taken before, and carries the change into the balances of the later periods.
     bool post(const Key& key, Money md, Money mc, int sign);

@@ -61,14 +61,8 @@ const QString kInsert = QStringLiteral(
     ":ioutqzi_id, :ioutqzmxi_id, :mc_f, :nd_s, :cexch_name, :nfrat, :iproduct_id, :iext1, :iext2, :iext3, :iext4, "
     ":nextvalue, :cbill, :ccheck)");
 
-// The columns of a row that its audit posts from, and that tell which posting it belongs to.
-Recordset postedRow(Database& db, qint64 id)
-{
-    return db.Command(QStringLiteral("SELECT iperiod, ccode, icus_id, ioutprogid, iouti_id, progid, ino_id, md, mc, "
-                                     "ioutqzprogid, ioutqzi_id, ioutqzmxi_id FROM gl_accvouch WHERE i_id = :id"))
-        .bind(QStringLiteral("id"), id)
-        .Recordset();
-}
+// The columns of a row that its audit posts from, as the audit's update gives them back.
+const QString kPostedColumns = QStringLiteral(" RETURNING iperiod, ccode, icus_id, md, mc, ioutqzprogid, ioutqzi_id, ioutqzmxi_id");
 
 // The write-off state of the rows of one document on one account, from the audited lines that
 // write them off: 0 none, 1 partly, 2 fully.
@@ -118,21 +112,19 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
            >= 0;
 }
 
-// Posts or takes back the balance and the write-off state of one row whose ibook just changed.
-// `taken`: the balance rows taken for its posting before.
-bool applyAudit(Database& db, qint64 id, int sign, BalanceRows& balances, const std::vector<BalanceRows::Key>& taken)
+// Posts or takes back the balance and the write-off state of one row whose ibook just changed
+// (`row`: its columns as the update gave them back). `taken`: the balance rows taken before.
+bool applyAudit(Database& db, const Recordset& row, int sign, BalanceRows& balances,
+                const std::vector<BalanceRows::Key>& taken)
 {
-    const Recordset row = postedRow(db, id);
-    if (!row.isValid() || row.IsEmpty())
-        return false;
     const BalanceRows::Key key{row.value(0, 1).toString(), row.value(0, 2).toLongLong(), row.value(0, 0).toInt()};
-    // An unaudited row may be rewritten until its audit takes it: one rewritten onto other balance
-    // rows takes those now.
+    // Not taken before on the file database; on the server an unaudited row may have been
+    // rewritten onto other balance rows until its audit took it.
     if (std::find(taken.begin(), taken.end(), key) == taken.end() && !balances.take({key}).isEmpty())
         return false;
-    if (!balances.post(key, row.money(0, 7), row.money(0, 8), sign))
+    if (!balances.post(key, row.money(0, 3), row.money(0, 4), sign))
         return false;
-    return markWrittenOff(db, row.value(0, 9).toInt(), row.value(0, 10).toLongLong(), row.value(0, 11).toLongLong(),
+    return markWrittenOff(db, row.value(0, 5).toInt(), row.value(0, 6).toLongLong(), row.value(0, 7).toLongLong(),
                           key.ccode);
 }
 
@@ -402,31 +394,35 @@ bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& a
     TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
-    // The balance rows come first, those of the whole posting the row belongs to, and only then
-    // the row: a caller audits its rows one by one in an order of its own, and two postings on
-    // one customer's balances must not take them crosswise.
-    const Recordset row = postedRow(db, id);
-    if (!row.isValid())
-        return fail(errorOf(db, QStringLiteral("不能读取凭证分录：%1").arg(id)));
-    if (row.IsEmpty())
-        return fail(QStringLiteral("凭证分录不存在：%1").arg(id));
+    // On the server the balance rows come first, those of the whole posting the row belongs to,
+    // and only then the row: a caller audits its rows one by one in an order of its own, and two
+    // postings on one customer's balances must not take them crosswise. The file database's write
+    // lock lets one posting in at a time: there the row's own are taken as it is posted.
     BalanceRows balances(db);
     std::vector<BalanceRows::Key> taken;
-    if (!balances.keysOfPosting(row, &taken))
-        return fail(errorOf(db, QStringLiteral("不能读取凭证分录：%1").arg(id)));
-    if (const QString error = balances.take(taken); !error.isEmpty())
-        return fail(error);
+    if (balances.locksRows()) {
+        bool found = false;
+        if (!balances.keysOfPosting(id, &taken, &found))
+            return fail(errorOf(db, QStringLiteral("不能读取凭证分录：%1").arg(id)));
+        if (!found)
+            return fail(QStringLiteral("凭证分录不存在：%1").arg(id));
+        if (const QString error = balances.take(taken); !error.isEmpty())
+            return fail(error);
+    }
     // The row lock of this update orders concurrent audits of one row: the second finds the row
     // in the state it asks for and posts nothing.
     SqlCommand update = audited ? db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 1, cbook = :a, dbook_date = :d "
-                                                            "WHERE i_id = :id AND ibook = 0"))
+                                                            "WHERE i_id = :id AND ibook = 0")
+                                             + kPostedColumns)
                                 : db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 0, cbook = '', dbook_date = NULL "
-                                                            "WHERE i_id = :id AND ibook = 1"));
+                                                            "WHERE i_id = :id AND ibook = 1")
+                                             + kPostedColumns);
     if (audited)
         update.bind(QStringLiteral("a"), auditor).bind(QStringLiteral("d"), QDateTime::currentDateTime());
-    const qint64 changed = update.bind(QStringLiteral("id"), id).Execute();
-    if (changed < 0)
+    const Recordset changedRow = update.bind(QStringLiteral("id"), id).Recordset();
+    if (!changedRow.isValid())
         return fail(db.Errors().Description());
+    const bool changed = !changedRow.IsEmpty();
     // Tested under the row lock the update took, so that a write-off audited at the same moment
     // on another workstation is either seen here or waits for this un-audit.
     if (!audited) {
@@ -434,13 +430,13 @@ bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& a
         if (!heldBy.isEmpty())
             return fail(heldBy);
     }
-    if (changed == 0) {
+    if (!changed) {
         const QVariant present = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
                                      .bind(QStringLiteral("id"), id)
                                      .Scalar();
         if (present.isNull())
             return fail(errorOf(db, QStringLiteral("凭证分录不存在：%1").arg(id)));
-    } else if (!applyAudit(db, id, audited ? 1 : -1, balances, taken)) {
+    } else if (!applyAudit(db, changedRow, audited ? 1 : -1, balances, taken)) {
         return fail(errorOf(db, QStringLiteral("不能记入科目余额：%1").arg(id)));
     }
     if (!transaction.commit())
