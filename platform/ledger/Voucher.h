@@ -116,7 +116,9 @@ public:
     // posting changes, so that no posting elsewhere lands between its read and its posting. A
     // missing row of a period is made (its opening brought forward) when makeMissing is set, as a
     // caller that posts into that period anyway wants: a first posting in flight elsewhere that
-    // makes it is then waited for too. An empty text, else the reason.
+    // makes it is then waited for too. Such a caller adds its vouchers before it takes the rows:
+    // every posting takes its voucher number and line ids, whose counters stay held until its
+    // transaction ends, before any balance row. An empty text, else the reason.
     static QString LockBalances(Database& db, const QList<Balance>& balances, bool makeMissing);
 
     // Why the last member failed; empty after a success.

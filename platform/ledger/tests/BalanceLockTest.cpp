@@ -7,7 +7,7 @@
 #include "AccountSetFixture.h"
 #include "Database.h"
 #include "DatabaseError.h"
-#include "PostingWorkstation.h"
+#include "OtherWorkstation.h"
 
 // Two workstations posting onto the balances of one customer at once, on the server: whatever the
 // order of the lines or of the rows being un-audited, one posting waits for the other instead of
@@ -78,7 +78,7 @@ protected:
     }
 
     // A step of the other workstation that audits or un-audits one row.
-    static PostingWorkstation::Step audit(qint64 id, bool undo = false)
+    static OtherWorkstation::Step audit(qint64 id, bool undo = false)
     {
         return [id, undo](Database& own) {
             Voucher voucher;
@@ -86,7 +86,7 @@ protected:
             return done ? QString() : voucher.lastError();
         };
     }
-    static PostingWorkstation::Step statement(const QString& sql)
+    static OtherWorkstation::Step statement(const QString& sql)
     {
         return [sql](Database& own) { return own.Command(sql).Execute() < 0 ? own.Errors().Description() : QString(); };
     }
@@ -117,7 +117,7 @@ TEST_P(BalanceLockTest, OppositeLineOrdersOfOneCustomerWaitInsteadOfDeadlocking)
         const Voucher other = document(customer * 10 + 1, customer, {{"1001", 100, 0}, {"1122", 0, 100}}, c.otherUnaudits);
         const Voucher mine = document(customer * 10 + 2, customer, {{"1001", 40, 0}, {"1122", 0, 40}}, false);
 
-        PostingWorkstation second(testDb().settings(), audit(idOf(other, 2), c.otherUnaudits),
+        OtherWorkstation second(testDb().settings(), audit(idOf(other, 2), c.otherUnaudits),
                                   audit(idOf(other, 1), c.otherUnaudits));
         const QString held = second.holding();
         ASSERT_TRUE(held.isEmpty()) << held.toStdString();
@@ -151,7 +151,7 @@ TEST_P(BalanceLockTest, ANewPeriodsBalanceCarriesAPostingInFlightInThePeriodBefo
     const Voucher mine = document(302, customer, {{"1122", 50, 0}}, false, kPeriod);
     ASSERT_FALSE(HasFailure());
 
-    PostingWorkstation second(testDb().settings(), audit(idOf(late, 1)));
+    OtherWorkstation second(testDb().settings(), audit(idOf(late, 1)));
     const QString held = second.holding();
     ASSERT_TRUE(held.isEmpty()) << held.toStdString();
     Voucher voucher;
@@ -189,7 +189,7 @@ TEST_P(BalanceLockTest, TwoWriteOffsAuditedAtOnceAddUp)
     const qint64 other = clearing(2, 7, 60);
     ASSERT_FALSE(HasFailure());
 
-    PostingWorkstation second(testDb().settings(), audit(other));
+    OtherWorkstation second(testDb().settings(), audit(other));
     const QString held = second.holding();
     ASSERT_TRUE(held.isEmpty()) << held.toStdString();
     Voucher voucher;
@@ -217,7 +217,7 @@ TEST_P(BalanceLockTest, ADeadlockIsToldInChinese)
 
     ASSERT_TRUE(db().BeginTrans());
     ASSERT_EQ(db().Command(lockRow.arg(kPeriod).arg(QStringLiteral("1001")).arg(customer)).Execute(), 1);
-    PostingWorkstation second(testDb().settings(), statement(lockRow.arg(kPeriod).arg(QStringLiteral("1122")).arg(customer)),
+    OtherWorkstation second(testDb().settings(), statement(lockRow.arg(kPeriod).arg(QStringLiteral("1122")).arg(customer)),
                               statement(lockRow.arg(kPeriod).arg(QStringLiteral("1001")).arg(customer)));
     const QString held = second.holding();
     ASSERT_TRUE(held.isEmpty()) << held.toStdString();
