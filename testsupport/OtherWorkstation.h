@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -18,11 +19,28 @@
 // statement of another connection to the database waits on a lock (or a few seconds passed without
 // one), and commits. The test starts it, waits for holding(), runs the form's work, which waits on
 // the lock until the commit, and then reads finish().
+//
+// Instead of statements it may run steps of its own code: the first before it holds, the second
+// (if any) once another connection waits, both in the one transaction. A step answers an empty
+// text, or what failed. Its deadlock check is put off, so that in a deadlock the server undoes the
+// other connection's work, the one under test.
 class OtherWorkstation
 {
 public:
+    using Step = std::function<QString(Database&)>;
+
     OtherWorkstation(const ConnectionSettings& settings, const QStringList& statements)
-        : m_held(m_holding.get_future()), m_thread([this, settings, statements] { work(settings, statements); })
+        : OtherWorkstation(settings, [statements](Database& db) {
+              for (const QString& sql : statements) {
+                  if (db.Command(sql).Execute() < 0)
+                      return sql + QStringLiteral(": ") + db.Errors().Description();
+              }
+              return QString();
+          })
+    {
+    }
+    OtherWorkstation(const ConnectionSettings& settings, Step first, Step then = {})
+        : m_held(m_holding.get_future()), m_thread([this, settings, first, then] { work(settings, first, then); })
     {
     }
     ~OtherWorkstation()
@@ -45,7 +63,7 @@ public:
     }
 
 private:
-    void work(const ConnectionSettings& settings, const QStringList& statements)
+    void work(const ConnectionSettings& settings, const Step& first, const Step& then)
     {
         Database db;
         Database watcher;
@@ -54,15 +72,13 @@ private:
             m_holding.set_value(m_error);
             return;
         }
-        for (const QString& sql : statements) {
-            if (db.Command(sql).Execute() < 0) {
-                m_error = sql + QStringLiteral(": ") + db.Errors().Description();
-                db.RollbackTrans();
-                m_holding.set_value(m_error);
-                return;
-            }
+        db.Command(QStringLiteral("SET LOCAL deadlock_timeout = '30s'")).Execute();
+        m_error = first(db);
+        m_holding.set_value(m_error);
+        if (!m_error.isEmpty()) {
+            db.RollbackTrans();
+            return;
         }
-        m_holding.set_value(QString());
         // Seen from a connection outside the transaction, whose every read is fresh.
         const QString waiting = QStringLiteral(
             "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'");
@@ -73,6 +89,12 @@ private:
                 break;
             }
             QThread::msleep(20);
+        }
+        if (then)
+            m_error = then(db);
+        if (!m_error.isEmpty()) {
+            db.RollbackTrans();
+            return;
         }
         if (!db.CommitTrans())
             m_error = QStringLiteral("commit: ") + db.Errors().Description();

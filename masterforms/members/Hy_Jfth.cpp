@@ -67,17 +67,13 @@ void Hy_Jfth::showAmounts(const Recordset& rs)
     box(AmountBox)->setText(rs.money(QStringLiteral("mc")).text());
 }
 
-bool Hy_Jfth::pointsWithinBalance()
+QString Hy_Jfth::pointsBeyondBalance() const
 {
-    jqTxt_S* points = box(AmountBox);
-    jqTxt_S* available = box(AvailableBox);
-    if (numberOf(available) < numberOf(points)) {
-        refuse(points->Caption().trimmed() + QStringLiteral("不能大于") + available->Caption().trimmed()
-                   + QStringLiteral("，请修改"),
-               points);
-        return false;
-    }
-    return true;
+    const jqTxt_S* points = box(AmountBox);
+    const jqTxt_S* available = box(AvailableBox);
+    if (numberOf(available) < numberOf(points))
+        return points->Caption().trimmed() + QStringLiteral("不能大于") + available->Caption().trimmed() + QStringLiteral("，请修改");
+    return QString();
 }
 
 bool Hy_Jfth::canSaveAmounts()
@@ -98,13 +94,34 @@ bool Hy_Jfth::canSaveAmounts()
         refuse(points->Caption().trimmed() + QStringLiteral("必须大于零，不能保存"), points);
         return false;
     }
-    return pointsWithinBalance();
+    const QString beyond = pointsBeyondBalance();
+    if (beyond.isEmpty())
+        return true;
+    refuse(beyond, points);
+    return false;
 }
 
-bool Hy_Jfth::canCheck()
+// The balance is held before it is read, with the rows the exchange posts into: points spent
+// elsewhere in a transaction still open are committed first and counted, and an exchange audited
+// elsewhere at the same moment waits until this one is posted. Nothing is made where no balance
+// is: no points are there to spend.
+bool Hy_Jfth::testCheck(Refusal* refusal, QString* error)
 {
+    Database& db = *database();
+    const QVariant posted = db.Command(QStringLiteral("select iperiod from gl_accvouch where i_id=:id"))
+                                .bind(QStringLiteral("id"), currentId())
+                                .Scalar();
+    QList<Voucher::Balance> held{{account(), partnerId(), currentPeriod()}};
+    if (const int period = ValueConverter::ToLong(posted); period > 0)
+        held.append({account(), partnerId(), period});
+    *error = Voucher::LockBalances(db, held, false);
+    if (!error->isEmpty())
+        return false;
     ShowPointsBalance(partnerId());
-    return pointsWithinBalance();
+    refusal->text = pointsBeyondBalance();
+    refusal->title = QStringLiteral("提示:");
+    refusal->focus = box(AmountBox);
+    return true;
 }
 
 // A new exchange takes its id from its row as it is added.

@@ -24,9 +24,10 @@ protected:
     bool saveRecord(qint64* id, bool isNew, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     bool checkLines(bool undo, QString* error) override;
-    bool canCheck() override;
+    bool testCheck(Refusal* refusal, QString* error) override;
     void cardChosen(qint64 partnerId) override { ShowPointsBalance(partnerId); }
 
 private:
-    bool pointsWithinBalance();
+    // The refusal of points beyond those available, or empty text.
+    QString pointsBeyondBalance() const;
 };

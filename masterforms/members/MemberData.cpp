@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ControlCodes.h"
 #include "Database.h"
+#include "Dialect.h"
 #include "ParameterCollection.h"
 #include "ValueConverter.h"
 
@@ -43,12 +44,16 @@ Card cardOfPartner(Database& db, qint64 partnerId, QString* error)
     return cardWhere(db, QStringLiteral("往来ID=:partner"), QStringLiteral("partner"), partnerId, error);
 }
 
-bool memberUsable(Database& db, qint64 memberId)
+bool lockMember(Database& db, qint64 memberId, bool* usable, QString* error)
 {
-    const QVariant inactive = db.Command(QStringLiteral("select inactive from pdmhy where 会员ID=:id"))
+    const QVariant inactive = db.Command(QStringLiteral("select inactive from pdmhy where 会员ID=:id") + db.dialect().forUpdate())
                                   .bind(QStringLiteral("id"), memberId)
                                   .Scalar();
-    return ValueConverter::ToDouble(inactive) != 0;
+    *usable = ValueConverter::ToDouble(inactive) != 0;
+    if (db.Errors().isEmpty())
+        return true;
+    *error = db.Errors().Description();
+    return false;
 }
 
 QString numericProgramOption(Database& db, int progId, const QString& option, QString* error)

@@ -25,8 +25,10 @@ struct Card
 Card cardByNumber(Database& db, const QString& cardNumber, QString* error = nullptr);
 // The usable card of a partner.
 Card cardOfPartner(Database& db, qint64 partnerId, QString* error = nullptr);
-// Whether the member's card is usable: false for a cancelled card and for no card at all.
-bool memberUsable(Database& db, qint64 memberId);
+// Inside the caller's transaction: holds the member's row until the transaction ends (on the
+// server) and tells in *usable whether the card is usable: false for a cancelled card and for no
+// card at all. False, with the reason in *error, when the row could not be read.
+bool lockMember(Database& db, qint64 memberId, bool* usable, QString* error);
 
 // The numeric value of an option of the program's xt_objects row, written back as text (an
 // option with an empty or non-numeric value gives "0"); empty when the program has no such option.

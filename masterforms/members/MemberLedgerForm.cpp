@@ -345,29 +345,34 @@ bool MemberLedgerForm::storedAudited(bool* ok)
     return ValueConverter::ToDouble(book) == 1;
 }
 
+// The member's row is held before it is tested: a cancellation of the membership at another
+// workstation either ends first and the audit is refused, or waits until the audit is posted and
+// writes what it posted off with the rest. Refusals are shown once the transaction is rolled back,
+// never while it holds the rows.
 bool MemberLedgerForm::audit(bool undo)
 {
     Database* db = database();
     if (!db || currentId() == 0)
         return false;
-    if (!MemberData::memberUsable(*db, m_memberId)) {
-        DialogService::MsgBox(undo ? QStringLiteral("当前会员已失效，不能反审核操作！")
-                                   : QStringLiteral("当前会员已失效，不能审核操作！"),
-                              DialogService::Information, QStringLiteral("提示："));
-        return false;
-    }
-    if (!undo && !canCheck())
-        return false;
-
     QString error;
-    TransactionGuard transaction(*db);
-    bool done = transaction.active() && checkLines(undo, &error);
-    if (done && !transaction.commit()) {
-        done = false;
-        error = db->Errors().Description();
+    Refusal refusal;
+    bool done = false;
+    {
+        TransactionGuard transaction(*db);
+        done = transaction.active() && testAudit(undo, &refusal, &error) && refusal.text.isEmpty()
+               && checkLines(undo, &error);
+        if (done && !transaction.commit()) {
+            done = false;
+            error = db->Errors().Description();
+        }
+        if (!transaction.active() && error.isEmpty() && refusal.text.isEmpty())
+            error = db->Errors().Description();
+    }
+    if (!refusal.text.isEmpty()) {
+        CardForm::refuse(refusal.text, refusal.focus, refusal.title);
+        return false;
     }
     if (!done) {
-        transaction.rollback();
         if (!error.isEmpty())
             emit ErrMessage(error, LogLevelError, masterFormsTitle());
         return false;
@@ -376,6 +381,19 @@ bool MemberLedgerForm::audit(bool undo)
     // The auditor's name is read back from the rows.
     readBack(currentId());
     return true;
+}
+
+bool MemberLedgerForm::testAudit(bool undo, Refusal* refusal, QString* error)
+{
+    bool usable = false;
+    if (!MemberData::lockMember(*database(), m_memberId, &usable, error))
+        return false;
+    if (!usable) {
+        refusal->text = undo ? QStringLiteral("当前会员已失效，不能反审核操作！") : QStringLiteral("当前会员已失效，不能审核操作！");
+        refusal->title = QStringLiteral("提示：");
+        return true;
+    }
+    return undo || testCheck(refusal, error);
 }
 
 bool MemberLedgerForm::CheckStatus(const QString&)

@@ -55,8 +55,16 @@ protected:
     virtual bool canSaveAmounts() = 0;
     // Audits or unaudits every row of the shown document inside one transaction.
     virtual bool checkLines(bool undo, QString* error) = 0;
-    // More tests before an audit (after the member test); false when a refusal was shown.
-    virtual bool canCheck() { return true; }
+    // What an audit refuses with, shown once its transaction is rolled back.
+    struct Refusal
+    {
+        QString text;
+        QString title;
+        jqTxt_S* focus = nullptr;
+    };
+    // More tests of an audit, inside its transaction once the member's row is held (after the
+    // member test): a refusal in *refusal; false, with the reason in *error, when they failed.
+    virtual bool testCheck(Refusal* /*refusal*/, QString* /*error*/) { return true; }
     // A usable card was just chosen in the card box.
     virtual void cardChosen(qint64 /*partnerId*/) {}
     // A new document of a partner handed in by the opener.
@@ -91,6 +99,8 @@ private:
     // The member of a usable card just chosen.
     void takeMember(const MemberData::Card& card);
     bool audit(bool undo);
+    // The member and subclass tests of an audit, inside its transaction.
+    bool testAudit(bool undo, Refusal* refusal, QString* error);
     // Whether the stored first row of the shown document is audited.
     bool storedAudited(bool* ok = nullptr);
     void setAuditedShown(bool audited);

@@ -458,6 +458,11 @@ void Database::failFrom(const QSqlError& error, const QString& sql)
         emit errorRaised(m_error.Description());
         return;
     }
+    if (isConflict(error)) {
+        m_error.setConflict(description, sql, error.nativeErrorCode());
+        emit errorRaised(m_error.Description());
+        return;
+    }
     fail(description, sql, error.nativeErrorCode());
 }
 
@@ -472,6 +477,14 @@ bool Database::isBusy(const QSqlError& error) const
         return ok && (number & 0xff) == 5;
     }
     return code == QLatin1String("55P03");
+}
+
+// PostgreSQL undid the transaction to break a deadlock or a serialization conflict with another
+// one: nothing of it is left, and the same work run again normally goes through.
+bool Database::isConflict(const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode();
+    return isPgsql() && (code == QLatin1String("40P01") || code == QLatin1String("40001"));
 }
 
 bool Database::connectionLost() const

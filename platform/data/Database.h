@@ -115,6 +115,7 @@ private:
     void fail(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
     void failFrom(const QSqlError& error, const QString& sql);
     bool isBusy(const QSqlError& error) const;
+    bool isConflict(const QSqlError& error) const;
     bool isSqlite() const { return m_settings.isSqlite(); }
     bool isPgsql() const { return m_settings.isPgsql(); }
     bool innermostLevelFailsTogether() const;

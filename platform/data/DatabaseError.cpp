@@ -34,3 +34,16 @@ void DatabaseError::setBusy(const QString& detail, const QString& sql, const QSt
     m_detail = detail;
     m_busy = true;
 }
+
+// Nothing of the work is left half-written: the server rolled all of it back, and the same work
+// done again normally goes through.
+QString DatabaseError::conflictText()
+{
+    return QStringLiteral("其他用户同时在修改相同的数据，数据库撤销了本次操作：本次的修改没有保存，可以重新操作。");
+}
+
+void DatabaseError::setConflict(const QString& detail, const QString& sql, const QString& nativeText)
+{
+    set(conflictText(), sql, nativeText);
+    m_detail = detail;
+}

@@ -17,10 +17,15 @@ public:
     bool isBusy() const { return m_busy; }
     QString detail() const { return m_detail.isEmpty() ? m_description : m_detail; }
     static QString busyText();
+    // The server undid the work to break a deadlock or a serialization conflict with another
+    // user's (SQLSTATE 40P01, 40001): Description() is then conflictText(), and detail() keeps the
+    // driver's own words.
+    static QString conflictText();
 
     void clear();
     void set(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
     void setBusy(const QString& detail, const QString& sql, const QString& nativeText);
+    void setConflict(const QString& detail, const QString& sql, const QString& nativeText);
 
 private:
     QString m_description;

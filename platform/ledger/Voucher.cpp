@@ -2,9 +2,11 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "AppInfo.h"
+#include "BalanceRows.h"
 #include "Database.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
@@ -59,74 +61,8 @@ const QString kInsert = QStringLiteral(
     ":ioutqzi_id, :ioutqzmxi_id, :mc_f, :nd_s, :cexch_name, :nfrat, :iproduct_id, :iext1, :iext2, :iext3, :iext4, "
     ":nextvalue, :cbill, :ccheck)");
 
-// Posts (sign 1) or takes back (sign -1) one audited row in the balances of its period and
-// carries the change into the balances of the later periods. The sums are rounded to the four
-// decimals of an amount as they are written: the file database adds floating-point numbers, and
-// a balance that had drifted off its decimals would no longer compare equal to zero or to the
-// amount it stands for.
-bool postBalance(Database& db, qint32 period, const QString& ccode, qint32 customer, Money md, Money mc, int sign)
-{
-    const Money debit = md * sign;
-    const Money credit = mc * sign;
-    const Money change = debit - credit;
-    const QVariant present = db.Command(QStringLiteral("SELECT me FROM gl_accass WHERE iperiod = :p AND ccode = :c "
-                                                       "AND icus_id = :u"))
-                                 .bind(QStringLiteral("p"), period)
-                                 .bind(QStringLiteral("c"), ccode)
-                                 .bind(QStringLiteral("u"), customer)
-                                 .Scalar();
-    if (!db.Errors().isEmpty())
-        return false;
-    if (present.isNull()) {
-        const QVariant side = db.Command(QStringLiteral("SELECT cbal FROM gl_code WHERE ccode = :c"))
-                                  .bind(QStringLiteral("c"), ccode)
-                                  .Scalar();
-        const QVariant broughtForward =
-            db.Command(QStringLiteral("SELECT me FROM gl_accass WHERE ccode = :c AND icus_id = :u AND iperiod < :p "
-                                      "ORDER BY iperiod DESC")
-                       + db.dialect().limit(1))
-                .bind(QStringLiteral("c"), ccode)
-                .bind(QStringLiteral("u"), customer)
-                .bind(QStringLiteral("p"), period)
-                .Scalar();
-        if (!db.Errors().isEmpty())
-            return false;
-        const Money opening = Money::fromVariant(broughtForward);
-        const QString insert =
-            QStringLiteral("INSERT INTO gl_accass (iperiod, ccode, icus_id, cendd_c, mb, md, mc, me) "
-                           "VALUES (:p, :c, :u, :b, :mb, 0, 0, :me)")
-            + db.dialect().upsertTail({QStringLiteral("iperiod"), QStringLiteral("ccode"), QStringLiteral("icus_id")}, {});
-        if (db.Command(insert)
-                .bind(QStringLiteral("p"), period)
-                .bind(QStringLiteral("c"), ccode)
-                .bind(QStringLiteral("u"), customer)
-                .bind(QStringLiteral("b"), side.toString().isEmpty() ? QStringLiteral("借") : side.toString())
-                .bind(QStringLiteral("mb"), opening)
-                .bind(QStringLiteral("me"), opening)
-                .Execute()
-            < 0)
-            return false;
-    }
-    if (db.Command(QStringLiteral("UPDATE gl_accass SET md = ROUND(md + :d, 4), mc = ROUND(mc + :k, 4), "
-                                  "me = ROUND(me + :m, 4) WHERE iperiod = :p AND ccode = :c AND icus_id = :u"))
-            .bind(QStringLiteral("d"), debit)
-            .bind(QStringLiteral("k"), credit)
-            .bind(QStringLiteral("m"), change)
-            .bind(QStringLiteral("p"), period)
-            .bind(QStringLiteral("c"), ccode)
-            .bind(QStringLiteral("u"), customer)
-            .Execute()
-        != 1)
-        return false;
-    return db.Command(QStringLiteral("UPDATE gl_accass SET mb = ROUND(mb + :m, 4), me = ROUND(me + :m, 4) "
-                                     "WHERE ccode = :c AND icus_id = :u AND iperiod > :p"))
-               .bind(QStringLiteral("m"), change)
-               .bind(QStringLiteral("c"), ccode)
-               .bind(QStringLiteral("u"), customer)
-               .bind(QStringLiteral("p"), period)
-               .Execute()
-           >= 0;
-}
+// The columns of a row that its audit posts from, as the audit's update gives them back.
+const QString kPostedColumns = QStringLiteral(" RETURNING iperiod, ccode, icus_id, md, mc, ioutqzprogid, ioutqzi_id, ioutqzmxi_id");
 
 // The write-off state of the rows of one document on one account, from the audited lines that
 // write them off: 0 none, 1 partly, 2 fully.
@@ -134,6 +70,20 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
 {
     if (progId == 0 && documentId == 0)
         return true;
+    // The rows written off are held before what clears them is summed: a second clearing audited
+    // at the same moment elsewhere has then committed and is counted, or waits for this one.
+    if (!db.dialect().forUpdate().isEmpty()
+        && !db.Command(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ioutprogid = :p AND iouti_id = :i "
+                                      "AND ioutmxi_id = :l AND ccode = :c AND ioutqzprogid = 0 AND ioutqzi_id = 0 "
+                                      "ORDER BY i_id")
+                       + db.dialect().forUpdate())
+                .bind(QStringLiteral("p"), progId)
+                .bind(QStringLiteral("i"), documentId)
+                .bind(QStringLiteral("l"), lineId)
+                .bind(QStringLiteral("c"), ccode)
+                .Recordset()
+                .isValid())
+        return false;
     const Recordset sums =
         db.Command(QStringLiteral("SELECT (SELECT SUM(md - mc) FROM gl_accvouch WHERE ioutprogid = :p AND iouti_id = :i "
                                   "AND ioutmxi_id = :l AND ccode = :c AND ioutqzprogid = 0 AND ioutqzi_id = 0), "
@@ -162,21 +112,20 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
            >= 0;
 }
 
-// Posts or takes back the balance and the write-off state of one row whose ibook just changed.
-bool applyAudit(Database& db, qint64 id, int sign)
+// Posts or takes back the balance and the write-off state of one row whose ibook just changed
+// (`row`: its columns as the update gave them back). `taken`: the balance rows taken before.
+bool applyAudit(Database& db, const Recordset& row, int sign, BalanceRows& balances,
+                const std::vector<BalanceRows::Key>& taken)
 {
-    const Recordset row = db.Command(QStringLiteral("SELECT iperiod, ccode, icus_id, md, mc, ioutqzprogid, ioutqzi_id, "
-                                                    "ioutqzmxi_id FROM gl_accvouch WHERE i_id = :id"))
-                              .bind(QStringLiteral("id"), id)
-                              .Recordset();
-    if (!row.isValid() || row.IsEmpty())
+    const BalanceRows::Key key{row.value(0, 1).toString(), row.value(0, 2).toLongLong(), row.value(0, 0).toInt()};
+    // Not taken before on the file database; on the server an unaudited row may have been
+    // rewritten onto other balance rows until its audit took it.
+    if (std::find(taken.begin(), taken.end(), key) == taken.end() && !balances.take({key}).isEmpty())
         return false;
-    const QString ccode = row.value(0, 1).toString();
-    if (!postBalance(db, row.value(0, 0).toInt(), ccode, row.value(0, 2).toInt(), row.money(0, 3), row.money(0, 4),
-                     sign))
+    if (!balances.post(key, row.money(0, 3), row.money(0, 4), sign))
         return false;
     return markWrittenOff(db, row.value(0, 5).toInt(), row.value(0, 6).toLongLong(), row.value(0, 7).toLongLong(),
-                          ccode);
+                          key.ccode);
 }
 
 // A row that is written off stays as long as what writes it off: the audited row of another
@@ -445,17 +394,35 @@ bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& a
     TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
         return fail(errorOf(db, QStringLiteral("不能开始事务")));
+    // On the server the balance rows come first, those of the whole posting the row belongs to,
+    // and only then the row: a caller audits its rows one by one in an order of its own, and two
+    // postings on one customer's balances must not take them crosswise. The file database's write
+    // lock lets one posting in at a time: there the row's own are taken as it is posted.
+    BalanceRows balances(db);
+    std::vector<BalanceRows::Key> taken;
+    if (balances.locksRows()) {
+        bool found = false;
+        if (!balances.keysOfPosting(id, &taken, &found))
+            return fail(errorOf(db, QStringLiteral("不能读取凭证分录：%1").arg(id)));
+        if (!found)
+            return fail(QStringLiteral("凭证分录不存在：%1").arg(id));
+        if (const QString error = balances.take(taken); !error.isEmpty())
+            return fail(error);
+    }
     // The row lock of this update orders concurrent audits of one row: the second finds the row
     // in the state it asks for and posts nothing.
     SqlCommand update = audited ? db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 1, cbook = :a, dbook_date = :d "
-                                                            "WHERE i_id = :id AND ibook = 0"))
+                                                            "WHERE i_id = :id AND ibook = 0")
+                                             + kPostedColumns)
                                 : db.Command(QStringLiteral("UPDATE gl_accvouch SET ibook = 0, cbook = '', dbook_date = NULL "
-                                                            "WHERE i_id = :id AND ibook = 1"));
+                                                            "WHERE i_id = :id AND ibook = 1")
+                                             + kPostedColumns);
     if (audited)
         update.bind(QStringLiteral("a"), auditor).bind(QStringLiteral("d"), QDateTime::currentDateTime());
-    const qint64 changed = update.bind(QStringLiteral("id"), id).Execute();
-    if (changed < 0)
+    const Recordset changedRow = update.bind(QStringLiteral("id"), id).Recordset();
+    if (!changedRow.isValid())
         return fail(db.Errors().Description());
+    const bool changed = !changedRow.IsEmpty();
     // Tested under the row lock the update took, so that a write-off audited at the same moment
     // on another workstation is either seen here or waits for this un-audit.
     if (!audited) {
@@ -463,17 +430,30 @@ bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& a
         if (!heldBy.isEmpty())
             return fail(heldBy);
     }
-    if (changed == 0) {
+    if (!changed) {
         const QVariant present = db.Command(QStringLiteral("SELECT ibook FROM gl_accvouch WHERE i_id = :id"))
                                      .bind(QStringLiteral("id"), id)
                                      .Scalar();
         if (present.isNull())
             return fail(errorOf(db, QStringLiteral("凭证分录不存在：%1").arg(id)));
-    } else if (!applyAudit(db, id, audited ? 1 : -1)) {
+    } else if (!applyAudit(db, changedRow, audited ? 1 : -1, balances, taken)) {
         return fail(errorOf(db, QStringLiteral("不能记入科目余额：%1").arg(id)));
     }
     if (!transaction.commit())
         return fail(errorOf(db, QStringLiteral("不能提交事务")));
     m_error.clear();
     return true;
+}
+
+QString Voucher::LockBalances(Database& db, const QList<Balance>& balances, bool makeMissing)
+{
+    TransactionGuard transaction(db, Database::Level::FailsTogether);
+    if (!transaction.active())
+        return errorOf(db, QStringLiteral("不能开始事务"));
+    std::vector<BalanceRows::Key> keys;
+    for (const Balance& balance : balances)
+        keys.push_back({balance.ccode, balance.customer, balance.period});
+    if (const QString error = BalanceRows(db).take(keys, makeMissing); !error.isEmpty())
+        return error;
+    return transaction.commit() ? QString() : errorOf(db, QStringLiteral("不能提交事务"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -50,6 +51,11 @@ private:
 // that names a document to write off (WriteOffProgID, WriteOffID) marks that document's rows on
 // the same account as partly (iflagperson 1) or fully (2) written off while it is audited.
 //
+// Several workstations post onto the same balance rows. The first audit or un-audit of a posting
+// (the rows of one source document, or of one voucher) takes the balance rows of all of its rows at
+// once, in one order (BalanceRows), so that two postings on one customer wait for each other
+// instead of deadlocking, whatever order their callers go through the rows in.
+//
 // The members that take a SystemObject use its Database, and its signed-in user where no Maker
 // or Checker is set.
 class Voucher
@@ -96,6 +102,24 @@ public:
     // the same moment never share a number: call it inside the transaction that writes the rows.
     // An empty text and the number, or the reason it failed.
     static QString NextNumber(Database& db, qint32 progId, qint64& number);
+
+    // A customer's account in the balances of a period.
+    struct Balance
+    {
+        QString ccode;
+        qint64 customer = 0;
+        qint32 period = 0;
+    };
+    // Takes the balance rows inside the caller's transaction as an audit takes them before it
+    // posts: in one order for every workstation, held until the transaction ends (on the server).
+    // A caller that reads a balance to decide what it posts takes it first, together with those its
+    // posting changes, so that no posting elsewhere lands between its read and its posting. A
+    // missing row of a period is made (its opening brought forward) when makeMissing is set, as a
+    // caller that posts into that period anyway wants: a first posting in flight elsewhere that
+    // makes it is then waited for too. Such a caller adds its vouchers before it takes the rows:
+    // every posting takes its voucher number and line ids, whose counters stay held until its
+    // transaction ends, before any balance row. An empty text, else the reason.
+    static QString LockBalances(Database& db, const QList<Balance>& balances, bool makeMissing);
 
     // Why the last member failed; empty after a success.
     QString lastError() const { return m_error; }

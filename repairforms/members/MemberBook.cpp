@@ -60,8 +60,8 @@ bool MemberBook::hasCredit(qint64 partnerId, qint64 memberId, const QString& acc
     return Money::fromVariant(credit) > Money();
 }
 
-QString MemberBook::postLine(const MemberEntry& entry, const QString& account, Money debit, Money credit,
-                             const QString& digest)
+Voucher MemberBook::memberLine(const MemberEntry& entry, const QString& account, Money debit, Money credit,
+                              const QString& digest) const
 {
     Voucher voucher;
     voucher.Period = period();
@@ -77,31 +77,41 @@ QString MemberBook::postLine(const MemberEntry& entry, const QString& account, M
     line.iouti_id = entry.partnerId;
     line.cdigest = digest;
     line.ioutprogid = m_progId;
-    if (!voucher.Add(db(), voucher.Maker) || !voucher.Check(db(), line.i_id, voucher.Checker))
-        return voucher.lastError();
-    return QString();
+    return voucher;
 }
 
-QString MemberBook::removeOpeningLines(qint64 partnerId, qint64 memberId, const QString& account)
+QString MemberBook::check(Voucher& voucher)
 {
-    const QString where = QStringLiteral(" where ioutprogid=:prog and iouti_id=:partner and iperson_id=:member and ccode=:code");
-    auto bound = [&](SqlCommand command) {
-        return command.bind(QStringLiteral("prog"), m_progId)
-            .bind(QStringLiteral("partner"), partnerId)
-            .bind(QStringLiteral("member"), memberId)
-            .bind(QStringLiteral("code"), account);
-    };
-    Recordset rs = bound(db().Command(QStringLiteral("select i_id from gl_accvouch") + where + QStringLiteral(" order by i_id")))
+    return voucher.Check(db(), voucher.Lines().Item(1).i_id, voucher.Checker) ? QString() : voucher.lastError();
+}
+
+QString MemberBook::openingLines(qint64 partnerId, qint64 memberId, const QString& account, QList<qint64>* ids)
+{
+    Recordset rs = db().Command(QStringLiteral("select i_id from gl_accvouch where ioutprogid=:prog and iouti_id=:partner"
+                                               " and iperson_id=:member and ccode=:code order by i_id"))
+                       .bind(QStringLiteral("prog"), m_progId)
+                       .bind(QStringLiteral("partner"), partnerId)
+                       .bind(QStringLiteral("member"), memberId)
+                       .bind(QStringLiteral("code"), account)
                        .Recordset();
     if (!rs.isValid())
         return memberDbError(db(), QStringLiteral("不能读取会员分录"));
+    for (; !rs.Eof(); rs.MoveNext())
+        ids->append(rs.Fields(0).toLongLong());
+    return QString();
+}
+
+QString MemberBook::takeOut(const QList<qint64>& ids)
+{
     Voucher voucher;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (!voucher.UnCheck(db(), rs.Fields(0).toLongLong()))
+    for (qint64 id : ids) {
+        if (!voucher.UnCheck(db(), id))
             return voucher.lastError();
     }
-    if (bound(db().Command(QStringLiteral("delete from gl_accvouch") + where)).Execute() < 0)
-        return QStringLiteral("数据库操作错误，原因：") + db().Errors().Description();
+    for (qint64 id : ids) {
+        if (db().Command(QStringLiteral("delete from gl_accvouch where i_id=:id")).bind(QStringLiteral("id"), id).Execute() < 0)
+            return QStringLiteral("数据库操作错误，原因：") + db().Errors().Description();
+    }
     return QString();
 }
 
@@ -151,24 +161,44 @@ QString MemberBook::writeMember(MemberEntry& entry)
     return QString();
 }
 
+// An existing member's row is held first: a cancellation or a member audit at another
+// workstation has then ended, and whether an opening line may still be replaced is tested as they
+// left the card. The new opening lines are added before the old ones are taken out of the
+// balances, so that this posting, as every other one, takes its numbers and ids before any
+// balance row.
 QString MemberBook::save(MemberEntry& entry)
 {
     const qint64 givenId = entry.memberId;
     TransactionGuard transaction(db());
     if (!transaction.active())
         return db().Errors().Description();
-    QString error = writeMember(entry);
+    QString error;
+    if (givenId != 0)
+        error = holdMember(entry);
+    if (error.isEmpty())
+        error = writeMember(entry);
     struct Opening { bool open; const QString& account; Money amount; QString digest; };
     const Opening openings[] = {{entry.valueOpen, m_cardAccount, entry.openingValue, QStringLiteral("初始储值")},
                                 {entry.pointsOpen, m_pointsAccount, entry.openingPoints, QStringLiteral("初始积分")}};
+    QList<qint64> replaced;
+    std::vector<Voucher> added;
     for (const Opening& opening : openings) {
         if (!error.isEmpty() || !opening.open)
             continue;
         if (givenId != 0)
-            error = removeOpeningLines(entry.partnerId, entry.memberId, opening.account);
+            error = openingLines(entry.partnerId, entry.memberId, opening.account, &replaced);
         // An opening of 0 posts nothing.
-        if (error.isEmpty() && !opening.amount.isZero())
-            error = postLine(entry, opening.account, opening.amount, Money(), opening.digest);
+        if (error.isEmpty() && !opening.amount.isZero()) {
+            added.push_back(memberLine(entry, opening.account, opening.amount, Money(), opening.digest));
+            if (!added.back().Add(db(), added.back().Maker))
+                error = added.back().lastError();
+        }
+    }
+    if (error.isEmpty())
+        error = takeOut(replaced);
+    for (Voucher& voucher : added) {
+        if (error.isEmpty())
+            error = check(voucher);
     }
     if (error.isEmpty() && !transaction.commit())
         error = db().Errors().Description();
@@ -178,6 +208,20 @@ QString MemberBook::save(MemberEntry& entry)
     }
     db().ReleaseConnection();
     return error;
+}
+
+QString MemberBook::holdMember(MemberEntry& entry)
+{
+    const QVariant held = db().Command(QStringLiteral("select 会员ID from pdmhy where 会员ID=:id") + db().dialect().forUpdate())
+                              .bind(QStringLiteral("id"), entry.memberId)
+                              .Scalar();
+    if (held.isNull())
+        return memberDbError(db(), QStringLiteral("会员资料已不存在"));
+    // A credit posted since the dialog was opened (the cancellation's write-off among them) keeps
+    // the opening line, as it would have kept the box locked.
+    entry.valueOpen = entry.valueOpen && !hasCredit(entry.partnerId, entry.memberId, m_cardAccount);
+    entry.pointsOpen = entry.pointsOpen && !hasCredit(entry.partnerId, entry.memberId, m_pointsAccount);
+    return db().Errors().isEmpty() ? QString() : db().Errors().Description();
 }
 
 bool MemberBook::passwordMatches(qint64 memberId, const QString& typed) const
@@ -232,14 +276,33 @@ QString MemberBook::cancel(qint64 memberId, bool* alreadyGone)
     MemberEntry member;
     member.memberId = memberId;
     member.partnerId = rs.Fields(1).toLongLong();
-    const Money value = Money::fromVariant(balance(member.partnerId, m_cardAccount));
-    const Money points = Money::fromVariant(balance(member.partnerId, m_pointsAccount));
-    if (!db().Errors().isEmpty())
-        return db().Errors().Description();
-    // Lines of 0 and of negative balances are posted too: the card's history shows the write-off.
-    QString error = postLine(member, m_cardAccount, Money(), value, QStringLiteral("会员退会"));
+    // The write-off lines take their numbers and ids before the balances are held, as every
+    // posting does, and their amounts once they are: a posting onto the card still in flight
+    // elsewhere is committed first and written off with the rest, and one that comes later waits
+    // until the card is cancelled. Lines of 0 and of negative balances are posted too: the card's
+    // history shows the write-off.
+    Voucher value = memberLine(member, m_cardAccount, Money(), Money(), QStringLiteral("会员退会"));
+    Voucher points = memberLine(member, m_pointsAccount, Money(), Money(), QStringLiteral("会员退会"));
+    QString error;
+    for (Voucher* voucher : {&value, &points}) {
+        if (error.isEmpty() && !voucher->Add(db(), voucher->Maker))
+            error = voucher->lastError();
+    }
     if (error.isEmpty())
-        error = postLine(member, m_pointsAccount, Money(), points, QStringLiteral("会员退会"));
+        error = Voucher::LockBalances(db(), {{m_cardAccount, member.partnerId, period()}, {m_pointsAccount, member.partnerId, period()}},
+                                      true);
+    for (Voucher* voucher : {&value, &points}) {
+        if (error.isEmpty())
+            voucher->Lines().Item(1).mc = Money::fromVariant(balance(member.partnerId, voucher->Lines().Item(1).ccode));
+        if (error.isEmpty() && !db().Errors().isEmpty())
+            error = db().Errors().Description();
+    }
+    for (Voucher* voucher : {&value, &points}) {
+        if (error.isEmpty() && !voucher->Update(db(), voucher->Maker))
+            error = voucher->lastError();
+        if (error.isEmpty())
+            error = check(*voucher);
+    }
     if (error.isEmpty()
         && db().Command(QStringLiteral("update pdmhy set inactive=0,退会时间=:day where 会员ID=:id"))
                    .bind(QStringLiteral("day"), m_system->AppInfo()->LoginDate())

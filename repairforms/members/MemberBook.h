@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 #include "Money.h"
+#include "Voucher.h"
 
 class Database;
 class SystemObject;
@@ -72,9 +74,17 @@ public:
 private:
     Database& db() const;
     int period() const;
-    QString postLine(const MemberEntry& entry, const QString& account, Money debit, Money credit,
-                     const QString& digest);
-    QString removeOpeningLines(qint64 partnerId, qint64 memberId, const QString& account);
+    // A member ledger line, not yet added.
+    Voucher memberLine(const MemberEntry& entry, const QString& account, Money debit, Money credit,
+                       const QString& digest) const;
+    // Audits the added line.
+    QString check(Voucher& voucher);
+    // The ids of the member's lines on the account (the opening line among them).
+    QString openingLines(qint64 partnerId, qint64 memberId, const QString& account, QList<qint64>* ids);
+    // Un-audits and removes the lines.
+    QString takeOut(const QList<qint64>& ids);
+    // Holds an existing member's row for the save and closes the openings that a credit holds now.
+    QString holdMember(MemberEntry& entry);
     QString writeMember(MemberEntry& entry);
 
     SystemObject* m_system;

@@ -1,6 +1,7 @@
 #include "MemberFixture.h"
 
 #include "Hy_Jfth.h"
+#include "OtherWorkstation.h"
 #include "ValueConverter.h"
 
 #include <QSignalSpy>
@@ -184,6 +185,37 @@ TEST_P(PointsExchangeTest, AnAuditIsRefusedWhenThePointsWereSpentMeanwhile)
     EXPECT_FALSE(form->Check(nullptr));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("兑换积分不能大于可用积分，请修改"));
     EXPECT_EQ(number(QStringLiteral("select ibook from gl_accvouch")), 0);
+}
+
+// Another workstation spends 80 of the 100 points in a transaction still open while this one
+// audits an exchange of 50: the audit waits, counts the points as they are then and is refused.
+TEST_P(PointsExchangeTest, AnAuditWaitsForPointsSpentInFlightAndIsRefused)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(exchange(QStringLiteral("88000001"), QStringLiteral("50")));
+    const int shown = form->GetID();
+    OtherWorkstation spending(
+        testDb().settings(),
+        {QStringLiteral("SELECT inactive FROM pdmhy WHERE 会员ID = 11 FOR UPDATE"),
+         QStringLiteral("INSERT INTO gl_accvouch (i_id, progid, iperiod, ccode, mc, icus_id, iperson_id, ibook, cdigest) "
+                        "VALUES (900, %1, %2, '1921', 80, 1, 11, 1, '洗车')")
+             .arg(ExchangeProgram)
+             .arg(period()),
+         QStringLiteral("UPDATE gl_accass SET mc = mc + 80, me = me - 80 WHERE ccode = '1921' AND icus_id = 1 AND iperiod = %1")
+             .arg(period())});
+    const QString held = spending.holding();
+    ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+    EXPECT_FALSE(form->Check(nullptr));
+    bool waited = false;
+    const QString otherError = spending.finish(&waited);
+    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    EXPECT_TRUE(waited);
+
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("兑换积分不能大于可用积分，请修改"));
+    EXPECT_EQ(balance(), 20);
+    EXPECT_EQ(number(QStringLiteral("select ibook from gl_accvouch where i_id=%1").arg(shown)), 0);
 }
 
 GD_INSTANTIATE_DB_TEST(PointsExchangeTest);

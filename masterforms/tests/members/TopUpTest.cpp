@@ -2,6 +2,7 @@
 #include "MemberFixture.h"
 
 #include "CodeRoutines.h"
+#include "OtherWorkstation.h"
 #include "Hy_Cz.h"
 #include "ParameterCollection.h"
 #include "TextBoxSetup.h"
@@ -214,6 +215,38 @@ TEST_P(TopUpTest, ACancelledCardIsNotFoundAndItsTopUpIsNotAudited)
 }
 
 // The second line failing takes the first one back with it.
+// A top-up audited while another workstation cancels the membership: the audit waits for the
+// cancellation, then finds the card cancelled and is refused, so nothing is left on it.
+TEST_P(TopUpTest, AnAuditWaitsForACancellationInFlightAndIsRefused)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("300")));
+    ASSERT_TRUE(form->Check(nullptr)) << lastError().toStdString();
+    ASSERT_TRUE(topUp(QStringLiteral("88000001"), QStringLiteral("50")));
+    const int shown = form->GetID();
+
+    OtherWorkstation cancellation(
+        testDb().settings(),
+        {QStringLiteral("SELECT inactive FROM pdmhy WHERE 会员ID = 11 FOR UPDATE"),
+         QStringLiteral("UPDATE gl_accass SET mc = mc + 300, me = me - 300 WHERE ccode = '1920' AND icus_id = 1 AND iperiod = %1")
+             .arg(period()),
+         QStringLiteral("UPDATE pdmhy SET inactive = 0, 退会时间 = '2025-03-15' WHERE 会员ID = 11")});
+    const QString held = cancellation.holding();
+    ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+    EXPECT_FALSE(form->Check(nullptr));
+    bool waited = false;
+    const QString otherError = cancellation.finish(&waited);
+    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    EXPECT_TRUE(waited);
+
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("当前会员已失效，不能审核操作！"));
+    EXPECT_EQ(balance(1, QStringLiteral("1920")), 0);
+    EXPECT_EQ(number(QStringLiteral("select ibook from gl_accvouch where i_id=%1").arg(shown)), 0);
+    EXPECT_FALSE(auditedShown());
+}
+
 TEST_P(TopUpTest, ASaveThatFailsOnTheCashLineLeavesNoRow)
 {
     if (isPg()) {

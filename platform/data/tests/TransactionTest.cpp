@@ -2,6 +2,12 @@
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
 
+#include <QThread>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 class TransactionTest : public DbTest
@@ -206,6 +212,77 @@ TEST_P(TransactionTest, AWriteHeldUpByAnotherSaveSaysSoInChinese)
     ASSERT_TRUE(db().CommitTrans());
     EXPECT_EQ(waiter.Command(QStringLiteral("UPDATE stock SET qty = 3 WHERE code = ?")).addValue(QStringLiteral("a")).Execute(), 1);
     EXPECT_FALSE(waiter.Errors().isBusy());
+}
+
+// The server undoes a transaction to break a deadlock or a serialization conflict with another
+// user's: the clerk reads, in Chinese, that nothing was saved and the work may be done again; the
+// driver's own text stays for the log. Both run on the server only: the file database's write
+// lock lets one writer in at a time, and a waiting writer fails as busy instead.
+TEST_P(TransactionTest, WorkTheServerUndoesForAnotherUsersSaysSoInChinese)
+{
+    if (!isPg())
+        GTEST_SKIP() << "deadlocks and serialization failures are the server's";
+    ASSERT_TRUE(insert(QStringLiteral("a"), 1));
+    ASSERT_TRUE(insert(QStringLiteral("b"), 1));
+    const QString conflict = QStringLiteral("其他用户同时在修改相同的数据，数据库撤销了本次操作：本次的修改没有保存，可以重新操作。");
+
+    // Two rows locked crosswise. This connection waits first, so its deadlock check runs first
+    // and makes it the one the server undoes; the other one's check is put off further still.
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE stock SET qty = qty + 1 WHERE code = 'a'")).Execute(), 1);
+    std::promise<QString> holdsB;
+    QString otherProblem;
+    const ConnectionSettings settings = testDb().settings();
+    std::thread other([&] {
+        Database own;
+        Database watcher;
+        if (!own.openWith(settings) || !watcher.openWith(settings) || !own.BeginTrans()) {
+            holdsB.set_value(QStringLiteral("no connection"));
+            return;
+        }
+        own.Command(QStringLiteral("SET LOCAL deadlock_timeout = '30s'")).Execute();
+        if (own.Command(QStringLiteral("UPDATE stock SET qty = qty + 1 WHERE code = 'b'")).Execute() != 1) {
+            holdsB.set_value(own.Errors().Description());
+            return;
+        }
+        holdsB.set_value(QString());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const QString waiting = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                               "AND wait_event_type = 'Lock'");
+        while (std::chrono::steady_clock::now() < until && watcher.Command(waiting).Scalar().toInt() == 0)
+            QThread::msleep(20);
+        if (own.Command(QStringLiteral("UPDATE stock SET qty = qty + 1 WHERE code = 'a'")).Execute() != 1 || !own.CommitTrans())
+            otherProblem = own.Errors().Description();
+    });
+    const QString held = holdsB.get_future().get();
+    EXPECT_TRUE(held.isEmpty()) << held.toStdString();
+    if (held.isEmpty()) {
+        EXPECT_EQ(db().Command(QStringLiteral("UPDATE stock SET qty = qty + 1 WHERE code = 'b'")).Execute(), -1);
+    }
+    const DatabaseError deadlock = db().Errors();
+    ASSERT_TRUE(db().RollbackTrans());
+    other.join();
+    EXPECT_TRUE(otherProblem.isEmpty()) << otherProblem.toStdString();
+    EXPECT_EQ(deadlock.Description(), conflict);
+    EXPECT_EQ(deadlock.Description(), DatabaseError::conflictText());
+    EXPECT_EQ(deadlock.nativeText(), QStringLiteral("40P01"));
+    EXPECT_TRUE(deadlock.detail().contains(QStringLiteral("deadlock"))) << deadlock.detail().toStdString();
+    EXPECT_FALSE(deadlock.isBusy());
+
+    // A snapshot that another user's committed change made stale (a level without a savepoint per
+    // statement: the isolation is set before the transaction's first one).
+    ASSERT_TRUE(db().BeginTrans(Database::Level::FailsTogether));
+    ASSERT_EQ(db().Command(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")).Execute(), 0)
+        << db().Errors().Description().toStdString();
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT qty FROM stock WHERE code = 'a'")).Scalar().toInt(), 2);
+    ASSERT_EQ(testDb().openAnother()->Command(QStringLiteral("UPDATE stock SET qty = 5 WHERE code = 'a'")).Execute(), 1);
+    EXPECT_EQ(db().Command(QStringLiteral("UPDATE stock SET qty = qty + 1 WHERE code = 'a'")).Execute(), -1);
+    const DatabaseError stale = db().Errors();
+    ASSERT_TRUE(db().RollbackTrans());
+    EXPECT_EQ(stale.Description(), conflict);
+    EXPECT_EQ(stale.nativeText(), QStringLiteral("40001"));
+    EXPECT_FALSE(stale.detail().isEmpty());
+    EXPECT_NE(stale.detail(), stale.Description());
 }
 
 GD_INSTANTIATE_DB_TEST(TransactionTest);

@@ -1,12 +1,14 @@
 #include "RecordHelper.h"
 
 #include "Database.h"
+#include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -138,6 +140,55 @@ TEST_P(RecordHelperDb, ConcurrentWritersNeverShareAnId)
     EXPECT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end()) << "an id was given out twice";
     EXPECT_EQ(all.first(), 51);
     EXPECT_EQ(all.last(), 50 + 2 * perThread);
+}
+
+// Another workstation's save holds a counter while this one asks it: this one waits for that
+// save's commit and then takes what follows it, a block of ids after the other one's and a number
+// after the row the other one numbered.
+TEST_P(RecordHelperDb, ACounterAnotherSaveHoldsIsWaitedForAndFollowed)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 51);
+    qint64 number = 0;
+    ASSERT_EQ(helper.NewNumber(QStringLiteral("pdmcar"), QStringLiteral("ID"), QStringLiteral("往来ID"), 1, number), QString());
+    ASSERT_EQ(number, 41);
+    const struct
+    {
+        const char* name;
+        QStringList otherSave;
+        std::function<qint64()> take;
+        qint64 expected;
+    } cases[] = {
+        {"a block of ids",
+         {QStringLiteral("UPDATE xt_ids SET lastid = lastid + 5 WHERE tablename = 'pdmcar' AND keycolumn = 'id'")},
+         [&] {
+             qint64 first = 0;
+             EXPECT_EQ(helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 2, first), QString());
+             return first;
+         },
+         57},
+        {"a number of a group",
+         {QStringLiteral("UPDATE xt_ids SET lastid = lastid WHERE tablename = 'pdmcar' AND keycolumn = 'id@往来id=1'"),
+          QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (41, '京C41', 1)")},
+         [&] {
+             qint64 next = 0;
+             EXPECT_EQ(helper.NewNumber(QStringLiteral("pdmcar"), QStringLiteral("ID"), QStringLiteral("往来ID"), 1, next), QString());
+             return next;
+         },
+         42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OtherWorkstation other(testDb().settings(), c.otherSave);
+        const QString held = other.holding();
+        ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+        EXPECT_EQ(c.take(), c.expected);
+        bool waited = false;
+        const QString otherError = other.finish(&waited);
+        EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+        EXPECT_TRUE(waited);
+    }
 }
 
 struct MoveCase

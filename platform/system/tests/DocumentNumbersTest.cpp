@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Database.h"
 #include "DocumentNumbers.h"
 #include "ErrorInfo.h"
+#include "OtherWorkstation.h"
 
 class DocumentNumbersTest : public AccountSetFixture
 {
@@ -72,6 +74,42 @@ TEST_P(DocumentNumbersTest, OnlyTheLastNumberTakenComesBack)
     ASSERT_TRUE(system().ReleaseDocumentNumber(RepairOrder, day, second));
     ASSERT_TRUE(db().RollbackTrans());
     EXPECT_EQ(take(RepairOrder, day, true), QStringLiteral("WX202405170003"));
+}
+
+// Another workstation's save holds the day's counter, having taken the next number: a number taken
+// here waits for that save and follows its number, and giving back what was the last number
+// before it changes nothing, so the other save's number is never handed out again.
+TEST_P(DocumentNumbersTest, ACounterAnotherSaveHoldsIsWaitedForAndFollowed)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_EQ(take(RepairOrder, day), QStringLiteral("WX202405170001"));
+    const QString otherTakes = QStringLiteral("UPDATE xt_numbercounter SET lastserial = lastserial + 1 "
+                                              "WHERE progid = %1 AND numberdate = '20240517'")
+                                   .arg(RepairOrder);
+    const struct
+    {
+        const char* name;
+        std::function<void()> here;
+        const char* next;  // the number a save would take afterwards
+    } cases[] = {
+        {"a number taken", [&] { EXPECT_EQ(take(RepairOrder, day), QStringLiteral("WX202405170003")); }, "WX202405170004"},
+        {"the last number given back",
+         [&] { EXPECT_TRUE(system().ReleaseDocumentNumber(RepairOrder, day, QStringLiteral("WX202405170003"))); },
+         "WX202405170005"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OtherWorkstation other(testDb().settings(), {otherTakes});
+        const QString held = other.holding();
+        ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+        c.here();
+        bool waited = false;
+        const QString otherError = other.finish(&waited);
+        EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(take(RepairOrder, day, true), QString::fromLatin1(c.next));
+    }
 }
 
 // Writers on their own connections, as several workstations are.

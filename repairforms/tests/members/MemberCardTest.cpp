@@ -16,6 +16,7 @@
 #include "DialogService.h"
 #include "HY_S.h"
 #include "ModuleInfo.h"
+#include "OtherWorkstation.h"
 #include "PasswordHash.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
@@ -306,6 +307,76 @@ TEST_P(MemberCardTest, EnrolEditChangeUpgradeAndCancelPostTheirLinesOrNothing)
         EXPECT_EQ(balances(), QString::fromUtf8(step.balances));
         EXPECT_EQ(member(), QString::fromUtf8(step.member));
     }
+}
+
+// A posting onto the card that another workstation has not committed yet when the cancellation
+// runs (a top-up being audited, a payment by card): the cancellation waits for it and writes it off
+// with the rest, so the card is left with nothing.
+TEST_P(MemberCardTest, ACancellationWritesOffAPostingInFlight)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    enrol(0, [&](frmAddHy& d) { fillNew(d, QStringLiteral("金卡"), QStringLiteral("8001"), QStringLiteral("s3cret")); confirm(d); });
+    ASSERT_EQ(balances(), QStringLiteral("500/100"));
+    OtherWorkstation topUp(
+        testDb().settings(),
+        {QStringLiteral("INSERT INTO gl_accvouch (i_id, iperiod, ccode, md, icus_id, iperson_id, ibook, cdigest) "
+                        "VALUES (900, %1, '1920', 50, 1, 1, 1, '充值')")
+             .arg(period()),
+         QStringLiteral("UPDATE gl_accass SET md = md + 50, me = me + 50 WHERE ccode = '1920' AND icus_id = 1 AND iperiod = %1")
+             .arg(period())});
+    const QString held = topUp.holding();
+    ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+    dialogs.answer(DialogService::Yes);
+    change(1, frmEditHy::Cancellation, [&](frmEditHy& d) { confirm(d); });
+    bool waited = false;
+    const QString otherError = topUp.finish(&waited);
+    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    EXPECT_TRUE(waited);
+
+    QStringList said = dialogs.texts();
+    said.removeAll(QString());  // the dialog's own window
+    EXPECT_EQ(said.last(), QStringLiteral("退会成功！"));
+    EXPECT_EQ(balances(), QStringLiteral("0/0"));
+    EXPECT_TRUE(lines().contains(QStringLiteral("1920 0 550 会员退会 1 1/1/1 200063"))) << lines().join('|').toStdString();
+    EXPECT_EQ(member(), QStringLiteral("8001 L2 0 2025-03-15"));
+}
+
+// An edit of the opening value saved while another workstation cancels the membership: the save
+// waits for the cancellation and then finds the card's write-off, which keeps the opening line as
+// any credit does, so nothing is posted onto the cancelled card.
+TEST_P(MemberCardTest, AnEditSavedDuringACancellationPostsNothingOntoTheCancelledCard)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    enrol(0, [&](frmAddHy& d) { fillNew(d, QStringLiteral("金卡"), QStringLiteral("8001"), QStringLiteral("s3cret")); confirm(d); });
+    ASSERT_EQ(balances(), QStringLiteral("500/100"));
+    const QString writeOff = QStringLiteral("INSERT INTO gl_accvouch (i_id, iperiod, ccode, mc, icus_id, iouti_id, iperson_id, "
+                                            "ioutprogid, ibook, cdigest) VALUES (%1, %2, '%3', %4, 1, 1, 1, 200063, 1, '会员退会')");
+    const QString balance = QStringLiteral("UPDATE gl_accass SET mc = mc + %1, me = me - %1 WHERE ccode = '%2' AND icus_id = 1 "
+                                           "AND iperiod = %3");
+    bool waited = false;
+    QString otherError;
+    enrol(1, [&](frmAddHy& d) {
+        typeText(d.box(frmAddHy::OpeningValueBox), QStringLiteral("800"));
+        OtherWorkstation cancellation(testDb().settings(),
+                                      {QStringLiteral("SELECT inactive FROM pdmhy WHERE 会员ID = 1 FOR UPDATE"),
+                                       writeOff.arg(900).arg(period()).arg(QStringLiteral("1920")).arg(500),
+                                       writeOff.arg(901).arg(period()).arg(QStringLiteral("1921")).arg(100),
+                                       balance.arg(500).arg(QStringLiteral("1920")).arg(period()),
+                                       balance.arg(100).arg(QStringLiteral("1921")).arg(period()),
+                                       QStringLiteral("UPDATE pdmhy SET inactive = 0, 退会时间 = '2025-03-15' WHERE 会员ID = 1")});
+        const QString held = cancellation.holding();
+        ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+        confirm(d);
+        otherError = cancellation.finish(&waited);
+    });
+    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(balances(), QStringLiteral("0/0"));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("1920 500 0 初始储值 1 1/1/1 200063"), QStringLiteral("1921 100 0 初始积分 1 1/1/1 200063"),
+                                    QStringLiteral("1920 0 500 会员退会 1 1/1/1 200063"), QStringLiteral("1921 0 100 会员退会 1 1/1/1 200063")}));
+    EXPECT_EQ(member(), QStringLiteral("8001 L2 0 2025-03-15"));
 }
 
 TEST_P(MemberCardTest, TheCardPasswordIsKeptAsASaltedHashAndAnEmptyOneStaysEmpty)

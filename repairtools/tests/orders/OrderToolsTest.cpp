@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "IToolUI.h"
+#include "OtherWorkstation.h"
 #include "ProgramTools.h"
 #include "Recordset.h"
 #include "ScriptedDialogs.h"
@@ -255,6 +256,71 @@ TEST_P(OrderToolsTest, AFailedLogRowLeavesTheOrderUnreleased)
     EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("出厂时记SU_Action出错!"))) << dialogs.texts().join(u'|').toStdString();
     EXPECT_EQ(state(104).sign, 18);
     EXPECT_EQ(state(104).status, QStringLiteral("已结算"));
+}
+
+// A tool run on an order that another workstation is changing the same way at that moment: the
+// tool waits for the other one's commit and then finds the order as it was left, so a void, an
+// un-void or a release is never done twice (nor the released bit added twice to the sign).
+TEST_P(OrderToolsTest, AToolWaitsForTheSameChangeInFlightElsewhere)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    const QString lockOrder = QStringLiteral("SELECT sign FROM qxdj WHERE 单据ID = %1 FOR UPDATE");
+    const struct
+    {
+        const char* name;
+        const QString& tool;
+        qint64 order;
+        QString otherChange;
+        QString lastBox;
+        OrderState after;
+    } cases[] = {
+        {"void", VoidTool, 102, QStringLiteral("UPDATE qxdj SET smark = '20', status = '作废' WHERE 单据ID = 102"),
+         QStringLiteral("该维修委托单已经作废，不需要再次作废"), {"20", 2, "作废", "admin", "", {}}},
+        {"un-void", UnvoidTool, 105,
+         QStringLiteral("UPDATE qxdj SET smark = '01', status = '填单', 审核人 = '' WHERE 单据ID = 105"),
+         QStringLiteral("该维修委托单没有作废，不需要取消作废"), {"01", 18, "填单", "", "", {}}},
+        {"release", ReleaseTool, 104,
+         QStringLiteral("UPDATE qxdj SET sign = sign + 128, status = '已出厂', 出厂说明 = '先出' WHERE 单据ID = 104"),
+         QStringLiteral("确认车辆出厂?"), {"02", 146, "已出厂", "admin", "先出", {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plantOrders();
+        ScriptedDialogs dialogs;
+        if (&c.tool == &ReleaseTool) {
+            dialogs.answer(DialogService::Yes);
+            dialogs.onModal([](QWidget* window) {
+                QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("But(1)")), Qt::LeftButton);
+            });
+        }
+        OtherWorkstation other(testDb().settings(), {lockOrder.arg(c.order), c.otherChange});
+        const QString held = other.holding();
+        ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+        ProgramTools tools(&system(), OrderList);
+        QStringList messages;
+        QObject::connect(&tools, &ProgramTools::toolMessage,
+                         [&messages](int, int, const QString& wParam, const QVariant& lParam) {
+                             messages << wParam + QLatin1Char(' ') + lParam.toString();
+                         });
+        tools.run(c.tool, int(c.order));
+        bool waited = false;
+        const QString otherError = other.finish(&waited);
+        EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+        EXPECT_TRUE(waited);
+
+        QStringList boxes;
+        for (const ShownDialog& shown : dialogs.shown())
+            if (shown.kind == ShownDialog::MessageBox)
+                boxes << shown.text;
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes.last(), c.lastBox);
+        OrderState after = state(c.order);
+        after.releasedAt = {};
+        EXPECT_EQ(after, c.after);
+        // Only the release still logs and tells the lists, as a release of a released order does.
+        EXPECT_EQ(messages, &c.tool == &ReleaseTool ? QStringList{QStringLiteral("104 66")} : QStringList());
+    }
 }
 
 // The rows an account set is made with offer each tool under its menu code; every class is a tool
