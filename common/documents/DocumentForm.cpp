@@ -221,7 +221,8 @@ void DocumentForm::showRecord(const Recordset& rs)
 {
     m_toLoad = currentId();
     const QString mark = ValueConverter::ToText(rs.Fields(m_document.markColumn)).trimmed();
-    // A document without a header of its own is the only one there is.
+    // Shown alone: a document without a header of its own is the only one there is, and some
+    // families show each of theirs so.
     if (m_recordLabel && (!m_document.ownHeader || m_document.shownAlone))
         m_recordLabel->setText(AloneText);
     // The host's state is not the document's: a document without a header shows no marks.

@@ -196,6 +196,7 @@ void ToolDocForm::buildControls()
     m_quantityText = new QLabel(QStringLiteral("0.00"), this);
     m_quantityText->setObjectName(QStringLiteral("lblSl"));
     totals->addWidget(m_amountBar, 3);
+    totals->addSpacing(24);
     totals->addWidget(new QLabel(QStringLiteral("数量合计："), this));
     totals->addWidget(m_quantityText, 1);
     outer->addLayout(totals);
