@@ -25,6 +25,7 @@
 namespace {
 
 const QString GoneText = QStringLiteral("该单据已经不存在，请刷新单据");
+const QString AloneText = QStringLiteral("记录：1/1");
 
 CardForm::Model cardModel(const DocumentModel& document)
 {
@@ -36,7 +37,9 @@ CardForm::Model cardModel(const DocumentModel& document)
     card.formTitle = document.formTitle;
     card.libraryTitle = document.formTitle;
     card.layoutName = document.layoutName;
-    card.noRecordToEdit = QStringLiteral("没有具体的单据可以修改!");
+    card.noRecordToEdit = document.noDocumentToEdit;
+    card.noRecordTitle = document.noDocumentTitle;
+    card.lookupErrorText = QStringLiteral("输入有误，请重新输入！");
     card.versionColumn = document.versionColumn;
     card.changedText = QStringLiteral("该单据在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该单据？");
     card.goneText = GoneText;
@@ -104,8 +107,8 @@ QDate DocumentForm::dateOf(const jqTxt_S* box)
 
 bool DocumentForm::Init(SystemObject* pcSystem, int plCzID, int plID)
 {
-    // The document asked for is loaded by the first Refresh; navigation then moves over all of the
-    // program's documents, so the card is not opened for one record.
+    // The document asked for is loaded by the first Refresh; navigation then moves over the
+    // program's documents (recordSet says which), so the card is not opened for one record.
     m_toLoad = plID;
     m_given = plID;
     m_changed = false;
@@ -218,16 +221,18 @@ void DocumentForm::showRecord(const Recordset& rs)
 {
     m_toLoad = currentId();
     const QString mark = ValueConverter::ToText(rs.Fields(m_document.markColumn)).trimmed();
-    if (!m_document.ownHeader) {
-        // The host's state is not the document's: no marks, and it is the only one there is.
-        if (m_recordLabel)
-            m_recordLabel->setText(QStringLiteral("记录：1/1"));
-    } else if (mark == m_document.filledMark) {
-        showMarks(false, false);
-    } else if (mark == m_document.auditedMark) {
-        showMarks(true, false);
-    } else if (!m_document.voidMark.isEmpty() && mark == m_document.voidMark) {
-        showMarks(false, true);
+    // Shown alone: a document without a header of its own is the only one there is, and some
+    // families show each of theirs so.
+    if (m_recordLabel && (!m_document.ownHeader || m_document.shownAlone))
+        m_recordLabel->setText(AloneText);
+    // The host's state is not the document's: a document without a header shows no marks.
+    if (m_document.ownHeader) {
+        if (mark == m_document.filledMark)
+            showMarks(false, false);
+        else if (mark == m_document.auditedMark)
+            showMarks(true, false);
+        else if (!m_document.voidMark.isEmpty() && mark == m_document.voidMark)
+            showMarks(false, true);
     }
     for (int index : {m_document.dateBox, m_document.makeDateBox}) {
         if (jqTxt_S* date = box(index)) {
@@ -248,12 +253,23 @@ void DocumentForm::showRecord(const Recordset& rs)
 void DocumentForm::clearRecord()
 {
     m_toLoad = 0;
+    forgetGivenDocument();
     showMarks(false, false);
     clearDocument();
 }
 
-void DocumentForm::newStarted(bool)
+void DocumentForm::forgetGivenDocument()
 {
+    if (!m_document.givenDocumentKept)
+        m_given = 0;
+}
+
+void DocumentForm::newStarted(bool copied)
+{
+    // A copy keeps the boxes without clearing the card: the document it was opened for is left all
+    // the same.
+    if (copied)
+        forgetGivenDocument();
     if (!m_document.ownHeader) {
         documentStarted();
         return;
@@ -326,7 +342,7 @@ bool DocumentForm::FileNew()
 bool DocumentForm::FileEdit()
 {
     if (system() && state() == State::Viewing && currentId() <= 0) {
-        refuse(QStringLiteral("没有具体的单据可以修改!"), nullptr, operationTitle());
+        refuse(m_document.noDocumentToEdit, nullptr, m_document.noDocumentTitle);
         return false;
     }
     return CardForm::FileEdit();
@@ -442,9 +458,20 @@ bool DocumentForm::Filter(const QVariant& pvData)
 bool DocumentForm::FileSave()
 {
     const bool saved = CardForm::FileSave();
-    if (saved)
-        emit Message(QStringLiteral("保存数据成功!"));
-    return saved;
+    if (!saved)
+        return false;
+    if (m_recordLabel && m_document.savedShownAlone && currentId() > 0)
+        m_recordLabel->setText(AloneText);
+    emit Message(m_document.savedText);
+    return true;
+}
+
+void DocumentForm::saveFailed(const SaveFailure& failure)
+{
+    if (failure.kind == SaveFailure::Record || failure.kind == SaveFailure::Lines)
+        emit ErrMessage(failure.text, LogLevelError, m_document.statementFailureTitle);
+    else
+        CardForm::saveFailed(failure);
 }
 
 bool DocumentForm::numberIsFree(qint64 id, const QString& number, bool* free)
@@ -645,8 +672,9 @@ bool DocumentForm::FileDelete()
     }
     if (!released) {
         const QString reason = system()->LastError()->Description();
-        DialogService::MsgBox(QStringLiteral("保存单据编号时错误！") + (reason.isEmpty() ? db.Errors().Description() : reason),
-                              DialogService::Exclamation, QStringLiteral("提示:"));
+        if (!m_document.releaseRefusal.isEmpty())
+            DialogService::MsgBox(m_document.releaseRefusal + (reason.isEmpty() ? db.Errors().Description() : reason),
+                                  m_document.releaseRefusalIcon, m_document.releaseRefusalTitle);
         return false;
     }
     if (done.isEmpty()) {
@@ -712,7 +740,7 @@ bool DocumentForm::DoPrint(bool)
         return false;
     QString path;
     QString error;
-    if (!documentPrintFile(system(), progId(), &path, &error)) {
+    if (!printFileName(&path, &error)) {
         emit ErrMessage(error, LogLevelError, m_document.formTitle);
         return false;
     }
@@ -720,4 +748,9 @@ bool DocumentForm::DoPrint(bool)
     // Preview and print write the same data; the editor takes the file by its name.
     m_document.printWriter(system(), int(currentId()), path);
     return false;
+}
+
+bool DocumentForm::printFileName(QString* path, QString* error) const
+{
+    return system() && documentPrintFile(system(), progId(), path, error, m_document.printFolder);
 }

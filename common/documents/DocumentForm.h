@@ -91,8 +91,12 @@ protected:
     const DocumentModel& document() const { return m_document; }
     int fetchPriceMode() const { return m_program.fetchPrice; }
     int sisterProgram(const QString& key) const { return m_program.sisters.value(key); }
-    // The document the form was opened for (Init's id; 0 or less: none).
+    // The document the form was opened for (Init's id; 0 or less: none), until the form leaves it
+    // (DocumentModel::givenDocumentKept).
     qint64 givenDocument() const { return m_given; }
+    // The print-data file of the program where its family prints (DocumentModel::printFolder), its
+    // folder made; false with the reason.
+    bool printFileName(QString* path, QString* error) const;
     // The documents shown carry a number they never took (a copy keeps its source's): deleting one
     // gives no number back, which would hand out the source's number again.
     void setNumberBorrowed(bool borrowed) { m_numberBorrowed = borrowed; }
@@ -150,6 +154,8 @@ protected:
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     void announceChange(Change change, qint64 id) override;
+    // A statement the database refused is reported under the family's title.
+    void saveFailed(const SaveFailure& failure) override;
 
 private:
     // The state as the form knows it: read from the database, the void mark counting as a void.
@@ -164,6 +170,7 @@ private:
     bool releaseNumber(qint64 id);
     bool numberIsFree(qint64 id, const QString& number, bool* free);
     void showMarks(bool audited, bool voided);
+    void forgetGivenDocument();
 
     DocumentModel m_document;
     DocumentProgram m_program;

@@ -164,6 +164,8 @@ void DocumentListForm::buildFrame()
             emit VsMouseDown(button, shift, x, y, lineGrid);
         });
         connect(lineGrid, &VSFlexGrid::MouseMove, this, [this](int, int, float, float) { wheel()->Detach(); });
+        if (m_doc.linesOpenDocument)
+            connect(lineGrid, &VSFlexGrid::DblClick, this, [this] { rowDoubleClicked(); });
     }
     // Find, filter and the grid menu act on the grid that last had the focus.
     m_focused = grid();
@@ -216,10 +218,14 @@ bool DocumentListForm::initList(const CommandLine& options)
     m_toolbar->SetRedraw(false);
     const UserRights rights = system()->Rights(progId());
     for (const DocumentListModel::Button& button : std::as_const(m_doc.buttons)) {
-        if (button.right == 0)
+        const int right = button.right != 0                ? button.right
+                          : button.key == QLatin1String("new") ? int(UserRights::Add)
+                          : button.key == QLatin1String("js")  ? int(UserRights::Edit)
+                                                               : 0;
+        if (right == 0)
             continue;
         if (NavToolbarButton* shown = m_toolbar->Button(button.key))
-            shown->setVisible(rights.HasRight(button.right));
+            shown->setVisible(rights.HasRight(right));
     }
     setUpButtons();
     m_toolbar->Arrange();
@@ -709,13 +715,20 @@ void DocumentListForm::onButton(NavToolbarButton* button)
 
 // Goes by the document's stored state code rather than the row's text, which another window may
 // have changed meanwhile. Without a current document the editor is still asked to audit (it
-// finds nothing to audit and says so).
+// finds nothing to audit and says so), unless the list asks only for its documents.
 void DocumentListForm::audit()
 {
+    VSFlexGrid* list = grid();
+    if (m_doc.auditNeedsDocument) {
+        if (list->Rows() <= list->FixedRows())
+            return;
+        if (currentRow() < 0)
+            list->setRow(list->FixedRows());
+    }
     const QString mark = documentMark(currentId());
     if (refusesAudit(mark))
         return;
-    raiseCommand(mark == AuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), grid()->Row(),
+    raiseCommand(mark == AuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), list->Row(),
                  auditProgram(), false);
 }
 
@@ -864,18 +877,15 @@ bool DocumentListForm::react(const DocumentListModel::Reaction& reaction, qint64
             return true;
     }
     switch (reaction.effect) {
-    case DocumentListModel::Reaction::AddRow: {
-        const bool added = m_rows.add(db, id, error);
-        showRecordCount();
-        return added;
-    }
+    // The count stays as the last load made it: messages change rows, not the count.
+    case DocumentListModel::Reaction::AddRow:
+        return m_rows.add(db, id, error);
     case DocumentListModel::Reaction::RewriteRow:
         return m_rows.rewrite(db, id, error);
     case DocumentListModel::Reaction::RemoveRow: {
         m_quiet = true;
         const bool wasCurrent = m_rows.remove(id);
         m_quiet = false;
-        showRecordCount();
         if (wasCurrent)
             LoadDataMx();
         return true;

@@ -16,7 +16,8 @@ class VSFlexGrid;
 struct DocumentListModel
 {
     // A button of the bar across the top; a caption "-" is a separator. `right` names the user's
-    // right on the list's program without which the button is hidden (0: none).
+    // right on the list's program without which the button is hidden (0: the frame's rule: "new"
+    // needs the add right, "js" the edit right, any other button none).
     struct Button
     {
         QString caption;
@@ -127,6 +128,11 @@ struct DocumentListModel
     QString openKey;
     QList<Reaction> reactions;
     QList<LineKind> lines;
+    // A double click on a line opens the current document, as one on the list does.
+    bool linesOpenDocument = false;
+    // "审核" asks for an audit only when the list holds documents, of the first one when the title
+    // row is current; otherwise the editor is asked with the row the grid reports.
+    bool auditNeedsDocument = false;
     // Writes one document's print data into the file (sfSetToPrintFileQx …).
     bool (*printWriter)(SystemObject* system, int id, const QString& file) = nullptr;
 };

@@ -63,6 +63,10 @@ enum class PeriodSource {
 
 using PrintWriter = bool (*)(SystemObject* system, int documentId, const QString& fileName);
 
+// The print-data file of a program: <program folder>/temp/selfPrint/n<program>.txt, or
+// <program folder>/selfPrint/<program>.txt.
+enum class PrintFolder { TempNumbered, Program };
+
 struct DocumentModel
 {
     QString headerTable;     // the header row, keyed by keyColumn
@@ -113,6 +117,19 @@ struct DocumentModel
     bool insertable = true;
     // The question a delete asks before it goes ahead.
     QString deleteQuestion = QStringLiteral("是否删除当前记录");
+    // The status text of a save that went through.
+    QString savedText = QStringLiteral("保存数据成功!");
+    // The refusal of an edit with no document shown, and its title.
+    QString noDocumentToEdit = QStringLiteral("没有具体的单据可以修改!");
+    QString noDocumentTitle = QStringLiteral("操作提示");
+    // How a delete tells that the numbering service would not take the number back: the text
+    // before the service's reason, the icon and the title of its box (an empty title: the
+    // program's); no text: the delete stops without a word.
+    QString releaseRefusal = QStringLiteral("保存单据编号时错误！");
+    int releaseRefusalIcon = 48;  // DialogService::Exclamation
+    QString releaseRefusalTitle = QStringLiteral("提示:");
+    // The title a statement of a save that the database refused is reported under.
+    QString statementFailureTitle = QStringLiteral("错误:");
     QString emptyNumberText;      // a document kept without a number
     QString duplicateNumberText;  // a number another document of the program holds
     bool findable = false;        // the editor's find and filter work on the documents
@@ -131,12 +148,22 @@ struct DocumentModel
     bool announcesChanges = true;
     // The documents a form moves among, by the accounting period (the column named): opened
     // without a document, those of the current period (setting period) and of the befmonth
-    // periods before it; opened for a document, that document alone. Empty: every document of
-    // the program.
+    // periods before it; opened for a document, that document alone (for how long:
+    // givenDocumentKept). Empty: every document of the program.
     QString periodWindowColumn;
+    // The record label of a document shown reads "记录：1/1" rather than its position among the
+    // documents: always (shownAlone), or once a save has read it back (savedShownAlone).
+    bool shownAlone = false;
+    bool savedShownAlone = false;
+    // Opened for one document, the form moves among that document alone until it is first
+    // cleared (by its first load or a new document), then among the period window. Kept: it stays
+    // on that document for as long as it is open.
+    bool givenDocumentKept = false;
     // Refresh, and the reload after an audit run, show the last document of the set rather than
     // the one shown.
     bool refreshShowsLast = false;
+    // Where its print data go (documentPrintFile).
+    PrintFolder printFolder = PrintFolder::TempNumbered;
 };
 
 // The state of a document; false (why in *error) when it could not be read.

@@ -186,19 +186,20 @@ private:
 
 } // namespace
 
-bool documentPrintFile(const SystemObject* system, int progId, QString* path, QString* error)
+bool documentPrintFile(const SystemObject* system, int progId, QString* path, QString* error, PrintFolder folder)
 {
     const QString programFolder = system && system->AppInfo() ? system->AppInfo()->AppPath() : QString();
-    const QString folder = programFolder + QStringLiteral("/temp/selfPrint");
+    const bool numbered = folder == PrintFolder::TempNumbered;
+    const QString parent = numbered ? programFolder + QStringLiteral("/temp") : programFolder;
+    const QString printFolder = parent + QStringLiteral("/selfPrint");
     path->clear();
-    // Only the last level: the temp folder belongs to the installation.
-    if (programFolder.isEmpty()
-        || !(QFileInfo(folder).isDir() || QDir(programFolder + QStringLiteral("/temp")).mkdir(QStringLiteral("selfPrint")))) {
+    // Only the last level: the folders above it belong to the installation.
+    if (programFolder.isEmpty() || !(QFileInfo(printFolder).isDir() || QDir(parent).mkdir(QStringLiteral("selfPrint")))) {
         if (error)
-            *error = QStringLiteral("无法建立打印数据文件夹%1").arg(folder);
+            *error = QStringLiteral("无法建立打印数据文件夹%1").arg(printFolder);
         return false;
     }
-    *path = folder + QStringLiteral("/n%1.txt").arg(progId);
+    *path = printFolder + (numbered ? QStringLiteral("/n%1.txt") : QStringLiteral("/%1.txt")).arg(progId);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "DocumentModel.h"
 #include "PrintDataLayout.h"
 
 class Recordset;
@@ -65,10 +66,11 @@ struct DocumentPrintLayout
     QStringList signatures;
 };
 
-// <program folder>/temp/selfPrint/n<program>.txt, one file per program that every print of it
-// replaces. The selfPrint folder is made when missing; false (why in *error, and no path) when it
-// cannot be.
-bool documentPrintFile(const SystemObject* system, int progId, QString* path, QString* error = nullptr);
+// <program folder>/temp/selfPrint/n<program>.txt, or <program folder>/selfPrint/<program>.txt for
+// the documents that print there: one file per program that every print of it replaces. The last
+// folder (selfPrint) is made when missing; false (why in *error, and no path) when it cannot be.
+bool documentPrintFile(const SystemObject* system, int progId, QString* path, QString* error = nullptr,
+                       PrintFolder folder = PrintFolder::TempNumbered);
 
 // The document <headerTable>.单据ID = id with its lines, as the layout declares them. True once the
 // file is saved, with an empty page when there is no such document; false after a failure, which

@@ -84,7 +84,7 @@ void CardForm::addField(const Field& declared)
         setup->setHelpFlag(true);
         setup->setHelpMenuFlag(true);
         setup->setJudgeType(TextBoxSetup::JudgeByEvent);
-        setup->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误,请重新输入！"));
+        setup->setErrorMessage(box->Caption().trimmed() + m_model.lookupErrorText);
     }
     connectBox(box, field);
 }

@@ -81,11 +81,13 @@ public:
         QString changedText = QStringLiteral("该记录在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该记录？");
         QString goneText = QStringLiteral("该记录在打开后已被其他窗口或其他用户删除，本次修改没有保存。");
         QString staleTitle = QStringLiteral("提示：");  // titles those two refusals
+        // What a lookup box says of text it does not know, after its trimmed caption.
+        QString lookupErrorText = QStringLiteral("输入有误,请重新输入！");
     };
 
     // A box or check box of the card and the columns it shows. A check box is checked when its
     // column is not 0. A box looked up in the dictionary, by its picker or by the card is made a
-    // lookup box that judges typed text by its event, with the error "<caption>输入有误,请重新输入！".
+    // lookup box that judges typed text by its event, with the error "<caption>" + lookupErrorText.
     struct Field
     {
         enum Need { Optional, Text, TextAndValue };

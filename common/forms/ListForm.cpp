@@ -565,10 +565,10 @@ void ListForm::DoSaveFormStatus()
 // --- the cards' messages ----------------------------------------------------------------------
 
 // Only the cards this list opens (they send its number) and its card program itself speak for
-// its records.
+// its records, unless the list hears every sender.
 bool ListForm::follows(int sender) const
 {
-    return sender == m_progId || (m_cardProgram > 0 && sender == m_cardProgram);
+    return m_model.anySender || sender == m_progId || (m_cardProgram > 0 && sender == m_cardProgram);
 }
 
 int ListForm::rowOf(qint64 id) const

@@ -36,7 +36,8 @@ class cTreeView;
 // records of the chosen category in a grid on the right, a search box over the grid, and delete.
 // New and edit go to the entry card through the host (filenew, fileedit) under the card's
 // program number from the list's options; the rows follow what the cards report through 1025,
-// 1026 and 1027, from the cards this list opened or the card program itself. A list says what
+// 1026 and 1027, from the cards this list opened or the card program itself (or from any sender:
+// Model::anySender). A list says what
 // differs: its Model and Layout, how its tree is built, the statements of its rows, to which
 // category a record belongs, the in-use test and the delete.
 //
@@ -60,6 +61,9 @@ public:
         QString idProperty{};    // the Property raised with the current row's id
         QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
         QString layoutName = QStringLiteral("oEdit");  // the layout file is <layoutName><program number>
+        // The list takes 1025, 1026 and 1027 for its records whichever program sent them, not only
+        // from the cards it opened and its card program.
+        bool anySender = false;
     };
     // How the list looks: the standard controls are made by the base, the list adds its own.
     struct Layout

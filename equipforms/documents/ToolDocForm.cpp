@@ -10,7 +10,6 @@
 #include "CurrencyBox.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "DocumentPrint.h"
 #include "LogLevel.h"
 #include "ModuleInfo.h"
 #include "ParameterCollection.h"
@@ -108,6 +107,14 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.findable = true;
     m.periodWindowColumn = QStringLiteral("会计期间");
     m.refreshShowsLast = true;
+    m.savedText = QStringLiteral("保存单据成功!");
+    m.noDocumentToEdit = QStringLiteral("请选择具体的单据");
+    m.noDocumentTitle = QStringLiteral("INIT_S");
+    m.deleteQuestion = QStringLiteral("是否删除当前记录:");
+    // A number the numbering service keeps stops the delete without a word.
+    m.releaseRefusal.clear();
+    m.statementFailureTitle = m.formTitle;
+    m.printFolder = PrintFolder::Program;
     return m;
 }
 
@@ -172,15 +179,25 @@ void ToolDocForm::buildControls()
     remark->addWidget(boxes[ToolBox::Currency], 1);
     outer->addLayout(remark);
 
+    // The totals bar: its captions stand beside the figures, which hold the totals alone.
     auto* totals = new QHBoxLayout;
-    m_amountWords = new QLabel(QStringLiteral("金额大写：零元整"), this);
+    m_amountBar = new QWidget(this);
+    auto* amounts = new QHBoxLayout(m_amountBar);
+    amounts->setContentsMargins(0, 0, 0, 0);
+    m_amountWords = new QLabel(QStringLiteral("零元整"), m_amountBar);
     m_amountWords->setObjectName(QStringLiteral("lblDx"));
-    m_amountText = new QLabel(QStringLiteral("0.00元"), this);
+    m_amountText = new QLabel(QStringLiteral("0.00"), m_amountBar);
     m_amountText->setObjectName(QStringLiteral("lblJe"));
-    m_quantityText = new QLabel(QStringLiteral("数量合计：0.00"), this);
+    m_amountText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amounts->addWidget(new QLabel(QStringLiteral("金额大写："), m_amountBar));
+    amounts->addWidget(m_amountWords, 2);
+    amounts->addWidget(m_amountText, 1);
+    amounts->addWidget(new QLabel(QStringLiteral("元"), m_amountBar));
+    m_quantityText = new QLabel(QStringLiteral("0.00"), this);
     m_quantityText->setObjectName(QStringLiteral("lblSl"));
-    totals->addWidget(m_amountWords, 2);
-    totals->addWidget(m_amountText, 1);
+    totals->addWidget(m_amountBar, 3);
+    totals->addSpacing(24);
+    totals->addWidget(new QLabel(QStringLiteral("数量合计："), this));
     totals->addWidget(m_quantityText, 1);
     outer->addLayout(totals);
 
@@ -413,7 +430,7 @@ bool ToolDocForm::DoPrint(bool)
 {
     QString path;
     QString error;
-    if (!system() || !documentPrintFile(system(), progId(), &path, &error)) {
+    if (!printFileName(&path, &error)) {
         if (!error.isEmpty())
             emit ErrMessage(error, LogLevelError, document().formTitle);
         return false;

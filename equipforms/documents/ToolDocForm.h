@@ -5,6 +5,7 @@
 #include "DocumentForm.h"
 #include "IFormToolUI.h"
 #include "Money.h"
+#include "Quantity.h"
 #include "ToolDocKind.h"
 
 class QCheckBox;
@@ -35,7 +36,7 @@ public:
     const ToolDocKind& kind() const { return m_kind; }
     int displayMode() const { return m_displayMode; }
     QPushButton* pickButton() const { return m_pick; }
-    // The lines' amount total and quantity total as the totals bar shows them.
+    // The lines' amount total and quantity total (the print data's plain figures).
     Money amountTotal() const;
     QString quantityTotalText() const;
     QLabel* amountLabel() const { return m_amountText; }
@@ -88,6 +89,7 @@ private:
     void pickHoldings();
     void pickTools(const QVariant& a, const QVariant& b, QString* text, QVariant* value);
     void SumJe();
+    Quantity quantityTotal() const;
     int periodOf(ToolPeriodSource source) const;
     bool lineHasTool(int row) const;
     int emptyLine(int from);
@@ -95,6 +97,7 @@ private:
 
     ToolDocKind m_kind;
     jqGrid* m_grid = nullptr;
+    QWidget* m_amountBar = nullptr;  // the amount in words and in figures, hidden without the right
     QLabel* m_amountWords = nullptr;
     QLabel* m_amountText = nullptr;
     QLabel* m_quantityText = nullptr;

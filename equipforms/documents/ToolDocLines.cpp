@@ -109,8 +109,7 @@ void ToolDocForm::setUpGrid()
         m_grid->setColHidden(c.location, true);
     hideAmounts();
     m_grid->setRedraw(true);
-    m_amountWords->setVisible(m_kind.amountsShown && m_amountsVisible);
-    m_amountText->setVisible(m_kind.amountsShown && m_amountsVisible);
+    m_amountBar->setVisible(m_kind.amountsShown && m_amountsVisible);
 }
 
 // Without the amount right the price and amount columns stay hidden, also when a saved layout
@@ -435,22 +434,33 @@ Money ToolDocForm::amountTotal() const
     return total;
 }
 
-QString ToolDocForm::quantityTotalText() const
+Quantity ToolDocForm::quantityTotal() const
 {
     qint64 units = 0;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
         if (lineHasTool(row))
             units += quantityOf(m_grid, row, m_kind.columns.quantity).units();
     }
-    return Quantity::fromUnits(units).text(2);
+    return Quantity::fromUnits(units);
 }
 
+QString ToolDocForm::quantityTotalText() const
+{
+    return quantityTotal().text(2);
+}
+
+// The figures with the decimals of the amount and quantity settings, every one of them shown.
 void ToolDocForm::SumJe()
 {
+    const SystemObject* run = system();
+    auto decimals = [run](const char* setting) {
+        return run ? qBound(0, SystemSettings::leadingNumber(run->Setting(QString::fromLatin1(setting), QStringLiteral("system")).Value()), 4)
+                   : 2;
+    };
     const Money total = amountTotal();
-    m_amountWords->setText(QStringLiteral("金额大写：") + UiHelper::AmountInWords(total));
-    m_amountText->setText(total.text(2) + QStringLiteral("元"));
-    m_quantityText->setText(QStringLiteral("数量合计：") + quantityTotalText());
+    m_amountWords->setText(UiHelper::AmountInWords(total));
+    m_amountText->setText(total.fixed(decimals("xswbje")));
+    m_quantityText->setText(asMoney(quantityTotal()).fixed(decimals("xsnumber")));
 }
 
 // --- picking an employee's tools ----------------------------------------------------------------

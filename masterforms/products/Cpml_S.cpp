@@ -50,7 +50,7 @@ const QString RowColumns = QStringLiteral(
 
 Cpml_S::Cpml_S(QWidget* parent)
     : ListForm({.listTitle = ListTitle, .libraryTitle = masterFormsTitle(), .idColumn = ColId,
-                .idProperty = QStringLiteral("产品ID")},
+                .idProperty = QStringLiteral("产品ID"), .anySender = true},
                {.caption = QStringLiteral("*产品目录"), .captionGrowth = 3, .margins = QMargins(6, 6, 6, 6),
                 .frameMargins = QMargins(4, 0, 0, 0), .splitterSizes = {220, 680}, .size = QSize(900, 560)},
                parent)
@@ -223,14 +223,47 @@ bool Cpml_S::belongsToShownNode(qint64 id)
     return node && category == ValueConverter::ToLong(node->data(0, cTreeView::TagRole));
 }
 
+// A product card of any program speaks for the products. Other cards and the documents send the
+// same message numbers with ids of their own records: a row is added only for a product not listed
+// yet and removed only once the product is gone, so that their messages leave the rows as they are.
 int Cpml_S::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)
 {
+    const qint64 id = ValueConverter::ToId(wParam);
+    if (system() && id > 0) {
+        if (wMsg == FormMessageDocument && listedRow(id) >= 0)
+            return 0;
+        if (wMsg == FormMessageRecordDeleted && productExists(id))
+            return 0;
+    }
     const int rows = grid()->Rows();
     const int result = ListForm::PostMessage(hWnd, wMsg, wParam, lParam);
     // An added row is no ticked row.
     if (wMsg == FormMessageDocument && grid()->Rows() > rows && isDataRow(grid()->Row()))
         grid()->setTextMatrix(grid()->Row(), ColTick, QString());
     return result;
+}
+
+int Cpml_S::listedRow(qint64 id) const
+{
+    const QString text = QString::number(id);
+    for (int row = grid()->FixedRows(); row < grid()->Rows(); ++row) {
+        if (grid()->TextMatrix(row, ColId) == text)
+            return row;
+    }
+    return -1;
+}
+
+bool Cpml_S::productExists(qint64 id) const
+{
+    Database* db = database();
+    const bool exists = db
+                        && ValueConverter::ToLong(db->Command(QStringLiteral("select count(*) from pdmcpml where 产品ID=:id"))
+                                                      .bind(QStringLiteral("id"), id)
+                                                      .Scalar())
+                               > 0;
+    if (db)
+        db->ReleaseConnection();
+    return exists;
 }
 
 void Cpml_S::addCardParameters(ParameterCollection* parameters, int)

@@ -67,6 +67,8 @@ protected:
 
 private:
     void applyKind();
+    int listedRow(qint64 id) const;
+    bool productExists(qint64 id) const;
     bool confirmBillsOfMaterials(qint64 id);
     QString userName() const;
 

@@ -138,6 +138,7 @@ DocumentModel HF_Add::model()
                      HFBox::PlanDate,  HFBox::Plate,     HFBox::Owner,   HFBox::OrderNumber, HFBox::RepairType,
                      HFBox::Sender,    HFBox::Phone,     HFBox::OrderDate, HFBox::SettleDate, HFBox::LastVisit};
     m.tellsOpenerOnClose = true;
+    m.shownAlone = true;
     return m;
 }
 

@@ -96,6 +96,11 @@ DocumentModel BJ_Add::model()
     m.emptyNumberText = QStringLiteral("维修单号不能为空,请在输入后重试!");
     m.duplicateNumberText = QStringLiteral("维修单号重复,请检查后重试!");
     m.tellsOpenerOnClose = true;
+    m.savedShownAlone = true;
+    // A number the numbering service keeps is told in a plain box.
+    m.releaseRefusal = QStringLiteral("出错：");
+    m.releaseRefusalIcon = 0;
+    m.releaseRefusalTitle.clear();
     return m;
 }
 

@@ -109,6 +109,7 @@ DocumentListModel BJ_S::model()
                                     " qxbjmx.实际金额, qxbjmx.单据明细ID"),
                      2)},
     };
+    m.linesOpenDocument = true;
     // A quotation prints from its own tables: the repair order's writer would print whichever
     // repair order happens to have the quotation's id.
     m.printWriter = &sfSetToPrintFileBj;

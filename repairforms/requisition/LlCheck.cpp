@@ -5,7 +5,6 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "DocumentPeriod.h"
-#include "DocumentPrint.h"
 #include "FrmCp.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
@@ -149,7 +148,7 @@ bool LlForm::DoPrint(bool)
         return false;
     QString path;
     QString error;
-    if (!documentPrintFile(system(), progId(), &path, &error)) {
+    if (!printFileName(&path, &error)) {
         emit ErrMessage(m_family.errorTitle + QStringLiteral("->sfSetToPrintFile:") + error, LogLevelError,
                         m_family.errorTitle);
         return false;

@@ -54,6 +54,10 @@ struct LlFamily
     QString emptyNumberText;
     QString emptyGridTitle;
     QString savedText;
+    // How a delete tells a number the numbering service keeps: "出错：" and the reason in a box
+    // with this icon (DialogService) and title (empty: the program's).
+    int releaseIcon;
+    QString releaseTitle;
     QString funNumber;    // the stock journal's direction
     QString summary;
 

@@ -82,6 +82,9 @@ DocumentModel LlForm::model(const LlFamily& family)
     if (!family.isRequisition())
         m.sisters = {{QStringLiteral("llprogid"), ProgIdRequisition}};
     m.periodWindowColumn = QStringLiteral("会计期间");
+    // A requisition opened for one document (or with PL for one repair order) stays there; a
+    // return leaves it at its next move.
+    m.givenDocumentKept = family.isRequisition();
     m.refreshShowsLast = true;
     m.announcesChanges = false;
     m.numberBox = LlBox::Number;
@@ -95,6 +98,15 @@ DocumentModel LlForm::model(const LlFamily& family)
         m.lockedBoxes << LlBox::Order << LlBox::Plate << LlBox::Owner;
     m.emptyNumberText = family.emptyNumberText;
     m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
+    m.savedText = family.savedText;
+    m.noDocumentToEdit = QStringLiteral("请选择具体的单据");
+    m.noDocumentTitle = QStringLiteral("提示:");
+    m.deleteQuestion = QStringLiteral("是否删除当前记录:");
+    m.releaseRefusal = QStringLiteral("出错：");
+    m.releaseRefusalIcon = family.releaseIcon;
+    m.releaseRefusalTitle = family.releaseTitle;
+    m.statementFailureTitle = family.errorTitle;
+    m.printFolder = PrintFolder::Program;
     m.findable = true;
     return m;
 }

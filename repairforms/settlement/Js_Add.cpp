@@ -156,6 +156,11 @@ DocumentModel Js_Add::model()
     m.printWriter = &sfSetToPrintFileJs;
     m.sisters = {{QStringLiteral("intoprogid"), 0}};
     m.tellsOpenerOnClose = true;
+    m.savedShownAlone = true;
+    // A number the numbering service keeps is told in a plain box.
+    m.releaseRefusal = QStringLiteral("出错：");
+    m.releaseRefusalIcon = 0;
+    m.releaseRefusalTitle.clear();
     return m;
 }
 

@@ -113,6 +113,11 @@ DocumentModel SP_Add::model()
     m.emptyNumberText = QStringLiteral("单据编号不能为空,请在输入后重试!");
     m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
     m.printWriter = &sfSetToPrintFileSp;
+    m.savedShownAlone = true;
+    // A number the numbering service keeps is told in a plain box.
+    m.releaseRefusal = QStringLiteral("出错：");
+    m.releaseRefusalIcon = 0;
+    m.releaseRefusalTitle.clear();
     return m;
 }
 

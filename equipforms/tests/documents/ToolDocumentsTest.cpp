@@ -13,6 +13,7 @@
 #include "SchemaBuilder.h"
 #include "ToolMenu.h"
 #include "ToolMenuItem.h"
+#include "TextBoxSetup.h"
 #include "ToolPeriod.h"
 
 namespace {
@@ -338,14 +339,54 @@ TEST_P(ToolDocumentsTest, OpeningBalanceLinesFollowTheLedgerAndEmptyWithTheirToo
             cells << grid()->CellValue(1, col).toString();
         return cells.join(QLatin1Char('|')) + QLatin1Char(' ') + form->findChild<QLabel*>(QStringLiteral("lblSl"))->text();
     };
-    EXPECT_EQ(line(), QStringLiteral("扳手|3|| 数量合计：0"));
+    EXPECT_EQ(line(), QStringLiteral("扳手|3|| 0.00"));
     typeIntoCell(*grid(), 1, cols().plan, QStringLiteral("5"));
-    EXPECT_EQ(line(), QStringLiteral("扳手|3|5|2 数量合计：2"));
+    EXPECT_EQ(line(), QStringLiteral("扳手|3|5|2 2.00"));
     typeIntoCell(*grid(), 1, cols().quantity, QStringLiteral("-1"));
-    EXPECT_EQ(line(), QStringLiteral("扳手|3|2|-1 数量合计：-1"));
+    EXPECT_EQ(line(), QStringLiteral("扳手|3|2|-1 -1.00"));
     typeIntoCell(*grid(), 1, cols().product, QString());
     EXPECT_EQ(grid()->CellValue(1, cols().product).toString(), QString());
-    EXPECT_EQ(line(), QStringLiteral("||| 数量合计：0"));
+    EXPECT_EQ(line(), QStringLiteral("||| 0.00"));
+}
+
+// The tool documents word in their own way an edit with nothing shown, a save, the delete's
+// question and the lookup boxes' complaints; a number the numbering service keeps stops the delete
+// without a word. The totals bar shows the figures with the decimals of the settings, and the
+// print data go to selfPrint/<program>.txt.
+TEST_P(ToolDocumentsTest, TheDocumentsSpeakInTheirOwnWords)
+{
+    open(Lending);
+    ASSERT_EQ(form->GetID(), 0);
+    EXPECT_FALSE(form->FileEdit());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请选择具体的单据"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("INIT_S"));
+    for (int index : {ToolBox::Warehouse, ToolBox::Department, ToolBox::Nature, ToolBox::Handler})
+        EXPECT_EQ(box(index)->Setup()->ErrorMessage(), box(index)->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
+
+    ASSERT_TRUE(form->FileNew());
+    setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+    setLine(1, 1, 41, QStringLiteral("2"), QStringLiteral("12.5"));
+    setLine(2, 2, 42, QStringLiteral("1"), QStringLiteral("300"));
+    emit grid()->CellEdited(-1, 2, cols().quantity);
+    auto shown = [this](const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(shown("lblJe"), QStringLiteral("325.00"));
+    EXPECT_EQ(shown("lblSl"), QStringLiteral("3.00"));
+    EXPECT_EQ(shown("lblDx"), QStringLiteral("叁佰贰拾伍元整"));
+    host.clear();
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.last("Message"), QVariantList{QStringLiteral("保存单据成功!")});
+    const qint64 id = form->GetID();
+
+    form->DoPrint(false);
+    EXPECT_EQ(form->ReturnPrintName(), programFolder().path() + QStringLiteral("/selfPrint/%1.txt").arg(Lending));
+
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_numbercounter RENAME TO xt_numbercounter_gone")));
+    dialogs.answer(DialogService::Yes);
+    const qsizetype before = dialogs.shown().size();
+    EXPECT_FALSE(form->FileDelete());
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_numbercounter_gone RENAME TO xt_numbercounter")));
+    EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("是否删除当前记录:")});
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdj WHERE 单据ID=%1").arg(id)), 1);
 }
 
 // The print data: the totals, a field per box under its caption, and every grid column (hidden
@@ -440,6 +481,10 @@ TEST_P(ToolDisplayTest, TheDisplayChoiceAndThePeriodWindowNarrowTheDocuments)
     EXPECT_EQ(form->GetID(), 2) << "202509 lies outside the window of three periods";
     open(Lending, 3);
     EXPECT_EQ(form->GetID(), 3) << "opened on a document, the form shows it";
+    EXPECT_TRUE(form->RecordNext());
+    EXPECT_EQ(form->GetID(), 2) << "and its next move leaves it for the window";
+    EXPECT_TRUE(form->RecordTop());
+    EXPECT_EQ(form->GetID(), 1);
 }
 
 GD_INSTANTIATE_DB_TEST(ToolDisplayTest);

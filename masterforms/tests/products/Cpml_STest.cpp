@@ -109,27 +109,33 @@ TEST_P(Cpml_STest, HostileSearchTextsFindNothingWithoutAnError)
     }
 }
 
-// The card's messages: an added product of the shown category comes in, one of another category
-// does not; a change refills its row, a delete removes it; other senders are not followed.
+// The product messages of any sender: an added product of the shown category comes in, one of
+// another category does not; a change refills its row, a delete removes it. Other records' messages
+// carry the same numbers with their own ids: a row is never added twice, nor removed while its
+// product is there.
 TEST_P(Cpml_STest, TheCardsMessagesKeepTheRows)
 {
     show(QStringLiteral("k0101"));
     ASSERT_EQ(codes(), QStringLiteral("P001 P003"));
     addProduct(17, 2, QStringLiteral("P005"), QStringLiteral("空气滤芯"), QStringLiteral("KQLX"));
     addProduct(18, 3, QStringLiteral("P006"), QStringLiteral("刹车盘"), QStringLiteral("SCP2"));
-    list->PostMessage(300001, FormMessageDocument, QStringLiteral("17"), QVariant());
-    EXPECT_EQ(codes(), QStringLiteral("P001 P003"));
     list->PostMessage(200020, FormMessageDocument, QStringLiteral("18"), QVariant());
     EXPECT_EQ(codes(), QStringLiteral("P001 P003"));
-    list->PostMessage(200020, FormMessageDocument, QStringLiteral("17"), QVariant());
+    list->PostMessage(300001, FormMessageDocument, QStringLiteral("17"), QVariant());
     ASSERT_NE(rowOf(QStringLiteral("P005")), -1);
     EXPECT_EQ(list->grid()->TextMatrix(rowOf(QStringLiteral("P005")), Cpml_S::ColTick), QString());
     EXPECT_EQ(list->grid()->TextMatrix(rowOf(QStringLiteral("P005")), Cpml_S::ColId), QStringLiteral("17"));
+    const QString listed = codes();
+    list->PostMessage(500005, FormMessageDocument, QStringLiteral("17"), 2);
+    EXPECT_EQ(codes(), listed) << "a repair order of the same id adds no second row";
 
     exec(QStringLiteral("UPDATE pdmcpml SET 物品名称='机油滤清器' WHERE 产品ID=11"));
-    list->PostMessage(200019, FormMessageRecordChanged, QStringLiteral("11"), QVariant());
+    list->PostMessage(300001, FormMessageRecordChanged, QStringLiteral("11"), QVariant());
     EXPECT_EQ(list->grid()->TextMatrix(rowOf(QStringLiteral("P001")), Cpml_S::ColName), QStringLiteral("机油滤清器"));
-    list->PostMessage(200020, FormMessageRecordDeleted, QStringLiteral("13"), QVariant());
+    list->PostMessage(200017, FormMessageRecordDeleted, QStringLiteral("13"), QVariant());
+    EXPECT_NE(rowOf(QStringLiteral("P003")), -1) << "a vehicle of the same id is gone, the product is not";
+    exec(QStringLiteral("DELETE FROM pdmcpml WHERE 产品ID=13"));
+    list->PostMessage(300001, FormMessageRecordDeleted, QStringLiteral("13"), QVariant());
     EXPECT_EQ(rowOf(QStringLiteral("P003")), -1);
 }
 

@@ -59,6 +59,8 @@ TEST_P(SP_AddTest, TheClaimsDifferencesAreItsModelAndItsBoxes)
         EXPECT_EQ(box(row.index)->Setup()->HelpType() == TextBoxSetup::DateHelp, row.date);
     }
     EXPECT_FALSE(box(3)) << "no vehicle box of the repair order's";
+    for (int picked : {2, 6})
+        EXPECT_EQ(box(picked)->Setup()->ErrorMessage(), box(picked)->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lbl_Caption"))->text(), QStringLiteral("索 赔 单"));
     EXPECT_EQ(grid()->Cols(), 15);
     const struct {

@@ -304,7 +304,8 @@ TEST_P(HF_AddTest, ShowsTheVisitWithItsOrderAndNeverBeginsOne)
     EXPECT_EQ(box(HFBox::DoneDate)->Text(), QString()) << "1900-01-01 is no date";
     EXPECT_EQ(box(HFBox::PlanDate)->Text(), QStringLiteral("2025-03-28"));
     EXPECT_TRUE(form->CheckStatus(QStringLiteral("check")));
-    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text().left(3), QStringLiteral("记录："));
+    const QLabel* record = form->findChild<QLabel*>(QStringLiteral("lblRecord"));
+    EXPECT_EQ(record->text(), QStringLiteral("记录：1/1")) << "a visit is shown alone";
     EXPECT_EQ(form->Attributes(QStringLiteral("98")), QStringLiteral("check"));
     EXPECT_EQ(form->Attributes(QStringLiteral("97")), QStringLiteral("nofind"));
 
@@ -319,6 +320,7 @@ TEST_P(HF_AddTest, ShowsTheVisitWithItsOrderAndNeverBeginsOne)
     open(102);
     ASSERT_TRUE(audit(0));
     EXPECT_EQ(form->GetID(), 103);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
     const qint64 planned = number(QStringLiteral("SELECT 下次回访ID FROM qxhf WHERE 回访ID = 102"));
     EXPECT_GT(planned, 105);
     EXPECT_EQ(state(planned), QStringLiteral("01/0/未回访"));

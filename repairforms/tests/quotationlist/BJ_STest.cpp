@@ -194,8 +194,44 @@ TEST_P(BJ_STest, FollowsDeletesAndAuditsOfTheQuotationProgramOnly)
         ASSERT_TRUE(exec(QStringLiteral("UPDATE qxbj SET status = '改过' WHERE 单据ID = 201")));
         list().PostMessage(c.sender, c.wMsg, QString::fromLatin1(c.id), c.action);
         EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(list().recordCount()->text(), QStringLiteral("符合条件共4条记录")) << "the count is the last load's";
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxbj WHERE 单据ID = 206")));
         ASSERT_TRUE(exec(QStringLiteral("UPDATE qxbj SET status = '填单' WHERE 单据ID = 201")));
+    }
+}
+
+// A double click on a line of any tab opens the current quotation, as one on the list does; on an
+// empty list it opens nothing.
+TEST_P(BJ_STest, ADoubleClickOnALineOpensTheCurrentQuotation)
+{
+    loadedList();
+    selectRow(QStringLiteral("201"));
+    follow();
+    const QList<VSFlexGrid*> lines = list().lines()->grids();
+    ASSERT_EQ(lines.size(), 3);
+    for (VSFlexGrid* kind : lines)
+        emit kind->DblClick();
+    emit grid()->DblClick();
+    EXPECT_EQ(raised(), QStringList(4, QStringLiteral("Detaile 500052 201 lProgID=500051")));
+
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxbj")));
+    loadedList();
+    follow();
+    emit list().lines()->grid(0)->DblClick();
+    EXPECT_TRUE(raised().isEmpty());
+}
+
+// 新建 is offered to a user who may add documents of the list's program only.
+TEST_P(BJ_STest, NewNeedsTheAddRight)
+{
+    for (bool clerk : {false, true}) {
+        SCOPED_TRACE(clerk ? "clerk" : "admin");
+        if (clerk) {
+            ASSERT_TRUE(signIn(clerkName(), clerkPassword()));
+        }
+        loadedList();
+        EXPECT_EQ(list().toolbar()->Button(QStringLiteral("new"))->isVisible(), !clerk);
+        EXPECT_TRUE(list().toolbar()->Button(QStringLiteral("check"))->isVisible());
     }
 }
 

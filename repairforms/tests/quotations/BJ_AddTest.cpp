@@ -267,6 +267,41 @@ TEST_P(BJ_AddTest, ADeletedQuotationGivesItsNumberBackUnderTheDayItWasTaken)
     EXPECT_EQ(events("SendMessage").size(), 1) << "the opening list reloads";
 }
 
+// A saved quotation reads back alone, "记录：1/1"; a line the database refuses is reported under
+// "错误:", and a number the numbering service keeps is told in a plain box, the quotation kept.
+TEST_P(BJ_AddTest, TheSaveAndTheDeleteTellWhatTheQuotationSays)
+{
+    DialogService::MsgBox(QStringLiteral("probe"));
+    const QString programTitle = dialogs.last().title;
+    open(0);
+    writeNewQuotation();
+    host.clear();
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(label("lblRecord"), QStringLiteral("记录：1/1"));
+    EXPECT_TRUE(events("Message").contains(QStringLiteral("保存数据成功!")));
+    const qint64 id = form->GetID();
+
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE qxbjmx RENAME TO qxbjmx_gone")));
+    writeNewQuotation();
+    host.clear();
+    EXPECT_FALSE(form->FileSave());
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE qxbjmx_gone RENAME TO qxbjmx")));
+    const QVariantList failed = host.last("ErrMessage");
+    ASSERT_EQ(failed.size(), 3);
+    EXPECT_EQ(failed.at(2).toString(), QStringLiteral("错误:"));
+    ASSERT_TRUE(form->FileCancel());
+    ASSERT_EQ(form->GetID(), id);
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_numbercounter RENAME TO xt_numbercounter_gone")));
+    dialogs.answer(DialogService::Yes);
+    EXPECT_FALSE(form->FileDelete());
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_numbercounter_gone RENAME TO xt_numbercounter")));
+    const ShownDialog refused = dialogs.last();
+    EXPECT_TRUE(refused.text.startsWith(QStringLiteral("出错："))) << refused.text.toStdString();
+    EXPECT_EQ(refused.icon, 0);
+    EXPECT_EQ(refused.title, programTitle);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxbj WHERE 单据ID=%1").arg(id)), 1);
+}
+
 // Audited by another workstation while it is open: neither saved over nor deleted, each read
 // again inside its transaction; a converted quotation that is not audited is deleted.
 TEST_P(BJ_AddTest, AQuotationAuditedElsewhereIsNeitherSavedNorDeleted)

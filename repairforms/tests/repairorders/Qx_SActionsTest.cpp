@@ -170,7 +170,8 @@ TEST_P(Qx_SActionsTest, MessagesKeepTheRowsCurrent)
         ScriptedDialogs dialogs;
         EXPECT_EQ(list().PostMessage(c.sender, c.wMsg, QString::fromLatin1(c.id), c.action), 0);
         EXPECT_EQ(rowsOf(grid()), c.expected);
-        EXPECT_EQ(list().recordCount()->text(), QStringLiteral("符合条件共%1条记录").arg(c.expected.size()));
+        // The count is the last load's: messages change rows, not the count.
+        EXPECT_EQ(list().recordCount()->text(), QStringLiteral("符合条件共%1条记录").arg(loaded.size()));
         EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         // Put back what the case changed.
         exec(QStringLiteral("DELETE FROM qxdj WHERE 单据ID = 106"));

@@ -3,6 +3,8 @@
 #include "DialogService.h"
 #include "FormMessage.h"
 
+#include <QFileInfo>
+
 namespace {
 
 class RequisitionSaveTest : public RequisitionFixture
@@ -130,6 +132,92 @@ TEST_P(RequisitionSaveTest, OpenedForAnOrderWithPLTheFormBrowsesThatOrdersRequis
     ASSERT_TRUE(exec(QStringLiteral("UPDATE jxcdj SET 会计期间 = 202411 WHERE 单据ID = 83")));
     LlForm& h = open(true);
     EXPECT_EQ(h.GetID(), 82);
+}
+
+// Opened for one document, a return shows it and its next move leaves it for the documents of
+// the period window; a requisition stays on the document it was opened for while it is open.
+TEST_P(RequisitionSaveTest, OpenedForADocumentTheReturnMovesOnAndTheRequisitionStays)
+{
+    storedRequisition(81, QStringLiteral("LL81"));
+    storedRequisition(83, QStringLiteral("LL83"));
+    for (qint64 id : {91, 92}) {
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO jxcdj (单据ID, progID, 单据编号, 仓库ID, 部门ID, 操作日期, 填单日期, 币种ID,"
+                                        " 会计期间, 系统, smark) VALUES (%1, 500016, 'LT%1', 3, 1, '2025-03-06 00:00:00',"
+                                        " '2025-03-06 00:00:00', 1, 202503, '填单', '01')")
+                             .arg(id)));
+    }
+    const struct {
+        bool requisition;
+        qint64 opened;
+        qint64 afterNext;
+        qint64 afterTop;
+    } rows[] = {{true, 81, 81, 81}, {false, 91, 92, 2}};  // 2: the demonstration's return
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.requisition ? "requisition" : "return");
+        LlForm& f = open(row.requisition, row.opened);
+        EXPECT_EQ(f.GetID(), row.opened);
+        ASSERT_TRUE(f.RecordNext());
+        EXPECT_EQ(f.GetID(), row.afterNext);
+        ASSERT_TRUE(f.RecordTop());
+        EXPECT_EQ(f.GetID(), row.afterTop);
+    }
+}
+
+// Each stock document words in its own way a save, an edit with nothing shown, the delete's
+// question and a number the numbering service keeps; it prints into selfPrint/<program>.txt.
+TEST_P(RequisitionSaveTest, EachStockDocumentSpeaksInItsOwnWords)
+{
+    DialogService::MsgBox(QStringLiteral("probe"));
+    const QString programTitle = dialogs.last().title;
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM jxcdjmx")));
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM jxcdj")));
+    const struct {
+        bool requisition;
+        int program;
+        const char* saved;
+        int releaseIcon;
+        QString releaseTitle;
+    } rows[] = {
+        {true, Requisition, "保存单据成功！", DialogService::Exclamation, QStringLiteral("提示:")},
+        {false, Return, "保存单据成功!", 0, programTitle},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.requisition ? "requisition" : "return");
+        LlForm& f = open(row.requisition);
+        ASSERT_EQ(f.GetID(), 0);
+        EXPECT_FALSE(f.FileEdit());
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("请选择具体的单据"));
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("提示:"));
+
+        ASSERT_TRUE(f.FileNew());
+        const LlColumns& c = f.family().columns;
+        box(LlBox::Warehouse)->setValue(3);
+        box(LlBox::Warehouse)->setText(QStringLiteral("配件仓库"));
+        grid()->setRows(2);
+        grid()->SetCell(1, c.code, QStringLiteral("FD001"), 11);
+        grid()->SetCell(1, c.quantity, QStringLiteral("1"));
+        host.clear();
+        ASSERT_TRUE(f.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(host.last("Message"), QVariantList{QString::fromUtf8(row.saved)});
+        const qint64 id = f.GetID();
+
+        f.DoPrint(false);
+        EXPECT_EQ(f.ReturnPrintName(), programFolder().path() + QStringLiteral("/selfPrint/%1.txt").arg(row.program));
+        EXPECT_TRUE(QFileInfo::exists(f.ReturnPrintName()));
+
+        ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_numbercounter RENAME TO xt_numbercounter_gone")));
+        dialogs.answer(DialogService::Yes);
+        const qsizetype before = dialogs.shown().size();
+        EXPECT_FALSE(f.FileDelete());
+        ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE xt_numbercounter_gone RENAME TO xt_numbercounter")));
+        ASSERT_EQ(dialogs.shown().size(), before + 2);
+        EXPECT_EQ(dialogs.shown().at(before).text, QStringLiteral("是否删除当前记录:"));
+        const ShownDialog refused = dialogs.last();
+        EXPECT_TRUE(refused.text.startsWith(QStringLiteral("出错："))) << refused.text.toStdString();
+        EXPECT_EQ(refused.icon, row.releaseIcon);
+        EXPECT_EQ(refused.title, row.releaseTitle);
+        EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM jxcdj WHERE 单据ID=%1").arg(id)), QStringLiteral("1"));
+    }
 }
 
 TEST_P(RequisitionSaveTest, ACodeStandingWithoutItsProductIsLookedUpOrRefusedAtTheSave)
