@@ -254,6 +254,8 @@ void DocumentForm::clearRecord()
 
 void DocumentForm::newStarted(bool)
 {
+    // A new document is in no state yet, also one that starts as a copy of an audited one.
+    showMarks(false, false);
     if (!m_document.ownHeader) {
         documentStarted();
         return;
