@@ -76,6 +76,16 @@ protected:
         return report;
     }
 
+    // Two audited lending documents of one line each: the wrench to 王工, the jack to 李工.
+    void addTwoAuditedLendings()
+    {
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, 部门ID, 操作日期, smark, 系统) VALUES "
+                                        "(1, 320020, 'GJJY1', 8, '2025-12-05 00:00:00', '02', '审核'), "
+                                        "(2, 320020, 'GJJY2', 8, '2025-12-06 00:00:00', '02', '审核')")));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 产品ID, 数量, 单价, 金额) VALUES "
+                                        "(11, 1, 1, 41, 2, 12.5, 25), (12, 2, 2, 42, 3, 10, 30)")));
+    }
+
     static QStringList column(const VSFlexGrid* g, int col)
     {
         QStringList values;
@@ -193,11 +203,9 @@ TEST_P(ToolReportsTest, EachReportAnswersTheHostAsItsOwn)
 // the totals the file asks for stay asked for.
 TEST_P(ToolReportsTest, ASortChosenInAReportIsKept)
 {
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, 部门ID, 操作日期, smark, 系统) VALUES "
-                                    "(1, 320020, 'GJJY1', 8, '2025-12-05 00:00:00', '02', '审核'), "
-                                    "(2, 320020, 'GJJY2', 8, '2025-12-06 00:00:00', '02', '审核')")));
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 产品ID, 数量, 单价, 金额) VALUES "
-                                    "(11, 1, 1, 41, 2, 12.5, 25), (12, 2, 2, 42, 3, 10, 30)")));
+    addTwoAuditedLendings();
+    if (HasFatalFailure())
+        return;
     const QString status = programFolder().path() + QStringLiteral("/selfbb/RPT_EQ_List320025.txt");
     ASSERT_TRUE(WriteSetting(status, QStringLiteral("VsIsTotalOn"),
                              QStringLiteral("VsCol%1").arg(RPT_EQ_List::ColQuantity), QStringLiteral("1")));
@@ -307,11 +315,9 @@ TEST_P(ToolReportsTest, TheStockReportFoldsEachTool)
 // counts the lines only, and a total row opens no document.
 TEST_P(ToolReportsTest, TheJournalShowsTheTotalRowsOfItsSavedLayout)
 {
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, 部门ID, 操作日期, smark, 系统) VALUES "
-                                    "(1, 320020, 'GJJY1', 8, '2025-12-05 00:00:00', '02', '审核'), "
-                                    "(2, 320020, 'GJJY2', 8, '2025-12-06 00:00:00', '02', '审核')")));
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 产品ID, 数量, 单价, 金额) VALUES "
-                                    "(11, 1, 1, 41, 2, 12.5, 25), (12, 2, 2, 42, 3, 10, 30)")));
+    addTwoAuditedLendings();
+    if (HasFatalFailure())
+        return;
     const QString status = programFolder().path() + QStringLiteral("/selfbb/RPT_EQ_List320025.txt");
     ASSERT_TRUE(WriteSetting(status, QStringLiteral("Other"), QStringLiteral("CzID"), QStringLiteral("320020")));
     ASSERT_TRUE(WriteSetting(status, QStringLiteral("VsIsTotalOn"),
