@@ -131,7 +131,7 @@ void setCheckValue(QObject* control, int value)
     }
 }
 
-void saveControl(IniFile& ini, const QString& file, QWidget* control, bool colWidthOnly)
+void saveControl(IniFile& ini, const QString& file, QWidget* control, bool colWidthOnly, const FormStateOptions& options)
 {
     const QString key = ControlStateKey(control);
     switch (kindOf(control)) {
@@ -161,7 +161,7 @@ void saveControl(IniFile& ini, const QString& file, QWidget* control, bool colWi
         // The grid routines open the file themselves: what this walk holds goes first.
         if (auto* grid = qobject_cast<VSFlexGrid*>(control)) {
             ini.save();
-            SaveGridLayout(file, grid, colWidthOnly);
+            SaveGridLayout(file, grid, colWidthOnly, {.viewKeys = options.gridViewKeys});
             ini.setFileName(file);
         }
         break;
@@ -299,7 +299,7 @@ void SaveFormState(const QString& file, const QWidgetList& controls, bool colWid
     for (QWidget* control : controls) {
         if (!control || (options.gridWidthsOnly && kindOf(control) != Kind::LineGrid))
             continue;
-        saveControl(ini, file, control, colWidthOnly);
+        saveControl(ini, file, control, colWidthOnly, options);
     }
     ini.save();
 }
@@ -336,9 +336,11 @@ void RestoreFormState(const IniFile& layout, QWidget* form, bool colWidthOnly, c
     RestoreFormState(layout, FormControls(form), colWidthOnly, system);
 }
 
-void SaveReportState(const QString& file, QWidget* form, bool colWidthOnly)
+void SaveReportState(const QString& file, QWidget* form, bool colWidthOnly, bool gridViewKeys)
 {
-    SaveFormState(file, FormControls(form), colWidthOnly);
+    FormStateOptions options;
+    options.gridViewKeys = gridViewKeys;
+    SaveFormState(file, FormControls(form), colWidthOnly, options);
 }
 
 void RestoreReportState(const QString& file, QWidget* form, bool colWidthOnly, const SystemObject* system)

@@ -30,6 +30,7 @@ struct FormStateOptions
 {
     bool applyTreeAndList = true;  // the report forms read their tree and list selection but keep it
     bool gridWidthsOnly = false;   // only the jqGrid widths (the cards)
+    bool gridViewKeys = false;     // a full grid save also keeps sort, decimals and totals (GridLayoutSaveOptions)
 };
 
 // The key base of one control.
@@ -47,8 +48,9 @@ void SaveFormState(const QString& file, QWidget* form, bool colWidthOnly);
 void RestoreFormState(const QString& file, QWidget* form, bool colWidthOnly, const SystemObject* system);
 void RestoreFormState(const IniFile& layout, QWidget* form, bool colWidthOnly, const SystemObject* system);
 
-// The report forms' pair: the form state with the tree and list selections read but not applied.
-void SaveReportState(const QString& file, QWidget* form, bool colWidthOnly);
+// The report forms' pair: the form state with the tree and list selections read but not applied;
+// gridViewKeys as FormStateOptions has it.
+void SaveReportState(const QString& file, QWidget* form, bool colWidthOnly, bool gridViewKeys = false);
 void RestoreReportState(const QString& file, QWidget* form, bool colWidthOnly, const SystemObject* system);
 
 // The cards' pair: only the column widths of their line grids (jqGrid).

@@ -1,7 +1,9 @@
 #include "GridLayout.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
+#include <QVariantMap>
 #include <QStringView>
 
 #include "ControlNames.h"
@@ -25,6 +27,11 @@ const QString kValueKind = QStringLiteral("VsColValDataType");
 const QString kAlignment = QStringLiteral("VsColAlignment");
 const QString kGroup = QStringLiteral("VsIsGroupOn");
 const QString kTotal = QStringLiteral("VsIsTotalOn");
+
+// The per-column values of the last full restore that the grid itself does not hold, kept on
+// the grid for a save that writes them back: section name -> one text per column.
+const char* const kRestoredMarks = "gridLayoutRestoredMarks";
+const QString kMarkedSections[] = {kSort, kDecimals, kValueKind, kGroup, kTotal};
 
 constexpr qint64 kSubtotalForeColor = 128;         // dark red
 constexpr qint64 kGrandTotalBackColor = 0xFFFF80;  // light cyan
@@ -80,6 +87,16 @@ private:
     void buildTotals();
     void restoreRowHeights();
 
+    // The stored text of a marked section, noted for a later save.
+    QString readMarked(const QString& section, int col, const QString& defaultValue)
+    {
+        const QString value = read(section, col, defaultValue);
+        QStringList& column = m_marks[section];
+        column.resize(m_grid->Cols());
+        column[col] = value.trimmed();
+        return value;
+    }
+
     const IniFile& m_ini;
     VSFlexGrid* m_grid;
     const SystemObject* m_system;
@@ -87,6 +104,7 @@ private:
     const QString m_suffix;
     QList<int> m_groups;
     QList<int> m_totals;
+    QHash<QString, QStringList> m_marks;
     int m_lastDecimals = 0;
 };
 
@@ -104,9 +122,10 @@ void Restorer::restoreWidth(int col)
 
 bool Restorer::restoreColumn(int col)
 {
+    const int sort = leadingInt(readMarked(kSort, col, QStringLiteral("0")));
     if (!m_options.sortOnlyWithDataRows || m_grid->Rows() > m_grid->FixedRows()) {
         m_grid->setCol(col);
-        m_grid->setSort(leadingInt(read(kSort, col, QStringLiteral("0"))));
+        m_grid->setSort(sort);
     }
     m_grid->setMergeCol(col, ValueConverter::leadingNumber(read(kMerge, col, m_grid->MergeCol(col) ? QStringLiteral("1")
                                                                                      : QStringLiteral("0"))) == 1);
@@ -114,9 +133,9 @@ bool Restorer::restoreColumn(int col)
     if (!restoreFormat(col))
         return false;
     m_grid->setColAlignment(col, leadingInt(read(kAlignment, col, QString::number(m_grid->ColAlignment(col)))));
-    if (ValueConverter::leadingNumber(read(kGroup, col, QStringLiteral("0"))) == 1)
+    if (ValueConverter::leadingNumber(readMarked(kGroup, col, QStringLiteral("0"))) == 1)
         m_groups.append(col);
-    if (ValueConverter::leadingNumber(read(kTotal, col, QStringLiteral("0"))) == 1)
+    if (ValueConverter::leadingNumber(readMarked(kTotal, col, QStringLiteral("0"))) == 1)
         m_totals.append(col);
     return true;
 }
@@ -163,7 +182,7 @@ bool Restorer::restoreFormat(int col)
         }
     }
     int decimals = 0;
-    const QString fixed = read(kDecimals, col, QString()).trimmed();
+    const QString fixed = readMarked(kDecimals, col, QString()).trimmed();
     if (!fixed.isEmpty()) {
         if (!wholeNumber(fixed, decimals)) {
             if (m_options.stopOnError)
@@ -171,7 +190,7 @@ bool Restorer::restoreFormat(int col)
             decimals = leadingInt(fixed);
         }
     } else {
-        const int kind = leadingInt(read(kValueKind, col, QStringLiteral("0")));
+        const int kind = leadingInt(readMarked(kValueKind, col, QStringLiteral("0")));
         if (kind < 1 || kind > 8) {
             m_grid->setColFormat(col, stored);
             return true;
@@ -263,6 +282,10 @@ bool Restorer::run(bool colWidthOnly)
     }
     if (colWidthOnly)
         return true;
+    QVariantMap marks;
+    for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it)
+        marks.insert(it.key(), it.value());
+    m_grid->setProperty(kRestoredMarks, marks);
     buildTotals();
     restoreRowHeights();
     const int frozen = leadingInt(readGrid(QStringLiteral("VsFixedCols"), QString::number(m_grid->FrozenCols())));
@@ -295,12 +318,43 @@ QString GridSectionSuffix(const VSFlexGrid* grid)
     return suffix;
 }
 
-void SaveGridLayout(const QString& file, VSFlexGrid* grid, bool colWidthOnly)
+namespace {
+
+// VsIsSort and the marks of the last full restore, each where the grid knows it.
+void saveViewKeys(IniFile& ini, const VSFlexGrid& grid, const QString& suffix)
+{
+    const QVariantMap marks = grid.property(kRestoredMarks).toMap();
+    bool sorted = false;
+    for (int col = 0; col < grid.Cols() && !sorted; ++col)
+        sorted = grid.ColSort(col) != VSFlexGrid::SortNone;
+    for (const QString& section : kMarkedSections) {
+        const QStringList restored = marks.value(section).toStringList();
+        for (int col = 0; col < grid.Cols(); ++col) {
+            QString value;
+            if (section == kSort && sorted)
+                value = QString::number(grid.ColSort(col));
+            else if (col < restored.size())
+                value = restored.at(col);
+            else
+                continue;
+            // No decimals of their own: the column's value kind or stored format decides.
+            if (section == kDecimals && value.isEmpty())
+                continue;
+            ini.WriteValue(section + suffix, columnKey(col), value);
+        }
+    }
+}
+
+}  // namespace
+
+void SaveGridLayout(const QString& file, VSFlexGrid* grid, bool colWidthOnly, const GridLayoutSaveOptions& options)
 {
     if (!grid || file.isEmpty())
         return;
     IniFile ini(file);
     const QString suffix = GridSectionSuffix(grid);
+    if (!colWidthOnly && options.viewKeys)
+        saveViewKeys(ini, *grid, suffix);
     for (int col = 0; col < grid->Cols(); ++col) {
         const QString key = columnKey(col);
         const int width = grid->ColWidth(col);

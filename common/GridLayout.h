@@ -26,13 +26,23 @@ struct GridLayoutOptions
     bool stopOnError = false;           // a bad decimals value ends the restore (result false)
 };
 
+// What a full save writes besides the layout itself. The tool reports keep how the user left
+// their grids; the other forms leave these keys to whoever prepared the file.
+struct GridLayoutSaveOptions
+{
+    // Also VsIsSort (the sort the rows are in, or the one the last full restore applied when the
+    // rows have come anew since), VsColFormat_Xs, VsColValDataType, VsIsGroupOn and VsIsTotalOn
+    // (as the last full restore read them). A key the grid knows nothing of stays as the file has it.
+    bool viewKeys = false;
+};
+
 // "" for a lone grid named Vs (any case); "_<index>" for a member of a Vs array; "_<name>" and
 // "_<name>_<index>" for other names.
 QString GridSectionSuffix(const VSFlexGrid* grid);
 
 // Writes hidden marks and widths; unless colWidthOnly also merge, data type, format, alignment
-// and the row heights and frozen columns. Failures are skipped.
-void SaveGridLayout(const QString& file, VSFlexGrid* grid, bool colWidthOnly);
+// and the row heights and frozen columns, and what the options ask for. Failures are skipped.
+void SaveGridLayout(const QString& file, VSFlexGrid* grid, bool colWidthOnly, const GridLayoutSaveOptions& options = {});
 
 // Applies the file to the grid (a missing file or key leaves that setting as it is); unless
 // colWidthOnly also sort, merge, types, number formats (decimals from the system settings

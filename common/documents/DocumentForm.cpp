@@ -270,6 +270,8 @@ void DocumentForm::newStarted(bool copied)
     // the same.
     if (copied)
         forgetGivenDocument();
+    // A new document is in no state yet, also one that starts as a copy of an audited one.
+    showMarks(false, false);
     if (!m_document.ownHeader) {
         documentStarted();
         return;

@@ -13,10 +13,12 @@
 #include "GridLayout.h"
 #include "LayoutFile.h"
 #include "LogLevel.h"
+#include "ParameterCollection.h"
 #include "PrintData.h"
 #include "ReportOutline.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
+#include "ValueConverter.h"
 
 ReportFrame::ReportFrame(const QString& gridName, const QString& reportName, const QString& title, QWidget* parent)
     : QWidget(parent), m_reportName(reportName), m_title(title)
@@ -189,7 +191,7 @@ void ReportFrame::DoGetFormStatus(const QString& psFile)
 
 void ReportFrame::DoSaveFormStatus(const QString& psFile)
 {
-    SaveReportState(psFile, this, false);
+    SaveReportState(psFile, this, false, keepsGridView());
 }
 
 QWidget* ReportFrame::oTable()
@@ -205,6 +207,12 @@ QWidgetList ReportFrame::Controls()
 void ReportFrame::setDesignParameters(ParameterCollection* RHS)
 {
     applyBackColor(this, RHS);
+    m_designParameters = RHS;
+}
+
+bool ReportFrame::hostPrintsIt() const
+{
+    return m_designParameters && !ValueConverter::ToText(m_designParameters->value(QStringLiteral("printfilename"))).isEmpty();
 }
 
 QLabel* ReportFrame::makeTitleLabel(const QString& name, const QString& text, int pointSize)

@@ -121,9 +121,15 @@ protected:
     QLabel* makeTitleLabel(const QString& name, const QString& text, int pointSize);
     // Writes the grid's visible columns and rows with the title and subtitle fields to `file`.
     bool writeGridPrintData(const QString& file);
+    // The host's design parameters name a print file of their own ("printfilename"): the host
+    // prints, not the report.
+    bool hostPrintsIt() const;
+    // Whether the form-status file keeps the grid's sort, decimals and totals as well as its layout.
+    virtual bool keepsGridView() const { return false; }
 
 private:
     QPointer<SystemObject> m_system;
+    QPointer<ParameterCollection> m_designParameters;
     GridHelper* m_gridHelper = nullptr;
     VSFlexGrid* m_grid = nullptr;
     ReportOutline* m_outline = nullptr;

@@ -204,6 +204,7 @@ void ToolDocForm::buildControls()
     auto* people = new QHBoxLayout;
     m_reference = new QCheckBox(QStringLiteral("引用数据(&H)"), this);
     m_reference->setObjectName(QStringLiteral("Chk"));
+    setCopyCheck(m_reference);
     people->addWidget(m_reference);
     for (int index : {ToolBox::MakeDate, ToolBox::Maker, ToolBox::AuditDate, ToolBox::Auditor})
         people->addWidget(boxes[index]);

@@ -6,6 +6,7 @@
 
 #include "UiHelper.h"
 #include "Database.h"
+#include "DialogService.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
 #include "PickedLines.h"
@@ -531,7 +532,8 @@ bool ToolDocForm::canSave()
 {
     resolveTypedCells();
     const ToolColumns& c = m_kind.columns;
-    const QString title = document().formTitle;
+    // A refusal is the clerk's to read: it goes under the application's title, not the form's name.
+    const QString title = DialogService::applicationTitle();
     const bool linesHaveWarehouse = c.warehouse >= 0 && !m_grid->ColHidden(c.warehouse);
     jqTxt_S* warehouse = box(ToolBox::Warehouse);
     if (warehouse && !linesHaveWarehouse && ValueConverter::ToId(warehouse->Value()) <= 0) {

@@ -69,10 +69,8 @@ void FrmSelCzLX::ux_init(SystemObject* pcSystem, const QList<int>& psCzIDs, bool
     DialogService::showModal(this);
 }
 
-bool FrmSelCzLX::LoadCzType(bool all)
+Recordset FrmSelCzLX::operationTypes(Database& db, bool all)
 {
-    m_grid->setRows(m_grid->FixedRows());
-    Database& db = *m_system->Database();
     // The tool programs by their module, whatever the letter case the rows write it in.
     const QString others = all ? QStringLiteral(" OR A.progID IN (SELECT progid FROM EQGoodsMx)") : QString();
     const Recordset rs =
@@ -81,7 +79,15 @@ bool FrmSelCzLX::LoadCzType(bool all)
                                   "(LOWER(A.systemcode)='eq'%1) ORDER BY A.systemcode,B.menuorder")
                        .arg(others))
             .Recordset();
-    if (!rs.isValid() || !db.Errors().isEmpty()) {
+    return db.Errors().isEmpty() ? rs : Recordset();
+}
+
+bool FrmSelCzLX::LoadCzType(bool all)
+{
+    m_grid->setRows(m_grid->FixedRows());
+    Database& db = *m_system->Database();
+    const Recordset rs = operationTypes(db, all);
+    if (!rs.isValid()) {
         emit ErrMessage(db.Errors().Description(), LogLevelError, DialogService::applicationTitle());
         db.ReleaseConnection();
         return false;
@@ -89,7 +95,6 @@ bool FrmSelCzLX::LoadCzType(bool all)
     m_grid->setRows(m_grid->FixedRows() + rs.RecordCount());
     for (int i = 0; i < rs.RecordCount(); ++i) {
         const int row = m_grid->FixedRows() + i;
-        m_grid->setTextMatrix(row, ColNo, QString::number(i + 1));
         m_grid->setTextMatrix(row, ColModule, ValueConverter::ToText(rs.value(i, 0)));
         m_grid->setTextMatrix(row, ColProgram, QString::number(ValueConverter::ToId(rs.value(i, 1))));
         m_grid->setTextMatrix(row, ColName, ValueConverter::ToText(rs.value(i, 2)));

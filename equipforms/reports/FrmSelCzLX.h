@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QList>
 
+class Database;
 class QPushButton;
+class Recordset;
 class SystemObject;
 class VSFlexGrid;
 
@@ -22,6 +24,10 @@ public:
     // Lists the programs when the dialog is new, marks the given ones (all of them for none) and
     // shows the dialog modally.
     void ux_init(SystemObject* pcSystem, const QList<int>& psCzIDs, bool pbAll);
+    // The operation types the dialog offers, in its order: module name, program number and menu
+    // name of each tool document program (with pbAll, also the programs of other modules that
+    // posted to the tool journal). An invalid result when the database refused.
+    static Recordset operationTypes(Database& db, bool all);
 
     VSFlexGrid* grid() const { return m_grid; }
     QPushButton* button(int index) const { return m_buttons.value(index); }

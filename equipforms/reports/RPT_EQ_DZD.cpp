@@ -134,7 +134,9 @@ bool RPT_EQ_DZD::loadRows(Database* db, QString* error)
         sql += QStringLiteral(" AND M.操作日期<=:end");
     if (employee > 0)
         sql += QStringLiteral(" AND M.员工ID=:gy");
-    SqlCommand read = db->Command(sql + QStringLiteral(" ORDER BY M.操作日期,M.单据编号,M.AutoID"));
+    // A day's movements in the order they were posted: by number, a return could come before
+    // the lending it gives back and run the balance below zero.
+    SqlCommand read = db->Command(sql + QStringLiteral(" ORDER BY M.操作日期,M.AutoID"));
     read.bind(QStringLiteral(":cp"), product).bind(QStringLiteral(":rq"), start);
     if (endDay.isValid())
         read.bind(QStringLiteral(":end"), QDateTime(endDay, QTime(23, 59, 59)));

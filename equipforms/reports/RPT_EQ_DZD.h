@@ -30,6 +30,7 @@ public:
 
 protected:
     bool initReport() override;
+    bool clearResult() const override { return false; }
     bool loadRows(Database* db, QString* error) override;
     void openRow(int row) override;
     QString printSubtitle() const override;

@@ -71,6 +71,7 @@ RPT_EQ_List::RPT_EQ_List(QWidget* parent)
     row->addWidget(m_types, 1);
     frameLayout()->insertLayout(2, row);
     connect(m_choose, &QPushButton::clicked, this, [this] { chooseTypes(); });
+    leavePrintingToTheHost();
 }
 
 RPT_EQ_List::~RPT_EQ_List() = default;
@@ -141,6 +142,22 @@ void RPT_EQ_List::DoSaveFormStatus(const QString& psFile)
 
 bool RPT_EQ_List::loadRows(Database* db, QString* error)
 {
+    // No types chosen counts as all of them, as the chooser shows them ticked: a new journal lists
+    // every tool document program's lines from its first refresh.
+    if (m_ids.isEmpty()) {
+        const Recordset types = FrmSelCzLX::operationTypes(*db, false);
+        if (!types.isValid()) {
+            *error = db->Errors().Description();
+            return false;
+        }
+        QList<int> ids;
+        QStringList names;
+        for (int i = 0; i < types.RecordCount(); ++i) {
+            ids.append(int(ValueConverter::ToId(types.value(i, 1))));
+            names.append(ValueConverter::ToText(types.value(i, 2)).trimmed());
+        }
+        setTypes(ids, names.join(QLatin1Char(',')));
+    }
     QStringList conditions;
     QVariantMap values;
     if (!boxText(BoxDepartment).isEmpty()) {

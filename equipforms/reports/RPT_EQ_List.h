@@ -11,7 +11,8 @@ class QPushButton;
 
 // "工具出入流水帐": the lines of the tool documents, one row per line, narrowed by dates,
 // department, employee, tool, category, the operation types (the tool programs chosen in
-// FrmSelCzLX, kept in the form-status file) and whether unaudited documents count. A double
+// FrmSelCzLX, kept in the form-status file; all of them while none are) and whether unaudited
+// documents count. A double
 // click opens the document. Without the amount right prices and amounts stay hidden.
 class RPT_EQ_List : public ToolReport
 {

@@ -17,6 +17,7 @@ RPT_EQ_SUM::RPT_EQ_SUM(QWidget* parent)
     : ToolReport(QStringLiteral("RPT_EQ_SUM"), QStringLiteral("员工工具汇总表"),
                  {{BoxStart, "起始日期", Filter::Date}, {BoxEnd, "结束日期", Filter::Date}}, parent)
 {
+    leavePrintingToTheHost();
 }
 
 bool RPT_EQ_SUM::initReport()

@@ -209,7 +209,7 @@ QString ToolReport::quantityText(const QVariant& value, bool emptyForZero) const
 
 bool ToolReport::printReport(bool realPrint, bool setup)
 {
-    if (!system())
+    if (!system() || (m_hostMayPrint && hostPrintsIt()))
         return false;
     ReportPrinter printer;
     if (const AccountSet* set = system()->AccountSet())

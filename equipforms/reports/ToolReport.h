@@ -50,7 +50,12 @@ protected:
     QString refreshedMessage(int rows) const override;
     QString defaultLayoutName() const override { return m_name; }
     // The grid through the report printer: set-up shows the preview, a print prints or previews.
+    // A report that leaves printing to a host naming its own print file answers false and prints
+    // nothing then.
     bool printReport(bool realPrint, bool setup) override;
+    void leavePrintingToTheHost() { m_hostMayPrint = true; }
+    // The tool reports keep a sort the user chose, with the totals and decimals of their layout.
+    bool keepsGridView() const override { return true; }
 
     // The earliest and latest periods of the ledger (0 when it is empty).
     bool ledgerPeriods(Database* db, int* earliest, int* latest, QString* error) const;
@@ -71,5 +76,6 @@ private:
     QList<jqTxt_S*> m_boxes;
     MouseWheel* m_wheel = nullptr;
     double m_rate = 5;
+    bool m_hostMayPrint = false;
     int m_decimals = 0;  // xsnumber, read at each refresh
 };

@@ -115,8 +115,10 @@ void applySettings(const QString& programFolder)
         QDir(programFolder).filePath(QStringLiteral("Language")), settings->Item(QStringLiteral("language")).toString())));
     if (!info->AppTitle().isEmpty())
         DialogService::setApplicationTitle(info->AppTitle());
-    // The installation's own date format, kept by the options window; none keeps the locale's.
+    // The installation's own date and time formats, kept by the options window; none keeps the
+    // locale's date and "HH:mm:ss".
     ValueConverter::setShortDateFormat(settings->Item(QStringLiteral("settings.shortdateformat")).toString());
+    ValueConverter::setTimeFormat(settings->Item(QStringLiteral("settings.timeformat")).toString());
 
     const QVariant temporary = gConfig->XML()->ReadNode(QStringLiteral("/configuration/system/temporarypath"));
     info->setTempPath(temporary.isNull() ? programFolder + QStringLiteral("/temp/") : temporary.toString());

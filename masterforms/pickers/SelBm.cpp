@@ -19,11 +19,23 @@ SelBm::SelBm(QWidget* parent)
 {
 }
 
-QString SelBm::narrowing(QVariantMap& values) const
+int SelBm::kindAsked() const
 {
     const double kind = ValueConverter::leadingNumber(parameterText(QStringLiteral("pdmbmzzlx")));
-    if (kind != Departments && kind != Warehouses)
+    return kind == Departments || kind == Warehouses ? int(kind) : 0;
+}
+
+bool SelBm::Refresh()
+{
+    setWindowTitle(kindAsked() == Warehouses ? QStringLiteral("仓库") : QStringLiteral("部门"));
+    return CodeNamePicker::Refresh();
+}
+
+QString SelBm::narrowing(QVariantMap& values) const
+{
+    const int kind = kindAsked();
+    if (kind == 0)
         return QString();
-    values.insert(QStringLiteral("kind"), int(kind));
+    values.insert(QStringLiteral("kind"), kind);
     return QStringLiteral("组织类型=:kind");
 }

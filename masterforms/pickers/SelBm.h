@@ -14,6 +14,12 @@ class SelBm : public CodeNamePicker
 public:
     explicit SelBm(QWidget* parent = nullptr);
 
+    // Titled "仓库" while the caller asks for warehouses, else "部门".
+    bool Refresh() override;
+
 protected:
     QString narrowing(QVariantMap& values) const override;
+
+private:
+    int kindAsked() const;
 };

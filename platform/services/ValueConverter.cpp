@@ -374,15 +374,16 @@ QString ValueConverter::shortDateFormat(const QLocale& locale)
 namespace {
 
 // Set on the user-interface thread, but a worker that formats a date must never see half a text.
-struct InstalledDateFormat
+struct InstalledFormats
 {
     QMutex lock;
-    QString format;
+    QString date;
+    QString time;
 };
 
-InstalledDateFormat& installedDateFormat()
+InstalledFormats& installedFormats()
 {
-    static InstalledDateFormat installed;
+    static InstalledFormats installed;
     return installed;
 }
 
@@ -390,18 +391,18 @@ InstalledDateFormat& installedDateFormat()
 
 void ValueConverter::setShortDateFormat(const QString& format)
 {
-    InstalledDateFormat& installed = installedDateFormat();
+    InstalledFormats& installed = installedFormats();
     QMutexLocker locker(&installed.lock);
-    installed.format = format.trimmed();
+    installed.date = format.trimmed();
 }
 
 QString ValueConverter::shortDateFormat()
 {
     {
-        InstalledDateFormat& installed = installedDateFormat();
+        InstalledFormats& installed = installedFormats();
         QMutexLocker locker(&installed.lock);
-        if (!installed.format.isEmpty())
-            return installed.format;
+        if (!installed.date.isEmpty())
+            return installed.date;
     }
     return shortDateFormat(QLocale::system());
 }
@@ -409,4 +410,34 @@ QString ValueConverter::shortDateFormat()
 QString ValueConverter::ShortDate(const QDate& date)
 {
     return QLocale::system().toString(date, shortDateFormat());
+}
+
+void ValueConverter::setTimeFormat(const QString& format)
+{
+    // Qt writes the AM/PM marker "AP"; its "t" would be the time zone.
+    QString qtFormat = format.trimmed();
+    qtFormat.replace(QLatin1String("tt"), QLatin1String("AP"));
+    InstalledFormats& installed = installedFormats();
+    QMutexLocker locker(&installed.lock);
+    installed.time = qtFormat;
+}
+
+QString ValueConverter::timeFormat()
+{
+    InstalledFormats& installed = installedFormats();
+    QMutexLocker locker(&installed.lock);
+    return installed.time.isEmpty() ? QStringLiteral("HH:mm:ss") : installed.time;
+}
+
+QString ValueConverter::ShortTime(const QTime& time)
+{
+    return QLocale::system().toString(time, timeFormat());
+}
+
+QString ValueConverter::DisplayDate(const QDateTime& value, bool withTime)
+{
+    if (!value.isValid())
+        return QString();
+    const QString day = ShortDate(value.date());
+    return withTime ? day + QLatin1Char(' ') + ShortTime(value.time()) : day;
 }

@@ -55,6 +55,15 @@ public:
     // The format ShortDate uses now: the installation's own, else the system locale's as above.
     static QString shortDateFormat();
     static QString ShortDate(const QDate& date);
+    // The installation's own time format (the setting settings.timeformat: Qt's notation, "tt"
+    // standing for the AM/PM marker as the older installations write it); an empty text goes
+    // back to "HH:mm:ss". Set at start-up beside the date format.
+    static void setTimeFormat(const QString& format);
+    // The format ShortTime uses now, in Qt's notation.
+    static QString timeFormat();
+    static QString ShortTime(const QTime& time);
+    // A date as the user reads it anywhere: the short date, followed by the time when asked for.
+    static QString DisplayDate(const QDateTime& value, bool withTime);
 
     // A literal for SQL text: 'text' with quotes doubled, numbers in plain decimal, NULL for Null.
     static QString sqlLiteral(const QVariant& value);

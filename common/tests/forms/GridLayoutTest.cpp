@@ -137,6 +137,65 @@ TEST_F(GridLayoutTest, FullLayoutRoundTrips)
     EXPECT_EQ(other.FrozenCols(), 1);
 }
 
+// A save that keeps the grid's view writes the sort the rows are in, and gives back the decimals,
+// value kinds, group and total marks its last full restore read; without a restore it leaves
+// those keys as the file has them. A plain full save writes none of them.
+TEST_F(GridLayoutTest, AViewKeepingSaveKeepsTheSortAndWhatTheFileAskedFor)
+{
+    WriteSetting(file, QStringLiteral("VsIsGroupOn"), QStringLiteral("VsCol1"), QStringLiteral("1"));
+    WriteSetting(file, QStringLiteral("VsIsTotalOn"), QStringLiteral("VsCol3"), QStringLiteral("1"));
+    WriteSetting(file, QStringLiteral("VsColDataType"), QStringLiteral("VsCol3"), QStringLiteral("5"));
+    WriteSetting(file, QStringLiteral("VsColFormat"), QStringLiteral("VsCol3"), QStringLiteral("#,##0.00"));
+    WriteSetting(file, QStringLiteral("VsColFormat_Xs"), QStringLiteral("VsCol3"), QStringLiteral("2"));
+    WriteSetting(file, QStringLiteral("VsColValDataType"), QStringLiteral("VsCol2"), QStringLiteral("3"));
+    VSFlexGrid grid;
+    design(grid);
+    fill(grid);
+    RestoreGridLayout(file, &grid, false, nullptr);
+    grid.Subtotal(VSFlexGrid::SubtotalClear);
+    grid.setCol(2);
+    grid.setSort(VSFlexGrid::SortGenericDescending);
+    SaveGridLayout(file, &grid, false, {.viewKeys = true});
+    auto stored = [this](const char* section, int col) {
+        return ReadSetting(file, QString::fromLatin1(section), QStringLiteral("VsCol%1").arg(col));
+    };
+    EXPECT_EQ(stored("VsIsSort", 2), QStringLiteral("2"));
+    EXPECT_EQ(stored("VsIsSort", 1), QStringLiteral("0"));
+    EXPECT_EQ(stored("VsIsGroupOn", 1), QStringLiteral("1"));
+    EXPECT_EQ(stored("VsIsTotalOn", 3), QStringLiteral("1"));
+    EXPECT_EQ(stored("VsIsTotalOn", 2), QStringLiteral("0"));
+    EXPECT_EQ(stored("VsColFormat_Xs", 3), QStringLiteral("2"));
+    EXPECT_EQ(stored("VsColValDataType", 2), QStringLiteral("3"));
+
+    VSFlexGrid next;
+    design(next);
+    fill(next);
+    RestoreGridLayout(file, &next, false, nullptr);
+    EXPECT_EQ(next.TextMatrix(1, 2), QStringLiteral("滤芯")) << "sorted by name, descending";
+    EXPECT_EQ(next.TextMatrix(next.Rows() - 1, 3).toDouble(), 35) << "and totalled as the file asked";
+
+    // A grid that never read the file writes only the sort it is in.
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    WriteSetting(other, QStringLiteral("VsIsTotalOn"), QStringLiteral("VsCol3"), QStringLiteral("1"));
+    WriteSetting(other, QStringLiteral("VsIsSort"), QStringLiteral("VsCol1"), QStringLiteral("1"));
+    VSFlexGrid fresh;
+    design(fresh);
+    fill(fresh);
+    SaveGridLayout(other, &fresh, false, {.viewKeys = true});
+    EXPECT_EQ(ReadSetting(other, QStringLiteral("VsIsTotalOn"), QStringLiteral("VsCol3")), QStringLiteral("1"));
+    EXPECT_EQ(ReadSetting(other, QStringLiteral("VsIsSort"), QStringLiteral("VsCol1")), QStringLiteral("1"));
+    fresh.setCol(3);
+    fresh.setSort(VSFlexGrid::SortNumericAscending);
+    SaveGridLayout(other, &fresh, false, {.viewKeys = true});
+    EXPECT_EQ(ReadSetting(other, QStringLiteral("VsIsSort"), QStringLiteral("VsCol1")), QStringLiteral("0"));
+    EXPECT_EQ(ReadSetting(other, QStringLiteral("VsIsSort"), QStringLiteral("VsCol3")), QStringLiteral("3"));
+
+    const QString plain = dir.filePath(QStringLiteral("plain.txt"));
+    SaveGridLayout(plain, &next, false);
+    EXPECT_EQ(ReadSetting(plain, QStringLiteral("VsIsSort"), QStringLiteral("VsCol2")), QString());
+    EXPECT_EQ(ReadSetting(plain, QStringLiteral("VsIsTotalOn"), QStringLiteral("VsCol3")), QString());
+}
+
 TEST_F(GridLayoutTest, FirstFullRestoreWritesTheDesignLayout)
 {
     VSFlexGrid grid;

@@ -1,6 +1,7 @@
 #include "ToolFormFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QTableView>
@@ -71,6 +72,80 @@ TEST_P(ToolDocumentsTest, EachDocumentSavesItsOwnColumns)
                   QStringList{QString::fromUtf8(c.lines)});
         EXPECT_EQ(number(QStringLiteral("SELECT progID FROM eqdj WHERE 单据ID=%1").arg(id)), c.program);
     }
+}
+
+// With "引用数据(&H)" ticked, a new document starts with the header of the one shown (warehouse,
+// department, handler, remark, …) under a new number, the work date and the user, without lines
+// and without the shown one's audited mark; unticked, it starts empty.
+TEST_P(ToolDocumentsTest, TheReferenceBoxStartsANewDocumentWithTheHeaderShown)
+{
+    for (int program : {Lending, Return, Scrap, Opening}) {
+        SCOPED_TRACE(program);
+        open(program);
+        auto* reference = form->findChild<QCheckBox*>(QStringLiteral("Chk"));
+        ASSERT_TRUE(reference);
+        ASSERT_TRUE(form->FileNew());
+        if (box(ToolBox::Warehouse))
+            setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+        setBox(ToolBox::Department, 8, QStringLiteral("机修车间"));
+        box(ToolBox::Handler)->setText(QStringLiteral("王工"));
+        box(ToolBox::Remark)->setText(QStringLiteral("借给机修车间"));
+        box(ToolBox::Date)->setText(QStringLiteral("2026-01-05"));
+        // The return's lines carry their own warehouse.
+        auto line = [this, program](qint64 employee, qint64 product) {
+            setLine(1, employee, product, QStringLiteral("1"));
+            if (program == Return)
+                grid()->SetCell(1, cols().warehouse, QStringLiteral("备件库"), 9);
+        };
+        line(1, 41);
+        ASSERT_TRUE(form->FileSave()) << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
+        const QString firstNumber = box(ToolBox::Number)->Text();
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE eqdj SET smark='02', 系统='审核' WHERE 单据ID=%1").arg(form->GetID())));
+        ASSERT_TRUE(form->Refresh());
+        ASSERT_TRUE(form->auditedMarkShown());
+
+        reference->setChecked(true);
+        ASSERT_TRUE(form->FileNew());
+        EXPECT_EQ(form->GetID(), 0);
+        if (box(ToolBox::Warehouse)) {
+            EXPECT_EQ(box(ToolBox::Warehouse)->Text(), QStringLiteral("工具库"));
+            EXPECT_EQ(box(ToolBox::Warehouse)->Value().toLongLong(), 7);
+        }
+        EXPECT_EQ(box(ToolBox::Department)->Text(), QStringLiteral("机修车间"));
+        EXPECT_EQ(box(ToolBox::Department)->Value().toLongLong(), 8);
+        EXPECT_EQ(box(ToolBox::Handler)->Text(), QStringLiteral("王工"));
+        EXPECT_EQ(box(ToolBox::Remark)->Text(), QStringLiteral("借给机修车间"));
+        EXPECT_FALSE(box(ToolBox::Number)->Text().isEmpty());
+        EXPECT_NE(box(ToolBox::Number)->Text(), firstNumber);
+        EXPECT_EQ(box(ToolBox::Date)->Text(), QStringLiteral("2026-01-12"));
+        EXPECT_LE(ValueConverter::ToId(grid()->CellValue(1, cols().product, false)), 0) << "without lines";
+        EXPECT_FALSE(form->auditedMarkShown()) << "a new document is not audited";
+        line(2, 42);
+        ASSERT_TRUE(form->FileSave()) << host.joined("ErrMessage").join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT 部门ID,本方经手人,备注 FROM eqdj WHERE 单据ID=%1").arg(form->GetID())),
+                  QStringList{QStringLiteral("8|王工|借给机修车间")});
+
+        reference->setChecked(false);
+        ASSERT_TRUE(form->FileNew());
+        EXPECT_EQ(box(ToolBox::Department)->Text(), QString());
+        EXPECT_EQ(box(ToolBox::Remark)->Text(), QString());
+    }
+}
+
+// A save the form refuses (no line, a line without its employee) is told under the application's
+// title, not the form's class name.
+TEST_P(ToolDocumentsTest, ASaveRefusalIsTitledByTheApplication)
+{
+    DialogService::setApplicationTitle(QStringLiteral("车间管家"));
+    for (int program : {Lending, Return}) {
+        SCOPED_TRACE(program);
+        open(program);
+        ASSERT_TRUE(form->FileNew());
+        setBox(ToolBox::Warehouse, 7, QStringLiteral("工具库"));
+        EXPECT_FALSE(form->FileSave());
+        EXPECT_EQ(host.last("ErrMessage"), (QVariantList{QStringLiteral("表体内无记录，不能保存！"), 2, QStringLiteral("车间管家")}));
+    }
+    DialogService::setApplicationTitle(QString());
 }
 
 // A saved line removed from the grid goes only with the next save; a cancel shows it again.

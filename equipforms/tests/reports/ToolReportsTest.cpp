@@ -5,6 +5,10 @@
 #include <QTest>
 #include <QPushButton>
 
+#include <QFile>
+#include <QLabel>
+
+#include <functional>
 #include <memory>
 
 #include "AccountSetFixture.h"
@@ -72,6 +76,16 @@ protected:
         return report;
     }
 
+    // Two audited lending documents of one line each: the wrench to 王工, the jack to 李工.
+    void addTwoAuditedLendings()
+    {
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, 部门ID, 操作日期, smark, 系统) VALUES "
+                                        "(1, 320020, 'GJJY1', 8, '2025-12-05 00:00:00', '02', '审核'), "
+                                        "(2, 320020, 'GJJY2', 8, '2025-12-06 00:00:00', '02', '审核')")));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 产品ID, 数量, 单价, 金额) VALUES "
+                                        "(11, 1, 1, 41, 2, 12.5, 25), (12, 2, 2, 42, 3, 10, 30)")));
+    }
+
     static QStringList column(const VSFlexGrid* g, int col)
     {
         QStringList values;
@@ -126,6 +140,89 @@ TEST_P(ToolReportsTest, TheDetailLedgerRunsItsBalanceThroughEveryMovement)
     EXPECT_EQ(report->filterBox(RPT_EQ_DZD::BoxStart)->Text(), QString());
     ASSERT_TRUE(report->Refresh());
     EXPECT_EQ(column(g, RPT_EQ_DZD::ColBalance), (QStringList{"0", "2", "3", "3"}));
+}
+
+// One day's movements of an employee run in the order they were posted, not by their numbers: a
+// return posted after the lending never takes the balance below what was lent.
+TEST_P(ToolReportsTest, TheDetailLedgerRunsADaysMovementsInTheOrderPosted)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsMx (AutoID, 操作日期, 会计期间, 员工ID, 产品ID, 产品批次, 借用数, 归还数, "
+                                    "单据编号, progid, 原单据ID, 摘要) VALUES "
+                                    "(5, '2026-01-10 00:00:00', 202601, 2, 41, '', 1, 0, 'GJJY9', 320020, 15, '李工-工具借用'), "
+                                    "(6, '2026-01-10 00:00:00', 202601, 2, 41, '', 0, 1, 'GJGH9', 320021, 16, '李工-工具归还')")));
+    auto report = open<RPT_EQ_DZD>(320023);
+    report->filterBox(RPT_EQ_DZD::BoxProduct)->setValue(41);
+    report->filterBox(RPT_EQ_DZD::BoxProduct)->setText(QStringLiteral("T001 扳手 12mm"));
+    report->filterBox(RPT_EQ_DZD::BoxEmployee)->setValue(2);
+    report->filterBox(RPT_EQ_DZD::BoxEmployee)->setText(QStringLiteral("李工"));
+    report->DoGetFormStatus(programFolder().path() + QStringLiteral("/selfbb/RPT_EQ_DZD320023.txt"));
+    ASSERT_TRUE(report->Refresh());
+    EXPECT_EQ(column(report->grid(), RPT_EQ_DZD::ColNumber), (QStringList{"期初结存", "GJJY9", "GJGH9", "期末结存"}));
+    EXPECT_EQ(column(report->grid(), RPT_EQ_DZD::ColBalance), (QStringList{"0", "1", "0", "0"}));
+}
+
+// Each report answers the host as its own: the detail ledger's Clear gives false; the journal and
+// the summary leave printing to a host whose design parameters name a print file, and write
+// nothing then; the stock report has no print set-up.
+TEST_P(ToolReportsTest, EachReportAnswersTheHostAsItsOwn)
+{
+    struct Row
+    {
+        int program;
+        std::function<ToolReport*()> make;
+        bool cleared;
+        bool printsForAHostThatPrints;
+        bool setUp;
+    };
+    const Row rows[] = {
+        {320025, [] { return new RPT_EQ_List; }, true, false, true},
+        {320023, [] { return new RPT_EQ_DZD; }, false, true, true},
+        {320026, [] { return new RPT_EQ_SUM; }, true, false, true},
+        {320027, [] { return new RPT_EQ_CL; }, true, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.program);
+        std::unique_ptr<ToolReport> report(row.make());
+        ASSERT_TRUE(report->Init(&system(), row.program));
+        const QString printFile = programFolder().path() + QStringLiteral("/selfPrn/Rpt%1.prn").arg(row.program);
+        ParameterCollection design;
+        design.Add(QStringLiteral("printfilename"), QStringLiteral("host.prn"));
+        report->setDesignParameters(&design);
+        EXPECT_EQ(report->DoPrint(false), row.printsForAHostThatPrints);
+        EXPECT_EQ(QFile::exists(printFile), row.printsForAHostThatPrints);
+        EXPECT_EQ(report->PrintSetup(), row.printsForAHostThatPrints && row.setUp);
+        design.Add(QStringLiteral("printfilename"), QString());
+        EXPECT_TRUE(report->DoPrint(false));
+        EXPECT_EQ(report->PrintSetup(), row.setUp);
+        EXPECT_TRUE(QFile::exists(printFile));
+        EXPECT_EQ(report->Clear(), row.cleared);
+    }
+}
+
+// A sort the user chose in a report is kept with its layout and comes back with the next opening;
+// the totals the file asks for stay asked for.
+TEST_P(ToolReportsTest, ASortChosenInAReportIsKept)
+{
+    addTwoAuditedLendings();
+    if (HasFatalFailure())
+        return;
+    const QString status = programFolder().path() + QStringLiteral("/selfbb/RPT_EQ_List320025.txt");
+    ASSERT_TRUE(WriteSetting(status, QStringLiteral("VsIsTotalOn"),
+                             QStringLiteral("VsCol%1").arg(RPT_EQ_List::ColQuantity), QStringLiteral("1")));
+    {
+        auto report = open<RPT_EQ_List>(320025);
+        report->DoGetFormStatus(status);
+        ASSERT_TRUE(report->Refresh());
+        ASSERT_EQ(column(report->grid(), RPT_EQ_List::ColNumber).mid(0, 2), (QStringList{"GJJY1", "GJJY2"}));
+        report->grid()->setCol(RPT_EQ_List::ColNumber);
+        report->grid()->setSort(VSFlexGrid::SortGenericDescending);
+        report->DoSaveFormStatus(status);
+    }
+    auto reopened = open<RPT_EQ_List>(320025);
+    reopened->DoGetFormStatus(status);
+    ASSERT_TRUE(reopened->Refresh());
+    EXPECT_EQ(column(reopened->grid(), RPT_EQ_List::ColNumber).mid(0, 2), (QStringList{"GJJY2", "GJJY1"}));
+    EXPECT_TRUE(reopened->grid()->IsSubtotal(reopened->grid()->Rows() - 1)) << "the total row is still asked for";
 }
 
 // The summary: one row per ledger row of the end period (two batches, two rows with the same
@@ -218,11 +315,9 @@ TEST_P(ToolReportsTest, TheStockReportFoldsEachTool)
 // counts the lines only, and a total row opens no document.
 TEST_P(ToolReportsTest, TheJournalShowsTheTotalRowsOfItsSavedLayout)
 {
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, 部门ID, 操作日期, smark, 系统) VALUES "
-                                    "(1, 320020, 'GJJY1', 8, '2025-12-05 00:00:00', '02', '审核'), "
-                                    "(2, 320020, 'GJJY2', 8, '2025-12-06 00:00:00', '02', '审核')")));
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 产品ID, 数量, 单价, 金额) VALUES "
-                                    "(11, 1, 1, 41, 2, 12.5, 25), (12, 2, 2, 42, 3, 10, 30)")));
+    addTwoAuditedLendings();
+    if (HasFatalFailure())
+        return;
     const QString status = programFolder().path() + QStringLiteral("/selfbb/RPT_EQ_List320025.txt");
     ASSERT_TRUE(WriteSetting(status, QStringLiteral("Other"), QStringLiteral("CzID"), QStringLiteral("320020")));
     ASSERT_TRUE(WriteSetting(status, QStringLiteral("VsIsTotalOn"),
@@ -244,8 +339,9 @@ TEST_P(ToolReportsTest, TheJournalShowsTheTotalRowsOfItsSavedLayout)
     EXPECT_EQ(host.last("Detaile").value(1).toInt(), 1);
 }
 
-// The journal: nothing before operation types are chosen; the chooser marks all of them; only
-// audited documents unless asked; an unknown category matches nothing; prices need the right.
+// The journal: the operation types the chooser shows ticked, all of them until the user chooses,
+// apply from the first refresh; only audited documents unless asked; an unknown category matches
+// nothing; prices need the right.
 TEST_P(ToolReportsTest, TheJournalListsTheChosenDocumentLines)
 {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, 部门ID, 操作日期, smark, 系统) VALUES "
@@ -254,21 +350,30 @@ TEST_P(ToolReportsTest, TheJournalListsTheChosenDocumentLines)
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdjmx (单据明细ID, 单据ID, 员工ID, 产品ID, 数量, 单价, 金额) VALUES "
                                     "(11, 1, 1, 41, 2, 12.5, 25), (14, 2, 1, 41, 1, 12.5, 12.5)")));
     auto report = open<RPT_EQ_List>(320025);
+    // A form-status file from before any choice holds an empty list: every type still counts.
+    const QString fresh = programFolder().path() + QStringLiteral("/selfbb/RPT_EQ_List320025.txt");
+    ASSERT_TRUE(WriteSetting(fresh, QStringLiteral("Other"), QStringLiteral("CzID"), QString()));
+    report->DoGetFormStatus(fresh);
     ASSERT_TRUE(report->Refresh());
-    EXPECT_EQ(report->grid()->Rows(), report->grid()->FixedRows());
+    const VSFlexGrid* g = report->grid();
+    EXPECT_EQ(column(g, RPT_EQ_List::ColNumber), QStringList{"GJJY1"}) << "every tool program from the start";
+    EXPECT_EQ(report->CzIDs().size(), 4);
+    EXPECT_TRUE(report->typesLabel()->text().startsWith(QStringLiteral("工具借用单,"))) << report->typesLabel()->text().toStdString();
 
     dialogs.onModal([](QWidget* window) {
         auto* chooser = qobject_cast<FrmSelCzLX*>(window);
         ASSERT_TRUE(chooser);
         EXPECT_EQ(chooser->grid()->Rows() - 1, 4);
-        for (int row = 1; row < chooser->grid()->Rows(); ++row)
+        EXPECT_EQ(chooser->grid()->TextMatrix(0, FrmSelCzLX::ColNo), QStringLiteral("No."));
+        for (int row = 1; row < chooser->grid()->Rows(); ++row) {
             EXPECT_EQ(chooser->grid()->TextMatrix(row, FrmSelCzLX::ColMark), QStringLiteral("√"));
+            EXPECT_EQ(chooser->grid()->TextMatrix(row, FrmSelCzLX::ColNo), QString()) << "the column receives nothing";
+        }
         emit chooser->button(0)->clicked();
     });
     report->chooseTypes();
     EXPECT_EQ(report->CzIDs().size(), 4);
     ASSERT_TRUE(report->Refresh());
-    const VSFlexGrid* g = report->grid();
     EXPECT_EQ(column(g, RPT_EQ_List::ColNumber), QStringList{"GJJY1"});
     EXPECT_EQ(column(g, RPT_EQ_List::ColAmount), QStringList{"25"});
     report->uncheckedBox()->setChecked(true);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "PickerFixture.h"
+#include "ScriptedDialogs.h"
 #include "PickerService.h"
 #include "SystemObject.h"
 
@@ -65,6 +68,30 @@ TEST_P(SelBmKindTest, TheKindAskedForNarrowsTheListAndTheLookUp)
         system().Picker(QStringLiteral("pdmbm"))->Clear();
         EXPECT_EQ(validated(QStringLiteral("pdmbm"), kind(c.kind), QStringLiteral("客服部")).value(0),
                   QString::fromLatin1(c.departmentTyped));
+    }
+}
+
+// The window says what it offers: "仓库" when only warehouses are asked for, "部门" otherwise.
+TEST_P(SelBmKindTest, TheWindowIsTitledByTheKindAskedFor)
+{
+    const struct {
+        QVariant kind;
+        const char* title;
+    } cases[] = {{2, "仓库"}, {1, "部门"}, {QVariant(), "部门"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        system().Picker(QStringLiteral("pdmbm"))->Clear();
+        PickerService* service = prepared(QStringLiteral("pdmbm"), kind(c.kind));
+        QString title;
+        ScriptedDialogs dialogs;
+        dialogs.onModal([&](QWidget* window) {
+            title = window->windowTitle();
+            window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        QString text;
+        QVariant value;
+        service->Show(QVariant(), QVariant(), text, value);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
     }
 }
 

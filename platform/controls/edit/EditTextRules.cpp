@@ -1,7 +1,9 @@
 #include "EditTextRules.h"
 
 #include "ControlCodes.h"
+#include "IsoDateText.h"
 #include "Money.h"
+#include "ValueConverter.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -115,6 +117,17 @@ QDateTime parseDate(const QString& text, bool withTime)
 QString dateText(const QDateTime& value, bool withTime)
 {
     return value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+}
+
+QString shownDate(const QString& text)
+{
+    // Most cells are no date: they are turned away before any parsing.
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-'))
+        return text;
+    const QDateTime value = IsoDateText::parse(text);
+    if (!value.isValid())
+        return text;
+    return ValueConverter::DisplayDate(value, value.time() != QTime(0, 0));
 }
 
 QString plainNumber(double value)

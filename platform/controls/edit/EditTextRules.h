@@ -64,6 +64,11 @@ QString formatNumber(Money value, const QString& format);
 // Shows a date through a format written the forms' way ("yyyy-mm-dd", "yyyy-mm-dd hh:nn").
 QString formatDate(const QDateTime& value, const QString& format);
 
+// A cell's date in its stored form (dateText's, or the file database's "yyyy-MM-ddTHH:mm:ss") as
+// the user reads dates: the installation's short date, and its time format when the time is not
+// midnight. Any other text comes back unchanged.
+QString shownDate(const QString& text);
+
 // One choice of a list box.
 struct ListItem
 {

@@ -241,7 +241,7 @@ QString LineGridModel::displayText(int col, const QString& text) const
 {
     const GridColumnSetup* setup = column(col);
     if (!setup || setup->Format().isEmpty() || text.trimmed().isEmpty())
-        return text;
+        return shownDate(text);
     if (setup->DataType() == TypeDate) {
         const QDateTime date = parseDate(text, true);
         return date.isValid() ? formatDate(date, setup->Format()) : text;

@@ -41,7 +41,8 @@ public:
     // its text starts with.
     Money amount(int row, int col) const;
     void setAmount(int row, int col, Money amount);
-    // What the cell shows: an amount, a number or a date through the column's format.
+    // What the cell shows: an amount, a number or a date through the column's format; a stored
+    // date in a column without one as the installation shows dates.
     QString shownText(int row, int col) const;
     void setCell(int row, int col, const QString& text, const QVariant& value, bool unmatched = false);
     void setText(int row, int col, const QString& text);
@@ -70,7 +71,8 @@ public:
     // box); it is handed to the grid as checkToggled, which stores it and raises its events.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // The text as the column shows it: numbers and dates through the column's format.
+    // The text as the column shows it: numbers and dates through the column's format, stored
+    // dates of a column without one in the installation's date format.
     QString displayText(int col, const QString& text) const;
 
 signals:

@@ -84,19 +84,21 @@ void ListGridModel::setCols(int cols)
 QString ListGridModel::displayText(int row, int col) const
 {
     const QString raw = m_cells.text(row, col);
-    const ColumnInfo& info = m_columns[col];
-    if (info.format.isEmpty() || raw.isEmpty() || row < m_fixedRows)
+    if (raw.isEmpty() || row < m_fixedRows)
         return raw;
-    bool ok = false;
-    const double number = EditTextRules::parseNumber(raw, &ok);
-    if (ok)
-        return EditTextRules::formatNumber(number, info.format);
-    if (info.dataType == EditTextRules::TypeDate) {
-        const QDateTime date = EditTextRules::parseDate(raw, true);
-        if (date.isValid())
-            return EditTextRules::formatDate(date, info.format);
+    const ColumnInfo& info = m_columns[col];
+    if (!info.format.isEmpty()) {
+        bool ok = false;
+        const double number = EditTextRules::parseNumber(raw, &ok);
+        if (ok)
+            return EditTextRules::formatNumber(number, info.format);
+        if (info.dataType == EditTextRules::TypeDate) {
+            const QDateTime date = EditTextRules::parseDate(raw, true);
+            if (date.isValid())
+                return EditTextRules::formatDate(date, info.format);
+        }
     }
-    return raw;
+    return EditTextRules::shownDate(raw);
 }
 
 void ListGridModel::setRowFlag(int row, RowFlag flag, bool on)

@@ -78,11 +78,12 @@ public:
     QString text(int row, int col) const { return m_cells.text(row, col); }
     bool isEmpty(int row, int col) const { return m_cells.isEmpty(row, col); }
     void setText(int row, int col, QStringView text) { m_cells.setText(row, col, text); }
-    // The text as shown: numbers (and dates of date columns) through the column's format.
+    // The text as shown: numbers (and dates of date columns) through the column's format; a date
+    // kept in its stored form, in a column without one, as the installation shows dates.
     QString displayText(int row, int col) const;
     ListGridCells& cells() { return m_cells; }
-    // The text a value shows in a cell: dates as yyyy-MM-dd (with the time when it is not
-    // midnight), numbers in plain decimal, binary data as nothing.
+    // The text a value keeps in a cell: dates in their stored form yyyy-MM-dd (with the time when
+    // it is not midnight), numbers in plain decimal, binary data as nothing.
     static QString textOf(const QVariant& value);
     // Replaces the data rows with records × fields values placed from the first non-fixed column;
     // the grid widens when the fields need more columns.

@@ -204,6 +204,9 @@ public:
 
     // Sorts the data rows by the columns Col to ColSel (SortSettings).
     Q_INVOKABLE void setSort(int setting);
+    // The order the rows are in by this column: the setting of the last sort when it was by this
+    // column, SortNone for the others and once new rows came in their own order.
+    Q_INVOKABLE int ColSort(int col) const { return col == m_sortCol ? m_sortOrder : int(SortNone); }
 
     // Cursor and selection.
     int Row() const;

@@ -215,3 +215,35 @@ TEST(ValueConverterShortDate, TheInstallationsOwnFormatReplacesTheLocalesUntilCl
     }
     EXPECT_EQ(ValueConverter::shortDateFormat(), ValueConverter::shortDateFormat(QLocale::system()));
 }
+
+// The time format of the installation, written as the options window stores it ("tt" the AM/PM
+// marker), shows every time; a date shown with its time takes both formats.
+TEST(ValueConverterShortDate, TheInstallationsTimeFormatShowsEveryTime)
+{
+    const QTime afternoon(13, 4, 5);
+    const QString pm = QLocale::system().pmText();
+    struct Row
+    {
+        const char* setting;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"H:mm:ss", QStringLiteral("13:04:05")},
+        {"tt h:mm:ss", pm + QStringLiteral(" 1:04:05")},
+        {"  HH:mm  ", QStringLiteral("13:04")},
+        {"", QStringLiteral("13:04:05")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.setting);
+        ValueConverter::setTimeFormat(QString::fromUtf8(row.setting));
+        EXPECT_EQ(ValueConverter::ShortTime(afternoon), row.shown);
+    }
+    ValueConverter::setShortDateFormat(QStringLiteral("yyyy/M/d"));
+    ValueConverter::setTimeFormat(QStringLiteral("tt hh:mm:ss"));
+    const QDateTime at(QDate(2026, 3, 7), afternoon);
+    EXPECT_EQ(ValueConverter::DisplayDate(at, false), QStringLiteral("2026/3/7"));
+    EXPECT_EQ(ValueConverter::DisplayDate(at, true), QStringLiteral("2026/3/7 ") + pm + QStringLiteral(" 01:04:05"));
+    EXPECT_EQ(ValueConverter::DisplayDate(QDateTime(), true), QString());
+    ValueConverter::setShortDateFormat(QString());
+    ValueConverter::setTimeFormat(QString());
+}

@@ -4,6 +4,7 @@
 #include "SecurityObject.h"
 #include "StartupHarness.h"
 #include "UserSettings.h"
+#include "ValueConverter.h"
 #include "XPCombo.h"
 #include "frmLogin.h"
 
@@ -116,6 +117,22 @@ TEST_P(StartupRunTest, WithoutAMainWindowTheRunEndsThroughTheCatchAll)
     EXPECT_EQ(gSystem, nullptr);
     EXPECT_EQ(gConfig, nullptr);
     EXPECT_TRUE(anyLineHas(log(), QStringLiteral("正在注销用户并退出系统！")));
+}
+
+// The installation's date and time formats in the configuration are in force from the start, for
+// every date and time the program shows.
+TEST_P(StartupRunTest, TheConfiguredDateAndTimeFormatsApplyFromTheStart)
+{
+    ASSERT_TRUE(programFolder().writeConfig(testDb().settings(), {{QStringLiteral("application.appname"), appName},
+                                                                  {QStringLiteral("settings.shortdateformat"), QStringLiteral("yyyy/M/d")},
+                                                                  {QStringLiteral("settings.timeformat"), QStringLiteral("H:mm")}}));
+    harness.signInAs(adminName(), QStringLiteral("nope"));
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(harness.run(folder()));
+    EXPECT_EQ(ValueConverter::ShortDate(QDate(2026, 3, 7)), QStringLiteral("2026/3/7"));
+    EXPECT_EQ(ValueConverter::ShortTime(QTime(9, 5, 30)), QStringLiteral("9:05"));
+    ValueConverter::setShortDateFormat(QString());
+    ValueConverter::setTimeFormat(QString());
 }
 
 TEST_P(StartupRunTest, SignInThatDoesNotSucceedEndsTheRun)

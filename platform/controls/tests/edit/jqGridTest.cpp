@@ -1,5 +1,6 @@
 #include "EditTestSupport.h"
 #include "GridColumnSetup.h"
+#include "ValueConverter.h"
 #include "jqGrid.h"
 
 #include <QHeaderView>
@@ -526,6 +527,24 @@ TEST(jqGrid, AMoneyCellKeepsItsAmountAndShowsItThroughTheFormat)
     grid->SetCell(1, Qty, QStringLiteral("3"));
     EXPECT_EQ(grid->CellValue(1, Qty, false), QVariant()) << "the text is the amount now";
     EXPECT_EQ(grid->Amount(1, Qty), Money::parse(QStringLiteral("3")).value());
+}
+
+// A line's date shows in the installation's date format; the cell keeps the stored text that the
+// form reads back and saves.
+TEST(jqGrid, AStoredDateShowsInTheInstalledFormat)
+{
+    ValueConverter::setShortDateFormat(QStringLiteral("yyyy/M/d"));
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    grid->SetCell(1, Date, QStringLiteral("2024-03-05"));
+    grid->SetCell(1, Name, QStringLiteral("2024-03-06 08:15:00"));
+    grid->SetCell(2, Name, QStringLiteral("机油 5W-30"));
+    EXPECT_EQ(grid->Grid()->model()->index(0, Date).data().toString(), QStringLiteral("2024/3/5"));
+    EXPECT_EQ(grid->Grid()->model()->index(0, Name).data().toString(), QStringLiteral("2024/3/6 08:15:00"));
+    EXPECT_EQ(grid->Grid()->model()->index(1, Name).data().toString(), QStringLiteral("机油 5W-30"));
+    EXPECT_EQ(grid->CellValue(1, Date).toString(), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(grid->Grid()->model()->index(0, Date).data(Qt::EditRole).toString(), QStringLiteral("2024-03-05"));
+    ValueConverter::setShortDateFormat(QString());
 }
 
 TEST(jqGrid, SpaceTicksABooleanCell)

@@ -1,5 +1,6 @@
 #include "Recordset.h"
 #include "VSFlexGrid.h"
+#include "ValueConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,31 @@ TEST_F(ListGrid, RefusesIndexesOutOfRangeWithAWarningAndChangesNothing)
     EXPECT_EQ(grid.Cell(VSFlexGrid::CellBackColor, 1, 1).toUInt(), grid.BackColor());
     EXPECT_TRUE(grid.TextMatrix(9, 9).isNull());
     EXPECT_EQ(grid.SelectedRow(3), -1);
+}
+
+// A date the grid keeps in its stored form shows in the installation's date and time formats;
+// the stored text stays for sorting and reading back, and other texts and formatted columns keep
+// their own look.
+TEST_F(ListGrid, ShowsStoredDatesInTheInstalledFormats)
+{
+    ValueConverter::setShortDateFormat(QStringLiteral("yyyy/M/d"));
+    ValueConverter::setTimeFormat(QStringLiteral("H:mm"));
+    addRows({{QStringLiteral("2024-03-05"), QString(), QString(), QStringLiteral("2024-03-05")},
+             {QStringLiteral("A2"), QString(), QString(), QStringLiteral("2024-03-06 14:30:05")},
+             {QStringLiteral("A3"), QString(), QString(), QStringLiteral("2024-03-07 00:00:00")},
+             {QStringLiteral("A4"), QString(), QString(), QStringLiteral("2024-13-01")}});
+    grid.setColFormat(1, QStringLiteral("yyyy-mm-dd"));
+    grid.setColDataType(1, 7);
+    auto shown = [this](int row, int col) { return grid.Cell(VSFlexGrid::CellTextDisplay, row, col).toString(); };
+    EXPECT_EQ(shown(1, 4), QStringLiteral("2024/3/5"));
+    EXPECT_EQ(shown(2, 4), QStringLiteral("2024/3/6 14:30"));
+    EXPECT_EQ(shown(3, 4), QStringLiteral("2024/3/7")) << "a date at midnight shows no time";
+    EXPECT_EQ(shown(4, 4), QStringLiteral("2024-13-01")) << "no date: the text as it is";
+    EXPECT_EQ(shown(1, 1), QStringLiteral("2024-03-05")) << "the column's own format wins";
+    EXPECT_EQ(shown(2, 1), QStringLiteral("A2"));
+    EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("2024-03-06 14:30:05"));
+    ValueConverter::setShortDateFormat(QString());
+    ValueConverter::setTimeFormat(QString());
 }
 
 TEST_F(ListGrid, LoadArrayFillsFromTheFirstNonFixedColumnAndConvertsValues)
