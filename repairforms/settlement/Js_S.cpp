@@ -24,6 +24,8 @@ DocumentListModel Js_S::model()
     m.dateCaption = QStringLiteral("结算日期");
     m.linesCaption = QStringLiteral("收款的详细信息：");
     m.idProperty = QStringLiteral("JSID");
+    m.auditNeedsDocument = true;
+    m.linesOpenDocument = true;
 
     m.gridFormat = QStringLiteral(
         "行号 |结算单号      |结算日期      |维修单号        |送修日期     |车牌号    |车主     |车名    |车型    |单据状态   "

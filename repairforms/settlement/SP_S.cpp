@@ -486,7 +486,7 @@ bool SP_S::DoPrint(bool)
 {
     QString path;
     QString error;
-    if (!documentPrintFile(system(), progId(), &path, &error))
+    if (!documentPrintFile(system(), progId(), &path, &error, PrintFolder::Program))
         emit ErrMessage(error, LogLevelError, documentModel().formName);
     return false;
 }

@@ -4,22 +4,9 @@
 
 namespace {
 
-// The settlement list's table with the two answers of the list frame that the settlement list
-// gives: 审核 only for a settlement of the list, and a double click on a receipt opening the
-// current settlement.
-class FramedSettlementList : public DocumentListForm
-{
-public:
-    FramedSettlementList() : DocumentListForm(model(), nullptr) {}
-
-    static DocumentListModel model()
-    {
-        DocumentListModel m = Js_S::model();
-        m.auditNeedsDocument = true;
-        m.linesOpenDocument = true;
-        return m;
-    }
-};
+// The settlement list itself: 审核 only for a settlement of the list, and a double click on a
+// receipt opening the current settlement.
+using FramedSettlementList = Js_S;
 
 class SettlementListFrameTest : public SettlementListFixture
 {
