@@ -104,8 +104,9 @@ TEST_P(PluginClickThroughTest, AnUnreadablePluginIsShownAndItsListNotSaved)
     ASSERT_TRUE(item);
     EXPECT_EQ(rows, 4);
     EXPECT_FALSE(opened.logged.isEmpty()) << "the unreadable file was not logged";
-    EXPECT_TRUE(opened.boxes.contains(
-        QStringLiteral("读取插件文件libzzz_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")))
+    const QString refusal = QStringLiteral("读取插件文件libzzz_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！\n原因：");
+    EXPECT_EQ(opened.boxes.filter(refusal).size(), 1) << joined(opened);
+    EXPECT_TRUE(opened.boxes.filter(refusal).value(0).endsWith(QStringLiteral("libzzz_broken.so：它不是共享库")))
         << joined(opened);
 }
 
