@@ -28,9 +28,9 @@
 
 namespace {
 
-// A clerk's wrong numbers, typed where a clerk types them: letters and amounts the database cannot
-// keep in the product card and in the repair order's part lines are refused on the spot, with the
-// box's or the cell's wrong-input text, and nothing of them stays.
+// A clerk's typing where a clerk types: letters and amounts the database cannot keep in the product
+// card and in the repair order's part lines are refused on the spot, with the box's or the cell's
+// wrong-input text, and nothing of them stays; a line's product is picked by the keys alone.
 class AmountsClickThroughTest : public ClickThroughFixture
 {
 protected:
@@ -214,6 +214,67 @@ TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldO
                         typeInCell(parts, 1, 5, QStringLiteral("99999999999999")));
     if (QLineEdit* editor = openEditor(parts))
         QTest::keyClick(editor, Qt::Key_Escape);
+    click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
+}
+
+// The product picker from a repair order's line, by the keys alone: F3 in the code cell, the
+// product's name typed into the search box, then Enter, or Down into the list and Enter there.
+// The chosen product fills the line, as a click on its row and 确定 do.
+TEST_P(AmountsClickThroughTest, TheProductPickerPicksByTheKeys)
+{
+    oedit* entry = openByMenu(QStringLiteral("020102"));
+    ASSERT_TRUE(entry) << "维修委托单录入 opened no page";
+    click(QStringLiteral("新建"), [&] { entry->action(QStringLiteral("new"))->trigger(); });
+    auto* form = qobject_cast<QWidget*>(entry->extendcontrol());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(typeInBox(form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)")), QStringLiteral("浙A67890")).isEmpty());
+    QTabBar* bar = form->findChild<jqVSTabCtl*>(QStringLiteral("jqVSTab"))->tabBar();
+
+    const struct
+    {
+        int tab;
+        const char* grid;
+        const char* typed;
+        bool downFirst;  // Down from the search box into the list before Enter
+        const char* code;
+    } picks[] = {
+        {0, "jqGrid(0)", "前刹", false, "JX002"},  // 更换前刹车片, the one repair item left
+        {1, "jqGrid(1)", "减震", true, "DP002"},   // 前减震器, the one part left, not the first of the list
+    };
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.grid);
+        click(QStringLiteral("标签 %1").arg(pick.tab), [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pick.tab).center()); });
+        jqGrid* grid = form->findChild<jqGrid*>(QLatin1String(pick.grid));
+        ASSERT_TRUE(grid && grid->isVisible());
+        QTableView* view = grid->Grid();
+        view->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const QRect cell = view->visualRect(view->model()->index(0, 1));
+        ASSERT_TRUE(cell.isValid()) << "no line to pick into";
+        click(QStringLiteral("单元格 1,1"), [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center()); });
+
+        bool shown = false;
+        dialogs().onModal([&](QWidget* dialog) {
+            QWidget* search = dialog->findChild<QWidget*>(QStringLiteral("SearchBox1"));
+            QLineEdit* box = search ? search->findChild<QLineEdit*>() : nullptr;
+            if (!box)
+                return;
+            shown = true;
+            // The picker's window is in front, as the window system puts a new modal window.
+            QApplication::setActiveWindow(dialog);
+            typeInto(box, QString::fromUtf8(pick.typed));
+            if (pick.downFirst) {
+                QTest::keyClick(box, Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        const Outcome picked = click(QStringLiteral("F3 ") + QString::fromUtf8(pick.typed), [&] { QTest::keyClick(view, Qt::Key_F3); });
+        ASSERT_TRUE(shown) << "F3 showed no product picker";
+        EXPECT_TRUE(picked.boxes.isEmpty()) << joined(picked);
+        EXPECT_EQ(grid->CellValue(1, 1).toString(), QString::fromUtf8(pick.code));
+    }
     click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
 }
 

@@ -551,6 +551,8 @@ TEST_P(ClickThroughTest, ReachEveryCommand)
         return;
     if (!target.hidden) {
         ASSERT_GT(pageCount(), before) << "no page was opened";
+        // Chosen from the side bar and again from the menu bar, the program has one page.
+        EXPECT_EQ(pageCount(), before + 1) << "choosing it again opened a second page";
     }
     walkPage();
 }

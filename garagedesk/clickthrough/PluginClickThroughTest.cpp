@@ -5,16 +5,22 @@
 #include "MainWindowStartup.h"
 #include "MenuPrograms.h"
 #include "PopupMenu.h"
+#include "MainControls.h"
+#include "dLinkLabel.h"
 #include "frmMain.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -104,9 +110,49 @@ TEST_P(PluginClickThroughTest, AnUnreadablePluginIsShownAndItsListNotSaved)
     ASSERT_TRUE(item);
     EXPECT_EQ(rows, 4);
     EXPECT_FALSE(opened.logged.isEmpty()) << "the unreadable file was not logged";
-    EXPECT_TRUE(opened.boxes.contains(
-        QStringLiteral("读取插件文件libzzz_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")))
+    const QString refusal = QStringLiteral("读取插件文件libzzz_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！\n原因：");
+    EXPECT_EQ(opened.boxes.filter(refusal).size(), 1) << joined(opened);
+    EXPECT_TRUE(opened.boxes.filter(refusal).value(0).endsWith(QStringLiteral("libzzz_broken.so：它不是共享库")))
         << joined(opened);
+}
+
+// A channel's settings window answers the same whether the clerk saved in it or closed it: the
+// channel manager says "配置完成" only when the channel's settings were saved.
+TEST_P(PluginClickThroughTest, AChannelIsConfiguredOnlyWhenItsSettingsWereSaved)
+{
+    QAction* item = windowItem(QStringLiteral("mnuWindowsSmsManager"));
+    ASSERT_TRUE(item);
+    QString channel;
+    QStringList prompts;  // the status line after each configuring
+    dialogs().onModal([&](QWidget* manager) {
+        auto* list = manager->findChild<QTreeWidget*>(QStringLiteral("lvPlugin"));
+        if (!list || list->topLevelItemCount() == 0)
+            return manager->findChild<Button2*>(QStringLiteral("CmdCancel"))->click();
+        list->setCurrentItem(list->topLevelItem(0));
+        channel = list->topLevelItem(0)->text(0);
+        auto configure = [&](const std::function<void(QWidget*)>& inSettings) {
+            dialogs().onModal([&](QWidget* settings) {
+                inSettings(settings);
+                settings->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+            });
+            manager->findChild<Button2*>(QStringLiteral("CmdConfig"))->click();
+            prompts.append(window().controls().lnkMessage->Caption());
+        };
+        configure([](QWidget*) {});
+        configure([](QWidget* settings) {
+            const std::pair<const char*, const char*> boxes[] = {{"txt(0)", "sn001"}, {"txt(1)", "secret"}, {"txt(3)", "修理厂"}};
+            for (const auto& [name, text] : boxes)
+                settings->findChild<QLineEdit*>(QLatin1String(name))->setText(QString::fromUtf8(text));
+            settings->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+        });
+        manager->findChild<Button2*>(QStringLiteral("CmdCancel"))->click();
+    });
+    const Outcome opened = click(item->text(), [&] { item->trigger(); });
+    ASSERT_FALSE(channel.isEmpty()) << "no channel is listed";
+    ASSERT_EQ(prompts.size(), 2);
+    EXPECT_FALSE(prompts.at(0).contains(QStringLiteral("配置完成"))) << prompts.at(0).toStdString();
+    EXPECT_TRUE(prompts.at(1).endsWith(channel + QStringLiteral("配置完成"))) << prompts.at(1).toStdString();
+    EXPECT_TRUE(opened.boxes.contains(QStringLiteral("保存参数成功！"))) << joined(opened);
 }
 
 TEST_P(PluginClickThroughTest, TheAddOnRunnerOpensFromItsMenuItem)

@@ -18,8 +18,8 @@ public:
     // The window that separate host windows opened from here belong to.
     virtual QWidget* ownerWindow() = 0;
 
-    // "message": a status text of the editor.
-    virtual void showStatusText(const QString& text) = 0;
+    // "message": a status text of the editor that raised it.
+    virtual void showStatusText(QObject* sender, const QString& text) = 0;
     // "unload": the editor that raised it asks to be removed (flag true) or withdraws (false).
     virtual void editorUnload(QObject* sender, bool flag) = 0;
     // The wait notice while a program opens in another window; a separate host window has none.

@@ -46,7 +46,7 @@ void EditorEventRelay::dispatch(EditorEventHost& host, QObject* sender, const QS
     auto argument = [&arguments](int position) { return arguments.value(position); };
     try {
         if (event == QLatin1String("message")) {
-            host.showStatusText(TextNumber::text(argument(0)));
+            host.showStatusText(sender, TextNumber::text(argument(0)));
         } else if (event == QLatin1String("errmessage")) {
             const QString text = TextNumber::text(argument(0));
             const int level = TextNumber::int32Of(argument(1));

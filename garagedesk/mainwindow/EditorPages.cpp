@@ -44,12 +44,13 @@ int EditorPages::newPage(const QString& menuCode, const QString& caption)
     holder->hide();
     holder->setGeometry(m_template->geometry());
     holder->setPalette(m_template->palette());
-    m_pages.insert(page, Page{menuCode, holder, nullptr, false});
+    m_pages.insert(page, Page{menuCode, holder, nullptr, false, QString(), QString()});
     setActive(page);
     // A tab added in front raises nothing, so the page that was in front is put away here.
     m_tabs->Tabs()->Add(caption, menuCode + QLatin1Char('-') + QString::number(page), true);
     m_tabs->Refresh();
     showOnly(page, false);
+    frontChanged(page);
     return page;
 }
 
@@ -172,10 +173,12 @@ bool EditorPages::bringForward(const QString& menuCode)
 void EditorPages::showStartPage()
 {
     VsTab* first = m_tabs->Tabs()->Item(1);
-    if (first && !first->Selected())
+    if (first && !first->Selected()) {
         first->setSelected(true);
-    else
+    } else {
         setActive(0);
+        frontChanged(0);
+    }
     showOnly(0, true);
 }
 
@@ -234,6 +237,7 @@ void EditorPages::jqVSTab_Activated(VsTab* Tab)
         position = std::min(position, m_tabs->Tabs()->Count());
         if (position <= 1) {
             showOnly(0, true);
+            frontChanged(0);
             return;
         }
         const int page = pageAt(position);
@@ -247,6 +251,7 @@ void EditorPages::jqVSTab_Activated(VsTab* Tab)
             if (editor->isVisible())
                 editor->setFocus();
         }
+        frontChanged(page);
     } catch (const std::exception& e) {
         DialogService::MsgBox(QStringLiteral("(VSTab_Activated)运行时错误:") + QString::fromUtf8(e.what()),
                               DialogService::Exclamation, QStringLiteral("错误："));
@@ -326,6 +331,36 @@ void EditorPages::showOnly(int page, bool showIt)
         front->show();
         front->raise();
     }
+}
+
+void EditorPages::setLocation(int page, const QString& text)
+{
+    if (page == 0)
+        m_startLocation = text;
+    else if (auto it = m_pages.find(page); it != m_pages.end())
+        it->location = text;
+}
+
+QString EditorPages::location(int page) const
+{
+    return page == 0 ? m_startLocation : m_pages.value(page).location;
+}
+
+void EditorPages::setStatusText(int page, const QString& text)
+{
+    if (auto it = m_pages.find(page); it != m_pages.end())
+        it->statusText = text;
+}
+
+QString EditorPages::statusText(int page) const
+{
+    return m_pages.value(page).statusText;
+}
+
+void EditorPages::frontChanged(int page)
+{
+    if (m_frontChanged)
+        m_frontChanged(page);
 }
 
 void EditorPages::setActive(int page)

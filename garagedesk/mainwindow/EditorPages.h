@@ -28,6 +28,15 @@ public:
     void setEventHandler(EditorComponents::EventHandler handler) { m_events = std::move(handler); }
     // Told whenever the active holder changes, so that the layout can fit it.
     void setHolderChanged(std::function<void()> handler) { m_holderChanged = std::move(handler); }
+    // Told whenever another page comes to the front (0: the start page), a new one included.
+    void setFrontChanged(std::function<void(int page)> handler) { m_frontChanged = std::move(handler); }
+
+    // What the main window shows for a page while it is in front (page 0: the start page): where
+    // it was opened from, and the last status text of its editor.
+    void setLocation(int page, const QString& text);
+    QString location(int page) const;
+    void setStatusText(int page, const QString& text);
+    QString statusText(int page) const;
 
     // A new page in front for the menu item; its number.
     int newPage(const QString& menuCode, const QString& caption);
@@ -76,11 +85,14 @@ private:
         QPointer<QWidget> holder;
         QPointer<QWidget> editor;
         bool unloaded = false;
+        QString location;
+        QString statusText;
     };
     int pageAt(int position) const;
     // Hides every page but `page` (0: the start page); shows and raises that one when asked.
     void showOnly(int page, bool showIt);
     void setActive(int page);
+    void frontChanged(int page);
 
     QWidget* m_panel;
     jqVSTabCtl* m_tabs;
@@ -95,4 +107,6 @@ private:
     QPointer<QWidget> m_moControl;
     EditorComponents::EventHandler m_events;
     std::function<void()> m_holderChanged;
+    std::function<void(int)> m_frontChanged;
+    QString m_startLocation;
 };

@@ -69,6 +69,7 @@ bool MenuOpener::open(frmMain& window, const QString& menuCode, bool& inWindow, 
                 holder->hide();
             window.LoadPilotPage(menuCode);
             window.FillReportPane(menuCode);
+            window.pages().setLocation(0, c.lbl[1]->Caption());
             window.pages().showStartPage();
             window.update();
             return true;
@@ -126,6 +127,7 @@ bool MenuOpener::open(frmMain& window, const QString& menuCode, bool& inWindow, 
                 window.showWait(QStringLiteral("正在加载组件，请等候..."));
                 EditorPages& pages = window.pages();
                 const int page = pages.newPage(menuCode, menuName);
+                pages.setLocation(page, c.lbl[1]->Caption());
                 parameters->setParent(pages.holder(page));
                 QString reason;
                 const bool started = pages.CreateEditor(progId, progType, menuName, parameters, &reason);

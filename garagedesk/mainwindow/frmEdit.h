@@ -63,7 +63,7 @@ public:
     SystemObject* hostSystem() override { return m_system; }
     bool isMainHost() const override { return false; }
     QWidget* ownerWindow() override { return parentWidget(); }
-    void showStatusText(const QString& text) override { SetStatus(text, 0); }
+    void showStatusText(QObject*, const QString& text) override { SetStatus(text, 0); }
     void editorUnload(QObject* sender, bool flag) override;
 
 protected:

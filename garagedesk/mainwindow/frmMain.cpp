@@ -85,6 +85,7 @@ frmMain::frmMain(SystemObject* system, SecurityObject* security, QWidget* parent
     m_pages->setEventHandler([this](QObject* sender, const QString& name, const QVariantList& args) {
         EditorEventRelay::dispatch(*this, sender, name, args);
     });
+    m_pages->setFrontChanged([this](int page) { showFrontPage(page); });
     m_pages->setHolderChanged([this] {
         if (!m_unloaded)
             m_layout->ArrangePanes(m_layout->currentSplitterX());
@@ -564,9 +565,32 @@ void frmMain::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVari
     MessageBroadcast::post(hWnd, wMsg, wParam, lParam);
 }
 
-void frmMain::showStatusText(const QString& text)
+// Every page's editor reports here, also while another page is in front (a list behind refreshes
+// after a save elsewhere): a page's text is shown while that page is in front, and again when it
+// comes back.
+void frmMain::showStatusText(QObject* sender, const QString& text)
 {
+    const int page = m_pages->pageOf(sender);
+    if (page != 0) {
+        m_pages->setStatusText(page, text);
+        if (page != m_pages->activeHolderIndex())
+            return;
+    }
     SetStatusPrompt(text, 0);
+}
+
+void frmMain::showFrontPage(int page)
+{
+    if (m_unloaded)
+        return;
+    QString location = m_pages->location(page);
+    // The start page shows the navigation of the side bar's current item until a menu folder was
+    // opened on it.
+    if (location.isEmpty() && page == 0)
+        location = QStringLiteral("当前位置：") + (c.navPanel->ActiveItem() ? c.navPanel->ActiveItem()->Caption() : QString());
+    if (!location.isEmpty() && c.lbl.value(1))
+        c.lbl[1]->setCaption(location);
+    SetStatusPrompt(m_pages->statusText(page), 0);
 }
 
 void frmMain::showWait(const QString& text)

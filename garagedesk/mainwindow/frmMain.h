@@ -110,7 +110,7 @@ public:
     SystemObject* hostSystem() override { return m_system; }
     bool isMainHost() const override { return true; }
     QWidget* ownerWindow() override { return this; }
-    void showStatusText(const QString& text) override;
+    void showStatusText(QObject* sender, const QString& text) override;
     void editorUnload(QObject* sender, bool flag) override;
     void showWait(const QString& text) override;
     void hideWait() override;
@@ -124,6 +124,8 @@ protected:
 
 private:
     void showLoginLine();
+    // The information and status lines follow the page in front.
+    void showFrontPage(int page);
     bool buildMenuBar();
     void releaseMenuBar();
     QString toolbarKey(int index) const;

@@ -246,19 +246,23 @@ void PluginListWindow::CmdConfig_Click()
         configure(row);
 }
 
-void PluginListWindow::refuseSave(const QString& text)
+void PluginListWindow::refuseSave(const QString& text, int icon)
 {
-    DialogService::MsgBox(text, DialogService::Exclamation, QStringLiteral("提示:"));
+    DialogService::MsgBox(text, icon, QStringLiteral("提示:"));
 }
 
+// The window is modal over the main window: a save it refuses is said in the window itself, not in
+// the main window's status line behind it.
 void PluginListWindow::CmdOK_Click()
 {
-    if (lvPlugin->topLevelItemCount() == 0) {
-        prompt(QStringLiteral("无可以保存的插件信息！"));
+    // Checked first: a list that stopped at its first file is empty without the folder being so.
+    if (!m_scan.complete) {
+        refuseSave(QStringLiteral("读取插件文件%1时出错，列表不完整，保存会丢掉其后的插件，未保存！\n原因：%2")
+                       .arg(m_scan.file, m_scan.error));
         return;
     }
-    if (!m_scan.complete) {
-        refuseSave(QStringLiteral("读取插件文件%1时出错，列表不完整，保存会丢掉其后的插件，未保存！").arg(m_scan.file));
+    if (lvPlugin->topLevelItemCount() == 0) {
+        refuseSave(QStringLiteral("无可以保存的插件信息！"), DialogService::Information);
         return;
     }
     XmlHelper xml;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogService.h"
 #include "PluginScan.h"
 #include "SystemObject.h"
 
@@ -91,7 +92,7 @@ private:
     void LoadPluginList();
     void readLoadTexts();
     bool rewriteList(XmlHelper& xml, const ConfigList& list);
-    void refuseSave(const QString& text);
+    void refuseSave(const QString& text, int icon = DialogService::Exclamation);
 
     QPointer<SystemObject> m_system;
     Prompt m_prompt;

@@ -4,6 +4,7 @@
 #include "EditTextRules.h"
 #include "ValueConverter.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace {
@@ -25,16 +26,57 @@ QString qtTimeFormat(QString format)
     return format;
 }
 
+// The names the program's language gives the languages and territories a shop's machine is likely
+// set to; any other is named by its code.
+QString languageName(QLocale::Language language)
+{
+    static const QHash<QLocale::Language, QString> names = {
+        {QLocale::Chinese, QStringLiteral("中文")},        {QLocale::English, QStringLiteral("英语")},
+        {QLocale::Japanese, QStringLiteral("日语")},       {QLocale::Korean, QStringLiteral("韩语")},
+        {QLocale::German, QStringLiteral("德语")},         {QLocale::French, QStringLiteral("法语")},
+        {QLocale::Russian, QStringLiteral("俄语")},        {QLocale::Spanish, QStringLiteral("西班牙语")},
+        {QLocale::Portuguese, QStringLiteral("葡萄牙语")}, {QLocale::Italian, QStringLiteral("意大利语")},
+        {QLocale::Vietnamese, QStringLiteral("越南语")},   {QLocale::Thai, QStringLiteral("泰语")},
+        {QLocale::Malay, QStringLiteral("马来语")},        {QLocale::Indonesian, QStringLiteral("印度尼西亚语")},
+        {QLocale::Mongolian, QStringLiteral("蒙古语")},    {QLocale::Tibetan, QStringLiteral("藏语")},
+        {QLocale::Uyghur, QStringLiteral("维吾尔语")},     {QLocale::Arabic, QStringLiteral("阿拉伯语")},
+    };
+    return names.value(language);
+}
+
+QString territoryName(QLocale::Territory territory)
+{
+    static const QHash<QLocale::Territory, QString> names = {
+        {QLocale::China, QStringLiteral("中国")},           {QLocale::Taiwan, QStringLiteral("中国台湾")},
+        {QLocale::HongKong, QStringLiteral("中国香港")},    {QLocale::Macao, QStringLiteral("中国澳门")},
+        {QLocale::Singapore, QStringLiteral("新加坡")},     {QLocale::Malaysia, QStringLiteral("马来西亚")},
+        {QLocale::UnitedStates, QStringLiteral("美国")},    {QLocale::UnitedKingdom, QStringLiteral("英国")},
+        {QLocale::Canada, QStringLiteral("加拿大")},        {QLocale::Australia, QStringLiteral("澳大利亚")},
+        {QLocale::Japan, QStringLiteral("日本")},           {QLocale::SouthKorea, QStringLiteral("韩国")},
+        {QLocale::Germany, QStringLiteral("德国")},         {QLocale::France, QStringLiteral("法国")},
+        {QLocale::Russia, QStringLiteral("俄罗斯")},        {QLocale::Spain, QStringLiteral("西班牙")},
+        {QLocale::Vietnam, QStringLiteral("越南")},         {QLocale::Thailand, QStringLiteral("泰国")},
+        {QLocale::Indonesia, QStringLiteral("印度尼西亚")}, {QLocale::Mongolia, QStringLiteral("蒙古")},
+    };
+    return names.value(territory);
+}
+
 } // namespace
 
 namespace ParameterFormats {
 
+// A machine without a locale of its own (the "C" or "POSIX" locale) writes dates and times in the
+// plain numeric forms.
 QString regionName(const QLocale& locale)
 {
-    const QString language = locale.nativeLanguageName();
-    const QString territory = locale.nativeTerritoryName();
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("未设置（使用默认格式）");
+    QString language = languageName(locale.language());
     if (language.isEmpty())
-        return locale.name();
+        language = QStringLiteral("其他语言 %1").arg(QLocale::languageToCode(locale.language()));
+    const QString territory = territoryName(locale.territory());
+    if (territory.isEmpty() && locale.territory() != QLocale::AnyTerritory)
+        return language + QStringLiteral("（") + QLocale::territoryToCode(locale.territory()) + QStringLiteral("）");
     return territory.isEmpty() ? language : language + QStringLiteral("（") + territory + QStringLiteral("）");
 }
 

@@ -19,7 +19,7 @@ inline const QString timeKey = QStringLiteral("settings.timeformat");
 inline const QString shortDatePath = QStringLiteral("/configuration/system/settings/shortdateformat");
 inline const QString timePath = QStringLiteral("/configuration/system/settings/timeformat");
 
-// The name of the machine's locale as its own language writes it, such as "中文（中国）".
+// The name of the machine's locale in the program's language, such as "中文（中国）" or "英语（美国）".
 QString regionName(const QLocale& locale);
 
 // The short date formats offered: the one in use first, then the locale's and the usual numeric ones.

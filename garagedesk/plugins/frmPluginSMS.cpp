@@ -1,18 +1,44 @@
 #include "frmPluginSMS.h"
 
+#include "Database.h"
 #include "IError.h"
 #include "ISmsUI.h"
 #include "LogLevel.h"
 #include "PluginObjects.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
 #include "StartupHooks.h"
 
 #include <QTreeWidgetItem>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 const QString smsUiName = QStringLiteral("_ISmsUI");
+
+// The settings rows the channels keep under their program number, each "provider key|settings";
+// none when they cannot be read (no database).
+std::optional<QStringList> channelSettings(SystemObject* system)
+{
+    Database* db = system ? system->Database() : nullptr;
+    if (!db)
+        return std::nullopt;
+    Recordset rows = db->Command(QStringLiteral("SELECT attribute, data_source FROM xt_billattribute WHERE ProgID = :prog"
+                                                " ORDER BY attribute"))
+                         .bind(QStringLiteral(":prog"), ProgIdTextChannels)
+                         .Recordset();
+    if (!rows.isValid())
+        return std::nullopt;
+    QStringList settings;
+    for (; !rows.Eof(); rows.MoveNext())
+        settings.append(rows.Fields(QStringLiteral("attribute")).toString() + QLatin1Char('|')
+                        + rows.Fields(QStringLiteral("data_source")).toString());
+    rows.Close();
+    db->ReleaseConnection();
+    return settings;
+}
 
 } // namespace
 
@@ -48,23 +74,29 @@ void frmPluginSMS::addRow(const PluginMatch& match)
     channel->Clear();
 }
 
-// The settings window of the channel says itself what it saved; a channel that reports no
-// error is taken as configured, whether the user saved in it or not.
+// A channel's settings window answers False whether the user saved in it or not. What it saves is
+// the channel's settings row: a window closed with the row as it was has configured nothing, and
+// the window says nothing of a configuration then (a save in it said "保存参数成功！" itself).
 void frmPluginSMS::configure(QTreeWidgetItem* row)
 {
     if (row->text(ColInterface) != smsUiName)
         return;
     std::unique_ptr<QObject> holder;
     QString notice;
+    bool unsaved = false;
     const QString failure = PluginObjects::guarded([&] {
         auto* channel = PluginObjects::createRegistered<ISmsUI>(row->text(ColClassName), holder);
         channel->Init(system(), ProgIdTextChannels);
+        const std::optional<QStringList> before = channelSettings(system());
         if (channel->Setting())
             return;
         IError* error = channel->Error();
         notice = error ? error->Description() : QString();
         channel->Clear();
+        unsaved = before && before == channelSettings(system());
     });
     holder.reset();
+    if (failure.isEmpty() && notice.isEmpty() && unsaved)
+        return;
     reportConfigured(row->text(ColText), failure, notice);
 }

@@ -14,6 +14,7 @@
 #include "LogWriter.h"
 #include "Logging.h"
 #include "PluginRunner.h"
+#include "ProgramFile.h"
 #include "QtTranslations.h"
 #include "SecurityObject.h"
 #include "StartupHooks.h"
@@ -154,7 +155,7 @@ bool openAccountSetDatabase(QString* failure)
 
 QString versionText()
 {
-    return QStringLiteral(GARAGEDESK_VERSION_TEXT);
+    return ProgramFile::version().toString();
 }
 
 void defaultSignIn()

@@ -261,6 +261,7 @@ void SelCpml::buildControls()
             // Text typed a moment ago is searched before the choice, not after it.
             if (m_search->Text() != m_searched)
                 search(m_search->Text());
+            takeRowInFront();
             choose();
         }
     }, Qt::DirectConnection);
@@ -619,12 +620,21 @@ bool SelCpml::loadRows(const QString& condition, const QVariantMap& conditionVal
     return true;
 }
 
+bool SelCpml::isShownDataRow(int row) const
+{
+    return row >= m_grid->FixedRows() && row < m_grid->Rows() && !m_grid->RowHidden(row);
+}
+
 // Down from the search box goes into the list: onto the row the search made current when it is
-// shown, else onto the next shown row.
+// shown, else onto the next shown row. Text typed a moment ago is searched first.
 void SelCpml::enterList()
 {
+    if (m_search->Text() != m_searched)
+        search(m_search->Text());
     const int row = m_grid->Row();
-    if (row < m_grid->FixedRows() || row >= m_grid->Rows() || m_grid->RowHidden(row))
+    if (isShownDataRow(row))
+        goToRow(row);
+    else
         moveToVisibleRow(1);
     if (m_grid->isVisible())
         m_grid->setFocus();
@@ -634,11 +644,41 @@ void SelCpml::moveToVisibleRow(int step)
 {
     for (int row = m_grid->Row() + step; row >= m_grid->FixedRows() && row < m_grid->Rows(); row += step) {
         if (!m_grid->RowHidden(row)) {
-            m_grid->setRow(row);
-            m_grid->ShowCell(row, m_grid->Col());
+            goToRow(row);
             return;
         }
     }
+}
+
+// The keys move through the list as the grid's own arrow keys do: where several rows can be
+// chosen, the row the cursor lands on becomes the one chosen, so that Enter takes it.
+void SelCpml::goToRow(int row)
+{
+    m_grid->setRow(row);
+    m_grid->ShowCell(row, m_grid->Col());
+    if (m_grid->SelectionMode() != VSFlexGrid::SelectionListBox)
+        return;
+    for (int i = m_grid->SelectedRows() - 1; i >= 0; --i)
+        m_grid->setIsSelected(m_grid->SelectedRow(i), false);
+    m_grid->setIsSelected(row, true);
+    showCount(true);
+}
+
+// Enter in the search box chooses what the clerk sees in front when no row they can see is
+// chosen yet: the current row, or else the first the search left.
+void SelCpml::takeRowInFront()
+{
+    if (m_grid->SelectionMode() != VSFlexGrid::SelectionListBox)
+        return;
+    for (int i = 0; i < m_grid->SelectedRows(); ++i) {
+        if (isShownDataRow(m_grid->SelectedRow(i)))
+            return;
+    }
+    int row = m_grid->Row();
+    for (int next = m_grid->FixedRows(); !isShownDataRow(row) && next < m_grid->Rows(); ++next)
+        row = next;
+    if (isShownDataRow(row))
+        goToRow(row);
 }
 
 void SelCpml::choose()

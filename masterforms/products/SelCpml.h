@@ -87,6 +87,9 @@ private:
     void pictureToggled(bool on);
     void moveToVisibleRow(int step);
     void enterList();
+    void goToRow(int row);
+    void takeRowInFront();
+    bool isShownDataRow(int row) const;
     void showCount(bool withSelection);
     QStringList kinds() const;
     QString layoutFile() const;

@@ -18,9 +18,9 @@ QObject* instantiate(const ClassRegistrar::Factory& factory, const QString& clas
     QObject* object = factory(parent);
     if (!object) {
         const bool widgetParentMissing = parent && !parent->isWidgetType();
-        return fail<QObject*>(error, QStringLiteral("The class %1 could not be created%2.")
+        return fail<QObject*>(error, QStringLiteral("无法创建类 %1%2。")
                                          .arg(classId, widgetParentMissing
-                                                           ? QStringLiteral(" (a widget needs a widget as its parent)")
+                                                           ? QStringLiteral("（窗口部件只能放在窗口部件里）")
                                                            : QString()));
     }
     if (error)
@@ -95,13 +95,13 @@ QObject* ClassRegistry::create(const QString& classId, QObject* parent, QString*
         return instantiate(*it, classId, parent, error);
     const QString library = store().libraryOf(classId);
     if (library.isEmpty())
-        return fail<QObject*>(error, QStringLiteral("The class %1 is not registered.").arg(classId));
+        return fail<QObject*>(error, QStringLiteral("类 %1 未注册。").arg(classId));
     ComponentLibrary* component = loadLibrary(library, error);
     if (!component)
         return nullptr;
     const Factory factory = component->factory(classId);
     if (!factory) {
-        return fail<QObject*>(error, QStringLiteral("The library %1 does not register the class %2.")
+        return fail<QObject*>(error, QStringLiteral("组件库 %1 没有登记类 %2。")
                                          .arg(component->path(), classId));
     }
     return instantiate(factory, classId, parent, error);
@@ -127,7 +127,7 @@ bool ClassRegistry::unregisterPluginFile(const QString& pluginFile, QString* err
 {
     const QStringList ids = storeIdsOf(pluginFile);
     if (ids.isEmpty())
-        return fail(error, QStringLiteral("No class is registered for %1.").arg(pluginFile), false);
+        return fail(error, QStringLiteral("%1 没有已注册的类。").arg(pluginFile), false);
     if (!store().remove(ids, error))
         return false;
     if (error)
@@ -142,7 +142,7 @@ bool ClassRegistry::unregister(const QString& classId, QString* error)
         if (!store().remove({classId}, error))
             return false;
     } else if (!inProcess) {
-        return fail(error, QStringLiteral("The class %1 is not registered.").arg(classId), false);
+        return fail(error, QStringLiteral("类 %1 未注册。").arg(classId), false);
     }
     if (error)
         error->clear();
@@ -168,7 +168,7 @@ QList<ClassInfo> ClassRegistry::listClasses(const QString& pluginFile, const QSt
             QObject* object = entry.factory(nullptr);
             if (!object) {
                 return fail<QList<ClassInfo>>(
-                    error, QStringLiteral("The class %1 of %2 could not be created.").arg(entry.classId, component->path()));
+                    error, QStringLiteral("无法创建组件库 %2 的类 %1。").arg(entry.classId, component->path()));
             }
             for (const QString& iid : asked) {
                 if (object->qt_metacast(iid.toLatin1().constData()))
@@ -191,7 +191,7 @@ QObject* ClassRegistry::createFromFile(const QString& pluginFile, const QString&
         return nullptr;
     const Factory factory = component->factoryByIdOrName(classIdOrName);
     if (!factory) {
-        return fail<QObject*>(error, QStringLiteral("The library %1 holds no class %2.")
+        return fail<QObject*>(error, QStringLiteral("组件库 %1 中没有类 %2。")
                                          .arg(component->path(), classIdOrName));
     }
     return instantiate(factory, classIdOrName, parent, error);

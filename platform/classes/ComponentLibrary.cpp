@@ -21,7 +21,7 @@ std::unique_ptr<ComponentLibrary> ComponentLibrary::load(const QString& path, QS
     // A file the loader would map past its end takes the process down instead of failing.
     if (const QString problem = LibraryFileCheck::problem(path); !problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The library %1 could not be loaded: %2").arg(path, problem);
+            *error = QStringLiteral("无法加载组件库 %1：%2").arg(path, problem);
         return {};
     }
     // The QLibrary object is dropped once the entry point has run; the library itself stays loaded
@@ -29,14 +29,13 @@ std::unique_ptr<ComponentLibrary> ComponentLibrary::load(const QString& path, QS
     QLibrary library(path);
     if (!library.load()) {
         if (error)
-            *error = QStringLiteral("The library %1 could not be loaded: %2").arg(path, library.errorString());
+            *error = QStringLiteral("无法加载组件库 %1：%2").arg(path, LibraryFileCheck::loaderReason(library.errorString()));
         return {};
     }
     const auto entryPoint = reinterpret_cast<EntryPoint>(library.resolve(entryPointName));
     if (!entryPoint) {
         if (error)
-            *error = QStringLiteral("The library %1 is no component library: %2")
-                         .arg(path, library.errorString());
+            *error = QStringLiteral("%1 不是组件库：它没有登记类的入口 %2").arg(path, QLatin1String(entryPointName));
         library.unload();
         return {};
     }

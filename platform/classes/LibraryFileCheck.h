@@ -14,4 +14,9 @@ namespace LibraryFileCheck {
 // Empty when the file may be handed to the loader; otherwise why not.
 QString problem(const QString& path);
 
+// Why the system loader refused a file that passed the check, in the program's words, from the
+// loader's own message (a dependency or symbol it lacks, a library of another machine …); a
+// message of another kind is given whole.
+QString loaderReason(const QString& loaderText);
+
 } // namespace LibraryFileCheck

@@ -51,7 +51,7 @@ QString LibraryPolicy::resolve(const QString& path, QString* error) const
     const QFileInfo info(absolutePath(path));
     const QString canonical = info.canonicalFilePath();
     if (canonical.isEmpty() || !QFileInfo(canonical).isFile()) {
-        setError(error, QStringLiteral("The library file %1 does not exist.").arg(info.filePath()));
+        setError(error, QStringLiteral("组件库文件 %1 不存在。").arg(info.filePath()));
         return {};
     }
     for (const QString& allowed : m_allowedFiles) {
@@ -65,8 +65,7 @@ QString LibraryPolicy::resolve(const QString& path, QString* error) const
             return canonical;
     }
     setError(error,
-             QStringLiteral("The library file %1 lies outside the program folder and its plugin folder; "
-                            "it is loaded only when the configuration names it.")
+             QStringLiteral("组件库文件 %1 不在程序文件夹或其插件文件夹中，只有配置文件指定时才加载。")
                  .arg(info.filePath()));
     return {};
 }

@@ -166,7 +166,7 @@ bool RegistrationStore::writeMain(const QList<Entry>& entries, QString* error)
     m_loaded = false;
     if (m_folder.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The program folder is not known; the registration store cannot be written.");
+            *error = QStringLiteral("不知道程序文件夹，无法写入类的注册信息。");
         return false;
     }
     // The shared whole-file write lives above this library; the same care applies here: unbuffered,
@@ -175,7 +175,7 @@ bool RegistrationStore::writeMain(const QList<Entry>& entries, QString* error)
     const QByteArray data = format(entries).toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("The registration store %1 could not be written: %2")
+            *error = QStringLiteral("无法写入类的注册信息文件 %1（%2）")
                          .arg(mainFile(), file.errorString());
         return false;
     }

@@ -5,6 +5,7 @@
 #include "Button2.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "ProgramFile.h"
 #include "Shell.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
@@ -109,7 +110,7 @@ QString frmAbout::setting(const QString& key) const
 
 void frmAbout::Form_Load()
 {
-    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    const QVersionNumber version = ProgramFile::version();
     lblVersion->setText(text(QStringLiteral("/frmabout/version"), QStringLiteral("版本")) + u':'
                         + QStringLiteral("%1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion())
                         + QStringLiteral(" 标准版"));
@@ -148,7 +149,7 @@ void frmAbout::Form_Load()
     lblProduct->setText(text(QStringLiteral("/frmabout/program"), QStringLiteral("程序制作")) + QStringLiteral("：")
                         + text(QStringLiteral("/main/copyright"), setting(QStringLiteral("application.developer"))));
 
-    lblDescription->setText(text(QStringLiteral("/filedescription"), QGuiApplication::applicationDisplayName())
+    lblDescription->setText(text(QStringLiteral("/filedescription"), ProgramFile::description())
                             + databaseLines());
 
     lblDisclaimer->setText(text(QStringLiteral("/main/legalcopyright"), QString()) + u' '

@@ -247,7 +247,7 @@ void frmLogin::loadSteps()
 
     XPCmdOk->setCaption(text(QStringLiteral("/login/cmdok"), QStringLiteral("确定(&D)")));
     XPCmdCancel->setCaption(text(QStringLiteral("/login/cmdcancel"), QStringLiteral("取消(&C)")));
-    lblMess->setText(text(QStringLiteral("/login/hint"), QStringLiteral("提示：默认密码为空！")));
+    lblMess->setText(text(QStringLiteral("/login/hint"), defaultHint()));
 
     StartupHooks::Log(QStringLiteral("正在执行登录前的插件..."), LogLevelInformation);
     lblMess->setText(lblMess->text() + u' ' + StartupHooks::sfDoPlugUI(301));

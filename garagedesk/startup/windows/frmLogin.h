@@ -33,6 +33,9 @@ public:
     static QStringList RememberedUsers(const QStringList& stored, const QString& user, int count);
     // Leading and trailing space characters only: tabs and line breaks stay.
     static QString trimSpaces(const QString& text);
+    // The hint shown when the language file has none: what the shipped language file says (every
+    // account set gets its administrator's password when it is created).
+    static QString defaultHint() { return QStringLiteral("提示：管理员密码在建立帐套时设定"); }
 
     void reject() override;
 

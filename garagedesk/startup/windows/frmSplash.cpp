@@ -1,6 +1,7 @@
 #include "frmSplash.h"
 
 #include "AppSettings.h"
+#include "ProgramFile.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
 #include "bTransForm.h"
@@ -117,7 +118,7 @@ void frmSplash::Form_Load()
     lblLicenseTo->setText(user.isEmpty() ? QString() : text(QStringLiteral("/splash/user"), QStringLiteral("使用权属于: ")) + user);
     lblCopyright->setText(text(QStringLiteral("/splash/right"), QStringLiteral("版权所有:"))
                           + text(QStringLiteral("/main/copyright"), setting(QStringLiteral("application.developer"))));
-    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    const QVersionNumber version = ProgramFile::version();
     lblVersion->setText(text(QStringLiteral("/splash/version"), QStringLiteral("版本 "))
                         + QStringLiteral("%1.%2").arg(version.majorVersion()).arg(version.minorVersion()));
 

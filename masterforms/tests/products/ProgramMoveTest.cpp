@@ -1,4 +1,5 @@
 #include "AccountSetFixture.h"
+#include "CommandLine.h"
 #include "Database.h"
 #include "SchemaBuilder.h"
 #include "SqlCommand.h"
@@ -68,8 +69,9 @@ TEST_P(ProgramMoveTest, UpgradeMovesTheVehicleListAndMakes200020TheProductCard)
     EXPECT_EQ(scalar(QStringLiteral("SELECT progCommandLine FROM xt_objects WHERE ProgID = 500777")).toString(),
               QStringLiteral("lProgID=200023;mxprogid=2000201 x=1"));
     // The product list, made before the move, still opens the product card.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT progCommandLine FROM xt_objects WHERE ProgID = 200019")).toString(),
-              QStringLiteral("mxprogid=200020"));
+    CommandLine productList;
+    productList.Parse(scalar(QStringLiteral("SELECT progCommandLine FROM xt_objects WHERE ProgID = 200019")).toString());
+    EXPECT_EQ(productList.Item(QStringLiteral("mxprogid")).Value(), QStringLiteral("200020"));
 }
 
 // A set upgraded before the move knew the product list: its option was pointed at the vehicle list.

@@ -375,6 +375,53 @@ TEST_P(SelCpmlChoiceTest, KeysOfTheSearchBox)
     picker.hide();
 }
 
+// Where several rows can be chosen (a repair order's lines), the keys pick as a click and 确定 do:
+// Enter after a search that leaves one row takes that row; Down from the search box and Enter take
+// the row Down went to, and the list's own Down and Enter the next one.
+TEST_P(SelCpmlChoiceTest, TheKeysPickWhereSeveralRowsCanBeChosen)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ASSERT_TRUE(picker.Refresh());
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    QLineEdit* editor = picker.searchBox()->editor();
+    VSFlexGrid* grid = picker.grid();
+    QSignalSpy selected(&picker, &SelCpml::DoSelect);
+    auto chosen = [&picker] {
+        QStringList codes;
+        auto* products = qobject_cast<colCpml*>(picker.Objects());
+        for (int i = 1; products && i <= products->Count(); ++i)
+            codes << products->record(i)->s物品编码();
+        return codes.join(QLatin1Char(' '));
+    };
+
+    editor->setFocus();
+    editor->setText(QStringLiteral("scp"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(chosen(), QStringLiteral("P002")) << "typed, one row left, Enter";
+
+    editor->setFocus();
+    editor->setText(QStringLiteral("p00"));
+    picker.search(QStringLiteral("p00"));
+    ASSERT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    QWidget* inList = QApplication::focusWidget();
+    ASSERT_TRUE(inList && (inList == grid || grid->isAncestorOf(inList)));
+    const int entered = grid->Row();
+    QTest::keyClick(inList, Qt::Key_Return);
+    EXPECT_EQ(selected.count(), 2);
+    EXPECT_EQ(chosen(), grid->TextMatrix(entered, SelCpml::ColCode)) << "Down, Enter";
+
+    QTest::keyClick(inList, Qt::Key_Down);
+    ASSERT_EQ(grid->Row(), entered + 1);
+    QTest::keyClick(inList, Qt::Key_Return);
+    EXPECT_EQ(selected.count(), 3);
+    EXPECT_EQ(chosen(), grid->TextMatrix(entered + 1, SelCpml::ColCode)) << "Down in the list, Enter";
+    picker.hide();
+}
+
 // GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display server such as Xvfb): the
 // picker after "lx" was typed, in small letters.
 TEST_P(SelCpmlChoiceTest, Screenshot)

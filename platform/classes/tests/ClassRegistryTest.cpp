@@ -19,6 +19,7 @@ namespace {
 
 const QString probeLibrary = QStringLiteral(GD_TEST_PROBE_LIBRARY);
 const QString noEntryLibrary = QStringLiteral(GD_TEST_NOENTRY_LIBRARY);
+const QString needsGhostLibrary = QStringLiteral(GD_TEST_NEEDSGHOST_LIBRARY);
 const QString probeLibraryName = QFileInfo(probeLibrary).fileName();
 
 struct DefaultOnly : QObject
@@ -137,7 +138,7 @@ TEST_F(ClassRegistryTest, InProcessFactoriesRespectTheParentKind)
             EXPECT_TRUE(error.isEmpty());
             object->setParent(nullptr);
         } else {
-            EXPECT_TRUE(error.contains(QStringLiteral("widget"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("窗口部件只能放在窗口部件里"))) << error.toStdString();
         }
     }
 
@@ -174,8 +175,8 @@ TEST_F(ClassRegistryTest, BuildRegistrationLoadsTheLibraryOnFirstUse)
 }
 
 // Every way a library can be unfit to serve: the store entry, createFromFile and listClasses must all
-// refuse it with a reason, and an entry pointing outside the allowed folders must not even count as
-// registered.
+// refuse it with the true reason in the program's words, and an entry pointing outside the allowed
+// folders must not even count as registered.
 TEST_F(ClassRegistryTest, UnfitLibrariesAreRefusedWithAReason)
 {
     const QString outsideLibrary = outside() + QStringLiteral("/libprobes.so");
@@ -188,34 +189,34 @@ TEST_F(ClassRegistryTest, UnfitLibrariesAreRefusedWithAReason)
         bool registered;
         const char* reason;
     } rows[] = {
-        {"outside, absolute", [&] { return outsideLibrary; }, false, "outside"},
-        {"outside, through ..", [&] { return QDir(program()).relativeFilePath(outsideLibrary); }, false, "outside"},
+        {"outside, absolute", [&] { return outsideLibrary; }, false, "不在程序文件夹或其插件文件夹中"},
+        {"outside, through ..", [&] { return QDir(program()).relativeFilePath(outsideLibrary); }, false, "不在程序文件夹或其插件文件夹中"},
         {"link in the plugin folder to outside",
          [&] {
              QDir().mkpath(inProgram(QStringLiteral("plugin")));
              QFile::link(outsideLibrary, inProgram(QStringLiteral("plugin/linked.so")));
              return QStringLiteral("plugin/linked.so");
          },
-         false, "outside"},
+         false, "不在程序文件夹或其插件文件夹中"},
         {"below the plugin folder",
          [&] {
              copyFile(probeLibrary, inProgram(QStringLiteral("plugin/sub/libprobes.so")));
              return QStringLiteral("plugin/sub/libprobes.so");
          },
-         false, "outside"},
-        {"missing file", [&] { return QStringLiteral("plugin/none.so"); }, false, "does not exist"},
+         false, "不在程序文件夹或其插件文件夹中"},
+        {"missing file", [&] { return QStringLiteral("plugin/none.so"); }, false, "none.so 不存在"},
         {"not a shared library",
          [&] {
              writeAll(inProgram(QStringLiteral("plugin/broken.so")), "not a library");
              return QStringLiteral("plugin/broken.so");
          },
-         true, "could not be loaded"},
+         true, "broken.so：它不是共享库"},
         {"no entry point",
          [&] {
              copyFile(noEntryLibrary, inProgram(QStringLiteral("plugin/noentry.so")));
              return QStringLiteral("plugin/noentry.so");
          },
-         true, "no component library"},
+         true, "noentry.so 不是组件库：它没有登记类的入口 garagedesk_register_classes"},
         // Handed to the loader, a library whose segments reach past the end of the file is mapped
         // anyway and ends the process with SIGBUS at the first touch.
         {"cut short in its segments",
@@ -223,25 +224,32 @@ TEST_F(ClassRegistryTest, UnfitLibrariesAreRefusedWithAReason)
              writeAll(inProgram(QStringLiteral("plugin/cut.so")), cutShort(cutInsideTheSegments));
              return QStringLiteral("plugin/cut.so");
          },
-         true, "cut short"},
+         true, "cut.so：文件不完整（从位置"},
         {"cut short in its program headers",
          [&] {
              writeAll(inProgram(QStringLiteral("plugin/headers.so")), cutShort(100));
              return QStringLiteral("plugin/headers.so");
          },
-         true, "cut short"},
+         true, "headers.so：文件不完整（程序头超出了文件末尾）"},
         {"cut short in its header",
          [&] {
              writeAll(inProgram(QStringLiteral("plugin/stub.so")), cutShort(40));
              return QStringLiteral("plugin/stub.so");
          },
-         true, "could not be loaded"},
+         true, "stub.so：文件不完整（文件太短，容不下库的文件头）"},
         {"another word size",
          [&] {
              writeAll(inProgram(QStringLiteral("plugin/other.so")), withByte(4, sizeof(void*) == 8 ? 1 : 2));
              return QStringLiteral("plugin/other.so");
          },
-         true, "another kind of machine"},
+         true, "other.so：它是别种机器的库，本机不能加载"},
+        // A whole library whose own dependency is nowhere the loader looks.
+        {"a dependency missing",
+         [&] {
+             copyFile(needsGhostLibrary, inProgram(QStringLiteral("plugin/needsghost.so")));
+             return QStringLiteral("plugin/needsghost.so");
+         },
+         true, "needsghost.so：它依赖的库 libgdtest_ghost.so 找不到"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -254,13 +262,13 @@ TEST_F(ClassRegistryTest, UnfitLibrariesAreRefusedWithAReason)
 
         QString error;
         EXPECT_EQ(fresh.create(QStringLiteral("probes.Gadget"), nullptr, &error), nullptr);
-        EXPECT_TRUE(error.contains(QLatin1String(row.reason))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(row.reason))) << error.toStdString();
         error.clear();
         EXPECT_EQ(fresh.createFromFile(library, QStringLiteral("Gadget"), nullptr, &error), nullptr);
-        EXPECT_TRUE(error.contains(QLatin1String(row.reason))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(row.reason))) << error.toStdString();
         error.clear();
         EXPECT_TRUE(fresh.listClasses(library, {}, &error).isEmpty());
-        EXPECT_TRUE(error.contains(QLatin1String(row.reason))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(row.reason))) << error.toStdString();
     }
 }
 
@@ -272,7 +280,7 @@ TEST_F(ClassRegistryTest, StoreEntryForAClassTheLibraryLacksFails)
     QString error;
     EXPECT_TRUE(registry.isRegistered(QStringLiteral("probes.Missing")));
     EXPECT_EQ(registry.create(QStringLiteral("probes.Missing"), nullptr, &error), nullptr);
-    EXPECT_TRUE(error.contains(QStringLiteral("does not register"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("没有登记类 probes.Missing"))) << error.toStdString();
 }
 
 TEST_F(ClassRegistryTest, FileNamedByTheConfigurationLoadsFromOutside)
@@ -354,7 +362,7 @@ TEST_F(ClassRegistryTest, CreateFromFileFindsTheClassByIdentifierOrName)
             EXPECT_EQ(object->parent(), &host);
         } else {
             EXPECT_EQ(object, nullptr);
-            EXPECT_TRUE(error.contains(QStringLiteral("holds no class"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("中没有类"))) << error.toStdString();
         }
     }
 }
@@ -393,7 +401,7 @@ TEST_F(ClassRegistryTest, UnregisterWithdrawsABuildEntryForGood)
     EXPECT_FALSE(nextRun.isRegistered(QStringLiteral("probes.Panel")));
     EXPECT_TRUE(nextRun.isRegistered(QStringLiteral("probes.Gadget")));
     EXPECT_FALSE(nextRun.unregister(QStringLiteral("probes.Panel"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not registered"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("未注册"))) << error.toStdString();
 
     // Registering the library again brings the class back.
     ASSERT_TRUE(nextRun.registerPluginFile(probeLibraryName, &error)) << error.toStdString();
@@ -423,7 +431,7 @@ TEST(RegistrationStore, AWriteThatFailsPartWayKeepsTheOldStore)
 
     ASSERT_TRUE(limited);
     EXPECT_FALSE(written);
-    EXPECT_TRUE(error.contains(QStringLiteral("could not be written"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("无法写入类的注册信息文件"))) << error.toStdString();
     EXPECT_EQ(readAll(program.filePath(RegistrationStore::mainFileName())), before);
 }
 

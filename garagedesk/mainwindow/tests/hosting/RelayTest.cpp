@@ -1,10 +1,13 @@
 #include "HostingFixture.h"
 
 #include "EditorPages.h"
+#include "MainControls.h"
 #include "Panel.h"
 #include "ParameterCollection.h"
 #include "UserAccounts.h"
+#include "ShadowLabel.h"
 #include "VsTab.h"
+#include "VsTabCollection.h"
 #include "dLinkLabel.h"
 #include "frmEdit.h"
 #include "frmMain.h"
@@ -176,8 +179,6 @@ TEST_P(RelayTest, UnloadClosesTheSendersOwnTab)
     ASSERT_EQ(tabKeys(), (QStringList{QStringLiteral("start"), QStringLiteral("5001-1"), QStringLiteral("5001-2")}));
 
     // The editor of the tab in the back still reaches the host, and only its own tab goes.
-    first->raise(QStringLiteral("message"), {QStringLiteral("后台消息")});
-    EXPECT_TRUE(window().controls().lnkMessage->Caption().endsWith(QStringLiteral("后台消息")));
     first->raise(QStringLiteral("unload"), {true});
     EXPECT_EQ(tabKeys(), (QStringList{QStringLiteral("start"), QStringLiteral("5001-2")}));
     EXPECT_EQ(first->clears, 1);
@@ -190,6 +191,43 @@ TEST_P(RelayTest, UnloadClosesTheSendersOwnTab)
     EXPECT_EQ(tabKeys(), QStringList{QStringLiteral("start")});
     EXPECT_TRUE(window().controls().picTable->isVisible());
     EXPECT_EQ(window().pages().activeHolderIndex(), 0);
+}
+
+// The status line and the location show the page in front: a page's status text waits while
+// another page is in front (a list behind refreshes after a save elsewhere) and shows again when
+// its page comes back; a new page starts with the idle prompt.
+TEST_P(RelayTest, StatusAndLocationFollowThePageInFront)
+{
+    addProgram(500003, 100, QStringLiteral("5003"), QStringLiteral("结算单"));
+    MainControls& c = window().controls();
+    auto status = [&c] { return c.lnkMessage->Caption(); };
+    RecordingEditor* first = sender(Host::Tab);
+    ASSERT_TRUE(first);
+    const QString firstLocation = c.lbl[1]->Caption();
+    EXPECT_TRUE(firstLocation.endsWith(QStringLiteral("维修单"))) << firstLocation.toStdString();
+    const QString idle = status();
+    first->raise(QStringLiteral("message"), {QStringLiteral("共5条记录")});
+    EXPECT_TRUE(status().endsWith(QStringLiteral("共5条记录")));
+
+    ASSERT_TRUE(open(QStringLiteral("5003")));
+    RecordingEditor* second = RecordingEditor::instances.last().data();
+    EXPECT_EQ(status(), idle) << "the new page shows the first one's text";
+    EXPECT_TRUE(c.lbl[1]->Caption().endsWith(QStringLiteral("结算单")));
+    first->raise(QStringLiteral("message"), {QStringLiteral("后台消息")});
+    EXPECT_EQ(status(), idle) << "a page behind wrote over the one in front";
+    second->raise(QStringLiteral("message"), {QStringLiteral("正在新建单据中...")});
+
+    VsTabCollection* tabs = c.jqVSTab->Tabs();
+    tabs->Item(2)->setSelected(true);
+    EXPECT_TRUE(status().endsWith(QStringLiteral("后台消息")));
+    EXPECT_EQ(c.lbl[1]->Caption(), firstLocation);
+    tabs->Item(3)->setSelected(true);
+    EXPECT_TRUE(status().endsWith(QStringLiteral("正在新建单据中...")));
+    EXPECT_TRUE(c.lbl[1]->Caption().endsWith(QStringLiteral("结算单")));
+    tabs->Item(1)->setSelected(true);
+    EXPECT_EQ(status(), idle);
+    EXPECT_TRUE(c.lbl[1]->Caption().startsWith(QStringLiteral("当前位置：")));
+    EXPECT_FALSE(c.lbl[1]->Caption().contains(QStringLiteral("结算单"))) << c.lbl[1]->Caption().toStdString();
 }
 
 TEST_P(RelayTest, UnloadDuringStartLeavesNothing)

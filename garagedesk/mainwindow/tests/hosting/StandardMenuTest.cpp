@@ -68,6 +68,26 @@ TEST_P(StandardMenuTest, EveryProgramOfTheMenuOpensInItsEditor)
     EXPECT_GE(opened, 10) << "the vehicle, partner and member programs";
 }
 
+// A program of the standard menu chosen again while its page is open brings that page to the
+// front: the list of repair orders, the vehicles, an entry form, a report.
+TEST_P(StandardMenuTest, AProgramChosenAgainComesToTheFront)
+{
+    frmMain& main = window();
+    const QStringList codes{QStringLiteral("020101"), QStringLiteral("010101"), QStringLiteral("020102"),
+                            QStringLiteral("040201")};
+    for (const QString& code : codes)
+        ASSERT_TRUE(open(code)) << code.toStdString();
+    const QStringList opened = tabKeys();
+    ASSERT_EQ(opened.size(), codes.size() + 1);
+    for (int i = 0; i < codes.size(); ++i) {
+        SCOPED_TRACE(codes.at(i).toStdString());
+        EXPECT_FALSE(open(codes.at(i))) << "opened a second page";
+        EXPECT_EQ(tabKeys(), opened);
+        EXPECT_EQ(main.pages().activeHolderIndex(), i + 1);
+        EXPECT_TRUE(main.pages().holder(i + 1)->isVisible());
+    }
+}
+
 // The pages of the main window share one rectangle: the start page and one holder per tab.
 QList<QWidget*> visiblePages(frmMain& window)
 {

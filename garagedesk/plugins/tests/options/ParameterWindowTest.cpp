@@ -383,6 +383,21 @@ TEST(ParameterFormats, EveryAcceptedDateFormatReadsBack)
     EXPECT_FALSE(ParameterFormats::isUsableTimeFormat(QStringLiteral("HH:mm:ss") + QChar(0)));
 }
 
+// 区域 names the machine's locale in the program's language, also a machine set to no locale at all.
+TEST(ParameterFormats, TheRegionIsNamedInChinese)
+{
+    const std::pair<QLocale, const char*> rows[] = {
+        {QLocale::c(), "未设置（使用默认格式）"},
+        {QLocale(QStringLiteral("zh_CN")), "中文（中国）"},
+        {QLocale(QStringLiteral("zh_TW")), "中文（中国台湾）"},
+        {QLocale(QStringLiteral("en_US")), "英语（美国）"},
+        {QLocale(QStringLiteral("de_DE")), "德语（德国）"},
+        {QLocale(QStringLiteral("nl_NL")), "其他语言 nl（NL）"},
+    };
+    for (const auto& [locale, name] : rows)
+        EXPECT_EQ(ParameterFormats::regionName(locale), QString::fromUtf8(name)) << locale.name().toStdString();
+}
+
 TEST_F(ParameterWindowTest, ATimeFormatIsStoredAndShownWithItsMarker)
 {
     configure({});

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -85,28 +86,39 @@ protected:
     // came before, without load texts. A save would rewrite the lists from those rows alone,
     // dropping every later plug-in and switching the rest off: it is refused, and the file is left
     // as it was.
+    // The unreadable file may also come first ("libaaa_…"): the list is then empty though the folder
+    // is not, and a save says that the list is incomplete, not that there is nothing to save.
     template <class Window>
-    void expectSaveRefusedAfterIncompleteScan(int listed, bool cutShort = false)
+    void expectSaveRefusedAfterIncompleteScan(int listed, bool cutShort = false,
+                                              const QString& broken = QStringLiteral("libccc_broken.so"))
     {
         placeProbes(probesFile);
         if (cutShort)
-            placeCutShort(QStringLiteral("libccc_broken.so"));
+            placeCutShort(broken);
         else
-            placeBroken(QStringLiteral("libccc_broken.so"));
+            placeBroken(broken);
         writeConfig(markedConfig);
         const QByteArray before = configBytes();
         auto opened = open<Window>();
         PluginListWindow& window = *opened;
         EXPECT_FALSE(window.scanComplete());
         ASSERT_EQ(window.list()->topLevelItemCount(), listed);
-        EXPECT_EQ(window.list()->topLevelItem(0)->text(PluginListWindow::ColLoad), QString());
+        if (listed > 0) {
+            EXPECT_EQ(window.list()->topLevelItem(0)->text(PluginListWindow::ColLoad), QString());
+        }
+        // Why, in the program's words: the file is there, it is just no whole library.
+        const QString reason = QStringLiteral("无法加载组件库 %1：%2")
+                                   .arg(QFileInfo(m_folder->filePath(QStringLiteral("plugin/") + broken)).canonicalFilePath(),
+                                        cutShort ? QStringLiteral("文件不完整（从位置") : QStringLiteral("它不是共享库"));
         const QStringList errors = loggedAt(LogLevelError);
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("LoadPluginlibccc_broken.so文件"))) << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("LoadPlugin%1文件%2").arg(broken, reason))) << errors.first().toStdString();
 
         window.findChild<Button2*>(QStringLiteral("CmdOK"))->click();
-        EXPECT_EQ(m_dialogs->texts(),
-                  QStringList{QStringLiteral("读取插件文件libccc_broken.so时出错，列表不完整，保存会丢掉其后的插件，未保存！")});
+        ASSERT_EQ(m_dialogs->texts().size(), 1);
+        EXPECT_TRUE(m_dialogs->texts().first().startsWith(
+            QStringLiteral("读取插件文件%1时出错，列表不完整，保存会丢掉其后的插件，未保存！\n原因：%2").arg(broken, reason)))
+            << m_dialogs->texts().first().toStdString();
         EXPECT_EQ(m_dialogs->last().title, QStringLiteral("提示:"));
         EXPECT_TRUE(prompts.isEmpty());
         EXPECT_EQ(configBytes(), before);
@@ -185,6 +197,9 @@ TEST_F(PluginManagerTest, ASaveAfterAnIncompleteScanIsRefused)
         SetUp();
         expectSaveRefusedAfterIncompleteScan<frmPluginManager>(4, cutShort);
     }
+    TearDown();
+    SetUp();
+    expectSaveRefusedAfterIncompleteScan<frmPluginManager>(0, false, QStringLiteral("libaaa_broken.so"));
 }
 
 // A save that could not be written is reported, never shown as done.
@@ -234,9 +249,11 @@ TEST_F(PluginManagerTest, AnEmptyFolderSavesNothing)
     const QByteArray before = configBytes();
     auto window = open<frmPluginManager>();
     window->findChild<Button2*>(QStringLiteral("CmdOK"))->click();
-    EXPECT_EQ(prompts, QStringList{QStringLiteral("无可以保存的插件信息！")});
+    // Said in the window, not in the main window's status line behind it.
+    EXPECT_EQ(m_dialogs->texts(), QStringList{QStringLiteral("无可以保存的插件信息！")});
+    EXPECT_EQ(m_dialogs->last().title, QStringLiteral("提示:"));
+    EXPECT_TRUE(prompts.isEmpty());
     EXPECT_EQ(configBytes(), before);
-    EXPECT_TRUE(m_dialogs->texts().isEmpty());
 }
 
 // Configuring: a plug-in's own error text is a notice in the log, a fault of the plug-in a warning,

@@ -116,7 +116,7 @@ TEST_P(LoginWindowTest, PluginFailuresShowAndAVetoSignsOut)
     });
     auto w = open();
     StartupHooks::setPluginRunner({});
-    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblMess"))->text(), QStringLiteral("提示：默认密码为空！ p1 failed\r\n"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblMess"))->text(), QStringLiteral("提示：管理员密码在建立帐套时设定 p1 failed\r\n"));
 
     StartupHooks::setPluginRunner([](int) { return QStringLiteral("\r\n"); });
     userBox(*w)->setText(adminName());
@@ -298,6 +298,8 @@ TEST(ShippedLanguageFile, SignInAndStatusTextsAreChineseAndTrue)
     EXPECT_TRUE(hint.contains(QStringLiteral("密码"))) << hint.toStdString();
     // Every account set is created with an administrator's password.
     EXPECT_FALSE(hint.contains(QStringLiteral("为空"))) << hint.toStdString();
+    // A language file without the hint shows the same words.
+    EXPECT_EQ(frmLogin::defaultHint(), hint);
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const char* key : {"/login/caption", "/login/hint", "/mdimain/statusbar/wait"}) {
         const QString text = texts.text(QString::fromLatin1(key), QString());

@@ -101,7 +101,10 @@ TEST_F(SmallWindowsTest, AboutTexts)
     system.AppSettings()->setItem(QStringLiteral("application.webhome"), QStringLiteral("https://example.org"));
     {
         frmAbout w(&system);
-        EXPECT_TRUE(label(w, QStringLiteral("lblVersion")).endsWith(QStringLiteral(" 标准版")));
+        // The build's own version and the program file's description, in the program's words.
+        EXPECT_EQ(label(w, QStringLiteral("lblVersion")), QStringLiteral("版本:%1 标准版").arg(QStringLiteral(GD_PROJECT_VERSION)));
+        EXPECT_NE(QStringLiteral(GD_PROJECT_VERSION), QStringLiteral("0.0.0"));
+        EXPECT_TRUE(label(w, QStringLiteral("lblDescription")).startsWith(QStringLiteral("汽车维修管理系统主程序\r\n")));
         EXPECT_EQ(label(w, QStringLiteral("lblTitle(0)")), kWindowsApp);
         EXPECT_EQ(label(w, QStringLiteral("lblProduct")), QStringLiteral("程序制作：某某软件"));
         EXPECT_TRUE(label(w, QStringLiteral("lblDescription")).endsWith(QStringLiteral("\r\n xml   parser：6.0\r\n")));
