@@ -362,9 +362,11 @@ void frmParameter::CmdSetTime_Click()
     if (format.isEmpty() || !m_system)
         return;
     try {
-        if (ParameterFormats::isUsableTimeFormat(format)
-            && !storeFormat(ParameterFormats::timeKey, ParameterFormats::timePath, format.trimmed()))
-            return;
+        if (ParameterFormats::isUsableTimeFormat(format)) {
+            if (!storeFormat(ParameterFormats::timeKey, ParameterFormats::timePath, format.trimmed()))
+                return;
+            ValueConverter::setTimeFormat(format.trimmed());
+        }
         announceFormatChange();
         showTimeFormat();
         prompt(QStringLiteral("设置时间格式") + ParameterFormats::currentTimeFormat(m_system->AppSettings())

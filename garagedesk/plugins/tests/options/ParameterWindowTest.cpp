@@ -411,11 +411,15 @@ TEST_F(ParameterWindowTest, ATimeFormatIsStoredAndShownWithItsMarker)
         const QString shown = child<QLabel>(window, "lblTime")->text();
         const QLocale locale = QLocale::system();
         EXPECT_TRUE(shown.startsWith(locale.amText()) || shown.startsWith(locale.pmText())) << shown.toStdString();
+        // The grids show times in it from now on, not only after the next start.
+        EXPECT_TRUE(ValueConverter::ShortTime(QTime(13, 5)).startsWith(locale.pmText()))
+            << ValueConverter::ShortTime(QTime(13, 5)).toStdString();
         // A format that shows no time is refused and the one in use is read back.
         box->setCurrentText(QStringLiteral("x"));
         press(window, "CmdSetTime");
         EXPECT_EQ(box->currentText(), QStringLiteral("tt h:mm:ss"));
     });
+    ValueConverter::setTimeFormat(QStringLiteral("HH:mm:ss"));
     EXPECT_EQ(stored(QStringLiteral("/configuration/system/settings/timeformat")), QStringLiteral("tt h:mm:ss"));
     EXPECT_EQ(prompts, (QStringList{QStringLiteral("设置时间格式tt h:mm:ss成功！"),
                                     QStringLiteral("设置时间格式tt h:mm:ss成功！")}));
