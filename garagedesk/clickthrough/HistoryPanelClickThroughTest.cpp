@@ -6,7 +6,14 @@
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
 #include "frmMain.h"
+#include "jqTxt_S.h"
 #include "oedit.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QSplitter>
 
 #include <QAction>
 #include <QLabel>
@@ -89,6 +96,95 @@ TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrd
                              .toInt();
     EXPECT_GT(ownItems, 0);
     EXPECT_EQ(items->Rows() - 1, ownItems);
+}
+
+// A new order names no order to the panel: it keeps its placeholder while the order is typed, and
+// shows the vehicle's history, the new order at its head, once the order is saved.
+TEST_P(HistoryPanelClickThroughTest, ANewOrderShowsItsVehiclesHistoryOnceSaved)
+{
+    auto* entry = qobject_cast<oedit*>(openProgram(HistoryEntryMenu));
+    ASSERT_TRUE(entry);
+    QWidget* panel = entry->propertyPanel();
+    ASSERT_TRUE(panel);
+    auto* title = panel->findChild<QLabel*>(QStringLiteral("lbl"));
+    command(entry, QStringLiteral("new"));
+    ASSERT_TRUE(entry->isEditing());
+    QWidget* form = entry->findChild<QWidget*>(QStringLiteral("Qx_Add"));
+    auto* plate = form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)"));
+    ASSERT_TRUE(plate);
+    click(QStringLiteral("车牌号码"), [&] {
+        plate->editor()->setFocus(Qt::MouseFocusReason);
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("浙A12345"));
+        QApplication::sendEvent(plate->editor(), &typed);
+        QTest::keyClick(plate->editor(), Qt::Key_Return);
+    });
+    EXPECT_EQ(title->text(), QStringLiteral("XXXL车辆历史维修记录"));
+    const Outcome saved = command(entry, QStringLiteral("save"));
+    const qint64 id = shownId(entry, "Qx_Add");
+    ASSERT_GT(id, 0) << joined(saved);
+    EXPECT_EQ(title->text(), QStringLiteral("浙A12345 维修历史记录"));
+    auto* history = panel->findChild<VSFlexGrid*>(QStringLiteral("Vs(3)"));
+    ASSERT_GT(history->Rows(), 1);
+    EXPECT_EQ(history->TextMatrix(1, HistoryOrderIdColumn), QString::number(id));
+}
+
+// At 1366×768 the order beside its history stays readable: every header box shows what it holds
+// in full (a number, a plate, a name, a date, a frame number), the panel takes the room left, and
+// where a clerk leaves the bar between them the next page starts. A picture of the page is written
+// when GARAGEDESK_SCREENSHOT_DIR names a folder.
+TEST_P(HistoryPanelClickThroughTest, TheOrderIsReadableBesideItsHistoryAt1366x768)
+{
+    window().setGeometry(0, 0, 1366, 768);
+    auto* entry = qobject_cast<oedit*>(openProgram(HistoryEntryMenu));
+    ASSERT_TRUE(entry);
+    const qint64 settled = db().Command(QStringLiteral("SELECT MIN(汽修ID) FROM qxjs WHERE smark = '02'")).Scalar().toLongLong();
+    ASSERT_TRUE(pageTo(entry, "Qx_Add", settled));
+    QApplication::processEvents();
+    QWidget* form = entry->findChild<QWidget*>(QStringLiteral("Qx_Add"));
+    QWidget* panel = entry->propertyPanel();
+    ASSERT_TRUE(form && panel);
+    int shown = 0;
+    for (auto* box : form->findChildren<jqTxt_S*>()) {
+        if (!box->isVisible() || box->Text().isEmpty())
+            continue;
+        ++shown;
+        const QLineEdit* editor = box->editor();
+        // The text and the line edit's frame and margins.
+        const int needed = editor->fontMetrics().horizontalAdvance(box->Text()) + 8;
+        EXPECT_GE(editor->width(), needed) << box->Caption().toStdString() << " shows \"" << box->Text().toStdString()
+                                           << "\" in " << editor->width() << " pixels";
+    }
+    EXPECT_GE(shown, 10) << "the order shows too few boxes to judge";
+    EXPECT_LE(form->geometry().right(), panel->geometry().left());
+    const auto* count = panel->findChild<QLabel*>(QStringLiteral("lblYear"));
+    EXPECT_LE(count->x() + count->sizeHint().width(), panel->width()) << "the panel's count is cut";
+    EXPECT_LE(entry->mapTo(&window(), QPoint(entry->width(), 0)).x(), 1366);
+
+    const QString folder = qEnvironmentVariable("GARAGEDESK_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window().grab().save(folder + QStringLiteral("/repair-order-with-history.png")));
+    }
+
+    // The clerk gives the order 80 more pixels and closes the page; the entry opened again keeps
+    // the history where the clerk left it.
+    auto* splitter = qobject_cast<QSplitter*>(panel->parentWidget());
+    ASSERT_TRUE(splitter);
+    const int narrowed = panel->width() - 80;
+    click(QStringLiteral("拖动历史记录的分隔条"), [&] {
+        QSplitterHandle* bar = splitter->handle(1);
+        QTest::mousePress(bar, Qt::LeftButton, {}, bar->rect().center());
+        QTest::mouseMove(bar, bar->rect().center() + QPoint(80, 0));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->rect().center());
+    });
+    ASSERT_EQ(panel->width(), narrowed) << "the bar did not move";
+    command(entry, QStringLiteral("close"));
+    auto* again = qobject_cast<oedit*>(openProgram(HistoryEntryMenu));
+    ASSERT_TRUE(again);
+    QApplication::processEvents();
+    EXPECT_EQ(again->propertyPanel()->width(), narrowed);
+
 }
 
 GD_INSTANTIATE_CLICKTHROUGH(HistoryPanel, HistoryPanelClickThroughTest, MenuPrograms::parameters(HistoryEntryMenu));

@@ -9,9 +9,12 @@
 #include "VSFlexGrid.h"
 #include "frmMain.h"
 #include "jqTxt_S.h"
+#include "oedit.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -20,7 +23,8 @@
 
 namespace {
 
-const QString SettlementListMenu = QStringLiteral("020107");  // 维修结算单
+const QString SettlementListMenu = QStringLiteral("020107");   // 维修结算单
+const QString SettlementEntryMenu = QStringLiteral("020108");  // 维修结算单录入
 constexpr int SettlementIdColumn = 23;
 constexpr int SettlementReceivedColumn = 15;
 constexpr int SettlementOwingColumn = 17;
@@ -102,6 +106,30 @@ TEST_P(SettlementClickThroughTest, TheListCollectsAndCancelsTheCollection)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ioutprogid = 500013 AND iouti_id = %1").arg(id)), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxjssk WHERE 单据ID = %1").arg(id)), 0);
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementReceivedColumn), QStringLiteral("0"));
+}
+
+// A clerk begins a settlement from 维修结算单录入: the page is titled as the menu names it, and F3
+// in the settlement's date takes the cursor to 会员编号 without opening the date's calendar.
+TEST_P(SettlementClickThroughTest, TheEntryTakesF3ToTheMemberNumber)
+{
+    auto* entry = qobject_cast<oedit*>(openProgram(SettlementEntryMenu));
+    ASSERT_TRUE(entry);
+    QWidget* form = entry->findChild<QWidget*>(QStringLiteral("Js_Add"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lbl_Caption"))->text(), QStringLiteral("维修结算单录入"));
+    command(entry, QStringLiteral("new"));
+    ASSERT_TRUE(entry->isEditing());
+    auto* date = form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(20)"));
+    auto* member = form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(21)"));
+    ASSERT_TRUE(date && member);
+    const Outcome pressed = click(QStringLiteral("F3"), [&] {
+        date->editor()->setFocus();
+        QTest::keyClick(date->editor(), Qt::Key_F3);
+    });
+    EXPECT_EQ(QApplication::focusWidget(), member->editor());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the date's calendar opened";
+    EXPECT_TRUE(pressed.boxes.isEmpty() && pressed.modals.isEmpty()) << joined(pressed);
+    command(entry, QStringLiteral("cancel"));
 }
 
 GD_INSTANTIATE_CLICKTHROUGH(Settlements, SettlementClickThroughTest, MenuPrograms::parameters(SettlementListMenu));

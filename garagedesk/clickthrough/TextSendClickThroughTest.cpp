@@ -10,6 +10,7 @@
 #include "VSFlexGrid.h"
 #include "XmlHelper.h"
 #include "frmMain.h"
+#include "jqTxt_S.h"
 #include "oedit.h"
 
 #include <QAction>
@@ -121,10 +122,17 @@ TEST_P(TextSendClickThroughTest, TheListsSendToTheChosenRowsNumber)
     EXPECT_GT(withPhone, 0) << "the demonstration set shows no row with a phone number";
 }
 
+// The order entry form sends to the 手机号码 of the order it shows.
 TEST_P(TextSendClickThroughTest, TheOrderEntryFormSendsThroughItsChannel)
 {
     auto* entry = qobject_cast<oedit*>(openProgram(TextSendOrderEntry));
     ASSERT_TRUE(entry);
+    const RepairOrder order = repairOrderWhere(QStringLiteral("联系电话 <> ''"));
+    ASSERT_GT(order.id, 0) << "the demonstration set has no repair order with a phone number";
+    ASSERT_TRUE(pageTo(entry, "Qx_Add", order.id));
+    auto* phone = entry->findChild<jqTxt_S*>(QStringLiteral("jqTxt(15)"));
+    ASSERT_TRUE(phone);
+    ASSERT_FALSE(phone->Text().isEmpty());
     QAction* action = entry->action(QStringLiteral("tools"));
     ASSERT_TRUE(action && action->isEnabled()) << "the entry form offers no 工具";
     QWidget* button = entry->toolBar()->widgetForAction(action);
@@ -133,7 +141,7 @@ TEST_P(TextSendClickThroughTest, TheOrderEntryFormSendsThroughItsChannel)
     EXPECT_EQ(sent.modals, QStringList{QStringLiteral("frmSend")});
     EXPECT_TRUE(sent.boxes.isEmpty()) << joined(sent);
     EXPECT_EQ(RecordingSmsChannel::journal().value(0), TextSendChannel + QStringLiteral(" Init 0"));
-    EXPECT_EQ(RecordingSmsChannel::windowsShown().size(), 1);
+    EXPECT_EQ(RecordingSmsChannel::windowsShown(), QStringList{phone->Text()});
 }
 
 GD_INSTANTIATE_CLICKTHROUGH(TextSend, TextSendClickThroughTest, MenuPrograms::parameters(TextSendOrderList));

@@ -12,6 +12,7 @@
 #include "ToolParameters.h"
 #include "VSFlexGrid.h"
 #include "jqGrid.h"
+#include "jqTxt_S.h"
 
 #include <QMetaMethod>
 
@@ -76,6 +77,20 @@ QWidgetList ProgramTools::gridsOf(QWidget* form)
     return grids;
 }
 
+QList<jqTxt_S*> ProgramTools::phoneBoxesOf(QWidget* form)
+{
+    QList<jqTxt_S*> boxes;
+    auto* design = qobject_cast<IDesignUI*>(form);
+    if (!design)
+        return boxes;
+    for (QWidget* control : design->Controls()) {
+        auto* box = qobject_cast<jqTxt_S*>(control);
+        if (box && box->Caption().contains(QStringLiteral("手机")))
+            boxes.append(box);
+    }
+    return boxes;
+}
+
 bool ProgramTools::run(const QString& menuCode, int documentId, QWidget* form)
 {
     if (m_entries.isEmpty() && !load())
@@ -106,6 +121,10 @@ bool ProgramTools::run(const QString& menuCode, int documentId, QWidget* form)
     if (ToolParameters* parameters = tool->Parameters()) {
         for (QWidget* grid : gridsOf(form))
             parameters->Add(grid->objectName(), QVariant::fromValue<QObject*>(grid));
+        // A number a form shows in a box of its own (手机号码) comes after the grids, as text under
+        // the box's caption: the send tools take it when the grids show no number.
+        for (jqTxt_S* box : phoneBoxesOf(form))
+            parameters->Add(box->Caption().trimmed(), box->Text());
     }
     const bool done = initialised && tool->Action(QString());
     QString reason;

@@ -8,6 +8,7 @@
 class SystemObject;
 class ToolMenu;
 class QWidget;
+class jqTxt_S;
 
 // The tools a program offers (xt_objectstool, in toolorder): listed into a tools menu and run on
 // one document. A tool's SendMessage is relayed through toolMessage while it runs.
@@ -38,7 +39,8 @@ public:
     static QString menuCodeOfKey(const QString& key);
 
     // Creates the tool of the menu code, Init with the program and the document, hands it the
-    // grids among the form's controls (IDesignUI::Controls) in its parameters, Action, Clear.
+    // grids among the form's controls (IDesignUI::Controls) in its parameters, then the text of
+    // each of its boxes captioned with 手机 under that caption, Action, Clear.
     // False with lastError() when the code is unknown, the tool cannot be created, or it fails
     // with a reason in its error holder; False with an empty lastError() when it did not succeed
     // without one (it has told the user itself, or has nothing to report: the send tools answer
@@ -47,6 +49,8 @@ public:
 
     // The grids among the form's controls, in their order: the list grids and the line grids.
     static QWidgetList gridsOf(QWidget* form);
+    // The text boxes among the form's controls whose caption holds 手机 (a phone number).
+    static QList<jqTxt_S*> phoneBoxesOf(QWidget* form);
     QString lastError() const { return m_error; }
 
 signals:

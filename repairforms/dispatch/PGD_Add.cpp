@@ -49,11 +49,12 @@ struct HeaderBox
     const char* valueColumn;
 };
 
-// In the order of the header's rows, four a row; 性质 stays hidden.
+// In the order of the header's rows, four a row; 性质 stays hidden. The vehicle's name has a caption
+// of its own beside its model's.
 const HeaderBox Boxes[] = {
     {2, "维修单号:", "维修单号", ""},   {3, "车牌号码:", "车牌号", "车牌ID"}, {4, "车主姓名:", "公司名称", "客户ID"},
     {5, "送修日期:", "送修日期", ""},   {0, "发动机号:", "发动机号", ""},     {1, "车 架 号:", "车架号", ""},
-    {7, "  车  型:", "车型", ""},       {9, "  车  型:", "车名", ""},          {13, "行驶里程:", "公里数", ""},
+    {7, "  车  型:", "车型", ""},       {9, "  车  名:", "车名", ""},          {13, "行驶里程:", "公里数", ""},
     {8, "维修类型:", "维修类型", ""},   {14, "送 修 人:", "送修人", ""},       {15, "手机号码:", "联系电话", ""},
     {6, "单据性质:", "性质", ""},       {TotalBox, "提成合计:", "提成合计", ""},
 };

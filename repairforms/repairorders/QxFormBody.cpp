@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "QxForm.h"
@@ -12,11 +14,48 @@
 #include "jqTxt_S.h"
 #include "jqVSTabCtl.h"
 
+namespace {
+
+// A value of each box in full, as long as the box must show it: the boxes keep that width however
+// narrow the page beside them grows, so that no number, plate, name or date is cut.
+struct FullValue
+{
+    int index;
+    const char* sample;
+};
+
+void keepWidthOf(jqTxt_S* box, const QString& sample)
+{
+    QLineEdit* editor = box->editor();
+    const int frame = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor);
+    // The line edit's own margins (2 pixels a side) and the cursor beside the frame.
+    editor->setMinimumWidth(editor->fontMetrics().horizontalAdvance(sample) + 2 * frame + 6);
+}
+
+} // namespace
+
+void QxFormBody::keepFullValues(const QList<jqTxt_S*>& boxes, int memberBox, int nameBox)
+{
+    const FullValue values[] = {
+        {QxBox::Number, "WX202503050001"},   {QxBox::Plate, "浙AD12345"},         {QxBox::Owner, "城东物流有限公司"},
+        {memberBox, "88000001"},              {QxBox::Date, "2025-03-05"},        {nameBox, "东风天籁"},
+        {QxBox::Engine, "EA888-10010"},       {QxBox::Frame, "LSGUA84L7HE300003"}, {QxBox::Model, "帕萨特GL"},
+        {QxBox::Sender, "欧阳建国"},          {QxBox::Phone, "0571-88000001"},     {QxBox::Mileage, "1284000"},
+        {QxBox::RepairType, "保养维修"},      {QxBox::Total, "999999.99"},         {QxBox::MakeDate, "2025-03-05"},
+        {QxBox::Maker, "欧阳建国"},           {QxBox::AuditDate, "2025-03-05"},    {QxBox::Auditor, "欧阳建国"},
+    };
+    for (const FullValue& value : values) {
+        if (jqTxt_S* box = boxes.value(value.index))
+            keepWidthOf(box, QString::fromUtf8(value.sample));
+    }
+}
+
 QxFormBody QxFormBody::layOut(QWidget* form, QxForm* parts, QVBoxLayout* outer, const QList<jqTxt_S*>& boxes,
                               int memberBox, int nameBox, const QxLines::Family& family,
                               std::initializer_list<int> keptBoxes)
 {
     QxFormBody body;
+    keepFullValues(boxes, memberBox, nameBox);
     auto* header = new QGridLayout;
     const int rows[][4] = {{QxBox::Number, QxBox::Plate, QxBox::Owner, memberBox},
                            {QxBox::Date, nameBox, QxBox::Engine, QxBox::Frame},

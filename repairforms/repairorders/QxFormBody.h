@@ -24,6 +24,10 @@ struct QxFormBody
     QCheckBox* reference = nullptr;  // Chk
     QxLineGrids* lines = nullptr;
 
+    // Each header box keeps the width of a full value of its kind (a number, a plate, a name, a
+    // date, a frame number): a narrow page scrolls or gives way beside it, the text is not cut.
+    static void keepFullValues(const QList<jqTxt_S*>& boxes, int memberBox, int nameBox);
+
     static QxFormBody layOut(QWidget* form, QxForm* parts, QVBoxLayout* outer, const QList<jqTxt_S*>& boxes,
                              int memberBox, int nameBox, const QxLines::Family& family,
                              std::initializer_list<int> keptBoxes);

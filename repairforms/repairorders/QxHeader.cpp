@@ -10,6 +10,8 @@
 #include "ValueConverter.h"
 #include "jqTxt_S.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -53,6 +55,34 @@ void QxHeader::connectBoxes()
     connect(box(m_layout.memberBox)->editor(), &QLineEdit::textEdited, this, [this] { m_memberTyped = true; });
     for (int index : std::initializer_list<int>{QxBox::Plate, QxBox::Owner, m_layout.memberBox})
         connect(box(index), &jqTxt_S::LostFocus, this, [this](int index) { boxLeft(index); });
+}
+
+void QxHeader::followMemberKey(QWidget* form, bool boxHelpsYield)
+{
+    m_keysOf = form;
+    m_boxHelpsYield = boxHelpsYield;
+    qApp->installEventFilter(this);
+}
+
+bool QxHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F3
+        || !m_keysOf || !m_form->formEditing())
+        return QObject::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !m_keysOf->isAncestorOf(widget) || !widget->hasFocus())
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::KeyRelease) {
+        UiHelper::FocusNext(box(m_layout.memberBox));
+        return QObject::eventFilter(watched, event);
+    }
+    // A press in a header box: the box's own help (a date's calendar) would take the key first.
+    auto* inBox = qobject_cast<jqTxt_S*>(widget->parentWidget());
+    if (!m_boxHelpsYield || !inBox)
+        return QObject::eventFilter(watched, event);
+    UiHelper::FocusNext(box(m_layout.memberBox));
+    return true;
 }
 
 bool QxHeader::unmatched(const jqTxt_S* box)

@@ -8,6 +8,7 @@
 #include "QxVehicle.h"
 
 class PickerService;
+class QWidget;
 class QxForm;
 class jqTxt_S;
 
@@ -37,6 +38,10 @@ public:
 
     // Connects the lookups once the boxes exist.
     void connectBoxes();
+    // F3 anywhere on `form` while it is edited gives the focus to the member number: the form sees
+    // its keys first. With boxHelpsYield a header box's own F3 help gives way to it; otherwise a
+    // box opens its help and the focus moves once the key is let go.
+    void followMemberKey(QWidget* form, bool boxHelpsYield);
 
     // A box that holds typed text that names no record: empty value with text, or the value its
     // own text.
@@ -66,6 +71,9 @@ public:
     bool memberTyped() const { return m_memberTyped; }
     void setMemberTyped(bool typed) { m_memberTyped = typed; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     jqTxt_S* box(int index) const;
     PickerField pickerOf(const QString& name) const;
@@ -90,5 +98,7 @@ private:
 
     QxForm* m_form;
     Layout m_layout;
+    QWidget* m_keysOf = nullptr;  // the form whose F3 goes to the member number
+    bool m_boxHelpsYield = false;
     bool m_memberTyped = false;
 };

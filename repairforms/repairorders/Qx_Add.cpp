@@ -1,10 +1,8 @@
 #include "Qx_Add.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -24,7 +22,6 @@
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
-#include "UiHelper.h"
 #include "ValueConverter.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -125,13 +122,11 @@ Qx_Add::Qx_Add(QWidget* parent) : DocumentForm(model(), parent)
     buildControls();
     declareFields();
     m_header->connectBoxes();
-    // The form sees its keys first: F3 anywhere while editing goes to the member number.
-    qApp->installEventFilter(this);
+    m_header->followMemberKey(this, false);
 }
 
 Qx_Add::~Qx_Add()
 {
-    qApp->removeEventFilter(this);
     // The controls go after this part of the form (their events are cut off by the card).
     delete m_header;
     delete m_lines;
@@ -323,16 +318,6 @@ void Qx_Add::boxLeft()
     before->setValue(plate->Value());
     before->setText(plate->Text());
     m_lines->loadDueMaintenance(qxAddIdOf(plate->Value()));
-}
-
-bool Qx_Add::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3 && formEditing()) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->isWidgetType() && isAncestorOf(widget) && widget->hasFocus())
-            UiHelper::FocusNext(box(QxBox::Member));
-    }
-    return DocumentForm::eventFilter(watched, event);
 }
 
 // --- saving -------------------------------------------------------------------------------------

@@ -45,7 +45,6 @@ protected:
     QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     void saveFailed(const SaveFailure& failure) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // QxForm

@@ -183,15 +183,23 @@ void FrmChgJz::connectHandlers()
             accept();
     });
     connect(m_but[1], &Button2::Click, this, [this] { reject(); });
-    // Enter in the box that takes the last amount of the way confirms.
-    connect(m_box[1]->editor(), &QLineEdit::returnPressed, this, [this] {
-        if (!combined())
+    // Enter in the box that takes the last amount of the way confirms (eventFilter). The window
+    // sees the key before the box, which would judge what it holds and move on: 确定 judges it.
+    for (int index : {1, 24})
+        m_box[index]->editor()->installEventFilter(this);
+}
+
+bool FrmChgJz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QObject* last = m_box[combined() ? 24 : 1]->editor();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == last) {
             m_but[0]->click();
-    });
-    connect(m_box[24]->editor(), &QLineEdit::returnPressed, this, [this] {
-        if (combined())
-            m_but[0]->click();
-    });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool FrmChgJz::Ux_Init(SystemObject* system, qint64 settlementId, clsKjType* codes)

@@ -51,6 +51,9 @@ public:
     // Run by 确定 and by Enter in the box that takes the last amount; true once committed.
     bool FileSave();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum { BoxCount = 32 };
 

@@ -171,6 +171,7 @@ Js_Add::Js_Add(QWidget* parent) : DocumentForm(model(), parent)
     buildControls();
     declareFields();
     m_header->connectBoxes();
+    m_header->followMemberKey(this, true);
     // A settlement shown or cleared writes these boxes while loading and sums once it is done
     // (showDocument, clearDocument): summing after each box would show totals of half a record.
     connect(at(JsBox::ManageFee), &jqTxt_S::TextChanged, this, [this](int) {
@@ -205,11 +206,11 @@ void Js_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    QLabel* audited = stateMark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"));
-    top->addWidget(audited);
+    m_stateMark = stateMark(QStringLiteral("已审核"), QStringLiteral("Lab_Succeed"));
+    top->addWidget(m_stateMark);
     addTitleRow(top, QStringLiteral("维修结算单"));
     outer->addLayout(top);
-    setStateMarks(audited, nullptr);
+    setStateMarks(m_stateMark, nullptr);
 
     m_boxList = makeBoxes(JsBoxes, JsBox::Count, 1000);
     auto* header = new QGridLayout;
@@ -280,6 +281,14 @@ bool Js_Add::initDocument()
 {
     m_lines->setUp(system());
     m_pick->setVisible(!m_intoMode);
+    // The title is the program's name in the menu: a sister program shows its own.
+    Database& db = *database();
+    const QString menuName = ValueConverter::ToText(db.Command(QStringLiteral("select menuname from xt_menu where progid=:prog"))
+                                                        .bind(QStringLiteral("prog"), progId())
+                                                        .Scalar());
+    db.ReleaseConnection();
+    if (auto* title = findChild<QLabel*>(QStringLiteral("lbl_Caption")); title && !menuName.isEmpty())
+        title->setText(menuName);
     return true;
 }
 
@@ -296,6 +305,9 @@ void Js_Add::takeParameters(ParameterCollection* parameters)
 bool Js_Add::showDocument(const Recordset& rs)
 {
     m_header->setMemberTyped(false);
+    // Once audited the mark reads how far the collection went: 已审核, 已结算, 已收款.
+    if (ValueConverter::ToText(rs.Fields(QStringLiteral("smark"))).trimmed() != QLatin1String("01"))
+        m_stateMark->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("status"))).trimmed());
     // The collected amounts are shown only once there are any.
     for (int index : {JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed}) {
         const DocumentBox* info = std::find_if(std::begin(JsBoxes), std::end(JsBoxes), [index](const DocumentBox& b) { return b.index == index; });

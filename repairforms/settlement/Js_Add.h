@@ -5,6 +5,7 @@
 #include "QxForm.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QxHeader;
 class QxLineGrids;
@@ -143,6 +144,7 @@ private:
     QxHeader* m_header = nullptr;
     QxLineGrids* m_lines = nullptr;
     QList<jqTxt_S*> m_boxList;
+    QLabel* m_stateMark = nullptr;     // Lab_Succeed: the status once the settlement is audited
     QCheckBox* m_followUp = nullptr;   // chkHF 客户回访
     QCheckBox* m_reference = nullptr;  // Chk 引用数据(&H)
     QPushButton* m_pick = nullptr;     // 选择维修单

@@ -25,6 +25,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QRect>
+#include <QSplitter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,9 @@ constexpr int QxlsDesignHeight = 4905;
 constexpr int QxlsSettledSign = 16;  // i已结算未收款: from here on the lines are the settlement's
 
 const QString QxlsTitleText = QStringLiteral(" 维修历史记录");
+// Where the history grid's layout file keeps the panel's width beside its document.
+const QString QxlsFormSection = QStringLiteral("Form");
+const QString QxlsWidthKey = QStringLiteral("PanelWidth");
 
 QRect qxlsTwips(int left, int top, int width, int height)
 {
@@ -131,6 +136,10 @@ QXLS::QXLS(QWidget* parent) : QWidget(parent)
     resize(QxlsDesignWidth / QxlsTwipsPerPixel, QxlsDesignHeight / QxlsTwipsPerPixel);
     RecordControlLayout(this);
     m_designNoted = true;
+    m_widthWriter = new QTimer(this);
+    m_widthWriter->setSingleShot(true);
+    m_widthWriter->setInterval(400);
+    connect(m_widthWriter, &QTimer::timeout, this, &QXLS::writeKeptWidth);
 }
 
 QXLS::~QXLS() = default;
@@ -206,11 +215,18 @@ bool QXLS::Init(SystemObject* pcSystem, int plProgID, const QString& psCommnadLi
     showLineGrid(Items);
     for (int index : {History, Parts, Fees, Items})
         RestoreGridLayout(layoutFile(index), m_grids[size_t(index)], true, m_system, qxlsLayoutOptions());
+    m_keptWidth = qMax(0, int(ValueConverter::leadingNumber(
+                              ReadSetting(layoutFile(History), QxlsFormSection, QxlsWidthKey, QStringLiteral("0")))));
+    // The splitter takes a panel's size for its wish when it is larger than the wish.
+    if (m_keptWidth > 0)
+        resize(m_keptWidth, height());
     return true;
 }
 
 bool QXLS::Clear()
 {
+    m_widthWriter->stop();
+    writeKeptWidth();
     for (int index : {History, Parts, Fees, Items})
         SaveGridLayout(layoutFile(index), m_grids[size_t(index)], true);
     m_system = nullptr;
@@ -298,6 +314,7 @@ bool QXLS::LoadHistory()
     }
     m_title->setText(read.plate + QxlsTitleText);
     m_yearCount->setText(QStringLiteral("一年内维修%1次").arg(read.yearCount));
+    keepCountInside();
     VSFlexGrid* grid = m_grids[History];
     grid->setRedraw(VSFlexGrid::RedrawNone);
     m_filling = true;
@@ -430,7 +447,7 @@ void QXLS::setDesignParameters(ParameterCollection* RHS)
 
 QSize QXLS::sizeHint() const
 {
-    return {QxlsDesignWidth / QxlsTwipsPerPixel, QxlsDesignHeight / QxlsTwipsPerPixel};
+    return {m_keptWidth > 0 ? m_keptWidth : QxlsDesignWidth / QxlsTwipsPerPixel, QxlsDesignHeight / QxlsTwipsPerPixel};
 }
 
 void QXLS::resizeEvent(QResizeEvent* event)
@@ -438,6 +455,45 @@ void QXLS::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_designNoted)
         ScaleControlLayout(this);
+    keepCountInside();
+}
+
+void QXLS::keepCountInside()
+{
+    // Labels keep their size and move with the panel: the count moves in rather than being cut,
+    // but never over the title.
+    const int room = width() - m_yearCount->sizeHint().width() - 4;
+    const int afterTitle = m_title->x() + m_title->sizeHint().width() + 8;
+    if (m_yearCount->x() > room)
+        m_yearCount->move(qMax(afterTitle, room), m_yearCount->y());
+}
+
+void QXLS::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followSplitter();
+}
+
+void QXLS::followSplitter()
+{
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    if (m_followsSplitter || !splitter)
+        return;
+    m_followsSplitter = true;
+    // Only a drag moves the splitter: a window that grows or shrinks leaves the kept width alone.
+    connect(splitter, &QSplitter::splitterMoved, this, [this] {
+        m_keptWidth = width();
+        m_widthToWrite = true;
+        m_widthWriter->start();
+    });
+}
+
+void QXLS::writeKeptWidth()
+{
+    if (!m_widthToWrite || !m_system)
+        return;
+    m_widthToWrite = false;
+    WriteSetting(layoutFile(History), QxlsFormSection, QxlsWidthKey, QString::number(m_keptWidth));
 }
 
 void QXLS::focusInEvent(QFocusEvent* event)

@@ -16,6 +16,7 @@
 
 class Database;
 class QLabel;
+class QTimer;
 class SystemObject;
 class VSFlexGrid;
 class VsTab;
@@ -70,6 +71,7 @@ public:
     // The layout file of one grid.
     QString layoutFile(int index) const;
 
+    // The width a clerk last dragged the panel to beside its document, else its own design width.
     QSize sizeHint() const override;
 
 signals:
@@ -77,6 +79,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -99,6 +102,11 @@ private:
     void finishHistoryRows();
     void markDrawnState();
     void reportReadFailure(const QString& description);
+    // The count stays whole inside a panel narrower than its design.
+    void keepCountInside();
+    // The width the clerk drags the splitter beside the document to is kept for the next panel.
+    void followSplitter();
+    void writeKeptWidth();
 
     QLabel* m_title = nullptr;
     QLabel* m_yearCount = nullptr;
@@ -113,4 +121,8 @@ private:
     bool m_loaded = false;
     bool m_filling = false;
     bool m_designNoted = false;
+    int m_keptWidth = 0;            // 0: the clerk never moved the splitter
+    bool m_widthToWrite = false;
+    bool m_followsSplitter = false;
+    QTimer* m_widthWriter = nullptr;  // a drag is written once it rests
 };

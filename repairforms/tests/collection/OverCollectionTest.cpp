@@ -148,6 +148,28 @@ TEST_P(OverCollectionTest, TheSecondCashierWaitsAndIsRefusedWhatWouldPassTheAmou
     }
 }
 
+// On the server: the other workstation un-audits the settlement and holds its lock; this window's
+// 确定 waits for it and then finds the settlement not audited. Nothing is posted.
+TEST_P(OverCollectionTest, AnUnauditWhileTheWindowWaitsIsRefusedAsNotAudited)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    settlement(1);
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(confirmWhileAnotherHolds(dialogs, 1,
+                                       QStringLiteral("UPDATE qxjs SET smark = '01', sign = 0, status = '填单', 审核人 = ''"
+                                                      " WHERE 单据ID = 1"),
+                                       [](FrmChgJz& f) {
+                                           type(f, 1, QStringLiteral("300"));
+                                           confirm(f);
+                                       }),
+              QString());
+    EXPECT_EQ(messages(dialogs), QStringList{QStringLiteral("该单据未审核！")});
+    EXPECT_EQ(rowCount(1), 0);
+    EXPECT_EQ(sign(1), 0);
+    EXPECT_TRUE(amount(1, QStringLiteral("收款合计")).isZero());
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(OverCollectionTest);

@@ -1,5 +1,8 @@
 #include "CollectionFixture.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 // The payment window from its load to its posting: what the boxes show for each way of paying,
 // what the balance test refuses, the ledger rows of each collection (audited, into the balances)
 // and the settlement's collection state.
@@ -298,6 +301,50 @@ TEST_P(PaymentWindowTest, RefusedSettlementsOpenNoWindow)
         EXPECT_EQ(messages(dialogs), QStringList{QString::fromUtf8(c.text)});
         EXPECT_FALSE(windowShown(dialogs));
         EXPECT_EQ(dialogs.last().title, QStringLiteral("提示："));
+    }
+}
+
+// Enter in the box that takes the way's last amount confirms: 实付金额 for a single way, 会员卡付款
+// for the combined one. Enter in 实付金额 of the combined way only moves on, and posts nothing.
+TEST_P(PaymentWindowTest, EnterInTheWaysLastAmountConfirms)
+{
+    const auto typeAndEnter = [](FrmChgJz& f, int box, const char* text) {
+        QLineEdit* editor = f.textBox(box)->editor();
+        editor->setFocus();
+        if (text) {
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(text));
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    const struct
+    {
+        const char* name;
+        bool combined;
+        int sign;
+    } cases[] = {{"cash", false, 9}, {"combined", true, 9}};
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settlement(++id);
+        ScriptedDialogs dialogs;
+        bool closed = false;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            if (c.combined) {
+                click(f.option(2));
+                typeAndEnter(f, 1, "300");
+                EXPECT_NE(f.result(), QDialog::Accepted) << "Enter in 现金付款 confirmed the combined way";
+                EXPECT_EQ(rowCount(id), 0);
+                typeAndEnter(f, 24, nullptr);
+            } else {
+                typeAndEnter(f, 1, "300");
+            }
+            closed = f.result() == QDialog::Accepted;
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(messages(dialogs), QStringList());
+        EXPECT_EQ(lines(id), with(kFirstOf300, {dr(kCash, "300.00"), cr(kReceivable, "300.00")}));
+        EXPECT_EQ(sign(id), c.sign);
     }
 }
 

@@ -131,6 +131,26 @@ TEST_P(PGD_AddTest, ANewDispatchStartsWithTheOrdersRepairItems)
     EXPECT_EQ(total(), QStringLiteral("23"));
 }
 
+// The vehicle's model and name stand in two boxes of their own, each under its own caption.
+TEST_P(PGD_AddTest, TheVehicleBoxesSayWhatTheyShow)
+{
+    startOrder10();
+    const QString vehicle = QStringLiteral(" FROM pdmcar WHERE ID = (SELECT 车牌ID FROM qxdj WHERE 单据ID = 10)");
+    const struct
+    {
+        int index;
+        const char* caption;
+        const char* column;
+    } boxes[] = {{7, "  车  型:", "车型"}, {9, "  车  名:", "车名"}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.index);
+        EXPECT_EQ(form->headerBox(b.index)->Caption(), QString::fromUtf8(b.caption));
+        const QString shown = db().Command(QStringLiteral("SELECT ") + QString::fromUtf8(b.column) + vehicle).Scalar().toString();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(form->headerBox(b.index)->Text(), shown);
+    }
+}
+
 // Lines × employees × commissions → saved rows: each employee of a line gets the commission
 // divided among them at the amount decimals (xswbje 2), the last one the remainder; a line
 // without employees is one row for employee 0. With 员工多选 on, the rows reopen one grid row per

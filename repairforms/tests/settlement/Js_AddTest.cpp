@@ -66,7 +66,7 @@ TEST_P(Js_AddTest, TheSettlementsDifferencesAreItsModelItsBoxesAndItsColumns)
                                    "payment window's";
 
     open(0);
-    EXPECT_EQ(label("lbl_Caption"), QStringLiteral("维修结算单"));
+    EXPECT_EQ(label("lbl_Caption"), QStringLiteral("维修结算单录入")) << "the program's menu name";
     EXPECT_EQ(form->tabs()->tabBar()->tabText(1), QStringLiteral("  维修配件  "));
     const struct {
         int kind;

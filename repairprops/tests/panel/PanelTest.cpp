@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 
@@ -144,6 +147,55 @@ TEST_P(PanelTest, LayoutsAreWrittenAtClearAndRestoredAtInit)
     // The ids behind the rows stay hidden whatever a file says.
     EXPECT_TRUE(panel->grid(QXLS::History)->ColHidden(QXLS::ColOrderId));
     EXPECT_TRUE(panel->grid(QXLS::History)->ColHidden(QXLS::ColSign));
+}
+
+// Beside a document in the editor's splitter: the panel takes the room the document leaves, keeps
+// its count whole inside it, and a width the clerk drags it to is where the next panel starts.
+TEST_P(PanelTest, ThePanelKeepsTheWidthAClerkGaveIt)
+{
+    constexpr int DocumentWidth = 820;
+    std::unique_ptr<QSplitter> splitter;
+    // A panel opened beside the document, as the editor places it, in a splitter this wide.
+    const auto beside = [&](int width) {
+        if (splitter && splitter->count() > 1)
+            static_cast<QXLS*>(splitter->widget(1))->Clear();
+        splitter = std::make_unique<QSplitter>(Qt::Horizontal);
+        auto* document = new QLineEdit;
+        document->setMinimumWidth(DocumentWidth);
+        splitter->addWidget(document);
+        open();
+        show(12);
+        splitter->addWidget(panel.release());
+        splitter->setStretchFactor(0, 1);
+        splitter->resize(width, 560);
+        splitter->show();
+        QApplication::processEvents();
+        return static_cast<QXLS*>(splitter->widget(1));
+    };
+
+    QXLS* shown = beside(1120);
+    const int left = 1120 - DocumentWidth - splitter->handleWidth();
+    EXPECT_EQ(shown->width(), left) << "the panel takes what the document leaves";
+    const auto* count = shown->findChild<QLabel*>(QStringLiteral("lblYear"));
+    const auto* heading = shown->findChild<QLabel*>(QStringLiteral("lbl"));
+    EXPECT_LE(count->x() + count->sizeHint().width(), shown->width()) << "the count is cut";
+    EXPECT_LE(heading->x() + heading->sizeHint().width(), count->x()) << "the title runs into the count";
+
+    // On a wide window the clerk drags the bar 60 pixels to the left.
+    shown = beside(1600);
+    const int own = shown->width();
+    ASSERT_GT(splitter->sizes().value(0), DocumentWidth + 60);
+    QSplitterHandle* bar = splitter->handle(1);
+    const QPoint grip = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(-60, 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(shown->width(), own + 60);
+
+    EXPECT_EQ(beside(1600)->width(), own + 60) << "the next page starts where the clerk left the bar";
+    EXPECT_EQ(beside(1120)->width(), left) << "the document keeps its width on a narrower window";
+    static_cast<QXLS*>(splitter->widget(1))->Clear();
 }
 
 GD_INSTANTIATE_DB_TEST(PanelTest);

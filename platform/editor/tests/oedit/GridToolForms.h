@@ -4,13 +4,14 @@
 #include "ToolParameter.h"
 #include "ToolParameters.h"
 #include "jqGrid.h"
+#include "jqTxt_S.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-// A list that shows a list grid and a line grid among its other controls, and a tool that, like
-// the text-message tools, reads the grids from its parameters and answers False after its work
-// with nothing to report.
+// A list that shows a list grid, a line grid and a box captioned 手机号码 among its other controls,
+// and a tool that, like the text-message tools, reads the grids and the number from its parameters
+// and answers False after its work with nothing to report.
 class TestGridList : public TestForm
 {
     Q_OBJECT
@@ -25,7 +26,15 @@ public:
         list->setObjectName(QStringLiteral("vs"));
         auto* lines = new jqGrid(this);
         lines->setObjectName(QStringLiteral("jqGrid1(0)"));
-        for (QWidget* control : QWidgetList{phone, list, lines}) {
+        auto* mobile = new jqTxt_S(this);
+        mobile->setObjectName(QStringLiteral("jqTxt(15)"));
+        mobile->setCaption(QStringLiteral("手机号码:"));
+        mobile->setText(QStringLiteral("13900000001"));
+        auto* remark = new jqTxt_S(this);
+        remark->setObjectName(QStringLiteral("jqTxt(9)"));
+        remark->setCaption(QStringLiteral("备注"));
+        remark->setText(QStringLiteral("13800000000"));
+        for (QWidget* control : QWidgetList{phone, mobile, list, remark, lines}) {
             layout->addWidget(control);
             m_controls.append(control);
         }

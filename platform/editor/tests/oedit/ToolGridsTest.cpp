@@ -10,7 +10,8 @@ class ToolGridsTest : public OeditTest
 };
 
 // A tool run from a list's tools menu finds the list's grids in its parameters, after what it
-// was created with; a tool that answers False with nothing to report gets no error box.
+// was created with, then the number of a box captioned 手机 as text under its caption; a tool that
+// answers False with nothing to report gets no error box.
 TEST_P(ToolGridsTest, AToolRunGetsTheFormsGridsAndItsFalseIsNoFailure)
 {
     ClassRegistry::instance().add<TestGridList>(QStringLiteral("edtest.GridList"));
@@ -34,7 +35,7 @@ TEST_P(ToolGridsTest, AToolRunGetsTheFormsGridsAndItsFalseIsNoFailure)
 
     EXPECT_FALSE(editor->runTool(QStringLiteral("G01")));
     EXPECT_EQ(TestJournal::calls(),
-              QStringList{QStringLiteral("GridTool:rowupdate=0,vs=VSFlexGrid,jqGrid1(0)=jqGrid")});
+              QStringList{QStringLiteral("GridTool:rowupdate=0,vs=VSFlexGrid,jqGrid1(0)=jqGrid,手机号码:=13900000001")});
     EXPECT_EQ(host.count("errmessage"), 0);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
