@@ -96,6 +96,8 @@ private:
     bool balanceRefused();
     QList<Payment> payments() const;
     bool lockAndRecheck();
+    bool lockMember();
+    bool balancesStillCover(const Voucher& voucher, qint64 customer);
     bool firstCollectionFields();
     bool WriteWlZz(qint64 settlementId, qint32 progId);
     bool postRow(const Recordset& row);

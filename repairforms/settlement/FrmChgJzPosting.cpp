@@ -6,6 +6,7 @@
 
 #include "AppInfo.h"
 #include "Database.h"
+#include "Dialect.h"
 #include "DialogService.h"
 #include "DocumentPeriod.h"
 #include "RecordHelper.h"
@@ -83,7 +84,7 @@ bool FrmChgJz::FileSave()
         // back: the level fails together, without a savepoint per statement on the server.
         if (!db->BeginTrans(Database::Level::FailsTogether))
             return failSave(QStringLiteral("FileSave:") + db->Errors().Description());
-        if (!lockAndRecheck())
+        if (!lockAndRecheck() || !lockMember())
             return false;
         if (m_chkD->isEnabled() && !firstCollectionFields())
             return false;
@@ -243,6 +244,74 @@ bool FrmChgJz::lockAndRecheck()
     return true;
 }
 
+// The settlement's member is taken before anything of it is read, so that a cancellation of the
+// card on another workstation either lands first (the card is then found written off and no points
+// are earned) or waits for this collection.
+bool FrmChgJz::lockMember()
+{
+    Database* db = moSystem->Database();
+    db->Command(QStringLiteral("select 会员ID from pdmhy where 会员ID=(select 会员ID from qxjs where 单据ID=:id)")
+                + db->dialect().forUpdate())
+        .bind(QStringLiteral(":id"), mlJsID)
+        .Recordset();
+    return db->Errors().isEmpty() || failSave(QStringLiteral("FileSave:") + db->Errors().Description());
+}
+
+// A payment from the member card or the prepayment was tested against the balances the window
+// read when it opened. Under the balance rows' locks, taken with those the voucher changes, they
+// are read again: what another posting spent meanwhile is no longer there to pay with.
+bool FrmChgJz::balancesStillCover(const Voucher& voucher, qint64 customer)
+{
+    Money fromCard;
+    Money fromPrepayment;
+    for (const Payment& payment : payments()) {
+        if (payment.account == moKj->i会卡金额())
+            fromCard += payment.amount;
+        else if (payment.account == moKj->i预收帐款())
+            fromPrepayment += payment.amount;
+    }
+    if (fromCard.isZero() && fromPrepayment.isZero())
+        return true;
+    Database* db = moSystem->Database();
+    const int period = moSystem->ModuleInfo(QStringLiteral("system"), 0).CurrentPeriod();
+    QList<Voucher::Balance> balances{{moKj->i会卡金额(), customer, period}, {moKj->i预收帐款(), customer, period}};
+    for (int i = 1; i <= voucher.Lines().Count(); ++i)
+        balances.append({voucher.Lines().Item(i).ccode, voucher.Lines().Item(i).icus_id, voucher.Period});
+    const QString error = Voucher::LockBalances(*db, balances, false);
+    if (!error.isEmpty()) {
+        DialogService::MsgBox(error, DialogService::Critical, kPostingTitle);
+        return false;
+    }
+    const Recordset now =
+        db->Command(QStringLiteral("select (select sum(me) from gl_accass where ccode=:card and icus_id=:customer and iperiod=:period)"
+                                   " as 卡内金额,(select sum(case when cendd_c='借' then me else 0-me end) from gl_accass"
+                                   " where ccode=:prepaid and icus_id=:customer2 and iperiod=:period2) as 余额"))
+            .bind(QStringLiteral(":card"), moKj->i会卡金额())
+            .bind(QStringLiteral(":customer"), customer)
+            .bind(QStringLiteral(":period"), period)
+            .bind(QStringLiteral(":prepaid"), moKj->i预收帐款())
+            .bind(QStringLiteral(":customer2"), customer)
+            .bind(QStringLiteral(":period2"), period)
+            .Recordset();
+    if (!now.isValid() || now.Eof()) {
+        DialogService::MsgBox(QStringLiteral("FileSave:") + db->Errors().Description(), DialogService::Critical, kPostingTitle);
+        return false;
+    }
+    const Money card = now.money(QStringLiteral("卡内金额"));
+    if (fromCard > card) {
+        DialogService::MsgBox(QStringLiteral("会员卡付款金额大于卡内金额（") + card.fixed(2) + QStringLiteral("）！"),
+                              DialogService::Information, kPostingTitle);
+        return false;
+    }
+    const Money prepaid = Money() - now.money(QStringLiteral("余额"));
+    if (fromPrepayment > prepaid) {
+        DialogService::MsgBox(QStringLiteral("冲余款大于预收余额（") + prepaid.fixed(2) + QStringLiteral("）！"),
+                              DialogService::Information, kPostingTitle);
+        return false;
+    }
+    return true;
+}
+
 bool FrmChgJz::firstCollectionFields()
 {
     Database* db = moSystem->Database();
@@ -307,7 +376,9 @@ bool FrmChgJz::postRow(const Recordset& row)
             return amount.value_or(Money()).atPercent(rate, Money::decimals).value_or(Money());
         };
         const Money points = (earned(m_rows[1].discounted, m_partsPoints) + earned(m_rows[0].discounted, m_servicePoints)).rounded(0);
-        if (points > Money())
+        // Points go to a member that is still one when the collection posts (read under its lock).
+        const bool member = ValueConverter::ToId(row.Fields(QStringLiteral("会员ID"))) > 0;
+        if (member && points > Money())
             AddVoucherLine(voucher, row, lines, moKj->i会卡积分(), points, QStringLiteral("维修费用-积分"),
                            QStringLiteral("借"), false);
     }
@@ -323,6 +394,8 @@ bool FrmChgJz::postRow(const Recordset& row)
         DialogService::MsgBox(voucher.lastError(), DialogService::Critical, kPostingTitle);
         return false;
     }
+    if (!balancesStillCover(voucher, ValueConverter::ToId(row.Fields(QStringLiteral("客户ID")))))
+        return false;
     for (int i = 1; i <= voucher.Lines().Count(); ++i) {
         if (!voucher.Check(moSystem, voucher.Lines().Item(i).i_id, 0, 0)) {
             DialogService::MsgBox(voucher.lastError(), DialogService::Critical, kPostingTitle);

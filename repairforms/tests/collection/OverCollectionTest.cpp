@@ -170,6 +170,62 @@ TEST_P(OverCollectionTest, AnUnauditWhileTheWindowWaitsIsRefusedAsNotAudited)
     EXPECT_TRUE(amount(1, QStringLiteral("收款合计")).isZero());
 }
 
+// On the server: another workstation holds a row the collection reads before it posts, with its
+// change written and not yet committed; this window's 确定 waits for it and then reads what it
+// left. Spent from the member card meanwhile: the card payment is refused with what is left.
+// The member cancelled meanwhile: the cash is collected, and no points are earned.
+TEST_P(OverCollectionTest, TheMemberAndItsCardAreReadUnderTheirLocks)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    member(5, 10, 20);
+    balance(QStringLiteral("1920"), QStringLiteral("300"));
+    const auto postWhileAnotherHolds = [&](qint64 id, const QStringList& other, bool byCard, ScriptedDialogs& dialogs) {
+        QString problem;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            OtherWorkstation workstation(testDb().settings(), other);
+            problem = workstation.holding();
+            if (!problem.isEmpty())
+                return;
+            if (byCard)
+                f.option(5)->click();
+            type(f, 1, QStringLiteral("100"));
+            confirm(f);
+            bool waited = false;
+            problem = workstation.finish(&waited);
+            if (problem.isEmpty() && !waited)
+                problem = QStringLiteral("the window's confirmation did not wait for the other workstation");
+        });
+        return problem;
+    };
+
+    settlement(1, 1, QStringLiteral("02"), 5);
+    ScriptedDialogs spent;
+    EXPECT_EQ(postWhileAnotherHolds(1,
+                                    {QStringLiteral("SELECT me FROM gl_accass WHERE ccode = '1920' AND icus_id = 7 AND iperiod = 202412"
+                                                    " FOR UPDATE"),
+                                     QStringLiteral("UPDATE gl_accass SET me = me - 250 WHERE ccode = '1920' AND icus_id = 7"
+                                                    " AND iperiod = 202412")},
+                                    true, spent),
+              QString());
+    EXPECT_EQ(messages(spent), QStringList{QStringLiteral("会员卡付款金额大于卡内金额（50.00）！")});
+    EXPECT_EQ(rowCount(1), 0);
+    EXPECT_EQ(sign(1), 1);
+
+    settlement(2, 1, QStringLiteral("02"), 5);
+    ScriptedDialogs cancelled;
+    EXPECT_EQ(postWhileAnotherHolds(2,
+                                    {QStringLiteral("SELECT 会员ID FROM pdmhy WHERE 会员ID = 5 FOR UPDATE"),
+                                     QStringLiteral("UPDATE pdmhy SET inactive = 0 WHERE 会员ID = 5")},
+                                    false, cancelled),
+              QString());
+    EXPECT_EQ(messages(cancelled), QStringList());
+    EXPECT_EQ(lines(2), (std::vector<Line>{{QStringLiteral("1122"), QStringLiteral("借"), QStringLiteral("300.00")},
+                                           {QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("100.00")},
+                                           {QStringLiteral("1122"), QStringLiteral("贷"), QStringLiteral("100.00")}}))
+        << "no points line for a member cancelled before the collection posted";
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(OverCollectionTest);
