@@ -13,6 +13,7 @@
 #include "FrmCp.h"
 #include "LogLevel.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "Recordset.h"
 #include "RowWriter.h"
 #include "SqlCommand.h"
@@ -80,7 +81,7 @@ DocumentModel LlForm::model(const LlFamily& family)
     m.stateRules = {{DocumentStateRule::MarkIs, QStringLiteral("02"), 0,
                      name + QStringLiteral("已经审核，不能进行修改!"), name + QStringLiteral("已经审核，不能进行删除!"), {}, {}}};
     if (!family.isRequisition())
-        m.sisters = {{QStringLiteral("llprogid"), ProgIdRequisition}};
+        m.sisters = {{QStringLiteral("llprogid"), ProgramNumber::Requisition}};
     m.periodWindowColumn = QStringLiteral("会计期间");
     // A requisition opened for one document (or with PL for one repair order) stays there; a
     // return leaves it at its next move.

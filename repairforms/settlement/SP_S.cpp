@@ -28,6 +28,7 @@
 #include "NavToolbar.h"
 #include "NavToolbarButton.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "Quantity.h"
 #include "Recordset.h"
 #include "RepairFormsClasses.h"
@@ -397,7 +398,7 @@ void SP_S::newClaim()
         texts << QString::number(id);
     ParameterCollection parameters;
     parameters.Add(QStringLiteral("sMxID"), texts.join(QLatin1Char(',')));
-    openNew(ProgIdClaim, &parameters);
+    openNew(ProgramNumber::Claim, &parameters);
 }
 
 // Goes by the claim's stored state code rather than the status text of its row, which another
@@ -409,7 +410,7 @@ void SP_S::auditClaim()
     const qint64 id =
         row >= grid->FixedRows() && row < grid->Rows() ? ValueConverter::ToId(grid->TextMatrix(row, ClaimId)) : 0;
     const QString mark = documentMark(id);
-    raiseCommand(mark == ClaimAuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), row, ProgIdClaim, false);
+    raiseCommand(mark == ClaimAuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), row, ProgramNumber::Claim, false);
 }
 
 // The claim's audit test, as its entry form runs it: the period of its date must be open and not
@@ -527,11 +528,11 @@ int SP_S::PostMessage(int hWnd, int wMsg, const QString&, const QVariant& lParam
 {
     if (!system())
         return 0;
-    if (hWnd == ProgIdClaim && wMsg == FormMessageDocument) {
+    if (hWnd == ProgramNumber::Claim && wMsg == FormMessageDocument) {
         if (m_view == 0 && ValueConverter::ToLong(lParam) == DocumentActionNew)
             removeTickedRows();
         LoadDataW();
-    } else if ((hWnd == ProgIdClaim || hWnd == progId()) && wMsg == FormMessageDocumentCompat) {
+    } else if ((hWnd == ProgramNumber::Claim || hWnd == progId()) && wMsg == FormMessageDocumentCompat) {
         LoadDataNew();
         LoadDataW();
     }
