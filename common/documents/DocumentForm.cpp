@@ -8,6 +8,7 @@
 #include "CodeRoutines.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "DocumentPeriod.h"
 #include "DocumentPrint.h"
 #include "ErrorInfo.h"
 #include "FormMessage.h"
@@ -50,6 +51,11 @@ CardForm::Model cardModel(const DocumentModel& document)
 QString lineOwner(const DocumentModel& document)
 {
     return document.lineOwnerColumn.isEmpty() ? document.keyColumn : document.lineOwnerColumn;
+}
+
+int currentSettingPeriod(const SystemObject* system)
+{
+    return system ? ValueConverter::ToLong(system->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()) : 0;
 }
 
 QString placeholders(const QString& stem, int count)
@@ -123,6 +129,8 @@ bool DocumentForm::initCard()
                               QStringLiteral("提示:"));
         return false;
     }
+    if (m_document.auditPeriodGate == AuditPeriodGate::PeriodAtStart)
+        m_periodAtStart = currentSettingPeriod(system());
     return initDocument();
 }
 
@@ -352,7 +360,20 @@ bool DocumentForm::FileEdit()
 
 bool DocumentForm::Check(CheckParameters*)
 {
-    return auditAllowed(DocumentWork::Check);
+    return auditAllowed(DocumentWork::Check) && canAudit() && auditPeriodPasses();
+}
+
+bool DocumentForm::auditPeriodPasses()
+{
+    m_auditPeriod = 0;
+    if (m_document.auditPeriodGate == AuditPeriodGate::None)
+        return true;
+    const int current = m_document.auditPeriodGate == AuditPeriodGate::PeriodAtStart ? m_periodAtStart
+                                                                                     : currentSettingPeriod(system());
+    const jqTxt_S* date = box(m_document.dateBox);
+    const bool passed = auditPeriodAllowed(system(), date ? date->Text() : QString(), current, &m_auditPeriod);
+    database()->ReleaseConnection();
+    return passed;
 }
 
 bool DocumentForm::UnCheck(CheckParameters*)

@@ -129,6 +129,11 @@ protected:
     // A new document's own step, once its number, dates and maker are in.
     virtual void documentStarted() {}
     virtual void documentEditable(bool /*on*/) {}
+    // The family's own consent to an audit (Check), asked after the state's and before the period
+    // test; a refusal is told.
+    virtual bool canAudit() { return true; }
+    // The period the last audit's period test found for the document shown (0: none was run).
+    int auditPeriod() const { return m_auditPeriod; }
     // Inside the save's transaction, after the state and number tests: the header (and the rows
     // it needs first) under the number given. False leaves the database's text to be shown, or
     // a refusal given with refuseSave. A document without a header of its own names its host in
@@ -162,6 +167,8 @@ private:
     bool currentState(qint64 id, DocumentState* state, QString* error);
     // Whether the editor may audit (Check) or cancel the audit (UnCheck); a refusal is told.
     bool auditAllowed(DocumentWork work);
+    // The model's period test of the date box before an audit; true where the model asks none.
+    bool auditPeriodPasses();
     // Locks the header row of a delete; false with the refusal (the document is gone) or the reason.
     bool lockHeader(qint64 id, QString* refusal, QString* error);
     // Why the document may not be deleted now (empty: it may); false when that could not be read.
@@ -184,6 +191,8 @@ private:
     bool m_auditedShown = false;
     bool m_voidShown = false;
     bool m_numberBorrowed = false;
+    int m_periodAtStart = 0;  // the setting period as it stood at Init (AuditPeriodGate::PeriodAtStart)
+    int m_auditPeriod = 0;
     QString m_printName;
     QString m_auditDateColumn;  // the audit date box's column when showRecord writes it alone
 };

@@ -61,6 +61,11 @@ enum class PeriodSource {
     CurrentPeriod,  // the account set's current period (setting period)
 };
 
+// Whether an audit from the entry form first passes the period test on the document's date
+// (auditPeriodAllowed), and which current period it is held against: the setting period as the
+// audit finds it, or as it stood when the form started.
+enum class AuditPeriodGate { None, CurrentPeriod, PeriodAtStart };
+
 using PrintWriter = bool (*)(SystemObject* system, int documentId, const QString& fileName);
 
 // The print-data file of a program: <program folder>/temp/selfPrint/n<program>.txt, or
@@ -97,6 +102,7 @@ struct DocumentModel
     QList<DocumentUseRule> useRules;
     QList<SisterProgram> sisters;
     PeriodSource periodSource = PeriodSource::None;
+    AuditPeriodGate auditPeriodGate = AuditPeriodGate::None;
 
     // The boxes (indexes of the jqTxt array) a new document fills: its number, its date, the
     // making date and maker, and

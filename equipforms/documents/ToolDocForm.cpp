@@ -22,7 +22,6 @@
 #include "ToolDocPrint.h"
 #include "ToolMenu.h"
 #include "ToolMenuItem.h"
-#include "ToolPeriod.h"
 #include "UserRights.h"
 #include "ValueConverter.h"
 #include "jqGrid.h"
@@ -106,6 +105,7 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
     m.findable = true;
     m.periodWindowColumn = QStringLiteral("会计期间");
+    m.auditPeriodGate = AuditPeriodGate::CurrentPeriod;
     m.refreshShowsLast = true;
     m.savedText = QStringLiteral("保存单据成功!");
     m.noDocumentToEdit = QStringLiteral("请选择具体的单据");
@@ -386,7 +386,7 @@ void ToolDocForm::documentEditable(bool on)
         m_pick->setEnabled(on);
 }
 
-// --- the tools menu and the audit test ----------------------------------------------------------
+// --- the tools menu ------------------------------------------------------------------------------
 
 ToolMenu* ToolDocForm::Tools()
 {
@@ -412,14 +412,6 @@ bool ToolDocForm::Action(const QString& psKey)
     parameters.Add(QStringLiteral("checkstatus"), true);
     emit FormRefreshed(&parameters);
     return false;
-}
-
-bool ToolDocForm::Check(CheckParameters* objCheckParameters)
-{
-    if (!DocumentForm::Check(objCheckParameters))
-        return false;
-    int period = 0;
-    return IsCanCheck(system(), box(ToolBox::Date)->Text(), currentId(), &period);
 }
 
 QString ToolDocForm::Attributes(const QString& psName)

@@ -42,7 +42,6 @@ public:
     QLabel* amountLabel() const { return m_amountText; }
 
     // IFormUI
-    bool Check(CheckParameters* objCheckParameters) override;
     bool DoPrint(bool pbRealPrint) override;
     void DoGetFormStatus() override;
     QString Attributes(const QString& psName) override;

@@ -83,6 +83,7 @@ DocumentModel LlForm::model(const LlFamily& family)
     if (!family.isRequisition())
         m.sisters = {{QStringLiteral("llprogid"), ProgramNumber::Requisition}};
     m.periodWindowColumn = QStringLiteral("会计期间");
+    m.auditPeriodGate = AuditPeriodGate::CurrentPeriod;
     // A requisition opened for one document (or with PL for one repair order) stays there; a
     // return leaves it at its next move.
     m.givenDocumentKept = family.isRequisition();

@@ -18,7 +18,7 @@ class jqGrid;
 // which. The documents it moves among are those of the current period and the befmonth periods
 // before it; one opened for a document shows that document alone, a requisition opened with PL 1
 // the requisitions of the repair order QXID. An audited document is neither changed nor deleted.
-// Its audit is consented to here (the period gate, the settled repair order) and carried out by
+// Its audit is consented to here (the settled repair order, then the period test) and carried out by
 // the program's auditors, the stock document's own first.
 class LlForm : public DocumentForm, public IFormToolUI
 {
@@ -40,7 +40,6 @@ public:
     qint64 repairOrder() const { return m_qxId; }
 
     // IFormUI
-    bool Check(CheckParameters* objCheckParameters) override;
     bool UnCheck(CheckParameters* objCheckParameters) override;
     bool DoPrint(bool pbRealPrint) override;
     bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
@@ -75,6 +74,7 @@ protected:
     void documentStarted() override;
     void documentEditable(bool on) override;
     bool canSave() override;
+    bool canAudit() override;
     bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
@@ -115,7 +115,6 @@ private:
     bool resolveTypedCodes();
     void currencyTyped(const QString& text, QVariant* value, QString* display);
     void warehouseChosen(const QString& text, const QVariant& id);
-    bool periodGate(const QString& dateText);
     qint64 orderSign(bool* found);
     bool settledOrdersMayChange();
     void writePrintData(const QString& path);

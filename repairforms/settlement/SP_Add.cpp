@@ -9,7 +9,6 @@
 #include "CardFormSave.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "DocumentPeriod.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
 #include "Money.h"
@@ -113,6 +112,7 @@ DocumentModel SP_Add::model()
     m.emptyNumberText = QStringLiteral("单据编号不能为空,请在输入后重试!");
     m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
     m.printWriter = &sfSetToPrintFileSp;
+    m.auditPeriodGate = AuditPeriodGate::PeriodAtStart;
     m.savedShownAlone = true;
     // A number the numbering service keeps is told in a plain box.
     m.releaseRefusal = QStringLiteral("出错：");
@@ -458,37 +458,11 @@ bool SP_Add::writeDocumentLines(qint64 id, QString* error)
 
 bool SP_Add::Check(CheckParameters* objCheckParameters)
 {
-    return DocumentForm::Check(objCheckParameters)
-           && checkPeriod(system(), *database(), currentId(), box(SPBox::Date)->Text(), m_workPeriod);
+    return DocumentForm::Check(objCheckParameters) && stampPeriod(*database(), currentId(), auditPeriod());
 }
 
-bool SP_Add::checkPeriod(SystemObject* system, Database& db, qint64 claimId, const QVariant& date, int workPeriod)
+bool SP_Add::stampPeriod(Database& db, qint64 claimId, int period)
 {
-    const int period = dfGetDayKJ(date, closingDayOf(system));
-    const int closed =
-        int(ValueConverter::ToLong(system->Setting(QStringLiteral("Jzperiod"), QStringLiteral("system")).Value()));
-    const QString title = operationTitle();
-    const int info = DialogService::Information;
-    if (period > workPeriod) {
-        DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],大于当前会计期间[%2],不能进行审核，请检查！")
-                                  .arg(period)
-                                  .arg(workPeriod),
-                              info, title);
-        return false;
-    }
-    if (period <= closed) {
-        DialogService::MsgBox(
-            QStringLiteral("当前操作日期所在的会计期间为[%1]该会计期间已经进行结帐，不能进行审核，请检查！").arg(period), info,
-            title);
-        return false;
-    }
-    if (period < workPeriod
-        && DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],而当前会计期间为[%2],确认审核？？")
-                                     .arg(period)
-                                     .arg(workPeriod),
-                                 DialogService::YesNo + info, title)
-               != DialogService::Yes)
-        return false;
     // Outside any transaction, before the audit run: a run that fails leaves the new period, which
     // the next audit test writes again.
     bool stamped = true;

@@ -14,6 +14,7 @@
 #include "CheckParameters.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "DocumentPeriod.h"
 #include "DocumentPrint.h"
 #include "FilterCriterion.h"
 #include "FindCriteria.h"
@@ -437,7 +438,8 @@ bool SP_S::Check(CheckParameters*)
         return true;
     const int workPeriod =
         int(ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()));
-    return SP_Add::checkPeriod(system(), *db, id, date, workPeriod);
+    int period = 0;
+    return auditPeriodAllowed(system(), date, workPeriod, &period) && SP_Add::stampPeriod(*db, id, period);
 }
 
 // --- find, filter, print ---------------------------------------------------------------------------
