@@ -171,10 +171,17 @@ QList<FilterCriterion> EditorFind::onGrid(const VSFlexGrid* grid, FindCriteria::
     return criteria;
 }
 
+QList<FilterField> EditorFind::offeredByGrid(const VSFlexGrid* grid, const QString& reason)
+{
+    // No grid, nothing to say; a grid without a field to search is refused.
+    const QList<FilterField> fields = fieldsOfGrid(grid);
+    m_refusal = grid && fields.isEmpty() ? reason : QString();
+    return fields;
+}
+
 bool EditorFind::findInGrid(VSFlexGrid* grid)
 {
-    const QList<FilterField> fields = fieldsOfGrid(grid);
-    m_refusal = grid && fields.isEmpty() ? QStringLiteral("当前窗体没有可以查找的字段！") : QString();
+    const QList<FilterField> fields = offeredByGrid(grid, QStringLiteral("当前窗体没有可以查找的字段！"));
     if (fields.isEmpty() || !askFind(fields, grid))
         return false;
     return GridHelper::findRow(grid, onGrid(grid, FindCriteria::FindKind));
@@ -182,8 +189,7 @@ bool EditorFind::findInGrid(VSFlexGrid* grid)
 
 bool EditorFind::filterGrid(VSFlexGrid* grid)
 {
-    const QList<FilterField> fields = fieldsOfGrid(grid);
-    m_refusal = grid && fields.isEmpty() ? QStringLiteral("当前窗体没有可以过滤的字段！") : QString();
+    const QList<FilterField> fields = offeredByGrid(grid, QStringLiteral("当前窗体没有可以过滤的字段！"));
     if (fields.isEmpty() || !askFilter(fields, grid))
         return false;
     GridHelper::applyFilter(grid, onGrid(grid, FindCriteria::FilterKind));

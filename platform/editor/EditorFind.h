@@ -55,6 +55,7 @@ public:
 
 private:
     QList<FilterField> offered(const QWidget* form, const QString& reason);
+    QList<FilterField> offeredByGrid(const VSFlexGrid* grid, const QString& reason);
     // Show the dialog over `owner`, filled with the kept criteria still offered; on confirming keep
     // what was chosen. False when the user cancelled or confirmed a find without a value.
     bool askFind(const QList<FilterField>& fields, QWidget* owner);
