@@ -8,6 +8,7 @@
 // rows: what the last run wrote is taken back, untimed.
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
 //   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
+//   GD_BENCH_SHOW_STATEMENTS, GD_BENCH_ITERATIONS=n   see TenYearActions.h
 
 #include "AuditRun.h"
 #include "Button2.h"
