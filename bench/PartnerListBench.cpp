@@ -103,21 +103,6 @@ const CapturedRun& captured(BenchAccountSet& e, const QString& backend, bool sea
     return run;
 }
 
-// The statements run bare into a plain tree and table in a window of the list's size.
-void replayBare(benchmark::State& state, BenchAccountSet& e, const CapturedRun& run, const BareTree& tree)
-{
-    QWidget host;
-    host.resize(ListSize);
-    host.show();
-    BareReplay replay(e.database->db().connection(), run, false, &host, tree);
-    int failed = 0;
-    for (auto _ : state)
-        failed += replay.run();
-    state.counters["statements"] = double(run.statements.size());
-    if (failed > 0)
-        state.SkipWithError(("bare statements failed: " + replay.firstFailure()).toStdString().c_str());
-}
-
 void BM_ListOpen(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
@@ -134,7 +119,7 @@ void BM_ListOpen(benchmark::State& state, const QString& backend)
 void BM_ListOpenBareQueries(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    replayBare(state, e, captured(e, backend, false), ContactTypeTree);
+    replayBare(state, e.database->db().connection(), captured(e, backend, false), ContactTypeTree, ListSize);
 }
 
 // Typing the beginning of a name into the search box of a list just opened (untimed), filter mode
@@ -165,7 +150,7 @@ void BM_ListSearchNamePrefix(benchmark::State& state, const QString& backend)
 void BM_SearchNamePrefixBareQuery(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    replayBare(state, e, captured(e, backend, true), {});
+    replayBare(state, e.database->db().connection(), captured(e, backend, true), {}, ListSize);
 }
 
 void registerFor(const QString& backend)

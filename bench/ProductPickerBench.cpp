@@ -121,58 +121,33 @@ void BM_PickerOpen(benchmark::State& state, const QString& backend)
     }
 }
 
-// What the picker ran to open, captured once per backend outside the timings.
-const CapturedRun& openStatements(BenchAccountSet& e, const QString& backend)
+// What the picker ran to open, and to search once open, each captured once per backend outside
+// the timings.
+const CapturedRun& captured(BenchAccountSet& e, const QString& backend, bool search)
 {
-    static std::map<QString, CapturedRun> runs;
-    CapturedRun& run = runs[backend];
+    static std::map<std::pair<QString, bool>, CapturedRun> runs;
+    CapturedRun& run = runs[{backend, search}];
     if (run.statements.isEmpty()) {
         QWidget host;
         host.resize(PickerSize);
         host.show();
-        std::unique_ptr<SelCpml> picker;  // closed after the capture: closing is not opening
-        captureRun(e.database->db(), &run, [&] { picker = openPicker(e, &host); });
-    }
-    return run;
-}
-
-// What a search of the open picker ran, captured once per backend outside the timings.
-const CapturedRun& searchStatements(BenchAccountSet& e, const QString& backend)
-{
-    static std::map<QString, CapturedRun> runs;
-    CapturedRun& run = runs[backend];
-    if (run.statements.isEmpty()) {
-        QWidget host;
-        host.resize(PickerSize);
-        host.show();
-        std::unique_ptr<SelCpml> picker = openPicker(e, &host);
+        // Closed after the capture: closing is not opening.
+        std::unique_ptr<SelCpml> picker = search ? openPicker(e, &host) : nullptr;
         captureRun(e.database->db(), &run, [&] {
-            picker->search(Prefix);
+            if (search)
+                picker->search(Prefix);
+            else
+                picker = openPicker(e, &host);
             replayPaint();
         });
     }
     return run;
 }
 
-// The statements run bare into a plain tree and table in a window of the picker's size.
-void replayBare(benchmark::State& state, BenchAccountSet& e, const CapturedRun& run, const BareTree& tree)
-{
-    QWidget host;
-    host.resize(PickerSize);
-    host.show();
-    BareReplay replay(e.database->db().connection(), run, false, &host, tree);
-    int failed = 0;
-    for (auto _ : state)
-        failed += replay.run();
-    state.counters["statements"] = double(run.statements.size());
-    if (failed > 0)
-        state.SkipWithError(("bare statements failed: " + replay.firstFailure()).toStdString().c_str());
-}
-
 void BM_PickerOpenBareQueries(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    replayBare(state, e, openStatements(e, backend), CategoryTree);
+    replayBare(state, e.database->db().connection(), captured(e, backend, false), CategoryTree, PickerSize);
 }
 
 // Typing the beginning of a code into the search box of a picker just opened (untimed), 过滤(&F)
@@ -202,7 +177,7 @@ void BM_PickerSearchCodePrefix(benchmark::State& state, const QString& backend)
 void BM_SearchCodePrefixBareQuery(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    replayBare(state, e, searchStatements(e, backend), {});
+    replayBare(state, e.database->db().connection(), captured(e, backend, true), {}, PickerSize);
 }
 
 void registerFor(const QString& backend)

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,21 @@ void showCapturedRun(const char* name, const CapturedRun& run)
         if (i < run.statements.size())
             fprintf(stderr, "%s: %s\n", name, qPrintable(run.statements.at(i).text.left(300)));
     }
+}
+
+void replayBare(benchmark::State& state, const QSqlDatabase& connection, const CapturedRun& run, const BareTree& tree,
+                const QSize& size)
+{
+    QWidget host;
+    host.resize(size);
+    host.show();
+    BareReplay replay(connection, run, false, &host, tree);
+    int failed = 0;
+    for (auto _ : state)
+        failed += replay.run();
+    state.counters["statements"] = double(run.statements.size());
+    if (failed > 0)
+        state.SkipWithError(("bare statements failed: " + replay.firstFailure()).toStdString().c_str());
 }
 
 void ScreenRows::load(QSqlQuery& query, int rows)

@@ -16,12 +16,17 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
+
+namespace benchmark {
+class State;
+}
 
 class Database;
 class QSqlQuery;
@@ -82,6 +87,13 @@ private:
     int m_rows = 0;
     int m_cols = 0;
 };
+
+class BareReplay;
+
+// The timed loop of a read's floor: the statements run bare into a plain view (and tree) in a
+// window of `size`; a failed statement fails the benchmark.
+void replayBare(benchmark::State& state, const QSqlDatabase& connection, const CapturedRun& run, const BareTree& tree,
+                const QSize& size);
 
 class BareReplay
 {
