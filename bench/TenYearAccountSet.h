@@ -11,7 +11,7 @@ class Database;
 // A shop's account set after ten years of work, made by code with a fixed seed: repair orders in
 // every state over ten years of dates with lines of each kind and their dispatch, the settled ones
 // with their settlements (collected in full once paid, each collection's ledger voucher posted
-// into the balances), the audited ones with the requisitions that drew their parts (and the
+// into the balances and its receipt), the audited ones with the requisitions that drew their parts (and the
 // returns of parts drawn too many) and the stock journal of both, the maintenance schedule of
 // their vehicles, the quotations orders were made from and the follow-up visits settlements asked
 // for; customers of every contact type with their vehicles (a few with long histories) and

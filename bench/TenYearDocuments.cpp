@@ -88,6 +88,12 @@ TenYearDocuments::TenYearDocuments(const QSqlDatabase& connection, const std::ve
                     QStringLiteral("iouti_id"), QStringLiteral("coutno_id"), QStringLiteral("ioutqzprogid"),
                     QStringLiteral("ioutqzi_id"), QStringLiteral("iflagperson"), QStringLiteral("cbill"), QStringLiteral("ccheck"),
                     QStringLiteral("cbook"), QStringLiteral("ibook"), QStringLiteral("dbook_date")});
+    m_receipts = std::make_unique<BulkInsert>(
+        connection, QStringLiteral("qxjssk"),
+        QStringList{QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), QStringLiteral("smark"), QStringLiteral("status"),
+                    QStringLiteral("收款日期"), QStringLiteral("收款人"), QStringLiteral("结算方式"), QStringLiteral("收款科目ID"),
+                    QStringLiteral("收款金额"), QStringLiteral("扣款金额"), QStringLiteral("制单人"), QStringLiteral("制单日期"),
+                    QStringLiteral("审核人"), QStringLiteral("审核日期")});
     m_followUps = std::make_unique<BulkInsert>(
         connection, QStringLiteral("qxhf"),
         QStringList{QStringLiteral("回访ID"), QStringLiteral("progid"), QStringLiteral("smark"), QStringLiteral("sign"),
@@ -252,7 +258,11 @@ bool TenYearDocuments::collection(const TenYearOrder& order, const TenYearSettle
         posted.first += line.md;
         posted.second += line.mc;
     }
-    return true;
+    // The receipt of the one payment, posted with the voucher; the chart of accounts of the set
+    // names no account of the catalogue's, so it names none.
+    return add(*m_receipts, {++m_receiptIds, settlement.id, 2, QStringLiteral("已审核"), day(d), QStringLiteral("admin"),
+                             card ? QStringLiteral("信用卡付款") : QStringLiteral("现金付款"), 0, settlement.total, 0,
+                             QStringLiteral("admin"), day(d), QStringLiteral("admin"), audited});
 }
 
 bool TenYearDocuments::followUp(const TenYearOrder& order, const TenYearSettlement& settlement, bool released)
@@ -318,7 +328,8 @@ bool TenYearDocuments::finish()
         carried = closing;
     }
     for (BulkInsert* insert : {m_stockHeaders.get(), m_stockLines.get(), m_journal.get(), m_quotations.get(),
-                               m_quotationLines.get(), m_voucherLines.get(), m_followUps.get(), &organisation, &due, &balances}) {
+                               m_quotationLines.get(), m_voucherLines.get(), m_receipts.get(), m_followUps.get(),
+                               &organisation, &due, &balances}) {
         if (!insert->finish()) {
             m_error = insert->error();
             return false;
@@ -341,5 +352,5 @@ QList<std::pair<QString, QString>> TenYearDocuments::keys()
             {QStringLiteral("jxcgoodslist"), QStringLiteral("autoid")}, {QStringLiteral("qxbj"), QStringLiteral("单据id")},
             {QStringLiteral("qxbjmx"), QStringLiteral("单据明细id")},   {QStringLiteral("gl_accvouch"), QStringLiteral("i_id")},
             {QStringLiteral("pdmcar_by"), QStringLiteral("id")},        {QStringLiteral("qxhf"), QStringLiteral("回访id")},
-            {QStringLiteral("pdmbm"), QStringLiteral("部门id")}};
+            {QStringLiteral("pdmbm"), QStringLiteral("部门id")},        {QStringLiteral("qxjssk"), QStringLiteral("单据明细id")}};
 }

@@ -54,7 +54,7 @@ struct TenYearSettlement
 // auditors and payment window write them: the quotations orders were made from, the audited
 // parts requisitions that drew every audited order's parts (now and then one part too many, given
 // back on an audited return) with their stock journal rows, the maintenance schedule the audits of
-// maintenance orders keep, the ledger voucher of every collection with the balances it posted, and
+// maintenance orders keep, the ledger voucher and the receipt of every collection, the balances it posted, and
 // the follow-up visits settlements asked for. The generator tells it each order in date order; the
 // rows that later orders still change (due rows, balances) are written by finish().
 class TenYearDocuments
@@ -88,7 +88,7 @@ public:
     int quotation(const TenYearOrder& order, const std::vector<TenYearLine>& lines, bool converted);
     // The audited requisition that drew the parts of an audited order.
     bool requisition(const TenYearOrder& order, const std::vector<TenYearLine>& lines);
-    // A settlement collected in full in cash or by credit card, its voucher audited.
+    // A settlement collected in full in cash or by credit card: its voucher audited, its receipt.
     bool collection(const TenYearOrder& order, const TenYearSettlement& settlement);
     // The follow-up visit planned by the audit of a settlement that asked for one; visited (now and
     // then refused) once the vehicle has left the shop.
@@ -145,6 +145,7 @@ private:
     std::unique_ptr<BulkInsert> m_quotations;
     std::unique_ptr<BulkInsert> m_quotationLines;
     std::unique_ptr<BulkInsert> m_voucherLines;
+    std::unique_ptr<BulkInsert> m_receipts;
     std::unique_ptr<BulkInsert> m_followUps;
     QSqlDatabase m_connection;
     std::vector<DueRow> m_dueRows;
@@ -160,6 +161,7 @@ private:
     int m_quotationLineIds = 0;
     int m_voucherLineIds = 0;
     int m_vouchers = 0;
+    int m_receiptIds = 0;
     int m_followUpIds = 0;
     QString m_error;
 };

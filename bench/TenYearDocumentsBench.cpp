@@ -195,7 +195,7 @@ Session auditRequisition(TenYear& t, QWidget*)
     return s;
 }
 
-// Each run collects the same settlement again: its voucher and state are taken back before.
+// Each run collects the same settlement again: its voucher, receipt and state are taken back before.
 Session collectSettlement(TenYear& t, QWidget*)
 {
     const qint64 id = t.ids[SettlementToCollect];
@@ -205,6 +205,7 @@ Session collectSettlement(TenYear& t, QWidget*)
     s.before = [&t, id, saved] {
         Database& db = t.db();
         must(db, db.Command(QStringLiteral("DELETE FROM gl_accvouch WHERE ioutprogid = 500013 AND iouti_id = ?")).addValue(id));
+        must(db, db.Command(QStringLiteral("DELETE FROM qxjssk WHERE 单据ID = ?")).addValue(id));
         must(db, db.Command(QStringLiteral("UPDATE qxjs SET sign = 1, status = '已审核', 收款合计 = 0, 扣款合计 = 0 WHERE 单据ID = ?"))
                      .addValue(id));
         *saved = false;

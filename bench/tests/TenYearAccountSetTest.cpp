@@ -148,6 +148,11 @@ TEST_P(TenYearAccountSetTest, DocumentsAroundTheOrdersHold)
         QStringLiteral("SELECT COUNT(*) FROM gl_accvouch v INNER JOIN qxjs s ON s.单据ID = v.iouti_id WHERE v.progid <> 0"
                        " OR v.iperiod <> ") + month(QStringLiteral("s.结算日期"))
             + QStringLiteral(" OR (v.ccode = '1122' AND v.ioutqzprogid = 0) <> (v.iflagperson = 2)"),
+        // and its one receipt of what was paid, posted.
+        QStringLiteral("SELECT COUNT(*) FROM qxjs s WHERE (SELECT COUNT(*) FROM qxjssk r WHERE r.单据ID = s.单据ID"
+                       " AND r.smark = 2 AND r.收款金额 = s.收款合计 AND r.扣款金额 = 0 AND r.结算方式 = CASE WHEN EXISTS"
+                       " (SELECT 1 FROM gl_accvouch v WHERE v.iouti_id = s.单据ID AND v.ioutprogid = 500013 AND v.ccode = '1002')"
+                       " THEN '信用卡付款' ELSE '现金付款' END) <> CASE WHEN s.sign >= 8 THEN 1 ELSE 0 END"),
         QStringLiteral("SELECT COUNT(*) FROM (SELECT iouti_id FROM gl_accvouch GROUP BY iouti_id"
                        " HAVING COUNT(DISTINCT ino_id) <> 1 OR COUNT(DISTINCT isignseq) <> 3) x"),
         QStringLiteral("SELECT COUNT(*) FROM (SELECT ino_id FROM gl_accvouch GROUP BY ino_id HAVING COUNT(DISTINCT iouti_id) <> 1) x"),
@@ -233,6 +238,7 @@ TEST_P(TenYearAccountSetTest, SpreadAsAShopsDataIs)
         const char* sql;
         int distinct;
     } spread[] = {{"SELECT COUNT(DISTINCT progID) FROM jxcdj", 2},
+                  {"SELECT COUNT(DISTINCT 结算方式) FROM qxjssk", 2},
                   {"SELECT COUNT(DISTINCT sFunNumber) FROM jxcgoodslist", 2},
                   {"SELECT COUNT(DISTINCT ccode) FROM gl_accvouch", 3},
                   {"SELECT COUNT(DISTINCT sign) FROM pdmcar_by", 2},
@@ -290,7 +296,7 @@ TEST_P(TenYearAccountSetTest, CountersCarryOnFromWhatWasWritten)
         {QStringLiteral("jxcgoodslist"), QStringLiteral("autoid")}, {QStringLiteral("qxbj"), QStringLiteral("单据ID")},
         {QStringLiteral("qxbjmx"), QStringLiteral("单据明细ID")}, {QStringLiteral("gl_accvouch"), QStringLiteral("i_id")},
         {QStringLiteral("pdmcar_by"), QStringLiteral("id")},    {QStringLiteral("qxhf"), QStringLiteral("回访ID")},
-        {QStringLiteral("pdmbm"), QStringLiteral("部门ID")}};
+        {QStringLiteral("pdmbm"), QStringLiteral("部门ID")},    {QStringLiteral("qxjssk"), QStringLiteral("单据明细ID")}};
     // The collections' vouchers are numbered on from the last one.
     EXPECT_EQ(db().Command(QStringLiteral("SELECT lastid FROM xt_ids WHERE tablename = 'gl_accvouch'"
                                           " AND keycolumn = 'ino_id@progid=0'"))
