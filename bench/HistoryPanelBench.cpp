@@ -5,7 +5,8 @@
 // their ratio (panel_ms / bare_ms), and apart from them the panel's painting of what it loaded
 // (paint_ms), which the unshown model has no counterpart for. The vehicle is the one with the most
 // orders.
-//   GARAGEDESK_TENYEAR_SCALE   the set's scale (default 0.5: 100 000 repair orders)
+//   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 0.5: 100 000 repair orders)
+//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
@@ -28,8 +29,7 @@ constexpr int EntryProgram = 500005;
 
 double historyScale()
 {
-    const double configured = qEnvironmentVariable("GARAGEDESK_TENYEAR_SCALE").toDouble();
-    return configured > 0 ? configured : 0.5;
+    return TenYearAccountSet::scaleFromEnvironment(0.5);
 }
 
 struct HistorySet
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     return runWidgetBenchmarks(argc, argv, [] {
         for (const QString& backend : TestDatabase::backends()) {
             historyEnvironment(backend);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("LoadHistoryPanelAndBare/") + backend),
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("LoadHistoryPanelAndBare/") + TenYearAccountSet::label(backend)),
                                          BM_LoadHistory, backend)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(2);

@@ -1,10 +1,12 @@
-// The partner list over 50 000 partners and 60 000 vehicles: opening it (tree, grid of every
-// customer, first screen painted) and a search by the beginning of a name, each against the bare
-// queries behind it read with a plain QSqlQuery loop. SQLite always; PostgreSQL as well when
-// GARAGEDESK_PG names a server.
+// The partner list over 50 000 partners and 60 000 vehicles: opening it (the tree of contact types
+// and the first screen of the customers painted) and a search by the beginning of a name, each
+// against the statements the list ran, run bare (StatementReplay: captured on a first run outside
+// the timings) into a plain QTreeWidget and a QTableView of the list's size, painted as well.
+// SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
 #include "SearchBox.h"
+#include "StatementReplay.h"
 #include "TransactionGuard.h"
 #include "VSFlexGrid.h"
 #include "Wldw_S.h"
@@ -13,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -58,62 +61,83 @@ BenchAccountSet& environment(const QString& backend)
     return benchAccountSet(backend, fill);
 }
 
-// The statements the list runs to open: its options, the type tree, then every customer.
-const QString OptionsSql = QStringLiteral("SELECT progName,progCommandLine From xt_objects Where ProgID=200040");
-const QString TreeSql = QStringLiteral("select * from pdmlxlx Where 属性=2 order by 级次, 编码");
-const QString RowsSql = QStringLiteral(
-    "select 公司编号,助忆词,公司名称,地址,法人代表,电话号码,C.联系类型,B.地区,附注,A.往来ID,A.联系类型ID"
-    " from (pdmwldw A left join pdmdq B on A.地区ID=B.地区ID) left join pdmlxlx C on A.联系类型ID=C.联系类型ID"
-    " where 1=1 and A.联系类型ID in(select 联系类型ID from pdmlxlx Where 属性=2) and A.是否停用=0 order by 公司编号");
+const BareTree ContactTypeTree{"select * from pdmlxlx", "编码", "联系类型"};
+const QSize ListSize(1024, 768);
+
+// The list as the editor opens it, shown in the host.
+std::unique_ptr<Wldw_S> openList(BenchAccountSet& e, QWidget* host)
+{
+    auto list = std::make_unique<Wldw_S>(host);
+    list->setDesignParameters(nullptr);
+    list->Init(e.system.get(), CustomerList, 0);
+    list->Refresh();
+    list->resize(host->size());
+    list->show();
+    QCoreApplication::processEvents();
+    return list;
+}
+
+// What the list ran to open, and to search once open (the name column current, filter on), each
+// captured once per backend outside the timings.
+const CapturedRun& captured(BenchAccountSet& e, const QString& backend, bool search)
+{
+    static std::map<std::pair<QString, bool>, CapturedRun> runs;
+    CapturedRun& run = runs[{backend, search}];
+    if (run.statements.isEmpty()) {
+        QWidget host;
+        host.resize(ListSize);
+        host.show();
+        std::unique_ptr<Wldw_S> list;
+        if (search) {
+            list = openList(e, &host);
+            list->grid()->setCol(3);
+        }
+        captureRun(e.database->db(), &run, [&] {
+            if (search)
+                list->search(Prefix, true);
+            else
+                list = openList(e, &host);
+            replayPaint();
+        });
+    }
+    return run;
+}
 
 void BM_ListOpen(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
     QWidget host;
-    host.resize(1024, 768);
+    host.resize(ListSize);
     host.show();
     for (auto _ : state) {
-        auto* list = new Wldw_S(&host);
-        list->setDesignParameters(nullptr);
-        list->Init(e.system.get(), CustomerList, 0);
-        list->Refresh();
-        list->resize(host.size());
-        list->show();
-        QCoreApplication::processEvents();
+        std::unique_ptr<Wldw_S> list = openList(e, &host);
         if (list->grid()->MatchedRows() != Partners * 4 / 5)
-            state.SkipWithError("not every customer was loaded");
-        delete list;
+            state.SkipWithError("not every customer was counted");
     }
 }
 
 void BM_ListOpenBareQueries(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    const QSqlDatabase connection = e.database->db().connection();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(benchReadAll(connection, OptionsSql));
-        benchmark::DoNotOptimize(benchReadAll(connection, TreeSql));
-        benchmark::DoNotOptimize(benchReadAll(connection, RowsSql));
-    }
+    replayBare(state, e.database->db().connection(), captured(e, backend, false), ContactTypeTree, ListSize);
 }
 
-// Typing the beginning of a name into the search box of the open list, filter mode on, as the
-// search box raises it once the typing pauses.
+// Typing the beginning of a name into the search box of a list just opened (untimed), filter mode
+// on, as the search box raises it once the typing pauses: a user's first search. (The same search
+// again on the same list finds what the first one read.)
 void BM_ListSearchNamePrefix(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
     QWidget host;
-    host.resize(1024, 768);
+    host.resize(ListSize);
     host.show();
-    auto* list = new Wldw_S(&host);
-    list->setDesignParameters(nullptr);
-    list->Init(e.system.get(), CustomerList, 0);
-    list->Refresh();
-    list->resize(host.size());
-    list->show();
-    QCoreApplication::processEvents();
-    list->grid()->setCol(3);
+    std::unique_ptr<Wldw_S> list;
     for (auto _ : state) {
+        state.PauseTiming();
+        list.reset();
+        list = openList(e, &host);
+        list->grid()->setCol(3);
+        state.ResumeTiming();
         list->search(Prefix, true);
         QCoreApplication::processEvents();
     }
@@ -121,17 +145,12 @@ void BM_ListSearchNamePrefix(benchmark::State& state, const QString& backend)
     for (int row = 1; row < list->grid()->Rows(); ++row)
         shown += list->grid()->RowHidden(row) ? 0 : 1;
     state.counters["rows"] = shown;
-    delete list;
 }
 
 void BM_SearchNamePrefixBareQuery(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    const QSqlDatabase connection = e.database->db().connection();
-    const QString sql = RowsSql;
-    const QString byName = QString(sql).replace(QStringLiteral(" order by"), QStringLiteral(" and 公司名称 like ? order by"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(benchReadAll(connection, byName, {Prefix + QLatin1Char('%')}));
+    replayBare(state, e.database->db().connection(), captured(e, backend, true), {}, ListSize);
 }
 
 void registerFor(const QString& backend)

@@ -1,26 +1,23 @@
 // The product picker ("pdmcpml") over 100 000 products in 500 categories of three levels: opening
-// it (the category tree, the products of every category, first screen painted) and a search by
-// the beginning of a product code typed into its search box with 过滤(&F) ticked, each against the
-// bare queries behind it read with a plain QSqlQuery loop into a plain QTreeWidget and a QTableView
-// over the smallest table model, painted as well (and, for the opening, the same statements only
-// read, as a floor). SQLite always; PostgreSQL as well when
-// GARAGEDESK_PG names a server.
+// it (the category tree and the first screen of the products painted) and a search by the
+// beginning of a product code typed into its search box with 过滤(&F) ticked, each against the
+// statements the picker ran, run bare (StatementReplay: captured on a first run outside the
+// timings) into a plain QTreeWidget and a QTableView of the picker's size, painted as well.
+// SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
 #include "SelCpml.h"
+#include "StatementReplay.h"
 #include "TransactionGuard.h"
 #include "VSFlexGrid.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QHash>
-#include <QSqlQuery>
-#include <QTableView>
+#include <QSize>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -31,7 +28,6 @@ constexpr int MiddlePerTop = 9;
 constexpr int LeavesPerMiddle = 10;
 constexpr int Middles = TopCategories * MiddlePerTop;
 constexpr int Leaves = Middles * LeavesPerMiddle;
-constexpr int Categories = TopCategories + Middles + Leaves;
 // Every 50th product is out of use; the picker leaves those out unless asked.
 constexpr int InUse = Products - Products / 50;
 constexpr int PickerProgram = 500005;
@@ -88,40 +84,8 @@ BenchAccountSet& environment(const QString& backend)
     return benchAccountSet(backend, fill);
 }
 
-// What the picker reads to open: the categories of its kind for the tree, then the products of
-// every category of it that are in use.
-const QString TreeSql = QStringLiteral("select 类别ID,类别编码,类别名称 from pdmcplb where 对应科目编号 in(?)"
-                                       " order by 级次,类别编码");
-const QString RowsSql = QStringLiteral(
-    "SELECT 产品ID,物品编码,助忆词,物品名称,物品产地,规格,库存单位,产品类别ID,B.类别名称 as 产品类别,是否使用,"
-    "'' as 库存数量,物品说明,图号,缺省货位,颜色,特性,尺寸 FROM PDMCPML A left join pdmcplb B on A.产品类别ID=B.类别ID"
-    " WHERE 物品编码<>'' AND 对应科目编号 in(?) AND 是否使用=1");
-const QString Order = QStringLiteral(" order by 物品编码");
-
-// The categories as a tree: each code under the code two characters shorter, the root above the
-// first level.
-int loadTree(QTreeWidget& tree, const QSqlDatabase& connection)
-{
-    tree.clear();
-    auto* root = new QTreeWidgetItem(&tree, {QStringLiteral("所属类别")});
-    QHash<QString, QTreeWidgetItem*> byCode;
-    QSqlQuery query(connection);
-    query.setForwardOnly(true);
-    query.prepare(TreeSql);
-    query.addBindValue(QStringLiteral("5051"));
-    query.exec();
-    int nodes = 0;
-    while (query.next()) {
-        const QString code = query.value(1).toString();
-        QTreeWidgetItem* parent = byCode.value(code.left(code.size() - 2), root);
-        auto* item = new QTreeWidgetItem(parent, {code + QStringLiteral("  ") + query.value(2).toString()});
-        item->setData(0, Qt::UserRole, query.value(0));
-        byCode.insert(code, item);
-        ++nodes;
-    }
-    root->setExpanded(true);
-    return nodes;
-}
+const BareTree CategoryTree{"select 类别ID,类别编码,类别名称 from pdmcplb", "类别编码", "类别名称"};
+const QSize PickerSize(1024, 768);
 
 // The picker as its service shows it: made, initialised, refreshed, in a window of its size.
 std::unique_ptr<SelCpml> openPicker(BenchAccountSet& e, QWidget* host)
@@ -148,7 +112,7 @@ void BM_PickerOpen(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
     QWidget host;
-    host.resize(1024, 768);
+    host.resize(PickerSize);
     host.show();
     for (auto _ : state) {
         std::unique_ptr<SelCpml> picker = openPicker(e, &host);
@@ -157,66 +121,50 @@ void BM_PickerOpen(benchmark::State& state, const QString& backend)
     }
 }
 
-// The same rows in a plain tree and table side by side in a window of the picker's size.
-struct BareWindow
+// What the picker ran to open, and to search once open, each captured once per backend outside
+// the timings.
+const CapturedRun& captured(BenchAccountSet& e, const QString& backend, bool search)
 {
-    BareWindow()
-    {
-        host.resize(1024, 768);
-        auto* layout = new QHBoxLayout(&host);
-        layout->addWidget(&tree, 1);
-        layout->addWidget(&table, 3);
-        tree.setHeaderHidden(true);
+    static std::map<std::pair<QString, bool>, CapturedRun> runs;
+    CapturedRun& run = runs[{backend, search}];
+    if (run.statements.isEmpty()) {
+        QWidget host;
+        host.resize(PickerSize);
         host.show();
+        // Closed after the capture: closing is not opening.
+        std::unique_ptr<SelCpml> picker = search ? openPicker(e, &host) : nullptr;
+        captureRun(e.database->db(), &run, [&] {
+            if (search)
+                picker->search(Prefix);
+            else
+                picker = openPicker(e, &host);
+            replayPaint();
+        });
     }
-    QWidget host;
-    QTreeWidget tree;
-    QTableView table;
-};
+    return run;
+}
 
 void BM_PickerOpenBareQueries(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    const QSqlDatabase connection = e.database->db().connection();
-    for (auto _ : state) {
-        BenchRows model;
-        BareWindow window;
-        const int nodes = loadTree(window.tree, connection);
-        const int rows = model.load(connection, RowsSql + Order, {QStringLiteral("5051")});
-        window.table.setModel(&model);
-        QCoreApplication::processEvents();
-        if (nodes != Categories || rows != InUse)
-            state.SkipWithError("the bare queries did not read every row");
-    }
+    replayBare(state, e.database->db().connection(), captured(e, backend, false), CategoryTree, PickerSize);
 }
 
-// The floor under both: the same statements read to their end into the plain model, nothing
-// shown. (benchReadAll asks for the record of every row, which costs the server's driver more
-// than the reading itself.)
-void BM_PickerOpenBareRead(benchmark::State& state, const QString& backend)
-{
-    BenchAccountSet& e = environment(backend);
-    const QSqlDatabase connection = e.database->db().connection();
-    for (auto _ : state) {
-        BenchRows categories;
-        BenchRows products;
-        const int nodes = categories.load(connection, TreeSql, {QStringLiteral("5051")});
-        const int rows = products.load(connection, RowsSql + Order, {QStringLiteral("5051")});
-        if (nodes != Categories || rows != InUse)
-            state.SkipWithError("the bare queries did not read every row");
-    }
-}
-
-// Typing the beginning of a code into the search box of the open picker, 过滤(&F) ticked, as the
-// box raises it once the typing pauses.
+// Typing the beginning of a code into the search box of a picker just opened (untimed), 过滤(&F)
+// ticked, as the box raises it once the typing pauses: a user's first search. (The same search
+// again on the same picker finds what the first one read.)
 void BM_PickerSearchCodePrefix(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
     QWidget host;
-    host.resize(1024, 768);
+    host.resize(PickerSize);
     host.show();
-    std::unique_ptr<SelCpml> picker = openPicker(e, &host);
+    std::unique_ptr<SelCpml> picker;
     for (auto _ : state) {
+        state.PauseTiming();
+        picker.reset();
+        picker = openPicker(e, &host);
+        state.ResumeTiming();
         picker->search(Prefix);
         QCoreApplication::processEvents();
     }
@@ -229,26 +177,13 @@ void BM_PickerSearchCodePrefix(benchmark::State& state, const QString& backend)
 void BM_SearchCodePrefixBareQuery(benchmark::State& state, const QString& backend)
 {
     BenchAccountSet& e = environment(backend);
-    const QSqlDatabase connection = e.database->db().connection();
-    const QString sql = RowsSql + QStringLiteral(" AND 物品编码 LIKE ?") + Order;
-    BenchRows model;
-    BareWindow window;
-    window.table.setModel(&model);
-    int rows = 0;
-    for (auto _ : state) {
-        rows = model.load(connection, sql, {QStringLiteral("5051"), Prefix + QLatin1Char('%')});
-        QCoreApplication::processEvents();
-    }
-    state.counters["rows"] = rows;
-    if (rows != PrefixRows)
-        state.SkipWithError("the bare query did not find the products of the prefix");
+    replayBare(state, e.database->db().connection(), captured(e, backend, true), {}, PickerSize);
 }
 
 void registerFor(const QString& backend)
 {
     registerForBackend(backend, {{"BM_PickerOpen", &BM_PickerOpen},
                                  {"BM_PickerOpenBareQueries", &BM_PickerOpenBareQueries},
-                                 {"BM_PickerOpenBareRead", &BM_PickerOpenBareRead},
                                  {"BM_PickerSearchCodePrefix", &BM_PickerSearchCodePrefix},
                                  {"BM_SearchCodePrefixBareQuery", &BM_SearchCodePrefixBareQuery}});
 }

@@ -39,7 +39,6 @@ struct Environment
     std::unique_ptr<TempProgramFolder> folder;
     std::unique_ptr<SystemObject> system;
     qint64 lastSettlement = 0;
-    qint64 lastBareRow = 900000000;  // the bare rows' own keys, far from the counter's
 };
 
 std::map<QString, Environment>& environments()
@@ -59,6 +58,14 @@ void prepare(const QString& backend)
     BenchAccountSet set = makeBenchAccountSet(backend, false, [](Database& db) {
         db.Command(QStringLiteral("UPDATE xt_accinformation SET item_value = '202412' WHERE system_code = 'system' AND item_code = 'period'"))
             .Execute();
+        // The ledger's id counter, made as the program makes it on its first voucher: both sides
+        // take their voucher lines' ids from it, whichever runs first.
+        if (db.Command(QStringLiteral("INSERT INTO xt_ids (tablename, keycolumn, lastid) SELECT 'gl_accvouch', 'i_id', m.last"
+                                      " FROM (SELECT COALESCE(MAX(i_id), 0) AS last FROM gl_accvouch) m WHERE NOT EXISTS"
+                                      " (SELECT 1 FROM xt_ids WHERE tablename = 'gl_accvouch' AND keycolumn = 'i_id')"))
+                .Execute()
+            < 0)
+            qFatal("the ledger's id counter: %s", qPrintable(db.Errors().Description()));
     });
     Environment e;
     e.database = std::move(set.database);
@@ -117,7 +124,8 @@ void BM_CollectThroughTheWindow(benchmark::State& state, const QString& backend)
 // voucher's header read, its number and ids taken, its three lines inserted, each audited into
 // the balances (the line read, its balance row found and raised, the later periods carried), the
 // receivable's write-off marked, the totals summed again and written and the new sign. The voucher
-// number and ids come from the bare side's own counter rows.
+// number comes from the bare side's own counter row; the lines' ids from the ledger's id counter,
+// as the window takes them, so that neither side hands out an id the other has used.
 struct Bare
 {
     explicit Bare(QSqlDatabase db)
@@ -127,12 +135,8 @@ struct Bare
           sumDiscount(db), totals(db), signRead(db), state(db)
     {
         QSqlQuery start(db);
-        for (const char* name : {"bench_bare_vouch", "bench_bare_lines"}) {
-            start.prepare(QStringLiteral("insert into xt_ids (tablename,keycolumn,lastid) values (?,'id',0)"
-                                         " on conflict (tablename,keycolumn) do nothing"));
-            start.addBindValue(QString::fromLatin1(name));
-            start.exec();
-        }
+        start.exec(QStringLiteral("insert into xt_ids (tablename,keycolumn,lastid) values ('bench_bare_vouch','id',0)"
+                                  " on conflict (tablename,keycolumn) do nothing"));
         program.prepare(QStringLiteral("select progid from qxjs where 单据ID=?"));
         attribute.prepare(QStringLiteral("select text from xt_billattribute where attribute=? and ProgID=? and caption=?"
                                          " order by autoid limit 1"));
@@ -159,7 +163,7 @@ struct Bare
         numberLock.prepare(QStringLiteral("update xt_ids set lastid=lastid where tablename='bench_bare_vouch' and keycolumn='id'"));
         numberMax.prepare(QStringLiteral("select max(ino_id) from gl_accvouch where progid=?"));
         numberSet.prepare(QStringLiteral("update xt_ids set lastid=? where tablename='bench_bare_vouch' and keycolumn='id'"));
-        ids.prepare(QStringLiteral("update xt_ids set lastid=lastid+? where tablename='bench_bare_lines' and keycolumn='id'"
+        ids.prepare(QStringLiteral("update xt_ids set lastid=lastid+? where tablename='gl_accvouch' and keycolumn='i_id'"
                                    " returning lastid"));
         line.prepare(QStringLiteral(
             "insert into gl_accvouch (i_id,ino_id,isignseq,progid,iperiod,dbill_date,ccode,md,mc,direction,cdigest,iperson_id,"
@@ -194,12 +198,17 @@ struct Bare
         sumDiscount, totals, signRead, state;
 };
 
+// The error of the last bare statement that failed.
+QString bareFailure;
+
 bool run(QSqlQuery& query, std::initializer_list<QVariant> values)
 {
     for (const QVariant& value : values)
         query.addBindValue(value);
-    if (!query.exec())
+    if (!query.exec()) {
+        bareFailure = query.lastError().text();
         return false;
+    }
     while (query.next())
         benchmark::DoNotOptimize(query.value(0));
     return true;
@@ -253,7 +262,14 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         db.transaction();
         ok = ok && run(q.lock, {id}) && run(q.sign, {id}) && run(q.first, {0, 100, 100, 100, 100, 300, id})
              && run(q.voucherHeader, {500013, id}) && run(q.numberLock, {}) && run(q.numberMax, {0})
-             && run(q.numberSet, {id}) && run(q.ids, {3});
+             && run(q.numberSet, {id});
+        // The block of three ids the counter hands out: the last of them is the one it answers.
+        q.ids.addBindValue(3);
+        ok = ok && q.ids.exec() && q.ids.next();
+        const qint64 firstRow = ok ? q.ids.value(0).toLongLong() - 2 : 0;
+        if (!ok)
+            bareFailure = q.ids.lastError().text();
+        q.ids.finish();
         const struct
         {
             const char* ccode;
@@ -266,7 +282,7 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         qint64 rows[3] = {};
         int seq = 0;
         for (const auto& l : lines) {
-            const qint64 row = ++e->lastBareRow;
+            const qint64 row = firstRow + seq;
             rows[seq] = row;
             ok = ok
                  && run(q.line, {row, id, ++seq, QString::fromLatin1(l.ccode), l.md, l.mc, QString::fromUtf8(l.digest), id,
@@ -282,7 +298,7 @@ void BM_SameStatementsBare(benchmark::State& state, const QString& backend)
         ok = ok && run(q.writeOff, {id, id}) && run(q.writeOffMark, {id}) && run(q.sumCard, {id}) && run(q.sumPaid, {id})
              && run(q.sumDiscount, {id}) && run(q.totals, {300, id}) && run(q.signRead, {id}) && run(q.state, {id});
         if (!ok || !db.commit()) {
-            state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + db.lastError().text()));
+            state.SkipWithError(qPrintable(QStringLiteral("bare statement failed: ") + bareFailure + db.lastError().text()));
             db.rollback();
             break;
         }

@@ -3,6 +3,8 @@
 #include "AccountSetOptions.h"
 #include "Database.h"
 #include "SchemaBuilder.h"
+#include "BulkInsert.h"
+#include "TenYearDocuments.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -15,12 +17,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace {
 
 // Raised whenever what the generator writes changes, so that kept sets are made again.
-constexpr int GeneratorVersion = 2;
+constexpr int GeneratorVersion = 3;
 constexpr int RepairOrderProgram = 500005;
 constexpr int SettlementProgram = 500013;
 constexpr int TopCategories = 20;
@@ -38,67 +41,6 @@ QString timestampText(const QDateTime& t)
 {
     return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
-
-// Rows added to one table through a prepared multi-row INSERT, many rows to a statement.
-class BulkInsert
-{
-public:
-    BulkInsert(const QSqlDatabase& connection, QString table, QStringList columns)
-        : m_connection(connection), m_table(std::move(table)), m_columns(std::move(columns)),
-          m_full(m_connection)
-    {
-        // Well under SQLite's 32766 bound values and PostgreSQL's 65535 parameters.
-        m_rowsPerStatement = std::max(1, 8000 / int(m_columns.size()));
-        m_full.prepare(statement(m_rowsPerStatement));
-    }
-
-    bool add(const QVariantList& row)
-    {
-        m_values += row;
-        if (m_values.size() == qsizetype(m_rowsPerStatement) * m_columns.size())
-            return run(m_full);
-        return true;
-    }
-
-    bool finish()
-    {
-        if (m_values.isEmpty())
-            return true;
-        QSqlQuery rest(m_connection);
-        rest.prepare(statement(int(m_values.size() / m_columns.size())));
-        return run(rest);
-    }
-
-    QString error() const { return m_error; }
-
-private:
-    QString statement(int rows) const
-    {
-        const QString one = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(','))
-                            + QLatin1Char(')');
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(m_table, m_columns.join(QLatin1Char(',')))
-               + QStringList(rows, one).join(QLatin1Char(','));
-    }
-
-    bool run(QSqlQuery& query)
-    {
-        for (qsizetype i = 0; i < m_values.size(); ++i)
-            query.bindValue(int(i), m_values.at(i));
-        m_values.clear();
-        if (query.exec())
-            return true;
-        m_error = m_table + QStringLiteral(": ") + query.lastError().text();
-        return false;
-    }
-
-    QSqlDatabase m_connection;
-    QString m_table;
-    QStringList m_columns;
-    QSqlQuery m_full;
-    int m_rowsPerStatement = 1;
-    QVariantList m_values;
-    QString m_error;
-};
 
 class Generator
 {
@@ -218,10 +160,12 @@ private:
                            {QStringLiteral("产品ID"), QStringLiteral("产品类别ID"), QStringLiteral("物品编码"),
                             QStringLiteral("物品名称"), QStringLiteral("助忆词"), QStringLiteral("规格"),
                             QStringLiteral("库存单位"), QStringLiteral("条形码")});
+        m_specs.resize(size_t(m_counts.products) + 1);
         for (int i = 1; i <= m_counts.products; ++i) {
-            if (!product.add({i, m_leaves.at(size_t(pick(int(m_leaves.size())))),
-                              QStringLiteral("CP%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("配件%1").arg(i),
-                              QStringLiteral("PJ%1").arg(i), QStringLiteral("规格%1").arg(pick(50)),
+            const int leaf = m_leaves.at(size_t(pick(int(m_leaves.size()))));
+            m_specs[size_t(i)] = QStringLiteral("规格%1").arg(pick(50));
+            if (!product.add({i, leaf, QStringLiteral("CP%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("配件%1").arg(i),
+                              QStringLiteral("PJ%1").arg(i), m_specs[size_t(i)],
                               units.at(pick(int(units.size()))), QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0'))}))
                 return fail(product);
         }
@@ -251,8 +195,22 @@ private:
         return states[r < 8 ? 0 : r < 15 ? 1 : r < 30 ? 2 : r < 50 ? 3 : 4];
     }
 
+    // A product of ordinary work: any but the maintenance items of the schedule.
+    int ordinaryProduct()
+    {
+        const int reserved = m_counts.products > TenYearDocuments::MaintenanceItems ? TenYearDocuments::MaintenanceItems : 0;
+        return reserved + 1 + pick(m_counts.products - reserved);
+    }
+
+    bool failDocuments()
+    {
+        m_error = m_documents->error();
+        return false;
+    }
+
     bool orders()
     {
+        m_documents = std::make_unique<TenYearDocuments>(m_db.connection(), &m_specs);
         BulkInsert header(m_db.connection(), QStringLiteral("qxdj"),
                           {QStringLiteral("单据ID"), QStringLiteral("progid"), QStringLiteral("sign"),
                            QStringLiteral("status"), QStringLiteral("smark"), QStringLiteral("维修单号"),
@@ -260,11 +218,13 @@ private:
                            QStringLiteral("公里数"), QStringLiteral("维修类型"), QStringLiteral("送修人"),
                            QStringLiteral("联系电话"), QStringLiteral("制单人"), QStringLiteral("制单日期"),
                            QStringLiteral("审核人"), QStringLiteral("审核日期"), QStringLiteral("费用合计"),
-                           QStringLiteral("提成合计")});
+                           QStringLiteral("提成合计"), QStringLiteral("是否回访"), QStringLiteral("前置单据"),
+                           QStringLiteral("前置单据ID")});
         BulkInsert line(m_db.connection(), QStringLiteral("qxdjmx"),
                         {QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), QStringLiteral("类型"),
                          QStringLiteral("产品ID"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
-                         QStringLiteral("折扣率"), QStringLiteral("实际金额"), QStringLiteral("已领用数")});
+                         QStringLiteral("折扣率"), QStringLiteral("实际金额"), QStringLiteral("已领用数"),
+                         QStringLiteral("sign"), QStringLiteral("是否保养"), QStringLiteral("保养日期"), QStringLiteral("保养ID")});
         BulkInsert settlement(m_db.connection(), QStringLiteral("qxjs"),
                               {QStringLiteral("单据ID"), QStringLiteral("progid"), QStringLiteral("sign"),
                                QStringLiteral("status"), QStringLiteral("smark"), QStringLiteral("结算单号"),
@@ -274,7 +234,7 @@ private:
                                QStringLiteral("联系电话"), QStringLiteral("制单人"), QStringLiteral("制单日期"),
                                QStringLiteral("审核人"), QStringLiteral("审核日期"), QStringLiteral("项目费用"),
                                QStringLiteral("配件费用"), QStringLiteral("其它费用"), QStringLiteral("费用合计"),
-                               QStringLiteral("折后费用"), QStringLiteral("收款合计")});
+                               QStringLiteral("折后费用"), QStringLiteral("收款合计"), QStringLiteral("是否回访")});
         BulkInsert settlementLine(m_db.connection(), QStringLiteral("qxjsmx"),
                                   {QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), QStringLiteral("类型"),
                                    QStringLiteral("产品ID"), QStringLiteral("数量"), QStringLiteral("单价"),
@@ -311,11 +271,30 @@ private:
             const bool audited = state.sign & 2;
             const bool settles = settled(state);
             const int settlementOfOrder = settles ? ++settlementId : 0;
+            // A settlement now and then asks for a follow-up visit; the order is marked with it too.
+            const bool followUp = settles && settlementOfOrder % 4 == 1;
+            TenYearOrder facts;
+            facts.id = order;
+            facts.number =
+                QStringLiteral("WX%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(serial, 4, 10, QLatin1Char('0'));
+            facts.at = at;
+            facts.vehicle = vehicle;
+            facts.customer = m_owners[size_t(vehicle)];
+            facts.mileage = QString::number(5000 + pick(200000));
+            facts.repairKind = pick(3) == 0 ? QStringLiteral("维修") : QStringLiteral("保养");
+            facts.bringer = QStringLiteral("送修人%1").arg(pick(1000));
+            facts.phone = QStringLiteral("13900000000");
+            // A maintenance order's first repair item is the vehicle's maintenance item, due again
+            // half a year later.
+            const bool maintenance = facts.repairKind == QStringLiteral("保养");
+            const QDateTime nextMaintenance(date.addDays(180), QTime(0, 0));
+            std::vector<TenYearLine> lines;
             qint64 total = 0;
             qint64 kindTotals[3] = {0, 0, 0};
             for (int kind = 0; kind < 3; ++kind) {
                 for (int k = 0; k < LinesPerKind; ++k) {
-                    const int product = 1 + pick(m_counts.products);
+                    const bool maintains = maintenance && kind == 0 && k == 0;
+                    const int product = maintains ? TenYearDocuments::maintenanceItem(vehicle) : ordinaryProduct();
                     const int quantity = kind == 0 ? 1 : 1 + pick(4);
                     const int price = 10 * (2 + pick(40));  // in tens, so a 90% rate leaves whole yuan
                     const int rate = pick(5) == 0 ? 90 : 100;
@@ -324,8 +303,15 @@ private:
                     total += payable;
                     kindTotals[kind] += payable;
                     ++lineId;
+                    lines.push_back({lineId, kind, product, quantity, price, rate, amount, payable});
+                    const int fulfils = maintains && audited
+                                            ? m_documents->maintain(facts, lines.back(), nextMaintenance) : 0;
+                    // The requisition of an audited order drew every part: fully drawn (sign 16).
+                    const bool drawn = kind == 1 && audited;
                     if (!line.add({lineId, order, kind, product, quantity, price, amount, rate, payable,
-                                   kind == 1 && audited ? quantity : 0}))
+                                   drawn ? quantity : 0, drawn ? 16 : 0, maintains ? 1 : 0,
+                                   maintains ? timestampText(nextMaintenance) : QStringLiteral("1900-01-01 00:00:00"),
+                                   fulfils}))
                         return fail(line);
                     if (settles
                         && !settlementLine.add({++settlementLineId, settlementOfOrder, kind, product, quantity, price,
@@ -341,34 +327,47 @@ private:
                     }
                 }
             }
-            const QString number =
-                QStringLiteral("WX%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(serial, 4, 10, QLatin1Char('0'));
-            const QString mileage = QString::number(5000 + pick(200000));
-            const QString repairKind = pick(3) == 0 ? QStringLiteral("维修") : QStringLiteral("保养");
-            const QString bringer = QStringLiteral("送修人%1").arg(pick(1000));
+            // One order in ten was made from a quotation; now and then a quotation was never taken up.
+            const int quotation = order % 10 == 3 ? m_documents->quotation(facts, lines, true) : 0;
+            if ((order % 10 == 3 && quotation == 0) || (order % 40 == 7 && m_documents->quotation(facts, lines, false) == 0))
+                return failDocuments();
+            if (audited && !m_documents->requisition(facts, lines))
+                return failDocuments();
             if (!header.add({order, RepairOrderProgram, state.sign, QString::fromUtf8(state.status),
-                             QString::fromUtf8(state.smark), number, vehicle, m_owners[size_t(vehicle)], timestampText(at),
-                             mileage, repairKind, bringer, QStringLiteral("13900000000"),
+                             QString::fromUtf8(state.smark), facts.number, vehicle, facts.customer, timestampText(at),
+                             facts.mileage, facts.repairKind, facts.bringer, facts.phone,
                              QStringLiteral("admin"), timestampText(at), audited ? QStringLiteral("admin") : QStringLiteral(""),
                              audited ? timestampText(at.addSecs(3600)) : QStringLiteral("1900-01-01 00:00:00"), total,
-                             0}))
+                             0, followUp ? 1 : 0, quotation > 0 ? TenYearDocuments::QuotationProgram : 0, quotation}))
                 return fail(header);
             if (settles) {
-                const QDateTime settledAt = at.addSecs(4 * 3600);
-                const QString settledText = timestampText(settledAt);
+                TenYearSettlement paper;
+                paper.id = settlementOfOrder;
+                paper.number = QStringLiteral("JS%1%2")
+                                   .arg(date.toString(QStringLiteral("yyyyMMdd")))
+                                   .arg(++settlementSerial, 4, 10, QLatin1Char('0'));
+                paper.at = at.addSecs(4 * 3600);
+                paper.total = total;
+                const QString settledText = timestampText(paper.at);
                 const bool collected = paid(state);
                 if (!settlement.add({settlementOfOrder, SettlementProgram, collected ? 9 : 1,
                                      collected ? QStringLiteral("已收款") : QStringLiteral("已审核"), QStringLiteral("02"),
-                                     QStringLiteral("JS%1%2").arg(date.toString(QStringLiteral("yyyyMMdd"))).arg(++settlementSerial, 4, 10, QLatin1Char('0')),
-                                     settledText, order, number, vehicle, m_owners[size_t(vehicle)], timestampText(at), mileage,
-                                     repairKind, bringer, QStringLiteral("13900000000"),
+                                     paper.number, settledText, order, facts.number, vehicle, facts.customer,
+                                     timestampText(at), facts.mileage, facts.repairKind, facts.bringer, facts.phone,
                                      QStringLiteral("admin"), settledText, QStringLiteral("admin"), settledText,
-                                     kindTotals[0], kindTotals[1], kindTotals[2], total, total, collected ? total : 0}))
+                                     kindTotals[0], kindTotals[1], kindTotals[2], total, total, collected ? total : 0,
+                                     followUp ? 1 : 0}))
                     return fail(settlement);
+                if (collected && !m_documents->collection(facts, paper))
+                    return failDocuments();
+                if (followUp && !m_documents->followUp(facts, paper, state.sign & 128))
+                    return failDocuments();
             }
         }
         if (day.isValid())
             addSerials(day, serial, settlementSerial);
+        if (!m_documents->finish())
+            return failDocuments();
         return finish(header) && finish(line) && finish(dispatch) && finish(settlement) && finish(settlementLine);
     }
 
@@ -388,14 +387,25 @@ private:
             if (!counter.add({program, date.toString(QStringLiteral("yyyyMMdd")), last}))
                 return fail(counter);
         }
+        for (const auto& [program, date, last] : m_documents->serials()) {
+            if (!counter.add({program, date, last}))
+                return fail(counter);
+        }
         if (!finish(counter))
             return false;
-        const QList<std::pair<QString, QString>> keys{
+        // The collections' vouchers are numbered in program 0, as the payment window numbers them.
+        BulkInsert voucherNumber(m_db.connection(), QStringLiteral("xt_ids"),
+                                 {QStringLiteral("tablename"), QStringLiteral("keycolumn"), QStringLiteral("lastid")});
+        if (!voucherNumber.add({QStringLiteral("gl_accvouch"), QStringLiteral("ino_id@progid=0"), m_documents->vouchers()})
+            || !finish(voucherNumber))
+            return fail(voucherNumber);
+        QList<std::pair<QString, QString>> keys{
             {QStringLiteral("pdmwldw"), QStringLiteral("往来id")},  {QStringLiteral("pdmhy"), QStringLiteral("会员id")},
             {QStringLiteral("pdmcar"), QStringLiteral("id")},       {QStringLiteral("pdmcplb"), QStringLiteral("类别id")},
             {QStringLiteral("pdmcpml"), QStringLiteral("产品id")},  {QStringLiteral("qxdj"), QStringLiteral("单据id")},
             {QStringLiteral("qxdjmx"), QStringLiteral("单据明细id")}, {QStringLiteral("qxdjmxpg"), QStringLiteral("派工id")},
             {QStringLiteral("qxjs"), QStringLiteral("单据id")},     {QStringLiteral("qxjsmx"), QStringLiteral("单据明细id")}};
+        keys += TenYearDocuments::keys();
         for (const auto& [table, column] : keys) {
             QSqlQuery query(m_db.connection());
             query.prepare(QStringLiteral("DELETE FROM xt_ids WHERE tablename = ? AND keycolumn = ?"));
@@ -431,6 +441,8 @@ private:
     std::mt19937_64 m_random{20160101};
     std::vector<int> m_owners;
     std::vector<int> m_leaves;
+    std::vector<QString> m_specs;  // each product's 规格, by its id
+    std::unique_ptr<TenYearDocuments> m_documents;
     struct Serial
     {
         int program;
@@ -466,7 +478,9 @@ QString TenYearAccountSet::key(double scale)
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
-    files << QStringLiteral(GD_GENERATOR_SOURCE);
+    // The generator's own sources: a change to what it writes makes the set anew.
+    for (const char* source : {"TenYearAccountSet.cpp", "TenYearDocuments.cpp", "TenYearDocuments.h", "BulkInsert.h"})
+        files << QStringLiteral(GD_GENERATOR_SOURCE_DIR "/") + QString::fromLatin1(source);
     files.sort();
     // Names relative to the source tree, so that every checkout of the same sources finds the same set.
     const QDir sources(QStringLiteral(GD_SCHEMA_SOURCE_DIR "/.."));
@@ -523,6 +537,66 @@ QString TenYearAccountSet::keptSqliteFile(double scale)
 
 std::unique_ptr<TestDatabase> TenYearAccountSet::open(const QString& backend, double scale)
 {
+    return open(backend, scale, !withoutStatistics());
+}
+
+std::unique_ptr<TestDatabase> TenYearAccountSet::open(const QString& backend, double scale, bool statistics)
+{
     const TestDatabase::Contents made = contents(scale);
-    return std::make_unique<TestDatabase>(backend, &made, keptSqliteFile(scale));
+    auto database = std::make_unique<TestDatabase>(backend, &made, keptSqliteFile(scale));
+    QString error;
+    if (database->isReady() && !statistics && !dropStatistics(database->db(), &error))
+        qFatal("%s: cannot take the statistics out of the ten-year set: %s", qPrintable(backend), qPrintable(error));
+    return database;
+}
+
+double TenYearAccountSet::scaleFromEnvironment(double fallback)
+{
+    const double configured = qEnvironmentVariable("GARAGEDESK_TENYEAR_SCALE").toDouble();
+    return configured > 0 ? configured : fallback;
+}
+
+bool TenYearAccountSet::withoutStatistics()
+{
+    return qEnvironmentVariableIntValue("GARAGEDESK_TENYEAR_WITHOUT_STATISTICS") != 0;
+}
+
+QString TenYearAccountSet::label(const QString& backend)
+{
+    return withoutStatistics() ? backend + QStringLiteral("-nostats") : backend;
+}
+
+bool TenYearAccountSet::dropStatistics(Database& db, QString* error)
+{
+    QSqlQuery query(db.connection());
+    const auto run = [&](const QString& sql) {
+        if (query.exec(sql))
+            return true;
+        *error = sql + QStringLiteral(": ") + query.lastError().text();
+        return false;
+    };
+    if (db.driver() == QLatin1String("sqlite")) {
+        // The planner keeps what it loaded with the schema: only a connection opened afresh forgets it.
+        const bool dropped = run(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"))
+                             && run(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat4"));
+        query = QSqlQuery();
+        if (!dropped)
+            return false;
+        if (!db.openWith(db.settings())) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        return true;
+    }
+    // A statistics row or size estimate that the automatic analysis wrote back during the run
+    // would undo the switch half way, so it is turned off for the copy's tables first.
+    return run(QStringLiteral(
+               "DO $$ DECLARE t regclass; BEGIN"
+               " FOR t IN SELECT oid FROM pg_class WHERE relnamespace = 'public'::regnamespace AND relkind = 'r' LOOP"
+               " EXECUTE format('ALTER TABLE %s SET (autovacuum_enabled = off)', t);"
+               " END LOOP; END $$"))
+           && run(QStringLiteral("DELETE FROM pg_statistic WHERE starelid IN"
+                                 " (SELECT oid FROM pg_class WHERE relnamespace = 'public'::regnamespace)"))
+           && run(QStringLiteral("UPDATE pg_class SET reltuples = -1, relpages = 0, relallvisible = 0"
+                                 " WHERE relnamespace = 'public'::regnamespace AND relkind IN ('r', 'i', 'm')"));
 }

@@ -10,9 +10,13 @@ class Database;
 
 // A shop's account set after ten years of work, made by code with a fixed seed: repair orders in
 // every state over ten years of dates with lines of each kind and their dispatch, the settled ones
-// with their settlements (collected in full once paid), customers of every
-// contact type with their vehicles (a few with long histories) and members, and a parts catalogue
-// in categories three levels deep. `scale` 1.0 is the full size; smaller scales keep the proportions.
+// with their settlements (collected in full once paid, each collection's ledger voucher posted
+// into the balances and its receipt), the audited ones with the requisitions that drew their parts (and the
+// returns of parts drawn too many) and the stock journal of both, the maintenance schedule of
+// their vehicles, the quotations orders were made from and the follow-up visits settlements asked
+// for; customers of every contact type with their vehicles (a few with long histories) and
+// members, departments and warehouses, and a parts catalogue in categories three levels deep.
+// `scale` 1.0 is the full size; smaller scales keep the proportions.
 //
 // Making it takes minutes, so a made set is kept and used again: on SQLite as a file in the cache
 // folder, on PostgreSQL as a template database, both named by key(scale), which changes with the
@@ -41,8 +45,24 @@ public:
 
     // What a TestDatabase starts with to hold the set; kept between runs under key(scale).
     static TestDatabase::Contents contents(double scale);
-    // The database holding the set on the backend, from the kept set when there is one.
+    // The database holding the set on the backend, from the kept set when there is one; without the
+    // planner statistics when withoutStatistics() says so.
     static std::unique_ptr<TestDatabase> open(const QString& backend, double scale);
+    static std::unique_ptr<TestDatabase> open(const QString& backend, double scale, bool statistics);
+
+    // The scale the benchmarks make and open: GARAGEDESK_TENYEAR_SCALE, or `fallback` when it is unset.
+    static double scaleFromEnvironment(double fallback = 1.0);
+    // Whether the benchmarks open the set as a shop's own file is, without the statistics the
+    // generator's ANALYZE gathered for the query planner: GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1.
+    static bool withoutStatistics();
+    // The backend as the benchmarks name their rows: "-nostats" added when the set is opened
+    // without statistics.
+    static QString label(const QString& backend);
+    // Takes the planner statistics out of an open copy of the set. SQLite: the statistics tables go
+    // and the connection opens again, forgetting what it had loaded. PostgreSQL (as a superuser):
+    // the tables and indexes are left as if never analysed nor vacuumed (no column statistics, no
+    // size estimate), and the server's automatic analysis is kept off them for the run.
+    static bool dropStatistics(Database& db, QString* error);
     // Where the SQLite set of the scale is kept.
     static QString keptSqliteFile(double scale);
 

@@ -3,7 +3,8 @@
 // under the root) and the product picker. Beside each, the same list opened and then read to its
 // last row (FetchAll), which is what every open cost while lists read all their rows before they
 // painted; and the cells the product list holds against the UTF-16 size of their texts.
-//   GARAGEDESK_TENYEAR_SCALE   the set's scale (default 1, the full size)
+//   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
+//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
@@ -37,18 +38,13 @@ constexpr int RepairOrderList = 500004;
 constexpr int ProductList = 200019;
 constexpr int ProductPicker = 500005;
 
-double scale()
-{
-    const double configured = qEnvironmentVariable("GARAGEDESK_TENYEAR_SCALE").toDouble();
-    return configured > 0 ? configured : 1.0;
-}
 
 BenchAccountSet& environment(const QString& backend)
 {
     BenchAccountSet& set = benchAccountSets()[backend];
     if (set.system)
         return set;
-    set.database = TenYearAccountSet::open(backend, scale());
+    set.database = TenYearAccountSet::open(backend, TenYearAccountSet::scaleFromEnvironment());
     if (!set.database->isReady())
         qFatal("%s: %s", qPrintable(backend), qPrintable(set.database->error()));
     // The generator leaves the categories' kind open; the product picker lists the parts kind
@@ -218,7 +214,7 @@ void cellMemory(benchmark::State& state, const QString& backend)
 
 void registerFor(const QString& backend)
 {
-    const std::string suffix = "/" + backend.toStdString();
+    const std::string suffix = "/" + TenYearAccountSet::label(backend).toStdString();
     auto add = [&](const char* name, const Open& open, bool readAll) {
         benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(),
                                      [open, readAll](benchmark::State& state, const QString& b) {

@@ -2,7 +2,8 @@
 // (VmRSS) after the main window is loaded, then after each of five programs is opened from the
 // menu, each to its first painted screen; last, the product list scrolled to its end.
 //   gd_tenyear_memory [sqlite|pgsql]   (gd_tenyear_make makes the set first)
-//   GD_TENYEAR_SCALE                   the set's scale (default 1, the full size)
+//   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
+//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
 
 #include "AppInfo.h"
 #include "AppSettings.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString backend = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("sqlite");
-    const double scale = qEnvironmentVariableIsSet("GD_TENYEAR_SCALE") ? qEnvironmentVariable("GD_TENYEAR_SCALE").toDouble() : 1.0;
+    const double scale = TenYearAccountSet::scaleFromEnvironment();
     report("process started");
     std::unique_ptr<TestDatabase> database = TenYearAccountSet::open(backend, scale);
     if (!database->isReady()) {

@@ -24,7 +24,7 @@ void reportSendAnswer(const ProviderAnswer& answer, const std::function<void(con
         DialogService::MsgBox(QStringLiteral("已发送"), DialogService::OKOnly);
         return;
     }
-    setHint(QStringLiteral("Error"));
+    setHint(answer.failureHint());
     DialogService::MsgBox(QStringLiteral("错误:") + answer.description,
                           DialogService::OKOnly + DialogService::Exclamation, QStringLiteral("错误:"));
 }

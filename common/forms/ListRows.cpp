@@ -1,6 +1,5 @@
 #include "ListRows.h"
 
-#include "DialogService.h"
 #include "FindCriteria.h"
 #include "GridHelper.h"
 #include "VSFlexGrid.h"
@@ -29,29 +28,9 @@ std::optional<bool> find(VSFlexGrid* grid, const QVariant& pvData, QString* refu
         return false;
     if (criteria.isEmpty())
         return std::nullopt;
-    if (!grid->FetchAll())
-        return false;
-    QList<int> columns;
-    for (const FilterCriterion& criterion : std::as_const(criteria))
-        columns.append(GridHelper::columnOfField(grid, criterion.field));
-
-    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
-        if (grid->RowHidden(row))
-            continue;
-        bool meets = true;
-        for (int i = 0; meets && i < criteria.size(); ++i)
-            meets = columns.at(i) >= 0 && criteria.at(i).matches(grid->TextMatrix(row, columns.at(i)));
-        if (meets) {
-            grid->setRow(row);
-            const int col = columns.constFirst();
-            grid->setCol(col);
-            grid->ShowCell(row, col);
-            return true;
-        }
-    }
-    DialogService::MsgBox(QStringLiteral("没有找到符合条件的记录！"), DialogService::Information,
-                          QStringLiteral("提示："));
-    return false;
+    for (FilterCriterion& criterion : criteria)
+        criterion.fieldIndex = GridHelper::columnOfField(grid, criterion.field);
+    return GridHelper::findRow(grid, criteria);
 }
 
 } // namespace ListRows

@@ -173,7 +173,7 @@ void ChannelConfigWindow::cmdBalance_Click()
     const ProviderAnswer answer = requestBalance(m_txt[0]->text(), m_txt[1]->text());
     setBusy(false);
     if (!answer.ok) {
-        setHint(QStringLiteral("Error"));
+        setHint(answer.failureHint());
         DialogService::MsgBox(QStringLiteral("错误,原因:") + answer.description, ConfigWarning, QStringLiteral("错误:"));
         return;
     }

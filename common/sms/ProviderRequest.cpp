@@ -103,7 +103,7 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
 {
     ProviderAnswer answer;
     if (!endpoint.isConfigured()) {
-        answer.description = QStringLiteral("未配置短信服务商地址(%1.address)").arg(endpoint.configName);
+        answer.description = QStringLiteral("未配置短信服务商地址，请在程序配置文件中设置");
         return answer;
     }
     QUrl url = endpoint.base;

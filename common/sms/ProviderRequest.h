@@ -38,6 +38,10 @@ struct ProviderAnswer
     {
         return number == 0 ? description : description + QLatin1Char(';') + QString::number(number);
     }
+    // What a hint line says of a failure beside the box that tells its description: "Error" for a
+    // request that failed on its way (one with a number); a failure of no request (no provider
+    // address) or an answer refused is told in its own words.
+    QString failureHint() const { return number == 0 ? description : QStringLiteral("Error"); }
 };
 
 // The most of an answer that is read: a provider answers a send or a balance in a few bytes, so

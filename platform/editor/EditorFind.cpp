@@ -116,6 +116,32 @@ QList<FilterField> EditorFind::offered(const QWidget* form, const QString& reaso
     return fields;
 }
 
+bool EditorFind::askFind(const QList<FilterField>& fields, QWidget* owner)
+{
+    FindDialog dialog(fields, owner);
+    const QList<FilterCriterion> previous = stillOffered(m_criteria.criteria(FindCriteria::FindKind), fields);
+    if (!previous.isEmpty())
+        dialog.setCriterion(previous.first());
+    if (DialogService::showModal(&dialog, owner ? owner->window() : nullptr) != QDialog::Accepted)
+        return false;
+    const FilterCriterion chosen = dialog.criterion();
+    if (!chosen.hasValue())
+        return false;
+    m_criteria.setCriteria(FindCriteria::FindKind, {chosen});
+    return true;
+}
+
+bool EditorFind::askFilter(const QList<FilterField>& fields, QWidget* owner)
+{
+    FilterDialog dialog(fields, owner);
+    dialog.setCriteria(stillOffered(m_criteria.criteria(FindCriteria::FilterKind), fields));
+    if (DialogService::showModal(&dialog, owner ? owner->window() : nullptr) != QDialog::Accepted)
+        return false;
+    // Confirming without any value lifts the filter: an empty filter kind.
+    m_criteria.setCriteria(FindCriteria::FilterKind, dialog.criteria());
+    return true;
+}
+
 bool EditorFind::find(IFormUI* formUi, QWidget* form)
 {
     const QList<FilterField> fields = offered(form, QStringLiteral("当前窗体没有可以查找的字段！"));
@@ -124,17 +150,7 @@ bool EditorFind::find(IFormUI* formUi, QWidget* form)
     // A form that offers no field searches in its own way (a tree asks for a node's name).
     if (fields.isEmpty())
         return formUi->Find(QVariant());
-    FindDialog dialog(fields, form);
-    const QList<FilterCriterion> previous = stillOffered(m_criteria.criteria(FindCriteria::FindKind), fields);
-    if (!previous.isEmpty())
-        dialog.setCriterion(previous.first());
-    if (DialogService::showModal(&dialog, form ? form->window() : nullptr) != QDialog::Accepted)
-        return false;
-    const FilterCriterion chosen = dialog.criterion();
-    if (!chosen.hasValue())
-        return false;
-    m_criteria.setCriteria(FindCriteria::FindKind, {chosen});
-    return formUi->Find(m_criteria.toVariant());
+    return askFind(fields, form) && formUi->Find(m_criteria.toVariant());
 }
 
 bool EditorFind::filter(IFormUI* formUi, QWidget* form)
@@ -144,11 +160,38 @@ bool EditorFind::filter(IFormUI* formUi, QWidget* form)
         return false;
     if (fields.isEmpty())
         return formUi->Filter(QVariant());
-    FilterDialog dialog(fields, form);
-    dialog.setCriteria(stillOffered(m_criteria.criteria(FindCriteria::FilterKind), fields));
-    if (DialogService::showModal(&dialog, form ? form->window() : nullptr) != QDialog::Accepted)
+    return askFilter(fields, form) && formUi->Filter(m_criteria.toVariant());
+}
+
+QList<FilterCriterion> EditorFind::onGrid(const VSFlexGrid* grid, FindCriteria::Kind kind) const
+{
+    QList<FilterCriterion> criteria = m_criteria.criteria(kind);
+    for (FilterCriterion& criterion : criteria)
+        criterion.fieldIndex = GridHelper::columnOfField(grid, criterion.field);
+    return criteria;
+}
+
+QList<FilterField> EditorFind::offeredByGrid(const VSFlexGrid* grid, const QString& reason)
+{
+    // No grid, nothing to say; a grid without a field to search is refused.
+    const QList<FilterField> fields = fieldsOfGrid(grid);
+    m_refusal = grid && fields.isEmpty() ? reason : QString();
+    return fields;
+}
+
+bool EditorFind::findInGrid(VSFlexGrid* grid)
+{
+    const QList<FilterField> fields = offeredByGrid(grid, QStringLiteral("当前窗体没有可以查找的字段！"));
+    if (fields.isEmpty() || !askFind(fields, grid))
         return false;
-    // Confirming without any value lifts the filter: the form gets an empty filter kind.
-    m_criteria.setCriteria(FindCriteria::FilterKind, dialog.criteria());
-    return formUi->Filter(m_criteria.toVariant());
+    return GridHelper::findRow(grid, onGrid(grid, FindCriteria::FindKind));
+}
+
+bool EditorFind::filterGrid(VSFlexGrid* grid)
+{
+    const QList<FilterField> fields = offeredByGrid(grid, QStringLiteral("当前窗体没有可以过滤的字段！"));
+    if (fields.isEmpty() || !askFilter(fields, grid))
+        return false;
+    GridHelper::applyFilter(grid, onGrid(grid, FindCriteria::FilterKind));
+    return true;
 }

@@ -40,6 +40,13 @@ public:
     bool find(IFormUI* formUi, QWidget* form);
     bool filter(IFormUI* formUi, QWidget* form);
 
+    // The same dialogs over the columns of a grid that no form searches for itself (a report's
+    // result grid), applied to the grid: the find makes the first row that meets it current, the
+    // filter hides the rows that do not meet it. False when the grid offers no field, the user
+    // cancelled, or the find met no row.
+    bool findInGrid(VSFlexGrid* grid);
+    bool filterGrid(VSFlexGrid* grid);
+
     // The reason the last find or filter did not ask; empty when it asked.
     QString refusal() const { return m_refusal; }
 
@@ -48,6 +55,13 @@ public:
 
 private:
     QList<FilterField> offered(const QWidget* form, const QString& reason);
+    QList<FilterField> offeredByGrid(const VSFlexGrid* grid, const QString& reason);
+    // Show the dialog over `owner`, filled with the kept criteria still offered; on confirming keep
+    // what was chosen. False when the user cancelled or confirmed a find without a value.
+    bool askFind(const QList<FilterField>& fields, QWidget* owner);
+    bool askFilter(const QList<FilterField>& fields, QWidget* owner);
+    // The kept criteria of a kind, each with the grid column of its field as fieldIndex.
+    QList<FilterCriterion> onGrid(const VSFlexGrid* grid, FindCriteria::Kind kind) const;
 
     FindCriteria m_criteria;
     QString m_refusal;

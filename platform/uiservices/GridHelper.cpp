@@ -232,6 +232,31 @@ void GridHelper::applyFilter(VSFlexGrid* grid, const QList<FilterCriterion>& cri
     grid->setRedraw(redraw);
 }
 
+bool GridHelper::findRow(VSFlexGrid* grid, const QList<FilterCriterion>& criteria)
+{
+    if (!grid || criteria.isEmpty() || !grid->FetchAll())
+        return false;
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+        if (grid->RowHidden(row))
+            continue;
+        bool meets = true;
+        for (int i = 0; meets && i < criteria.size(); ++i) {
+            const FilterCriterion& c = criteria.at(i);
+            meets = c.fieldIndex >= 0 && c.fieldIndex < grid->Cols() && c.matches(grid->TextMatrix(row, c.fieldIndex));
+        }
+        if (meets) {
+            const int col = criteria.constFirst().fieldIndex;
+            grid->setRow(row);
+            grid->setCol(col);
+            grid->ShowCell(row, col);
+            return true;
+        }
+    }
+    DialogService::MsgBox(QStringLiteral("没有找到符合条件的记录！"), DialogService::Information,
+                          QStringLiteral("提示："));
+    return false;
+}
+
 QString GridHelper::columnField(const VSFlexGrid* grid, int col)
 {
     const QString keyed = grid->ColKey(col).trimmed();

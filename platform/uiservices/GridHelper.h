@@ -57,6 +57,10 @@ public:
     // Hides the rows of `grid` that do not meet `criteria`, whose fieldIndex is taken as the
     // column (-1: any visible column).
     static void applyFilter(VSFlexGrid* grid, const QList<FilterCriterion>& criteria);
+    // The first shown data row whose cells meet every criterion of `criteria` (fieldIndex: the
+    // column; a criterion without one meets no row) becomes the current row, in the column of the
+    // first criterion. Without such a row the user is told, and false.
+    static bool findRow(VSFlexGrid* grid, const QList<FilterCriterion>& criteria);
 
     // The field a column stands for in find and filter criteria: the key the form gave the
     // column, else its title (lists load their grids from recordsets, whose column names become

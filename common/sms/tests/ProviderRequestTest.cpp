@@ -152,7 +152,10 @@ TEST(ProviderRequest, AnAddressThatIsNotConfiguredSendsNothing)
     EXPECT_FALSE(endpoint.isConfigured());
     const ProviderAnswer answer = postProviderRequest(endpoint, QStringLiteral("/send"), {});
     EXPECT_FALSE(answer.ok);
-    EXPECT_TRUE(answer.description.contains(QStringLiteral("textgateway.address")));
+    // Said in the clerk's words: no configuration key, no number.
+    EXPECT_EQ(answer.description, QStringLiteral("未配置短信服务商地址，请在程序配置文件中设置"));
+    EXPECT_EQ(answer.failureText(), answer.description);
+    EXPECT_EQ(answer.failureHint(), answer.description);
 
     settings.setItem(QStringLiteral("textgateway.address"), QStringLiteral("http://127.0.0.1:8060/some/path?x=1"));
     settings.setItem(QStringLiteral("textgateway.timeout"), QStringLiteral("250"));

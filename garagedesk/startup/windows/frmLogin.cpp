@@ -81,13 +81,19 @@ void frmLogin::buildControls()
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image1->lower();
 
-    auto* names = new QHBoxLayout;
+    // The two name labels are one caption: the first is its shadow, drawn a little lower and to
+    // the right beneath the second, so that the name reads once.
+    auto* names = new QGridLayout;
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("lblProductName_B(%1)").arg(i));
         lblProductName_B.append(l);
-        names->addWidget(l);
+        names->addWidget(l, 0, 0);
     }
+    lblProductName_B[0]->setForegroundRole(QPalette::Mid);
+    lblProductName_B[0]->setContentsMargins(2, 2, 0, 0);
+    lblProductName_B[1]->setContentsMargins(0, 0, 2, 2);
+    lblProductName_B[1]->raise();
     outer->addLayout(names);
 
     QWidget* identity = frame(QStringLiteral("身份验证"), 0, this);
@@ -117,6 +123,7 @@ void frmLogin::buildControls()
     QWidget* period = frame(QStringLiteral("期间数设置"), 1, this);
     auto* dateRow = new QHBoxLayout(period);
     dateRow->addWidget(label(QStringLiteral("报表期间"), period));
+    // The day box has no unit label of its own: the window was drawn with 年 and 月 only.
     const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QString()};
     for (int i = 0; i < 3; ++i) {
         auto* s = new ASpinnerBox(period);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -39,12 +40,22 @@ void frmSplash::buildControls()
     Img->setObjectName(QStringLiteral("Img"));
     Img->setVisible(false);
     outer->addWidget(Img);
+    // The three name labels are one caption: a shadow below and to the right, a light edge above
+    // and to the left, and the name itself on top, so that the name reads once.
+    auto* names = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(QStringLiteral("应用程序名"), this);
         l->setObjectName(QStringLiteral("lblProductName_B(%1)").arg(i));
         lblProductName_B.append(l);
-        outer->addWidget(l);
+        names->addWidget(l, 0, 0);
     }
+    lblProductName_B[0]->setForegroundRole(QPalette::Mid);
+    lblProductName_B[0]->setContentsMargins(2, 2, 0, 0);
+    lblProductName_B[1]->setForegroundRole(QPalette::Light);
+    lblProductName_B[1]->setContentsMargins(0, 0, 2, 2);
+    lblProductName_B[2]->setContentsMargins(1, 1, 1, 1);
+    lblProductName_B[2]->raise();
+    outer->addLayout(names);
     auto make = [&](const char* name, const QString& caption) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QLatin1String(name));

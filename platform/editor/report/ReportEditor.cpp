@@ -10,6 +10,7 @@
 #include "ProgramTools.h"
 #include "SystemObject.h"
 #include "ToolMenu.h"
+#include "VSFlexGrid.h"
 
 #include <QAction>
 #include <QDir>
@@ -174,11 +175,29 @@ void ReportEditor::onFormDetaile(int progId, int recordId, ParameterCollection* 
 
 void ReportEditor::onFormCommand(const QString& commandName, const QVariant& commandParam, int, bool*)
 {
-    if (!m_report || commandName.toLower() != QLatin1String("popuptool"))
+    if (!m_report)
         return;
-    static const QRegularExpression position(QStringLiteral("^\\s*(-?\\d+)\\s*,\\s*(-?\\d+)"));
-    const QRegularExpressionMatch match = position.match(commandParam.toString());
-    popupTools(match.hasMatch() ? match.captured(1).toInt() : 0, match.hasMatch() ? match.captured(2).toInt() : 0);
+    const QString name = commandName.toLower();
+    // A report's own Find and Filter leave its grid alone: a report that asks for them (the
+    // member list's toolbar) is answered in its grid, as the editor answers a list.
+    if (name == QLatin1String("find") || name == QLatin1String("filter")) {
+        VSFlexGrid* grid = reportGrid();
+        if (name == QLatin1String("find"))
+            m_find.findInGrid(grid);
+        else
+            m_find.filterGrid(grid);
+        if (!m_find.refusal().isEmpty())
+            refuse(m_find.refusal());
+    } else if (name == QLatin1String("popuptool")) {
+        static const QRegularExpression position(QStringLiteral("^\\s*(-?\\d+)\\s*,\\s*(-?\\d+)"));
+        const QRegularExpressionMatch match = position.match(commandParam.toString());
+        popupTools(match.hasMatch() ? match.captured(1).toInt() : 0, match.hasMatch() ? match.captured(2).toInt() : 0);
+    }
+}
+
+VSFlexGrid* ReportEditor::reportGrid() const
+{
+    return m_report && form() ? qobject_cast<VSFlexGrid*>(m_report->oTable()) : nullptr;
 }
 
 bool ReportEditor::popupTools(int x, int y)
@@ -218,6 +237,7 @@ void ReportEditor::release(bool saveState)
         m_report->Clear();
     }
     m_report = nullptr;
+    m_find.clear();
     for (QAction* action : std::as_const(m_actions))
         action->setEnabled(false);
 }

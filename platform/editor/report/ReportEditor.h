@@ -1,12 +1,14 @@
 #pragma once
 
 #include "EditorBase.h"
+#include "EditorFind.h"
 
 #include <QHash>
 
 class IReportUI;
 class QAction;
 class QToolBar;
+class VSFlexGrid;
 
 // What the report editors share: they host a report form (IReportUI) named by the program's class
 // identifier, start it in the order reports rely on (design parameters, Init, the parameters that
@@ -46,7 +48,8 @@ protected:
     bool startReport(SystemObject* system, int progId, const QString& caption, ParameterCollection* parameters);
 
     void onFormDetaile(int progId, int recordId, ParameterCollection* parameters) override;
-    // "popuptool" with "x,y" (twips of the report): the program's tools as a menu there.
+    // "popuptool" with "x,y" (twips of the report): the program's tools as a menu there. "find" and
+    // "filter": the editor's find and filter dialogs over the report's grid.
     void onFormCommand(const QString& commandName, const QVariant& commandParam, int progId, bool* cancel) override;
 
 private:
@@ -55,8 +58,11 @@ private:
     bool print(bool preview);
     bool formStatusEnabled() const;
     void release(bool saveState);
+    // The report's grid (oTable) when it is a list grid; null otherwise.
+    VSFlexGrid* reportGrid() const;
 
     IReportUI* m_report = nullptr;
+    EditorFind m_find;
     QToolBar* m_toolBar = nullptr;
     QHash<QString, QAction*> m_actions;
     QString m_caption;

@@ -114,6 +114,30 @@ TEST_P(GatewayWindowsTest, TheSendWindowWritesTheReceiptOnlyAfterASend)
     }
 }
 
+// Without the provider's address nothing is sent, and each window's hint line says so in the
+// clerk's words: no configuration key, no number, no English word.
+TEST_P(GatewayWindowsTest, WithoutTheProvidersAddressEveryHintLineSaysItIsNotConfigured)
+{
+    const QString unset = QStringLiteral("未配置短信服务商地址，请在程序配置文件中设置");
+    system().AppSettings()->setItem(QStringLiteral("textgateway.address"), QString());
+    saveAccount({QStringLiteral("10086"), QStringLiteral("pw"), QString(), QStringLiteral("车行"), QString()});
+    ScriptedDialogs dialogs;
+    QStringList hints;
+    withConfigWindow(dialogs, [&](ChannelConfigWindow& window) {
+        click(window, "cmd");
+        hints << window.hintLine()->text();
+        click(window, "cmdBalance");
+        hints << window.hintLine()->text();
+    });
+    withSendWindow(dialogs, QStringLiteral("13800000001"), QStringLiteral("您的车已修好"), [&](ChannelSendWindow& window) {
+        click(window, "cmd");
+        hints << window.hintLine()->text();
+    });
+    EXPECT_EQ(hints, (QStringList{unset, unset, unset}));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("错误,原因:") + unset});
+    EXPECT_TRUE(gateway.requests().isEmpty());
+}
+
 // A send waits in a local event loop: the window is still painted, its buttons are held, and the
 // time-out ends the wait.
 TEST_P(GatewayWindowsTest, WhileASendWaitsTheWindowIsPaintedWithItsButtonsHeldUntilTheTimeOut)

@@ -145,7 +145,8 @@ TEST_P(RelayChannelTest, OnlyTheSuccessAnswerIsSentAndAnyOtherIsToldAsNotSent)
             hint = window.hintLine()->text();
         }));
         EXPECT_TRUE(startedChannel()->Send(QStringLiteral("13800000001"), QString(), QString(), true, nullptr));
-        EXPECT_EQ(hint, QStringLiteral("Error")) << body;
+        // An answer is no failure of the request: the hint line tells what it was, in Chinese.
+        EXPECT_EQ(hint, reason) << body;
         EXPECT_EQ(attended.messageTexts(), QStringList{QStringLiteral("错误:") + reason}) << body;
         EXPECT_EQ(attended.shown().first().title, QStringLiteral("错误:"));
     }
@@ -197,12 +198,29 @@ TEST_P(RelayChannelTest, TheTestSendRefusesInItsOrderAndSendsTheAccountTrimmed)
     }
 }
 
+// The answer, or why there is none: "Error" beside the reason for a request that failed on its way,
+// the reason itself when no provider address is configured.
 TEST_P(RelayChannelTest, TheSendWindowShowsTheAnswerOrTheFailure)
 {
     saveAccount({QStringLiteral("ac"), QStringLiteral("pw"), QStringLiteral("key"), QStringLiteral("签名"),
                  QStringLiteral("7")});
-    for (bool silent : {false, true}) {
-        gateway.setSilent(silent);
+    const QString unset = QStringLiteral("未配置短信服务商地址，请在程序配置文件中设置");
+    const struct
+    {
+        bool silent;
+        bool configured;
+        QString hint;
+        QString message;
+    } rows[] = {
+        {false, true, QString(), QStringLiteral("已发送")},
+        {true, true, QStringLiteral("Error"), QStringLiteral("错误:短信服务商应答超时")},
+        {false, false, unset, QStringLiteral("错误:") + unset},
+    };
+    for (const auto& row : rows) {
+        gateway.setSilent(row.silent);
+        gateway.clearRequests();
+        if (!row.configured)
+            system().AppSettings()->setItem(QStringLiteral("textrelay.address"), QString());
         ScriptedDialogs dialogs;
         QString hint;
         dialogs.onModal(handler<ChannelSendWindow>([&](ChannelSendWindow& window) {
@@ -212,14 +230,15 @@ TEST_P(RelayChannelTest, TheSendWindowShowsTheAnswerOrTheFailure)
         }));
         auto channel = startedChannel();
         EXPECT_TRUE(channel->Send(QStringLiteral("13800000001"), QString(), QString(), true, nullptr));
-        EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("c")), QStringLiteral(""));
-        if (silent) {
-            EXPECT_EQ(hint, QStringLiteral("Error"));
-            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("错误:短信服务商应答超时")});
-            EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("错误:"));
+        EXPECT_EQ(hint, row.hint);
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{row.message});
+        if (row.configured) {
+            EXPECT_EQ(gateway.lastRequest().value(QStringLiteral("c")), QStringLiteral(""));
         } else {
-            EXPECT_EQ(hint, QString());
-            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("已发送")});
+            EXPECT_TRUE(gateway.requests().isEmpty());
+        }
+        if (!row.hint.isEmpty()) {
+            EXPECT_EQ(dialogs.shown().first().title, QStringLiteral("错误:"));
         }
     }
 }

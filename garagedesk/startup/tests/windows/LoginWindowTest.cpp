@@ -14,9 +14,9 @@
 #include "XmlHelper.h"
 #include "frmLogin.h"
 
-#include <QRegularExpression>
-
+#include <QCoreApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTest>
 
@@ -98,6 +98,35 @@ TEST_P(LoginWindowTest, SignInOutcomes)
             EXPECT_TRUE(support->logged.contains(row.logged)) << support->logged.join(u'|').toStdString();
         }
     }
+}
+
+// The product name is one caption with its shadow, not two names side by side; the date row
+// names the year and the month, and the day box stands after 月 without a unit of its own.
+TEST_P(LoginWindowTest, TheProductNameReadsOnceAndTheDateRowKeepsItsLabels)
+{
+    auto w = open();
+    w->show();
+    QCoreApplication::processEvents();
+    auto* shadow = w->findChild<QLabel*>(QStringLiteral("lblProductName_B(0)"));
+    auto* name = w->findChild<QLabel*>(QStringLiteral("lblProductName_B(1)"));
+    ASSERT_TRUE(shadow && name);
+    for (QLabel* l : {shadow, name}) {
+        EXPECT_EQ(l->text(), kLoginApp);
+        EXPECT_TRUE(l->isVisible());
+    }
+    EXPECT_EQ(shadow->geometry(), name->geometry());
+    // The shadow lies beneath, shifted down and to the right.
+    const QObjectList& stack = name->parentWidget()->children();
+    EXPECT_LT(stack.indexOf(shadow), stack.indexOf(name));
+    EXPECT_GT(shadow->contentsRect().top(), name->contentsRect().top());
+    EXPECT_GT(shadow->contentsRect().left(), name->contentsRect().left());
+
+    auto* period = w->findChild<QWidget*>(QStringLiteral("fra(1)"));
+    ASSERT_TRUE(period);
+    QStringList captions;
+    for (QLabel* l : period->findChildren<QLabel*>())
+        captions.append(l->text());
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("报表期间"), QStringLiteral("年"), QStringLiteral("月")}));
 }
 
 TEST_P(LoginWindowTest, CancelSignsOutAndEmptiesTheUserName)

@@ -160,6 +160,13 @@ TEST_F(SmallWindowsTest, SplashSizesTranslucencyAndTimer)
     EXPECT_FALSE(splash.Timer1->isActive());
     EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0) << "no splashalpha element: not made translucent";
     EXPECT_EQ(label(splash, QStringLiteral("lblProductName_B(2)")), kWindowsApp);
+    // The three labels of the name lie on one another: the name reads once.
+    splash.show();
+    QCoreApplication::processEvents();
+    const QRect name = splash.findChild<QLabel*>(QStringLiteral("lblProductName_B(2)"))->geometry();
+    for (const char* under : {"lblProductName_B(0)", "lblProductName_B(1)"})
+        EXPECT_EQ(splash.findChild<QLabel*>(QString::fromLatin1(under))->geometry(), name) << under;
+    splash.hide();
     const QString user = frmSplash::currentUserName();
     EXPECT_FALSE(user.isEmpty());
     EXPECT_TRUE(label(splash, QStringLiteral("lblLicenseTo")).endsWith(user));

@@ -1,0 +1,246 @@
+#include "TenYearActions.h"
+
+#include "AppInfo.h"
+#include "Database.h"
+#include "DialogScript.h"
+#include "DialogService.h"
+#include "SqlCommand.h"
+#include "SystemObject.h"
+#include "TempProgramFolder.h"
+#include "UserAccounts.h"
+#include "WidgetBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<QString, TenYear>& sets()
+{
+    static std::map<QString, TenYear>* all = [] {
+        qAddPostRoutine([] { sets().clear(); });
+        return new std::map<QString, TenYear>;
+    }();
+    return *all;
+}
+
+std::function<void(TenYear&)>& preparation()
+{
+    static std::function<void(TenYear&)> prepare;
+    return prepare;
+}
+
+TenYear& tenYear(const QString& backend)
+{
+    TenYear& t = sets()[backend];
+    if (t.system)
+        return t;
+    t.database = TenYearAccountSet::open(backend, TenYearAccountSet::scaleFromEnvironment());
+    if (!t.database->isReady())
+        qFatal("%s: %s", qPrintable(backend), qPrintable(t.database->error()));
+    if (preparation())
+        preparation()(t);
+    t.folder = std::make_unique<TempProgramFolder>(t.database->settings());
+    t.system = std::make_unique<SystemObject>();
+    if (!t.system->Init(&t.db(), t.folder->configFile(), t.folder->path()))
+        qFatal("system object did not start");
+    t.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(t.db(), QStringLiteral("admin"))));
+    t.system->AppInfo()->setUserName(QStringLiteral("admin"));
+    t.system->AppInfo()->setLoginDate(TenYearAccountSet::loginDate());
+    return t;
+}
+
+std::map<std::string, CapturedRun>& captured()
+{
+    static std::map<std::string, CapturedRun> all;
+    return all;
+}
+
+// One run of the action with the trace on, outside the timings: what the bare side runs. A write
+// runs once before, so that what is captured is what every later run does (a counter row made by
+// the first save of a day, say, is there from then on).
+const CapturedRun& capture(const Action& a, const QString& backend, TenYear& t, Session& s)
+{
+    CapturedRun& slot = captured()[std::string(a.name) + "/" + backend.toStdString()];
+    if (!slot.statements.isEmpty())
+        return slot;
+    if (a.write) {
+        if (s.before)
+            s.before();
+        s.run();
+    }
+    if (s.before)
+        s.before();
+    captureRun(t.db(), &slot, s.run);
+    if (qEnvironmentVariableIsSet("GD_BENCH_SHOW_STATEMENTS"))
+        showCapturedRun(a.name, slot);
+    return slot;
+}
+
+// The timed work of each side under a name of its own, for a profiler to count just that
+// (valgrind --tool=callgrind --toggle-collect='*timedForm*' or '*timedBare*').
+[[gnu::noinline]] void timedForm(const Session& s)
+{
+    s.run();
+}
+
+[[gnu::noinline]] int timedBare(BareReplay& replay)
+{
+    return replay.run();
+}
+
+void runForm(benchmark::State& state, const Action& a, const QString& backend)
+{
+    TenYear& t = tenYear(backend);
+    QWidget host;
+    host.resize(TenYearScreen);
+    host.show();
+    Session s = a.make(t, &host);
+    state.counters["statements"] = double(capture(a, backend, t, s).statements.size());
+    for (auto _ : state) {
+        if (s.before) {
+            state.PauseTiming();
+            s.before();
+            state.ResumeTiming();
+        }
+        timedForm(s);
+    }
+    if (s.check) {
+        if (const QString problem = s.check(); !problem.isEmpty())
+            state.SkipWithError(problem.toStdString().c_str());
+    }
+    if (s.before)
+        s.before();
+}
+
+// The bare side paints its own view alone: a window the action's session opened on the host (the
+// order moved through, the list searched) is hidden, untimed, so that the floor's paints do not
+// draw that window's controls wherever the plain view lets them show through.
+void hideSessionWindows(QWidget& host, const BareReplay& replay)
+{
+    bool hidden = false;
+    for (QWidget* child : host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!replay.shows(child) && child->isVisible()) {
+            child->hide();
+            hidden = true;
+        }
+    }
+    if (hidden)
+        replayPaint();
+}
+
+void runBare(benchmark::State& state, const Action& a, const QString& backend)
+{
+    TenYear& t = tenYear(backend);
+    QWidget host;
+    host.resize(TenYearScreen);
+    host.show();
+    Session s = a.make(t, &host);
+    const CapturedRun& form = capture(a, backend, t, s);
+    if (s.before)
+        s.before();
+    BareReplay replay(t.db().connection(), form, a.write, &host, a.tree);
+    if (a.tree.statement && !replay.fillsTree())
+        state.SkipWithError("the window's tree statement was not run");
+    hideSessionWindows(host, replay);
+    int failed = 0;
+    // The form's statements are prepared by its first runs (the one before the capture and the
+    // capture itself); a write's bare statements are prepared by a run of their own, untimed, as a
+    // read's are by the replay's look for the rows of its screens.
+    if (a.write) {
+        failed += replay.run();
+        if (s.before)
+            s.before();
+        hideSessionWindows(host, replay);
+    }
+    for (auto _ : state) {
+        if (s.before) {
+            state.PauseTiming();
+            s.before();
+            hideSessionWindows(host, replay);
+            state.ResumeTiming();
+        }
+        failed += timedBare(replay);
+    }
+    state.counters["statements"] = double(form.statements.size());
+    if (replay.slowestMs() >= 5.0)
+        fprintf(stderr, "%s/%s slowest statement %.1f ms, %s\n", a.name, qPrintable(backend), replay.slowestMs(),
+                qPrintable(replay.slowest()));
+    if (failed > 0)
+        state.SkipWithError(("bare statements failed: " + replay.firstFailure()).toStdString().c_str());
+    if (s.before)
+        s.before();
+}
+
+// GD_BENCH_ITERATIONS=n runs each side exactly n times, once: under a profiler the count of
+// what one run does is then the total divided by n.
+void pace(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond);
+    const int iterations = qEnvironmentVariableIntValue("GD_BENCH_ITERATIONS");
+    if (iterations > 0)
+        b->Iterations(iterations);
+    else
+        b->MinTime(1);
+}
+
+void registerFor(const std::vector<Action>& actions, const QString& backend)
+{
+    const std::string suffix = "/" + TenYearAccountSet::label(backend).toStdString();
+    for (const Action& a : actions) {
+        pace(benchmark::RegisterBenchmark((std::string(a.name) + "/form" + suffix).c_str(),
+                                          [&a, backend](benchmark::State& st) { runForm(st, a, backend); }));
+        pace(benchmark::RegisterBenchmark((std::string(a.name) + "/bare" + suffix).c_str(),
+                                          [&a, backend](benchmark::State& st) { runBare(st, a, backend); }));
+    }
+}
+
+} // namespace
+
+void must(Database& db, SqlCommand command)
+{
+    command.Execute();
+    if (!db.Errors().isEmpty())
+        qFatal("%s: %s", qPrintable(command.sql()), qPrintable(db.Errors().Description()));
+}
+
+qint64 scalar(Database& db, const QString& sql)
+{
+    return db.Command(sql).Scalar().toLongLong();
+}
+
+int columnOf(const VSFlexGrid* grid, const QStringList& captions)
+{
+    for (const QString& caption : captions) {
+        for (int col = 0; col < grid->Cols(); ++col) {
+            if (grid->TextMatrix(0, col).trimmed() == caption)
+                return col;
+        }
+    }
+    return -1;
+}
+
+QString lastDialog()
+{
+    return DialogService::script().lastShown().text;
+}
+
+int runTenYearBenchmarks(int argc, char** argv, const std::vector<Action>& actions,
+                         const std::function<void(TenYear&)>& prepare)
+{
+    preparation() = prepare;
+    return runWidgetBenchmarks(
+        argc, argv,
+        [&actions] {
+            // No dialog blocks a run: message boxes take their queued answer or their default button.
+            DialogService::script().setEnabled(true);
+            for (const QString& backend : TestDatabase::backends()) {
+                tenYear(backend);
+                registerFor(actions, backend);
+            }
+        },
+        TenYearScreen);
+}
