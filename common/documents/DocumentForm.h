@@ -107,13 +107,15 @@ protected:
     static QDate dateOf(const jqTxt_S* box);
 
     // --- the header boxes of a family's table ---------------------------------------------------
-    // Made in the table's order, each named jqTxt(index) under its caption, hidden when Hidden;
-    // the list holds them by index (`count` places, none where the table has no box).
+    // Made in the table's order, each named jqTxt(index) under its caption (the table names them
+    // all), hidden when Hidden; the list holds them by index (`count` places, none where the table
+    // has no box).
     QList<jqTxt_S*> makeBoxes(std::span<const DocumentBox> boxes, int count, int captionWidth = 1100);
-    // Declared as fields, in the table's order: a box with a column shows it, keeps the id behind it
-    // and is saved where the table says; a dictionary or own look-up judges its text when it is left
-    // and names itself when it fails; a date box has the date help. `adjust` gives a field what the
-    // table cannot (a picker) before it is declared.
+    // Declared as fields, in the table's order (a box `made` lacks is passed over): a box with a
+    // column shows it, keeps the id behind it, is saved where the table says and picked by the
+    // table's picker; a picked, dictionary or own look-up box judges its text when it is left and
+    // names itself when it fails; a date box has the date help. `adjust` gives a field what the
+    // table cannot (a picker that asks the form) before it is declared.
     using BoxAdjust = std::function<void(const DocumentBox& info, Field& field)>;
     void declareBoxes(std::span<const DocumentBox> boxes, const QList<jqTxt_S*>& made, const BoxAdjust& adjust = {});
     // A red, framed mark over the header ("已审核", "作废"), hidden until the state shows it.

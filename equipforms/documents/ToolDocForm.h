@@ -95,6 +95,7 @@ private:
     void hideAmounts();
 
     ToolDocKind m_kind;
+    QList<jqTxt_S*> m_boxList;  // by index; none where the kind has no box
     jqGrid* m_grid = nullptr;
     QWidget* m_amountBar = nullptr;  // the amount in words and in figures, hidden without the right
     QLabel* m_amountWords = nullptr;

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "CardFormSave.h"
-#include "CurrencyBox.h"
 #include "Database.h"
 #include "FrmCp.h"
 #include "LogLevel.h"
@@ -34,27 +33,24 @@ QLabel* llMark(const QString& text, const QString& name, QWidget* parent)
     return label;
 }
 
-// What a box shows of the vtjxcdj row and where the save writes it.
-struct LlBoxColumns
-{
-    int index;
-    const char* column;
-    const char* valueColumn;
-    const char* saved;
-    SavedColumn::Kind kind;
-};
-
-const LlBoxColumns BoxColumns[] = {
-    {LlBox::Warehouse, "仓库名称", "仓库ID", "仓库ID", SavedColumn::Value},
-    {LlBox::Number, "单据编号", "", "单据编号", SavedColumn::TrimmedText},
-    {LlBox::Department, "部门名称", "部门ID", "部门ID", SavedColumn::Value},
-    {LlBox::Date, "操作日期", "", "操作日期", SavedColumn::Date},
-    {LlBox::Remark, "备注", "", "备注", SavedColumn::TrimmedText},
-    {LlBox::Currency, "币种", "币种ID", "", SavedColumn::None},
-    {LlBox::MakeDate, "填单日期", "", "填单日期", SavedColumn::Date},
-    {LlBox::Maker, "仓库填单", "", "仓库填单", SavedColumn::TrimmedText},
-    {LlBox::AuditDate, "审核日期", "", "", SavedColumn::None},
-    {LlBox::Auditor, "仓库审核", "", "", SavedColumn::None},
+// What a box shows of the vtjxcdj row and where the save writes it; the family names the boxes.
+const DocumentBox BoxColumns[] = {
+    {LlBox::Warehouse, nullptr, "仓库名称", "仓库ID", DocumentBox::Plain, "", "仓库ID", SavedColumn::Value,
+     {.name = QStringLiteral("pdmbm"),
+      .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}},
+      .typed = PickerField::IdWhenFound}},
+    {LlBox::Number, nullptr, "单据编号", "", DocumentBox::Plain, "", "单据编号", SavedColumn::TrimmedText},
+    {LlBox::Department, nullptr, "部门名称", "部门ID", DocumentBox::Plain, "", "部门ID", SavedColumn::Value,
+     {.name = QStringLiteral("pdmbm"),
+      .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 0}},
+      .typed = PickerField::IdWhenFound}},
+    {LlBox::Date, nullptr, "操作日期", "", DocumentBox::Date, "", "操作日期", SavedColumn::Date},
+    {LlBox::Remark, nullptr, "备注", "", DocumentBox::Plain, "", "备注", SavedColumn::TrimmedText},
+    {LlBox::Currency, nullptr, "币种", "币种ID", DocumentBox::Currency, "", "", SavedColumn::None},
+    {LlBox::MakeDate, nullptr, "填单日期", "", DocumentBox::Date, "", "填单日期", SavedColumn::Date},
+    {LlBox::Maker, nullptr, "仓库填单", "", DocumentBox::Plain, "", "仓库填单", SavedColumn::TrimmedText},
+    {LlBox::AuditDate, nullptr, "审核日期", "", DocumentBox::Plain, "", "", SavedColumn::None},
+    {LlBox::Auditor, nullptr, "仓库审核", "", DocumentBox::Plain, "", "", SavedColumn::None},
 };
 
 } // namespace
@@ -117,7 +113,7 @@ LlForm::LlForm(const LlFamily& family, QWidget* parent) : DocumentForm(model(fam
 {
     setObjectName(family.formName);
     buildControls();
-    declareBoxes();
+    declareFields();
     connectGrid();
 }
 
@@ -140,7 +136,8 @@ void LlForm::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    QList<jqTxt_S*> boxes(LlBox::Count, nullptr);
+    m_boxList.fill(nullptr, LlBox::Count);
+    QList<jqTxt_S*>& boxes = m_boxList;
     for (int index : m_family.boxes) {
         auto* box = new jqTxt_S(this);
         box->setObjectName(QStringLiteral("jqTxt(%1)").arg(index));
@@ -190,50 +187,16 @@ void LlForm::buildControls()
     setCopyCheck(m_reference);
 }
 
-void LlForm::declareBoxes()
+void LlForm::declareFields()
 {
-    auto boxAt = [this](int index) { return findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(index)); };
-    for (const LlBoxColumns& info : BoxColumns) {
-        jqTxt_S* target = boxAt(info.index);
-        const bool currency = info.index == LlBox::Currency;
-        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional,
-                    currency ? Field::OwnLookup : Field::SystemLookup};
-        field.savedAs(QString::fromUtf8(info.saved), info.kind);
-        TextBoxSetup* setup = target->Setup();
-        const QString wrong = target->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！");
-        if (info.index == LlBox::Warehouse || info.index == LlBox::Department) {
-            const bool warehouse = info.index == LlBox::Warehouse;
-            field = field.pickedBy({.name = QStringLiteral("pdmbm"),
-                                    .parameters = {{QStringLiteral("pdmbmsfmx"), 1},
-                                                   {QStringLiteral("pdmbmzzlx"), warehouse ? 2 : 0}},
-                                    .typed = PickerField::IdWhenFound});
-        } else if (info.kind == SavedColumn::Date) {
-            setup->setHelpFlag(true);
-            setup->setHelpMenuFlag(true);
-            setup->setJudgeType(TextBoxSetup::JudgeByType);
-            setup->setHelpType(TextBoxSetup::DateHelp);
-            setup->setDataType(7);
-        } else if (currency) {
-            CurrencyBox::setUp(target);
-            connect(target, &jqTxt_S::ValidateText, this,
-                    [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
-                        currencyTyped(text, value, display);
-                    },
-                    Qt::DirectConnection);
-        }
-        addField(field);
-        if (field.picker.isSet() || currency)
-            setup->setErrorMessage(wrong);
-        if (currency)
-            setup->setHelpFlag(false);
-    }
-    jqTxt_S* nature = boxAt(m_family.nature);
+    declareBoxes(BoxColumns, m_boxList);
+    jqTxt_S* nature = m_boxList.at(m_family.nature);
     addField(Field{nature, QStringLiteral("性质")}
                  .savedAs(QStringLiteral("性质"), SavedColumn::Text)
                  .pickedBy({.name = QStringLiteral("pdmdjxz"),
                             .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
                             .typed = PickerField::NameOrTyped}));
-    jqTxt_S* person = boxAt(m_family.person);
+    jqTxt_S* person = m_boxList.at(m_family.person);
     person->Setup()->setHelpKey(QStringLiteral("hp_gy"));
     person->Setup()->setIdField(QStringLiteral("雇员ID"));
     person->Setup()->setDisplayField(QStringLiteral("姓名"));
@@ -247,7 +210,7 @@ void LlForm::declareBoxes()
         looked->Setup()->setErrorMessage(looked->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
     if (m_family.isRequisition()) {
         for (int index : {LlBox::Order, LlBox::Plate, LlBox::Owner})
-            addField(Field{boxAt(index)});
+            addField(Field{m_boxList.at(index)});
     }
     // The warehouse of the header is every line's in header mode, and fills lines without one
     // otherwise.
@@ -258,15 +221,6 @@ void LlForm::declareBoxes()
     connect(box(LlBox::Warehouse), &jqTxt_S::HelpRequest, this,
             [this](int, const QVariant&, const QVariant&, QString* text, QVariant* value) { warehouseChosen(*text, *value); });
     connect(m_import, &QPushButton::clicked, this, [this] { importLines(); });
-}
-
-// The currency as its help query finds it: by name or by code, the text bound.
-void LlForm::currencyTyped(const QString& text, QVariant* value, QString* display)
-{
-    if (!system())
-        return;
-    markDirty();
-    CurrencyBox::lookup(*database(), text, value, display);
 }
 
 void LlForm::warehouseChosen(const QString& text, const QVariant& id)

@@ -85,7 +85,7 @@ protected:
 
 private:
     void buildControls();
-    void declareBoxes();
+    void declareFields();
     void connectGrid();
     void InitGridColumns();
     void showLines();
@@ -113,13 +113,13 @@ private:
 
     // Header helpers.
     bool resolveTypedCodes();
-    void currencyTyped(const QString& text, QVariant* value, QString* display);
     void warehouseChosen(const QString& text, const QVariant& id);
     qint64 orderSign(bool* found);
     bool settledOrdersMayChange();
     void writePrintData(const QString& path);
 
     const LlFamily& m_family;
+    QList<jqTxt_S*> m_boxList;  // by index; none where the family has no box
     jqGrid* m_grid = nullptr;
     QPushButton* m_import = nullptr;
     QCheckBox* m_reference = nullptr;

@@ -35,7 +35,8 @@ constexpr auto SpNotSaved = SavedColumn::None;
 const DocumentBox SpBoxes[] = {
     {SPBox::Number, "单据编号:", "单据编号", "", DocumentBox::Plain, "", "单据编号", SpTrimmed},
     {SPBox::Date, "单据日期:", "单据日期", "", DocumentBox::Date, "", "单据日期", SavedColumn::Date},
-    {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", DocumentBox::Plain, "", "供应商ID", SavedColumn::Value},
+    {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", DocumentBox::Plain, "", "供应商ID", SavedColumn::Value,
+     {.name = QStringLiteral("pdmwldw"), .parameters = {{QStringLiteral("属性"), 1}}, .typed = PickerField::IdOrZero}},
     {SPBox::Nature, "单据性质:", "性质", "", DocumentBox::Plain, "", "性质", SpTrimmed},
     {SPBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", SpTrimmed},
     {SPBox::Total, "总金额:", "总金额", "", DocumentBox::Plain, "", "", SpNotSaved},
@@ -161,13 +162,9 @@ void SP_Add::buildControls()
 
 void SP_Add::declareFields()
 {
-    // The supplier and the nature are picked; the other boxes are as the table says.
+    // The natures offered are the program's own.
     declareBoxes(SpBoxes, m_boxes, [this](const DocumentBox& info, Field& field) {
-        if (info.index == SPBox::Supplier)
-            field = field.pickedBy({.name = QStringLiteral("pdmwldw"),
-                                    .parameters = {{QStringLiteral("属性"), 1}},
-                                    .typed = PickerField::IdOrZero});
-        else if (info.index == SPBox::Nature)
+        if (info.index == SPBox::Nature)
             field = field.pickedBy({.name = QStringLiteral("pdmdjxz"),
                                     .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
                                     .typed = PickerField::NameOrTyped});
