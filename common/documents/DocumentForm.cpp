@@ -16,6 +16,7 @@
 #include "ParameterCollection.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
+#include "RowWriter.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "TransactionGuard.h"
@@ -557,6 +558,23 @@ bool DocumentForm::writeRecord(qint64 id, bool isNew)
         return false;
     }
     return writeHeader(id, isNew, number);
+}
+
+bool DocumentForm::writeHeader(qint64 id, bool isNew, const QString&)
+{
+    return writeDeclaredRecord(id, isNew);
+}
+
+void DocumentForm::addKindValues(RowValues& values, bool isNew)
+{
+    if (!isNew || !m_document.ownHeader)
+        return;
+    values.set(m_document.programColumn, progId());
+    if (!m_document.signColumn.isEmpty())
+        values.set(m_document.signColumn, 0);
+    if (!m_document.statusColumn.isEmpty())
+        values.set(m_document.statusColumn, m_document.filledStatus);
+    values.set(m_document.markColumn, m_document.filledMark);
 }
 
 bool DocumentForm::writeLines(qint64 id, bool, QString* error)

@@ -139,8 +139,9 @@ protected:
     // Inside the save's transaction, after the state and number tests: the header (and the rows
     // it needs first) under the number given. False leaves the database's text to be shown, or
     // a refusal given with refuseSave. A document without a header of its own names its host in
-    // claimedRecord (the row the save locks) and writes to it in saveRecord instead.
-    virtual bool writeHeader(qint64 id, bool isNew, const QString& number) = 0;
+    // claimedRecord (the row the save locks) and writes to it in saveRecord instead. By default
+    // the declared record (writeDeclaredRecord), a new one with the model's state (addKindValues).
+    virtual bool writeHeader(qint64 id, bool isNew, const QString& number);
     // Inside the same transaction, after the removed lines went: the lines and what follows them.
     // False with the reason.
     virtual bool writeDocumentLines(qint64 id, QString* error) = 0;
@@ -158,6 +159,7 @@ protected:
     // The state read again under the header's lock.
     bool recordLocked(qint64 id) override;
     bool writeRecord(qint64 id, bool isNew) override;
+    void addKindValues(RowValues& values, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     void announceChange(Change change, qint64 id) override;

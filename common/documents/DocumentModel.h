@@ -96,6 +96,10 @@ struct DocumentModel
     QString markColumn = QStringLiteral("smark");
     QString signColumn = QStringLiteral("sign");  // empty: the state is the mark alone
     QString filledMark = QStringLiteral("01");
+    // The status a new document is written with (empty column: none); a new document is also
+    // written with its program, sign 0 and the filled mark.
+    QString statusColumn = QStringLiteral("status");
+    QString filledStatus = QStringLiteral("填单");
     QString auditedMark = QStringLiteral("02");
     QString voidMark;        // empty: the document cannot be voided
     QList<DocumentStateRule> stateRules;  // in the order they are asked

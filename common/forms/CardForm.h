@@ -262,6 +262,9 @@ protected:
     // The values of the record the boxes do not hold (the program on a new record, an id the save
     // has just made), added to or replacing the declared ones before the record is written.
     virtual void addRecordValues(RowValues& /*values*/, qint64 /*id*/, bool /*isNew*/) {}
+    // What every record of the card's kind is written with besides (a new document's state), after
+    // addRecordValues.
+    virtual void addKindValues(RowValues& /*values*/, bool /*isNew*/) {}
     // The row a save locks before it reads what it tests and writes (0: none): the record, unless it
     // is new.
     virtual qint64 claimedRecord(qint64 id, bool isNew) const { return isNew ? 0 : id; }

@@ -292,6 +292,7 @@ bool CardForm::writeDeclaredRecord(qint64 id, bool isNew)
         }
     }
     addRecordValues(values, id, isNew);
+    addKindValues(values, isNew);
     RowWriter row(*database(), m_model.table, m_model.keyColumn);
     if (isNew ? row.insert(id, values) : row.update(id, values))
         return true;

@@ -83,6 +83,7 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.dateColumn = QStringLiteral("操作日期");
     m.numberDateColumn = QStringLiteral("填单日期");
     m.signColumn.clear();
+    m.statusColumn.clear();
     // Audited, the document has posted its journal and ledger rows, which neither a save over it
     // nor a delete could take back.
     m.stateRules = {

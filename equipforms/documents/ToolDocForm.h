@@ -67,7 +67,6 @@ protected:
     void documentStarted() override;
     void documentEditable(bool on) override;
     bool canSave() override;
-    bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     void filterChanged(bool active) override;

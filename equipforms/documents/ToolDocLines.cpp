@@ -570,23 +570,15 @@ bool ToolDocForm::canSave()
     return anyTool;
 }
 
-bool ToolDocForm::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
-
-void ToolDocForm::addRecordValues(RowValues& values, qint64, bool isNew)
+void ToolDocForm::addRecordValues(RowValues& values, qint64, bool)
 {
     qint64 currency = ValueConverter::ToId(box(ToolBox::Currency)->Value());
     if (currency <= 0)
         currency = SystemSettings::leadingNumber(system()->Setting(QStringLiteral("bz"), QStringLiteral("system")).Value());
-    values.set(QStringLiteral("progID"), progId())
-        .set(QStringLiteral("系统"), QStringLiteral("填单"))
+    values.set(QStringLiteral("系统"), QStringLiteral("填单"))
         .set(QStringLiteral("总金额"), amountTotal())
         .set(QStringLiteral("会计期间"), periodOf(m_kind.headerPeriod))
         .set(QStringLiteral("币种ID"), currency);
-    if (isNew)
-        values.set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 bool ToolDocForm::writeDocumentLines(qint64 id, QString* error)

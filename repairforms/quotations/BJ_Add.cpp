@@ -236,21 +236,11 @@ bool BJ_Add::canSave()
     return m_header->confirmSave();
 }
 
-bool BJ_Add::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
 
-void BJ_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+void BJ_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("费用合计"), m_lines->total());
-    if (!isNew)
-        return;
-    values.set(QStringLiteral("progid"), progId())
-        .set(QStringLiteral("sign"), 0)
-        .set(QStringLiteral("status"), QStringLiteral("填单"))
-        .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 bool BJ_Add::writeDocumentLines(qint64 id, QString* error)

@@ -356,18 +356,12 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
     return writeDeclaredRecord(id, isNew);
 }
 
-void Qx_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+void Qx_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("车牌ID"), m_savedVehicle)
         .set(QStringLiteral("客户ID"), m_savedOwner)
         .set(QStringLiteral("费用合计"), m_lines->total());
-    if (!isNew)
-        return;
-    values.set(QStringLiteral("progid"), progId())
-        .set(QStringLiteral("sign"), 0)
-        .set(QStringLiteral("status"), QStringLiteral("填单"))
-        .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 bool Qx_Add::writeDocumentLines(qint64 id, QString* error)

@@ -71,6 +71,7 @@ DocumentModel LlForm::model(const LlFamily& family)
     m.dateColumn = QStringLiteral("操作日期");
     m.numberDateColumn = QStringLiteral("填单日期");
     m.signColumn.clear();
+    m.statusColumn.clear();
     // An audited document has written its stock journal and the drawn quantities of its repair
     // order: changing or deleting it would leave them counting what is no longer there.
     const QString name = family.isRequisition() ? QStringLiteral("领料单") : QStringLiteral("退料单");
@@ -422,12 +423,7 @@ bool LlForm::resolveTypedCodes()
     return true;
 }
 
-bool LlForm::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
-
-void LlForm::addRecordValues(RowValues& values, qint64, bool isNew)
+void LlForm::addRecordValues(RowValues& values, qint64, bool)
 {
     jqTxt_S* currency = box(LlBox::Currency);
     qint64 currencyId = ValueConverter::ToId(currency->Value());
@@ -444,8 +440,6 @@ void LlForm::addRecordValues(RowValues& values, qint64, bool isNew)
         .set(QStringLiteral("系统"), QStringLiteral("填单"));
     if (m_family.isRequisition())
         values.set(QStringLiteral("前置单据ID"), ValueConverter::ToId(box(LlBox::Order)->Value()));
-    if (isNew)
-        values.set(QStringLiteral("progID"), progId()).set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 bool LlForm::writeDocumentLines(qint64 id, QString* error)

@@ -75,7 +75,6 @@ protected:
     void documentEditable(bool on) override;
     bool canSave() override;
     bool canAudit() override;
-    bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;

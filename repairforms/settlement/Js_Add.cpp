@@ -583,12 +583,8 @@ bool Js_Add::canSave()
     return true;
 }
 
-bool Js_Add::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
 
-void Js_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+void Js_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     const char* columns[QxLines::KindCount] = {"项目费用", "配件费用", "其它费用"};
     Money total = amountOf(JsBox::ManageFee);
@@ -606,12 +602,6 @@ void Js_Add::addRecordValues(RowValues& values, qint64, bool isNew)
             .set(QStringLiteral("代金券"), voucher)
             .set(QStringLiteral("折后费用"), amountOf(JsBox::Discounted) - voucher);
     }
-    if (!isNew)
-        return;
-    values.set(QStringLiteral("progid"), progId())
-        .set(QStringLiteral("sign"), 0)
-        .set(QStringLiteral("status"), QStringLiteral("填单"))
-        .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 bool Js_Add::sfIntoNewDj(qint64 orderId, qint64 settlementId)

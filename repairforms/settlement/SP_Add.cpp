@@ -379,21 +379,11 @@ bool SP_Add::canSave()
     return true;
 }
 
-bool SP_Add::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
 
-void SP_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+void SP_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("总金额"), linesTotal()).set(QStringLiteral("会计期间"), m_workPeriod);
-    if (!isNew)
-        return;
-    values.set(QStringLiteral("progid"), progId())
-        .set(QStringLiteral("sign"), 0)
-        .set(QStringLiteral("status"), QStringLiteral("填单"))
-        .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 // The claim's lines as qxspmx keeps them.
