@@ -565,6 +565,11 @@ bool DocumentForm::writeHeader(qint64 id, bool isNew, const QString&)
     return writeDeclaredRecord(id, isNew);
 }
 
+bool DocumentForm::writeDocumentLines(qint64 id, QString* error)
+{
+    return writeDeclaredLines(id, false, error);
+}
+
 void DocumentForm::addKindValues(RowValues& values, bool isNew)
 {
     if (!isNew || !m_document.ownHeader)

@@ -143,8 +143,9 @@ protected:
     // the declared record (writeDeclaredRecord), a new one with the model's state (addKindValues).
     virtual bool writeHeader(qint64 id, bool isNew, const QString& number);
     // Inside the same transaction, after the removed lines went: the lines and what follows them.
-    // False with the reason.
-    virtual bool writeDocumentLines(qint64 id, QString* error) = 0;
+    // False with the reason. By default the lines of the grids declared with their table
+    // (writeDeclaredLines).
+    virtual bool writeDocumentLines(qint64 id, QString* error);
 
     // CardForm
     bool initCard() override;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Money.h"
+#include "Quantity.h"
 #include "RecordHelper.h"
 #include "RowWriter.h"
 #include "ValueConverter.h"
@@ -81,6 +82,13 @@ bool put(RowValues& values, const SavedColumn& saved, const TextOf& textOf, cons
         values.set(saved.column, amount);
         break;
     }
+    case SavedColumn::Quantity: {
+        const Money quantity = Money::fromUnits(Quantity::leadingNumber(textOf()).units());
+        if (!quantity.fits())
+            return false;
+        values.set(saved.column, quantity);
+        break;
+    }
     case SavedColumn::WholeNumber: {
         const std::optional<qint64> whole = leadingWholeNumber(textOf());
         if (!whole)
@@ -105,6 +113,8 @@ bool cellFits(const SavedColumn& saved, const jqGrid* grid, int row, int col)
     case SavedColumn::Money:
         return amountOf([grid, row, col] { return grid->CellValue(row, col).toString(); }, grid->CellValue(row, col, false))
             .fits();
+    case SavedColumn::Quantity:
+        return Quantity::leadingNumber(grid->CellValue(row, col).toString()).fits();
     case SavedColumn::WholeNumber:
         return leadingWholeNumber(grid->CellValue(row, col).toString()).has_value();
     default:
@@ -213,7 +223,7 @@ qint64 lineIdOf(const jqGrid* grid, int idColumn, int row)
 bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, const jqGrid* grid, int idColumn,
                     qint64 parentId, const QList<qint64>& removed, QString* error)
 {
-    LineWriter writer(db, ids, lines.table, lines.keyColumn, lines.parentColumn);
+    LineWriter writer(db, ids, lines.table, lines.keyColumn, lines.parentColumn, lines.idSeries);
     int newLines = 0;
     for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
         if (isLine(lines, grid, row) && lineIdOf(grid, idColumn, row) <= 0)
@@ -230,6 +240,8 @@ bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, co
             *error = cellRefusal(grid, row, refused);
             return false;
         }
+        if (lines.lineValues)
+            lines.lineValues(values, row);
         written = writer.write(parentId, &lineId, values);
     }
     if (!written)
