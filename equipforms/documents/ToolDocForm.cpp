@@ -243,6 +243,7 @@ void ToolDocForm::declareFields()
     }
     const ToolColumns& c = m_kind.columns;
     LineGrid lines{m_grid, c.lineId};
+    lines.saved = savedLines();
     // The employees offered are those of the department in the header.
     lines.pickerColumns.insert(c.employee, {.name = QStringLiteral("pdmgy"),
                                             .moreParameters =

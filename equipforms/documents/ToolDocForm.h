@@ -74,6 +74,7 @@ protected:
 private:
     void buildControls();
     void declareFields();
+    SavedLines savedLines();
     void setUpGrid();
     void cellEdited(int row, int col);
     bool lineAmountFits(int row, int col, const QString& typed) const;
@@ -105,6 +106,10 @@ private:
     QCheckBox* m_reference = nullptr;
     int m_displayMode = 0;
     int m_periodAtInit = 0;
+    // What the lines of the save under way take from the header.
+    bool m_lineOwnWarehouse = false;
+    QVariant m_lineHeaderWarehouse;
+    int m_linePeriod = 0;
     bool m_amountsVisible = true;
     QString m_printPath;
 };
