@@ -169,7 +169,9 @@ void SP_Add::declareFields()
                                     .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
                                     .typed = PickerField::NameOrTyped});
     });
-    addLineGrid(LineGrid{m_grid, SPCol::LineId});
+    LineGrid lines{m_grid, SPCol::LineId};
+    lines.saved = savedLines();
+    addLineGrid(lines);
     connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });
     connect(m_grid, &jqGrid::RowDeleted, this, [this](int, int) { SumHJ(); });
 }
@@ -389,56 +391,17 @@ void SP_Add::addRecordValues(RowValues& values, qint64, bool)
 // The claim's lines as qxspmx keeps them.
 SavedLines SP_Add::savedLines()
 {
-    return {QStringLiteral("qxspmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), SPCol::Code,
-            {{SPCol::Code, {QStringLiteral("产品ID"), SavedColumn::Value}},
-             {SPCol::Quantity, {QStringLiteral("数量"), SavedColumn::Money}},
-             {SPCol::Price, {QStringLiteral("单价"), SavedColumn::Money}},
-             {SPCol::Amount, {QStringLiteral("金额"), SavedColumn::Money}},
-             {SPCol::Source, {QStringLiteral("前置单据ID"), SavedColumn::WholeNumber}},
-             {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
-             {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
-             {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
-}
-
-QList<SavedGrid> SP_Add::savedGrids() const
-{
-    return {{m_grid, savedLines()}};
-}
-
-bool SP_Add::writeDocumentLines(qint64 id, QString* error)
-{
-    const SavedLines lines = savedLines();
-    int newLines = 0;
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (CardFormSave::isLine(lines, m_grid, row) && CardFormSave::lineIdOf(m_grid, SPCol::LineId, row) <= 0)
-            ++newLines;
-    }
-    qint64 nextKey = 0;
-    if (newLines > 0) {
-        *error = records().NewIDs(QStringLiteral("qxspMx"), lines.keyColumn, newLines, nextKey);
-        if (!error->isEmpty())
-            return false;
-    }
-    RowWriter writer(*database(), lines.table, lines.keyColumn);
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (!CardFormSave::isLine(lines, m_grid, row))
-            continue;
-        const qint64 key = CardFormSave::lineIdOf(m_grid, SPCol::LineId, row);
-        RowValues values;
-        int refused = -1;
-        if (!CardFormSave::putLine(values, lines, m_grid, row, key <= 0, &refused)) {
-            *error = CardFormSave::cellRefusal(m_grid, row, refused);
-            return false;
-        }
-        values.set(QStringLiteral("会计期间"), m_workPeriod);
-        const bool written = key <= 0 ? writer.insert(nextKey++, values.set(lines.parentColumn, id))
-                                       : writer.update(key, values, lines.parentColumn, id);
-        if (!written) {
-            *error = writer.lastError();
-            return false;
-        }
-    }
-    return true;
+    SavedLines lines{QStringLiteral("qxspmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), SPCol::Code,
+                     {{SPCol::Code, {QStringLiteral("产品ID"), SavedColumn::Value}},
+                      {SPCol::Quantity, {QStringLiteral("数量"), SavedColumn::Money}},
+                      {SPCol::Price, {QStringLiteral("单价"), SavedColumn::Money}},
+                      {SPCol::Amount, {QStringLiteral("金额"), SavedColumn::Money}},
+                      {SPCol::Source, {QStringLiteral("前置单据ID"), SavedColumn::WholeNumber}},
+                      {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
+                      {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
+                      {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
+    lines.lineValues = [this](RowValues& values, int) { values.set(QStringLiteral("会计期间"), m_workPeriod); };
+    return lines;
 }
 
 // --- the audit test -----------------------------------------------------------------------------

@@ -83,8 +83,6 @@ protected:
     void clearDocument() override;
     void documentStarted() override;
     bool canSave() override;
-    bool writeDocumentLines(qint64 id, QString* error) override;
-    QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
 
 private:
@@ -93,7 +91,7 @@ private:
     void InitGridColumns();
     void cellEdited(int row, int col);
     Money linesTotal() const;
-    static SavedLines savedLines();
+    SavedLines savedLines();
 
     jqGrid* m_grid = nullptr;
     QList<jqTxt_S*> m_boxes;
