@@ -214,6 +214,9 @@ protected:
         QSet<int> ownHelpColumns{};
     };
     void addLineGrid(const LineGrid& lines);
+    // The lines of a grid the card answers the events of itself, saved from `saved` (as a
+    // LineGrid's are).
+    void declareLines(jqGrid* grid, int idColumn, const SavedLines& saved);
     void setRecordLabel(QLabel* label) { m_recordLabel = label; }
     // A box whose trimmed text no other record of the table may hold in `column`; checked after the
     // required fields, in the order declared, refused with `duplicateText`.

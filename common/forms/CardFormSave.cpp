@@ -241,7 +241,7 @@ bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, co
             return false;
         }
         if (lines.lineValues)
-            lines.lineValues(values, row);
+            lines.lineValues(values, row, lineId <= 0);
         written = writer.write(parentId, &lineId, values);
     }
     if (!written)

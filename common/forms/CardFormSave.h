@@ -51,7 +51,7 @@ struct SavedCell
 // the grid's id column, empty for a new line; new ids from the series `idSeries`, or the table's
 // when empty), the record's id in `parentColumn`. A row whose `lineColumn` cell is blank is no
 // line. `lineValues` adds what a line is written with that no cell holds (the period, the
-// header's warehouse), after the cells.
+// header's warehouse; a new line's starting values), after the cells.
 struct SavedLines
 {
     QString table{};
@@ -60,7 +60,7 @@ struct SavedLines
     int lineColumn = 1;
     QList<SavedCell> cells{};
     QString idSeries{};
-    std::function<void(RowValues& values, int row)> lineValues{};
+    std::function<void(RowValues& values, int row, bool isNew)> lineValues{};
 
     bool declared() const { return !table.isEmpty() && !cells.isEmpty(); }
 };

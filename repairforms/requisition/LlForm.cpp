@@ -442,72 +442,58 @@ void LlForm::addRecordValues(RowValues& values, qint64, bool)
         values.set(QStringLiteral("前置单据ID"), ValueConverter::ToId(box(LlBox::Order)->Value()));
 }
 
+// What every line takes from the header is read once, before the declared save writes them.
 bool LlForm::writeDocumentLines(qint64 id, QString* error)
 {
+    m_linePeriod = m_family.isRequisition()
+                       ? m_initPeriod
+                       : ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    m_lineHeaderWarehouse = ValueConverter::ToId(box(LlBox::Warehouse)->Value());
+    return DocumentForm::writeDocumentLines(id, error);
+}
+
+SavedLines LlForm::savedLines()
+{
     const LlColumns& c = m_family.columns;
-    int newLines = 0;
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (!cell(row, c.code).isEmpty() && lineIdAt(row) <= 0)
-            ++newLines;
-    }
-    qint64 nextKey = 0;
-    if (newLines > 0) {
-        *error = records().NewIDs(QStringLiteral("JXCDJMx"), QStringLiteral("单据明细ID"), newLines, nextKey);
-        if (!error->isEmpty())
-            return false;
-    }
-    const int period = m_family.isRequisition()
-                           ? m_initPeriod
-                           : ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
-    const int linkProgram = m_family.isRequisition() ? 0 : sisterProgram(QStringLiteral("llprogid"));
-    // In header mode the header's warehouse is every line's, whatever a line was given before it was chosen.
-    const qint64 headerWarehouse = ValueConverter::ToId(box(LlBox::Warehouse)->Value());
-    RowWriter writer(*database(), QStringLiteral("jxcdjmx"), QStringLiteral("单据明细ID"));
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (cell(row, c.code).isEmpty())
-            continue;
-        const qint64 key = lineIdAt(row);
-        const Money price = m_grid->Amount(row, c.price);
-        const Money amount = m_grid->Amount(row, c.amount);
-        RowValues values;
-        values.set(QStringLiteral("重量"), Money::leadingNumber(cell(row, c.auxQuantity)))
-            .set(QStringLiteral("库存重量"), Money::leadingNumber(cell(row, c.auxStock)))
-            .set(QStringLiteral("仓库ID"), lineMode() ? cellId(row, c.warehouse) : headerWarehouse)
-            .set(QStringLiteral("产品ID"), cellId(row, c.code))
-            .set(QStringLiteral("产品批次"), cell(row, c.batch).trimmed())
-            .set(QStringLiteral("数量"), Money::leadingNumber(cell(row, c.quantity)))
-            .set(QStringLiteral("单价"), price)
-            .set(QStringLiteral("含税单价"), price)
-            .set(QStringLiteral("金额"), amount)
-            .set(QStringLiteral("含税金额"), amount)
-            .set(QStringLiteral("实际金额"), amount)
-            .set(QStringLiteral("备注"), cell(row, c.note).trimmed())
-            .set(QStringLiteral("名称"), cell(row, c.name))
-            .set(QStringLiteral("规格"), cell(row, c.spec))
-            .set(QStringLiteral("会计期间"), period)
-            .set(QStringLiteral("库存数量"), Money::leadingNumber(cell(row, c.stock)))
-            .set(QStringLiteral("前置单据"), m_family.isRequisition() ? cellId(row, c.sourceKind) : qint64(linkProgram))
-            .set(QStringLiteral("前置单据ID"), cellId(row, c.sourceLine));
-        if (c.spare1 >= 0) {
-            for (int i = 0; i < 4; ++i)
-                values.set(QStringLiteral("空余%1").arg(i + 1), cell(row, c.spare1 + i));
-        }
-        bool written = false;
-        if (key <= 0) {
-            // The quantity returned against a new line is none yet; a stored line keeps what the
-            // audits of its returns counted.
-            if (m_family.isRequisition())
-                values.set(QStringLiteral("计划数量"), 0);
-            written = writer.insert(nextKey++, values.set(QStringLiteral("单据ID"), id));
-        } else {
-            written = writer.update(key, values, QStringLiteral("单据ID"), id);
-        }
-        if (!written) {
-            *error = writer.lastError();
-            return false;
-        }
-    }
-    return true;
+    auto cell = [](int col, const QString& column, SavedColumn::Kind kind) { return SavedCell{col, {column, kind}}; };
+    SavedLines lines{.table = QStringLiteral("jxcdjmx"),
+                     .keyColumn = QStringLiteral("单据明细ID"),
+                     .parentColumn = QStringLiteral("单据ID"),
+                     .lineColumn = c.code,
+                     .cells = {cell(c.auxQuantity, QStringLiteral("重量"), SavedColumn::Quantity),
+                               cell(c.auxStock, QStringLiteral("库存重量"), SavedColumn::Quantity),
+                               cell(c.code, QStringLiteral("产品ID"), SavedColumn::Value),
+                               cell(c.batch, QStringLiteral("产品批次"), SavedColumn::TrimmedText),
+                               cell(c.quantity, QStringLiteral("数量"), SavedColumn::Quantity),
+                               cell(c.price, QStringLiteral("单价"), SavedColumn::Money),
+                               cell(c.price, QStringLiteral("含税单价"), SavedColumn::Money),
+                               cell(c.amount, QStringLiteral("金额"), SavedColumn::Money),
+                               cell(c.amount, QStringLiteral("含税金额"), SavedColumn::Money),
+                               cell(c.amount, QStringLiteral("实际金额"), SavedColumn::Money),
+                               cell(c.note, QStringLiteral("备注"), SavedColumn::TrimmedText),
+                               cell(c.name, QStringLiteral("名称"), SavedColumn::Text),
+                               cell(c.spec, QStringLiteral("规格"), SavedColumn::Text),
+                               cell(c.stock, QStringLiteral("库存数量"), SavedColumn::Quantity),
+                               cell(c.sourceLine, QStringLiteral("前置单据ID"), SavedColumn::Value)}};
+    // A requisition line names the kind of its source document; a return line the requisition
+    // program it returns to.
+    if (m_family.isRequisition())
+        lines.cells.append(cell(c.sourceKind, QStringLiteral("前置单据"), SavedColumn::Value));
+    for (int i = 0; c.spare1 >= 0 && i < 4; ++i)
+        lines.cells.append(cell(c.spare1 + i, QStringLiteral("空余%1").arg(i + 1), SavedColumn::Text));
+    lines.lineValues = [this](RowValues& values, int row, bool isNew) {
+        // In header mode the header's warehouse is every line's, whatever a line was given before
+        // it was chosen.
+        values.set(QStringLiteral("仓库ID"), lineMode() ? cellId(row, m_family.columns.warehouse) : m_lineHeaderWarehouse)
+            .set(QStringLiteral("会计期间"), m_linePeriod);
+        if (!m_family.isRequisition())
+            values.set(QStringLiteral("前置单据"), qint64(sisterProgram(QStringLiteral("llprogid"))));
+        // The quantity returned against a new line is none yet; a stored line keeps what the
+        // audits of its returns counted.
+        else if (isNew)
+            values.set(QStringLiteral("计划数量"), 0);
+    };
+    return lines;
 }
 
 bool LlForm::deleteRecord(qint64 id, QStringList* done, QString* error)

@@ -85,6 +85,7 @@ protected:
 private:
     void buildControls();
     void declareFields();
+    SavedLines savedLines();
     void connectGrid();
     void InitGridColumns();
     void showLines();
@@ -127,6 +128,9 @@ private:
     FrmCp* m_scan = nullptr;
     StockHelper m_stock;
     int m_initPeriod = 0;  // the requisition's period, read when the form starts
+    // What the lines of the save under way take from the header.
+    int m_linePeriod = 0;
+    qint64 m_lineHeaderWarehouse = 0;
     int m_display = 0;     // 0 all, 1 only filled, 2 only audited
     qint64 m_qxId = 0;     // QXID: the repair order to draw for
     int m_pl = 0;          // PL 1: browse the requisitions of that repair order

@@ -400,7 +400,7 @@ SavedLines SP_Add::savedLines()
                       {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
                       {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
                       {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
-    lines.lineValues = [this](RowValues& values, int) { values.set(QStringLiteral("会计期间"), m_workPeriod); };
+    lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), m_workPeriod); };
     return lines;
 }
 

@@ -282,7 +282,9 @@ TEST_P(DeclaredSaveTest, LinesTakeIdsFromTheirSeriesAQuantityAndValuesNoCellHold
                      .cells = {{1, {QStringLiteral("item"), SavedColumn::TrimmedText}},
                                {2, {QStringLiteral("qty"), SavedColumn::Quantity}}},
                      .idSeries = QStringLiteral("gd_other_line")};
-    lines.lineValues = [first](RowValues& values, int row) { values.set(QStringLiteral("period"), 202500 + row - first); };
+    lines.lineValues = [first](RowValues& values, int row, bool) {
+        values.set(QStringLiteral("period"), 202500 + row - first);
+    };
     RecordHelper ids(&db());
 
     fill({{QStringLiteral(" a "), QStringLiteral("1.5")}, {QString(), QStringLiteral("9")}, {QStringLiteral("b"), QStringLiteral("2件")}});
