@@ -107,4 +107,18 @@ qint64 lineIdOf(const jqGrid* grid, int idColumn, int row);
 bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, const jqGrid* grid, int idColumn,
                     qint64 parentId, const QList<qint64>& removed, QString* error);
 
+// Grids whose lines one table keeps (the same table, key, parent and id series; their cells may
+// differ): written as above, the new lines of all of them under one block of new ids, in the
+// order of the grids and their rows.
+struct GridLines
+{
+    const jqGrid* grid = nullptr;
+    int idColumn = -1;
+    const SavedLines* lines = nullptr;
+};
+bool writeGridLines(Database& db, RecordHelper& ids, const QList<GridLines>& grids, qint64 parentId,
+                    const QList<qint64>& removed, QString* error);
+// Whether two grids' lines are kept in one table, so that writeGridLines takes them together.
+bool sameTable(const SavedLines& a, const SavedLines& b);
+
 } // namespace CardFormSave

@@ -161,8 +161,10 @@ void BJ_Add::declareFields()
     for (const DocumentBox& info : BjBoxes)
         connect(m_boxList[info.index], &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
         addLineGrid(m_lines->grid(kind));
+        declareLines(m_lines->grid(kind), m_lines->lineKeyColumn(kind), m_lines->savedLines(kind));
+    }
 }
 
 // --- start, show, clear -------------------------------------------------------------------------
@@ -241,14 +243,4 @@ void BJ_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("费用合计"), m_lines->total());
-}
-
-bool BJ_Add::writeDocumentLines(qint64 id, QString* error)
-{
-    return m_lines->save(*database(), records(), id, error);
-}
-
-QList<SavedGrid> BJ_Add::savedGrids() const
-{
-    return m_lines->savedGrids();
 }

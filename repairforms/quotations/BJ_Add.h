@@ -64,8 +64,6 @@ protected:
     void clearDocument() override;
     void documentStarted() override;
     bool canSave() override;
-    bool writeDocumentLines(qint64 id, QString* error) override;
-    QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

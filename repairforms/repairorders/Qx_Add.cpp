@@ -172,8 +172,10 @@ void Qx_Add::declareFields()
     for (const DocumentBox& info : QxBoxes)
         connect(m_boxList[info.index], &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
         addLineGrid(m_lines->grid(kind));
+        declareLines(m_lines->grid(kind), m_lines->lineKeyColumn(kind), m_lines->savedLines(kind));
+    }
 }
 
 // --- start, show, clear -------------------------------------------------------------------------
@@ -366,9 +368,9 @@ void Qx_Add::addRecordValues(RowValues& values, qint64, bool)
 
 bool Qx_Add::writeDocumentLines(qint64 id, QString* error)
 {
-    Database& db = *database();
-    if (!m_lines->save(db, records(), id, error))
+    if (!DocumentForm::writeDocumentLines(id, error))
         return false;
+    Database& db = *database();
     if (m_quotationId > 0 && m_quotationProgram > 0) {
         // A quotation already converted (sign 8 or more) stays as it is.
         if (db.Command(QStringLiteral("update qxbj set sign=sign+8,status='转委托单' where 单据ID=:id and sign<8"))
@@ -380,9 +382,4 @@ bool Qx_Add::writeDocumentLines(qint64 id, QString* error)
         }
     }
     return true;
-}
-
-QList<SavedGrid> Qx_Add::savedGrids() const
-{
-    return m_lines->savedGrids();
 }

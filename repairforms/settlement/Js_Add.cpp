@@ -271,8 +271,10 @@ void Js_Add::declareFields()
         setup->setJudgeType(TextBoxSetup::JudgeByType);
     }
     addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
+    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
         addLineGrid(m_lines->grid(kind));
+        declareLines(m_lines->grid(kind), m_lines->lineKeyColumn(kind), m_lines->savedLines(kind));
+    }
 }
 
 // --- start, show, clear -------------------------------------------------------------------------
@@ -683,11 +685,6 @@ bool Js_Add::copyInto(qint64 settlementId, qint64 copyId, int program, QString* 
     return true;
 }
 
-bool Js_Add::writeDocumentLines(qint64 id, QString* error)
-{
-    return m_lines->save(*database(), records(), id, error);
-}
-
 bool Js_Add::deleteRecord(qint64 id, QStringList* done, QString* error)
 {
     if (!DocumentForm::deleteRecord(id, done, error))
@@ -698,9 +695,4 @@ bool Js_Add::deleteRecord(qint64 id, QStringList* done, QString* error)
         return false;
     }
     return true;
-}
-
-QList<SavedGrid> Js_Add::savedGrids() const
-{
-    return m_lines->savedGrids();
 }

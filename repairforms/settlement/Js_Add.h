@@ -108,8 +108,6 @@ protected:
     void documentStarted() override;
     void documentEditable(bool on) override;
     bool canSave() override;
-    bool writeDocumentLines(qint64 id, QString* error) override;
-    QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
 
