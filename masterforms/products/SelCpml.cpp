@@ -20,7 +20,7 @@
 #include "FormBackColor.h"
 #include "FormState.h"
 #include "GridHelper.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "LayoutFile.h"
 #include "ListFormSearch.h"
 #include "MasterFormsClasses.h"

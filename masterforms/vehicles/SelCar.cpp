@@ -18,7 +18,7 @@
 #include "FormBackColor.h"
 #include "FormState.h"
 #include "GridHelper.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
 #include "MessageTexts.h"
