@@ -6,6 +6,7 @@
 #include "AppInfo.h"
 #include "Database.h"
 #include "GridHelper.h"
+#include "ListGridRowSource.h"
 #include "RepairFormsClasses.h"
 #include "Setting.h"
 #include "SqlCommand.h"
@@ -51,6 +52,14 @@ void vqAlert_By::buildControls()
     m_daysLabel->setStyleSheet(QStringLiteral("color: red;"));
     outer->addWidget(m_daysLabel);
     outer->addWidget(grid(), 1);
+    // Rows come a screen at a time; each block read shows its dates without the time of day.
+    connect(grid(), &VSFlexGrid::RowsFetched, this, [this](int first, int last) {
+        VSFlexGrid* vs = grid();
+        for (int row = first; row <= last; ++row) {
+            for (int col : {ColDue, ColLast})
+                vs->setTextMatrix(row, col, vs->TextMatrix(row, col).left(10));
+        }
+    });
 }
 
 bool vqAlert_By::initReport()
@@ -88,27 +97,20 @@ QString vqAlert_By::defaultLayoutName() const
 QString vqAlert_By::dueSelect()
 {
     // Before the day after the limit: an item due on the limit day at any time of it is listed.
+    // The owner's columns come from the partner table itself: SQLite would copy the whole partner
+    // view for each statement that left-joins it.
     return QStringLiteral(
         "select pdmcar_by.预计保养日期,pdmcar_by.上次保养日期,pdmcar_by.上次公里数,pdmcar.车牌号 as 车牌号码,"
-        "pdmcpml.物品编码 as 项目编码,pdmcpml.物品名称 as 项目名称,pdmcpml.规格 as 工艺,vtpdmwldw.公司名称 as 车主,"
-        "vtpdmwldw.联系人,vtpdmwldw.电话号码 from ((pdmcar_by left join pdmcar on pdmcar_by.车牌ID=pdmcar.ID) "
-        "left join vtpdmwldw on pdmcar.往来ID=vtpdmwldw.往来ID) left join pdmcpml on pdmcar_by.保养项目ID=pdmcpml.产品ID "
-        "where pdmcar_by.sign=0 and pdmcar_by.预计保养日期<:after order by pdmcar_by.预计保养日期");
+        "pdmcpml.物品编码 as 项目编码,pdmcpml.物品名称 as 项目名称,pdmcpml.规格 as 工艺,pdmwldw.公司名称 as 车主,"
+        "pdmwldw.联系人,pdmwldw.电话号码 from ((pdmcar_by left join pdmcar on pdmcar_by.车牌ID=pdmcar.ID) "
+        "left join pdmwldw on pdmcar.往来ID=pdmwldw.往来ID) left join pdmcpml on pdmcar_by.保养项目ID=pdmcpml.产品ID "
+        "where pdmcar_by.sign=0 and pdmcar_by.预计保养日期<:after order by pdmcar_by.预计保养日期,pdmcar_by.id");
 }
 
 bool vqAlert_By::loadRows(Database* db, QString* error)
 {
     const QDate after = system()->AppInfo()->LoginDate().addDays(m_days + 1);
-    Recordset rs = db->Command(dueSelect()).bind(QStringLiteral("after"), after).Recordset();
-    if (!rs.isValid()) {
-        *error = db->Errors().Description();
-        return false;
-    }
-    VSFlexGrid* vs = grid();
-    gridHelper()->LoadRows(vs, rs);
-    for (int row = vs->FixedRows(); row < vs->Rows(); ++row) {
-        for (int col : {ColDue, ColLast})
-            vs->setTextMatrix(row, col, vs->TextMatrix(row, col).left(10));
-    }
-    return true;
+    // Read as the lists are: the first screen at once, the rest as the user scrolls or prints.
+    return grid()->LoadSource(
+        std::make_unique<ListGridQuerySource>(db, dueSelect(), QVariantMap{{QStringLiteral("after"), after}}), error);
 }
