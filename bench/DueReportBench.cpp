@@ -82,8 +82,7 @@ void BM_SameQueryBareIntoAModel(benchmark::State& state, const QString& backend)
     const QString select = vqAlert_By::dueSelect().replace(QStringLiteral(":after"), QStringLiteral("?"));
     QSqlQuery count(e->database->db().connection());
     count.setForwardOnly(true);
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM (") + select.left(select.lastIndexOf(QStringLiteral(" order by ")))
-                  + QStringLiteral(") q"));
+    count.prepare(vqAlert_By::dueCount().replace(QStringLiteral(":after"), QStringLiteral("?")));
     QSqlQuery query(e->database->db().connection());
     query.setForwardOnly(true);
     query.prepare(select + QStringLiteral(" LIMIT %1 OFFSET 0").arg(ListGridFetcher::FirstBlock));
