@@ -112,3 +112,5 @@ bool vqAlert_By::loadRows(Database* db, QString* error)
     }
     return true;
 }
+
+#include "moc_vqAlert_By.cpp"
