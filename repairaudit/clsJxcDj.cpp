@@ -141,3 +141,5 @@ bool clsJxcDj::writeJournal(const Recordset& header, qint64 id, int period, cons
     }
     return true;
 }
+
+#include "moc_clsJxcDj.cpp"

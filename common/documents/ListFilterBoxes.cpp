@@ -278,3 +278,5 @@ void ListFilterBoxes::chooseDates(const QString& key)
     to->setText(last.isValid() ? filterDateText(last) : QString());
     emit changed();
 }
+
+#include "moc_ListFilterBoxes.cpp"

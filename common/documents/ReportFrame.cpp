@@ -228,3 +228,5 @@ QLabel* ReportFrame::makeTitleLabel(const QString& name, const QString& text, in
     label->setFont(font);
     return label;
 }
+
+#include "moc_ReportFrame.cpp"

@@ -1011,3 +1011,5 @@ void CardForm::DoSaveFormStatus()
 {
     SaveCardGridWidths(layoutFile(), this);
 }
+
+#include "moc_CardForm.cpp"

@@ -440,3 +440,5 @@ bool ToolDocForm::DoPrint(bool)
     writeToolPrintFile(*this, path);
     return false;
 }
+
+#include "moc_ToolDocForm.cpp"

@@ -100,3 +100,5 @@ void frmPluginSMS::configure(QTreeWidgetItem* row)
         return;
     reportConfigured(row->text(ColText), failure, notice);
 }
+
+#include "moc_frmPluginSMS.cpp"

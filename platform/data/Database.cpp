@@ -916,3 +916,5 @@ QDateTime Database::ServerTime()
         return QDateTime();
     return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
+
+#include "moc_Database.cpp"

@@ -157,3 +157,5 @@ bool vqAlert_By::loadRows(Database* db, QString* error)
     // Read as the lists are: the first screen at once, the rest as the user scrolls or prints.
     return grid()->LoadSource(std::make_unique<DueRows>(db, QVariantMap{{QStringLiteral("after"), after}}), error);
 }
+
+#include "moc_vqAlert_By.cpp"

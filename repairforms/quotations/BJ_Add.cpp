@@ -262,3 +262,5 @@ QList<SavedGrid> BJ_Add::savedGrids() const
 {
     return m_lines->savedGrids();
 }
+
+#include "moc_BJ_Add.cpp"

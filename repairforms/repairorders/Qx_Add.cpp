@@ -392,3 +392,5 @@ QList<SavedGrid> Qx_Add::savedGrids() const
 {
     return m_lines->savedGrids();
 }
+
+#include "moc_Qx_Add.cpp"

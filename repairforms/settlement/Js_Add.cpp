@@ -714,3 +714,5 @@ QList<SavedGrid> Js_Add::savedGrids() const
 {
     return m_lines->savedGrids();
 }
+
+#include "moc_Js_Add.cpp"

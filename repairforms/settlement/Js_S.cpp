@@ -156,3 +156,5 @@ bool Js_S::LoadSK()
     db->ReleaseConnection();
     return true;
 }
+
+#include "moc_Js_S.cpp"

@@ -506,3 +506,5 @@ bool SP_Add::checkPeriod(SystemObject* system, Database& db, qint64 claimId, con
     db.ReleaseConnection();
     return stamped;
 }
+
+#include "moc_SP_Add.cpp"

@@ -546,3 +546,5 @@ void SP_S::removeTickedRows()
             grid->RemoveItem(row);
     }
 }
+
+#include "moc_SP_S.cpp"
