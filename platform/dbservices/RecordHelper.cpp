@@ -322,14 +322,17 @@ bool RecordHelper::countPosition(QString& position, const QString& from, const Q
     QVariantMap bound = values;
     bound.insert(QStringLiteral("gd_key"), key);
     const QString counted = isIdentifier(m_countTable) ? m_countTable : from;
-    const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
+    // Two plain counts read the key's index alone, without a test on every row; the second reads
+    // only the keys after the record's, few for the recent records a user mostly opens.
+    const QString countSql = QStringLiteral("SELECT (SELECT COUNT(*) FROM %2 WHERE %3), (SELECT COUNT(*) FROM %2 WHERE %3 AND %1 > :gd_key)")
                                  .arg(keyColumn, counted, where);
     SqlCommand count = m_db->Command(countSql);
     bindAll(count, bound);
     const Recordset counts = count.Recordset();
     if (!counts.isValid())
         return false;
-    position = QStringLiteral("%1/%2").arg(wholeNumber(counts.value(0, 1))).arg(wholeNumber(counts.value(0, 0)));
+    const qint64 total = wholeNumber(counts.value(0, 0));
+    position = QStringLiteral("%1/%2").arg(total - wholeNumber(counts.value(0, 1))).arg(total);
     return true;
 }
 
