@@ -45,3 +45,5 @@ GARAGEDESK_REGISTER_CLASSES(registrar)
 {
     registrar->add<clsParameter>(QStringLiteral("addonconfig.clsParameter"));
 }
+
+#include "moc_clsParameter.cpp"

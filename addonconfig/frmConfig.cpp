@@ -140,3 +140,5 @@ void frmConfig::btnSave_Click()
     }
     DialogService::MsgBox(QStringLiteral("保存参数设置成功！"), DialogService::Information, QStringLiteral("提示:"));
 }
+
+#include "moc_frmConfig.cpp"

@@ -1,9 +1,10 @@
-// The maintenance reminder report refreshed over 50 000 open due items of 20 000 vehicles (every
-// one of them listed), against the same query read bare with a QSqlQuery into a plain item model,
-// in the same run. SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
+// The maintenance reminder report refreshed over 50 000 open due items of 20 000 vehicles to its
+// first screen (the rows counted, the first block read), against the same two statements run bare
+// with a QSqlQuery into a plain item model, in the same run. SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "Database.h"
 #include "DemoBenchAccountSet.h"
+#include "ListGridFetcher.h"
 #include "VSFlexGrid.h"
 #include "vqAlert_By.h"
 
@@ -63,12 +64,12 @@ void BM_DueReportRefresh(benchmark::State& state, const QString& backend)
     if (!report.Init(e->system.get(), AlertProgram))
         state.SkipWithError("report did not start");
     for (auto _ : state) {
-        if (!report.Refresh() || report.grid()->Rows() - 1 < DueItems) {
+        if (!report.Refresh() || report.grid()->MatchedRows() < DueItems) {
             state.SkipWithError("the report did not list the due items");
             break;
         }
     }
-    state.counters["rows"] = report.grid()->Rows() - 1;
+    state.counters["rows"] = report.grid()->MatchedRows();
 }
 
 void BM_SameQueryBareIntoAModel(benchmark::State& state, const QString& backend)
@@ -78,18 +79,24 @@ void BM_SameQueryBareIntoAModel(benchmark::State& state, const QString& backend)
         state.SkipWithError("no server (GARAGEDESK_PG)");
         return;
     }
+    const QString select = vqAlert_By::dueSelect().replace(QStringLiteral(":after"), QStringLiteral("?"));
+    QSqlQuery count(e->database->db().connection());
+    count.setForwardOnly(true);
+    count.prepare(vqAlert_By::dueCount().replace(QStringLiteral(":after"), QStringLiteral("?")));
     QSqlQuery query(e->database->db().connection());
     query.setForwardOnly(true);
-    query.prepare(vqAlert_By::dueSelect().replace(QStringLiteral(":after"), QStringLiteral("?")));
+    query.prepare(select + QStringLiteral(" LIMIT %1 OFFSET 0").arg(ListGridFetcher::FirstBlock));
     const QString after = QDate::currentDate().addDays(16).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     qint64 rows = 0;
     for (auto _ : state) {
         QStandardItemModel model;
+        count.addBindValue(after);
         query.addBindValue(after);
-        if (!query.exec()) {
-            state.SkipWithError(qPrintable(query.lastError().text()));
+        if (!count.exec() || !count.next() || !query.exec()) {
+            state.SkipWithError(qPrintable(count.lastError().text() + query.lastError().text()));
             break;
         }
+        rows = count.value(0).toLongLong();
         const int columns = query.record().count();
         model.setColumnCount(columns);
         while (query.next()) {
@@ -98,8 +105,7 @@ void BM_SameQueryBareIntoAModel(benchmark::State& state, const QString& backend)
                 items << new QStandardItem(query.value(col).toString());
             model.appendRow(items);
         }
-        rows = model.rowCount();
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = double(rows);
 }

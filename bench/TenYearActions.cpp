@@ -41,6 +41,9 @@ TenYear& tenYear(const QString& backend)
     t.database = TenYearAccountSet::open(backend, TenYearAccountSet::scaleFromEnvironment());
     if (!t.database->isReady())
         qFatal("%s: %s", qPrintable(backend), qPrintable(t.database->error()));
+    if (TenYearAccountSet::withoutStatistics() && backend == QLatin1String("sqlite")
+        && scalar(t.db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")) > 0)
+        qFatal("sqlite: the set still has statistics");
     if (preparation())
         preparation()(t);
     t.folder = std::make_unique<TempProgramFolder>(t.database->settings());

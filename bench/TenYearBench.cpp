@@ -161,7 +161,7 @@ const std::vector<Action>& actions()
         {"OpenSettlementList",
          opens<Js_S>([](TenYear& t, QWidget* h) { return openList<Js_S>(t, h, SettlementListProgram); })},
         {"OpenVehicleList", opens<Car_S>([](TenYear& t, QWidget* h) { return openList<Car_S>(t, h, VehicleListProgram); }),
-         false, {"select DISTINCT B.代码,A.车名", nullptr, "车名"}},
+         false, {"with recursive names(车名)", nullptr, "车名"}},
         {"OpenCustomerList", opens<Wldw_S>([](TenYear& t, QWidget* h) { return openList<Wldw_S>(t, h, CustomerListProgram); }),
          false, {"select * from pdmlxlx", "编码", "联系类型"}},
         {"OpenProductList", opens<Cpml_S>([](TenYear& t, QWidget* h) { return openList<Cpml_S>(t, h, ProductListProgram); }),

@@ -46,8 +46,13 @@ function(garagedesk_test_code target)
   # Line tables only (-g1): a failure or a crash in the test code still shows where, with its call
   # stack, while writing the full debug information of the test code took a fifth of its compile
   # time (a Debug build keeps it all). The code under test keeps the build type's debug information.
+  # Without debug information (GARAGEDESK_DEBUG_INFO OFF) none.
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    if(GARAGEDESK_DEBUG_INFO)
+      target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    else()
+      target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g0>)
+    endif()
   endif()
   if(GARAGEDESK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

@@ -141,3 +141,26 @@ function(garagedesk_apply_project_moc)
     endif()
   endforeach()
 endfunction()
+
+# The moc step's code. A source whose header declares a class for the meta-object compiler ends
+# with `#include "moc_<header's name>.cpp"` (a header without a source of its own: another source
+# of its target). Its meta-object code then compiles in the source's unity batch; a moc output that
+# no source includes goes into the target's mocs_compilation.cpp, a unit of its own that parses the
+# headers of all its classes again (it took a ninth of the build). So that such a unit costs little
+# where one is left, it is compiled unoptimised and without debug information outside Debug
+# builds: nothing in it is hot. Called once all folders are added.
+function(garagedesk_apply_moc_unit_options)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    return()
+  endif()
+  garagedesk_unity_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    if(automoc)
+      set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O0>;$<$<NOT:$<CONFIG:Debug>>:-g0>")
+    endif()
+  endforeach()
+endfunction()

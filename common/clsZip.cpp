@@ -291,3 +291,5 @@ int clsZip::build(bool deleting)
     }
     return ZipOk;
 }
+
+#include "moc_clsZip.cpp"

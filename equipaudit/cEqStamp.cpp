@@ -124,3 +124,5 @@ bool cEqStamp::writeStockJournal(int plProgID, int plID, int period, const QStri
 }
 
 EQUIPAUDIT_CLASS(cEqStamp);
+
+#include "moc_cEqStamp.cpp"

@@ -201,3 +201,5 @@ bool cGoodsZzPosting::unpost(int plProgID, const Line& line)
     }
     return recompute(line);
 }
+
+#include "moc_cGoodsZzPosting.cpp"

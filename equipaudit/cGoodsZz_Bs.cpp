@@ -8,3 +8,5 @@ cGoodsZz_Bs::cGoodsZz_Bs(QObject* parent)
 }
 
 EQUIPAUDIT_CLASS(cGoodsZz_Bs);
+
+#include "moc_cGoodsZz_Bs.cpp"

@@ -8,3 +8,5 @@ cGoodsZz_Gh::cGoodsZz_Gh(QObject* parent)
 }
 
 EQUIPAUDIT_CLASS(cGoodsZz_Gh);
+
+#include "moc_cGoodsZz_Gh.cpp"

@@ -8,3 +8,5 @@ cGoodsZz_JY::cGoodsZz_JY(QObject* parent)
 }
 
 EQUIPAUDIT_CLASS(cGoodsZz_JY);
+
+#include "moc_cGoodsZz_JY.cpp"

@@ -61,3 +61,5 @@ bool cGoodsZz_Jz::CarryForward(int lOldKj, int lNewKj)
 }
 
 EQUIPAUDIT_CLASS(cGoodsZz_Jz);
+
+#include "moc_cGoodsZz_Jz.cpp"

@@ -8,3 +8,5 @@ cGoodsZz_Qc::cGoodsZz_Qc(QObject* parent)
 }
 
 EQUIPAUDIT_CLASS(cGoodsZz_Qc);
+
+#include "moc_cGoodsZz_Qc.cpp"

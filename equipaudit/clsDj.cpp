@@ -40,3 +40,5 @@ bool clsDj::FHDj(int pID, int /*plProgID*/, const QString& psName, const QString
 }
 
 EQUIPAUDIT_CLASS(clsDj);
+
+#include "moc_clsDj.cpp"

@@ -61,3 +61,5 @@ bool clsDj_Jz::JzData(int lOldKj, int lNewKj)
 }
 
 EQUIPAUDIT_CLASS(clsDj_Jz);
+
+#include "moc_clsDj_Jz.cpp"

@@ -212,3 +212,5 @@ bool cls_Zz::CalcNextMonth(int lDjKj, int lCurKj, qint64 plGyID, qint64 plCpID, 
 }
 
 EQUIPAUDIT_CLASS(cls_Zz);
+
+#include "moc_cls_Zz.cpp"

@@ -45,3 +45,7 @@ ExtPluginParameter* ExtPluginParameters::Item(const QString& key) const
     }
     return nullptr;
 }
+
+#include "moc_ExtPluginParameter.cpp"
+
+#include "moc_ExtPluginParameters.cpp"

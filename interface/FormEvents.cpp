@@ -15,3 +15,5 @@ QMetaMethod findFormEvent(const QMetaObject* meta, const char* name)
     }
     return {};
 }
+
+#include "moc_CheckParameters.cpp"

@@ -35,3 +35,5 @@ QStringList implementedInterfaces(QObject* object)
     }
     return names;
 }
+
+#include "moc_PluginInfo.cpp"

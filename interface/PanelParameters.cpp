@@ -35,3 +35,7 @@ PanelParameter* PanelParameters::Item(const QString& name) const
     }
     return nullptr;
 }
+
+#include "moc_PanelParameter.cpp"
+
+#include "moc_PanelParameters.cpp"

@@ -39,3 +39,7 @@ PickerParameter* PickerParameters::find(const QString& name) const
     }
     return nullptr;
 }
+
+#include "moc_PickerParameter.cpp"
+
+#include "moc_PickerParameters.cpp"

@@ -30,3 +30,7 @@ ToolParameter* ToolParameters::Item(int index) const
         return nullptr;
     return m_items.at(index - 1);
 }
+
+#include "moc_ToolParameter.cpp"
+
+#include "moc_ToolParameters.cpp"

@@ -39,3 +39,5 @@ bool FollowUpAuditor::executeShowingError(SqlCommand statement)
     DialogService::MsgBox(error, DialogService::OKOnly);
     return false;
 }
+
+#include "moc_FollowUpAuditor.cpp"

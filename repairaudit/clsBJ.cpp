@@ -42,3 +42,5 @@ bool clsBJ::FHDj(int pID, int /*plProgID*/, const QString& psName, int pemCheckA
 }
 
 REPAIRAUDIT_CLASS(clsBJ);
+
+#include "moc_clsBJ.cpp"

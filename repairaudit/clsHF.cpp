@@ -124,3 +124,5 @@ bool clsHF::cancel(qint64 id)
                                    .bind(QStringLiteral(":empty"), QDate(1900, 1, 1))
                                    .bind(QStringLiteral(":id"), id));
 }
+
+#include "moc_clsHF.cpp"

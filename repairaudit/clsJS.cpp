@@ -59,3 +59,5 @@ bool clsJS::cancel(int pID)
 }
 
 REPAIRAUDIT_CLASS(clsJS);
+
+#include "moc_clsJS.cpp"

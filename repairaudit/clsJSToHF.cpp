@@ -95,3 +95,5 @@ bool clsJSToHF::removePlan(qint64 settlementId)
     return executeShowingError(command(QStringLiteral("delete from qxhf where 结算ID=:id"))
                                    .bind(QStringLiteral(":id"), settlementId));
 }
+
+#include "moc_clsJSToHF.cpp"

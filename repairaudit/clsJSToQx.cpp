@@ -53,3 +53,5 @@ bool clsJSToQx::FHDj(int pID, int /*plProgID*/, const QString& /*psName*/, const
 }
 
 REPAIRAUDIT_CLASS(clsJSToQx);
+
+#include "moc_clsJSToQx.cpp"

@@ -95,11 +95,14 @@ bool clsJxcDj::writeJournal(const Recordset& header, qint64 id, int period, cons
                                                        " WHERE 单据ID=:id AND 产品ID > 0 ORDER BY 单据明细ID"))
                                     .bind(QStringLiteral(":id"), id),
                                 database());
-    for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext()) {
-        qint64 autoid = 0;
-        const QString refused = recordHelper()->NewID(QStringLiteral("jxcgoodslist"), QStringLiteral("Autoid"), autoid);
-        if (!refused.isEmpty())
-            return fail(refused);
+    if (lines.RecordCount() == 0)
+        return true;
+    // The journal rows' ids are taken as one block: one step of the counter for the whole document.
+    qint64 autoid = 0;
+    const QString refused = recordHelper()->NewIDs(QStringLiteral("jxcgoodslist"), QStringLiteral("Autoid"), lines.RecordCount(), autoid);
+    if (!refused.isEmpty())
+        return fail(refused);
+    for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext(), ++autoid) {
         SqlCommand row = command(QStringLiteral(
             "INSERT INTO jxcgoodslist (autoid, progid, 单据ID, 单据明细ID, 单据编号, 仓库填单, 仓库审核, 操作日期, 往来ID,"
             " 部门ID, 业务员ID, 仓库ID, 产品ID, 货位, 等级, 特征码, 产品批次, 数量, 重量, 单价, 金额, 含税单价, 含税金额, 折扣,"
@@ -139,3 +142,5 @@ bool clsJxcDj::writeJournal(const Recordset& header, qint64 id, int period, cons
     }
     return true;
 }
+
+#include "moc_clsJxcDj.cpp"

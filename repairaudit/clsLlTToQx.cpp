@@ -77,3 +77,5 @@ bool clsLlTToQx::lockRequisitions(qint64 returnId, bool auditing)
               returnId);
     return true;
 }
+
+#include "moc_clsLlTToQx.cpp"

@@ -67,3 +67,5 @@ bool clsLlToQx::recountLine(qint64 line, int requisitionProgram)
                                           " WHERE 数量 > 已领用数 AND sign >= 16 AND 单据明细ID = :line"))
                        .bind(QStringLiteral(":line"), line));
 }
+
+#include "moc_clsLlToQx.cpp"

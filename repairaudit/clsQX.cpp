@@ -63,3 +63,5 @@ bool clsQX::cancel(int pID)
 }
 
 REPAIRAUDIT_CLASS(clsQX);
+
+#include "moc_clsQX.cpp"

@@ -221,3 +221,5 @@ bool clsQxToBy::write(SqlCommand statement)
     DialogService::MsgBox(error, DialogService::OKOnly);
     return false;
 }
+
+#include "moc_clsQxToBy.cpp"

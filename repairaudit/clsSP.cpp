@@ -240,3 +240,5 @@ QString clsSP::writeOffRefusal(const Recordset& row, qint64 lID, qint32 lCzID)
         return QStringLiteral("该单据已核销不能反审核，请先反审核后继单据！");
     return QString();
 }
+
+#include "moc_clsSP.cpp"

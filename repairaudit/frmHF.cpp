@@ -231,3 +231,5 @@ bool frmHF::GetData(bool* pbOk, QDate* pdtDay, qint64* plBmID, QString* psZT) co
     *psZT = msZT;
     return false;
 }
+
+#include "moc_frmHF.cpp"

@@ -110,3 +110,5 @@ void QXwxjsd::writeTail(SlipSheet& sheet, int row, const Money& total, const ::R
     const int signatureRow = row + 6;
     writeClosing(sheet, signatureRow, QStringLiteral("客户签字：") + QString(49, u' ') + QStringLiteral("服务顾问签字： "));
 }
+
+#include "moc_QXwxjsd.cpp"

@@ -94,3 +94,5 @@ void QXwxwtd::writeTail(SlipSheet& sheet, int row, const Money& total) const
     const int signatureRow = row + 5;
     writeClosing(sheet, signatureRow, QStringLiteral("本人确认：") + QString(53, u' ') + QStringLiteral("服务顾问签字： "));
 }
+
+#include "moc_QXwxwtd.cpp"

@@ -56,3 +56,5 @@ bool OrderTool::commitOrShow(TransactionGuard& transaction, Database& db, bool s
     DialogService::MsgBox(reason, DialogService::Critical, QStringLiteral("提示："));
     return false;
 }
+
+#include "moc_RepairTool.cpp"

@@ -137,3 +137,5 @@ QString SlipText::printedAt()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
+
+#include "moc_SlipTool.cpp"

@@ -34,3 +34,5 @@ bool cQx_CC::Action(const QString&)
     mcForm->Ux_Init(system(), progId(), documentId());
     return true;
 }
+
+#include "moc_cQx_CC.cpp"

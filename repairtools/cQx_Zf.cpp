@@ -82,3 +82,5 @@ bool cQx_Zf::voidOrder(Database& db, qint64 id)
     DialogService::MsgBox(QStringLiteral("设置作废成功！"), DialogService::Information, QStringLiteral("提示："));
     return true;
 }
+
+#include "moc_cQx_Zf.cpp"

@@ -49,3 +49,5 @@ bool cQx_Zf_Un::unvoidOrder(Database& db, qint64 id)
     DialogService::MsgBox(QStringLiteral("取消作废成功！"), DialogService::Information, QStringLiteral("提示："));
     return true;
 }
+
+#include "moc_cQx_Zf_Un.cpp"

@@ -205,3 +205,5 @@ bool frmCC::DoSave()
     emit SendMessage(order.progId, FormMessageDocument, QString::number(m_orderId), ReleasedAction);
     return true;
 }
+
+#include "moc_frmCC.cpp"

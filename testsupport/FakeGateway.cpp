@@ -212,3 +212,5 @@ void FakeGateway::stream(QTcpSocket* socket)
     m_streamed += size;
     socket->write(QByteArray(size, 'x'));
 }
+
+#include "moc_FakeGateway.cpp"

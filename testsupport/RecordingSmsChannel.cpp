@@ -91,3 +91,5 @@ IError* RecordingSmsChannel::Error()
 {
     return m_error;
 }
+
+#include "moc_RecordingSmsChannel.cpp"

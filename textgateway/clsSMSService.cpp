@@ -45,3 +45,5 @@ GARAGEDESK_REGISTER_CLASSES(registrar)
 {
     registrar->add<clsSMSService>(QStringLiteral("textgateway.clsSMSService"));
 }
+
+#include "moc_clsSMSService.cpp"

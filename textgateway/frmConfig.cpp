@@ -25,3 +25,5 @@ void frmConfig::testSend()
 }
 
 } // namespace textgateway
+
+#include "moc_frmConfig.cpp"

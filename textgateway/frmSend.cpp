@@ -20,3 +20,5 @@ void frmSend::sendMessage()
 }
 
 } // namespace textgateway
+
+#include "moc_frmSend.cpp"

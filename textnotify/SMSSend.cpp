@@ -52,3 +52,5 @@ bool SMSSend::Action(const QString&)
     }
     return false;
 }
+
+#include "moc_SMSSend.cpp"

@@ -84,3 +84,5 @@ void SendTool::tell(const QString& text)
 {
     DialogService::MsgBox(text, DialogService::Information, QStringLiteral("提示："));
 }
+
+#include "moc_SendTool.cpp"

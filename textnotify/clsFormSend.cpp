@@ -29,3 +29,5 @@ bool clsFormSend::Action(const QString&)
     sendThrough(classId, 0, mobiles);
     return false;
 }
+
+#include "moc_clsFormSend.cpp"

@@ -48,3 +48,5 @@ GARAGEDESK_REGISTER_CLASSES(registrar)
 {
     registrar->add<clsServic_Qvarn>(QStringLiteral("textgateway.clsServic_Qvarn"));
 }
+
+#include "moc_clsServic_Qvarn.cpp"

@@ -29,3 +29,5 @@ void frmConfig::testSend()
 }
 
 } // namespace textrelay
+
+#include "moc_frmConfig.cpp"

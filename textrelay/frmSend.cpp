@@ -17,3 +17,5 @@ void frmSend::sendMessage()
 }
 
 } // namespace textrelay
+
+#include "moc_frmSend.cpp"

@@ -116,3 +116,5 @@ void ReportError(IError* holder, const QString& message, int level, const QStrin
         break;
     }
 }
+
+#include "moc_clsError.cpp"

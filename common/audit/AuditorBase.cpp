@@ -126,3 +126,5 @@ QDateTime AuditorBase::now()
 {
     return QDateTime::currentDateTime();
 }
+
+#include "moc_AuditorBase.cpp"

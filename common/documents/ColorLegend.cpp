@@ -77,3 +77,5 @@ void ColorLegend::addEntry(const QString& text, bool hasColor, quint32 color)
     m_squares << square;
     m_labels << label;
 }
+
+#include "moc_ColorLegend.cpp"

@@ -800,3 +800,5 @@ bool DocumentForm::printFileName(QString* path, QString* error) const
 {
     return system() && documentPrintFile(system(), progId(), path, error, m_document.printFolder);
 }
+
+#include "moc_DocumentForm.cpp"

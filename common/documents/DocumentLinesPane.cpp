@@ -120,3 +120,5 @@ bool DocumentLinesPane::load(Database* db, qint64 documentId, const IniFile& lay
     }
     return true;
 }
+
+#include "moc_DocumentLinesPane.cpp"

@@ -919,3 +919,5 @@ int DocumentListForm::PostMessage(int hWnd, int wMsg, const QString& wParam, con
     db->ReleaseConnection();
     return 0;
 }
+
+#include "moc_DocumentListForm.cpp"

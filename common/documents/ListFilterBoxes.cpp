@@ -218,13 +218,13 @@ bool ListFilterBoxes::conditions(const Dialect& dialect, const QString& dateColu
             return false;
         }
         // Days count whole, whatever time of day a document was given, or none.
-        const QString column = SqlCondition::dateValue(dialect, dateColumn);
+        const QString column = SqlCondition::dayColumn(dialect, dateColumn);
         if (filter.kind == FilterBox::DateFrom) {
             *sql += QStringLiteral(" AND %1 >= %2").arg(column, name);
-            values->insert(name, date.date());
+            values->insert(name, SqlCondition::dayBound(dialect, date.date()));
         } else {
             *sql += QStringLiteral(" AND %1 < %2").arg(column, name);
-            values->insert(name, date.date().addDays(1));
+            values->insert(name, SqlCondition::dayBound(dialect, date.date().addDays(1)));
         }
     }
     return true;
@@ -278,3 +278,5 @@ void ListFilterBoxes::chooseDates(const QString& key)
     to->setText(last.isValid() ? filterDateText(last) : QString());
     emit changed();
 }
+
+#include "moc_ListFilterBoxes.cpp"

@@ -152,6 +152,9 @@ QString ReportFrame::periodSubtitle(const QString& start, const QString& end)
 
 bool ReportFrame::writeGridPrintData(const QString& file)
 {
+    // The print holds every row of the report, not only those read so far.
+    if (!m_grid->FetchAll())
+        return false;
     QList<int> columns;
     for (int col = 0; col < m_grid->Cols(); ++col) {
         if (!m_grid->ColHidden(col) && m_grid->ColWidth(col) != 0)
@@ -225,3 +228,5 @@ QLabel* ReportFrame::makeTitleLabel(const QString& name, const QString& text, in
     label->setFont(font);
     return label;
 }
+
+#include "moc_ReportFrame.cpp"

@@ -94,3 +94,5 @@ bool ReportOutline::toggle(int row)
     mark(row, fold);
     return true;
 }
+
+#include "moc_ReportOutline.cpp"

@@ -1016,3 +1016,5 @@ void CardForm::DoSaveFormStatus()
 {
     SaveCardGridWidths(layoutFile(), this);
 }
+
+#include "moc_CardForm.cpp"

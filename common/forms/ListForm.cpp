@@ -725,3 +725,5 @@ void ListForm::showReturnedGroup(qint64 id, const QString& parentCode, const QSt
         parent = treeView()->nodeByKey(m_groupRootKey);
     treeView()->NodeAdd(parent, cTreeView::tvwChild, m_groupRootKey + code, text, 1, 2, id, false, false, false, true);
 }
+
+#include "moc_ListForm.cpp"

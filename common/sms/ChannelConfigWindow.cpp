@@ -206,3 +206,5 @@ void ChannelConfigWindow::cmd_Click()
     testSend();
     setBusy(false);
 }
+
+#include "moc_ChannelConfigWindow.cpp"

@@ -121,3 +121,5 @@ void ChannelSendWindow::cmd_Click()
     m_send->setEnabled(true);
     m_close->setEnabled(true);
 }
+
+#include "moc_ChannelSendWindow.cpp"

@@ -98,3 +98,5 @@ ProviderEndpoint SmsChannel::endpoint() const
 {
     return ProviderEndpoint::fromSettings(m_system ? m_system->AppSettings() : nullptr, m_provider.configName);
 }
+
+#include "moc_SmsChannel.cpp"

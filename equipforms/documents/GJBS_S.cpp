@@ -18,3 +18,5 @@ const ToolDocKind& GJBS_S::toolKind()
 }
 
 GJBS_S::GJBS_S(QWidget* parent) : ToolDocForm(toolKind(), parent) {}
+
+#include "moc_GJBS_S.cpp"

@@ -18,3 +18,5 @@ const ToolDocKind& GJGH_S::toolKind()
 }
 
 GJGH_S::GJGH_S(QWidget* parent) : ToolDocForm(toolKind(), parent) {}
+
+#include "moc_GJGH_S.cpp"

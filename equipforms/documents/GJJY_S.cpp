@@ -18,3 +18,5 @@ const ToolDocKind& GJJY_S::toolKind()
 }
 
 GJJY_S::GJJY_S(QWidget* parent) : ToolDocForm(toolKind(), parent) {}
+
+#include "moc_GJJY_S.cpp"

@@ -18,3 +18,5 @@ const ToolDocKind& Init_S::toolKind()
 }
 
 Init_S::Init_S(QWidget* parent) : ToolDocForm(toolKind(), parent) {}
+
+#include "moc_Init_S.cpp"

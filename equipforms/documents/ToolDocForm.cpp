@@ -386,3 +386,5 @@ bool ToolDocForm::DoPrint(bool)
     writeToolPrintFile(*this, path);
     return false;
 }
+
+#include "moc_ToolDocForm.cpp"

@@ -340,3 +340,5 @@ void FrmJY::search(const QString& text)
     m_grid->setRedraw(true);
     m_searching = false;
 }
+
+#include "moc_FrmJY.cpp"

@@ -147,3 +147,5 @@ void FrmSelCzLX::confirm()
     emit ReTurnCzID(ids, names.join(QLatin1Char(',')));
     hide();
 }
+
+#include "moc_FrmSelCzLX.cpp"

@@ -77,3 +77,5 @@ void RPT_EQ_CL::openRow(int row)
     parameters->Add(QStringLiteral("员工ID"), ValueConverter::ToId(g->TextMatrix(row, ColEmployeeId)), ProgIdToolDetailReport);
     emit Detaile(ProgIdToolDetailReport, 0, parameters);
 }
+
+#include "moc_RPT_EQ_CL.cpp"

@@ -222,3 +222,5 @@ QString RPT_EQ_DZD::printSubtitle() const
         subtitle += QStringLiteral("\t员工：") + boxText(BoxEmployee);
     return subtitle;
 }
+
+#include "moc_RPT_EQ_DZD.cpp"

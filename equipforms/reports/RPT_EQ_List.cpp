@@ -265,3 +265,5 @@ QString RPT_EQ_List::printSubtitle() const
         subtitle += QStringLiteral("\t产品名称：") + boxText(BoxProduct);
     return subtitle;
 }
+
+#include "moc_RPT_EQ_List.cpp"

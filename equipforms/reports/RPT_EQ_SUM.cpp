@@ -109,3 +109,5 @@ QString RPT_EQ_SUM::printSubtitle() const
 {
     return periodSubtitle(boxText(BoxStart), boxText(BoxEnd));
 }
+
+#include "moc_RPT_EQ_SUM.cpp"

@@ -222,3 +222,5 @@ bool ToolReport::printReport(bool realPrint, bool setup)
         printer.Print(reportPrintFile(), title(), subtitle, grid(), 0, realPrint, layoutFile(), &flag, this);
     return true;
 }
+
+#include "moc_ToolReport.cpp"

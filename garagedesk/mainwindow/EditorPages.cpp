@@ -369,3 +369,5 @@ void EditorPages::setActive(int page)
     if (m_holderChanged)
         m_holderChanged();
 }
+
+#include "moc_EditorPages.cpp"

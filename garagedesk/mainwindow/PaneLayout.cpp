@@ -253,3 +253,5 @@ bool PaneLayout::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+#include "moc_PaneLayout.cpp"

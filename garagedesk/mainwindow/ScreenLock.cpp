@@ -205,3 +205,5 @@ bool ScreenLock::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+#include "moc_ScreenLock.cpp"

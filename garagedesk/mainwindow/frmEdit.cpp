@@ -364,3 +364,5 @@ void frmEdit::releaseEditor()
     editor->hide();
     editor->deleteLater();
 }
+
+#include "moc_frmEdit.cpp"

@@ -632,3 +632,5 @@ void frmMain::afterFileNew()
     if (VsTab* tab = c.jqVSTab->SelectedTab())
         tab->setSelected(true);
 }
+
+#include "moc_frmMain.cpp"

@@ -258,3 +258,5 @@ void GroupButtons::Click(int index)
                                   activeGroup() + QStringLiteral("_ButTag"), b->Caption().trimmed());
     }
 }
+
+#include "moc_GroupButtons.cpp"

@@ -421,3 +421,5 @@ void MenuBar::ReleaseMenuBar()
         m_reBar->DestroyRebar();
     }
 }
+
+#include "moc_MenuBar.cpp"

@@ -191,3 +191,5 @@ void NavTree::DblClick()
     bool inWindow = false;
     m_host.OpenMenu(NavTreeView::keyOf(node).mid(4), inWindow, false);
 }
+
+#include "moc_NavTree.cpp"

@@ -153,3 +153,5 @@ void NavTreeView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton)
         emit RightButtonUp(event->position().toPoint());
 }
+
+#include "moc_NavTreeView.cpp"

@@ -190,3 +190,5 @@ QString Navigation::RecentFileName(const QString& groupCaption) const
     return RecentFavourites::recentFile(d->system.AppInfo() ? d->system.AppInfo()->TempPath() : QString(),
                                         groupCaption);
 }
+
+#include "moc_Navigation.cpp"

@@ -227,3 +227,5 @@ void PilotPage::pilotMouseDown(int index, int button, int shift)
     if (auto* pilot = pageWidget()->findChild<Pilot_S*>(QStringLiteral("jqPilot(%1)").arg(index)))
         pilot->Drag(1);
 }
+
+#include "moc_PilotPage.cpp"

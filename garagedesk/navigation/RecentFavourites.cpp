@@ -210,3 +210,5 @@ void RecentFavourites::controlDropped(QWidget* source)
         return;
     AddFavourite(pilot->Tag(), pilot->Caption());
 }
+
+#include "moc_RecentFavourites.cpp"

@@ -117,3 +117,5 @@ void ReportPane::clicked(int index)
     bool inWindow = false;
     m_host.OpenMenu(button->Tag(), inWindow, true);
 }
+
+#include "moc_ReportPane.cpp"

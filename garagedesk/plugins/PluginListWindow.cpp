@@ -330,3 +330,5 @@ void PluginListWindow::done(int result)
     prompt(QString());
     QDialog::done(result);
 }
+
+#include "moc_PluginListWindow.cpp"

@@ -382,3 +382,5 @@ void frmParameter::changeEvent(QEvent* event)
         m_system->Theme()->ApplyToForm(this);
     QDialog::changeEvent(event);
 }
+
+#include "moc_frmParameter.cpp"

@@ -124,3 +124,5 @@ QString frmPluginManager::savedLoadText(QTreeWidgetItem* row) const
         return QStringLiteral("true");
     return text;
 }
+
+#include "moc_frmPluginManager.cpp"

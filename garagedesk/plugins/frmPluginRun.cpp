@@ -269,3 +269,5 @@ void frmPluginRun::done(int result)
     StartupHooks::LogAction(QStringLiteral("退出[") + m_caption + QStringLiteral("]"), m_progId);
     QDialog::done(result);
 }
+
+#include "moc_frmPluginRun.cpp"

@@ -101,3 +101,5 @@ void frmPluginSMS::configure(QTreeWidgetItem* row)
         return;
     reportConfigured(row->text(ColText), failure, notice);
 }
+
+#include "moc_frmPluginSMS.cpp"

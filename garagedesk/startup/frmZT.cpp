@@ -115,3 +115,5 @@ void frmZT::onCancel()
     gSystem->AccountSet()->setCode(QString());
     reject();
 }
+
+#include "moc_frmZT.cpp"

@@ -494,3 +494,5 @@ void HyJb::onSplitterMoved(bool changed, int distance)
     m_view->setGeometry(m_sp->x() + m_sp->width() + 1, m_view->y(), std::max(100, m_view->width() - distance),
                         m_view->height());
 }
+
+#include "moc_HyJb.cpp"

@@ -179,3 +179,5 @@ bool Hy_Cz::checkLines(bool undo, QString* error)
     }
     return true;
 }
+
+#include "moc_Hy_Cz.cpp"

@@ -165,3 +165,5 @@ bool Hy_Jfth::checkLines(bool undo, QString* error)
         *error = voucher.lastError();
     return done;
 }
+
+#include "moc_Hy_Jfth.cpp"

@@ -412,3 +412,5 @@ void MemberLedgerForm::resizeEvent(QResizeEvent* event)
     if (m_laidOut)
         ScaleControlLayout(this);
 }
+
+#include "moc_MemberLedgerForm.cpp"

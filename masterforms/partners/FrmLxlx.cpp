@@ -345,3 +345,5 @@ bool FrmLxlx::save()
     accept();
     return true;
 }
+
+#include "moc_FrmLxlx.cpp"

@@ -199,3 +199,5 @@ bool FrmPass::verifyPartnerPassword(Database& db, qint64 partnerId, const QStrin
         return password.isEmpty();
     return PasswordHash::verify(password, stored);
 }
+
+#include "moc_FrmPass.cpp"

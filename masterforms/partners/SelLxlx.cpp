@@ -175,3 +175,5 @@ bool SelLxlx::Validate(const QString&, const QString&, const QString&, const QSt
 }
 
 
+
+#include "moc_SelLxlx.cpp"

@@ -341,3 +341,5 @@ void Wldw::resizeEvent(QResizeEvent* event)
     CardForm::resizeEvent(event);
     ScaleControlLayout(this);
 }
+
+#include "moc_Wldw.cpp"

@@ -244,3 +244,5 @@ void Wldw_S::deleteGroup()
     treeView()->NodeDelete(node, true);
     treeView()->ReSelectItem();
 }
+
+#include "moc_Wldw_S.cpp"

@@ -64,3 +64,5 @@ bool CodeNamePicker::Validate(const QString&, const QString&, const QString&, co
     lookUp(records() + QStringLiteral(" where ") + where + order(), values, sReturnField_Code, sReturnField_Name);
     return false;
 }
+
+#include "moc_CodeNamePicker.cpp"

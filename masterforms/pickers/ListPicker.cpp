@@ -387,3 +387,5 @@ ListPicker::Record ListPicker::recordOf(const QTreeWidgetItem* item) const
 {
     return {m_fields, item->data(0, RecordRole).toList()};
 }
+
+#include "moc_ListPicker.cpp"

@@ -71,3 +71,5 @@ SystemObject* PickerBase::system() const
 {
     return m_system;
 }
+
+#include "moc_PickerBase.cpp"

@@ -39,3 +39,5 @@ QString SelBm::narrowing(QVariantMap& values) const
     values.insert(QStringLiteral("kind"), kind);
     return QStringLiteral("组织类型=:kind");
 }
+
+#include "moc_SelBm.cpp"

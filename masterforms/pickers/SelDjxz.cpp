@@ -54,3 +54,5 @@ bool SelDjxz::Validate(const QString&, const QString&, const QString&, const QSt
     lookUp(natureList + typed + Order, values, sReturnField_Code, sReturnField_Name);
     return false;
 }
+
+#include "moc_SelDjxz.cpp"

@@ -110,3 +110,5 @@ bool SelGy::Validate(const QString&, const QString&, const QString&, const QStri
     sReturnField_Name = m_text;
     return false;
 }
+
+#include "moc_SelGy.cpp"

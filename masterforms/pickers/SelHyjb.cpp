@@ -11,3 +11,5 @@ SelHyjb::SelHyjb(QWidget* parent)
                      parent)
 {
 }
+
+#include "moc_SelHyjb.cpp"

@@ -70,3 +70,5 @@ bool SelInner::Validate(const QString&, const QString&, const QString&, const QS
     lookUp(sql, values, sReturnField_Code, sReturnField_Name);
     return false;
 }
+
+#include "moc_SelInner.cpp"

@@ -11,3 +11,5 @@ SelJldw::SelJldw(QWidget* parent)
                      parent)
 {
 }
+
+#include "moc_SelJldw.cpp"

@@ -44,3 +44,5 @@ bool SelPc::Validate(const QString&, const QString&, const QString&, const QStri
     lookUp(batches(values, QStringLiteral(" and 产品批次=:typed")), values, sReturnField_Code, sReturnField_Name);
     return false;
 }
+
+#include "moc_SelPc.cpp"

@@ -54,3 +54,5 @@ bool SelSjzd::Validate(const QString&, const QString&, const QString&, const QSt
     lookUp(Entries + typed + QStringLiteral(" order by 代码,ID"), values, sReturnField_Code, sReturnField_Name);
     return false;
 }
+
+#include "moc_SelSjzd.cpp"

@@ -73,3 +73,5 @@ bool SelWldw::Validate(const QString&, const QString&, const QString&, const QSt
     lookUp(sql, values, sReturnField_Code, sReturnField_Name);
     return false;
 }
+
+#include "moc_SelWldw.cpp"

@@ -43,3 +43,5 @@ void clsWldw::fillFrom(const Recordset& row)
     s发动机号 = text("发动机号");
     s行驶里程 = text("行驶里程");
 }
+
+#include "moc_clsWldw.cpp"

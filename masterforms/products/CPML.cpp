@@ -479,3 +479,5 @@ void CPML::DoSaveFormStatus()
     const QString file = GetLayoutFileName(QStringLiteral("CPML%1").arg(progId()), system());
     WriteSetting(file, QStringLiteral("chk"), QStringLiteral("value"), QString::number(m_picture->stretch() ? 1 : 0));
 }
+
+#include "moc_CPML.cpp"

@@ -314,3 +314,5 @@ void CPMLDrawings::deleteDrawing()
     delete item;
     DialogService::MsgBox(QStringLiteral("删除文档成功!"), DialogService::OKOnly);
 }
+
+#include "moc_CPMLDrawings.cpp"

@@ -296,3 +296,5 @@ void CPMLPicture::saved()
     m_changed->setChecked(false);
     m_storedDescription = m_description->Text().trimmed();
 }
+
+#include "moc_CPMLPicture.cpp"

@@ -524,3 +524,5 @@ void Cpml_S::changeCategory()
     if (QTreeWidgetItem* node = loadedNode())
         loadRows(node);
 }
+
+#include "moc_Cpml_S.cpp"

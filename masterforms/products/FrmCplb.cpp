@@ -351,3 +351,5 @@ bool FrmCplb::SaveCategory()
     accept();
     return true;
 }
+
+#include "moc_FrmCplb.cpp"

@@ -43,7 +43,7 @@ QString codeBelow(const Database& db, const QString& column, const QString& code
                   const QString& name)
 {
     values.insert(name, code);
-    return db.dialect().substr(column, 1, int(code.size())) + QStringLiteral("=:") + name;
+    return db.dialect().startsWith(column, QLatin1Char(':') + name, int(code.size()));
 }
 
 void addNodes(cTreeView& tree, const ProductCodeScheme& scheme, const QString& code, const QString& name,

@@ -29,3 +29,5 @@ void ProportionalPicture::fit()
     }
     setPixmap(m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
+
+#include "moc_ProportionalPicture.cpp"

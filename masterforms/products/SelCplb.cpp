@@ -44,3 +44,5 @@ bool SelCplb::Validate(const QString&, const QString&, const QString&, const QSt
     lookUp(sql, values, sReturnField_Code, sReturnField_Name);
     return false;
 }
+
+#include "moc_SelCplb.cpp"

@@ -834,3 +834,5 @@ void SelCpml::focusInEvent(QFocusEvent* event)
     if (m_search->isVisible())
         m_search->editor()->setFocus();
 }
+
+#include "moc_SelCpml.cpp"

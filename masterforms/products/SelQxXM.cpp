@@ -461,3 +461,5 @@ void SelQxXM::DoSaveFormStatus()
     ini.WriteBoolean(StateSection, QStringLiteral("Filter"), m_check->isChecked());
     ini.save();
 }
+
+#include "moc_SelQxXM.cpp"

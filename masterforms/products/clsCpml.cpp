@@ -224,3 +224,5 @@ void clsCpml::fillFrom(const Recordset& row)
     for (const auto& c : TextColumns)
         (this->*c.let)(ValueConverter::ToText(field(c.column)));
 }
+
+#include "moc_clsCpml.cpp"

@@ -14,3 +14,5 @@ void clsQxXM::reset()
     i产品ID = 0;
     i单据明细ID = 0;
 }
+
+#include "moc_clsQxXM.cpp"

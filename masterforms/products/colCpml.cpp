@@ -114,3 +114,5 @@ void colCpml::forgetDeleted()
 {
     m_items.removeIf([](const Entry& entry) { return entry.record.isNull(); });
 }
+
+#include "moc_colCpml.cpp"

@@ -91,3 +91,5 @@ void frmSelCpLb::showEvent(QShowEvent* event)
     if (m_system && m_system->Theme())
         m_system->Theme()->ApplyToForm(this);
 }
+
+#include "moc_frmSelCpLb.cpp"

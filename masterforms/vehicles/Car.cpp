@@ -246,3 +246,5 @@ void Car::typedWithoutPicker(jqTxt_S* box, const QString& text, QVariant* value,
     *display = owner.name;
     m_boxes[BoxOwnerPhone]->setText(owner.phone);
 }
+
+#include "moc_Car.cpp"

@@ -137,3 +137,5 @@ QString Car_S::rowName(int row) const
 {
     return grid()->TextMatrix(row, ColPlate);
 }
+
+#include "moc_Car_S.cpp"

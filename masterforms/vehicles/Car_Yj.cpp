@@ -216,3 +216,5 @@ void Car_Yj::itemTyped(const QString& text, const QString& text2, const QString&
     Refresh();
 }
 
+
+#include "moc_Car_Yj.cpp"

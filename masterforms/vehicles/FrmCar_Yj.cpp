@@ -228,3 +228,5 @@ void FrmCar_Yj::done(int result)
     m_system = nullptr;
     QDialog::done(result);
 }
+
+#include "moc_FrmCar_Yj.cpp"

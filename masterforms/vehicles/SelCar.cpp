@@ -494,3 +494,5 @@ void SelCar::focusInEvent(QFocusEvent* event)
     if (m_search->isVisible() && m_search->isEnabled())
         m_search->setFocus();
 }
+
+#include "moc_SelCar.cpp"

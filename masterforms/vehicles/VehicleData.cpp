@@ -35,8 +35,14 @@ QString listRowSelect()
 
 QString carNamesSelect()
 {
+    // The names are stepped through on the name index, one look-up per name (a few dozen), rather
+    // than read from every vehicle on each open of the list; a missing name is one more row.
     return QStringLiteral(
-        "select DISTINCT B.代码,A.车名 from pdmcar A left join pdmsjzd B on A.车名=B.名称 and B.类型='车名' order by B.代码");
+        "with recursive names(车名) as (select min(车名) from pdmcar union all"
+        " select (select min(车名) from pdmcar where 车名 > names.车名) from names where names.车名 is not null)"
+        " select DISTINCT B.代码,A.车名 from (select 车名 from names where 车名 is not null union all"
+        " select null where exists (select 1 from pdmcar where 车名 is null)) A"
+        " left join pdmsjzd B on A.车名=B.名称 and B.类型='车名' order by B.代码,A.车名");
 }
 
 bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool* taken, QString* error)

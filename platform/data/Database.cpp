@@ -23,6 +23,20 @@
 
 namespace {
 
+// SQLite's optimize analyses the tables whose statistics are missing or stale, reading at most
+// AnalysisLimit rows of each index so that it stays cheap on a file of years. The limit holds for
+// the optimize alone: an ANALYZE asked for by name reads every row. A file that cannot be written
+// keeps the plans it has.
+constexpr int AnalysisLimit = 400;
+
+void optimizeStatistics(const QSqlDatabase& db, const char* optimize)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA analysis_limit=%1").arg(AnalysisLimit));
+    q.exec(QLatin1String(optimize));
+    q.exec(QStringLiteral("PRAGMA analysis_limit=0"));
+}
+
 QString uniqueConnectionName()
 {
     static QAtomicInt counter;
@@ -249,6 +263,9 @@ void Database::dropConnection()
     m_prepared->clear();
     m_schemaVersionQuery.reset();
     m_plain.clear();
+    // Analyses what this session's statements found without statistics or grown since.
+    if (m_sqlite && m_depth == 0 && m_connection.isOpen())
+        optimizeStatistics(m_connection, "PRAGMA optimize");
     m_connection = QSqlDatabase();
     m_sqlite = nullptr;
     m_schemaVersion = -1;
@@ -368,6 +385,11 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
                     break;
                 }
             }
+        }
+        if (failure.isEmpty() && s.isSqlite()) {
+            // The planner's statistics are kept current as SQLite advises for applications: here
+            // and when the connection closes (dropConnection).
+            optimizeStatistics(db, "PRAGMA optimize=0x10002");
         }
     }
     if (failure.isEmpty())
@@ -894,3 +916,5 @@ QDateTime Database::ServerTime()
         return QDateTime();
     return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
+
+#include "moc_Database.cpp"

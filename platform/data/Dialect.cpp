@@ -32,6 +32,11 @@ QString Dialect::substr(const QString& expr, int start, int len) const
     return QStringLiteral("SUBSTR(%1, %2, %3)").arg(expr).arg(start).arg(len);
 }
 
+QString Dialect::startsWith(const QString& expr, const QString& placeholder, int len) const
+{
+    return substr(expr, 1, len) + QLatin1Char('=') + placeholder;
+}
+
 QString Dialect::likeEscape() const
 {
     return QStringLiteral(" ESCAPE '\\'");

@@ -25,6 +25,8 @@ public:
     virtual QString serverNow() const = 0;                     // the server's local date and time, seconds precision
     virtual QString concat(const QStringList& parts) const;
     virtual QString substr(const QString& expr, int start, int len) const;  // 1-based start
+    // The text of expr begins with the text bound to placeholder, which is `len` characters long.
+    virtual QString startsWith(const QString& expr, const QString& placeholder, int len) const;
     virtual QString dateOnly(const QString& expr) const = 0;   // midnight of the day, still a timestamp
     virtual QString likeEscape() const;                        // " ESCAPE '\\'"
     static QString escapeLike(const QString& typed);           // escapes %, _ and the escape character

@@ -15,6 +15,14 @@ QString SqliteDialect::addDays(const QString& dateExpr, const QString& daysExpr)
     return QStringLiteral("datetime(%1, (%2) || ' days')").arg(dateExpr, daysExpr);
 }
 
+// Texts compare byte by byte here, so those that begin with the prefix lie between it and the
+// prefix followed by the highest character: a range the column's index can read, where SUBSTR can
+// use no index. The SUBSTR keeps the match exact at the range's far end.
+QString SqliteDialect::startsWith(const QString& expr, const QString& placeholder, int len) const
+{
+    return QStringLiteral("(%1 >= %2 AND %1 < %2 || char(1114111) AND %3 = %2)").arg(expr, placeholder, substr(expr, 1, len));
+}
+
 QString SqliteDialect::serverNow() const { return QStringLiteral("datetime('now', 'localtime')"); }
 
 // Kept in the stored "yyyy-MM-dd HH:mm:ss" form so that it compares equal with stored dates.

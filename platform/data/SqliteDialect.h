@@ -12,6 +12,7 @@ public:
     QString dateLiteral(const QDateTime& value) const override;
     QString addDays(const QString& dateExpr, const QString& daysExpr) const override;
     QString serverNow() const override;
+    QString startsWith(const QString& expr, const QString& placeholder, int len) const override;
     QString dateOnly(const QString& expr) const override;
     QString year(const QString& dateExpr) const override;
     QString month(const QString& dateExpr) const override;

@@ -153,17 +153,21 @@ qint64 RecordHelper::NewID(const QString& table, const QString& keyColumn)
     return id;
 }
 
+qint64 RecordHelper::takeCounter(const QString& table, const QString& keyColumn)
+{
+    return m_db->Command(QStringLiteral("UPDATE %1 SET lastid = lastid WHERE tablename = :t AND keycolumn = :k").arg(counterTable()))
+        .bind(QStringLiteral("t"), table)
+        .bind(QStringLiteral("k"), keyColumn)
+        .Execute();
+}
+
 bool RecordHelper::lockCounter(const QString& table, const QString& keyColumn)
 {
-    const QString lock = QStringLiteral("UPDATE %1 SET lastid = lastid WHERE tablename = :t AND keycolumn = :k").arg(counterTable());
-    auto take = [&] {
-        return m_db->Command(lock).bind(QStringLiteral("t"), table).bind(QStringLiteral("k"), keyColumn).Execute();
-    };
-    qint64 locked = take();
+    qint64 locked = takeCounter(table, keyColumn);
     if (locked < 0) {
         if (!ensureCounterTable())
             return false;
-        locked = take();
+        locked = takeCounter(table, keyColumn);
     }
     if (locked == 0) {
         // A writer that makes the row at the same moment wins; this insert then waits for its
@@ -172,7 +176,7 @@ bool RecordHelper::lockCounter(const QString& table, const QString& keyColumn)
                              + m_db->dialect().upsertTail({QStringLiteral("tablename"), QStringLiteral("keycolumn")}, {});
         if (m_db->Command(make).bind(QStringLiteral("t"), table).bind(QStringLiteral("k"), keyColumn).Execute() < 0)
             return false;
-        locked = take();
+        locked = takeCounter(table, keyColumn);
     }
     if (locked != 1) {
         if (m_db->Errors().isEmpty())
@@ -184,6 +188,24 @@ bool RecordHelper::lockCounter(const QString& table, const QString& keyColumn)
     return true;
 }
 
+bool RecordHelper::numberUnderLock(const QString& table, const QString& numberColumn, const QString& groupColumn,
+                                   qint64 group, const QString& counterKey, qint64* next)
+{
+    // Read only now: the rows of a writer that held the lock before are committed and counted.
+    const QVariant largest = m_db->Command(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = :g").arg(numberColumn, table, groupColumn))
+                                 .bind(QStringLiteral("g"), group)
+                                 .Scalar();
+    if (!m_db->Errors().isEmpty())
+        return false;
+    *next = (largest.isNull() ? 0 : wholeNumber(largest)) + 1;
+    return m_db->Command(QStringLiteral("UPDATE %1 SET lastid = :n WHERE tablename = :t AND keycolumn = :k").arg(counterTable()))
+               .bind(QStringLiteral("n"), *next)
+               .bind(QStringLiteral("t"), table.toLower())
+               .bind(QStringLiteral("k"), counterKey)
+               .Execute()
+           == 1;
+}
+
 QString RecordHelper::NewNumber(const QString& table, const QString& numberColumn, const QString& groupColumn,
                                 qint64 group, qint64& number)
 {
@@ -193,27 +215,31 @@ QString RecordHelper::NewNumber(const QString& table, const QString& numberColum
     if (!isIdentifier(table) || !isIdentifier(numberColumn) || !isIdentifier(groupColumn))
         return failure(QStringLiteral("无效的表名或字段名：%1.%2").arg(table, numberColumn)).toString();
 
+    // One counter row per group, named after the numbered column and the group it counts.
+    const QString counterKey = QStringLiteral("%1@%2=%3").arg(numberColumn.toLower(), groupColumn.toLower()).arg(group);
+    qint64 next = 0;
+    {
+        // The usual case, a counter row that is there, in a level that fails together: on the
+        // server its statements need no savepoint each. Without the row (or the table) the level
+        // is rolled back and the one below makes what is missing.
+        TransactionGuard usual(*m_db, Database::Level::FailsTogether);
+        if (!usual.active())
+            return failure(m_db->Errors().Description()).toString();
+        if (takeCounter(table.toLower(), counterKey) == 1) {
+            if (!numberUnderLock(table, numberColumn, groupColumn, group, counterKey, &next) || !usual.commit())
+                return failure(m_db->Errors().Description()).toString();
+            number = next;
+            m_error.clear();
+            return QString();
+        }
+    }
     TransactionGuard transaction(*m_db);
     if (!transaction.active())
         return failure(m_db->Errors().Description()).toString();
-    // One counter row per group, named after the numbered column and the group it counts.
-    const QString counterKey = QStringLiteral("%1@%2=%3").arg(numberColumn.toLower(), groupColumn.toLower()).arg(group);
     m_error.clear();
     if (!lockCounter(table.toLower(), counterKey))
         return failure(m_error.isEmpty() ? m_db->Errors().Description() : m_error).toString();
-    // Read only now: the rows of a writer that held the lock before are committed and counted.
-    const QVariant largest = m_db->Command(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = :g").arg(numberColumn, table, groupColumn))
-                                 .bind(QStringLiteral("g"), group)
-                                 .Scalar();
-    if (!m_db->Errors().isEmpty())
-        return failure(m_db->Errors().Description()).toString();
-    const qint64 next = (largest.isNull() ? 0 : wholeNumber(largest)) + 1;
-    if (m_db->Command(QStringLiteral("UPDATE %1 SET lastid = :n WHERE tablename = :t AND keycolumn = :k").arg(counterTable()))
-            .bind(QStringLiteral("n"), next)
-            .bind(QStringLiteral("t"), table.toLower())
-            .bind(QStringLiteral("k"), counterKey)
-            .Execute()
-        != 1)
+    if (!numberUnderLock(table, numberColumn, groupColumn, group, counterKey, &next))
         return failure(m_db->Errors().Description()).toString();
     if (!transaction.commit())
         return failure(m_db->Errors().Description()).toString();
@@ -296,14 +322,17 @@ bool RecordHelper::countPosition(QString& position, const QString& from, const Q
     QVariantMap bound = values;
     bound.insert(QStringLiteral("gd_key"), key);
     const QString counted = isIdentifier(m_countTable) ? m_countTable : from;
-    const QString countSql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 <= :gd_key THEN 1 ELSE 0 END) FROM %2 WHERE %3")
+    // Two plain counts read the key's index alone, without a test on every row; the second reads
+    // only the keys after the record's, few for the recent records a user mostly opens.
+    const QString countSql = QStringLiteral("SELECT (SELECT COUNT(*) FROM %2 WHERE %3), (SELECT COUNT(*) FROM %2 WHERE %3 AND %1 > :gd_key)")
                                  .arg(keyColumn, counted, where);
     SqlCommand count = m_db->Command(countSql);
     bindAll(count, bound);
     const Recordset counts = count.Recordset();
     if (!counts.isValid())
         return false;
-    position = QStringLiteral("%1/%2").arg(wholeNumber(counts.value(0, 1))).arg(wholeNumber(counts.value(0, 0)));
+    const qint64 total = wholeNumber(counts.value(0, 0));
+    position = QStringLiteral("%1/%2").arg(total - wholeNumber(counts.value(0, 1))).arg(total);
     return true;
 }
 

@@ -111,8 +111,13 @@ public:
 private:
     bool ensureCounterTable();
     QVariant bumpCounter(const QString& table, const QString& keyColumn, int count);
+    // Locks the counter row of the key: the rows changed (1 when it is there), -1 on a failure.
+    qint64 takeCounter(const QString& table, const QString& keyColumn);
     // Locks the counter row of the key, making it when missing; false on a failure.
     bool lockCounter(const QString& table, const QString& keyColumn);
+    // With the group's counter row locked: the number after the group's largest, kept in the row.
+    bool numberUnderLock(const QString& table, const QString& numberColumn, const QString& groupColumn, qint64 group,
+                         const QString& counterKey, qint64* next);
     QVariant locate(QString& position, Recordset& rs, const QString& from, const QString& condition,
                     const QVariantMap& values, const QVariant& key, const QString& keyColumn, bool withPosition);
     // "n/m": the row with `key` among the rows of `from` that meet `where`, by key; false on a failure.

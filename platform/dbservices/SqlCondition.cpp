@@ -68,12 +68,13 @@ struct Builder
     // The day's first moment and the next day's: every comparison is one or two half-open bounds.
     QString day(const FilterCriterion& c)
     {
-        const QString column = SqlCondition::dateValue(dialect, c.field);
+        const QString column = SqlCondition::dayColumn(dialect, c.field);
         const QDate date = c.value.metaType().id() == QMetaType::QDate ? c.value.toDate() : c.value.toDateTime().date();
-        auto from = [&] { return column + QStringLiteral(" >= ") + bind(date); };
-        auto before = [&] { return column + QStringLiteral(" < ") + bind(date); };
-        auto fromNext = [&] { return column + QStringLiteral(" >= ") + bind(date.addDays(1)); };
-        auto beforeNext = [&] { return column + QStringLiteral(" < ") + bind(date.addDays(1)); };
+        const auto bound = [&](const QDate& day) { return bind(SqlCondition::dayBound(dialect, day)); };
+        auto from = [&] { return column + QStringLiteral(" >= ") + bound(date); };
+        auto before = [&] { return column + QStringLiteral(" < ") + bound(date); };
+        auto fromNext = [&] { return column + QStringLiteral(" >= ") + bound(date.addDays(1)); };
+        auto beforeNext = [&] { return column + QStringLiteral(" < ") + bound(date.addDays(1)); };
         switch (c.op) {
         case FilterCriterion::Equal: return from() + QStringLiteral(" AND ") + beforeNext();
         case FilterCriterion::NotEqual: return QLatin1Char('(') + before() + QStringLiteral(" OR ") + fromNext() + QLatin1Char(')');
@@ -142,6 +143,19 @@ QString SqlCondition::sameText(const Dialect&, const QString& expr, const QStrin
 QString SqlCondition::dateValue(const Dialect& dialect, const QString& column)
 {
     return dialect.toTimestamp(column);
+}
+
+// Every form the file database keeps a date in ("2024-06-19", "2024-06-19 08:30:00",
+// "2024-06-19T08:30:00") begins with its day, so against a day's ten characters the stored text
+// compares as its day does, whichever form a writer used; wrapped in datetime() it could use no index.
+QString SqlCondition::dayColumn(const Dialect& dialect, const QString& column)
+{
+    return dialect.name() == QLatin1String("sqlite") ? column : dateValue(dialect, column);
+}
+
+QVariant SqlCondition::dayBound(const Dialect& dialect, const QDate& day)
+{
+    return dialect.name() == QLatin1String("sqlite") ? QVariant(day.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(day);
 }
 
 QString SqlCondition::sameTextInAny(const Dialect& dialect, const QStringList& columns, const QString& placeholder)

@@ -52,7 +52,11 @@ bool AuditRun::run(int progId, int documentId, int action, bool formChangedState
     if (auditors.empty() && !formChangedState)
         return stop(QStringLiteral("审核数据失败：没有登记审核类"));
 
-    TransactionGuard transaction(*db);
+    // Any step that fails ends the run and the run's rollback takes back every step before it, so
+    // the run's level fails together: no step needs a savepoint of its own, nor (on the server) a
+    // savepoint around each of its statements. A component that must undo part of its work and go
+    // on opens a level of its own for it.
+    TransactionGuard transaction(*db, Database::Level::FailsTogether);
     if (!transaction.active())
         return stop(ProgramError + db->Errors().Description());
     if (!lockHeader(auditors, documentId))

@@ -301,3 +301,5 @@ void EditorBase::relayVsMouseDown(int button, int shift, float x, float y, QWidg
 {
     onFormVsMouseDown(button, shift, x, y, grid);
 }
+
+#include "moc_EditorBase.cpp"

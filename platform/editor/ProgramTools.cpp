@@ -154,3 +154,5 @@ bool ProgramTools::fail(const QString& text)
     m_error = text;
     return false;
 }
+
+#include "moc_ProgramTools.cpp"

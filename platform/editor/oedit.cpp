@@ -566,3 +566,5 @@ void oedit::showPanelFor(int documentId)
         parameters->Add(progId(), QStringLiteral("QXID"), QStringLiteral("QXID"), QString(), documentId, 0, 0);
     m_panelUi->Refresh();
 }
+
+#include "moc_oedit.cpp"

@@ -70,11 +70,14 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
 {
     if (progId == 0 && documentId == 0)
         return true;
+    // The rows of the document are found by their source. Most voucher lines write nothing off, so
+    // the write-off index would yield nearly every line for "ioutqzprogid = 0 AND ioutqzi_id = 0":
+    // the unary plus keeps those two terms from choosing an index, whatever the statistics say.
     // The rows written off are held before what clears them is summed: a second clearing audited
     // at the same moment elsewhere has then committed and is counted, or waits for this one.
     if (!db.dialect().forUpdate().isEmpty()
         && !db.Command(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ioutprogid = :p AND iouti_id = :i "
-                                      "AND ioutmxi_id = :l AND ccode = :c AND ioutqzprogid = 0 AND ioutqzi_id = 0 "
+                                      "AND ioutmxi_id = :l AND ccode = :c AND +ioutqzprogid = 0 AND +ioutqzi_id = 0 "
                                       "ORDER BY i_id")
                        + db.dialect().forUpdate())
                 .bind(QStringLiteral("p"), progId)
@@ -86,7 +89,7 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
         return false;
     const Recordset sums =
         db.Command(QStringLiteral("SELECT (SELECT SUM(md - mc) FROM gl_accvouch WHERE ioutprogid = :p AND iouti_id = :i "
-                                  "AND ioutmxi_id = :l AND ccode = :c AND ioutqzprogid = 0 AND ioutqzi_id = 0), "
+                                  "AND ioutmxi_id = :l AND ccode = :c AND +ioutqzprogid = 0 AND +ioutqzi_id = 0), "
                                   "(SELECT SUM(mc - md) FROM gl_accvouch WHERE ioutqzprogid = :p AND ioutqzi_id = :i "
                                   "AND ioutqzmxi_id = :l AND ccode = :c AND ibook = 1)"))
             .bind(QStringLiteral("p"), progId)
@@ -102,7 +105,7 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
     // The clearing lines of a document that writes off its own rows carry its program and id as
     // well; only the rows that are written off change state.
     return db.Command(QStringLiteral("UPDATE gl_accvouch SET iflagperson = :s WHERE ioutprogid = :p AND iouti_id = :i "
-                                     "AND ioutmxi_id = :l AND ccode = :c AND ioutqzprogid = 0 AND ioutqzi_id = 0"))
+                                     "AND ioutmxi_id = :l AND ccode = :c AND +ioutqzprogid = 0 AND +ioutqzi_id = 0"))
                .bind(QStringLiteral("s"), state)
                .bind(QStringLiteral("p"), progId)
                .bind(QStringLiteral("i"), documentId)

@@ -129,3 +129,5 @@ void ModalSession::stopWaiting()
     if (m_loop)
         m_loop->quit();
 }
+
+#include "moc_ModalSession.cpp"

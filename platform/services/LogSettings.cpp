@@ -8,3 +8,5 @@ LogSettings::LogSettings(QObject* parent)
     if (m_fileBaseName.isEmpty())
         m_fileBaseName = QStringLiteral("garagedesk");
 }
+
+#include "moc_LogSettings.cpp"

@@ -73,3 +73,5 @@ bool ParameterCollection::Remove(int position)
     m_items.removeAt(position - 1);
     return true;
 }
+
+#include "moc_ParameterCollection.cpp"

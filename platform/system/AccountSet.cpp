@@ -48,3 +48,5 @@ bool AccountSet::Load(const QString& key, bool* ok)
     m_error.clear();
     return finish(true);
 }
+
+#include "moc_AccountSet.cpp"

@@ -127,3 +127,5 @@ void AppSettings::setItem(const QString& key, const QVariant& value)
 {
     m_changed.insert(key.toLower(), value);
 }
+
+#include "moc_AppSettings.cpp"

@@ -79,3 +79,5 @@ void ErrorInfo::set(const QString& description, const QString& source, int numbe
     if (!description.isEmpty())
         Add(number, description, source, QString(), QString());
 }
+
+#include "moc_ErrorInfo.cpp"

@@ -19,3 +19,5 @@ bool MessageTexts::load(Database& db, int userId)
         m_texts.insert(rs.Fields(0).toInt(), rs.Fields(1).toString());
     return true;
 }
+
+#include "moc_MessageTexts.cpp"

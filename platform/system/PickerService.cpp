@@ -178,3 +178,5 @@ void PickerService::relayEditForm(int progId, const QVariant& innerId, Parameter
 {
     emit EditForm(progId, innerId, parameters, type);
 }
+
+#include "moc_PickerService.cpp"

@@ -151,3 +151,5 @@ void SecurityObject::Logout()
 {
     signOut();
 }
+
+#include "moc_SecurityObject.cpp"

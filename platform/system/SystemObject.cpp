@@ -187,3 +187,7 @@ bool SystemObject::ShowPopup(const QString& text, const QVariant& a, const QVari
         return m_popup(text, a, b, c, mode, result);
     return false;
 }
+
+#include "moc_AppInfo.cpp"
+
+#include "moc_SystemObject.cpp"

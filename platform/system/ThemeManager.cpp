@@ -68,3 +68,5 @@ QPixmap ThemeManager::Picture(const QString& fileName) const
         return {};
     return QPixmap(QDir(m_folder).filePath(plain));
 }
+
+#include "moc_ThemeManager.cpp"

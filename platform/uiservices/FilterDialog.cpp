@@ -171,3 +171,5 @@ void FilterDialog::accept()
     }
     QDialog::accept();
 }
+
+#include "moc_FilterDialog.cpp"

@@ -124,3 +124,5 @@ void FindDialog::accept()
     }
     QDialog::accept();
 }
+
+#include "moc_FindDialog.cpp"

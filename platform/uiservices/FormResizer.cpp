@@ -99,3 +99,5 @@ void FormResizer::Resize(QWidget* form)
         }
     }
 }
+
+#include "moc_FormResizer.cpp"

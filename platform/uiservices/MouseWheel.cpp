@@ -78,3 +78,5 @@ bool MouseWheel::eventFilter(QObject* watched, QEvent* event)
     wheel->accept();
     return true;  // the window must not scroll itself as well
 }
+
+#include "moc_MouseWheel.cpp"

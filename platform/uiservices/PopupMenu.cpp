@@ -430,3 +430,5 @@ int PopupMenu::indexOfId(quint64 id) const
 {
     return m_positions.value(id, -1);
 }
+
+#include "moc_PopupMenu.cpp"

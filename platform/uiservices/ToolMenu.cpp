@@ -109,3 +109,5 @@ QString ToolMenu::ShowAt(int x, int y, QWidget* owner) const
     QAction* chosen = MenuExec::exec(*menu, owner ? owner->mapToGlobal(pixels) : pixels);
     return chosen ? chosen->data().toString() : QString();
 }
+
+#include "moc_ToolMenu.cpp"

@@ -15,3 +15,5 @@ ToolMenu* ToolMenuItem::SubItems()
 }
 
 bool ToolMenuItem::hasSubItems() const { return m_subItems && m_subItems->Count() > 0; }
+
+#include "moc_ToolMenuItem.cpp"

@@ -76,3 +76,5 @@ void FrmCp::done(int result)
     m_txt->clear();
     QDialog::done(result);
 }
+
+#include "moc_FrmCp.cpp"

@@ -789,3 +789,5 @@ void PGD_Add::saveFailed(const SaveFailure& failure)
         return;
     emit ErrMessage(failure.text, LogLevelError, QStringLiteral("错误:"));
 }
+
+#include "moc_PGD_Add.cpp"

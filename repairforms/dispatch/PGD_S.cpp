@@ -142,3 +142,5 @@ void PGD_S::buttonClicked(const QString& key)
     parameters.Add(QStringLiteral("lProgID"), progId());
     openNew(sisterProgram(DispatchKey), &parameters);
 }
+
+#include "moc_PGD_S.cpp"

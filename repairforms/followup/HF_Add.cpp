@@ -284,3 +284,5 @@ void HF_Add::addRecordValues(RowValues& values, qint64, bool)
         .set(QStringLiteral("制单人"), userName())
         .set(QStringLiteral("制单日期"), workDate());
 }
+
+#include "moc_HF_Add.cpp"

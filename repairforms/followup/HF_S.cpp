@@ -186,3 +186,5 @@ void HF_S::openVisit()
     }
     emit fileedit(program, int(id), &parameters);
 }
+
+#include "moc_HF_S.cpp"

@@ -347,3 +347,5 @@ void HY_S::changed(qint64 memberId)
     showRow(row, rs);
     vs->setTextMatrix(row, ColRow, QString::number(number));
 }
+
+#include "moc_HY_S.cpp"

@@ -334,3 +334,5 @@ bool frmAddHy::save()
     DialogService::MsgBox(QStringLiteral("会员保存成功！"), DialogService::Information, AddHyHint);
     return true;
 }
+
+#include "moc_frmAddHy.cpp"

@@ -243,3 +243,5 @@ bool frmEditHy::upgrade()
     MemberBook book(m_system, m_progId, *m_accounts);
     return finished(book.upgrade(m_memberId, level), QStringLiteral("升级成功！"));
 }
+
+#include "moc_frmEditHy.cpp"

@@ -21,8 +21,10 @@ public:
 
     int reminderDays() const { return m_days; }
 
-    // The query of the report: the rows due on or before the limit day, whatever their time of day.
+    // The query of the report: the rows due on or before the limit day, whatever their time of day
+    // (bound as :after, the day after the limit), earliest first; and the count of those rows.
     static QString dueSelect();
+    static QString dueCount();
 
 protected:
     bool initReport() override;

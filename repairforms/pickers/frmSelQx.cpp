@@ -505,3 +505,5 @@ int frmSelQx::cellId(int row, int col) const
 {
     return int(ValueConverter::ToId(m_grid->TextMatrix(row, col)));
 }
+
+#include "moc_frmSelQx.cpp"

@@ -61,3 +61,5 @@ void frmSelQxJs::returnSelected()
     order.i单据ID = cellId(row, 10);
     PickedItems().Add(order);
 }
+
+#include "moc_frmSelQxJs.cpp"

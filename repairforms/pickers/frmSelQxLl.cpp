@@ -114,3 +114,5 @@ void frmSelQxLl::returnSelected()
     for (int row : markedRows())
         PickedItems().Add(SelQxLlColumns.line([&](int column) { return cellText(row, column); }));
 }
+
+#include "moc_frmSelQxLl.cpp"

@@ -70,3 +70,5 @@ void frmSelQxLlT::returnSelected()
     for (int row : markedRows())
         PickedItems().Add(SelQxLlTColumns.line([&](int column) { return cellText(row, column); }));
 }
+
+#include "moc_frmSelQxLlT.cpp"

@@ -180,3 +180,5 @@ void BJ_Add::addRecordValues(RowValues& values, qint64, bool)
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("费用合计"), m_lines->total());
 }
+
+#include "moc_BJ_Add.cpp"

@@ -150,3 +150,5 @@ void BJ_S::convert()
     parameters.Add(QStringLiteral("BJCZID"), entryProgram());
     openNew(sisterProgram(QStringLiteral("wxprogid")), &parameters);
 }
+
+#include "moc_BJ_S.cpp"

@@ -31,3 +31,5 @@ void MaintenanceDialog::done(int result)
     m_gridHelper.reset();
     QDialog::done(result);
 }
+
+#include "moc_MaintenanceDialog.cpp"

@@ -402,3 +402,5 @@ bool QxHeader::confirmSave()
                == DialogService::Yes;
     return true;
 }
+
+#include "moc_QxHeader.cpp"

@@ -434,3 +434,5 @@ void QxForm::showLinesTotal(const Money& total)
     if (jqTxt_S* box = headerBox(QxBox::Total))
         box->setText(total.text());
 }
+
+#include "moc_QxLineGrids.cpp"

@@ -106,3 +106,5 @@ void RepairDocumentForm::plateLeft()
     before->setText(plate->Text());
     m_lines->loadDueMaintenance(ValueConverter::ToId(plate->Value()));
 }
+
+#include "moc_RepairDocumentForm.cpp"

@@ -148,3 +148,5 @@ void frmBY::GetData(bool* pbOk, QDate* pdtDay) const
     *pbOk = m_ok;
     *pdtDay = m_day;
 }
+
+#include "moc_frmBY.cpp"

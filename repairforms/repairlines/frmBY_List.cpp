@@ -160,3 +160,5 @@ void frmBY_List::GetData(bool* pbOk, QString* psID) const
     *pbOk = m_ok;
     *psID = m_ok ? m_ids : QString();
 }
+
+#include "moc_frmBY_List.cpp"

@@ -329,3 +329,5 @@ bool Qx_Add::writeDocumentLines(qint64 id, QString* error)
     }
     return true;
 }
+
+#include "moc_Qx_Add.cpp"

@@ -353,3 +353,5 @@ void Qx_S::release()
     if (!menuCode.isEmpty())
         raiseCommand(QStringLiteral("onpopuptool"), menuCode, progId(), true);
 }
+
+#include "moc_Qx_S.cpp"

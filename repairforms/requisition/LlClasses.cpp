@@ -4,3 +4,7 @@
 
 REPAIRFORMS_CLASS(Ll_S);
 REPAIRFORMS_CLASS(LlT_S);
+
+#include "moc_LlT_S.cpp"
+
+#include "moc_Ll_S.cpp"

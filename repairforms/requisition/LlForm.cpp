@@ -520,3 +520,5 @@ QString LlForm::DeletedLineIds() const
         text += QString::number(id) + QLatin1Char(',');
     return text;
 }
+
+#include "moc_LlForm.cpp"

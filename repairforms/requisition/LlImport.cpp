@@ -28,12 +28,14 @@ void LlForm::showLines()
 {
     const LlColumns& c = m_family.columns;
     Database& db = *database();
+    // The product's own columns come from the table: SQLite copies the whole product view (with
+    // its joins) for every statement that left-joins it, at every save and open of the document.
     const Recordset rs =
-        db.Command(QStringLiteral("SELECT vtpdmcpml.物品编码, vtpdmcpml.物品名称, vtpdmcpml.规格 AS 物品规格, vtpdmcpml.库存单位,"
-                                  " PDMBM_2.部门名称 AS 仓库名称, vtpdmcpml.缺省货位, vtpdmcpml.是否需批次管理, vtpdmcpml.颜色,"
-                                  " vtpdmcpml.特性, vtpdmcpml.尺寸, vtpdmcpml.图号, JXCDJMX.*"
+        db.Command(QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格 AS 物品规格, pdmcpml.库存单位,"
+                                  " PDMBM_2.部门名称 AS 仓库名称, pdmcpml.缺省货位, pdmcpml.是否需批次管理, pdmcpml.颜色,"
+                                  " pdmcpml.特性, pdmcpml.尺寸, pdmcpml.图号, JXCDJMX.*"
                                   " FROM (JXCDJMX LEFT JOIN PDMBM PDMBM_2 ON JXCDJMX.仓库ID = PDMBM_2.部门ID)"
-                                  " LEFT JOIN vtpdmcpml ON JXCDJMX.产品ID = vtpdmcpml.产品ID"
+                                  " LEFT JOIN pdmcpml ON JXCDJMX.产品ID = pdmcpml.产品ID"
                                   " WHERE JXCDJMX.单据ID=:id ORDER BY JXCDJMX.单据明细ID"))
             .bind(QStringLiteral("id"), currentId())
             .Recordset();

@@ -308,3 +308,5 @@ void FrmChgJz::onChkD()
     if (wasEmpty)
         onChanged(2);  // an emptied box says so itself
 }
+
+#include "moc_FrmChgJz.cpp"

@@ -674,3 +674,5 @@ bool Js_Add::deleteRecord(qint64 id, QStringList* done, QString* error)
     }
     return true;
 }
+
+#include "moc_Js_Add.cpp"

@@ -157,3 +157,5 @@ bool Js_S::LoadSK()
     db->ReleaseConnection();
     return true;
 }
+
+#include "moc_Js_S.cpp"

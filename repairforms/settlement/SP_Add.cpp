@@ -430,3 +430,5 @@ bool SP_Add::stampPeriod(Database& db, qint64 claimId, int period)
     db.ReleaseConnection();
     return stamped;
 }
+
+#include "moc_SP_Add.cpp"

@@ -549,3 +549,5 @@ void SP_S::removeTickedRows()
             grid->RemoveItem(row);
     }
 }
+
+#include "moc_SP_S.cpp"

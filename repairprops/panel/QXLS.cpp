@@ -503,3 +503,5 @@ void QXLS::focusInEvent(QFocusEvent* event)
     if (history->isVisible() && history->isEnabled())
         history->setFocus();
 }
+
+#include "moc_QXLS.cpp"

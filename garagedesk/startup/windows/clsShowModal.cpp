@@ -22,3 +22,5 @@ int clsShowModal::WindowProc(qintptr, int, qintptr, qintptr)
     }
     return 0;
 }
+
+#include "moc_clsShowModal.cpp"

@@ -249,3 +249,5 @@ QString frmAbout::CompactPath(const QString& path, int maxWidth, bool* ok) const
         }
     }
 }
+
+#include "moc_frmAbout.cpp"

@@ -441,3 +441,5 @@ void frmLogin::reject()
 {
     CancelLogin();
 }
+
+#include "moc_frmLogin.cpp"

@@ -183,3 +183,5 @@ void frmPass::done(int result)
     }
     QDialog::done(result);
 }
+
+#include "moc_frmPass.cpp"

@@ -159,3 +159,5 @@ void frmSplash::Timer1_Timer()
     Timer1->stop();
     close();
 }
+
+#include "moc_frmSplash.cpp"

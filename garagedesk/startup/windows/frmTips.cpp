@@ -185,3 +185,5 @@ void frmTips::done(int result)
     }
     QDialog::done(result);
 }
+
+#include "moc_frmTips.cpp"

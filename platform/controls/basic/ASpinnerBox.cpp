@@ -14,3 +14,5 @@ int ASpinnerBox::Index() const
 {
     return EditTextRules::controlIndex(objectName());
 }
+
+#include "moc_ASpinnerBox.cpp"

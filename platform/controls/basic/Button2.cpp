@@ -173,3 +173,5 @@ void Button2::paintEvent(QPaintEvent* event)
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
     }
 }
+
+#include "moc_Button2.cpp"

@@ -19,3 +19,5 @@ int CheckBox_XP::Index() const
 {
     return EditTextRules::controlIndex(objectName());
 }
+
+#include "moc_CheckBox_XP.cpp"

@@ -130,3 +130,5 @@ bool NavToolbar::eventFilter(QObject* watched, QEvent* event)
         arrangeSoon();
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_NavToolbar.cpp"

@@ -47,3 +47,5 @@ void NavToolbarButton::paintEvent(QPaintEvent* event)
     p.setPen(palette().color(QPalette::Light));
     p.drawLine(mid, 3, mid, height() - 4);
 }
+
+#include "moc_NavToolbarButton.cpp"

@@ -63,3 +63,5 @@ void Panel::paintEvent(QPaintEvent*)
         FrameLines::rect(p, rect().adjusted(0, 0, -1, -1), fill.darker(130));
     }
 }
+
+#include "moc_Panel.cpp"

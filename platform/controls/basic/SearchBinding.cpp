@@ -84,3 +84,5 @@ SearchField* SearchBinding::Field(int number) const
         return nullptr;
     return m_fields.at(number - 1);
 }
+
+#include "moc_SearchBinding.cpp"

@@ -204,3 +204,7 @@ bool SearchBox::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_SearchBox.cpp"
+
+#include "moc_SearchField.cpp"

@@ -108,3 +108,5 @@ void ShadowLabel::paintEvent(QPaintEvent*)
     p.setPen(textColor);
     m_text.draw(&p, text, flags, m_caption);
 }
+
+#include "moc_ShadowLabel.cpp"

@@ -119,3 +119,5 @@ void Splitter::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_Splitter.cpp"

@@ -52,3 +52,5 @@ void VsTab::setToolTipText(const QString& text)
     if (m_strip)
         m_strip->tabChanged(this);
 }
+
+#include "moc_VsTab.cpp"

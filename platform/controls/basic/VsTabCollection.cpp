@@ -45,3 +45,5 @@ void VsTabCollection::Clear()
 {
     m_strip->clearTabs();
 }
+
+#include "moc_VsTabCollection.cpp"

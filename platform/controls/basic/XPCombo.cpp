@@ -61,3 +61,5 @@ void XPCombo::showPopup()
         return;
     QComboBox::showPopup();
 }
+
+#include "moc_XPCombo.cpp"

@@ -183,3 +183,5 @@ void dLinkLabel::applyLook()
     p.setColor(QPalette::WindowText, isEnabled() ? QPalette().color(QPalette::Link) : QPalette().color(QPalette::Disabled, QPalette::WindowText));
     setPalette(p);
 }
+
+#include "moc_dLinkLabel.cpp"

@@ -209,3 +209,5 @@ bool jqVSTabCtl::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
 }
+
+#include "moc_jqVSTabCtl.cpp"

@@ -4,3 +4,5 @@ ChangeNotifier::ChangeNotifier(QObject* parent)
     : QObject(parent)
 {
 }
+
+#include "moc_ChangeNotifier.cpp"

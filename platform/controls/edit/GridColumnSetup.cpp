@@ -26,3 +26,5 @@ void GridColumnSetup::Reset()
     }
     emit changed();
 }
+
+#include "moc_GridColumnSetup.cpp"

@@ -80,3 +80,5 @@ bool LineGridDelegate::eventFilter(QObject* watched, QEvent* event)
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
+
+#include "moc_LineGridDelegate.cpp"

@@ -322,3 +322,5 @@ bool LineGridModel::setData(const QModelIndex& index, const QVariant& value, int
     emit checkToggled(index.row() + 1, index.column(), value.toInt() == Qt::Checked);
     return true;
 }
+
+#include "moc_LineGridModel.cpp"

@@ -87,3 +87,5 @@ void LineGridTotals::refresh()
     if (m_lines->gridCols() > 0)
         emit dataChanged(index(0, 0), index(0, m_lines->gridCols() - 1));
 }
+
+#include "moc_LineGridTotals.cpp"

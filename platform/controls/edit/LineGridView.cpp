@@ -104,3 +104,5 @@ void LineGridView::focusInEvent(QFocusEvent* event)
     QTableView::focusInEvent(event);
     m_grid->ensureFirstRow();
 }
+
+#include "moc_LineGridView.cpp"

@@ -4,3 +4,5 @@ TextBoxSetup::TextBoxSetup(QObject* parent)
     : ChangeNotifier(parent)
 {
 }
+
+#include "moc_TextBoxSetup.cpp"

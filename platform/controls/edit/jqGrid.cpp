@@ -674,3 +674,5 @@ void jqGrid::popupRequested()
     emit CellPopupRequest(Index(), m_model->value(row, col), setup->HelpKey(), setup->HelpQuery(),
                           m_model->text(row, col));
 }
+
+#include "moc_jqGrid.cpp"

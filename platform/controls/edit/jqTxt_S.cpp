@@ -403,3 +403,5 @@ void jqTxt_S::changeEvent(QEvent* event)
         m_button->setEnabled(isEnabled() && !m_locked);
     QWidget::changeEvent(event);
 }
+
+#include "moc_jqTxt_S.cpp"

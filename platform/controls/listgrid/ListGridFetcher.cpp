@@ -6,8 +6,19 @@
 
 bool ListGridFetcher::start(QString* error)
 {
-    m_total = m_source->count(error);
-    m_done = m_total <= 0;
+    // The first block is read before anything is counted: when it comes back short it holds every
+    // matching row, and the count (a second pass over every row for a search inside the texts)
+    // is left out.
+    m_next = 0;
+    m_done = false;
+    m_held = Recordset();
+    if (!m_source->read(0, m_block, &m_held, error))
+        return false;
+    m_holding = true;
+    const int got = m_held.RecordCount();
+    if (got == 0)
+        m_held = Recordset();  // nothing matches: no fields either, as an empty list always had
+    m_total = got < m_block ? got : m_source->count(error);
     return m_total >= 0;
 }
 
@@ -16,6 +27,20 @@ bool ListGridFetcher::next(bool all, Recordset* out, QString* error)
     if (m_done) {
         *out = Recordset();
         return true;
+    }
+    if (m_holding) {
+        m_holding = false;
+        // Every row asked at once is read in one go, the first block again with them.
+        if (!all) {
+            *out = std::move(m_held);
+            m_held = Recordset();
+            const int got = out->RecordCount();
+            m_next += got;
+            m_done = got < m_block || m_next >= m_total;
+            m_block = qMin(m_block * 2, LargestBlock);
+            return true;
+        }
+        m_held = Recordset();
     }
     const int limit = all ? INT_MAX - m_next : m_block;
     if (!m_source->read(m_next, limit, out, error)) {

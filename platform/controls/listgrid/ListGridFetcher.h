@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListGridRowSource.h"
+#include "Recordset.h"
 
 #include <memory>
 
@@ -15,7 +16,8 @@ public:
 
     explicit ListGridFetcher(std::unique_ptr<ListGridRowSource> source) : m_source(std::move(source)) {}
 
-    // Counts the matching rows; false with *error set when they cannot be counted.
+    // Reads the first block and counts the matching rows (when the block is full); false with
+    // *error set when either fails. The block read is what next() answers first.
     bool start(QString* error);
     bool canFetchMore() const { return !m_done; }
     // Rows that match and are not read yet.
@@ -27,6 +29,8 @@ public:
 
 private:
     std::unique_ptr<ListGridRowSource> m_source;
+    Recordset m_held;  // the first block, read by start()
+    bool m_holding = false;
     int m_total = 0;
     int m_next = 0;
     int m_block = FirstBlock;

@@ -736,3 +736,5 @@ void ListGridView::keyReleaseEvent(QKeyEvent* event)
     emit m_grid->KeyUp(&code, ControlCodes::shiftState(event->modifiers()));
     event->accept();
 }
+
+#include "moc_ListGridView.cpp"

@@ -912,3 +912,5 @@ void VSFlexGrid::setWordWrap(bool wrap)
     m_wordWrap = wrap;
     changed(false);
 }
+
+#include "moc_VSFlexGrid.cpp"

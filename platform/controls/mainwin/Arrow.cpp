@@ -129,3 +129,5 @@ void Arrow::paintEvent(QPaintEvent*)
     painter.setPen(m_borderStyle != 0 ? QPen(fore.darker(160), 1) : QPen(Qt::NoPen));
     painter.drawPath(path);
 }
+
+#include "moc_Arrow.cpp"

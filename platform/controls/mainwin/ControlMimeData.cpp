@@ -11,3 +11,5 @@ QWidget* ControlMimeData::sourceOf(const QMimeData* data)
     const auto* control = qobject_cast<const ControlMimeData*>(data);
     return control ? control->source() : nullptr;
 }
+
+#include "moc_ControlMimeData.cpp"

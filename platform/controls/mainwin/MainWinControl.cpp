@@ -92,3 +92,5 @@ int MainWinControl::Index() const
 {
     return EditTextRules::controlIndex(objectName());
 }
+
+#include "moc_MainWinControl.cpp"

@@ -50,3 +50,5 @@ void NavContainer::paintEvent(QPaintEvent*)
             FrameLines::horizontal(painter, line.left, right, line.top + 1, pal.color(QPalette::Light));
     }
 }
+
+#include "moc_NavContainer.cpp"

@@ -48,3 +48,5 @@ int NavGroup::Index() const
     const auto* groups = qobject_cast<const NavGroups*>(parent());
     return groups ? groups->indexOf(this) : 0;
 }
+
+#include "moc_NavGroup.cpp"

@@ -65,3 +65,5 @@ int NavGroups::indexOf(const NavGroup* group) const
     }
     return 0;
 }
+
+#include "moc_NavGroups.cpp"

@@ -213,3 +213,5 @@ void NavPanel::paintEvent(QPaintEvent*)
     const QRect content = containerRect();
     FrameLines::horizontal(painter, 1, width() - 2, content.bottom() + 1, pal.color(QPalette::Mid));
 }
+
+#include "moc_NavPanel.cpp"

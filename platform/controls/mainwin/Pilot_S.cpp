@@ -199,3 +199,5 @@ void Pilot_S::Drag(int Action)
     m_dragging = false;
     update();
 }
+
+#include "moc_Pilot_S.cpp"

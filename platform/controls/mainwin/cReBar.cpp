@@ -348,3 +348,5 @@ void cReBar::paintEvent(QPaintEvent*)
         FrameLines::horizontal(painter, r.left(), r.right(), r.bottom(), pal.color(QPalette::Mid));
     }
 }
+
+#include "moc_cReBar.cpp"

@@ -436,3 +436,5 @@ void cToolbar::showEvent(QShowEvent* event)
     flushLayout();
     MainWinControl::showEvent(event);
 }
+
+#include "moc_cToolbar.cpp"

@@ -108,3 +108,5 @@ void cToolbarHost::paintEvent(QPaintEvent*)
     QPainter painter(this);
     FrameLines::rect(painter, rect().adjusted(0, 0, -1, -1), palette().color(QPalette::Mid));
 }
+
+#include "moc_cToolbarHost.cpp"

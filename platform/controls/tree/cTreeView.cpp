@@ -829,3 +829,5 @@ bool cTreeView::NodeCopy(QTreeWidgetItem* destNode, QTreeWidgetItem* srcNode, bo
     }
     return true;
 }
+
+#include "moc_cTreeView.cpp"

@@ -103,6 +103,36 @@ TEST(Connection, ConfiguredFileOpensAndAccountSetsStayInItsFolder)
     EXPECT_EQ(db.Command(QStringLiteral("SELECT name FROM marker")).Scalar().toString(), QStringLiteral("data/zt001.db"));
 }
 
+// A shop's file is never analysed by hand: the tables a session looked up by an index without
+// statistics are analysed, within a limit, when the program lets the file go.
+TEST(Connection, SqliteSessionsLeaveThePlannerStatisticsOfTheTablesTheyUsed)
+{
+    TestDatabase test(QStringLiteral("sqlite"));
+    ASSERT_TRUE(test.isReady());
+    for (const char* sql : {"CREATE TABLE t (id INTEGER PRIMARY KEY, x INTEGER)", "CREATE INDEX t_x ON t (x)",
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                            " INSERT INTO t (id, x) SELECT i, i % 50 FROM n"})
+        ASSERT_TRUE(test.exec(QString::fromLatin1(sql)));
+    const auto statistics = [&test] {
+        return test.db().Command(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).Scalar().toInt() == 1
+                   ? test.db().Command(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 't_x'")).Scalar().toInt()
+                   : 0;
+    };
+    ASSERT_EQ(statistics(), 0);
+
+    Database session;
+    ASSERT_TRUE(session.openWith(test.settings()));
+    EXPECT_EQ(session.Command(QStringLiteral("SELECT COUNT(*) FROM t WHERE x = 7")).Scalar().toInt(), 100);
+    session.Close();
+    EXPECT_EQ(statistics(), 1);
+
+    // The limit is the optimize's own: an analysis asked for by name reads every row.
+    ASSERT_TRUE(session.openWith(test.settings()));
+    ASSERT_GE(session.Command(QStringLiteral("ANALYZE")).Execute(), 0);
+    EXPECT_EQ(session.Command(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 't_x'")).Scalar().toString(),
+              QStringLiteral("5000 100"));
+}
+
 TEST(Connection, LockedFileFailsAfterTheBusyTimeout)
 {
     TestDatabase test(QStringLiteral("sqlite"));

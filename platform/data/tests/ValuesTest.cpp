@@ -92,6 +92,46 @@ TEST_P(ValuesTest, TypedValuesComeBackAsTheSameTypesOnBothBackends)
     EXPECT_EQ(dates.Fields(QStringLiteral("txt")).toString(), QStringLiteral("2024-03-01"));
 }
 
+// A prefix is matched exactly whichever way the dialect reads it: no wildcard, no neighbour.
+TEST_P(ValuesTest, StartsWithKeepsTheTextsThatBeginWithThePrefix)
+{
+    exec(QStringLiteral("CREATE TABLE code (c TEXT NOT NULL)"));
+    exec(QStringLiteral("CREATE INDEX code_c ON code (c)"));
+    const QStringList codes{QStringLiteral("0"),    QStringLiteral("01"),     QStringLiteral("0101"), QStringLiteral("010199"),
+                            QStringLiteral("011"),  QStringLiteral("01%"),    QStringLiteral("01_x"), QStringLiteral("02"),
+                            QStringLiteral("1"),    QString(),                QStringLiteral("配件"),  QStringLiteral("配件01"),
+                            QStringLiteral("配件01A"), QStringLiteral("配"),   QStringLiteral("01\\")};
+    for (const QString& code : codes)
+        ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO code (c) VALUES (:c)")).bind(QStringLiteral("c"), code).Execute(), 1);
+    const struct
+    {
+        QString prefix;
+        QStringList found;
+    } cases[] = {
+        {QStringLiteral("01"), {QStringLiteral("01"), QStringLiteral("01%"), QStringLiteral("010199"), QStringLiteral("0101"),
+                                QStringLiteral("011"), QStringLiteral("01\\"), QStringLiteral("01_x")}},
+        {QStringLiteral("010"), {QStringLiteral("010199"), QStringLiteral("0101")}},
+        {QStringLiteral("01%"), {QStringLiteral("01%")}},
+        {QStringLiteral("配件"), {QStringLiteral("配件"), QStringLiteral("配件01"), QStringLiteral("配件01A")}},
+        {QStringLiteral("9"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix.toStdString());
+        const Recordset rs = db().Command(QStringLiteral("SELECT c FROM code WHERE ")
+                                          + db().dialect().startsWith(QStringLiteral("c"), QStringLiteral(":p"), int(c.prefix.size())))
+                                 .bind(QStringLiteral("p"), c.prefix)
+                                 .Recordset();
+        ASSERT_TRUE(rs.isValid()) << db().Errors().Description().toStdString();
+        QStringList found;
+        for (int i = 0; i < rs.RecordCount(); ++i)
+            found << rs.value(i, 0).toString();
+        found.sort();
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(found, expected);
+    }
+}
+
 TEST_P(ValuesTest, FieldNamesAreFoundWhateverTheirCase)
 {
     exec(QStringLiteral("CREATE TABLE part (PartCode TEXT, 数量 INTEGER)"));

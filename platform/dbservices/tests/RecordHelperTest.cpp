@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -102,6 +103,61 @@ TEST_P(RecordHelperDb, ABlockOfIdsIsOneStepOfTheCounter)
         EXPECT_EQ(first, 0);
     }
     EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 57) << "a refused block takes nothing";
+}
+
+// A number follows the largest of its group, whether its counter (table, row) is made on the way
+// or is there already, alone or inside a caller's transaction of either kind; a number of a table
+// that is not there is refused without spoiling the caller's transaction.
+TEST_P(RecordHelperDb, ANumberFollowsItsGroupInAnyTransaction)
+{
+    const auto number = [&](const QString& table, qint64 group, QString* error = nullptr) {
+        qint64 next = -1;
+        const QString refused = helper.NewNumber(table, QStringLiteral("ID"), QStringLiteral("往来ID"), group, next);
+        if (error)
+            *error = refused;
+        else
+            EXPECT_EQ(refused, QString());
+        return next;
+    };
+    const struct
+    {
+        const char* name;
+        bool callersTransaction;
+        Database::Level level;
+    } cases[] = {
+        {"alone", false, Database::Level::StatementsRecover},
+        {"in a transaction that recovers statements", true, Database::Level::StatementsRecover},
+        {"in a transaction that fails together", true, Database::Level::FailsTogether},
+    };
+    qint64 largestOfTwo = 50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("DROP TABLE IF EXISTS xt_ids")));
+        std::optional<TransactionGuard> save;
+        if (c.callersTransaction)
+            save.emplace(db(), c.level);
+        EXPECT_EQ(number(QStringLiteral("pdmcar"), 1), 41) << "counter table and row made on the way";
+        EXPECT_EQ(number(QStringLiteral("pdmcar"), 2), largestOfTwo + 1) << "counter row made on the way";
+        EXPECT_EQ(number(QStringLiteral("pdmcar"), 1), 41) << "a number is taken only by the row it numbers";
+        QString error;
+        EXPECT_EQ(number(QStringLiteral("nosuchtable"), 1, &error), 0);
+        EXPECT_FALSE(error.isEmpty());
+        largestOfTwo += 50;
+        ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (:id, '新', 2)"))
+                      .bind(QStringLiteral("id"), largestOfTwo)
+                      .Execute(),
+                  1)
+            << db().Errors().Description().toStdString();
+        EXPECT_EQ(number(QStringLiteral("pdmcar"), 2), largestOfTwo + 1);
+        if (save) {
+            EXPECT_TRUE(save->commit()) << db().Errors().Description().toStdString();
+        }
+        EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar WHERE ID = :id"))
+                      .bind(QStringLiteral("id"), largestOfTwo)
+                      .Scalar()
+                      .toInt(),
+                  1);
+    }
 }
 
 TEST_P(RecordHelperDb, ConcurrentWritersNeverShareAnId)

@@ -110,7 +110,8 @@ TEST_P(SqlConditionDb, DatesCompareByDay)
     ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE qxdj (单据ID integer PRIMARY KEY, 送修日期 ")
                      + db().dialect().timestampType() + QStringLiteral(")")));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, 送修日期) VALUES (1, '2024-06-18 23:59:59'),"
-                                    " (2, '2024-06-19'), (3, '2024-06-19 10:30:00'), (4, '2024-06-20 00:00:00')")));
+                                    " (2, '2024-06-19'), (3, '2024-06-19 10:30:00'), (4, '2024-06-20 00:00:00'),"
+                                    " (5, '2024-06-19T08:00:00')")));
     const QString column = QStringLiteral("送修日期");
     const QDateTime day(QDate(2024, 6, 19), QTime(0, 0));
     struct Case {
@@ -119,13 +120,13 @@ TEST_P(SqlConditionDb, DatesCompareByDay)
         QSet<int> ids;
     };
     const Case cases[] = {
-        {FilterCriterion::Equal, day, {2, 3}},
-        {FilterCriterion::Equal, QDate(2024, 6, 19), {2, 3}},
+        {FilterCriterion::Equal, day, {2, 3, 5}},
+        {FilterCriterion::Equal, QDate(2024, 6, 19), {2, 3, 5}},
         {FilterCriterion::NotEqual, day, {1, 4}},
         {FilterCriterion::Greater, day, {4}},
-        {FilterCriterion::GreaterOrEqual, day, {2, 3, 4}},
+        {FilterCriterion::GreaterOrEqual, day, {2, 3, 4, 5}},
         {FilterCriterion::Less, day, {1}},
-        {FilterCriterion::LessOrEqual, day, {1, 2, 3}},
+        {FilterCriterion::LessOrEqual, day, {1, 2, 3, 5}},
         // A time given is a moment.
         {FilterCriterion::GreaterOrEqual, QDateTime(QDate(2024, 6, 19), QTime(10, 0)), {3, 4}},
     };

@@ -123,3 +123,5 @@ void oalert::Clear()
     m_parameters = nullptr;
     EditorBase::Clear();
 }
+
+#include "moc_oalert.cpp"

@@ -240,3 +240,5 @@ void PrintPreview::installAsPrintFileHandler()
         return done;
     });
 }
+
+#include "moc_PrintPreview.cpp"

@@ -543,3 +543,5 @@ void RenderDesigner::updateButtons()
     for (QWidget* w : m_ruleWidgets)
         w->setEnabled(hasRule);
 }
+
+#include "moc_RenderDesigner.cpp"

@@ -241,3 +241,5 @@ void ReportEditor::release(bool saveState)
     for (QAction* action : std::as_const(m_actions))
         action->setEnabled(false);
 }
+
+#include "moc_ReportEditor.cpp"

@@ -9,3 +9,5 @@ bool oEditRpt::Ux_Init(SystemObject* pcSystem, int ProgID, const QString& Captio
 {
     return startReport(pcSystem, ProgID, Caption, cParameters);
 }
+
+#include "moc_oEditRpt.cpp"

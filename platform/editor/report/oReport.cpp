@@ -9,3 +9,5 @@ bool oReport::Ux_Init(SystemObject* pcSystem, int ProgID, const QString& Caption
 {
     return startReport(pcSystem, ProgID, Caption, cParameters);
 }
+
+#include "moc_oReport.cpp"

@@ -9,3 +9,5 @@ bool oeditrpt::Ux_Init(SystemObject* pcSystem, int ProgID, ParameterCollection* 
 {
     return startReport(pcSystem, ProgID, QString(), cParameters);
 }
+
+#include "moc_oeditrpt.cpp"

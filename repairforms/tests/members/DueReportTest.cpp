@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 
 #include "AccountSetFixture.h"
@@ -94,6 +95,33 @@ TEST_P(DueReportTest, ListsOpenItemsDueUpToTheLimitDayWhateverTheirTime)
         EXPECT_EQ(host.last("Message"), (QVariantList{QString()}));
         EXPECT_FALSE(report.Clear());
     }
+}
+
+// A long report is read a screen at a time: the rows read later look like the first ones, and the
+// print holds every row.
+TEST_P(DueReportTest, ALongReportShowsItsFirstRowsAndReadsTheRestAsNeeded)
+{
+    constexpr int Items = 600;
+    const QDate work(2025, 3, 15);
+    ASSERT_TRUE(db().BeginTrans());
+    for (int i = 1; i <= Items; ++i)
+        addDue(i, QDateTime(work.addDays(-(i + 1) / 2), QTime(8, 30)), 0);  // two items each day
+    ASSERT_TRUE(db().CommitTrans());
+    QStringList expected;
+    for (int i = Items; i >= 1; --i)
+        expected << work.addDays(-(i + 1) / 2).toString(Qt::ISODate) + QStringLiteral(" 浙A10001 13900000001");
+
+    vqAlert_By report;
+    ASSERT_TRUE(report.Init(&system(), AlertProgram));
+    ASSERT_TRUE(report.Refresh());
+    VSFlexGrid* grid = report.grid();
+    EXPECT_EQ(grid->MatchedRows(), Items);
+    EXPECT_LT(grid->Rows() - grid->FixedRows(), Items) << "every row was read before the first screen";
+    ASSERT_TRUE(report.DoPrint(false));
+    EXPECT_EQ(listed(report), expected);
+    QFile print(report.ReturnPrintName());
+    ASSERT_TRUE(print.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(print.readAll()).count(QStringLiteral("浙A10001")), Items);
 }
 
 TEST_P(DueReportTest, AFailedReadIsReportedAndTheGridKeepsOnlyItsTitles)

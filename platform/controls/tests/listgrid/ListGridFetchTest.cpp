@@ -69,6 +69,42 @@ TEST_P(ListGridFetch, ReadsTheFirstBlockAndCountsEveryMatchingRow)
     EXPECT_FALSE(grid.canFetchMore());
 }
 
+// The rows are counted only when the first block cannot hold them all: a search inside the texts
+// then passes over every row once, not a second time for the count.
+TEST_P(ListGridFetch, AFirstBlockThatHoldsEveryMatchingRowIsNotCountedAgain)
+{
+    struct CountingSource : ListGridQuerySource
+    {
+        using ListGridQuerySource::ListGridQuerySource;
+        int count(QString* error) override
+        {
+            ++*counts;
+            return ListGridQuerySource::count(error);
+        }
+        int* counts = nullptr;
+    };
+    const struct
+    {
+        const char* where;
+        int rows;
+        int counts;
+    } cases[] = {{"", Items, 1}, {" WHERE code LIKE '%0005%'", 11, 0}, {" WHERE amount > 9999", 0, 0},
+                 {" WHERE amount <= 256", ListGridFetcher::FirstBlock, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        int counts = 0;
+        auto source = std::make_unique<CountingSource>(
+            &db(), QStringLiteral("SELECT id, code, amount FROM items") + QString::fromLatin1(c.where) + QStringLiteral(" ORDER BY id DESC"),
+            QVariantMap{});
+        source->counts = &counts;
+        QString error;
+        ASSERT_TRUE(grid.LoadSource(std::move(source), &error)) << error.toStdString();
+        EXPECT_EQ(grid.MatchedRows(), c.rows);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(grid.canFetchMore(), c.rows > ListGridFetcher::FirstBlock);
+    }
+}
+
 TEST_P(ListGridFetch, ScrollingNearTheLastRowReadShowsTheNextRowsInOrder)
 {
     grid.resize(400, 300);

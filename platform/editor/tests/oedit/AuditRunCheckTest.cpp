@@ -79,6 +79,50 @@ TEST_P(AuditRunCheckTest, AFailedCheckShowsTheAuditorsReasonAndLeavesNothing)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据拒绝审核ver:2.1失败"));
 }
 
+// A statement the database refuses in an auditor's step fails the run: nothing of the steps
+// before it remains and the connection runs the next audit; inside a caller's transaction only
+// the run's own work goes, and the caller's transaction stays usable and commits its own write.
+TEST_P(AuditRunCheckTest, AStatementTheDatabaseRefusesFailsTheRunAndLeavesNothing)
+{
+    addAuditor(EntryProgram, 1, QStringLiteral("edtest.AuditWrite"), QStringLiteral("1"));
+    addAuditor(EntryProgram, 2, QStringLiteral("edtest.AuditBadStatement"), QStringLiteral("1"));
+    addAuditor(EntryProgram, 3, QStringLiteral("edtest.AuditPass"), QStringLiteral("1"));
+    const QString callersName = QStringLiteral("调用者");
+    const auto callerWrote = [&] {
+        return db().Command(QStringLiteral("SELECT progName FROM xt_objects WHERE ProgID = :id"))
+                   .bind(QStringLiteral(":id"), ListProgram)
+                   .Scalar()
+                   .toString()
+               == callersName;
+    };
+    for (const bool insideCallersTransaction : {false, true}) {
+        SCOPED_TRACE(insideCallersTransaction);
+        TestAuditor::steps().clear();
+        if (insideCallersTransaction) {
+            ASSERT_TRUE(db().BeginTrans());
+            ASSERT_EQ(db().Command(QStringLiteral("UPDATE xt_objects SET progName = :name WHERE ProgID = :id"))
+                          .bind(QStringLiteral(":name"), callersName)
+                          .bind(QStringLiteral(":id"), ListProgram)
+                          .Execute(),
+                      1);
+        }
+        EXPECT_FALSE(audit(CheckActionAudit));
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据语句审核ver:2.1失败"));
+        EXPECT_FALSE(TestAuditor::steps().contains(QStringLiteral("通过审核.Check"))) << "no step runs after the failed one";
+        EXPECT_EQ(mark(EntryProgram), QString()) << "the first auditor's write is rolled back";
+        EXPECT_EQ(db().InTransaction(), insideCallersTransaction);
+        if (insideCallersTransaction) {
+            EXPECT_TRUE(callerWrote());
+            EXPECT_TRUE(db().CommitTrans()) << db().Errors().Description().toStdString();
+            EXPECT_TRUE(callerWrote());
+        }
+    }
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objectsWorkCzID SET progclsid = 'edtest.AuditPass' WHERE progid = %1 AND lNumber = 2")
+                         .arg(EntryProgram)));
+    EXPECT_TRUE(audit(CheckActionAudit)) << db().Errors().Description().toStdString();
+    EXPECT_EQ(mark(EntryProgram), QStringLiteral("写入审核"));
+}
+
 // The run is one transaction: on the file database it holds the write lock from its start, so
 // while an auditor's question is open another connection's write waits its busy timeout and
 // fails; the run itself then commits.

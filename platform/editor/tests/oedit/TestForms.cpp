@@ -165,6 +165,12 @@ bool TestAuditor::Check(int plProgID, int plID, int pemCheckAction)
             .Execute();
     }
     steps().append(m_name + QStringLiteral(".Check"));
+    if (m_traits.refusedStatement
+        && m_system->Database()->Command(QStringLiteral("UPDATE xt_objects SET no_such_column = 1 WHERE ProgID = :prog"))
+                   .bind(QStringLiteral(":prog"), plProgID)
+                   .Execute()
+               < 0)
+        return false;
     if (m_traits.asks) {
         QDialog question;
         question.setObjectName(QStringLiteral("auditQuestion"));
@@ -259,5 +265,8 @@ void registerTestClasses()
     });
     registry.add(QStringLiteral("edtest.AuditAsks"), [](QObject* parent) -> QObject* {
         return new TestAuditor(QStringLiteral("询问审核"), true, true, {true, QString(), true}, parent);
+    });
+    registry.add(QStringLiteral("edtest.AuditBadStatement"), [](QObject* parent) -> QObject* {
+        return new TestAuditor(QStringLiteral("语句审核"), true, false, {true, QString(), false, true}, parent);
     });
 }

@@ -140,13 +140,15 @@ class TestAuditor : public QObject, public ICheckUI
     Q_INTERFACES(ICheckUI)
 
 public:
-    // What else an auditor may do: refuse the document's state, give its reason for failing, or
-    // ask a question (a modal window) while its run is open.
+    // What else an auditor may do: refuse the document's state, give its reason for failing, ask
+    // a question (a modal window) while its run is open, or run a statement the database refuses
+    // (and fail, as an auditor gives up at its first failed statement).
     struct Traits
     {
         bool ready = true;
         QString reason;
         bool asks = false;
+        bool refusedStatement = false;
     };
 
     TestAuditor(const QString& name, bool passes, bool writes, QObject* parent = nullptr)
