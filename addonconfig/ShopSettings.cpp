@@ -1,6 +1,7 @@
 #include "ShopSettings.h"
 
 #include "Database.h"
+#include "ProgramNumbers.h"
 #include "SqlCommand.h"
 #include "TransactionGuard.h"
 #include "ValueConverter.h"
@@ -9,7 +10,6 @@ namespace {
 
 const QString reminderSection = QStringLiteral("COP");
 const QString reminderKey = QStringLiteral("byyj");
-constexpr int dispatchProgram = 500042;
 const QString dispatchAttribute = QStringLiteral("员工多选");
 const QString dispatchCaption = QStringLiteral("合并显示");
 
@@ -18,9 +18,9 @@ const QString priceProgramsCondition = QStringLiteral("ProgID IN (:order, :settl
 
 SqlCommand& bindPricePrograms(SqlCommand& command)
 {
-    return command.bind(QStringLiteral(":order"), 500005)
-        .bind(QStringLiteral(":settlement"), 500013)
-        .bind(QStringLiteral(":quotation"), 500052);
+    return command.bind(QStringLiteral(":order"), ProgramNumber::RepairOrder)
+        .bind(QStringLiteral(":settlement"), ProgramNumber::Settlement)
+        .bind(QStringLiteral(":quotation"), ProgramNumber::Quotation);
 }
 
 QString shopSettingText(const QVariant& value)
@@ -58,7 +58,7 @@ bool ShopSettings::read(Values* values)
 
     SqlCommand merged = m_db.Command(QStringLiteral(
         "SELECT text FROM xt_billattribute WHERE ProgID = :prog AND attribute = :attribute AND caption = :caption"));
-    merged.bind(QStringLiteral(":prog"), dispatchProgram)
+    merged.bind(QStringLiteral(":prog"), ProgramNumber::Dispatch)
         .bind(QStringLiteral(":attribute"), dispatchAttribute)
         .bind(QStringLiteral(":caption"), dispatchCaption);
     values->mergedDispatch = ValueConverter::leadingNumber(shopSettingText(merged.Scalar())) == 1;
@@ -88,7 +88,7 @@ bool ShopSettings::write(double reminderDays, bool lastCustomerPrice, bool merge
     SqlCommand merged = m_db.Command(QStringLiteral(
         "UPDATE xt_billattribute SET text = :merged WHERE ProgID = :prog AND attribute = :attribute AND caption = :caption"));
     merged.bind(QStringLiteral(":merged"), mergedDispatch ? QStringLiteral("1") : QStringLiteral("0"))
-        .bind(QStringLiteral(":prog"), dispatchProgram)
+        .bind(QStringLiteral(":prog"), ProgramNumber::Dispatch)
         .bind(QStringLiteral(":attribute"), dispatchAttribute)
         .bind(QStringLiteral(":caption"), dispatchCaption);
     if (merged.Execute() < 0)

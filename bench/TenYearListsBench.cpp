@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 #endif
 #include "TenYearAccountSet.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
 

@@ -10,9 +10,6 @@ class FollowUpAuditor : public AuditorBase
     Q_OBJECT
 
 public:
-    // The follow-up visit program, whose form moves through the rows of its own progid.
-    static constexpr int FollowUpProgram = 500032;
-
     // 回访编号: the id left-padded with "0" to eight characters. An id of more than eight digits
     // has no such number: that is thrown as a failure of the run (reported as "FHDJ::…").
     static QString followUpNumber(qint64 id);

@@ -1,6 +1,7 @@
 #include "clsHF.h"
 
 #include "AuditRows.h"
+#include "ProgramNumbers.h"
 #include "Recordset.h"
 #include "RepairAuditClasses.h"
 #include "SqlCommand.h"
@@ -89,7 +90,7 @@ bool clsHF::planFurtherVisit(qint64 id, const Recordset& visit)
                                    "'01',0,'未回访',:number,下次回访日期,'未联系',下次回访主题,下次回访部门ID"
                                    " from qxhf where 回访ID=:id"))
                 .bind(QStringLiteral(":further"), further)
-                .bind(QStringLiteral(":prog"), FollowUpProgram)
+                .bind(QStringLiteral(":prog"), ProgramNumber::FollowUpVisit)
                 .bind(QStringLiteral(":number"), furtherNumber)
                 .bind(QStringLiteral(":id"), id)))
         return false;

@@ -2,6 +2,7 @@
 
 #include "AuditRows.h"
 #include "DialogService.h"
+#include "ProgramNumbers.h"
 #include "RepairAuditClasses.h"
 #include "SqlCommand.h"
 #include "ValueConverter.h"
@@ -70,7 +71,7 @@ bool clsJSToHF::plan(qint64 settlementId)
                                "计划回访日期,联系状态,拜访主题,部门ID) values (:id,:prog,:settlement,:order,:settled,"
                                "'01',0,'未回访',:number,:planned,'未联系',:subject,:department)"))
             .bind(QStringLiteral(":id"), id)
-            .bind(QStringLiteral(":prog"), FollowUpProgram)
+            .bind(QStringLiteral(":prog"), ProgramNumber::FollowUpVisit)
             .bind(QStringLiteral(":settlement"), settlementId)
             .bind(QStringLiteral(":order"), orderId)
             .bind(QStringLiteral(":settled"), settledOn)

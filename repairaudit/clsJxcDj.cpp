@@ -4,6 +4,7 @@
 #include "AuditRows.h"
 #include "DocumentPeriod.h"
 #include "Money.h"
+#include "ProgramNumbers.h"
 #include "RecordHelper.h"
 #include "RepairAuditClasses.h"
 #include "SystemObject.h"
@@ -88,7 +89,7 @@ bool clsJxcDj::writeJournal(const Recordset& header, qint64 id, int period, cons
                      .bind(QStringLiteral(":prog"), program)
                      .bind(QStringLiteral(":id"), id)))
         return false;
-    const bool issue = program == RequisitionProgram;
+    const bool issue = program == ProgramNumber::Requisition;
     Recordset lines = auditRows(command(QStringLiteral("SELECT 单据明细ID, 仓库ID, 产品ID, 产品批次, 数量, 重量, 单价, 金额,"
                                                        " 含税单价, 含税金额, 实际金额, 备注 FROM jxcdjmx"
                                                        " WHERE 单据ID=:id AND 产品ID > 0 ORDER BY 单据明细ID"))

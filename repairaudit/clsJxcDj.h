@@ -19,10 +19,6 @@ public:
 
     Q_INVOKABLE bool FHDj(qint64 pID, int plProgID, const QString& psName, int pemCheckAction);
 
-    // The requisition's program: its rows are issues for production use, any other program's
-    // returns of issued parts.
-    static constexpr int RequisitionProgram = 500012;
-
 protected:
     bool runCheck(int plProgID, int plID, int pemCheckAction) override;
 

@@ -2,6 +2,7 @@
 
 #include "AuditRows.h"
 #include "Money.h"
+#include "ProgramNumbers.h"
 #include "Quantity.h"
 #include "RepairAuditClasses.h"
 #include "ValueConverter.h"
@@ -45,7 +46,7 @@ bool clsLlTToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const
             const qint64 orderLine = scalarId(command(QStringLiteral("SELECT 前置单据ID FROM jxcdjmx"
                                                                          " WHERE 单据明细ID = :line"))
                                                       .bind(QStringLiteral(":line"), requisitionLine));
-            if (!recountLine(orderLine, RequisitionProgram))
+            if (!recountLine(orderLine, ProgramNumber::Requisition))
                 return false;
         }
         return true;

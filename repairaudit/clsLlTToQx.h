@@ -15,9 +15,6 @@ public:
 
     Q_INVOKABLE bool FHDj(qint64 pID, int plProgID, const QString& psName, const QString& sMod, int pemCheckAction);
 
-    // The requisitions whose drawn quantities a return lowers.
-    static constexpr int RequisitionProgram = 500012;
-
 protected:
     bool runCheck(int plProgID, int plID, int pemCheckAction) override;
 

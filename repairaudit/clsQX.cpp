@@ -1,5 +1,6 @@
 #include "clsQX.h"
 
+#include "ProgramNumbers.h"
 #include "RepairAuditClasses.h"
 #include "ValueConverter.h"
 #include "mPub.h"
@@ -48,8 +49,10 @@ bool clsQX::cancel(int pID)
         scalarText(command(QStringLiteral("select 结算单号 from qxjs where 汽修ID=:id")).bind(IdName, pID));
     if (!settlement.isEmpty())
         return refuse(QStringLiteral("该维修委托单存在有结算单[") + settlement + QStringLiteral("]，不能直接取消审核!"));
-    const QString requisition = scalarText(
-        command(QStringLiteral("select 单据编号 from jxcdj where 前置单据ID=:id and progid=500012")).bind(IdName, pID));
+    const QString requisition =
+        scalarText(command(QStringLiteral("select 单据编号 from jxcdj where 前置单据ID=:id and progid=:prog"))
+                       .bind(IdName, pID)
+                       .bind(QStringLiteral(":prog"), ProgramNumber::Requisition));
     if (!requisition.isEmpty())
         return refuse(QStringLiteral("该维修委托单已经领料单[") + requisition + QStringLiteral("]，不能直接取消审核!"));
     return execute(command(QStringLiteral("update qxdj set smark='01', 审核人='', 审核日期=:empty, sign=0, status=:status"

@@ -6,6 +6,7 @@
 #include "EditTextRules.h"
 #include "ListGridOle.h"
 #include "PickerField.h"
+#include "ProgramNumbers.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
@@ -16,9 +17,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The program whose settings rows hold the follow-up template: the settlement's.
-constexpr int SettlementProgram = 500013;
 
 int px(int twips)
 {
@@ -162,7 +160,7 @@ QString frmHF::templateText(const QString& caption) const
                                       ->Command(QStringLiteral("select text from xt_billattribute where progid=:prog"
                                                                " and attribute='回访模板' and caption=:caption"),
                                                 1)
-                                      .bind(QStringLiteral(":prog"), SettlementProgram)
+                                      .bind(QStringLiteral(":prog"), ProgramNumber::Settlement)
                                       .bind(QStringLiteral(":caption"), caption)
                                       .Scalar());
 }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "FormMessage.h"
+#include "ProgramNumbers.h"
 #include "RepairOrderRow.h"
 #include "RepairToolsClasses.h"
 #include "SqlCommand.h"
@@ -12,7 +13,6 @@ REPAIRTOOLS_CLASS(cQx_Zf);
 
 namespace {
 
-constexpr int RequisitionProgram = 500012;
 
 void refuseVoid(const QString& text)
 {
@@ -59,7 +59,7 @@ bool cQx_Zf::voidOrder(Database& db, qint64 id)
         QString sql;
         const char* text;
     } refusals[] = {
-        {QStringLiteral("SELECT 单据ID FROM jxcdj WHERE 前置单据ID = :id AND progid = %1").arg(RequisitionProgram),
+        {QStringLiteral("SELECT 单据ID FROM jxcdj WHERE 前置单据ID = :id AND progid = %1").arg(ProgramNumber::Requisition),
          "该维修委托单已领料，不能作废"},
         {QStringLiteral("SELECT 单据ID FROM qxjs WHERE 汽修ID = :id"), "该维修委托单已经结算，不能作废"},
         {QStringLiteral("SELECT 派工ID FROM qxdjmxpg WHERE 汽修ID = :id"), "该维修委托单已经派工，不能作废"},

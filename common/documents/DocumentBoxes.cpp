@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "CurrencyBox.h"
+#include "Database.h"
 #include "DocumentForm.h"
 #include "TextBoxSetup.h"
 #include "jqTxt_S.h"
@@ -24,14 +26,28 @@ QList<jqTxt_S*> DocumentForm::makeBoxes(std::span<const DocumentBox> boxes, int 
 void DocumentForm::declareBoxes(std::span<const DocumentBox> boxes, const QList<jqTxt_S*>& made, const BoxAdjust& adjust)
 {
     for (const DocumentBox& info : boxes) {
-        jqTxt_S* box = made.at(info.index);
-        const Field::Lookup lookup = info.kind == DocumentBox::OwnLookup    ? Field::OwnLookup
-                                     : info.kind == DocumentBox::Dictionary ? Field::Dictionary
-                                                                            : Field::SystemLookup;
+        jqTxt_S* box = made.value(info.index);
+        if (!box)
+            continue;
+        const bool currency = info.kind == DocumentBox::Currency;
+        const Field::Lookup lookup = info.kind == DocumentBox::OwnLookup || currency ? Field::OwnLookup
+                                     : info.kind == DocumentBox::Dictionary          ? Field::Dictionary
+                                                                                     : Field::SystemLookup;
+        if (currency) {
+            connect(box, &jqTxt_S::ValidateText, this,
+                    [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
+                        if (!system())
+                            return;
+                        markDirty();
+                        CurrencyBox::lookup(*database(), text, value, display);
+                    },
+                    Qt::DirectConnection);
+        }
         if (*info.column) {
             Field field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
                         QString::fromUtf8(info.dictionary)};
             field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
+            field.picker = info.picker;
             field.shownByForm = info.kind == DocumentBox::Amount;
             if (adjust)
                 adjust(info, field);
@@ -43,7 +59,10 @@ void DocumentForm::declareBoxes(std::span<const DocumentBox> boxes, const QList<
             addField(field);
         }
         TextBoxSetup* setup = box->Setup();
-        if (lookup != Field::SystemLookup) {
+        if (currency) {
+            // After the field, whose look-up switches it takes back: there is no list to pick from.
+            CurrencyBox::setUp(box);
+        } else if (lookup != Field::SystemLookup || info.kind == DocumentBox::Picked) {
             setup->setJudgeTime(1);
             setup->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
         } else if (info.kind == DocumentBox::Date) {

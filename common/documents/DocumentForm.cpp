@@ -8,6 +8,7 @@
 #include "CodeRoutines.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "DocumentPeriod.h"
 #include "DocumentPrint.h"
 #include "ErrorInfo.h"
 #include "FormMessage.h"
@@ -15,6 +16,7 @@
 #include "ParameterCollection.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
+#include "RowWriter.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "TransactionGuard.h"
@@ -50,6 +52,11 @@ CardForm::Model cardModel(const DocumentModel& document)
 QString lineOwner(const DocumentModel& document)
 {
     return document.lineOwnerColumn.isEmpty() ? document.keyColumn : document.lineOwnerColumn;
+}
+
+int currentSettingPeriod(const SystemObject* system)
+{
+    return system ? ValueConverter::ToLong(system->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()) : 0;
 }
 
 QString placeholders(const QString& stem, int count)
@@ -123,6 +130,8 @@ bool DocumentForm::initCard()
                               QStringLiteral("提示:"));
         return false;
     }
+    if (m_document.auditPeriodGate == AuditPeriodGate::PeriodAtStart)
+        m_periodAtStart = currentSettingPeriod(system());
     return initDocument();
 }
 
@@ -352,7 +361,20 @@ bool DocumentForm::FileEdit()
 
 bool DocumentForm::Check(CheckParameters*)
 {
-    return auditAllowed(DocumentWork::Check);
+    return auditAllowed(DocumentWork::Check) && canAudit() && auditPeriodPasses();
+}
+
+bool DocumentForm::auditPeriodPasses()
+{
+    m_auditPeriod = 0;
+    if (m_document.auditPeriodGate == AuditPeriodGate::None)
+        return true;
+    const int current = m_document.auditPeriodGate == AuditPeriodGate::PeriodAtStart ? m_periodAtStart
+                                                                                     : currentSettingPeriod(system());
+    const jqTxt_S* date = box(m_document.dateBox);
+    const bool passed = auditPeriodAllowed(system(), date ? date->Text() : QString(), current, &m_auditPeriod);
+    database()->ReleaseConnection();
+    return passed;
 }
 
 bool DocumentForm::UnCheck(CheckParameters*)
@@ -536,6 +558,28 @@ bool DocumentForm::writeRecord(qint64 id, bool isNew)
         return false;
     }
     return writeHeader(id, isNew, number);
+}
+
+bool DocumentForm::writeHeader(qint64 id, bool isNew, const QString&)
+{
+    return writeDeclaredRecord(id, isNew);
+}
+
+bool DocumentForm::writeDocumentLines(qint64 id, QString* error)
+{
+    return writeDeclaredLines(id, false, error);
+}
+
+void DocumentForm::addKindValues(RowValues& values, bool isNew)
+{
+    if (!isNew || !m_document.ownHeader)
+        return;
+    values.set(m_document.programColumn, progId());
+    if (!m_document.signColumn.isEmpty())
+        values.set(m_document.signColumn, 0);
+    if (!m_document.statusColumn.isEmpty())
+        values.set(m_document.statusColumn, m_document.filledStatus);
+    values.set(m_document.markColumn, m_document.filledMark);
 }
 
 bool DocumentForm::writeLines(qint64 id, bool, QString* error)

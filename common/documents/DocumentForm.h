@@ -107,13 +107,15 @@ protected:
     static QDate dateOf(const jqTxt_S* box);
 
     // --- the header boxes of a family's table ---------------------------------------------------
-    // Made in the table's order, each named jqTxt(index) under its caption, hidden when Hidden;
-    // the list holds them by index (`count` places, none where the table has no box).
+    // Made in the table's order, each named jqTxt(index) under its caption (the table names them
+    // all), hidden when Hidden; the list holds them by index (`count` places, none where the table
+    // has no box).
     QList<jqTxt_S*> makeBoxes(std::span<const DocumentBox> boxes, int count, int captionWidth = 1100);
-    // Declared as fields, in the table's order: a box with a column shows it, keeps the id behind it
-    // and is saved where the table says; a dictionary or own look-up judges its text when it is left
-    // and names itself when it fails; a date box has the date help. `adjust` gives a field what the
-    // table cannot (a picker) before it is declared.
+    // Declared as fields, in the table's order (a box `made` lacks is passed over): a box with a
+    // column shows it, keeps the id behind it, is saved where the table says and picked by the
+    // table's picker; a picked, dictionary or own look-up box judges its text when it is left and
+    // names itself when it fails; a date box has the date help. `adjust` gives a field what the
+    // table cannot (a picker that asks the form) before it is declared.
     using BoxAdjust = std::function<void(const DocumentBox& info, Field& field)>;
     void declareBoxes(std::span<const DocumentBox> boxes, const QList<jqTxt_S*>& made, const BoxAdjust& adjust = {});
     // A red, framed mark over the header ("已审核", "作废"), hidden until the state shows it.
@@ -129,14 +131,21 @@ protected:
     // A new document's own step, once its number, dates and maker are in.
     virtual void documentStarted() {}
     virtual void documentEditable(bool /*on*/) {}
+    // The family's own consent to an audit (Check), asked after the state's and before the period
+    // test; a refusal is told.
+    virtual bool canAudit() { return true; }
+    // The period the last audit's period test found for the document shown (0: none was run).
+    int auditPeriod() const { return m_auditPeriod; }
     // Inside the save's transaction, after the state and number tests: the header (and the rows
     // it needs first) under the number given. False leaves the database's text to be shown, or
     // a refusal given with refuseSave. A document without a header of its own names its host in
-    // claimedRecord (the row the save locks) and writes to it in saveRecord instead.
-    virtual bool writeHeader(qint64 id, bool isNew, const QString& number) = 0;
+    // claimedRecord (the row the save locks) and writes to it in saveRecord instead. By default
+    // the declared record (writeDeclaredRecord), a new one with the model's state (addKindValues).
+    virtual bool writeHeader(qint64 id, bool isNew, const QString& number);
     // Inside the same transaction, after the removed lines went: the lines and what follows them.
-    // False with the reason.
-    virtual bool writeDocumentLines(qint64 id, QString* error) = 0;
+    // False with the reason. By default the lines of the grids declared with their table
+    // (writeDeclaredLines).
+    virtual bool writeDocumentLines(qint64 id, QString* error);
 
     // CardForm
     bool initCard() override;
@@ -151,6 +160,7 @@ protected:
     // The state read again under the header's lock.
     bool recordLocked(qint64 id) override;
     bool writeRecord(qint64 id, bool isNew) override;
+    void addKindValues(RowValues& values, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     void announceChange(Change change, qint64 id) override;
@@ -162,6 +172,8 @@ private:
     bool currentState(qint64 id, DocumentState* state, QString* error);
     // Whether the editor may audit (Check) or cancel the audit (UnCheck); a refusal is told.
     bool auditAllowed(DocumentWork work);
+    // The model's period test of the date box before an audit; true where the model asks none.
+    bool auditPeriodPasses();
     // Locks the header row of a delete; false with the refusal (the document is gone) or the reason.
     bool lockHeader(qint64 id, QString* refusal, QString* error);
     // Why the document may not be deleted now (empty: it may); false when that could not be read.
@@ -184,6 +196,8 @@ private:
     bool m_auditedShown = false;
     bool m_voidShown = false;
     bool m_numberBorrowed = false;
+    int m_periodAtStart = 0;  // the setting period as it stood at Init (AuditPeriodGate::PeriodAtStart)
+    int m_auditPeriod = 0;
     QString m_printName;
     QString m_auditDateColumn;  // the audit date box's column when showRecord writes it alone
 };

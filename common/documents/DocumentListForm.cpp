@@ -1,7 +1,7 @@
 #include "DocumentListForm.h"
 
 #include "GridHelper.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 
 #include "ClassRegistry.h"
 #include "ColorLegend.h"

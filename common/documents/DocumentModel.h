@@ -61,6 +61,11 @@ enum class PeriodSource {
     CurrentPeriod,  // the account set's current period (setting period)
 };
 
+// Whether an audit from the entry form first passes the period test on the document's date
+// (auditPeriodAllowed), and which current period it is held against: the setting period as the
+// audit finds it, or as it stood when the form started.
+enum class AuditPeriodGate { None, CurrentPeriod, PeriodAtStart };
+
 using PrintWriter = bool (*)(SystemObject* system, int documentId, const QString& fileName);
 
 // The print-data file of a program: <program folder>/temp/selfPrint/n<program>.txt, or
@@ -91,12 +96,17 @@ struct DocumentModel
     QString markColumn = QStringLiteral("smark");
     QString signColumn = QStringLiteral("sign");  // empty: the state is the mark alone
     QString filledMark = QStringLiteral("01");
+    // The status a new document is written with (empty column: none); a new document is also
+    // written with its program, sign 0 and the filled mark.
+    QString statusColumn = QStringLiteral("status");
+    QString filledStatus = QStringLiteral("填单");
     QString auditedMark = QStringLiteral("02");
     QString voidMark;        // empty: the document cannot be voided
     QList<DocumentStateRule> stateRules;  // in the order they are asked
     QList<DocumentUseRule> useRules;
     QList<SisterProgram> sisters;
     PeriodSource periodSource = PeriodSource::None;
+    AuditPeriodGate auditPeriodGate = AuditPeriodGate::None;
 
     // The boxes (indexes of the jqTxt array) a new document fills: its number, its date, the
     // making date and maker, and

@@ -192,8 +192,7 @@ void CardForm::addLineGrid(const LineGrid& lines)
 {
     jqGrid* grid = lines.grid;
     addLineGrid(grid);
-    if (lines.saved.declared())
-        m_declaredLines.append({grid, lines.idColumn, lines.saved});
+    declareLines(grid, lines.idColumn, lines.saved);
     QHash<int, PickerField> pickers = lines.pickerColumns;
     for (auto it = lines.dictionaryColumns.cbegin(); it != lines.dictionaryColumns.cend(); ++it) {
         if (!pickers.contains(it.key()))
@@ -243,6 +242,12 @@ void CardForm::addLineGrid(const LineGrid& lines)
                 markDirty();
             },
             Qt::DirectConnection);
+}
+
+void CardForm::declareLines(jqGrid* grid, int idColumn, const SavedLines& saved)
+{
+    if (saved.declared())
+        m_declaredLines.append({grid, idColumn, saved});
 }
 
 void CardForm::addUniqueCheck(jqTxt_S* box, const QString& column, const QString& duplicateText)

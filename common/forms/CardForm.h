@@ -214,6 +214,9 @@ protected:
         QSet<int> ownHelpColumns{};
     };
     void addLineGrid(const LineGrid& lines);
+    // The lines of a grid the card answers the events of itself, saved from `saved` (as a
+    // LineGrid's are).
+    void declareLines(jqGrid* grid, int idColumn, const SavedLines& saved);
     void setRecordLabel(QLabel* label) { m_recordLabel = label; }
     // A box whose trimmed text no other record of the table may hold in `column`; checked after the
     // required fields, in the order declared, refused with `duplicateText`.
@@ -262,6 +265,9 @@ protected:
     // The values of the record the boxes do not hold (the program on a new record, an id the save
     // has just made), added to or replacing the declared ones before the record is written.
     virtual void addRecordValues(RowValues& /*values*/, qint64 /*id*/, bool /*isNew*/) {}
+    // What every record of the card's kind is written with besides (a new document's state), after
+    // addRecordValues.
+    virtual void addKindValues(RowValues& /*values*/, bool /*isNew*/) {}
     // The row a save locks before it reads what it tests and writes (0: none): the record, unless it
     // is new.
     virtual qint64 claimedRecord(qint64 id, bool isNew) const { return isNew ? 0 : id; }

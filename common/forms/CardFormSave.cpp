@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Money.h"
+#include "Quantity.h"
 #include "RecordHelper.h"
 #include "RowWriter.h"
 #include "ValueConverter.h"
@@ -81,6 +82,13 @@ bool put(RowValues& values, const SavedColumn& saved, const TextOf& textOf, cons
         values.set(saved.column, amount);
         break;
     }
+    case SavedColumn::Quantity: {
+        const Money quantity = Money::fromUnits(Quantity::leadingNumber(textOf()).units());
+        if (!quantity.fits())
+            return false;
+        values.set(saved.column, quantity);
+        break;
+    }
     case SavedColumn::WholeNumber: {
         const std::optional<qint64> whole = leadingWholeNumber(textOf());
         if (!whole)
@@ -105,6 +113,8 @@ bool cellFits(const SavedColumn& saved, const jqGrid* grid, int row, int col)
     case SavedColumn::Money:
         return amountOf([grid, row, col] { return grid->CellValue(row, col).toString(); }, grid->CellValue(row, col, false))
             .fits();
+    case SavedColumn::Quantity:
+        return Quantity::leadingNumber(grid->CellValue(row, col).toString()).fits();
     case SavedColumn::WholeNumber:
         return leadingWholeNumber(grid->CellValue(row, col).toString()).has_value();
     default:
@@ -213,28 +223,51 @@ qint64 lineIdOf(const jqGrid* grid, int idColumn, int row)
 bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, const jqGrid* grid, int idColumn,
                     qint64 parentId, const QList<qint64>& removed, QString* error)
 {
-    LineWriter writer(db, ids, lines.table, lines.keyColumn, lines.parentColumn);
+    return writeGridLines(db, ids, QList<GridLines>{{grid, idColumn, &lines}}, parentId, removed, error);
+}
+
+bool writeGridLines(Database& db, RecordHelper& ids, const QList<GridLines>& grids, qint64 parentId,
+                    const QList<qint64>& removed, QString* error)
+{
+    if (grids.isEmpty())
+        return true;
+    const SavedLines& table = *grids.first().lines;
+    LineWriter writer(db, ids, table.table, table.keyColumn, table.parentColumn, table.idSeries);
     int newLines = 0;
-    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
-        if (isLine(lines, grid, row) && lineIdOf(grid, idColumn, row) <= 0)
-            ++newLines;
+    for (const GridLines& each : grids) {
+        for (int row = each.grid->FirstDataRow(); row < each.grid->Rows(); ++row) {
+            if (isLine(*each.lines, each.grid, row) && lineIdOf(each.grid, each.idColumn, row) <= 0)
+                ++newLines;
+        }
     }
     bool written = writer.remove(parentId, removed) && writer.reserve(newLines);
-    for (int row = grid->FirstDataRow(); written && row < grid->Rows(); ++row) {
-        if (!isLine(lines, grid, row))
-            continue;
-        qint64 lineId = lineIdOf(grid, idColumn, row);
-        RowValues values;
-        int refused = -1;
-        if (!putLine(values, lines, grid, row, lineId <= 0, &refused)) {
-            *error = cellRefusal(grid, row, refused);
-            return false;
+    for (const GridLines& each : grids) {
+        const SavedLines& lines = *each.lines;
+        const jqGrid* grid = each.grid;
+        for (int row = grid->FirstDataRow(); written && row < grid->Rows(); ++row) {
+            if (!isLine(lines, grid, row))
+                continue;
+            qint64 lineId = lineIdOf(grid, each.idColumn, row);
+            RowValues values;
+            int refused = -1;
+            if (!putLine(values, lines, grid, row, lineId <= 0, &refused)) {
+                *error = cellRefusal(grid, row, refused);
+                return false;
+            }
+            if (lines.lineValues)
+                lines.lineValues(values, row, lineId <= 0);
+            written = writer.write(parentId, &lineId, values);
         }
-        written = writer.write(parentId, &lineId, values);
     }
     if (!written)
         *error = writer.lastError();
     return written;
+}
+
+bool sameTable(const SavedLines& a, const SavedLines& b)
+{
+    return a.table == b.table && a.keyColumn == b.keyColumn && a.parentColumn == b.parentColumn
+           && a.idSeries == b.idSeries;
 }
 
 } // namespace CardFormSave
@@ -292,6 +325,7 @@ bool CardForm::writeDeclaredRecord(qint64 id, bool isNew)
         }
     }
     addRecordValues(values, id, isNew);
+    addKindValues(values, isNew);
     RowWriter row(*database(), m_model.table, m_model.keyColumn);
     if (isNew ? row.insert(id, values) : row.update(id, values))
         return true;
@@ -306,14 +340,20 @@ bool CardForm::writeLines(qint64 id, bool, QString* error)
     return writeDeclaredLines(id, true, error);
 }
 
-// The removed lines are ids without their grid: a card that declares the lines of several tables
-// would delete them from each, so such a card keeps its removals itself.
+// Grids one after another whose lines one table keeps are written together, under one block of
+// new ids. The removed lines are ids without their grid: a card that declares the lines of
+// several tables would delete them from each, so such a card keeps its removals itself.
 bool CardForm::writeDeclaredLines(qint64 id, bool removals, QString* error)
 {
+    QList<QList<CardFormSave::GridLines>> tables;
     for (const DeclaredLines& lines : std::as_const(m_declaredLines)) {
-        const QList<qint64> removed = removals && m_declaredLines.size() == 1 ? m_removedLines : QList<qint64>();
-        if (!CardFormSave::writeGridLines(*database(), m_records, lines.saved, lines.grid, lines.idColumn, id, removed,
-                                          error))
+        if (tables.isEmpty() || !CardFormSave::sameTable(*tables.last().first().lines, lines.saved))
+            tables.append(QList<CardFormSave::GridLines>());
+        tables.last().append(CardFormSave::GridLines{lines.grid, lines.idColumn, &lines.saved});
+    }
+    for (const QList<CardFormSave::GridLines>& grids : std::as_const(tables)) {
+        const QList<qint64> removed = removals && tables.size() == 1 ? m_removedLines : QList<qint64>();
+        if (!CardFormSave::writeGridLines(*database(), m_records, grids, id, removed, error))
             return false;
     }
     return true;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Database;
 class QWidget;
 class RecordHelper;
@@ -15,13 +17,14 @@ class jqGrid;
 //   Value        the id the box or cell holds (the looked-up record behind a name);
 //   Date         the day of the text, the "no date" 1900-01-01 for an empty or unreadable one;
 //   Money        an amount: a cell's bound amount, else the number its text starts with;
+//   Quantity     a quantity: the number its text starts with, kept as the amounts are;
 //   WholeNumber  the whole number the text starts with (0 for none);
 //   Flag         1 for a checked box or a cell that is not 0, else 0.
 // A column is written on every save, or only when the record is new (InsertOnly) or stored
 // (UpdateOnly).
 struct SavedColumn
 {
-    enum Kind { None, Text, TrimmedText, Value, Date, Money, WholeNumber, Flag };
+    enum Kind { None, Text, TrimmedText, Value, Date, Money, Quantity, WholeNumber, Flag };
     enum When { Always, InsertOnly, UpdateOnly };
 
     QString column{};
@@ -32,8 +35,9 @@ struct SavedColumn
     {
         return kind != None && !column.isEmpty() && (when == Always || (when == InsertOnly) == isNew);
     }
-    // Only an amount or a whole number can be more than its column keeps; every other kind fits.
-    bool mayNotFit() const { return kind == Money || kind == WholeNumber; }
+    // Only an amount, a quantity or a whole number can be more than its column keeps; every other
+    // kind fits.
+    bool mayNotFit() const { return kind == Money || kind == Quantity || kind == WholeNumber; }
 };
 
 // A grid column and the table column its cells are written to.
@@ -44,8 +48,10 @@ struct SavedCell
 };
 
 // Where the lines of a grid are kept: one row per line of `table`, its id in `keyColumn` (shown in
-// the grid's id column, empty for a new line), the record's id in `parentColumn`. A row whose
-// `lineColumn` cell is blank is no line.
+// the grid's id column, empty for a new line; new ids from the series `idSeries`, or the table's
+// when empty), the record's id in `parentColumn`. A row whose `lineColumn` cell is blank is no
+// line. `lineValues` adds what a line is written with that no cell holds (the period, the
+// header's warehouse; a new line's starting values), after the cells.
 struct SavedLines
 {
     QString table{};
@@ -53,6 +59,8 @@ struct SavedLines
     QString parentColumn{};
     int lineColumn = 1;
     QList<SavedCell> cells{};
+    QString idSeries{};
+    std::function<void(RowValues& values, int row, bool isNew)> lineValues{};
 
     bool declared() const { return !table.isEmpty() && !cells.isEmpty(); }
 };
@@ -98,5 +106,19 @@ qint64 lineIdOf(const jqGrid* grid, int idColumn, int row);
 // rows, the stored ones updated. The grid is not changed. False with the reason.
 bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, const jqGrid* grid, int idColumn,
                     qint64 parentId, const QList<qint64>& removed, QString* error);
+
+// Grids whose lines one table keeps (the same table, key, parent and id series; their cells may
+// differ): written as above, the new lines of all of them under one block of new ids, in the
+// order of the grids and their rows.
+struct GridLines
+{
+    const jqGrid* grid = nullptr;
+    int idColumn = -1;
+    const SavedLines* lines = nullptr;
+};
+bool writeGridLines(Database& db, RecordHelper& ids, const QList<GridLines>& grids, qint64 parentId,
+                    const QList<qint64>& removed, QString* error);
+// Whether two grids' lines are kept in one table, so that writeGridLines takes them together.
+bool sameTable(const SavedLines& a, const SavedLines& b);
 
 } // namespace CardFormSave

@@ -1,7 +1,7 @@
 #include "ListForm.h"
 
 #include "GridHelper.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "ListFormSearch.h"
 
 #include <QApplication>

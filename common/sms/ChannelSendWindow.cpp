@@ -3,6 +3,7 @@
 #include "ChannelSettingsRow.h"
 #include "ChannelWindowParts.h"
 #include "DialogService.h"
+#include "ProgramNumbers.h"
 #include "SystemObject.h"
 #include "ThemeManager.h"
 
@@ -68,7 +69,7 @@ bool ChannelSendWindow::ux_init(SystemObject* pcSystem, int, const QString& mobi
 {
     m_system = pcSystem;
     m_account = ChannelAccount();
-    if (!ChannelSettingsRow::readAccount(pcSystem, ChannelSettingsRow::ProgIdTextChannels, m_provider, &m_account,
+    if (!ChannelSettingsRow::readAccount(pcSystem, ProgramNumber::TextChannels, m_provider, &m_account,
                                          error))
         return false;
     m_numbers->setPlainText(mobiles);

@@ -8,10 +8,8 @@ struct ChannelAccount;
 struct ChannelProvider;
 
 // A channel's settings row in xt_billattribute: under a program number and the provider key, its
-// settings text in data_source. The channels keep their rows under ProgIdTextChannels.
+// settings text in data_source. The channels keep their rows under ProgramNumber::TextChannels.
 namespace ChannelSettingsRow {
-
-constexpr int ProgIdTextChannels = 100048;
 
 // The settings text; empty when there is no row or its text is empty. False with the reason in
 // *error when the statement fails.

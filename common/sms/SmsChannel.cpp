@@ -7,6 +7,7 @@
 #include "DialogService.h"
 #include "ErrorInfo.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "SystemObject.h"
 
 SmsChannel::SmsChannel(const ChannelProvider& provider, QObject* parent)
@@ -24,7 +25,7 @@ bool SmsChannel::Init(SystemObject* pcSystem, int plProgID)
     m_system = pcSystem;
     m_progId = plProgID;
     QString error;
-    if (!ChannelSettingsRow::readAccount(pcSystem, ChannelSettingsRow::ProgIdTextChannels, m_provider, &m_account,
+    if (!ChannelSettingsRow::readAccount(pcSystem, ProgramNumber::TextChannels, m_provider, &m_account,
                                          &error))
         DialogService::MsgBox(QStringLiteral("程序错误:") + error,
                               DialogService::OKOnly + DialogService::Exclamation, QStringLiteral("提示:"));

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CurrencyBox.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "LogLevel.h"
@@ -22,7 +21,6 @@
 #include "ToolDocPrint.h"
 #include "ToolMenu.h"
 #include "ToolMenuItem.h"
-#include "ToolPeriod.h"
 #include "UserRights.h"
 #include "ValueConverter.h"
 #include "jqGrid.h"
@@ -30,31 +28,27 @@
 
 namespace {
 
-enum class ToolBoxKind { Plain, Date, Warehouse, Department, Nature, Employee, Currency };
-
-struct ToolBoxInfo
-{
-    int index;
-    const char* column;       // eqdj or the joined names
-    const char* valueColumn;  // the id behind the text
-    ToolBoxKind kind;
-    const char* saved;        // the eqdj column a save writes; empty: none
-    SavedColumn::Kind savedKind;
-};
-
-const ToolBoxInfo ToolBoxes[] = {
-    {ToolBox::Warehouse, "仓库名称", "仓库ID", ToolBoxKind::Warehouse, "仓库ID", SavedColumn::Value},
-    {ToolBox::Nature, "性质", "", ToolBoxKind::Nature, "性质", SavedColumn::TrimmedText},
-    {ToolBox::Number, "单据编号", "", ToolBoxKind::Plain, "单据编号", SavedColumn::TrimmedText},
-    {ToolBox::Department, "部门名称", "部门ID", ToolBoxKind::Department, "部门ID", SavedColumn::Value},
-    {ToolBox::Currency, "币种名称", "币种ID", ToolBoxKind::Currency, "", SavedColumn::None},
-    {ToolBox::Date, "操作日期", "", ToolBoxKind::Date, "操作日期", SavedColumn::Date},
-    {ToolBox::MakeDate, "填单日期", "", ToolBoxKind::Date, "填单日期", SavedColumn::Date},
-    {ToolBox::Maker, "仓库填单", "", ToolBoxKind::Plain, "仓库填单", SavedColumn::TrimmedText},
-    {ToolBox::Handler, "本方经手人", "", ToolBoxKind::Employee, "本方经手人", SavedColumn::TrimmedText},
-    {ToolBox::Remark, "备注", "", ToolBoxKind::Plain, "备注", SavedColumn::TrimmedText},
-    {ToolBox::AuditDate, "审核日期", "", ToolBoxKind::Plain, "", SavedColumn::None},
-    {ToolBox::Auditor, "仓库审核", "", ToolBoxKind::Plain, "", SavedColumn::None},
+// What a box shows of the eqdj row and where the save writes it; the kind names the boxes.
+const DocumentBox ToolBoxes[] = {
+    {ToolBox::Warehouse, nullptr, "仓库名称", "仓库ID", DocumentBox::Plain, "", "仓库ID", SavedColumn::Value,
+     {.name = QStringLiteral("pdmbm"),
+      .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}},
+      .typed = PickerField::IdOrZero}},
+    {ToolBox::Nature, nullptr, "性质", "", DocumentBox::Plain, "", "性质", SavedColumn::TrimmedText},
+    {ToolBox::Number, nullptr, "单据编号", "", DocumentBox::Plain, "", "单据编号", SavedColumn::TrimmedText},
+    {ToolBox::Department, nullptr, "部门名称", "部门ID", DocumentBox::Plain, "", "部门ID", SavedColumn::Value,
+     {.name = QStringLiteral("pdmbm"),
+      .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 1}},
+      .typed = PickerField::IdOrZero}},
+    {ToolBox::Currency, nullptr, "币种名称", "币种ID", DocumentBox::Currency, "", "", SavedColumn::None},
+    {ToolBox::Date, nullptr, "操作日期", "", DocumentBox::Date, "", "操作日期", SavedColumn::Date},
+    {ToolBox::MakeDate, nullptr, "填单日期", "", DocumentBox::Date, "", "填单日期", SavedColumn::Date},
+    {ToolBox::Maker, nullptr, "仓库填单", "", DocumentBox::Plain, "", "仓库填单", SavedColumn::TrimmedText},
+    {ToolBox::Handler, nullptr, "本方经手人", "", DocumentBox::Plain, "", "本方经手人", SavedColumn::TrimmedText,
+     {.name = QStringLiteral("pdmgy"), .typed = PickerField::NameOrTyped}},
+    {ToolBox::Remark, nullptr, "备注", "", DocumentBox::Plain, "", "备注", SavedColumn::TrimmedText},
+    {ToolBox::AuditDate, nullptr, "审核日期", "", DocumentBox::Plain, "", "", SavedColumn::None},
+    {ToolBox::Auditor, nullptr, "仓库审核", "", DocumentBox::Plain, "", "", SavedColumn::None},
 };
 
 QLabel* toolMark(const QString& text, const QString& name, QWidget* parent)
@@ -89,6 +83,7 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.dateColumn = QStringLiteral("操作日期");
     m.numberDateColumn = QStringLiteral("填单日期");
     m.signColumn.clear();
+    m.statusColumn.clear();
     // Audited, the document has posted its journal and ledger rows, which neither a save over it
     // nor a delete could take back.
     m.stateRules = {
@@ -106,6 +101,7 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
     m.findable = true;
     m.periodWindowColumn = QStringLiteral("会计期间");
+    m.auditPeriodGate = AuditPeriodGate::CurrentPeriod;
     m.refreshShowsLast = true;
     m.savedText = QStringLiteral("保存单据成功!");
     m.noDocumentToEdit = QStringLiteral("请选择具体的单据");
@@ -139,7 +135,8 @@ void ToolDocForm::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    QList<jqTxt_S*> boxes(ToolBox::Count, nullptr);
+    m_boxList.fill(nullptr, ToolBox::Count);
+    QList<jqTxt_S*>& boxes = m_boxList;
     for (int i = 0; i < ToolBox::Count; ++i) {
         if (!m_kind.captions[i])
             continue;
@@ -226,57 +223,13 @@ void ToolDocForm::buildControls()
 
 void ToolDocForm::declareFields()
 {
-    for (const ToolBoxInfo& info : ToolBoxes) {
-        jqTxt_S* target = findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(info.index));
-        if (!target)
-            continue;
-        const bool currency = info.kind == ToolBoxKind::Currency;
-        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional,
-                    currency ? Field::OwnLookup : Field::SystemLookup};
-        field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
-        TextBoxSetup* setup = target->Setup();
-        auto department = [](int kind) {
-            return QVariantMap{{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), kind}};
-        };
-        switch (info.kind) {
-        case ToolBoxKind::Warehouse:
-            field = field.pickedBy({.name = QStringLiteral("pdmbm"), .parameters = department(2), .typed = PickerField::IdOrZero});
-            break;
-        case ToolBoxKind::Department:
-            field = field.pickedBy({.name = QStringLiteral("pdmbm"), .parameters = department(1), .typed = PickerField::IdOrZero});
-            break;
-        case ToolBoxKind::Nature:
+    // The natures offered are the program's own.
+    declareBoxes(ToolBoxes, m_boxList, [this](const DocumentBox& info, Field& field) {
+        if (info.index == ToolBox::Nature)
             field = field.pickedBy({.name = QStringLiteral("pdmdjxz"),
                                     .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
                                     .typed = PickerField::NameOrTyped});
-            break;
-        case ToolBoxKind::Employee:
-            field = field.pickedBy({.name = QStringLiteral("pdmgy"), .typed = PickerField::NameOrTyped});
-            break;
-        case ToolBoxKind::Date:
-            setup->setHelpFlag(true);
-            setup->setHelpMenuFlag(true);
-            setup->setJudgeType(TextBoxSetup::JudgeByType);
-            setup->setHelpType(TextBoxSetup::DateHelp);
-            setup->setDataType(7);
-            break;
-        case ToolBoxKind::Currency:
-            connect(target, &jqTxt_S::ValidateText, this,
-                    [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
-                        if (!system())
-                            return;
-                        markDirty();
-                        CurrencyBox::lookup(*database(), text, value, display);
-                    },
-                    Qt::DirectConnection);
-            break;
-        case ToolBoxKind::Plain:
-            break;
-        }
-        addField(field);
-        if (currency)
-            CurrencyBox::setUp(target);
-    }
+    });
     if (jqTxt_S* warehouse = box(ToolBox::Warehouse)) {
         // After the picker's own handlers, which fill the value and text handed on here.
         connect(warehouse, &jqTxt_S::ValidateText, this,
@@ -290,6 +243,7 @@ void ToolDocForm::declareFields()
     }
     const ToolColumns& c = m_kind.columns;
     LineGrid lines{m_grid, c.lineId};
+    lines.saved = savedLines();
     // The employees offered are those of the department in the header.
     lines.pickerColumns.insert(c.employee, {.name = QStringLiteral("pdmgy"),
                                             .moreParameters =
@@ -386,7 +340,7 @@ void ToolDocForm::documentEditable(bool on)
         m_pick->setEnabled(on);
 }
 
-// --- the tools menu and the audit test ----------------------------------------------------------
+// --- the tools menu ------------------------------------------------------------------------------
 
 ToolMenu* ToolDocForm::Tools()
 {
@@ -412,14 +366,6 @@ bool ToolDocForm::Action(const QString& psKey)
     parameters.Add(QStringLiteral("checkstatus"), true);
     emit FormRefreshed(&parameters);
     return false;
-}
-
-bool ToolDocForm::Check(CheckParameters* objCheckParameters)
-{
-    if (!DocumentForm::Check(objCheckParameters))
-        return false;
-    int period = 0;
-    return IsCanCheck(system(), box(ToolBox::Date)->Text(), currentId(), &period);
 }
 
 QString ToolDocForm::Attributes(const QString& psName)

@@ -42,7 +42,6 @@ public:
     QLabel* amountLabel() const { return m_amountText; }
 
     // IFormUI
-    bool Check(CheckParameters* objCheckParameters) override;
     bool DoPrint(bool pbRealPrint) override;
     void DoGetFormStatus() override;
     QString Attributes(const QString& psName) override;
@@ -68,7 +67,6 @@ protected:
     void documentStarted() override;
     void documentEditable(bool on) override;
     bool canSave() override;
-    bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     void filterChanged(bool active) override;
@@ -76,6 +74,7 @@ protected:
 private:
     void buildControls();
     void declareFields();
+    SavedLines savedLines();
     void setUpGrid();
     void cellEdited(int row, int col);
     bool lineAmountFits(int row, int col, const QString& typed) const;
@@ -96,6 +95,7 @@ private:
     void hideAmounts();
 
     ToolDocKind m_kind;
+    QList<jqTxt_S*> m_boxList;  // by index; none where the kind has no box
     jqGrid* m_grid = nullptr;
     QWidget* m_amountBar = nullptr;  // the amount in words and in figures, hidden without the right
     QLabel* m_amountWords = nullptr;
@@ -106,6 +106,10 @@ private:
     QCheckBox* m_reference = nullptr;
     int m_displayMode = 0;
     int m_periodAtInit = 0;
+    // What the lines of the save under way take from the header.
+    bool m_lineOwnWarehouse = false;
+    QVariant m_lineHeaderWarehouse;
+    int m_linePeriod = 0;
     bool m_amountsVisible = true;
     QString m_printPath;
 };

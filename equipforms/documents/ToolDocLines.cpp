@@ -570,80 +570,59 @@ bool ToolDocForm::canSave()
     return anyTool;
 }
 
-bool ToolDocForm::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
-
-void ToolDocForm::addRecordValues(RowValues& values, qint64, bool isNew)
+void ToolDocForm::addRecordValues(RowValues& values, qint64, bool)
 {
     qint64 currency = ValueConverter::ToId(box(ToolBox::Currency)->Value());
     if (currency <= 0)
         currency = SystemSettings::leadingNumber(system()->Setting(QStringLiteral("bz"), QStringLiteral("system")).Value());
-    values.set(QStringLiteral("progID"), progId())
-        .set(QStringLiteral("系统"), QStringLiteral("填单"))
+    values.set(QStringLiteral("系统"), QStringLiteral("填单"))
         .set(QStringLiteral("总金额"), amountTotal())
         .set(QStringLiteral("会计期间"), periodOf(m_kind.headerPeriod))
         .set(QStringLiteral("币种ID"), currency);
-    if (isNew)
-        values.set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
+// What every line takes from the header is read once, before the declared save writes them.
 bool ToolDocForm::writeDocumentLines(qint64 id, QString* error)
 {
     const ToolColumns& c = m_kind.columns;
-    QList<int> rows;
-    int newLines = 0;
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (!lineHasTool(row))
-            continue;
-        rows.append(row);
-        if (ValueConverter::ToId(cellOf(m_grid, row, c.lineId)) <= 0)
-            ++newLines;
-    }
-    qint64 nextKey = 0;
-    if (newLines > 0) {
-        *error = records().NewIDs(QStringLiteral("eqDJMx"), QStringLiteral("单据明细ID"), newLines, nextKey);
-        if (!error->isEmpty())
-            return false;
-    }
-    const bool ownWarehouse = c.warehouse >= 0 && !m_grid->ColHidden(c.warehouse);
-    const QVariant headerWarehouse = box(ToolBox::Warehouse) ? ValueConverter::ToId(box(ToolBox::Warehouse)->Value()) : 0;
-    const int period = periodOf(m_kind.linePeriod);
-    RowWriter writer(*database(), QStringLiteral("eqdjmx"), QStringLiteral("单据明细ID"));
-    for (int row : std::as_const(rows)) {
-        RowValues values;
-        values.set(QStringLiteral("员工ID"), ValueConverter::ToId(m_grid->CellValue(row, c.employee, false)))
-            .set(QStringLiteral("产品ID"), ValueConverter::ToId(m_grid->CellValue(row, c.product, false)))
-            .set(QStringLiteral("产品批次"), cellOf(m_grid, row, c.batch).trimmed())
-            .set(QStringLiteral("数量"), asMoney(quantityOf(m_grid, row, c.quantity)))
-            .set(QStringLiteral("名称"), cellOf(m_grid, row, c.name))
-            .set(QStringLiteral("规格"), cellOf(m_grid, row, c.spec))
-            .set(QStringLiteral("备注"), cellOf(m_grid, row, c.remark).trimmed())
-            .set(QStringLiteral("会计期间"), period);
-        if (c.warehouse >= 0)
-            values.set(QStringLiteral("仓库ID"),
-                       ownWarehouse ? QVariant(ValueConverter::ToId(m_grid->CellValue(row, c.warehouse, false))) : headerWarehouse);
-        if (c.stock >= 0)
-            values.set(QStringLiteral("库存数量"), asMoney(quantityOf(m_grid, row, c.stock)));
-        if (c.plan >= 0)
-            values.set(QStringLiteral("计划数量"), asMoney(quantityOf(m_grid, row, c.plan)));
-        if (c.price >= 0) {
-            const Money price = m_grid->Amount(row, c.price);
-            const Money amount = m_grid->Amount(row, c.amount);
-            values.set(QStringLiteral("单价"), price)
-                .set(QStringLiteral("含税单价"), price)
-                .set(QStringLiteral("金额"), amount)
-                .set(QStringLiteral("含税金额"), amount)
-                .set(QStringLiteral("实际金额"), amount);
-        }
-        const qint64 key = ValueConverter::ToId(cellOf(m_grid, row, c.lineId));
-        const bool written = key <= 0 ? writer.insert(nextKey++, values.set(QStringLiteral("单据ID"), id))
-                                      : writer.update(key, values, QStringLiteral("单据ID"), id);
-        if (!written) {
-            *error = writer.lastError();
-            return false;
-        }
-    }
-    return true;
+    m_lineOwnWarehouse = c.warehouse >= 0 && !m_grid->ColHidden(c.warehouse);
+    m_lineHeaderWarehouse = box(ToolBox::Warehouse) ? ValueConverter::ToId(box(ToolBox::Warehouse)->Value()) : 0;
+    m_linePeriod = periodOf(m_kind.linePeriod);
+    return DocumentForm::writeDocumentLines(id, error);
+}
+
+SavedLines ToolDocForm::savedLines()
+{
+    const ToolColumns& c = m_kind.columns;
+    auto cell = [](int col, const char* column, SavedColumn::Kind kind) {
+        return SavedCell{col, {QString::fromUtf8(column), kind}};
+    };
+    SavedLines lines{.table = QStringLiteral("eqdjmx"),
+                     .keyColumn = QStringLiteral("单据明细ID"),
+                     .parentColumn = QStringLiteral("单据ID"),
+                     .lineColumn = c.product,
+                     .cells = {cell(c.employee, "员工ID", SavedColumn::Value),
+                               cell(c.product, "产品ID", SavedColumn::Value),
+                               cell(c.batch, "产品批次", SavedColumn::TrimmedText),
+                               cell(c.quantity, "数量", SavedColumn::Quantity),
+                               cell(c.name, "名称", SavedColumn::Text),
+                               cell(c.spec, "规格", SavedColumn::Text),
+                               cell(c.remark, "备注", SavedColumn::TrimmedText),
+                               cell(c.stock, "库存数量", SavedColumn::Quantity),
+                               cell(c.plan, "计划数量", SavedColumn::Quantity),
+                               cell(c.price, "单价", SavedColumn::Money),
+                               cell(c.price, "含税单价", SavedColumn::Money),
+                               cell(c.amount, "金额", SavedColumn::Money),
+                               cell(c.amount, "含税金额", SavedColumn::Money),
+                               cell(c.amount, "实际金额", SavedColumn::Money)}};
+    // A line of a document whose lines hide their warehouse column is kept in the header's.
+    lines.lineValues = [this](RowValues& values, int row, bool) {
+        values.set(QStringLiteral("会计期间"), m_linePeriod);
+        const int warehouse = m_kind.columns.warehouse;
+        if (warehouse >= 0)
+            values.set(QStringLiteral("仓库ID"), m_lineOwnWarehouse
+                                                    ? QVariant(ValueConverter::ToId(m_grid->CellValue(row, warehouse, false)))
+                                                    : m_lineHeaderWarehouse);
+    };
+    return lines;
 }

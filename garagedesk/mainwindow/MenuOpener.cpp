@@ -8,6 +8,7 @@
 #include "NavGroup.h"
 #include "NavPanel.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "ProgramOptions.h"
 #include "SecurityObject.h"
 #include "ShadowLabel.h"
@@ -26,8 +27,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr int pluginRunnerProgram = 100027;
 
 QString field(const Recordset& row, const char* name)
 {
@@ -93,7 +92,7 @@ bool MenuOpener::open(frmMain& window, const QString& menuCode, bool& inWindow, 
         } else if (progType == 210) {
             window.RunPluginMenuEx(field(row, "progID"));
         } else if (progType == 50) {
-            if (TextNumber::of(field(row, "progID")) == pluginRunnerProgram)
+            if (TextNumber::of(field(row, "progID")) == ProgramNumber::PluginRunner)
                 window.showPluginRunner(progId, menuName);
         } else {
             if (c.lbl[2]->isVisibleTo(&window)) {

@@ -5,6 +5,7 @@
 #include "ISmsUI.h"
 #include "LogLevel.h"
 #include "PluginObjects.h"
+#include "ProgramNumbers.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "StartupHooks.h"
@@ -27,7 +28,7 @@ std::optional<QStringList> channelSettings(SystemObject* system)
         return std::nullopt;
     Recordset rows = db->Command(QStringLiteral("SELECT attribute, data_source FROM xt_billattribute WHERE ProgID = :prog"
                                                 " ORDER BY attribute"))
-                         .bind(QStringLiteral(":prog"), ProgIdTextChannels)
+                         .bind(QStringLiteral(":prog"), ProgramNumber::TextChannels)
                          .Recordset();
     if (!rows.isValid())
         return std::nullopt;
@@ -63,7 +64,7 @@ void frmPluginSMS::addRow(const PluginMatch& match)
 {
     std::unique_ptr<QObject> holder;
     auto* channel = PluginObjects::createRegistered<ISmsUI>(match.classId, holder);
-    channel->Init(system(), ProgIdTextChannels);
+    channel->Init(system(), ProgramNumber::TextChannels);
     QTreeWidgetItem* row = appendRow(channel->FriendlyName(), QString());
     row->setText(ColClassName, match.classId);
     row->setText(ColStyleName, QStringLiteral("短信服务"));
@@ -86,7 +87,7 @@ void frmPluginSMS::configure(QTreeWidgetItem* row)
     bool unsaved = false;
     const QString failure = PluginObjects::guarded([&] {
         auto* channel = PluginObjects::createRegistered<ISmsUI>(row->text(ColClassName), holder);
-        channel->Init(system(), ProgIdTextChannels);
+        channel->Init(system(), ProgramNumber::TextChannels);
         const std::optional<QStringList> before = channelSettings(system());
         if (channel->Setting())
             return;

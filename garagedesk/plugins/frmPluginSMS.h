@@ -2,10 +2,6 @@
 
 #include "PluginListWindow.h"
 
-// The program number under which the text-message channels keep their settings rows; the channel
-// manager starts every channel with it.
-constexpr int ProgIdTextChannels = 100048;
-
 // The text-message channel manager: the channels (_ISmsUI) of the plugin folder, any number of
 // them marked to send through, written into the configuration file's message list with "加载",
 // which the send tools read.

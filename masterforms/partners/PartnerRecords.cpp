@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "MessageTexts.h"
+#include "ProgramNumbers.h"
 #include "Recordset.h"
 #include "Setting.h"
 #include "SqlCommand.h"
@@ -53,9 +54,9 @@ QString vehicleCountSql(const QString& table)
 int defaultCardProgram(int kind)
 {
     switch (kind) {
-    case OutsideShop: return 200047;
-    case Customer: return 200045;
-    case Supplier: return 200046;
+    case OutsideShop: return ProgramNumber::OutsideShopCard;
+    case Customer: return ProgramNumber::CustomerCard;
+    case Supplier: return ProgramNumber::SupplierCard;
     default: return 0;
     }
 }

@@ -14,6 +14,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "ListGridFetcher.h"
+#include "ListGridQuerySource.h"
 #include "PartnerFilter.h"
 #include "Recordset.h"
 #include "SqlCommand.h"

@@ -1,6 +1,7 @@
 #include "ProductPicture.h"
 
 #include "Database.h"
+#include "ProgramNumbers.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "UnzipFile.h"
@@ -14,7 +15,7 @@ QImage read(Database& db, qint64 productId)
         return {};
     Recordset rs = db.Command(QStringLiteral("select filesize,isCompress,contents,fileName from pubattach where progID=:prog"
                                              " and style=1 and ID=:id order by rowIndex"))
-                       .bind(QStringLiteral("prog"), CardProgram)
+                       .bind(QStringLiteral("prog"), ProgramNumber::ProductCard)
                        .bind(QStringLiteral("id"), productId)
                        .Recordset();
     if (!rs.isValid() || rs.IsEmpty() || ValueConverter::ToLong(rs.Fields(0)) <= 0)

@@ -11,8 +11,6 @@ class Database;
 // are no image.
 namespace ProductPicture {
 
-constexpr int CardProgram = 200020;
-
 QImage read(Database& db, qint64 productId);
 
 }  // namespace ProductPicture

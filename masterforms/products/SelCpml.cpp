@@ -20,7 +20,7 @@
 #include "FormBackColor.h"
 #include "FormState.h"
 #include "GridHelper.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "LayoutFile.h"
 #include "ListFormSearch.h"
 #include "MasterFormsClasses.h"
@@ -32,6 +32,7 @@
 #include "ProductCategories.h"
 #include "ProductCodeScheme.h"
 #include "ProductPicture.h"
+#include "ProgramNumbers.h"
 #include "ProportionalPicture.h"
 #include "Recordset.h"
 #include "SearchBinding.h"
@@ -392,7 +393,7 @@ bool SelCpml::Refresh()
 {
     if (!m_system)
         return true;
-    const UserRights rights = m_system->Rights(CardProgram);
+    const UserRights rights = m_system->Rights(ProgramNumber::ProductCard);
     m_buttons[CmdNew]->setVisible(rights.CanAdd());
     m_buttons[CmdEdit]->setVisible(rights.CanEdit() || rights.CanAdd());
 
@@ -782,13 +783,13 @@ void SelCpml::requestForm(bool edit)
     }
     const int row = m_grid->Row();
     const bool dataRow = row >= m_grid->FixedRows() && row < m_grid->Rows();
-    const UserRights rights = m_system->Rights(CardProgram);
+    const UserRights rights = m_system->Rights(ProgramNumber::ProductCard);
     if (edit && dataRow && (rights.CanEdit() || !rights.CanAdd())) {
         parameters.Add(QStringLiteral("cplbID"), ValueConverter::ToLong(m_grid->TextMatrix(row, ColCategoryId)));
-        emit EditForm(CardProgram, ValueConverter::ToLong(m_grid->TextMatrix(row, ColId)), &parameters, OpenModeEdit);
+        emit EditForm(ProgramNumber::ProductCard, ValueConverter::ToLong(m_grid->TextMatrix(row, ColId)), &parameters, OpenModeEdit);
         return;
     }
-    emit EditForm(CardProgram, 0, &parameters, OpenModeNew);
+    emit EditForm(ProgramNumber::ProductCard, 0, &parameters, OpenModeNew);
 }
 
 void SelCpml::pictureToggled(bool on)

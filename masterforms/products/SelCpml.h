@@ -30,7 +30,6 @@ class SelCpml : public PickerBase
     Q_OBJECT
 
 public:
-    static constexpr int CardProgram = 200020;
     enum Column {
         ColId = 0, ColCode = 1, ColMnemonic = 2, ColName = 3, ColMaker = 4, ColSpec = 5, ColUnit = 6,
         ColCategoryId = 7, ColCategory = 8, ColInUse = 9, ColStock = 10, ColRemark = 11, ColDrawing = 12,

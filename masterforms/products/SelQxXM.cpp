@@ -19,7 +19,7 @@
 #include "IniFile.h"
 #include "LayoutFile.h"
 #include "ListFormSearch.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "MasterFormsClasses.h"
 #include "MouseWheel.h"
 #include "PickerParameter.h"

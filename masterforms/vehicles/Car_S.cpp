@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "MasterFormsClasses.h"
 #include "MasterFormsTitle.h"
+#include "ProgramNumbers.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
 #include "ValueConverter.h"
@@ -123,7 +124,7 @@ bool Car_S::inUse(qint64 id, bool* used, QString* error)
 bool Car_S::deleteRecord(qint64 id, QStringList* done, QString* error)
 {
     // The reminders are keyed by the card's program; a list without mxprogid still means the card.
-    const int card = cardProgram() > 0 ? cardProgram() : VehicleData::CardProgram;
+    const int card = cardProgram() > 0 ? cardProgram() : ProgramNumber::VehicleCard;
     if (!VehicleData::deleteVehicle(*database(), id, card, *error)) {
         *error = QStringLiteral("删除数据时出错：") + *error;
         return false;

@@ -18,7 +18,7 @@
 #include "FormBackColor.h"
 #include "FormState.h"
 #include "GridHelper.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "LayoutFile.h"
 #include "MasterFormsClasses.h"
 #include "MessageTexts.h"
@@ -27,6 +27,7 @@
 #include "ParameterCollection.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
+#include "ProgramNumbers.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
 #include "ValueConverter.h"
@@ -222,7 +223,7 @@ bool SelCar::Refresh()
 {
     if (!m_system)
         return false;
-    const UserRights rights = m_system->Rights(CardProgram);
+    const UserRights rights = m_system->Rights(ProgramNumber::VehicleCard);
     m_new->setVisible(rights.CanAdd());
     m_edit->setVisible(rights.CanEdit() || rights.CanAdd());
     buildStaffList();
@@ -431,12 +432,12 @@ void SelCar::requestForm(bool edit)
     ParameterCollection parameters;
     const int row = m_grid->Row();
     const bool dataRow = row >= m_grid->FixedRows() && row < m_grid->Rows();
-    const UserRights rights = m_system ? m_system->Rights(CardProgram) : UserRights();
+    const UserRights rights = m_system ? m_system->Rights(ProgramNumber::VehicleCard) : UserRights();
     if (edit && dataRow && (rights.CanEdit() || !rights.CanAdd())) {
-        emit EditForm(CardProgram, ValueConverter::ToLong(m_grid->TextMatrix(row, ColId)), &parameters, OpenModeEdit);
+        emit EditForm(ProgramNumber::VehicleCard, ValueConverter::ToLong(m_grid->TextMatrix(row, ColId)), &parameters, OpenModeEdit);
         return;
     }
-    emit EditForm(CardProgram, 0, &parameters, OpenModeNew);
+    emit EditForm(ProgramNumber::VehicleCard, 0, &parameters, OpenModeNew);
 }
 
 void SelCar::askSearchColumns()

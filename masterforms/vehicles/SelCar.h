@@ -24,7 +24,6 @@ class SelCar : public PickerBase
     Q_OBJECT
 
 public:
-    static constexpr int CardProgram = 200021;
     enum Column { ColId = 0, ColPlate = 1, ColOwnerId = 14, ColTypeId = 15, ColumnCount = 16 };
 
     explicit SelCar(QWidget* parent = nullptr);

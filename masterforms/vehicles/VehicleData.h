@@ -9,9 +9,6 @@ class Database;
 // vehicle.
 namespace VehicleData {
 
-// The program number of the vehicle card: the reminders it writes are keyed by it.
-inline constexpr int CardProgram = 200021;
-
 // The vehicles as the card shows and finds them: every column with the owner's name and phone.
 QString cardSelect();
 // The list's row of a vehicle, in the order of its grid's columns from column 1; `where` follows.

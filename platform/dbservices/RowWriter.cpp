@@ -228,8 +228,9 @@ bool RowWriter::run(const QString& sql, const QVariantList& before, const RowVal
 // --- LineWriter ---------------------------------------------------------------------------------
 
 LineWriter::LineWriter(Database& db, RecordHelper& ids, const QString& table, const QString& keyColumn,
-                       const QString& parentColumn)
-    : m_rows(db, table, keyColumn), m_ids(ids), m_table(table), m_keyColumn(keyColumn), m_parentColumn(parentColumn)
+                       const QString& parentColumn, const QString& idSeries)
+    : m_rows(db, table, keyColumn), m_ids(ids), m_table(idSeries.isEmpty() ? table : idSeries), m_keyColumn(keyColumn),
+      m_parentColumn(parentColumn)
 {
 }
 

@@ -83,12 +83,13 @@ private:
 
 // The lines of a document in their table: the removed lines deleted, the new lines inserted
 // under new ids with the document's id, the stored lines updated in the document's rows. New
-// ids are taken as one block (reserve) or one by one when none is left.
+// ids are taken as one block (reserve) or one by one when none is left, from the series of the
+// table, or of `idSeries` when it names another.
 class LineWriter
 {
 public:
     LineWriter(Database& db, RecordHelper& ids, const QString& table, const QString& keyColumn,
-               const QString& parentColumn);
+               const QString& parentColumn, const QString& idSeries = QString());
 
     bool remove(qint64 parentId, const QList<qint64>& lineIds);
     // Takes ids for that many new lines at once, so that they follow one another.

@@ -7,6 +7,7 @@
 #include "DocumentLinesPane.h"
 #include "QxPrint.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "RepairFormsClasses.h"
 #include "UserRights.h"
 #include "VSFlexGrid.h"
@@ -66,8 +67,8 @@ DocumentListModel PGD_S::model()
     };
 
     m.sisters = {
-        {QStringLiteral("qxprogid"), 500005},
-        {DispatchKey, 500042},
+        {QStringLiteral("qxprogid"), ProgramNumber::RepairOrder},
+        {DispatchKey, ProgramNumber::Dispatch},
     };
     m.openKey = DispatchKey;
     m.reactions = {{DispatchKey, {}, Reaction::Reload}};

@@ -22,58 +22,53 @@ REPAIRFORMS_CLASS(HF_Add);
 
 namespace {
 
-enum class VisitBoxKind { Plain, Date, Department, Employee, Way };
-
-struct VisitBox
-{
-    int index;
-    const char* caption;
-    const char* column;       // qxhf or the joined rows
-    const char* valueColumn;  // the id behind the text
-    VisitBoxKind kind;
-    const char* saved;        // the qxhf column the save writes; empty: none
-    SavedColumn::Kind savedKind;
-};
-
 constexpr auto VisitText = SavedColumn::TrimmedText;
 constexpr auto VisitNotSaved = SavedColumn::None;
 
-const VisitBox VisitBoxes[] = {
-    {HFBox::Number, "回访单号:", "回访编号", "", VisitBoxKind::Plain, "", VisitNotSaved},
-    {HFBox::Department, "回访部门:", "回访部门", "部门ID", VisitBoxKind::Department, "部门ID", SavedColumn::Value},
-    {HFBox::PlanDate, "计划日期:", "计划回访日期", "", VisitBoxKind::Date, "", VisitNotSaved},
-    {HFBox::DoneDate, "完成日期:", "回访完成日期", "", VisitBoxKind::Date, "回访完成日期", SavedColumn::Date},
-    {HFBox::Visitor, "回 访 人:", "回访人", "", VisitBoxKind::Employee, "回访人", VisitText},
-    {HFBox::ContactState, "联系状态:", "联系状态", "", VisitBoxKind::Plain, "联系状态", VisitText},
-    {HFBox::Subject, "回访主题:", "拜访主题", "", VisitBoxKind::Plain, "拜访主题", VisitText},
-    {HFBox::Way, "回访方式:", "回访方式", "", VisitBoxKind::Way, "回访方式", VisitText},
-    {HFBox::Result, "回访结果:", "回访结果", "", VisitBoxKind::Plain, "回访结果", VisitText},
-    {HFBox::OpinionKind, "意见分类:", "意见分类", "", VisitBoxKind::Plain, "意见分类", VisitText},
-    {HFBox::Opinion, "意见内容:", "意见内容", "", VisitBoxKind::Plain, "意见内容", VisitText},
-    {HFBox::Contacts, "联系次数:", "联系次数", "", VisitBoxKind::Plain, "联系次数", SavedColumn::WholeNumber},
-    {HFBox::ContactNotes, "联系情况:", "联系情况", "", VisitBoxKind::Plain, "联系情况", VisitText},
-    {HFBox::Score, "服务评分:", "服务评分", "", VisitBoxKind::Plain, "服务评分", SavedColumn::Money},
-    {HFBox::Judgement, "综合评价:", "综合评价", "", VisitBoxKind::Plain, "综合评价", VisitText},
-    {HFBox::RefusalReason, "拒绝原因:", "拒绝原因", "", VisitBoxKind::Plain, "拒绝原因", VisitText},
-    {HFBox::NextDate, "下次回访日期:", "下次回访日期", "", VisitBoxKind::Date, "下次回访日期", SavedColumn::Date},
-    {HFBox::NextDepartment, "下次回访部门:", "下次回访部门", "下次回访部门ID", VisitBoxKind::Department, "下次回访部门ID",
-     SavedColumn::Value},
-    {HFBox::NextSubject, "下次回访主题:", "下次回访主题", "", VisitBoxKind::Plain, "下次回访主题", VisitText},
-    {HFBox::Remark, "备注", "备注", "", VisitBoxKind::Plain, "备注", VisitText},
-    {HFBox::MakeDate, "制单日期", "制单日期", "", VisitBoxKind::Date, "", VisitNotSaved},
-    {HFBox::Maker, "制单人", "制单人", "", VisitBoxKind::Plain, "", VisitNotSaved},
-    {HFBox::AuditDate, "审核日期", "审核日期", "", VisitBoxKind::Date, "", VisitNotSaved},
-    {HFBox::Auditor, "审核人", "审核人", "", VisitBoxKind::Plain, "", VisitNotSaved},
-    {HFBox::LastVisit, "上次回访日期:", "上次回访日期", "", VisitBoxKind::Date, "", VisitNotSaved},
-    {HFBox::SettleDate, "结算日期:", "结算日期", "", VisitBoxKind::Date, "", VisitNotSaved},
+// A department is kept by its id: a name nobody knows leaves no id, and the box says so.
+const PickerField VisitDepartment{.name = QStringLiteral("pdmbm"),
+                                  .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 1}},
+                                  .typed = PickerField::IdOrZero};
+const PickerField VisitEmployee{.name = QStringLiteral("pdmgy"), .typed = PickerField::NameOrTyped};
+const PickerField VisitWay{.name = QStringLiteral("sel_sjzd"),
+                           .parameters = {{QStringLiteral("Lx"), QStringLiteral("回访方式")}},
+                           .typed = PickerField::NameOrTyped};
+
+const DocumentBox VisitBoxes[] = {
+    {HFBox::Number, "回访单号:", "回访编号", "", DocumentBox::Plain, "", "", VisitNotSaved},
+    {HFBox::Department, "回访部门:", "回访部门", "部门ID", DocumentBox::Picked, "", "部门ID", SavedColumn::Value, VisitDepartment},
+    {HFBox::PlanDate, "计划日期:", "计划回访日期", "", DocumentBox::Date, "", "", VisitNotSaved},
+    {HFBox::DoneDate, "完成日期:", "回访完成日期", "", DocumentBox::Date, "", "回访完成日期", SavedColumn::Date},
+    {HFBox::Visitor, "回 访 人:", "回访人", "", DocumentBox::Picked, "", "回访人", VisitText, VisitEmployee},
+    {HFBox::ContactState, "联系状态:", "联系状态", "", DocumentBox::Plain, "", "联系状态", VisitText},
+    {HFBox::Subject, "回访主题:", "拜访主题", "", DocumentBox::Plain, "", "拜访主题", VisitText},
+    {HFBox::Way, "回访方式:", "回访方式", "", DocumentBox::Picked, "", "回访方式", VisitText, VisitWay},
+    {HFBox::Result, "回访结果:", "回访结果", "", DocumentBox::Plain, "", "回访结果", VisitText},
+    {HFBox::OpinionKind, "意见分类:", "意见分类", "", DocumentBox::Plain, "", "意见分类", VisitText},
+    {HFBox::Opinion, "意见内容:", "意见内容", "", DocumentBox::Plain, "", "意见内容", VisitText},
+    {HFBox::Contacts, "联系次数:", "联系次数", "", DocumentBox::Plain, "", "联系次数", SavedColumn::WholeNumber},
+    {HFBox::ContactNotes, "联系情况:", "联系情况", "", DocumentBox::Plain, "", "联系情况", VisitText},
+    {HFBox::Score, "服务评分:", "服务评分", "", DocumentBox::Plain, "", "服务评分", SavedColumn::Money},
+    {HFBox::Judgement, "综合评价:", "综合评价", "", DocumentBox::Plain, "", "综合评价", VisitText},
+    {HFBox::RefusalReason, "拒绝原因:", "拒绝原因", "", DocumentBox::Plain, "", "拒绝原因", VisitText},
+    {HFBox::NextDate, "下次回访日期:", "下次回访日期", "", DocumentBox::Date, "", "下次回访日期", SavedColumn::Date},
+    {HFBox::NextDepartment, "下次回访部门:", "下次回访部门", "下次回访部门ID", DocumentBox::Picked, "", "下次回访部门ID", SavedColumn::Value, VisitDepartment},
+    {HFBox::NextSubject, "下次回访主题:", "下次回访主题", "", DocumentBox::Plain, "", "下次回访主题", VisitText},
+    {HFBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", VisitText},
+    {HFBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "", VisitNotSaved},
+    {HFBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "", VisitNotSaved},
+    {HFBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Date, "", "", VisitNotSaved},
+    {HFBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", VisitNotSaved},
+    {HFBox::LastVisit, "上次回访日期:", "上次回访日期", "", DocumentBox::Date, "", "", VisitNotSaved},
+    {HFBox::SettleDate, "结算日期:", "结算日期", "", DocumentBox::Date, "", "", VisitNotSaved},
     // The repair order the visit follows (维修信息), shown only.
-    {HFBox::Plate, "    车 牌 号:", "车牌号", "", VisitBoxKind::Plain, "", VisitNotSaved},
-    {HFBox::Owner, "  车  主:", "公司名称", "", VisitBoxKind::Plain, "", VisitNotSaved},
-    {HFBox::OrderNumber, "维修单号:", "维修单号", "", VisitBoxKind::Plain, "", VisitNotSaved},
-    {HFBox::OrderDate, "送修日期:", "送修日期", "", VisitBoxKind::Date, "", VisitNotSaved},
-    {HFBox::RepairType, "维修类型:", "维修类型", "", VisitBoxKind::Plain, "", VisitNotSaved},
-    {HFBox::Sender, "    送 修 人:", "送修人", "", VisitBoxKind::Plain, "", VisitNotSaved},
-    {HFBox::Phone, "手机号码:", "联系电话", "", VisitBoxKind::Plain, "", VisitNotSaved},
+    {HFBox::Plate, "    车 牌 号:", "车牌号", "", DocumentBox::Plain, "", "", VisitNotSaved},
+    {HFBox::Owner, "  车  主:", "公司名称", "", DocumentBox::Plain, "", "", VisitNotSaved},
+    {HFBox::OrderNumber, "维修单号:", "维修单号", "", DocumentBox::Plain, "", "", VisitNotSaved},
+    {HFBox::OrderDate, "送修日期:", "送修日期", "", DocumentBox::Date, "", "", VisitNotSaved},
+    {HFBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Plain, "", "", VisitNotSaved},
+    {HFBox::Sender, "    送 修 人:", "送修人", "", DocumentBox::Plain, "", "", VisitNotSaved},
+    {HFBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "", VisitNotSaved},
 };
 
 const QString VisitSelect = QStringLiteral(
@@ -84,27 +79,6 @@ const QString VisitSelect = QStringLiteral(
     " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID)"
     " left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
     " left join pdmbm pdmbm2 on qxhf.下次回访部门ID=pdmbm2.部门ID");
-
-PickerField visitPicker(VisitBoxKind kind)
-{
-    switch (kind) {
-    case VisitBoxKind::Department:
-        // A department is kept by its id: a name nobody knows leaves no id, and the box says so.
-        return PickerField{.name = QStringLiteral("pdmbm"),
-                           .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 1}},
-                           .typed = PickerField::IdOrZero};
-    case VisitBoxKind::Employee:
-        return PickerField{.name = QStringLiteral("pdmgy"), .typed = PickerField::NameOrTyped};
-    case VisitBoxKind::Way:
-        return PickerField{.name = QStringLiteral("sel_sjzd"),
-                           .parameters = {{QStringLiteral("Lx"), QStringLiteral("回访方式")}},
-                           .typed = PickerField::NameOrTyped};
-    case VisitBoxKind::Plain:
-    case VisitBoxKind::Date:
-        break;
-    }
-    return PickerField{};
-}
 
 } // namespace
 
@@ -151,15 +125,7 @@ HF_Add::HF_Add(QWidget* parent) : DocumentForm(model(), parent)
 
 void HF_Add::buildControls()
 {
-    for (int i = 0; i < HFBox::Count; ++i)
-        m_boxList.append(nullptr);
-    for (const VisitBox& info : VisitBoxes) {
-        auto* box = new jqTxt_S(this);
-        box->setObjectName(QStringLiteral("jqTxt(%1)").arg(info.index));
-        box->setCaption(QString::fromUtf8(info.caption));
-        box->Setup()->setCaptionWidth(1300);
-        m_boxList[info.index] = box;
-    }
+    m_boxList = makeBoxes(VisitBoxes, HFBox::Count, 1300);
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* audited = new QLabel(QStringLiteral("已审核"), this);
@@ -229,24 +195,7 @@ void HF_Add::buildControls()
 
 void HF_Add::declareFields()
 {
-    for (const VisitBox& info : VisitBoxes) {
-        jqTxt_S* box = m_boxList[info.index];
-        Field field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn)};
-        field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
-        const PickerField picker = visitPicker(info.kind);
-        addField(picker.isSet() ? field.pickedBy(picker) : field);
-        TextBoxSetup* setup = box->Setup();
-        if (picker.isSet()) {
-            setup->setJudgeTime(1);
-            setup->setErrorMessage(box->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
-        } else if (info.kind == VisitBoxKind::Date) {
-            setup->setHelpFlag(true);
-            setup->setHelpMenuFlag(true);
-            setup->setJudgeType(TextBoxSetup::JudgeByType);
-            setup->setHelpType(TextBoxSetup::DateHelp);
-            setup->setDataType(7);
-        }
-    }
+    declareBoxes(VisitBoxes, m_boxList);
     // The outcome and the wish for a next visit are written by addRecordValues.
     addField(Field{m_next});
     for (QRadioButton* option : std::as_const(m_outcome))
@@ -258,8 +207,8 @@ void HF_Add::declareFields()
 bool HF_Add::showDocument(const Recordset& rs)
 {
     // A stored 1900-01-01 is no date; the others show the day alone.
-    for (const VisitBox& info : VisitBoxes) {
-        if (info.kind == VisitBoxKind::Date)
+    for (const DocumentBox& info : VisitBoxes) {
+        if (info.kind == DocumentBox::Date)
             m_boxList[info.index]->setText(RecordHelper::DateText(rs.Fields(QString::fromUtf8(info.column))));
     }
     m_boxList[HFBox::Score]->setText(Money::fromVariant(rs.Fields(QStringLiteral("服务评分"))).text());

@@ -10,6 +10,7 @@
 #include "HfPrint.h"
 #include "ListFilterBoxes.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "RecordHelper.h"
 #include "RepairFormsClasses.h"
 #include "UserRights.h"
@@ -84,7 +85,7 @@ DocumentListModel HF_S::model()
         {1, QStringLiteral("至:"), VisitFilter::DateTo},
         {0, QStringLiteral("最大记录数:"), VisitFilter::RowCount},
     };
-    m.sisters = {{QStringLiteral("mxprogid"), 500032}};
+    m.sisters = {{QStringLiteral("mxprogid"), ProgramNumber::FollowUpVisit}};
     // A visit form the list opened tells it, once closed after a change, to read the visits again.
     m.reactions = {
         {QString(), {DocumentActionRefresh}, DocumentListModel::Reaction::Reload},

@@ -8,7 +8,7 @@
 #include "Database.h"
 #include "GridHelper.h"
 #include "Recordset.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "RepairFormsClasses.h"
 #include "Setting.h"
 #include "SqlCommand.h"

@@ -6,7 +6,7 @@
 #include "FormState.h"
 #include "LayoutFile.h"
 #include "ListFormSearch.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "ListGridOle.h"
 #include "PickerField.h"
 #include "PickerService.h"

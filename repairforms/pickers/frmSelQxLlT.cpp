@@ -1,7 +1,7 @@
 #include "frmSelQxLlT.h"
 
-#include "LlFamily.h"
 #include "PickedItems.h"
+#include "ProgramNumbers.h"
 #include "SystemObject.h"
 #include "frmSelQxLlColumns.h"
 #include "VSFlexGrid.h"
@@ -53,7 +53,7 @@ void frmSelQxLlT::ux_SubProgram(SystemObject* poSystem, const QString& psDH, int
 
 QString frmSelQxLlT::statement(int, QVariantMap* values) const
 {
-    values->insert(QStringLiteral(":requisitions"), ProgIdRequisition);
+    values->insert(QStringLiteral(":requisitions"), ProgramNumber::Requisition);
     QString sql = QStringLiteral(
         "SELECT '' AS 选择, qxdj.维修单号, pdmcar.车牌号, pdmwldw.公司名称, jxcdj.单据编号, pdmcpml.物品编码,"
         " pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, jxcdjmx.数量, jxcdjmx.计划数量 AS 退回数,"

@@ -10,7 +10,6 @@
 
 #include "Database.h"
 #include "LogLevel.h"
-#include "ProgramAttributes.h"
 #include "QxFormBody.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
@@ -19,7 +18,6 @@
 #include "RepairFormsClasses.h"
 #include "RowWriter.h"
 #include "TextBoxSetup.h"
-#include "UiHelper.h"
 #include "ValueConverter.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -104,33 +102,17 @@ DocumentModel BJ_Add::model()
     return m;
 }
 
-BJ_Add::BJ_Add(QWidget* parent) : DocumentForm(model(), parent)
+BJ_Add::BJ_Add(QWidget* parent)
+    : RepairDocumentForm(model(), QStringLiteral("BJ_Add"), {BJBox::Member, BJBox::Name, false, true}, parent)
 {
-    setObjectName(QStringLiteral("BJ_Add"));
-    m_header = new QxHeader(this, {BJBox::Member, BJBox::Name, false, true}, this);
     buildControls();
     declareFields();
-    m_header->connectBoxes();
-    // The form sees its keys first: F3 anywhere while editing goes to the member number.
-    qApp->installEventFilter(this);
+    // F3 anywhere while editing goes to the member number.
+    followHeader(false);
 }
 
-BJ_Add::~BJ_Add()
-{
-    qApp->removeEventFilter(this);
-    delete m_header;
-    delete m_lines;
-}
 
-jqGrid* BJ_Add::lineGrid(int kind) const
-{
-    return m_lines->grid(kind);
-}
 
-jqVSTabCtl* BJ_Add::tabs() const
-{
-    return m_lines->tabs();
-}
 
 void BJ_Add::buildControls()
 {
@@ -157,110 +139,46 @@ void BJ_Add::buildControls()
 
 void BJ_Add::declareFields()
 {
-    declareBoxes(BjBoxes, m_boxList);
-    for (const DocumentBox& info : BjBoxes)
-        connect(m_boxList[info.index], &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
-    addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        addLineGrid(m_lines->grid(kind));
+    declareRepairFields(BjBoxes, true);
 }
 
 // --- start, show, clear -------------------------------------------------------------------------
 
-bool BJ_Add::initDocument()
-{
-    m_lines->setUp(system());
-    return true;
-}
 
 bool BJ_Add::showDocument(const Recordset& rs)
 {
-    m_header->setMemberTyped(false);
     m_converted->setVisible(ValueConverter::ToLong(rs.Fields(QStringLiteral("sign"))) >= BjConvertedSign);
-    QString error;
-    Database& db = *database();
-    const bool shown = m_lines->load(db, currentId(), &error);
-    if (!shown)
-        emit ErrMessage(error, LogLevelError, document().formTitle);
-    db.ReleaseConnection();
-    return shown;
+    return showLines();
 }
 
 void BJ_Add::clearDocument()
 {
-    m_lines->clear(recordFollows());
+    clearLines();
     m_converted->hide();
-    m_header->setMemberTyped(false);
 }
 
 void BJ_Add::documentStarted()
 {
-    Database& db = *database();
-    const QString followUp = ProgramAttributes(db, progId()).text(QStringLiteral("回访"), QStringLiteral("是否回访"));
-    m_followUp->setChecked(ValueConverter::ToLong(followUp) != 0);
+    checkFollowUpAsProgram();
 }
 
 // --- editing ------------------------------------------------------------------------------------
 
-void BJ_Add::boxLeft()
-{
-    if (!formEditing() || loading())
-        return;
-    jqTxt_S* plate = box(BJBox::Plate);
-    jqTxt_S* before = box(BJBox::PlateBefore);
-    if (plate->Text() == before->Text())
-        return;
-    // Offered once per vehicle, also when nothing is due or the offer is declined.
-    before->setValue(plate->Value());
-    before->setText(plate->Text());
-    m_lines->loadDueMaintenance(ValueConverter::ToId(plate->Value()));
-}
 
-bool BJ_Add::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3 && formEditing()) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->isWidgetType() && isAncestorOf(widget) && widget->hasFocus())
-            UiHelper::FocusNext(box(BJBox::Member));
-    }
-    return DocumentForm::eventFilter(watched, event);
-}
 
 // --- saving -------------------------------------------------------------------------------------
 
 bool BJ_Add::canSave()
 {
-    // A member number typed and not yet looked up (the box was never left) is looked up first.
-    if (m_header->memberTyped())
-        m_header->loadHYMess();
+    lookUpTypedMember();
     return m_header->confirmSave();
 }
 
-bool BJ_Add::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
 
-void BJ_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+void BJ_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("费用合计"), m_lines->total());
-    if (!isNew)
-        return;
-    values.set(QStringLiteral("progid"), progId())
-        .set(QStringLiteral("sign"), 0)
-        .set(QStringLiteral("status"), QStringLiteral("填单"))
-        .set(QStringLiteral("smark"), QStringLiteral("01"));
-}
-
-bool BJ_Add::writeDocumentLines(qint64 id, QString* error)
-{
-    return m_lines->save(*database(), records(), id, error);
-}
-
-QList<SavedGrid> BJ_Add::savedGrids() const
-{
-    return m_lines->savedGrids();
 }
 
 #include "moc_BJ_Add.cpp"

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "DocumentForm.h"
-#include "QxForm.h"
+#include "RepairDocumentForm.h"
 
-class QCheckBox;
 class QLabel;
-class QxHeader;
-class QxLineGrids;
-class jqGrid;
-class jqVSTabCtl;
 
 // The header boxes of the quotation's entry form (the control array jqTxt by index): the repair
 // order's where the two share a box, the member number and the vehicle name where they differ.
@@ -44,51 +38,25 @@ enum {
 // plate or owner not known there fails its box), no nature makes a line free, and the prices
 // offered are those of the customer's audited quotations. An audited quotation can be turned
 // into a repair order from the list; the form then marks it "转委托单".
-class BJ_Add : public DocumentForm, private QxForm
+class BJ_Add : public RepairDocumentForm
 {
     Q_OBJECT
 
 public:
     explicit BJ_Add(QWidget* parent = nullptr);
-    ~BJ_Add() override;
 
     static DocumentModel model();
 
-    jqGrid* lineGrid(int kind) const;
-    jqVSTabCtl* tabs() const;
-    QCheckBox* followUpCheck() const { return m_followUp; }
-
 protected:
-    bool initDocument() override;
     bool showDocument(const Recordset& rs) override;
     void clearDocument() override;
     void documentStarted() override;
     bool canSave() override;
-    bool writeHeader(qint64 id, bool isNew, const QString& number) override;
-    bool writeDocumentLines(qint64 id, QString* error) override;
-    QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // QxForm
-    SystemObject* formSystem() const override { return system(); }
-    int formProgram() const override { return progId(); }
-    int formPriceMode() const override { return fetchPriceMode(); }
-    bool formEditing() const override { return state() != State::Viewing; }
-    bool formLoading() const override { return loading(); }
-    jqTxt_S* headerBox(int index) const override { return box(index); }
-    bool mayRemoveLine(qint64 lineId) override { return canRemoveLine(lineId); }
-    void lineWasRemoved(qint64 lineId) override { lineRemoved(lineId); }
-
     void buildControls();
     void declareFields();
-    void boxLeft();
 
-    QxHeader* m_header = nullptr;
-    QxLineGrids* m_lines = nullptr;
-    QList<jqTxt_S*> m_boxList;
-    QCheckBox* m_followUp = nullptr;  // chkHF 客户回访
-    QCheckBox* m_reference = nullptr; // Chk 引用数据(&H)
     QLabel* m_converted = nullptr;    // Lab_ZQX 转委托单
 };

@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -73,8 +74,8 @@ DocumentListModel BJ_S::model()
     m.displayOptions = stateDisplayOptions(QStringLiteral("qxbj"));
 
     m.sisters = {
-        {QStringLiteral("bjprogid"), 500052},
-        {QStringLiteral("wxprogid"), 500005},
+        {QStringLiteral("bjprogid"), ProgramNumber::Quotation},
+        {QStringLiteral("wxprogid"), ProgramNumber::RepairOrder},
     };
 
     // New and changed quotations show after the next refresh.

@@ -11,7 +11,6 @@
 #include "QxPrint.h"
 #include "LogLevel.h"
 #include "ParameterCollection.h"
-#include "ProgramAttributes.h"
 #include "QxFormBody.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
@@ -115,32 +114,16 @@ DocumentModel Qx_Add::model()
     return m;
 }
 
-Qx_Add::Qx_Add(QWidget* parent) : DocumentForm(model(), parent)
+Qx_Add::Qx_Add(QWidget* parent)
+    : RepairDocumentForm(model(), QStringLiteral("Qx_Add"), {QxBox::Member, QxBox::Name, true, false}, parent)
 {
-    setObjectName(QStringLiteral("Qx_Add"));
-    m_header = new QxHeader(this, {QxBox::Member, QxBox::Name, true, false}, this);
     buildControls();
     declareFields();
-    m_header->connectBoxes();
-    m_header->followMemberKey(this, false);
+    followHeader(false);
 }
 
-Qx_Add::~Qx_Add()
-{
-    // The controls go after this part of the form (their events are cut off by the card).
-    delete m_header;
-    delete m_lines;
-}
 
-jqGrid* Qx_Add::lineGrid(int kind) const
-{
-    return m_lines->grid(kind);
-}
 
-jqVSTabCtl* Qx_Add::tabs() const
-{
-    return m_lines->tabs();
-}
 
 void Qx_Add::buildControls()
 {
@@ -168,21 +151,11 @@ void Qx_Add::buildControls()
 
 void Qx_Add::declareFields()
 {
-    declareBoxes(QxBoxes, m_boxList);
-    for (const DocumentBox& info : QxBoxes)
-        connect(m_boxList[info.index], &jqTxt_S::LostFocus, this, [this](int) { boxLeft(); });
-    addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        addLineGrid(m_lines->grid(kind));
+    declareRepairFields(QxBoxes, true);
 }
 
 // --- start, show, clear -------------------------------------------------------------------------
 
-bool Qx_Add::initDocument()
-{
-    m_lines->setUp(system());
-    return true;
-}
 
 void Qx_Add::takeParameters(ParameterCollection* parameters)
 {
@@ -194,27 +167,17 @@ void Qx_Add::takeParameters(ParameterCollection* parameters)
 
 bool Qx_Add::showDocument(const Recordset&)
 {
-    m_header->setMemberTyped(false);
-    QString error;
-    Database& db = *database();
-    const bool shown = m_lines->load(db, currentId(), &error);
-    if (!shown)
-        emit ErrMessage(error, LogLevelError, document().formTitle);
-    db.ReleaseConnection();
-    return shown;
+    return showLines();
 }
 
 void Qx_Add::clearDocument()
 {
-    m_lines->clear(recordFollows());
-    m_header->setMemberTyped(false);
+    clearLines();
 }
 
 void Qx_Add::documentStarted()
 {
-    Database& db = *database();
-    const QString followUp = ProgramAttributes(db, progId()).text(QStringLiteral("回访"), QStringLiteral("是否回访"));
-    m_followUp->setChecked(ValueConverter::ToLong(followUp) != 0);
+    checkFollowUpAsProgram();
     // Created by the editor to convert a quotation, before it is shown.
     if (m_quotationId > 0 && !isVisible())
         loadQuotation(m_quotationProgram, m_quotationId);
@@ -306,27 +269,12 @@ void Qx_Add::saveFailed(const SaveFailure& failure)
 
 // --- editing ------------------------------------------------------------------------------------
 
-void Qx_Add::boxLeft()
-{
-    if (!formEditing() || loading())
-        return;
-    jqTxt_S* plate = box(QxBox::Plate);
-    jqTxt_S* before = box(QxBox::PlateBefore);
-    if (plate->Text() == before->Text())
-        return;
-    // Handled once: the plate as it is now is the one the lines were offered for.
-    before->setValue(plate->Value());
-    before->setText(plate->Text());
-    m_lines->loadDueMaintenance(qxAddIdOf(plate->Value()));
-}
 
 // --- saving -------------------------------------------------------------------------------------
 
 bool Qx_Add::canSave()
 {
-    // A member number typed and not yet looked up (the box was never left) is looked up first.
-    if (m_header->memberTyped())
-        m_header->loadHYMess();
+    lookUpTypedMember();
     return m_header->confirmSave();
 }
 
@@ -356,25 +304,19 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
     return writeDeclaredRecord(id, isNew);
 }
 
-void Qx_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+void Qx_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("车牌ID"), m_savedVehicle)
         .set(QStringLiteral("客户ID"), m_savedOwner)
         .set(QStringLiteral("费用合计"), m_lines->total());
-    if (!isNew)
-        return;
-    values.set(QStringLiteral("progid"), progId())
-        .set(QStringLiteral("sign"), 0)
-        .set(QStringLiteral("status"), QStringLiteral("填单"))
-        .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 bool Qx_Add::writeDocumentLines(qint64 id, QString* error)
 {
-    Database& db = *database();
-    if (!m_lines->save(db, records(), id, error))
+    if (!DocumentForm::writeDocumentLines(id, error))
         return false;
+    Database& db = *database();
     if (m_quotationId > 0 && m_quotationProgram > 0) {
         // A quotation already converted (sign 8 or more) stays as it is.
         if (db.Command(QStringLiteral("update qxbj set sign=sign+8,status='转委托单' where 单据ID=:id and sign<8"))
@@ -386,11 +328,6 @@ bool Qx_Add::writeDocumentLines(qint64 id, QString* error)
         }
     }
     return true;
-}
-
-QList<SavedGrid> Qx_Add::savedGrids() const
-{
-    return m_lines->savedGrids();
 }
 
 #include "moc_Qx_Add.cpp"

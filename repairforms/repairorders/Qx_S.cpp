@@ -7,6 +7,7 @@
 #include "NavToolbar.h"
 #include "NavToolbarButton.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "ProgramAttributes.h"
 #include "Quantity.h"
 #include "RepairFormsClasses.h"
@@ -110,10 +111,10 @@ DocumentListModel Qx_S::model()
     m.displayOptions += stateDisplayOptions(QStringLiteral("qxdj"));
 
     m.sisters = {
-        {QStringLiteral("qxprogid"), 500005},
-        {QStringLiteral("jsprogid"), 500013},
-        {QStringLiteral("pgprogid"), 500042},
-        {QStringLiteral("llprogid"), 500012},
+        {QStringLiteral("qxprogid"), ProgramNumber::RepairOrder},
+        {QStringLiteral("jsprogid"), ProgramNumber::Settlement},
+        {QStringLiteral("pgprogid"), ProgramNumber::Dispatch},
+        {QStringLiteral("llprogid"), ProgramNumber::Requisition},
     };
 
     const QString order = QStringLiteral("qxprogid");

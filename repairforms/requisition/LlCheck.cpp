@@ -4,7 +4,6 @@
 
 #include "Database.h"
 #include "DialogService.h"
-#include "DocumentPeriod.h"
 #include "FrmCp.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
@@ -40,44 +39,8 @@ qint64 LlForm::orderSign(bool* found)
     return ValueConverter::ToId(sign);
 }
 
-// The period of the document date against the current and the closed period. It only asks: the
-// audit run's own auditor writes the period with the journal, so that a failed run leaves neither.
-bool LlForm::periodGate(const QString& dateText)
+bool LlForm::canAudit()
 {
-    SystemObject* run = system();
-    const int current = ValueConverter::ToLong(run->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
-    const int closed = ValueConverter::ToLong(run->Setting(QStringLiteral("Jzperiod"), QStringLiteral("system")).Value());
-    const int period = dfGetDayKJ(dateText, closingDayOf(run));
-    if (period <= 0)
-        return false;
-    const QString title = operationTitle();
-    if (period > current) {
-        DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],大于当前会计期间[%2],不能进行审核，请检查！")
-                                  .arg(period)
-                                  .arg(current),
-                              DialogService::Information, title);
-        return false;
-    }
-    if (period <= closed) {
-        DialogService::MsgBox(
-            QStringLiteral("当前操作日期所在的会计期间为[%1]该会计期间已经进行结帐，不能进行审核，请检查！").arg(period),
-            DialogService::Information, title);
-        return false;
-    }
-    if (period < current
-        && DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],而当前会计期间为[%2],确认审核？？")
-                                     .arg(period)
-                                     .arg(current),
-                                 DialogService::YesNo | DialogService::Information, title)
-               != DialogService::Yes)
-        return false;
-    return true;
-}
-
-bool LlForm::Check(CheckParameters* objCheckParameters)
-{
-    if (!DocumentForm::Check(objCheckParameters))
-        return false;
     if (m_family.isRequisition() && !settledOrdersMayChange()) {
         bool found = false;
         if (orderSign(&found) >= 16) {
@@ -85,9 +48,7 @@ bool LlForm::Check(CheckParameters* objCheckParameters)
             return false;
         }
     }
-    const bool passed = periodGate(box(LlBox::Date)->Text());
-    database()->ReleaseConnection();
-    return passed;
+    return true;
 }
 
 bool LlForm::UnCheck(CheckParameters* objCheckParameters)

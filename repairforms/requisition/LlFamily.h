@@ -68,6 +68,3 @@ struct LlFamily
     static const LlFamily& requisition();
     static const LlFamily& stockReturn();
 };
-
-// The requisition's program, which other programs name literally.
-constexpr int ProgIdRequisition = 500012;

@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "CardFormSave.h"
-#include "CurrencyBox.h"
 #include "Database.h"
 #include "FrmCp.h"
 #include "LogLevel.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "Recordset.h"
 #include "RowWriter.h"
 #include "SqlCommand.h"
@@ -33,27 +33,24 @@ QLabel* llMark(const QString& text, const QString& name, QWidget* parent)
     return label;
 }
 
-// What a box shows of the vtjxcdj row and where the save writes it.
-struct LlBoxColumns
-{
-    int index;
-    const char* column;
-    const char* valueColumn;
-    const char* saved;
-    SavedColumn::Kind kind;
-};
-
-const LlBoxColumns BoxColumns[] = {
-    {LlBox::Warehouse, "仓库名称", "仓库ID", "仓库ID", SavedColumn::Value},
-    {LlBox::Number, "单据编号", "", "单据编号", SavedColumn::TrimmedText},
-    {LlBox::Department, "部门名称", "部门ID", "部门ID", SavedColumn::Value},
-    {LlBox::Date, "操作日期", "", "操作日期", SavedColumn::Date},
-    {LlBox::Remark, "备注", "", "备注", SavedColumn::TrimmedText},
-    {LlBox::Currency, "币种", "币种ID", "", SavedColumn::None},
-    {LlBox::MakeDate, "填单日期", "", "填单日期", SavedColumn::Date},
-    {LlBox::Maker, "仓库填单", "", "仓库填单", SavedColumn::TrimmedText},
-    {LlBox::AuditDate, "审核日期", "", "", SavedColumn::None},
-    {LlBox::Auditor, "仓库审核", "", "", SavedColumn::None},
+// What a box shows of the vtjxcdj row and where the save writes it; the family names the boxes.
+const DocumentBox BoxColumns[] = {
+    {LlBox::Warehouse, nullptr, "仓库名称", "仓库ID", DocumentBox::Plain, "", "仓库ID", SavedColumn::Value,
+     {.name = QStringLiteral("pdmbm"),
+      .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}},
+      .typed = PickerField::IdWhenFound}},
+    {LlBox::Number, nullptr, "单据编号", "", DocumentBox::Plain, "", "单据编号", SavedColumn::TrimmedText},
+    {LlBox::Department, nullptr, "部门名称", "部门ID", DocumentBox::Plain, "", "部门ID", SavedColumn::Value,
+     {.name = QStringLiteral("pdmbm"),
+      .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 0}},
+      .typed = PickerField::IdWhenFound}},
+    {LlBox::Date, nullptr, "操作日期", "", DocumentBox::Date, "", "操作日期", SavedColumn::Date},
+    {LlBox::Remark, nullptr, "备注", "", DocumentBox::Plain, "", "备注", SavedColumn::TrimmedText},
+    {LlBox::Currency, nullptr, "币种", "币种ID", DocumentBox::Currency, "", "", SavedColumn::None},
+    {LlBox::MakeDate, nullptr, "填单日期", "", DocumentBox::Date, "", "填单日期", SavedColumn::Date},
+    {LlBox::Maker, nullptr, "仓库填单", "", DocumentBox::Plain, "", "仓库填单", SavedColumn::TrimmedText},
+    {LlBox::AuditDate, nullptr, "审核日期", "", DocumentBox::Plain, "", "", SavedColumn::None},
+    {LlBox::Auditor, nullptr, "仓库审核", "", DocumentBox::Plain, "", "", SavedColumn::None},
 };
 
 } // namespace
@@ -74,14 +71,16 @@ DocumentModel LlForm::model(const LlFamily& family)
     m.dateColumn = QStringLiteral("操作日期");
     m.numberDateColumn = QStringLiteral("填单日期");
     m.signColumn.clear();
+    m.statusColumn.clear();
     // An audited document has written its stock journal and the drawn quantities of its repair
     // order: changing or deleting it would leave them counting what is no longer there.
     const QString name = family.isRequisition() ? QStringLiteral("领料单") : QStringLiteral("退料单");
     m.stateRules = {{DocumentStateRule::MarkIs, QStringLiteral("02"), 0,
                      name + QStringLiteral("已经审核，不能进行修改!"), name + QStringLiteral("已经审核，不能进行删除!"), {}, {}}};
     if (!family.isRequisition())
-        m.sisters = {{QStringLiteral("llprogid"), ProgIdRequisition}};
+        m.sisters = {{QStringLiteral("llprogid"), ProgramNumber::Requisition}};
     m.periodWindowColumn = QStringLiteral("会计期间");
+    m.auditPeriodGate = AuditPeriodGate::CurrentPeriod;
     // A requisition opened for one document (or with PL for one repair order) stays there; a
     // return leaves it at its next move.
     m.givenDocumentKept = family.isRequisition();
@@ -115,7 +114,7 @@ LlForm::LlForm(const LlFamily& family, QWidget* parent) : DocumentForm(model(fam
 {
     setObjectName(family.formName);
     buildControls();
-    declareBoxes();
+    declareFields();
     connectGrid();
 }
 
@@ -138,7 +137,8 @@ void LlForm::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    QList<jqTxt_S*> boxes(LlBox::Count, nullptr);
+    m_boxList.fill(nullptr, LlBox::Count);
+    QList<jqTxt_S*>& boxes = m_boxList;
     for (int index : m_family.boxes) {
         auto* box = new jqTxt_S(this);
         box->setObjectName(QStringLiteral("jqTxt(%1)").arg(index));
@@ -188,50 +188,16 @@ void LlForm::buildControls()
     setCopyCheck(m_reference);
 }
 
-void LlForm::declareBoxes()
+void LlForm::declareFields()
 {
-    auto boxAt = [this](int index) { return findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(index)); };
-    for (const LlBoxColumns& info : BoxColumns) {
-        jqTxt_S* target = boxAt(info.index);
-        const bool currency = info.index == LlBox::Currency;
-        Field field{target, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional,
-                    currency ? Field::OwnLookup : Field::SystemLookup};
-        field.savedAs(QString::fromUtf8(info.saved), info.kind);
-        TextBoxSetup* setup = target->Setup();
-        const QString wrong = target->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！");
-        if (info.index == LlBox::Warehouse || info.index == LlBox::Department) {
-            const bool warehouse = info.index == LlBox::Warehouse;
-            field = field.pickedBy({.name = QStringLiteral("pdmbm"),
-                                    .parameters = {{QStringLiteral("pdmbmsfmx"), 1},
-                                                   {QStringLiteral("pdmbmzzlx"), warehouse ? 2 : 0}},
-                                    .typed = PickerField::IdWhenFound});
-        } else if (info.kind == SavedColumn::Date) {
-            setup->setHelpFlag(true);
-            setup->setHelpMenuFlag(true);
-            setup->setJudgeType(TextBoxSetup::JudgeByType);
-            setup->setHelpType(TextBoxSetup::DateHelp);
-            setup->setDataType(7);
-        } else if (currency) {
-            CurrencyBox::setUp(target);
-            connect(target, &jqTxt_S::ValidateText, this,
-                    [this](int, const QString& text, const QString&, const QString&, QVariant* value, QString* display) {
-                        currencyTyped(text, value, display);
-                    },
-                    Qt::DirectConnection);
-        }
-        addField(field);
-        if (field.picker.isSet() || currency)
-            setup->setErrorMessage(wrong);
-        if (currency)
-            setup->setHelpFlag(false);
-    }
-    jqTxt_S* nature = boxAt(m_family.nature);
+    declareBoxes(BoxColumns, m_boxList);
+    jqTxt_S* nature = m_boxList.at(m_family.nature);
     addField(Field{nature, QStringLiteral("性质")}
                  .savedAs(QStringLiteral("性质"), SavedColumn::Text)
                  .pickedBy({.name = QStringLiteral("pdmdjxz"),
                             .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
                             .typed = PickerField::NameOrTyped}));
-    jqTxt_S* person = boxAt(m_family.person);
+    jqTxt_S* person = m_boxList.at(m_family.person);
     person->Setup()->setHelpKey(QStringLiteral("hp_gy"));
     person->Setup()->setIdField(QStringLiteral("雇员ID"));
     person->Setup()->setDisplayField(QStringLiteral("姓名"));
@@ -245,7 +211,7 @@ void LlForm::declareBoxes()
         looked->Setup()->setErrorMessage(looked->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
     if (m_family.isRequisition()) {
         for (int index : {LlBox::Order, LlBox::Plate, LlBox::Owner})
-            addField(Field{boxAt(index)});
+            addField(Field{m_boxList.at(index)});
     }
     // The warehouse of the header is every line's in header mode, and fills lines without one
     // otherwise.
@@ -256,15 +222,6 @@ void LlForm::declareBoxes()
     connect(box(LlBox::Warehouse), &jqTxt_S::HelpRequest, this,
             [this](int, const QVariant&, const QVariant&, QString* text, QVariant* value) { warehouseChosen(*text, *value); });
     connect(m_import, &QPushButton::clicked, this, [this] { importLines(); });
-}
-
-// The currency as its help query finds it: by name or by code, the text bound.
-void LlForm::currencyTyped(const QString& text, QVariant* value, QString* display)
-{
-    if (!system())
-        return;
-    markDirty();
-    CurrencyBox::lookup(*database(), text, value, display);
 }
 
 void LlForm::warehouseChosen(const QString& text, const QVariant& id)
@@ -466,12 +423,7 @@ bool LlForm::resolveTypedCodes()
     return true;
 }
 
-bool LlForm::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
-
-void LlForm::addRecordValues(RowValues& values, qint64, bool isNew)
+void LlForm::addRecordValues(RowValues& values, qint64, bool)
 {
     jqTxt_S* currency = box(LlBox::Currency);
     qint64 currencyId = ValueConverter::ToId(currency->Value());
@@ -488,76 +440,60 @@ void LlForm::addRecordValues(RowValues& values, qint64, bool isNew)
         .set(QStringLiteral("系统"), QStringLiteral("填单"));
     if (m_family.isRequisition())
         values.set(QStringLiteral("前置单据ID"), ValueConverter::ToId(box(LlBox::Order)->Value()));
-    if (isNew)
-        values.set(QStringLiteral("progID"), progId()).set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
+// What every line takes from the header is read once, before the declared save writes them.
 bool LlForm::writeDocumentLines(qint64 id, QString* error)
 {
+    m_linePeriod = m_family.isRequisition()
+                       ? m_initPeriod
+                       : ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    m_lineHeaderWarehouse = ValueConverter::ToId(box(LlBox::Warehouse)->Value());
+    return DocumentForm::writeDocumentLines(id, error);
+}
+
+SavedLines LlForm::savedLines()
+{
     const LlColumns& c = m_family.columns;
-    int newLines = 0;
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (!cell(row, c.code).isEmpty() && lineIdAt(row) <= 0)
-            ++newLines;
-    }
-    qint64 nextKey = 0;
-    if (newLines > 0) {
-        *error = records().NewIDs(QStringLiteral("JXCDJMx"), QStringLiteral("单据明细ID"), newLines, nextKey);
-        if (!error->isEmpty())
-            return false;
-    }
-    const int period = m_family.isRequisition()
-                           ? m_initPeriod
-                           : ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
-    const int linkProgram = m_family.isRequisition() ? 0 : sisterProgram(QStringLiteral("llprogid"));
-    // In header mode the header's warehouse is every line's, whatever a line was given before it was chosen.
-    const qint64 headerWarehouse = ValueConverter::ToId(box(LlBox::Warehouse)->Value());
-    RowWriter writer(*database(), QStringLiteral("jxcdjmx"), QStringLiteral("单据明细ID"));
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (cell(row, c.code).isEmpty())
-            continue;
-        const qint64 key = lineIdAt(row);
-        const Money price = m_grid->Amount(row, c.price);
-        const Money amount = m_grid->Amount(row, c.amount);
-        RowValues values;
-        values.set(QStringLiteral("重量"), Money::leadingNumber(cell(row, c.auxQuantity)))
-            .set(QStringLiteral("库存重量"), Money::leadingNumber(cell(row, c.auxStock)))
-            .set(QStringLiteral("仓库ID"), lineMode() ? cellId(row, c.warehouse) : headerWarehouse)
-            .set(QStringLiteral("产品ID"), cellId(row, c.code))
-            .set(QStringLiteral("产品批次"), cell(row, c.batch).trimmed())
-            .set(QStringLiteral("数量"), Money::leadingNumber(cell(row, c.quantity)))
-            .set(QStringLiteral("单价"), price)
-            .set(QStringLiteral("含税单价"), price)
-            .set(QStringLiteral("金额"), amount)
-            .set(QStringLiteral("含税金额"), amount)
-            .set(QStringLiteral("实际金额"), amount)
-            .set(QStringLiteral("备注"), cell(row, c.note).trimmed())
-            .set(QStringLiteral("名称"), cell(row, c.name))
-            .set(QStringLiteral("规格"), cell(row, c.spec))
-            .set(QStringLiteral("会计期间"), period)
-            .set(QStringLiteral("库存数量"), Money::leadingNumber(cell(row, c.stock)))
-            .set(QStringLiteral("前置单据"), m_family.isRequisition() ? cellId(row, c.sourceKind) : qint64(linkProgram))
-            .set(QStringLiteral("前置单据ID"), cellId(row, c.sourceLine));
-        if (c.spare1 >= 0) {
-            for (int i = 0; i < 4; ++i)
-                values.set(QStringLiteral("空余%1").arg(i + 1), cell(row, c.spare1 + i));
-        }
-        bool written = false;
-        if (key <= 0) {
-            // The quantity returned against a new line is none yet; a stored line keeps what the
-            // audits of its returns counted.
-            if (m_family.isRequisition())
-                values.set(QStringLiteral("计划数量"), 0);
-            written = writer.insert(nextKey++, values.set(QStringLiteral("单据ID"), id));
-        } else {
-            written = writer.update(key, values, QStringLiteral("单据ID"), id);
-        }
-        if (!written) {
-            *error = writer.lastError();
-            return false;
-        }
-    }
-    return true;
+    auto cell = [](int col, const QString& column, SavedColumn::Kind kind) { return SavedCell{col, {column, kind}}; };
+    SavedLines lines{.table = QStringLiteral("jxcdjmx"),
+                     .keyColumn = QStringLiteral("单据明细ID"),
+                     .parentColumn = QStringLiteral("单据ID"),
+                     .lineColumn = c.code,
+                     .cells = {cell(c.auxQuantity, QStringLiteral("重量"), SavedColumn::Quantity),
+                               cell(c.auxStock, QStringLiteral("库存重量"), SavedColumn::Quantity),
+                               cell(c.code, QStringLiteral("产品ID"), SavedColumn::Value),
+                               cell(c.batch, QStringLiteral("产品批次"), SavedColumn::TrimmedText),
+                               cell(c.quantity, QStringLiteral("数量"), SavedColumn::Quantity),
+                               cell(c.price, QStringLiteral("单价"), SavedColumn::Money),
+                               cell(c.price, QStringLiteral("含税单价"), SavedColumn::Money),
+                               cell(c.amount, QStringLiteral("金额"), SavedColumn::Money),
+                               cell(c.amount, QStringLiteral("含税金额"), SavedColumn::Money),
+                               cell(c.amount, QStringLiteral("实际金额"), SavedColumn::Money),
+                               cell(c.note, QStringLiteral("备注"), SavedColumn::TrimmedText),
+                               cell(c.name, QStringLiteral("名称"), SavedColumn::Text),
+                               cell(c.spec, QStringLiteral("规格"), SavedColumn::Text),
+                               cell(c.stock, QStringLiteral("库存数量"), SavedColumn::Quantity),
+                               cell(c.sourceLine, QStringLiteral("前置单据ID"), SavedColumn::Value)}};
+    // A requisition line names the kind of its source document; a return line the requisition
+    // program it returns to.
+    if (m_family.isRequisition())
+        lines.cells.append(cell(c.sourceKind, QStringLiteral("前置单据"), SavedColumn::Value));
+    for (int i = 0; c.spare1 >= 0 && i < 4; ++i)
+        lines.cells.append(cell(c.spare1 + i, QStringLiteral("空余%1").arg(i + 1), SavedColumn::Text));
+    lines.lineValues = [this](RowValues& values, int row, bool isNew) {
+        // In header mode the header's warehouse is every line's, whatever a line was given before
+        // it was chosen.
+        values.set(QStringLiteral("仓库ID"), lineMode() ? cellId(row, m_family.columns.warehouse) : m_lineHeaderWarehouse)
+            .set(QStringLiteral("会计期间"), m_linePeriod);
+        if (!m_family.isRequisition())
+            values.set(QStringLiteral("前置单据"), qint64(sisterProgram(QStringLiteral("llprogid"))));
+        // The quantity returned against a new line is none yet; a stored line keeps what the
+        // audits of its returns counted.
+        else if (isNew)
+            values.set(QStringLiteral("计划数量"), 0);
+    };
+    return lines;
 }
 
 bool LlForm::deleteRecord(qint64 id, QStringList* done, QString* error)

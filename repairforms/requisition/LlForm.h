@@ -18,7 +18,7 @@ class jqGrid;
 // which. The documents it moves among are those of the current period and the befmonth periods
 // before it; one opened for a document shows that document alone, a requisition opened with PL 1
 // the requisitions of the repair order QXID. An audited document is neither changed nor deleted.
-// Its audit is consented to here (the period gate, the settled repair order) and carried out by
+// Its audit is consented to here (the settled repair order, then the period test) and carried out by
 // the program's auditors, the stock document's own first.
 class LlForm : public DocumentForm, public IFormToolUI
 {
@@ -40,7 +40,6 @@ public:
     qint64 repairOrder() const { return m_qxId; }
 
     // IFormUI
-    bool Check(CheckParameters* objCheckParameters) override;
     bool UnCheck(CheckParameters* objCheckParameters) override;
     bool DoPrint(bool pbRealPrint) override;
     bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
@@ -75,7 +74,7 @@ protected:
     void documentStarted() override;
     void documentEditable(bool on) override;
     bool canSave() override;
-    bool writeHeader(qint64 id, bool isNew, const QString& number) override;
+    bool canAudit() override;
     bool writeDocumentLines(qint64 id, QString* error) override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
@@ -85,7 +84,8 @@ protected:
 
 private:
     void buildControls();
-    void declareBoxes();
+    void declareFields();
+    SavedLines savedLines();
     void connectGrid();
     void InitGridColumns();
     void showLines();
@@ -113,14 +113,13 @@ private:
 
     // Header helpers.
     bool resolveTypedCodes();
-    void currencyTyped(const QString& text, QVariant* value, QString* display);
     void warehouseChosen(const QString& text, const QVariant& id);
-    bool periodGate(const QString& dateText);
     qint64 orderSign(bool* found);
     bool settledOrdersMayChange();
     void writePrintData(const QString& path);
 
     const LlFamily& m_family;
+    QList<jqTxt_S*> m_boxList;  // by index; none where the family has no box
     jqGrid* m_grid = nullptr;
     QPushButton* m_import = nullptr;
     QCheckBox* m_reference = nullptr;
@@ -129,6 +128,9 @@ private:
     FrmCp* m_scan = nullptr;
     StockHelper m_stock;
     int m_initPeriod = 0;  // the requisition's period, read when the form starts
+    // What the lines of the save under way take from the header.
+    int m_linePeriod = 0;
+    qint64 m_lineHeaderWarehouse = 0;
     int m_display = 0;     // 0 all, 1 only filled, 2 only audited
     qint64 m_qxId = 0;     // QXID: the repair order to draw for
     int m_pl = 0;          // PL 1: browse the requisitions of that repair order

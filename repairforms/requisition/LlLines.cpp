@@ -108,6 +108,7 @@ void LlForm::InitGridColumns()
 void LlForm::connectGrid()
 {
     addLineGrid(m_grid);
+    declareLines(m_grid, m_family.columns.lineId, savedLines());
     connect(m_grid, &jqGrid::RowDeleting, this,
             [this](int, int row, bool* allow) {
                 const qint64 id = lineIdAt(row);

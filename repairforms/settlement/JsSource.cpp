@@ -5,7 +5,7 @@
 #include <span>
 
 #include "Database.h"
-#include "LlFamily.h"
+#include "ProgramNumbers.h"
 #include "QxLineMath.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
@@ -80,7 +80,7 @@ bool readRequisitioned(Database& db, qint64 orderId, QList<JsSource::Line>* line
                                              " and jxcdjmx.前置单据ID=0 group by jxcdjmx.产品ID,pdmcpml.物品编码,"
                                              "pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 order by pdmcpml.物品编码"))
                        .bind(QStringLiteral("id"), orderId)
-                       .bind(QStringLiteral("prog"), ProgIdRequisition)
+                       .bind(QStringLiteral("prog"), ProgramNumber::Requisition)
                        .Recordset();
     if (sourceFailed(db, rs, error))
         return false;

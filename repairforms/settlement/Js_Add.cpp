@@ -164,14 +164,12 @@ DocumentModel Js_Add::model()
     return m;
 }
 
-Js_Add::Js_Add(QWidget* parent) : DocumentForm(model(), parent)
+Js_Add::Js_Add(QWidget* parent)
+    : RepairDocumentForm(model(), QStringLiteral("Js_Add"), {JsBox::Member, JsBox::Name, false, true}, parent)
 {
-    setObjectName(QStringLiteral("Js_Add"));
-    m_header = new QxHeader(this, {JsBox::Member, JsBox::Name, false, true}, this);
     buildControls();
     declareFields();
-    m_header->connectBoxes();
-    m_header->followMemberKey(this, true);
+    followHeader(true);
     // A settlement shown or cleared writes these boxes while loading and sums once it is done
     // (showDocument, clearDocument): summing after each box would show totals of half a record.
     connect(at(JsBox::ManageFee), &jqTxt_S::TextChanged, this, [this](int) {
@@ -186,21 +184,8 @@ Js_Add::Js_Add(QWidget* parent) : DocumentForm(model(), parent)
     connect(m_pick, &QPushButton::clicked, this, &Js_Add::pickRepairOrder);
 }
 
-Js_Add::~Js_Add()
-{
-    delete m_header;
-    delete m_lines;
-}
 
-jqGrid* Js_Add::lineGrid(int kind) const
-{
-    return m_lines->grid(kind);
-}
 
-jqVSTabCtl* Js_Add::tabs() const
-{
-    return m_lines->tabs();
-}
 
 void Js_Add::buildControls()
 {
@@ -262,7 +247,7 @@ void Js_Add::buildControls()
 
 void Js_Add::declareFields()
 {
-    declareBoxes(JsBoxes, m_boxList);
+    declareRepairFields(JsBoxes, false);
     // The amounts typed here (the fee; a copy's collected amounts) are judged as every number box
     // judges them: a letter or an amount past what the books keep is refused where it is typed.
     for (int index : {JsBox::ManageFee, JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed}) {
@@ -270,16 +255,13 @@ void Js_Add::declareFields()
         setup->setDataType(EditTextRules::TypeDouble);
         setup->setJudgeType(TextBoxSetup::JudgeByType);
     }
-    addField(Field{m_followUp, QStringLiteral("是否回访")}.savedAs(QStringLiteral("是否回访"), SavedColumn::Flag));
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        addLineGrid(m_lines->grid(kind));
 }
 
 // --- start, show, clear -------------------------------------------------------------------------
 
 bool Js_Add::initDocument()
 {
-    m_lines->setUp(system());
+    RepairDocumentForm::initDocument();
     m_pick->setVisible(!m_intoMode);
     // The title is the program's name in the menu: a sister program shows its own.
     Database& db = *database();
@@ -330,8 +312,7 @@ bool Js_Add::showDocument(const Recordset& rs)
 
 void Js_Add::clearDocument()
 {
-    m_lines->clear(recordFollows());
-    m_header->setMemberTyped(false);
+    clearLines();
 }
 
 void Js_Add::documentStarted()
@@ -573,8 +554,7 @@ void Js_Add::showOwing()
 
 bool Js_Add::canSave()
 {
-    if (m_header->memberTyped())
-        m_header->loadHYMess();
+    lookUpTypedMember();
     if (at(JsBox::Order)->Text().trimmed().isEmpty()) {
         DialogService::MsgBox(QStringLiteral("请选择要结算的车辆维修单!"), DialogService::Information, operationTitle());
         UiHelper::FocusNext(at(JsBox::Plate));
@@ -583,12 +563,8 @@ bool Js_Add::canSave()
     return true;
 }
 
-bool Js_Add::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
 
-void Js_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+void Js_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     const char* columns[QxLines::KindCount] = {"项目费用", "配件费用", "其它费用"};
     Money total = amountOf(JsBox::ManageFee);
@@ -606,12 +582,6 @@ void Js_Add::addRecordValues(RowValues& values, qint64, bool isNew)
             .set(QStringLiteral("代金券"), voucher)
             .set(QStringLiteral("折后费用"), amountOf(JsBox::Discounted) - voucher);
     }
-    if (!isNew)
-        return;
-    values.set(QStringLiteral("progid"), progId())
-        .set(QStringLiteral("sign"), 0)
-        .set(QStringLiteral("status"), QStringLiteral("填单"))
-        .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 bool Js_Add::sfIntoNewDj(qint64 orderId, qint64 settlementId)
@@ -693,11 +663,6 @@ bool Js_Add::copyInto(qint64 settlementId, qint64 copyId, int program, QString* 
     return true;
 }
 
-bool Js_Add::writeDocumentLines(qint64 id, QString* error)
-{
-    return m_lines->save(*database(), records(), id, error);
-}
-
 bool Js_Add::deleteRecord(qint64 id, QStringList* done, QString* error)
 {
     if (!DocumentForm::deleteRecord(id, done, error))
@@ -708,11 +673,6 @@ bool Js_Add::deleteRecord(qint64 id, QStringList* done, QString* error)
         return false;
     }
     return true;
-}
-
-QList<SavedGrid> Js_Add::savedGrids() const
-{
-    return m_lines->savedGrids();
 }
 
 #include "moc_Js_Add.cpp"

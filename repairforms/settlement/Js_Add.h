@@ -1,14 +1,11 @@
 #pragma once
 
-#include "DocumentForm.h"
 #include "IFormToolUI.h"
-#include "QxForm.h"
+#include "RepairDocumentForm.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QxHeader;
-class QxLineGrids;
 class jqGrid;
 class jqVSTabCtl;
 
@@ -57,20 +54,16 @@ enum {
 // order's header, its repair items with the employees dispatched to them, its parts as the
 // warehouse gave them and its fees. The lines are priced and recomputed as the repair order's;
 // the collected amounts come from the payment window and are shown only.
-class Js_Add : public DocumentForm, public IFormToolUI, private QxForm
+class Js_Add : public RepairDocumentForm, public IFormToolUI
 {
     Q_OBJECT
     Q_INTERFACES(IFormUI IDesignUI IMessageUI IFormToolUI)
 
 public:
     explicit Js_Add(QWidget* parent = nullptr);
-    ~Js_Add() override;
 
     static DocumentModel model();
 
-    jqGrid* lineGrid(int kind) const;
-    jqVSTabCtl* tabs() const;
-    QCheckBox* followUpCheck() const { return m_followUp; }
     QPushButton* pickButton() const { return m_pick; }
 
     // LoadDataQx: the repair order's header and lines in place of what the form shows. The lines
@@ -108,22 +101,12 @@ protected:
     void documentStarted() override;
     void documentEditable(bool on) override;
     bool canSave() override;
-    bool writeHeader(qint64 id, bool isNew, const QString& number) override;
-    bool writeDocumentLines(qint64 id, QString* error) override;
-    QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
 
 private:
     // QxForm
-    SystemObject* formSystem() const override { return system(); }
-    int formProgram() const override { return progId(); }
-    int formPriceMode() const override { return fetchPriceMode(); }
-    bool formEditing() const override { return state() != State::Viewing; }
-    bool formLoading() const override { return loading(); }
     jqTxt_S* headerBox(int index) const override { return at(index); }
-    bool mayRemoveLine(qint64 lineId) override { return canRemoveLine(lineId); }
-    void lineWasRemoved(qint64 lineId) override { lineRemoved(lineId); }
     void showLinesTotal(const Money& total) override;
 
     // LoadPG for every items row, the dispatched employees read at once for the lines of the
@@ -141,12 +124,7 @@ private:
     // The copy's header and lines inside the caller's transaction; false with the reason.
     bool copyInto(qint64 settlementId, qint64 copyId, int program, QString* error);
 
-    QxHeader* m_header = nullptr;
-    QxLineGrids* m_lines = nullptr;
-    QList<jqTxt_S*> m_boxList;
     QLabel* m_stateMark = nullptr;     // Lab_Succeed: the status once the settlement is audited
-    QCheckBox* m_followUp = nullptr;   // chkHF 客户回访
-    QCheckBox* m_reference = nullptr;  // Chk 引用数据(&H)
     QPushButton* m_pick = nullptr;     // 选择维修单
     qint64 m_orderToLoad = 0;          // QXID
     bool m_intoMode = false;           // lInto 1: a copy, whose collected amounts are typed

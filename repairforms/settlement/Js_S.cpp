@@ -7,6 +7,7 @@
 #include "FormMessage.h"
 #include "JsPrint.h"
 #include "Money.h"
+#include "ProgramNumbers.h"
 #include "Recordset.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
@@ -60,7 +61,7 @@ DocumentListModel Js_S::model()
     m.filters = vehicleFilters(QStringLiteral("qxjs"));
     m.displayOptions = stateDisplayOptions(QStringLiteral("qxjs"));
 
-    m.sisters = {{QStringLiteral("mxprogid"), 500013}};
+    m.sisters = {{QStringLiteral("mxprogid"), ProgramNumber::Settlement}};
 
     // A collection from the settlement's own form reads like a save (6), and so does 7.
     const QString settlement = QStringLiteral("mxprogid");

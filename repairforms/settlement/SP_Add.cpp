@@ -9,7 +9,6 @@
 #include "CardFormSave.h"
 #include "Database.h"
 #include "DialogService.h"
-#include "DocumentPeriod.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
 #include "Money.h"
@@ -36,7 +35,8 @@ constexpr auto SpNotSaved = SavedColumn::None;
 const DocumentBox SpBoxes[] = {
     {SPBox::Number, "单据编号:", "单据编号", "", DocumentBox::Plain, "", "单据编号", SpTrimmed},
     {SPBox::Date, "单据日期:", "单据日期", "", DocumentBox::Date, "", "单据日期", SavedColumn::Date},
-    {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", DocumentBox::Plain, "", "供应商ID", SavedColumn::Value},
+    {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", DocumentBox::Plain, "", "供应商ID", SavedColumn::Value,
+     {.name = QStringLiteral("pdmwldw"), .parameters = {{QStringLiteral("属性"), 1}}, .typed = PickerField::IdOrZero}},
     {SPBox::Nature, "单据性质:", "性质", "", DocumentBox::Plain, "", "性质", SpTrimmed},
     {SPBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", SpTrimmed},
     {SPBox::Total, "总金额:", "总金额", "", DocumentBox::Plain, "", "", SpNotSaved},
@@ -113,6 +113,7 @@ DocumentModel SP_Add::model()
     m.emptyNumberText = QStringLiteral("单据编号不能为空,请在输入后重试!");
     m.duplicateNumberText = QStringLiteral("单据编号重复,请检查后重试!");
     m.printWriter = &sfSetToPrintFileSp;
+    m.auditPeriodGate = AuditPeriodGate::PeriodAtStart;
     m.savedShownAlone = true;
     // A number the numbering service keeps is told in a plain box.
     m.releaseRefusal = QStringLiteral("出错：");
@@ -161,18 +162,16 @@ void SP_Add::buildControls()
 
 void SP_Add::declareFields()
 {
-    // The supplier and the nature are picked; the other boxes are as the table says.
+    // The natures offered are the program's own.
     declareBoxes(SpBoxes, m_boxes, [this](const DocumentBox& info, Field& field) {
-        if (info.index == SPBox::Supplier)
-            field = field.pickedBy({.name = QStringLiteral("pdmwldw"),
-                                    .parameters = {{QStringLiteral("属性"), 1}},
-                                    .typed = PickerField::IdOrZero});
-        else if (info.index == SPBox::Nature)
+        if (info.index == SPBox::Nature)
             field = field.pickedBy({.name = QStringLiteral("pdmdjxz"),
                                     .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
                                     .typed = PickerField::NameOrTyped});
     });
-    addLineGrid(LineGrid{m_grid, SPCol::LineId});
+    LineGrid lines{m_grid, SPCol::LineId};
+    lines.saved = savedLines();
+    addLineGrid(lines);
     connect(m_grid, &jqGrid::CellEdited, this, [this](int, int row, int col) { cellEdited(row, col); });
     connect(m_grid, &jqGrid::RowDeleted, this, [this](int, int) { SumHJ(); });
 }
@@ -382,113 +381,38 @@ bool SP_Add::canSave()
     return true;
 }
 
-bool SP_Add::writeHeader(qint64 id, bool isNew, const QString&)
-{
-    return writeDeclaredRecord(id, isNew);
-}
 
-void SP_Add::addRecordValues(RowValues& values, qint64, bool isNew)
+void SP_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("总金额"), linesTotal()).set(QStringLiteral("会计期间"), m_workPeriod);
-    if (!isNew)
-        return;
-    values.set(QStringLiteral("progid"), progId())
-        .set(QStringLiteral("sign"), 0)
-        .set(QStringLiteral("status"), QStringLiteral("填单"))
-        .set(QStringLiteral("smark"), QStringLiteral("01"));
 }
 
 // The claim's lines as qxspmx keeps them.
 SavedLines SP_Add::savedLines()
 {
-    return {QStringLiteral("qxspmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), SPCol::Code,
-            {{SPCol::Code, {QStringLiteral("产品ID"), SavedColumn::Value}},
-             {SPCol::Quantity, {QStringLiteral("数量"), SavedColumn::Money}},
-             {SPCol::Price, {QStringLiteral("单价"), SavedColumn::Money}},
-             {SPCol::Amount, {QStringLiteral("金额"), SavedColumn::Money}},
-             {SPCol::Source, {QStringLiteral("前置单据ID"), SavedColumn::WholeNumber}},
-             {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
-             {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
-             {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
-}
-
-QList<SavedGrid> SP_Add::savedGrids() const
-{
-    return {{m_grid, savedLines()}};
-}
-
-bool SP_Add::writeDocumentLines(qint64 id, QString* error)
-{
-    const SavedLines lines = savedLines();
-    int newLines = 0;
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (CardFormSave::isLine(lines, m_grid, row) && CardFormSave::lineIdOf(m_grid, SPCol::LineId, row) <= 0)
-            ++newLines;
-    }
-    qint64 nextKey = 0;
-    if (newLines > 0) {
-        *error = records().NewIDs(QStringLiteral("qxspMx"), lines.keyColumn, newLines, nextKey);
-        if (!error->isEmpty())
-            return false;
-    }
-    RowWriter writer(*database(), lines.table, lines.keyColumn);
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (!CardFormSave::isLine(lines, m_grid, row))
-            continue;
-        const qint64 key = CardFormSave::lineIdOf(m_grid, SPCol::LineId, row);
-        RowValues values;
-        int refused = -1;
-        if (!CardFormSave::putLine(values, lines, m_grid, row, key <= 0, &refused)) {
-            *error = CardFormSave::cellRefusal(m_grid, row, refused);
-            return false;
-        }
-        values.set(QStringLiteral("会计期间"), m_workPeriod);
-        const bool written = key <= 0 ? writer.insert(nextKey++, values.set(lines.parentColumn, id))
-                                       : writer.update(key, values, lines.parentColumn, id);
-        if (!written) {
-            *error = writer.lastError();
-            return false;
-        }
-    }
-    return true;
+    SavedLines lines{QStringLiteral("qxspmx"), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), SPCol::Code,
+                     {{SPCol::Code, {QStringLiteral("产品ID"), SavedColumn::Value}},
+                      {SPCol::Quantity, {QStringLiteral("数量"), SavedColumn::Money}},
+                      {SPCol::Price, {QStringLiteral("单价"), SavedColumn::Money}},
+                      {SPCol::Amount, {QStringLiteral("金额"), SavedColumn::Money}},
+                      {SPCol::Source, {QStringLiteral("前置单据ID"), SavedColumn::WholeNumber}},
+                      {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
+                      {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
+                      {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
+    lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), m_workPeriod); };
+    return lines;
 }
 
 // --- the audit test -----------------------------------------------------------------------------
 
 bool SP_Add::Check(CheckParameters* objCheckParameters)
 {
-    return DocumentForm::Check(objCheckParameters)
-           && checkPeriod(system(), *database(), currentId(), box(SPBox::Date)->Text(), m_workPeriod);
+    return DocumentForm::Check(objCheckParameters) && stampPeriod(*database(), currentId(), auditPeriod());
 }
 
-bool SP_Add::checkPeriod(SystemObject* system, Database& db, qint64 claimId, const QVariant& date, int workPeriod)
+bool SP_Add::stampPeriod(Database& db, qint64 claimId, int period)
 {
-    const int period = dfGetDayKJ(date, closingDayOf(system));
-    const int closed =
-        int(ValueConverter::ToLong(system->Setting(QStringLiteral("Jzperiod"), QStringLiteral("system")).Value()));
-    const QString title = operationTitle();
-    const int info = DialogService::Information;
-    if (period > workPeriod) {
-        DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],大于当前会计期间[%2],不能进行审核，请检查！")
-                                  .arg(period)
-                                  .arg(workPeriod),
-                              info, title);
-        return false;
-    }
-    if (period <= closed) {
-        DialogService::MsgBox(
-            QStringLiteral("当前操作日期所在的会计期间为[%1]该会计期间已经进行结帐，不能进行审核，请检查！").arg(period), info,
-            title);
-        return false;
-    }
-    if (period < workPeriod
-        && DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],而当前会计期间为[%2],确认审核？？")
-                                     .arg(period)
-                                     .arg(workPeriod),
-                                 DialogService::YesNo + info, title)
-               != DialogService::Yes)
-        return false;
     // Outside any transaction, before the audit run: a run that fails leaves the new period, which
     // the next audit test writes again.
     bool stamped = true;

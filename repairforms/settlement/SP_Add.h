@@ -49,8 +49,9 @@ enum {
 // "索 赔 单": a warranty claim against one supplier (program 500058) for settlement lines of the
 // kind 索赔. The claim list opens it with the chosen settlement lines ("sMxID"), which a new claim
 // takes as its lines; the user picks the supplier, adjusts quantities, prices and amounts, and
-// saves. Before the editor audits it, the claim's date must lie in an open accounting period,
-// which is then stamped on the claim; the auditor posts the claim's payables vouchers.
+// saves. Before the editor audits it, the claim's date must lie in an open accounting period
+// (the period test of every document, held against the period as the form started), which is then
+// stamped on the claim; the auditor posts the claim's payables vouchers.
 class SP_Add : public DocumentForm
 {
     Q_OBJECT
@@ -70,12 +71,10 @@ public:
 
     bool Check(CheckParameters* objCheckParameters) override;
 
-    // The audit test of a claim dated `date`: its period (the date under the closing day) must not
-    // lie after the current period `workPeriod` nor in a closed one, and an earlier open period is asked for;
-    // the period is then written on the claim and its lines, outside any transaction, so that a
-    // failed audit run leaves it. Every audit of a claim, from the form or from the list, runs it
-    // first. False when refused or not written (told in a box).
-    static bool checkPeriod(SystemObject* system, Database& db, qint64 claimId, const QVariant& date, int workPeriod);
+    // The period an audit's period test found, written on the claim and its lines outside any
+    // transaction, so that a failed audit run leaves it. Every audit of a claim, from the form or
+    // from the list, writes it once the test passed. False when not written (told in a box).
+    static bool stampPeriod(Database& db, qint64 claimId, int period);
 
 protected:
     bool initDocument() override;
@@ -84,9 +83,6 @@ protected:
     void clearDocument() override;
     void documentStarted() override;
     bool canSave() override;
-    bool writeHeader(qint64 id, bool isNew, const QString& number) override;
-    bool writeDocumentLines(qint64 id, QString* error) override;
-    QList<SavedGrid> savedGrids() const override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
 
 private:
@@ -95,7 +91,7 @@ private:
     void InitGridColumns();
     void cellEdited(int row, int col);
     Money linesTotal() const;
-    static SavedLines savedLines();
+    SavedLines savedLines();
 
     jqGrid* m_grid = nullptr;
     QList<jqTxt_S*> m_boxes;

@@ -14,6 +14,7 @@
 #include "CheckParameters.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "DocumentPeriod.h"
 #include "DocumentPrint.h"
 #include "FilterCriterion.h"
 #include "FindCriteria.h"
@@ -28,6 +29,7 @@
 #include "NavToolbar.h"
 #include "NavToolbarButton.h"
 #include "ParameterCollection.h"
+#include "ProgramNumbers.h"
 #include "Quantity.h"
 #include "Recordset.h"
 #include "RepairFormsClasses.h"
@@ -397,7 +399,7 @@ void SP_S::newClaim()
         texts << QString::number(id);
     ParameterCollection parameters;
     parameters.Add(QStringLiteral("sMxID"), texts.join(QLatin1Char(',')));
-    openNew(ProgIdClaim, &parameters);
+    openNew(ProgramNumber::Claim, &parameters);
 }
 
 // Goes by the claim's stored state code rather than the status text of its row, which another
@@ -409,7 +411,7 @@ void SP_S::auditClaim()
     const qint64 id =
         row >= grid->FixedRows() && row < grid->Rows() ? ValueConverter::ToId(grid->TextMatrix(row, ClaimId)) : 0;
     const QString mark = documentMark(id);
-    raiseCommand(mark == ClaimAuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), row, ProgIdClaim, false);
+    raiseCommand(mark == ClaimAuditedMark ? QStringLiteral("uncheck") : QStringLiteral("check"), row, ProgramNumber::Claim, false);
 }
 
 // The claim's audit test, as its entry form runs it: the period of its date must be open and not
@@ -436,7 +438,8 @@ bool SP_S::Check(CheckParameters*)
         return true;
     const int workPeriod =
         int(ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()));
-    return SP_Add::checkPeriod(system(), *db, id, date, workPeriod);
+    int period = 0;
+    return auditPeriodAllowed(system(), date, workPeriod, &period) && SP_Add::stampPeriod(*db, id, period);
 }
 
 // --- find, filter, print ---------------------------------------------------------------------------
@@ -527,11 +530,11 @@ int SP_S::PostMessage(int hWnd, int wMsg, const QString&, const QVariant& lParam
 {
     if (!system())
         return 0;
-    if (hWnd == ProgIdClaim && wMsg == FormMessageDocument) {
+    if (hWnd == ProgramNumber::Claim && wMsg == FormMessageDocument) {
         if (m_view == 0 && ValueConverter::ToLong(lParam) == DocumentActionNew)
             removeTickedRows();
         LoadDataW();
-    } else if ((hWnd == ProgIdClaim || hWnd == progId()) && wMsg == FormMessageDocumentCompat) {
+    } else if ((hWnd == ProgramNumber::Claim || hWnd == progId()) && wMsg == FormMessageDocumentCompat) {
         LoadDataNew();
         LoadDataW();
     }

@@ -46,8 +46,6 @@ public:
         ClaimId = 12,
         ClaimCount = 13
     };
-    static constexpr int ProgIdClaim = 500058;
-
     explicit SP_S(QWidget* parent = nullptr);
 
     static DocumentListModel model();

@@ -3,6 +3,7 @@
 #include "ChannelProvider.h"
 #include "ChannelSettingsRow.h"
 #include "JsonReader.h"
+#include "ProgramNumbers.h"
 #include "Recordset.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_P(ChannelSettingsRowTest, FirstSaveInsertsTheRowAndASecondChangesOnlyItsTex
     const QString key = QStringLiteral("gateway.test");
     const qint64 before = maxAutoid();
     QString error;
-    ASSERT_TRUE(ChannelSettingsRow::write(db(), ChannelSettingsRow::ProgIdTextChannels, key,
+    ASSERT_TRUE(ChannelSettingsRow::write(db(), ProgramNumber::TextChannels, key,
                                           QStringLiteral("{ name:'a'}"), &error))
         << error.toStdString();
     const QString select = QStringLiteral(

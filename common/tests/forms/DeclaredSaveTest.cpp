@@ -5,8 +5,10 @@
 
 #include "AccountSetFixture.h"
 #include "CardForm.h"
+#include "CardFormSave.h"
 #include "Database.h"
 #include "Money.h"
+#include "RecordHelper.h"
 #include "Recordset.h"
 #include "RowWriter.h"
 #include "ScriptedDialogs.h"
@@ -250,6 +252,61 @@ TEST_P(DeclaredSaveTest, AValueBeyondItsColumnIsRefusedNamingTheBoxAndNothingIsS
         EXPECT_EQ(row.box == 1 ? Money::fromVariant(stored).text() : QString::number(ValueConverter::ToId(stored)),
                   QString::fromLatin1(row.stored));
     }
+}
+
+// Lines whose ids come from the series of another table (one counter for several tables),
+// with a quantity column and a value no cell holds (the period, added per line): a row with a
+// blank item is no line, and a quantity beyond its column refuses the save naming the cell.
+TEST_P(DeclaredSaveTest, LinesTakeIdsFromTheirSeriesAQuantityAndValuesNoCellHolds)
+{
+    ASSERT_TRUE(exec(QStringLiteral("create table gd_qty_line (line_id integer primary key, order_id integer not null,"
+                                    " item varchar(20), qty numeric(18,4), period integer)")));
+    // The series' table holds ids up to 100 already.
+    ASSERT_TRUE(exec(QStringLiteral("create table gd_other_line (line_id integer primary key)")));
+    ASSERT_TRUE(exec(QStringLiteral("insert into gd_other_line (line_id) values (100)")));
+    jqGrid grid;
+    grid.setFormatString(QStringLiteral("行号|项目|数量|ID"));
+    const int first = grid.FirstDataRow();
+    auto fill = [&grid, first](const QList<QPair<QString, QString>>& rows) {
+        grid.Clear();
+        grid.setRows(first + int(rows.size()));
+        for (int i = 0; i < rows.size(); ++i) {
+            grid.SetCell(first + i, 1, rows.at(i).first);
+            grid.SetCell(first + i, 2, rows.at(i).second);
+        }
+    };
+    SavedLines lines{.table = QStringLiteral("gd_qty_line"),
+                     .keyColumn = QStringLiteral("line_id"),
+                     .parentColumn = QStringLiteral("order_id"),
+                     .lineColumn = 1,
+                     .cells = {{1, {QStringLiteral("item"), SavedColumn::TrimmedText}},
+                               {2, {QStringLiteral("qty"), SavedColumn::Quantity}}},
+                     .idSeries = QStringLiteral("gd_other_line")};
+    lines.lineValues = [first](RowValues& values, int row, bool) {
+        values.set(QStringLiteral("period"), 202500 + row - first);
+    };
+    RecordHelper ids(&db());
+
+    fill({{QStringLiteral(" a "), QStringLiteral("1.5")}, {QString(), QStringLiteral("9")}, {QStringLiteral("b"), QStringLiteral("2件")}});
+    QString error;
+    ASSERT_TRUE(CardFormSave::writeGridLines(db(), ids, lines, &grid, 3, 7, {}, &error)) << error.toStdString();
+    Recordset rs = db().Command(QStringLiteral("select line_id, order_id, item, qty, period from gd_qty_line order by line_id"))
+                       .Recordset();
+    QStringList stored;
+    for (; rs.isValid() && !rs.Eof(); rs.MoveNext())
+        stored << QStringList{ValueConverter::ToText(rs.Fields(0)), ValueConverter::ToText(rs.Fields(1)),
+                              ValueConverter::ToText(rs.Fields(2)), Money::fromVariant(rs.Fields(3)).text(),
+                              ValueConverter::ToText(rs.Fields(4))}
+                      .join(u'|');
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("101|7|a|1.5|202500"), QStringLiteral("102|7|b|2|202502")}));
+    qint64 next = 0;
+    ASSERT_TRUE(ids.NewID(QStringLiteral("gd_other_line"), QStringLiteral("line_id"), next).isEmpty());
+    EXPECT_EQ(next, 103) << "the two lines were taken from the series";
+
+    fill({{QStringLiteral("c"), QStringLiteral("99999999999999999999")}});
+    EXPECT_FALSE(CardFormSave::writeGridLines(db(), ids, lines, &grid, 3, 7, {}, &error));
+    EXPECT_EQ(error, QStringLiteral("第1行数量超出允许的范围，请修改后重试！"));
+    EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_qty_line")).Scalar().toInt(), 2);
 }
 
 } // namespace

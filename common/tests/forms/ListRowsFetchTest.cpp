@@ -1,6 +1,6 @@
 #include "GridHelper.h"
 #include "ListFormSearch.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "ListRows.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "DialogService.h"
+#include "DocumentPeriod.h"
 #include "GridCellTyping.h"
 #include "PrintData.h"
 #include "SchemaBuilder.h"
@@ -223,7 +224,7 @@ TEST_P(ToolDocumentsTest, ThePeriodGateRefusesLaterAndClosedPeriods)
         SCOPED_TRACE(c.date);
         setSetting("jzdate", QByteArray::number(c.closingDay).constData());
         int period = 0;
-        EXPECT_EQ(IsCanCheck(&system(), QString::fromLatin1(c.date), 1, &period), c.passes);
+        EXPECT_EQ(auditPeriodAllowed(&system(), QString::fromLatin1(c.date), 202601, &period), c.passes);
         EXPECT_EQ(period, c.period);
         if (c.text) {
             EXPECT_TRUE(dialogs.last().text.contains(QString::fromUtf8(c.text))) << dialogs.last().text.toStdString();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DialogService.h"
+#include "DocumentPeriod.h"
 #include "DocumentModel.h"
 #include "TextBoxSetup.h"
 
@@ -265,13 +266,16 @@ TEST_P(SP_AddTest, TheAuditTestAsksForAnOpenPeriodAndStampsIt)
                   2);
     }
 
-    // The claim list audits without the form: the same test on the stored claim.
+    // The claim list audits without the form: the same test on the stored claim, then its stamp.
     const qint64 id = form->GetID();
     const qsizetype before = dialogs.texts().size();
-    EXPECT_TRUE(SP_Add::checkPeriod(&system(), db(), id, QDate(2025, 3, 5), 202503));
+    int period = 0;
+    EXPECT_TRUE(auditPeriodAllowed(&system(), QDate(2025, 3, 5), 202503, &period));
+    EXPECT_EQ(period, 202503);
+    EXPECT_TRUE(SP_Add::stampPeriod(db(), id, period));
     EXPECT_EQ(dialogs.texts().size(), before);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxspmx WHERE 单据ID=%1 AND 会计期间=202503").arg(id)), 2);
-    EXPECT_FALSE(SP_Add::checkPeriod(&system(), db(), id, QDate(2025, 4, 1), 202503));
+    EXPECT_FALSE(auditPeriodAllowed(&system(), QDate(2025, 4, 1), 202503));
 }
 
 // Audited and cancelled as the editor does it: the form's test, then the claim auditor, which

@@ -9,6 +9,7 @@
 #include "FakeGateway.h"
 #include "IError.h"
 #include "GatewayProvider.h"
+#include "ProgramNumbers.h"
 #include "ScriptedDialogs.h"
 #include "clsSMSService.h"
 
@@ -34,7 +35,7 @@ protected:
         gateway.setAnswer("20261215001");
     }
 
-    void saveAccount(const ChannelAccount& account, int progId = ChannelSettingsRow::ProgIdTextChannels)
+    void saveAccount(const ChannelAccount& account, int progId = ProgramNumber::TextChannels)
     {
         QString error;
         ASSERT_TRUE(ChannelSettingsRow::write(db(), progId, textgateway::gatewayProvider().key,
@@ -42,7 +43,7 @@ protected:
             << error.toStdString();
     }
 
-    std::unique_ptr<clsSMSService> startedChannel(int progId = ChannelSettingsRow::ProgIdTextChannels)
+    std::unique_ptr<clsSMSService> startedChannel(int progId = ProgramNumber::TextChannels)
     {
         auto channel = std::make_unique<clsSMSService>();
         channel->Init(&system(), progId);

@@ -8,6 +8,7 @@
 #include "ChannelSettingsRow.h"
 #include "FakeGateway.h"
 #include "IError.h"
+#include "ProgramNumbers.h"
 #include "RelayProvider.h"
 #include "ScriptedDialogs.h"
 #include "clsServic_Qvarn.h"
@@ -37,13 +38,13 @@ protected:
     void saveAccount(const ChannelAccount& account)
     {
         QString error;
-        ASSERT_TRUE(ChannelSettingsRow::write(db(), ChannelSettingsRow::ProgIdTextChannels,
+        ASSERT_TRUE(ChannelSettingsRow::write(db(), ProgramNumber::TextChannels,
                                               textrelay::relayProvider().key,
                                               account.settingsText(textrelay::relayProvider()), &error))
             << error.toStdString();
     }
 
-    std::unique_ptr<clsServic_Qvarn> startedChannel(int progId = ChannelSettingsRow::ProgIdTextChannels)
+    std::unique_ptr<clsServic_Qvarn> startedChannel(int progId = ProgramNumber::TextChannels)
     {
         auto channel = std::make_unique<clsServic_Qvarn>();
         channel->Init(&system(), progId);

@@ -1,5 +1,5 @@
 #include "ListGridFetcher.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
 

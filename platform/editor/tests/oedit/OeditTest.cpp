@@ -4,7 +4,7 @@
 #include "AccountSetFixture.h"
 #include "ClassRegistry.h"
 #include "Database.h"
-#include "ListGridRowSource.h"
+#include "ListGridQuerySource.h"
 #include "DialogService.h"
 #include "EditorClasses.h"
 #include "LogLevel.h"

@@ -45,9 +45,9 @@ public:
     // the total follows.
     bool load(Database& db, qint64 documentId, QString* error);
     bool loadQuotation(Database& db, qint64 quotationId, QString* error);
-    bool save(Database& db, RecordHelper& records, qint64 documentId, QString* error);
-    // The three grids and where save writes their lines.
-    QList<SavedGrid> savedGrids() const;
+    // Where the save writes the lines of a kind's grid, and the column of a stored line's key.
+    SavedLines savedLines(int kind) const;
+    int lineKeyColumn(int kind) const;
     // Empties the grids and shows their sum, unless a record shown next loads and sums its own
     // lines: the total box keeps its text until then.
     void clear(bool recordFollows = false);

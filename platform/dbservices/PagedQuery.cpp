@@ -1,4 +1,4 @@
-#include "ListGridRowSource.h"
+#include "PagedQuery.h"
 
 #include "Database.h"
 #include "Dialect.h"
@@ -7,7 +7,7 @@
 
 #include <climits>
 
-ListGridQuerySource::ListGridQuerySource(Database* db, QString sql, QVariantMap values, int cap)
+PagedQuery::PagedQuery(Database* db, QString sql, QVariantMap values, int cap)
     : m_db(db), m_sql(std::move(sql)), m_values(std::move(values)), m_cap(qMax(0, cap))
 {
 }
@@ -26,7 +26,7 @@ QString withoutOuterOrder(const QString& sql)
 
 } // namespace
 
-int ListGridQuerySource::count(QString* error)
+int PagedQuery::count(QString* error)
 {
     if (!m_db) {
         *error = QStringLiteral("数据库连接已关闭");
@@ -47,7 +47,7 @@ int ListGridQuerySource::count(QString* error)
     return int(m_cap > 0 ? qMin<qint64>(rows, m_cap) : qMin<qint64>(rows, INT_MAX));
 }
 
-bool ListGridQuerySource::read(int offset, int limit, Recordset* out, QString* error)
+bool PagedQuery::read(int offset, int limit, Recordset* out, QString* error)
 {
     if (!m_db) {
         *error = QStringLiteral("数据库连接已关闭");

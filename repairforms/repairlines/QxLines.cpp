@@ -142,11 +142,18 @@ SavedLines savedLinesOf(const Family& family, int kind)
         {c.plan, "保养ID", SavedColumn::WholeNumber},  {c.sourceLine, "汽修明细ID", SavedColumn::WholeNumber},
         {c.store, "是否仓库", SavedColumn::Flag},      {c.drawn, "出库数量", SavedColumn::Money},
     };
-    SavedLines lines{QString::fromUtf8(family.lineTable), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), c.code, {}};
+    SavedLines lines{QString::fromUtf8(family.lineTable), QStringLiteral("单据明细ID"), QStringLiteral("单据ID"), 1, {}};
     for (const auto& cell : cells) {
         if (cell.col >= 0)
             lines.cells.append({cell.col, {QString::fromUtf8(cell.column), cell.saved}});
     }
+    lines.idSeries = QString::fromUtf8(family.lineKeySeries);
+    lines.lineValues = [kind, noNature = c.nature < 0](RowValues& values, int, bool isNew) {
+        if (noNature)
+            values.set(QStringLiteral("性质"), QStringLiteral(""));
+        if (isNew)
+            values.set(QStringLiteral("类型"), kind);
+    };
     return lines;
 }
 
@@ -352,52 +359,6 @@ bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], co
     }
     for (int kind = 0; kind < KindCount; ++kind)
         grids[kind]->setRedraw(true);
-    return true;
-}
-
-int newLineCount(const Family& family, const jqGrid* grid, int kind)
-{
-    const int keyColumn = columnsOf(family, kind).lineId;
-    int count = 0;
-    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
-        if (isLine(grid, row) && ValueConverter::ToId(cell(grid, row, keyColumn)) <= 0)
-            ++count;
-    }
-    return count;
-}
-
-bool save(Database& db, const Family& family, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey,
-          QString* error)
-{
-    const Columns& c = columnsOf(family, kind);
-    const SavedLines lines = savedLinesOf(family, kind);
-    RowWriter writer(db, lines.table, lines.keyColumn);
-    for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
-        if (!isLine(grid, row))
-            continue;
-        qint64 key = CardFormSave::lineIdOf(grid, c.lineId, row);
-        const bool isNew = key <= 0;
-        RowValues values;
-        int refused = -1;
-        if (!CardFormSave::putLine(values, lines, grid, row, isNew, &refused)) {
-            *error = CardFormSave::cellRefusal(grid, row, refused);
-            return false;
-        }
-        // A kind without a nature column keeps its lines' nature empty.
-        if (c.nature < 0)
-            values.set(QStringLiteral("性质"), QStringLiteral(""));
-        bool written = false;
-        if (isNew) {
-            values.set(lines.parentColumn, documentId).set(QStringLiteral("类型"), kind);
-            written = writer.insert((*nextKey)++, values);
-        } else {
-            written = writer.update(key, values, lines.parentColumn, documentId);
-        }
-        if (!written) {
-            *error = writer.lastError();
-            return false;
-        }
-    }
     return true;
 }
 

@@ -139,34 +139,14 @@ bool QxLineGrids::loadFrom(Database& db, const QxLines::Family& source, qint64 d
     return true;
 }
 
-bool QxLineGrids::save(Database& db, RecordHelper& records, qint64 documentId, QString* error)
+SavedLines QxLineGrids::savedLines(int kind) const
 {
-    // The new lines of all three grids take their keys as one block, in the order of the grids and rows.
-    int newLines = 0;
-    for (int kind = 0; kind < QxLines::KindCount; ++kind)
-        newLines += QxLines::newLineCount(m_family, m_grids[kind], kind);
-    qint64 nextKey = 0;
-    if (newLines > 0) {
-        *error = records.NewIDs(QString::fromUtf8(m_family.lineKeySeries), QStringLiteral("单据明细ID"), newLines, nextKey);
-        if (!error->isEmpty())
-            return false;
-    }
-    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-        if (!QxLines::save(db, m_family, m_grids[kind], kind, documentId, &nextKey, error))
-            return false;
-    }
-    return true;
+    return QxLines::savedLinesOf(m_family, kind);
 }
 
-QList<SavedGrid> QxLineGrids::savedGrids() const
+int QxLineGrids::lineKeyColumn(int kind) const
 {
-    QList<SavedGrid> grids;
-    for (int kind = 0; kind < QxLines::KindCount; ++kind) {
-        SavedLines lines = QxLines::savedLinesOf(m_family, kind);
-        lines.lineColumn = 1;  // a line is a row with a code, as save counts them
-        grids.append({m_grids[kind], lines});
-    }
-    return grids;
+    return QxLines::columnsOf(m_family, kind).lineId;
 }
 
 void QxLineGrids::clear(bool recordFollows)

@@ -88,13 +88,9 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
 enum class LineOrder { ByCode, ByKey };
 bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], const Family& source,
           qint64 documentId, bool withKeys, QString* error, LineOrder order = LineOrder::ByCode);
-// The lines of the grid that have no key yet.
-int newLineCount(const Family& family, const jqGrid* grid, int kind);
-// Inserts the new lines and updates the stored ones of the grid, inside the caller's transaction;
-// the new lines take the keys from *nextKey on, which moves past them. The grid is not changed.
-bool save(Database& db, const Family& family, const jqGrid* grid, int kind, qint64 documentId, qint64* nextKey,
-          QString* error);
-// Where the lines of a kind are kept and which cells go to which column.
+// Where the lines of a kind are kept and which cells go to which column: a row with a code is a
+// line; a kind without a nature column keeps its lines' nature empty, and a new line is written
+// with its kind. The three kinds share one table, so their new lines take one block of keys.
 SavedLines savedLinesOf(const Family& family, int kind);
 
 bool isLine(const jqGrid* grid, int row);
