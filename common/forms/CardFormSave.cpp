@@ -231,23 +231,22 @@ bool writeGridLines(Database& db, RecordHelper& ids, const QList<GridLines>& gri
 {
     if (grids.isEmpty())
         return true;
-    const SavedLines& table = *grids.first().lines;
-    LineWriter writer(db, ids, table.table, table.keyColumn, table.parentColumn, table.idSeries);
-    int newLines = 0;
-    for (const GridLines& each : grids) {
-        for (int row = each.grid->FirstDataRow(); row < each.grid->Rows(); ++row) {
-            if (isLine(*each.lines, each.grid, row) && lineIdOf(each.grid, each.idColumn, row) <= 0)
-                ++newLines;
-        }
-    }
-    bool written = writer.remove(parentId, removed) && writer.reserve(newLines);
+    // Every line's values first, so that a refused cell writes nothing and the new rows are
+    // counted for one block of ids.
+    struct Row
+    {
+        qint64 lineId = 0;
+        RowValues values;
+    };
+    QList<Row> rows;
+    int newRows = 0;
     for (const GridLines& each : grids) {
         const SavedLines& lines = *each.lines;
         const jqGrid* grid = each.grid;
-        for (int row = grid->FirstDataRow(); written && row < grid->Rows(); ++row) {
+        for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
             if (!isLine(lines, grid, row))
                 continue;
-            qint64 lineId = lineIdOf(grid, each.idColumn, row);
+            const qint64 lineId = lineIdOf(grid, each.idColumn, row);
             RowValues values;
             int refused = -1;
             if (!putLine(values, lines, grid, row, lineId <= 0, &refused)) {
@@ -256,9 +255,22 @@ bool writeGridLines(Database& db, RecordHelper& ids, const QList<GridLines>& gri
             }
             if (lines.lineValues)
                 lines.lineValues(values, row, lineId <= 0);
-            written = writer.write(parentId, &lineId, values);
+            if (!lines.rowsOfLine) {
+                rows.append({lineId, std::move(values)});
+                newRows += lineId <= 0 ? 1 : 0;
+                continue;
+            }
+            for (RowValues& kept : lines.rowsOfLine(values, row)) {
+                rows.append({0, std::move(kept)});
+                ++newRows;
+            }
         }
     }
+    const SavedLines& table = *grids.first().lines;
+    LineWriter writer(db, ids, table.table, table.keyColumn, table.parentColumn, table.idSeries);
+    bool written = writer.remove(parentId, removed) && writer.reserve(newRows);
+    for (int i = 0; written && i < rows.size(); ++i)
+        written = writer.write(parentId, &rows[i].lineId, rows[i].values);
     if (!written)
         *error = writer.lastError();
     return written;

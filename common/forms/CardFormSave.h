@@ -51,7 +51,9 @@ struct SavedCell
 // the grid's id column, empty for a new line; new ids from the series `idSeries`, or the table's
 // when empty), the record's id in `parentColumn`. A row whose `lineColumn` cell is blank is no
 // line. `lineValues` adds what a line is written with that no cell holds (the period, the
-// header's warehouse; a new line's starting values), after the cells.
+// header's warehouse; a new line's starting values), after the cells. `rowsOfLine`, where a line
+// is kept as several rows (the dispatch: one per employee of the line), makes them from the
+// line's values: each is inserted as a new row.
 struct SavedLines
 {
     QString table{};
@@ -61,6 +63,7 @@ struct SavedLines
     QList<SavedCell> cells{};
     QString idSeries{};
     std::function<void(RowValues& values, int row, bool isNew)> lineValues{};
+    std::function<QList<RowValues>(const RowValues& line, int row)> rowsOfLine{};
 
     bool declared() const { return !table.isEmpty() && !cells.isEmpty(); }
 };
@@ -103,7 +106,8 @@ qint64 lineIdOf(const jqGrid* grid, int idColumn, int row);
 
 // The grid's lines into their table inside the caller's transaction: the removed ones deleted
 // (only the record's own), the new ones inserted under one block of new ids in the order of the
-// rows, the stored ones updated. The grid is not changed. False with the reason.
+// rows, the stored ones updated. A line whose cell does not fit its column is refused before
+// anything is written. The grid is not changed. False with the reason.
 bool writeGridLines(Database& db, RecordHelper& ids, const SavedLines& lines, const jqGrid* grid, int idColumn,
                     qint64 parentId, const QList<qint64>& removed, QString* error);
 

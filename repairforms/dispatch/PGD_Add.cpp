@@ -139,6 +139,7 @@ void PGD_Add::buildControls()
     m_grid = new jqGrid(this);
     m_grid->setObjectName(QStringLiteral("jqGrid(0)"));
     outer->addWidget(m_grid, 1);
+    declareLines(m_grid, -1, dispatchLines());
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(m_boxes.at(int(std::size(Boxes)) - 1));
@@ -727,60 +728,42 @@ QList<qint64> PGD_Add::employeesOf(int row, bool* typed) const
     return employees;
 }
 
-bool PGD_Add::writeDocumentLines(qint64 id, QString* error)
+// One dispatch row per line and employee: the line's item and product by their ids, its numbers
+// as the grid shows them, and for each employee a share of its commission. A typed employee keeps
+// the commission as it stands; picked ones share it. The rows are inserted afresh: the save
+// deleted the order's earlier ones.
+SavedLines PGD_Add::dispatchLines()
 {
-    Database& db = *database();
-    const int decimals = amountDecimals();
-    auto isLine = [this](int row) { return !cell(row, ColCode).trimmed().isEmpty(); };
-    // One dispatch row per line and employee, their keys taken as one block.
-    int rows = 0;
-    bool typed = false;
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row)
-        rows += isLine(row) ? int(employeesOf(row, &typed).size()) : 0;
-    qint64 dispatchId = 0;
-    if (rows > 0) {
-        const QString refused = records().NewIDs(QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID"), rows, dispatchId).trimmed();
-        if (!refused.isEmpty()) {
-            *error = refused;
-            return false;
-        }
-    }
-    RowWriter writer(db, QStringLiteral("qxdjmxpg"), QStringLiteral("派工ID"));
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (!isLine(row))
-            continue;
-        const Money commission = m_grid->Amount(row, ColCommission);
+    SavedLines lines;
+    lines.table = QStringLiteral("qxdjmxpg");
+    lines.keyColumn = QStringLiteral("派工ID");
+    lines.parentColumn = QStringLiteral("汽修ID");
+    lines.lineColumn = ColCode;
+    lines.cells = {{ColCode, {QStringLiteral("汽修明细ID"), SavedColumn::Value}},
+                   {ColName, {QStringLiteral("产品ID"), SavedColumn::Value}},
+                   {ColRemark, {QStringLiteral("备注"), SavedColumn::Text}}};
+    lines.lineValues = [this](RowValues& values, int row, bool) {
+        values.set(QStringLiteral("数量"), numberAt(row, ColQuantity).text())
+            .set(QStringLiteral("单价"), m_grid->Amount(row, ColPrice))
+            .set(QStringLiteral("折扣率"), numberAt(row, ColDiscount).text())
+            .set(QStringLiteral("金额"), m_grid->Amount(row, ColAmount))
+            .set(QStringLiteral("提成比例"), numberAt(row, ColRatio).text());
+    };
+    lines.rowsOfLine = [this](const RowValues& line, int row) {
+        bool typed = false;
         const QList<qint64> employees = employeesOf(row, &typed);
-        // A typed employee keeps the commission as it stands; picked ones share it.
+        const Money commission = m_grid->Amount(row, ColCommission);
         const QList<Money> shares = typed ? QList<Money>{commission}
-                                          : commission.shares(int(employees.size()), decimals);
-        RowValues values = lineValues(row);
-        values.set(QStringLiteral("汽修ID"), id);
-        for (int i = 0; i < employees.size(); ++i, ++dispatchId) {
+                                          : commission.shares(int(employees.size()), amountDecimals());
+        QList<RowValues> rows;
+        for (int i = 0; i < employees.size(); ++i) {
+            RowValues values = line;
             values.set(QStringLiteral("员工ID"), employees.at(i)).set(QStringLiteral("提成金额"), shares.at(i));
-            if (!writer.insert(dispatchId, values)) {
-                *error = writer.lastError();
-                return false;
-            }
+            rows.append(std::move(values));
         }
-    }
-    return true;
-}
-
-// The values a grid line gives every dispatch row it makes.
-RowValues PGD_Add::lineValues(int row) const
-{
-    auto id = [this, row](int col) { return ValueConverter::ToId(m_grid->CellValue(row, col, false)); };
-    RowValues values;
-    values.set(QStringLiteral("汽修明细ID"), id(ColCode))
-        .set(QStringLiteral("产品ID"), id(ColName))
-        .set(QStringLiteral("数量"), numberAt(row, ColQuantity).text())
-        .set(QStringLiteral("单价"), m_grid->Amount(row, ColPrice))
-        .set(QStringLiteral("折扣率"), numberAt(row, ColDiscount).text())
-        .set(QStringLiteral("金额"), m_grid->Amount(row, ColAmount))
-        .set(QStringLiteral("提成比例"), numberAt(row, ColRatio).text())
-        .set(QStringLiteral("备注"), cell(row, ColRemark));
-    return values;
+        return rows;
+    };
+    return lines;
 }
 
 void PGD_Add::saveFailed(const SaveFailure& failure)

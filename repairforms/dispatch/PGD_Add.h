@@ -9,7 +9,6 @@
 
 class Button2;
 class PickerService;
-class RowValues;
 class jqGrid;
 class jqTxt_S;
 
@@ -79,7 +78,6 @@ protected:
     qint64 claimedRecord(qint64 id, bool isNew) const override;
     bool saveRecord(qint64* id, bool isNew, QString* error) override;
     bool writeHeader(qint64, bool, const QString&) override { return false; }
-    bool writeDocumentLines(qint64 id, QString* error) override;
     void saveFailed(const SaveFailure& failure) override;
 
 private:
@@ -95,7 +93,7 @@ private:
     // The repair-item picker, offering the lines of the order the grid holds.
     PickerField itemPicker() const;
     QList<qint64> employeesOf(int row, bool* typed) const;
-    RowValues lineValues(int row) const;
+    SavedLines dispatchLines();
     // The cells of a repair-order line, from the dispatch's or the order's own statement.
     void fillLine(int row, const Recordset& rs);
     void takeItem(int row, QObject* item);

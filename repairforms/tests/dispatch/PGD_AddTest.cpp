@@ -337,11 +337,17 @@ TEST_P(PGD_AddTest, ADispatchIsSavedReloadedEditedAndDeleted)
 {
     startOrder10();
     edit(rowOf(102), PGD_Add::ColEmployees, QStringLiteral("赵建国"), QStringLiteral("2"));
+    edit(rowOf(102), PGD_Add::ColRemark, QStringLiteral("换机油"));
     ASSERT_TRUE(form->FileSave());
     EXPECT_EQ(form->GetID(), 10);
     EXPECT_EQ(events("SendMessage"), QStringList{QStringLiteral("500042|1025|10|1")});
     EXPECT_TRUE(events("Message").contains(QStringLiteral("保存数据成功!")));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/1"));
+    // Every column of a line's rows: its item, product and numbers on each employee's row.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 汽修明细ID, 产品ID, 数量, 单价, 折扣率, 金额, 员工ID, 提成比例, 提成金额, 备注"
+                                  " FROM qxdjmxpg WHERE 汽修ID = 10 ORDER BY 汽修明细ID, 员工ID"),
+                   {3, 5, 8}),
+              (QStringList{"101|1|1|50|100|50|0|10|5|", "102|4|1|100|100|100|2|15|15|换机油", "103|1|1|30|100|30|0|10|3|"}));
 
     open(10, {{QStringLiteral("lProgID"), ListProgram}});
     EXPECT_EQ(form->headerBox(3)->Text(), QStringLiteral("浙A12345"));
