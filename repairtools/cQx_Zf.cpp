@@ -13,7 +13,6 @@ REPAIRTOOLS_CLASS(cQx_Zf);
 
 namespace {
 
-
 void refuseVoid(const QString& text)
 {
     DialogService::MsgBox(text, DialogService::Exclamation, QStringLiteral("提示："));

@@ -359,14 +359,14 @@ bool MemberLedgerForm::audit(bool undo)
     bool done = false;
     {
         TransactionGuard transaction(*db);
-        done = transaction.active() && testAudit(undo, &refusal, &error) && refusal.text.isEmpty()
-               && checkLines(undo, &error);
+        if (!transaction.active())
+            error = db->Errors().Description();
+        else
+            done = testAudit(undo, &refusal, &error) && refusal.text.isEmpty() && checkLines(undo, &error);
         if (done && !transaction.commit()) {
             done = false;
             error = db->Errors().Description();
         }
-        if (!transaction.active() && error.isEmpty() && refusal.text.isEmpty())
-            error = db->Errors().Description();
     }
     if (!refusal.text.isEmpty()) {
         CardForm::refuse(refusal.text, refusal.focus, refusal.title);

@@ -232,7 +232,9 @@ int Cpml_S::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVarian
     if (system() && id > 0) {
         if (wMsg == FormMessageDocument && listedRow(id) >= 0)
             return 0;
-        if (wMsg == FormMessageRecordDeleted && productExists(id))
+        // The product is looked for only when its row is listed: a record of another program
+        // whose id no row holds leaves the list alone without a read.
+        if (wMsg == FormMessageRecordDeleted && listedRow(id) >= 0 && productExists(id))
             return 0;
     }
     const int rows = grid()->Rows();

@@ -260,8 +260,7 @@ void SelCpml::buildControls()
         } else if (*key == Qt::Key_Return || *key == 13) {
             *key = 0;
             // Text typed a moment ago is searched before the choice, not after it.
-            if (m_search->Text() != m_searched)
-                search(m_search->Text());
+            searchTyped();
             takeRowInFront();
             choose();
         }
@@ -621,6 +620,12 @@ bool SelCpml::loadRows(const QString& condition, const QVariantMap& conditionVal
     return true;
 }
 
+void SelCpml::searchTyped()
+{
+    if (m_search->Text() != m_searched)
+        search(m_search->Text());
+}
+
 bool SelCpml::isShownDataRow(int row) const
 {
     return row >= m_grid->FixedRows() && row < m_grid->Rows() && !m_grid->RowHidden(row);
@@ -630,8 +635,7 @@ bool SelCpml::isShownDataRow(int row) const
 // shown, else onto the next shown row. Text typed a moment ago is searched first.
 void SelCpml::enterList()
 {
-    if (m_search->Text() != m_searched)
-        search(m_search->Text());
+    searchTyped();
     const int row = m_grid->Row();
     if (isShownDataRow(row))
         goToRow(row);

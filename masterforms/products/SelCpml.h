@@ -86,6 +86,9 @@ private:
     void pictureToggled(bool on);
     void moveToVisibleRow(int step);
     void enterList();
+    // Searches the search box's text when it changed since the last search (the keys come before
+    // the search box's pause has run it).
+    void searchTyped();
     void goToRow(int row);
     void takeRowInFront();
     bool isShownDataRow(int row) const;

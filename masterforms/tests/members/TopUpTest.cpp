@@ -214,7 +214,6 @@ TEST_P(TopUpTest, ACancelledCardIsNotFoundAndItsTopUpIsNotAudited)
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch where ibook=1")), 0);
 }
 
-// The second line failing takes the first one back with it.
 // A top-up audited while another workstation cancels the membership: the audit waits for the
 // cancellation, then finds the card cancelled and is refused, so nothing is left on it.
 TEST_P(TopUpTest, AnAuditWaitsForACancellationInFlightAndIsRefused)
@@ -247,6 +246,7 @@ TEST_P(TopUpTest, AnAuditWaitsForACancellationInFlightAndIsRefused)
     EXPECT_FALSE(auditedShown());
 }
 
+// The second line failing takes the first one back with it.
 TEST_P(TopUpTest, ASaveThatFailsOnTheCashLineLeavesNoRow)
 {
     if (isPg()) {
