@@ -88,6 +88,9 @@ protected:
     void setStateMarks(QLabel* audited, QLabel* voided);
     // The form's title (lbl_Caption) and its record position (lblRecord), added to the row.
     void addTitleRow(QHBoxLayout* row, const QString& caption);
+    // The title row shows the program's name in the menu where the menu names it, so that a
+    // sister program reads as its own.
+    void showMenuTitle();
     const DocumentModel& document() const { return m_document; }
     int fetchPriceMode() const { return m_program.fetchPrice; }
     int sisterProgram(const QString& key) const { return m_program.sisters.value(key); }
@@ -190,6 +193,7 @@ private:
     qint64 m_given = 0;
     QLabel* m_auditedMark = nullptr;
     QLabel* m_voidMark = nullptr;
+    QLabel* m_titleLabel = nullptr;
     QLabel* m_recordLabel = nullptr;
     int m_opener = 0;        // "lProgID": the program that opened the form
     bool m_changed = false;  // a save or delete committed during this opening

@@ -263,14 +263,8 @@ bool Js_Add::initDocument()
 {
     RepairDocumentForm::initDocument();
     m_pick->setVisible(!m_intoMode);
-    // The title is the program's name in the menu: a sister program shows its own.
-    Database& db = *database();
-    const QString menuName = ValueConverter::ToText(db.Command(QStringLiteral("select menuname from xt_menu where progid=:prog"))
-                                                        .bind(QStringLiteral("prog"), progId())
-                                                        .Scalar());
-    db.ReleaseConnection();
-    if (auto* title = findChild<QLabel*>(QStringLiteral("lbl_Caption")); title && !menuName.isEmpty())
-        title->setText(menuName);
+    showMenuTitle();
+    database()->ReleaseConnection();
     return true;
 }
 
