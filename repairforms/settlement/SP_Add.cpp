@@ -117,7 +117,7 @@ DocumentModel SP_Add::model()
     m.savedShownAlone = true;
     // A number the numbering service keeps is told in a plain box.
     m.releaseRefusal = QStringLiteral("出错：");
-    m.releaseRefusalIcon = 0;
+    m.releaseRefusalIcon = DialogService::NoIcon;
     m.releaseRefusalTitle.clear();
     return m;
 }
