@@ -58,7 +58,6 @@ const DocumentBox BjBoxes[] = {
 
 constexpr qint64 BjConvertedSign = 8;  // sign 8 and more: turned into a repair order
 
-
 } // namespace
 
 DocumentModel BJ_Add::model()
@@ -111,9 +110,6 @@ BJ_Add::BJ_Add(QWidget* parent)
     followHeader(false);
 }
 
-
-
-
 void BJ_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
@@ -144,7 +140,6 @@ void BJ_Add::declareFields()
 
 // --- start, show, clear -------------------------------------------------------------------------
 
-
 bool BJ_Add::showDocument(const Recordset& rs)
 {
     m_converted->setVisible(ValueConverter::ToLong(rs.Fields(QStringLiteral("sign"))) >= BjConvertedSign);
@@ -164,8 +159,6 @@ void BJ_Add::documentStarted()
 
 // --- editing ------------------------------------------------------------------------------------
 
-
-
 // --- saving -------------------------------------------------------------------------------------
 
 bool BJ_Add::canSave()
@@ -173,7 +166,6 @@ bool BJ_Add::canSave()
     lookUpTypedMember();
     return m_header->confirmSave();
 }
-
 
 void BJ_Add::addRecordValues(RowValues& values, qint64, bool)
 {

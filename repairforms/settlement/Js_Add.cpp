@@ -184,9 +184,6 @@ Js_Add::Js_Add(QWidget* parent)
     connect(m_pick, &QPushButton::clicked, this, &Js_Add::pickRepairOrder);
 }
 
-
-
-
 void Js_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
@@ -556,7 +553,6 @@ bool Js_Add::canSave()
     }
     return true;
 }
-
 
 void Js_Add::addRecordValues(RowValues& values, qint64, bool)
 {

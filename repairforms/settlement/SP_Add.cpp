@@ -381,7 +381,6 @@ bool SP_Add::canSave()
     return true;
 }
 
-
 void SP_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
