@@ -139,6 +139,9 @@ protected:
     virtual bool canAudit() { return true; }
     // The period the last audit's period test found for the document shown (0: none was run).
     int auditPeriod() const { return m_auditPeriod; }
+    // The setting period as it stood when the form started, where the model's audit holds the
+    // document against it (AuditPeriodGate::PeriodAtStart); 0 otherwise.
+    int periodAtStart() const { return m_periodAtStart; }
     // Inside the save's transaction, after the state and number tests: the header (and the rows
     // it needs first) under the number given. False leaves the database's text to be shown, or
     // a refusal given with refuseSave. A document without a header of its own names its host in

@@ -210,7 +210,6 @@ void SP_Add::InitGridColumns()
 
 bool SP_Add::initDocument()
 {
-    m_workPeriod = int(ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()));
     InitGridColumns();
     return true;
 }
@@ -384,7 +383,7 @@ bool SP_Add::canSave()
 void SP_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
-    values.set(QStringLiteral("总金额"), linesTotal()).set(QStringLiteral("会计期间"), m_workPeriod);
+    values.set(QStringLiteral("总金额"), linesTotal()).set(QStringLiteral("会计期间"), workPeriod());
 }
 
 // The claim's lines as qxspmx keeps them.
@@ -399,7 +398,7 @@ SavedLines SP_Add::savedLines()
                       {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
                       {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
                       {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
-    lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), m_workPeriod); };
+    lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), workPeriod()); };
     return lines;
 }
 
