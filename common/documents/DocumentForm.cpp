@@ -156,6 +156,7 @@ void DocumentForm::addTitleRow(QHBoxLayout* row, const QString& caption)
 {
     auto* title = new QLabel(caption, this);
     title->setObjectName(QStringLiteral("lbl_Caption"));
+    m_titleLabel = title;
     QFont titleFont = title->font();
     titleFont.setPointSize(titleFont.pointSize() + 8);
     titleFont.setBold(true);
@@ -167,6 +168,18 @@ void DocumentForm::addTitleRow(QHBoxLayout* row, const QString& caption)
     row->addWidget(record);
     setRecordLabel(record);
     m_recordLabel = record;
+}
+
+void DocumentForm::showMenuTitle()
+{
+    if (!m_titleLabel || !system())
+        return;
+    const QString menuName = ValueConverter::ToText(database()
+                                                        ->Command(QStringLiteral("select menuname from xt_menu where progID=:p"))
+                                                        .bind(QStringLiteral("p"), progId())
+                                                        .Scalar());
+    if (!menuName.isEmpty())
+        m_titleLabel->setText(menuName);
 }
 
 SqlCondition DocumentForm::recordSet() const

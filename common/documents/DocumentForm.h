@@ -88,6 +88,9 @@ protected:
     void setStateMarks(QLabel* audited, QLabel* voided);
     // The form's title (lbl_Caption) and its record position (lblRecord), added to the row.
     void addTitleRow(QHBoxLayout* row, const QString& caption);
+    // The title row shows the program's name in the menu where the menu names it, so that a
+    // sister program reads as its own.
+    void showMenuTitle();
     const DocumentModel& document() const { return m_document; }
     int fetchPriceMode() const { return m_program.fetchPrice; }
     int sisterProgram(const QString& key) const { return m_program.sisters.value(key); }
@@ -136,6 +139,9 @@ protected:
     virtual bool canAudit() { return true; }
     // The period the last audit's period test found for the document shown (0: none was run).
     int auditPeriod() const { return m_auditPeriod; }
+    // The setting period as it stood when the form started, where the model's audit holds the
+    // document against it (AuditPeriodGate::PeriodAtStart); 0 otherwise.
+    int periodAtStart() const { return m_periodAtStart; }
     // Inside the save's transaction, after the state and number tests: the header (and the rows
     // it needs first) under the number given. False leaves the database's text to be shown, or
     // a refusal given with refuseSave. A document without a header of its own names its host in
@@ -190,6 +196,7 @@ private:
     qint64 m_given = 0;
     QLabel* m_auditedMark = nullptr;
     QLabel* m_voidMark = nullptr;
+    QLabel* m_titleLabel = nullptr;
     QLabel* m_recordLabel = nullptr;
     int m_opener = 0;        // "lProgID": the program that opened the form
     bool m_changed = false;  // a save or delete committed during this opening

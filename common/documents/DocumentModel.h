@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "DialogService.h"
+
 class CommandLine;
 class Database;
 class SystemObject;
@@ -136,7 +138,7 @@ struct DocumentModel
     // before the service's reason, the icon and the title of its box (an empty title: the
     // program's); no text: the delete stops without a word.
     QString releaseRefusal = QStringLiteral("保存单据编号时错误！");
-    int releaseRefusalIcon = 48;  // DialogService::Exclamation
+    int releaseRefusalIcon = DialogService::Exclamation;
     QString releaseRefusalTitle = QStringLiteral("提示:");
     // The title a statement of a save that the database refused is reported under.
     QString statementFailureTitle = QStringLiteral("错误:");

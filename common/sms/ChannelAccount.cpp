@@ -2,6 +2,7 @@
 
 #include "ChannelProvider.h"
 #include "JsonReader.h"
+#include "ProviderRequest.h"
 #include "cStringBuilder.h"
 
 namespace {
@@ -18,14 +19,6 @@ void channelAppendMember(cStringBuilder& text, const char* key, const QString& v
     text.Append(QStringLiteral(" %1:'").arg(QLatin1String(key)));
     text.Append(channelEscaped(value));
     text.Append(last ? QStringLiteral("'") : QStringLiteral("',"));
-}
-
-// The first failure line, cut to a length a message box shows on one line.
-QString channelFirstLine(const QString& failures)
-{
-    constexpr qsizetype Shown = 60;
-    const QString line = failures.section(QLatin1String("\r\n"), 0, 0).simplified();
-    return line.size() > Shown ? line.left(Shown) + QStringLiteral("…") : line;
 }
 
 } // namespace
@@ -53,7 +46,9 @@ bool ChannelAccount::readSettingsText(const QString& text, const ChannelProvider
     // the wrong values, so any failure refuses the whole text. The first line says where it broke.
     const QString failures = JsonErrors();
     if (read.metaType() != QMetaType::fromType<JsonObject>() || !failures.isEmpty()) {
-        *error = QStringLiteral("短信发送参数不是有效的设置：") + channelFirstLine(failures);
+        // Cut to what a message box shows on one line.
+        *error = QStringLiteral("短信发送参数不是有效的设置：")
+                 + readableAnswer(failures.section(QLatin1String("\r\n"), 0, 0), 60);
         return false;
     }
     const JsonObject members = read.value<JsonObject>();

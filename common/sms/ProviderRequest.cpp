@@ -70,13 +70,12 @@ ProviderEndpoint ProviderEndpoint::fromSettings(const AppSettings* settings, con
     return endpoint;
 }
 
-QString readableAnswer(const QString& text)
+QString readableAnswer(const QString& text, qsizetype shown)
 {
-    constexpr qsizetype Shown = 80;
     QString line;
-    line.reserve(qMin(text.size(), Shown * 2));
+    line.reserve(qMin(text.size(), shown * 2));
     for (const QChar c : text) {
-        if (line.size() > Shown * 2)
+        if (line.size() > shown * 2)
             break;
         if (c.isSpace())
             line += QLatin1Char(' ');
@@ -84,7 +83,7 @@ QString readableAnswer(const QString& text)
             line += c;
     }
     line = line.simplified();
-    return line.size() > Shown ? line.left(Shown) + QStringLiteral("…") : line;
+    return line.size() > shown ? line.left(shown) + QStringLiteral("…") : line;
 }
 
 QByteArray encodeQueryItems(const QueryItems& items)

@@ -49,8 +49,8 @@ struct ProviderAnswer
 constexpr qint64 ProviderAnswerCap = 64 * 1024;
 
 // An answer as a window shows it: one line, control characters dropped, runs of blanks and line
-// ends as one blank, and past 80 characters cut with "…".
-QString readableAnswer(const QString& text);
+// ends as one blank, and past `shown` characters cut with "…".
+QString readableAnswer(const QString& text, qsizetype shown = 80);
 
 using QueryItems = QList<QPair<QString, QString>>;
 

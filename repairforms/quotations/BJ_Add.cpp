@@ -58,7 +58,6 @@ const DocumentBox BjBoxes[] = {
 
 constexpr qint64 BjConvertedSign = 8;  // sign 8 and more: turned into a repair order
 
-
 } // namespace
 
 DocumentModel BJ_Add::model()
@@ -97,7 +96,7 @@ DocumentModel BJ_Add::model()
     m.savedShownAlone = true;
     // A number the numbering service keeps is told in a plain box.
     m.releaseRefusal = QStringLiteral("出错：");
-    m.releaseRefusalIcon = 0;
+    m.releaseRefusalIcon = DialogService::NoIcon;
     m.releaseRefusalTitle.clear();
     return m;
 }
@@ -110,9 +109,6 @@ BJ_Add::BJ_Add(QWidget* parent)
     // F3 anywhere while editing goes to the member number.
     followHeader(false);
 }
-
-
-
 
 void BJ_Add::buildControls()
 {
@@ -144,7 +140,6 @@ void BJ_Add::declareFields()
 
 // --- start, show, clear -------------------------------------------------------------------------
 
-
 bool BJ_Add::showDocument(const Recordset& rs)
 {
     m_converted->setVisible(ValueConverter::ToLong(rs.Fields(QStringLiteral("sign"))) >= BjConvertedSign);
@@ -164,8 +159,6 @@ void BJ_Add::documentStarted()
 
 // --- editing ------------------------------------------------------------------------------------
 
-
-
 // --- saving -------------------------------------------------------------------------------------
 
 bool BJ_Add::canSave()
@@ -173,7 +166,6 @@ bool BJ_Add::canSave()
     lookUpTypedMember();
     return m_header->confirmSave();
 }
-
 
 void BJ_Add::addRecordValues(RowValues& values, qint64, bool)
 {

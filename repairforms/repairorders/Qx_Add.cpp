@@ -65,7 +65,6 @@ qint64 qxAddIdOf(const QVariant& value)
     return ValueConverter::ToId(value);
 }
 
-
 } // namespace
 
 DocumentModel Qx_Add::model()
@@ -122,9 +121,6 @@ Qx_Add::Qx_Add(QWidget* parent)
     followHeader(false);
 }
 
-
-
-
 void Qx_Add::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
@@ -155,7 +151,6 @@ void Qx_Add::declareFields()
 }
 
 // --- start, show, clear -------------------------------------------------------------------------
-
 
 void Qx_Add::takeParameters(ParameterCollection* parameters)
 {
@@ -268,7 +263,6 @@ void Qx_Add::saveFailed(const SaveFailure& failure)
 }
 
 // --- editing ------------------------------------------------------------------------------------
-
 
 // --- saving -------------------------------------------------------------------------------------
 

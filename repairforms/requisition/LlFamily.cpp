@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "DialogService.h"
+
 namespace {
 
 struct LlTitle
@@ -45,7 +47,7 @@ LlFamily makeRequisition()
     f.emptyNumberText = QStringLiteral("单据号为空，无法保存");
     f.emptyGridTitle = QStringLiteral("错误:");
     f.savedText = QStringLiteral("保存单据成功！");
-    f.releaseIcon = 48;
+    f.releaseIcon = DialogService::Exclamation;
     f.releaseTitle = QStringLiteral("提示:");
     f.funNumber = QStringLiteral("21");
     f.summary = QStringLiteral("生产领料");
@@ -74,7 +76,7 @@ LlFamily makeReturn()
     f.emptyNumberText = QStringLiteral("单据编号为空，无法保存");
     f.emptyGridTitle = QStringLiteral("提示:");
     f.savedText = QStringLiteral("保存单据成功!");
-    f.releaseIcon = 0;
+    f.releaseIcon = DialogService::NoIcon;
     f.funNumber = QStringLiteral("22");
     f.summary = QStringLiteral("配件领用退料");
     return f;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "DialogService.h"
+
 // The requisition (配件领用单) and its return (配件领用退料单) are one form on the stock
 // document tables; what differs between them is held here.
 
@@ -56,7 +58,7 @@ struct LlFamily
     QString savedText;
     // How a delete tells a number the numbering service keeps: "出错：" and the reason in a box
     // with this icon (DialogService) and title (empty: the program's).
-    int releaseIcon;
+    int releaseIcon = DialogService::NoIcon;
     QString releaseTitle;
     QString funNumber;    // the stock journal's direction
     QString summary;

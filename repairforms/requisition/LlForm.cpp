@@ -239,12 +239,7 @@ bool LlForm::initDocument()
     m_stock.Init(database());
     m_initPeriod = ValueConverter::ToLong(run->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
     m_canSeeAmount = run->Rights(progId()).CanSeeAmount();
-    const QString menuName = ValueConverter::ToText(database()
-                                                        ->Command(QStringLiteral("select menuname from xt_menu where progID=:p"))
-                                                        .bind(QStringLiteral("p"), progId())
-                                                        .Scalar());
-    if (auto* title = findChild<QLabel*>(QStringLiteral("lbl_Caption")); title && !menuName.isEmpty())
-        title->setText(menuName);
+    showMenuTitle();
     m_totals[0]->setVisible(m_canSeeAmount);
     m_totals[1]->setVisible(m_canSeeAmount);
     if (m_family.isRequisition() && !m_scan) {

@@ -159,7 +159,7 @@ DocumentModel Js_Add::model()
     m.savedShownAlone = true;
     // A number the numbering service keeps is told in a plain box.
     m.releaseRefusal = QStringLiteral("出错：");
-    m.releaseRefusalIcon = 0;
+    m.releaseRefusalIcon = DialogService::NoIcon;
     m.releaseRefusalTitle.clear();
     return m;
 }
@@ -183,9 +183,6 @@ Js_Add::Js_Add(QWidget* parent)
         });
     connect(m_pick, &QPushButton::clicked, this, &Js_Add::pickRepairOrder);
 }
-
-
-
 
 void Js_Add::buildControls()
 {
@@ -263,14 +260,8 @@ bool Js_Add::initDocument()
 {
     RepairDocumentForm::initDocument();
     m_pick->setVisible(!m_intoMode);
-    // The title is the program's name in the menu: a sister program shows its own.
-    Database& db = *database();
-    const QString menuName = ValueConverter::ToText(db.Command(QStringLiteral("select menuname from xt_menu where progid=:prog"))
-                                                        .bind(QStringLiteral("prog"), progId())
-                                                        .Scalar());
-    db.ReleaseConnection();
-    if (auto* title = findChild<QLabel*>(QStringLiteral("lbl_Caption")); title && !menuName.isEmpty())
-        title->setText(menuName);
+    showMenuTitle();
+    database()->ReleaseConnection();
     return true;
 }
 
@@ -562,7 +553,6 @@ bool Js_Add::canSave()
     }
     return true;
 }
-
 
 void Js_Add::addRecordValues(RowValues& values, qint64, bool)
 {

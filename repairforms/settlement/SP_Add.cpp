@@ -117,7 +117,7 @@ DocumentModel SP_Add::model()
     m.savedShownAlone = true;
     // A number the numbering service keeps is told in a plain box.
     m.releaseRefusal = QStringLiteral("出错：");
-    m.releaseRefusalIcon = 0;
+    m.releaseRefusalIcon = DialogService::NoIcon;
     m.releaseRefusalTitle.clear();
     return m;
 }
@@ -210,7 +210,6 @@ void SP_Add::InitGridColumns()
 
 bool SP_Add::initDocument()
 {
-    m_workPeriod = int(ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()));
     InitGridColumns();
     return true;
 }
@@ -381,11 +380,10 @@ bool SP_Add::canSave()
     return true;
 }
 
-
 void SP_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
-    values.set(QStringLiteral("总金额"), linesTotal()).set(QStringLiteral("会计期间"), m_workPeriod);
+    values.set(QStringLiteral("总金额"), linesTotal()).set(QStringLiteral("会计期间"), workPeriod());
 }
 
 // The claim's lines as qxspmx keeps them.
@@ -400,7 +398,7 @@ SavedLines SP_Add::savedLines()
                       {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
                       {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
                       {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
-    lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), m_workPeriod); };
+    lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), workPeriod()); };
     return lines;
 }
 

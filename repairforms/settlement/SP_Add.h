@@ -67,7 +67,8 @@ public:
     // the grid held. Only whole numbers in the list name lines; anything else in it is passed over.
     bool LoadDataDD(const QString& lineIds);
     bool SumHJ();
-    int workPeriod() const { return m_workPeriod; }
+    // The account set's current period (setting period) as the form started.
+    int workPeriod() const { return periodAtStart(); }
 
     bool Check(CheckParameters* objCheckParameters) override;
 
@@ -96,5 +97,4 @@ private:
     jqGrid* m_grid = nullptr;
     QList<jqTxt_S*> m_boxes;
     QString m_lineIds;     // sMxID: the settlement lines a new claim starts with
-    int m_workPeriod = 0;  // the account set's current period (setting period)
 };
