@@ -703,6 +703,7 @@ bool PGD_Add::saveRecord(qint64* id, bool, QString*)
         return false;
     }
     *id = order;
+    m_savedDecimals = amountDecimals();
     const Money total = SumHJ();
     Database& db = *database();
     if (db.Command(QStringLiteral("delete from qxdjmxpg where 汽修ID=:id")).bind(QStringLiteral("id"), order).Execute() < 0)
@@ -754,7 +755,7 @@ SavedLines PGD_Add::dispatchLines()
         const QList<qint64> employees = employeesOf(row, &typed);
         const Money commission = m_grid->Amount(row, ColCommission);
         const QList<Money> shares = typed ? QList<Money>{commission}
-                                          : commission.shares(int(employees.size()), amountDecimals());
+                                          : commission.shares(int(employees.size()), m_savedDecimals);
         QList<RowValues> rows;
         for (int i = 0; i < employees.size(); ++i) {
             RowValues values = line;

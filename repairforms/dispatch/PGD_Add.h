@@ -127,5 +127,6 @@ private:
     QList<jqTxt_S*> m_boxes;
     qint64 m_startOrder = 0; // the order "lQxID" gave, for the opening's first new dispatch
     qint64 m_gridOrder = 0;  // the order whose lines the grid holds
+    int m_savedDecimals = 0; // the amount decimals the save in progress shares commissions at
     int m_multi = 0;
 };
