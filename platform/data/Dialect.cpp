@@ -37,6 +37,16 @@ QString Dialect::startsWith(const QString& expr, const QString& placeholder, int
     return substr(expr, 1, len) + QLatin1Char('=') + placeholder;
 }
 
+QString Dialect::dayColumn(const QString& column) const
+{
+    return toTimestamp(column);
+}
+
+QVariant Dialect::dayValue(const QDate& day) const
+{
+    return day;
+}
+
 QString Dialect::likeEscape() const
 {
     return QStringLiteral(" ESCAPE '\\'");

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Every construct that differs between the file database (SQLite) and the server (PostgreSQL).
 // Statements take the pieces they need from here instead of spelling one backend's syntax.
@@ -28,6 +29,10 @@ public:
     // The text of expr begins with the text bound to placeholder, which is `len` characters long.
     virtual QString startsWith(const QString& expr, const QString& placeholder, int len) const;
     virtual QString dateOnly(const QString& expr) const = 0;   // midnight of the day, still a timestamp
+    // A date column compared with whole days, and the value of a day to compare it with ("column >=
+    // day" holds from the day's first moment on, "column < day" before it).
+    virtual QString dayColumn(const QString& column) const;
+    virtual QVariant dayValue(const QDate& day) const;
     virtual QString likeEscape() const;                        // " ESCAPE '\\'"
     static QString escapeLike(const QString& typed);           // escapes %, _ and the escape character
 

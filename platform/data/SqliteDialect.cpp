@@ -23,6 +23,19 @@ QString SqliteDialect::startsWith(const QString& expr, const QString& placeholde
     return QStringLiteral("(%1 >= %2 AND %1 < %2 || char(1114111) AND %3 = %2)").arg(expr, placeholder, substr(expr, 1, len));
 }
 
+// Every form a date is kept in here ("2024-06-19", "2024-06-19 08:30:00", "2024-06-19T08:30:00")
+// begins with its day, so against a day's ten characters the stored text compares as its day does,
+// whichever form a writer used; wrapped in datetime() it could use no index.
+QString SqliteDialect::dayColumn(const QString& column) const
+{
+    return column;
+}
+
+QVariant SqliteDialect::dayValue(const QDate& day) const
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 QString SqliteDialect::serverNow() const { return QStringLiteral("datetime('now', 'localtime')"); }
 
 // Kept in the stored "yyyy-MM-dd HH:mm:ss" form so that it compares equal with stored dates.

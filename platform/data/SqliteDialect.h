@@ -14,6 +14,8 @@ public:
     QString serverNow() const override;
     QString startsWith(const QString& expr, const QString& placeholder, int len) const override;
     QString dateOnly(const QString& expr) const override;
+    QString dayColumn(const QString& column) const override;
+    QVariant dayValue(const QDate& day) const override;
     QString year(const QString& dateExpr) const override;
     QString month(const QString& dateExpr) const override;
     QString day(const QString& dateExpr) const override;

@@ -145,17 +145,14 @@ QString SqlCondition::dateValue(const Dialect& dialect, const QString& column)
     return dialect.toTimestamp(column);
 }
 
-// Every form the file database keeps a date in ("2024-06-19", "2024-06-19 08:30:00",
-// "2024-06-19T08:30:00") begins with its day, so against a day's ten characters the stored text
-// compares as its day does, whichever form a writer used; wrapped in datetime() it could use no index.
 QString SqlCondition::dayColumn(const Dialect& dialect, const QString& column)
 {
-    return dialect.name() == QLatin1String("sqlite") ? column : dateValue(dialect, column);
+    return dialect.dayColumn(column);
 }
 
 QVariant SqlCondition::dayBound(const Dialect& dialect, const QDate& day)
 {
-    return dialect.name() == QLatin1String("sqlite") ? QVariant(day.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(day);
+    return dialect.dayValue(day);
 }
 
 QString SqlCondition::sameTextInAny(const Dialect& dialect, const QStringList& columns, const QString& placeholder)

@@ -41,8 +41,8 @@ struct SqlCondition
     // backends, also where the file database holds the date alone ("2024-06-19").
     static QString dateValue(const Dialect& dialect, const QString& column);
     // A date column compared with whole days, and a day to compare it with ("column >= day" holds
-    // from the day's first moment, "column < day" before it). On the file database the stored text
-    // is compared with the day's ten characters, which its index can read.
+    // from the day's first moment, "column < day" before it), as the backend's dialect compares
+    // them (Dialect::dayColumn, Dialect::dayValue).
     static QString dayColumn(const Dialect& dialect, const QString& column);
     static QVariant dayBound(const Dialect& dialect, const QDate& day);
 };

@@ -15,6 +15,7 @@ class QFrame;
 class QGroupBox;
 class QRadioButton;
 class Recordset;
+class SqlCommand;
 class SystemObject;
 class Voucher;
 class clsKjType;
@@ -98,6 +99,11 @@ private:
     bool lockAndRecheck();
     bool lockMember();
     bool balancesStillCover(const Voucher& voucher, qint64 customer);
+    int currentPeriod() const;
+    // "select <columns>" followed by the member-card balance (卡内金额) and the prepayment balance
+    // (余额, debit positive) of `customer` (a column or a placeholder) in the current period, then
+    // `from`; the accounts and the period are bound.
+    SqlCommand withBalances(const QString& columns, const QString& customer, const QString& from) const;
     bool firstCollectionFields();
     bool WriteWlZz(qint64 settlementId, qint32 progId);
     bool postRow(const Recordset& row);

@@ -146,24 +146,15 @@ bool FrmChgJz::LoadData()
         mbLoading = false;
         return false;
     }
-    const int period = moSystem->ModuleInfo(QStringLiteral("system"), 0).CurrentPeriod();
-    Recordset row =
-        db->Command(QStringLiteral(
-                        "select progid,smark,a.sign,a.rowver,项目费用,配件费用,其它费用,管理费用,费用合计,项目费用折扣,配件费用折扣,"
-                        "其它费用折扣,管理费用折扣,折后费用,代金券,收款合计"
-                        ",C.销售折扣系数,C.销售积分系数,C.服务折扣系数,C.服务积分系数"
-                        ",(select sum(me) from gl_accass where ccode=:card and icus_id=A.客户ID and iperiod=:period) as 卡内金额"
-                        ",(select sum(case when cendd_c='借' then me else 0-me end)"
-                        " from gl_accass where ccode=:prepaid and icus_id=A.客户ID and iperiod=:period2) as 余额"
-                        " from (qxjs A left join (select * from pdmhy where InActive=1) B on A.会员ID=B.会员ID)"
-                        " left join pdmhyjb C on B.会员级别ID=C.会员级别ID"
-                        " where 单据ID=:id"))
-            .bind(QStringLiteral(":card"), moKj->i会卡金额())
-            .bind(QStringLiteral(":period"), period)
-            .bind(QStringLiteral(":prepaid"), moKj->i预收帐款())
-            .bind(QStringLiteral(":period2"), period)
-            .bind(QStringLiteral(":id"), mlJsID)
-            .Recordset();
+    Recordset row = withBalances(QStringLiteral("progid,smark,a.sign,a.rowver,项目费用,配件费用,其它费用,管理费用,费用合计,"
+                                                "项目费用折扣,配件费用折扣,其它费用折扣,管理费用折扣,折后费用,代金券,收款合计"
+                                                ",C.销售折扣系数,C.销售积分系数,C.服务折扣系数,C.服务积分系数,"),
+                                 QStringLiteral("A.客户ID"),
+                                 QStringLiteral(" from (qxjs A left join (select * from pdmhy where InActive=1) B on A.会员ID=B.会员ID)"
+                                                " left join pdmhyjb C on B.会员级别ID=C.会员级别ID"
+                                                " where 单据ID=:id"))
+                        .bind(QStringLiteral(":id"), mlJsID)
+                        .Recordset();
     if (!row.isValid()) {
         DialogService::MsgBox(QStringLiteral("LoadData:") + db->Errors().Description(), DialogService::Critical, kAmountsTitle);
         mbLoading = false;
@@ -172,6 +163,27 @@ bool FrmChgJz::LoadData()
     const bool loaded = fillFromRow(row);
     mbLoading = false;
     return loaded;
+}
+
+int FrmChgJz::currentPeriod() const
+{
+    return moSystem->ModuleInfo(QStringLiteral("system"), 0).CurrentPeriod();
+}
+
+SqlCommand FrmChgJz::withBalances(const QString& columns, const QString& customer, const QString& from) const
+{
+    const int period = currentPeriod();
+    return moSystem->Database()
+        ->Command(QStringLiteral("select ") + columns
+                  + QStringLiteral("(select sum(me) from gl_accass where ccode=:card and icus_id=%1 and iperiod=:period)"
+                                   " as 卡内金额,(select sum(case when cendd_c='借' then me else 0-me end)"
+                                   " from gl_accass where ccode=:prepaid and icus_id=%1 and iperiod=:period2) as 余额")
+                        .arg(customer)
+                  + from)
+        .bind(QStringLiteral(":card"), moKj->i会卡金额())
+        .bind(QStringLiteral(":period"), period)
+        .bind(QStringLiteral(":prepaid"), moKj->i预收帐款())
+        .bind(QStringLiteral(":period2"), period);
 }
 
 bool FrmChgJz::fillFromRow(const Recordset& row)

@@ -273,7 +273,7 @@ bool FrmChgJz::balancesStillCover(const Voucher& voucher, qint64 customer)
     if (fromCard.isZero() && fromPrepayment.isZero())
         return true;
     Database* db = moSystem->Database();
-    const int period = moSystem->ModuleInfo(QStringLiteral("system"), 0).CurrentPeriod();
+    const int period = currentPeriod();
     QList<Voucher::Balance> balances{{moKj->i会卡金额(), customer, period}, {moKj->i预收帐款(), customer, period}};
     for (int i = 1; i <= voucher.Lines().Count(); ++i)
         balances.append({voucher.Lines().Item(i).ccode, voucher.Lines().Item(i).icus_id, voucher.Period});
@@ -283,16 +283,7 @@ bool FrmChgJz::balancesStillCover(const Voucher& voucher, qint64 customer)
         return false;
     }
     const Recordset now =
-        db->Command(QStringLiteral("select (select sum(me) from gl_accass where ccode=:card and icus_id=:customer and iperiod=:period)"
-                                   " as 卡内金额,(select sum(case when cendd_c='借' then me else 0-me end) from gl_accass"
-                                   " where ccode=:prepaid and icus_id=:customer2 and iperiod=:period2) as 余额"))
-            .bind(QStringLiteral(":card"), moKj->i会卡金额())
-            .bind(QStringLiteral(":customer"), customer)
-            .bind(QStringLiteral(":period"), period)
-            .bind(QStringLiteral(":prepaid"), moKj->i预收帐款())
-            .bind(QStringLiteral(":customer2"), customer)
-            .bind(QStringLiteral(":period2"), period)
-            .Recordset();
+        withBalances(QString(), QStringLiteral(":customer"), QString()).bind(QStringLiteral(":customer"), customer).Recordset();
     if (!now.isValid() || now.Eof()) {
         DialogService::MsgBox(QStringLiteral("FileSave:") + db->Errors().Description(), DialogService::Critical, kPostingTitle);
         return false;
