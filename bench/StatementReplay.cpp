@@ -2,8 +2,16 @@
 
 #include "Database.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -51,7 +59,81 @@ void fillTree(QTreeWidget* tree, QSqlQuery& query, const BareTree& shape)
     root->setExpanded(true);
 }
 
+// The kind of plain control a shown widget is, or none for the containers a window lays its
+// controls out in (their own painting is the controls').
+bool plainKind(const QWidget* w, WindowShape::Kind* kind, QString* text)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        *kind = WindowShape::Entry;
+        *text = e->text();
+    } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        *kind = WindowShape::Choice;
+        *text = c->currentText();
+    } else if (auto* b = qobject_cast<const QCheckBox*>(w)) {
+        *kind = WindowShape::Check;
+        *text = b->text();
+    } else if (auto* r = qobject_cast<const QRadioButton*>(w)) {
+        *kind = WindowShape::Option;
+        *text = r->text();
+    } else if (auto* a = qobject_cast<const QAbstractButton*>(w)) {
+        *kind = WindowShape::Button;
+        *text = a->text();
+    } else if (auto* l = qobject_cast<const QLabel*>(w)) {
+        *kind = WindowShape::Caption;
+        *text = l->text();
+    } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+        *kind = WindowShape::Frame;
+        *text = g->title();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QWidget* plainControl(const WindowShape::Control& c, QWidget* window)
+{
+    switch (c.kind) {
+    case WindowShape::Entry:
+        return new QLineEdit(c.text, window);
+    case WindowShape::Caption:
+        return new QLabel(c.text, window);
+    case WindowShape::Button:
+        return new QPushButton(c.text, window);
+    case WindowShape::Check:
+        return new QCheckBox(c.text, window);
+    case WindowShape::Option:
+        return new QRadioButton(c.text, window);
+    case WindowShape::Frame:
+        return new QGroupBox(c.text, window);
+    case WindowShape::Choice: {
+        auto* box = new QComboBox(window);
+        box->addItem(c.text);
+        return box;
+    }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void replayWindow(const QWidget* window)
+{
+    if (!capturing)
+        return;
+    WindowShape shape;
+    shape.at = int(capturing->statements.size());
+    shape.size = window->size();
+    shape.title = window->windowTitle();
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        WindowShape::Kind kind;
+        QString text;
+        // A combo box's own entry is part of the box.
+        if (!w->isVisibleTo(window) || qobject_cast<const QComboBox*>(w->parentWidget()) || !plainKind(w, &kind, &text))
+            continue;
+        shape.controls.append({kind, QRect(w->mapTo(window, QPoint(0, 0)), w->size()), text});
+    }
+    capturing->windows.append(shape);
+}
 
 void replayPaint()
 {
@@ -84,6 +166,10 @@ void showCapturedRun(const char* name, const CapturedRun& run)
             fprintf(stderr, "%s: (paint)\n", name);
         for (; end < run.transactionEnds.size() && run.transactionEnds.at(end) == i; ++end)
             fprintf(stderr, "%s: (commit)\n", name);
+        for (const WindowShape& window : run.windows) {
+            if (window.at == i)
+                fprintf(stderr, "%s: (window of %d controls)\n", name, int(window.controls.size()));
+        }
         if (i < run.statements.size())
             fprintf(stderr, "%s: %s\n", name, qPrintable(run.statements.at(i).text.left(300)));
     }
@@ -125,7 +211,7 @@ QVariant ScreenRows::data(const QModelIndex& index, int role) const
 
 BareReplay::BareReplay(const QSqlDatabase& connection, const CapturedRun& run, bool write, QWidget* host,
                        const BareTree& tree)
-    : m_connection(connection), m_statements(run.statements), m_write(write), m_treeSpec(tree)
+    : m_connection(connection), m_statements(run.statements), m_write(write), m_treeSpec(tree), m_windows(run.windows)
 {
     // The screens the user sees on the way are painted as the form painted them: after the same
     // statements, each with the rows of its own statements (a move and a move back are two
@@ -162,11 +248,9 @@ BareReplay::BareReplay(const QSqlDatabase& connection, const CapturedRun& run, b
             most = 0;
             ++segment;
         }
-        if (m_write) {
-            if (m_statements.at(i).text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-                screen = i;
+        // A write's statements change rows: its screens are found by its first replay (learnScreens).
+        if (m_write)
             continue;
-        }
         QSqlQuery& q = bind(i);
         int rows = 0;
         QElapsedTimer timer;
@@ -220,15 +304,45 @@ bool BareReplay::execRaw(const QString& sql)
     return m_transaction->exec(sql);
 }
 
+// The statement with the most rows of each screen of a write, from the rows its first replay read.
+void BareReplay::learnScreens(const QList<int>& rows)
+{
+    int segment = 0;
+    int screen = -1;
+    int most = 0;
+    for (int i = 0; i < m_statements.size(); ++i) {
+        while (segment < m_paintAt.size() && i >= m_paintAt.at(segment)) {
+            if (screen >= 0)
+                m_screens.insert(screen);
+            screen = -1;
+            most = 0;
+            ++segment;
+        }
+        if (rows.at(i) > most) {
+            most = rows.at(i);
+            screen = i;
+        }
+    }
+    if (screen >= 0)
+        m_screens.insert(screen);
+}
+
 int BareReplay::run()
 {
     int failed = 0;
+    const bool learning = m_write && m_screens.isEmpty();
+    QList<int> rows(m_statements.size(), 0);
+    std::vector<std::unique_ptr<QDialog>> windows;
     if (m_write)
         execRaw(QStringLiteral("BEGIN"));
     int segment = 0;
     for (int i = 0; i < m_statements.size(); ++i) {
         for (; segment < m_paintAt.size() - 1 && m_paintAt.at(segment) == i; ++segment)
             replayPaint();
+        for (const WindowShape& shape : m_windows) {
+            if (shape.at == i)
+                windows.push_back(showPlainWindow(shape));
+        }
         if (m_write && m_commitAt.contains(i))
             execRaw(QStringLiteral("COMMIT")) && execRaw(QStringLiteral("BEGIN"));
         QSqlQuery& q = bind(i);
@@ -246,6 +360,7 @@ int BareReplay::run()
             while (q.next()) {
                 for (int c = 0; c < n; ++c)
                     cells += q.value(c).toString().size();
+                ++rows[i];
             }
             benchmark::DoNotOptimize(cells);
         }
@@ -253,9 +368,27 @@ int BareReplay::run()
     }
     if (m_write)
         execRaw(QStringLiteral("COMMIT"));
+    windows.clear();
+    if (learning)
+        learnScreens(rows);
     for (; segment < m_paintAt.size(); ++segment)
         replayPaint();
     return failed;
+}
+
+// The plain window of a shape: a dialog of its size with each control where the action's window
+// shows it, shown as the action's window was (the action's run closes it again, as this run does).
+std::unique_ptr<QDialog> BareReplay::showPlainWindow(const WindowShape& shape)
+{
+    auto window = std::make_unique<QDialog>();
+    window->setWindowTitle(shape.title);
+    window->resize(shape.size);
+    for (const WindowShape::Control& c : shape.controls) {
+        if (QWidget* control = plainControl(c, window.get()))
+            control->setGeometry(c.rect);
+    }
+    window->show();
+    return window;
 }
 
 QSqlQuery& BareReplay::bind(int i)

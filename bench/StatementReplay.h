@@ -15,6 +15,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QRect>
 #include <QSet>
 #include <QSize>
 #include <QSqlDatabase>
@@ -29,6 +30,7 @@ class State;
 }
 
 class Database;
+class QDialog;
 class QSqlQuery;
 class QTableView;
 class QTreeWidget;
@@ -40,14 +42,32 @@ struct ReplayStatement
     QVariantList values;
 };
 
+// A window the action opens on the way (a dialog the user fills in): the plain controls it shows,
+// each where it stands in the window.
+struct WindowShape
+{
+    enum Kind { Entry, Caption, Button, Check, Option, Frame, Choice };
+    struct Control
+    {
+        Kind kind;
+        QRect rect;
+        QString text;
+    };
+    int at = 0;  // after how many statements it was shown
+    QSize size;
+    QString title;
+    QList<Control> controls;
+};
+
 // What the program ran for one action: its statements in order, after how many of them it
-// painted (each screen the user sees on the way), and after how many of them a unit of work that
-// commits on its own ended.
+// painted (each screen the user sees on the way), after how many of them a unit of work that
+// commits on its own ended, and the windows it opened on the way.
 struct CapturedRun
 {
     QList<ReplayStatement> statements;
     QList<int> paints;
     QList<int> transactionEnds;
+    QList<WindowShape> windows;
 };
 
 // Paints what the action shows; while an action is captured, the point among its statements is
@@ -56,6 +76,10 @@ void replayPaint();
 // Marks the end of a unit of the action's work that commits on its own (one order of a run of
 // audits): the bare side commits there too.
 void replayTransactionEnd();
+// Notes the window the action has just shown: while an action is captured, the bare side shows a
+// plain window of the same visible controls at the same point among its statements, and closes
+// it as the action's run ends.
+void replayWindow(const QWidget* window);
 
 // Runs the action once with the statements of `db` traced into `into`.
 void captureRun(Database& db, CapturedRun* into, const std::function<void()>& action);
@@ -99,7 +123,7 @@ class BareReplay
 {
 public:
     // A read's statements are each run once here to find the one with the most rows of each
-    // screen; a write's are not (they change rows), and its last read fills the screen.
+    // screen; a write's are not (they change rows): its first run() finds them, untimed.
     BareReplay(const QSqlDatabase& connection, const CapturedRun& run, bool write, QWidget* host,
                const BareTree& tree = {});
     ~BareReplay();
@@ -118,11 +142,14 @@ public:
 private:
     QSqlQuery& bind(int i);
     bool execRaw(const QString& sql);
+    void learnScreens(const QList<int>& rows);
+    std::unique_ptr<QDialog> showPlainWindow(const WindowShape& shape);
 
     QSqlDatabase m_connection;
     QList<ReplayStatement> m_statements;
     bool m_write;
     BareTree m_treeSpec;
+    QList<WindowShape> m_windows;
     int m_treeStatement = -1;
     QTreeWidget* m_tree = nullptr;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;

@@ -213,6 +213,7 @@ Session collectSettlement(TenYear& t, QWidget*)
         DialogService::script().clear();
         DialogService::script().onModal([saved](QWidget* window) {
             if (auto* form = qobject_cast<FrmChgJz*>(window)) {
+                replayWindow(form);
                 form->button(0)->click();
                 *saved = form->result() == QDialog::Accepted;
             }

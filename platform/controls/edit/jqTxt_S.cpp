@@ -27,7 +27,6 @@ jqTxt_S::jqTxt_S(QWidget* parent)
     : QWidget(parent)
     , m_caption(new QLabel(this))
     , m_edit(new QLineEdit(this))
-    , m_button(new QToolButton(this))
     , m_setup(new TextBoxSetup(this))
 {
     auto* layout = new QHBoxLayout(this);
@@ -35,16 +34,12 @@ jqTxt_S::jqTxt_S(QWidget* parent)
     layout->setSpacing(2);
     layout->addWidget(m_caption);
     layout->addWidget(m_edit, 1);
-    layout->addWidget(m_button);
 
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->hide();
     m_edit->setObjectName(QStringLiteral("text"));
     m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
     m_edit->installEventFilter(this);
-    m_button->setObjectName(QStringLiteral("helpButton"));
-    m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->hide();
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
 
@@ -53,15 +48,28 @@ jqTxt_S::jqTxt_S(QWidget* parent)
     connect(m_edit, &QLineEdit::customContextMenuRequested, this, [this] {
         emit PopupRequest(Index(), m_value, m_setup->HelpKey(), m_setup->HelpQuery(), m_edit->text());
     });
-    connect(m_button, &QToolButton::clicked, this, [this] {
-        if (!m_locked)
-            openHelp();
-    });
     connect(m_setup, &TextBoxSetup::changed, this, &jqTxt_S::applySetup);
     applySetup();
 }
 
 jqTxt_S::~jqTxt_S() = default;
+
+// Made when the box first offers help: most boxes never do, and a window builds many boxes.
+QToolButton* jqTxt_S::helpButton()
+{
+    if (m_button)
+        return m_button;
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("helpButton"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setEnabled(!m_locked);
+    layout()->addWidget(m_button);
+    connect(m_button, &QToolButton::clicked, this, [this] {
+        if (!m_locked)
+            openHelp();
+    });
+    return m_button;
+}
 
 QString jqTxt_S::Text() const
 {
@@ -101,7 +109,8 @@ void jqTxt_S::setLocked(bool locked)
 {
     m_locked = locked;
     m_edit->setReadOnly(locked);
-    m_button->setEnabled(!locked);
+    if (m_button)
+        m_button->setEnabled(!locked);
 }
 
 void jqTxt_S::setAlignment(int alignment)
@@ -167,10 +176,12 @@ void jqTxt_S::applySetup()
 {
     const TextBoxSetup& s = *m_setup;
     m_edit->setMaxLength(s.MaxLength() > 0 ? s.MaxLength() : 32767);
-    m_button->setVisible(s.HelpFlag());
-    m_button->setText(s.HelpType() == TextBoxSetup::DateHelp || s.HelpType() == TextBoxSetup::ListHelp
-                          ? QStringLiteral("▼")
-                          : QStringLiteral("…"));
+    if (s.HelpFlag() || m_button) {
+        helpButton()->setVisible(s.HelpFlag());
+        m_button->setText(s.HelpType() == TextBoxSetup::DateHelp || s.HelpType() == TextBoxSetup::ListHelp
+                              ? QStringLiteral("▼")
+                              : QStringLiteral("…"));
+    }
     m_caption->setVisible(!m_caption->text().isEmpty() || s.CaptionWidth() > 0);
     if (s.CaptionWidth() > 0) {
         m_caption->setFixedWidth(s.CaptionWidth() / TxtTwipsPerPixel);
@@ -399,7 +410,7 @@ bool jqTxt_S::eventFilter(QObject* watched, QEvent* event)
 
 void jqTxt_S::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange && m_button)
         m_button->setEnabled(isEnabled() && !m_locked);
     QWidget::changeEvent(event);
 }

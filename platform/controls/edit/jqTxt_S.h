@@ -90,6 +90,7 @@ private:
     void showError(const QString& message);
     QString errorText() const;
     void openHelp();
+    QToolButton* helpButton();
     void raiseHelpRequest();
     void showCalendar();
     void showList();
@@ -98,7 +99,7 @@ private:
 
     QLabel* m_caption = nullptr;
     QLineEdit* m_edit = nullptr;
-    QToolButton* m_button = nullptr;
+    QToolButton* m_button = nullptr;  // made when the box first offers help
     TextBoxSetup* m_setup = nullptr;
 
     QVariant m_value;

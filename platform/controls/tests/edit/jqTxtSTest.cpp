@@ -230,15 +230,15 @@ TEST(jqTxtS, HelpKeyAndButtonRaiseHelpRequestUnlessLocked)
                          *text = QStringLiteral("张三");
                          *value = 12;
                      });
-    auto* button = form.box->findChild<QToolButton*>(QStringLiteral("helpButton"));
-    ASSERT_NE(button, nullptr);
-
     QTest::keyClick(form.box->editor(), Qt::Key_F3);
     EXPECT_EQ(requests, 0) << "F3 needs HelpMenuFlag";
-    EXPECT_TRUE(button->isHidden()) << "the button needs HelpFlag";
+    const auto* none = form.box->findChild<QToolButton*>(QStringLiteral("helpButton"));
+    EXPECT_TRUE(!none || none->isHidden()) << "the button needs HelpFlag";
 
     s->setHelpMenuFlag(true);
     s->setHelpButton(true);  // the same switch under its other name
+    auto* button = form.box->findChild<QToolButton*>(QStringLiteral("helpButton"));
+    ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isHidden());
     QTest::keyClick(form.box->editor(), Qt::Key_F3);
     EXPECT_EQ(requests, 1);
@@ -253,6 +253,14 @@ TEST(jqTxtS, HelpKeyAndButtonRaiseHelpRequestUnlessLocked)
     QTest::keyClick(form.box->editor(), Qt::Key_F3);
     button->click();
     EXPECT_EQ(requests, 2);
+
+    // A box locked before it offers help gets its button locked too.
+    Form locked;
+    locked.box->setLocked(true);
+    locked.box->Setup()->setHelpButton(true);
+    auto* lockedButton = locked.box->findChild<QToolButton*>(QStringLiteral("helpButton"));
+    ASSERT_NE(lockedButton, nullptr);
+    EXPECT_FALSE(lockedButton->isEnabled());
 }
 
 TEST(jqTxtS, ListAndDateBoxesOfferTheirOwnChoices)
