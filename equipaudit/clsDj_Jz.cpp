@@ -25,9 +25,17 @@ bool clsDj_Jz::IsCanCheck(int, int, int pemCheckAction)
     const QString rule = systemObject()->Setting(QStringLiteral("haveuncheckisjz"), QStringLiteral("system")).Value().trimmed();
     if (rule != QLatin1String("1") && rule != QLatin1String("2"))
         return true;
-    const qint64 unaudited = scalarId(command(QStringLiteral("SELECT MIN(单据ID) FROM eqdj WHERE 会计期间=:kj AND smark='01'"))
-                                          .bind(QStringLiteral(":kj"), currentPeriodOf(systemObject())));
-    if (unaudited <= 0)
+    // A read that fails is reported, and the close may not run on the guess that nothing is unaudited.
+    bool unaudited = false;
+    const auto countUnaudited = [&] {
+        unaudited = scalarId(command(QStringLiteral("SELECT MIN(单据ID) FROM eqdj WHERE 会计期间=:kj AND smark='01'"))
+                                 .bind(QStringLiteral(":kj"), currentPeriodOf(systemObject())))
+                    > 0;
+        return true;
+    };
+    if (!frame(countUnaudited))
+        return false;
+    if (!unaudited)
         return true;
     if (rule == QLatin1String("1")) {
         DialogService::MsgBox(QStringLiteral("有未审核工具设备单，请先全部审核后再结转！"), DialogService::Information,

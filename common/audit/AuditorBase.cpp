@@ -10,6 +10,7 @@
 #include "ValueConverter.h"
 
 #include <exception>
+#include <stdexcept>
 
 AuditorBase::AuditorBase(const QString& description, const QString& table, const QString& key, QObject* parent)
     : QObject(parent), m_description(description), m_table(table), m_key(key)
@@ -45,12 +46,15 @@ bool AuditorBase::IsCanCheck(int /*plProgID*/, int plID, int pemCheckAction)
 {
     if (m_table.isEmpty())
         return true;
-    // Table and key are this class's own; only the id comes from the caller, bound.
-    const QString smark = scalarText(command(QStringLiteral("SELECT smark FROM %1 where %2=:id").arg(m_table, m_key))
-                                         .bind(QStringLiteral(":id"), plID));
-    if (pemCheckAction == 0)
-        return smark == QLatin1String("01");
-    return smark == QLatin1String("02");
+    // A state that can't be read is reported, and the document may not take the step.
+    return frame([&] {
+        // Table and key are this class's own; only the id comes from the caller, bound.
+        const QString smark = scalarText(command(QStringLiteral("SELECT smark FROM %1 where %2=:id").arg(m_table, m_key))
+                                             .bind(QStringLiteral(":id"), plID));
+        if (pemCheckAction == 0)
+            return smark == QLatin1String("01");
+        return smark == QLatin1String("02");
+    });
 }
 
 bool AuditorBase::Check(int plProgID, int plID, int pemCheckAction)
@@ -90,14 +94,24 @@ bool AuditorBase::execute(SqlCommand statement)
     return false;
 }
 
+QVariant AuditorBase::scalar(SqlCommand& query)
+{
+    const QVariant value = query.Scalar();
+    // A failed read gives Null, which would read as "no row": the answer an auditor lets a
+    // document through on.
+    if (!moDatabase->Errors().isEmpty())
+        throw std::runtime_error(moDatabase->Errors().Description().toStdString());
+    return value;
+}
+
 QString AuditorBase::scalarText(SqlCommand query)
 {
-    return ValueConverter::ToText(query.Scalar());
+    return ValueConverter::ToText(scalar(query));
 }
 
 qint64 AuditorBase::scalarId(SqlCommand query)
 {
-    return ValueConverter::ToId(query.Scalar());
+    return ValueConverter::ToId(scalar(query));
 }
 
 bool AuditorBase::refuse(const QString& text)

@@ -24,7 +24,8 @@ class SystemObject;
 // The frame of an FHDj: run the work through frame(), which reports a thrown failure as
 // "FHDJ::<description>" (level 8) and gives False; write with execute(), which reports the
 // database's own description and gives False so that no later statement runs; read single values
-// with scalarText()/scalarId(); refuse with refuse(). Every value reaches SQL bound.
+// with scalarText()/scalarId(), which throw when the read fails; refuse with refuse(). Every value
+// reaches SQL bound.
 // The editor's audit run holds all auditors of one audit in one transaction, so a False leaves
 // nothing of the run behind.
 class AuditorBase : public QObject, public ICheckUI
@@ -75,14 +76,15 @@ protected:
     SqlCommand command(const QString& sql) const;
     // Runs a write; false, with the database's description reported at level 8 ("错误："), when it failed.
     bool execute(SqlCommand statement);
-    // One value as text: Null or no row gives an empty text.
+    // One value as text: Null or no row gives an empty text. A read that fails throws the
+    // database's description, for frame() to report: call them inside frame() only.
     QString scalarText(SqlCommand query);
-    // One whole number (an id, a sign, a flag), exactly: Null or no row gives 0.
+    // One whole number (an id, a sign, a flag), exactly: Null or no row gives 0. Throws as scalarText.
     qint64 scalarId(SqlCommand query);
     // An information box titled "操作提示" with the text; gives false.
     bool refuse(const QString& text);
-    // Runs an FHDj body: a thrown failure is reported as "FHDJ::" + its description (level 8)
-    // and gives false.
+    // Runs an FHDj body (or any other member's work that reads with scalarText/scalarId): a
+    // thrown failure is reported as "FHDJ::" + its description (level 8) and gives false.
     bool frame(const std::function<bool()>& body);
     // Reports a failure the way a caught one is reported, under the given message; gives false.
     bool fail(const QString& message, int level = 8);
@@ -96,6 +98,9 @@ protected:
     clsError moError;
 
 private:
+    // The first column of the first row; throws the database's description when the read failed.
+    QVariant scalar(SqlCommand& query);
+
     QString m_description;
     QString m_table;
     QString m_key;

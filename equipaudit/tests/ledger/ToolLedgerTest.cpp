@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -391,6 +392,35 @@ TEST_P(ToolLedgerTest, UnauditedDocumentsFollowTheClose)
     EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM eqdj WHERE 单据ID=1")), 202602);
     EXPECT_EQ(number(QStringLiteral("SELECT 会计期间 FROM eqdjmx WHERE 单据明细ID=11")), 202602);
     EXPECT_FALSE(check->Check(0, 0, CheckActionCancel));
+}
+
+// A read of the tool documents that fails is no answer: the close that can't count the unaudited
+// documents may not run, and the document auditor that can't read the state refuses; each shows
+// the database's words, and nothing is thrown out of the class.
+TEST_P(ToolLedgerTest, AFailedReadOfTheToolDocumentsRefusesWithTheDatabasesWords)
+{
+    auto close = auditor(QStringLiteral("clsDj_Jz"));
+    auto document = auditor(QStringLiteral("clsDj"));
+    auto* closing = qobject_cast<ICheckUI*>(close.get());
+    auto* auditing = qobject_cast<ICheckUI*>(document.get());
+    ASSERT_TRUE(closing && auditing);
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE eqdj RENAME TO eqdj_away")));
+    const struct {
+        const char* what;
+        std::function<bool()> step;
+    } cases[] = {
+        {"close, refusing", [&] { setSystemValue("haveuncheckisjz", "1"); return closing->IsCanCheck(0, 0, CheckActionAudit); }},
+        {"close, asking", [&] { setSystemValue("haveuncheckisjz", "2"); return closing->IsCanCheck(0, 0, CheckActionAudit); }},
+        {"audit", [&] { return auditing->Check(Scrap, 1, CheckActionAudit); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int shown = dialogs.shown().size();
+        EXPECT_FALSE(c.step());
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("eqdj"))) << dialogs.last().text.toStdString();
+        EXPECT_EQ(dialogs.last().icon, int(DialogService::Critical));
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(ToolLedgerTest);

@@ -113,6 +113,44 @@ TEST_P(RepairOrderAuditTest, CancellationIsRefusedWhileWorkFollowsTheOrder)
     }
 }
 
+// A read the cancellation asks before it lets the order go that fails is no answer of "nothing
+// follows": the cancellation is refused with the database's own words, and the order stays audited.
+TEST_P(RepairOrderAuditTest, CancellationIsRefusedWhenAReadOfWorkThatFollowsFails)
+{
+    for (const char* table : {"qxdjmxpg", "qxjs", "jxcdj"}) {
+        SCOPED_TRACE(table);
+        const QString name = QString::fromLatin1(table);
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET smark = '02', sign = 2, status = '已审核', 审核人 = 'admin' WHERE 单据ID = 5")));
+        ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(name)));
+        const int shown = dialogs.shown().size();
+        EXPECT_FALSE(audit(RepairOrderProgram, 5, CheckActionCancel));
+        EXPECT_EQ(order(), (DocState{"02", 2, "已审核"}));
+        ASSERT_GE(dialogs.shown().size(), shown + 2);
+        const ShownDialog& error = dialogs.shown().at(shown);
+        EXPECT_TRUE(error.text.startsWith(QStringLiteral("FHDJ::")) && error.text.contains(name)) << error.text.toStdString();
+        EXPECT_EQ(error.icon, int(DialogService::Critical));
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据维修委托单审核ver:0.0.0.1失败"));
+        ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(name)));
+    }
+}
+
+// Whether the order may take the step is no answer when its state can't be read: the auditor says
+// it can't, with the database's words, and throws nothing out of the class.
+TEST_P(RepairOrderAuditTest, AFailedReadOfTheStateSaysTheOrderCannotTakeTheStep)
+{
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE qxdj RENAME TO qxdj_away")));
+    clsQX auditorObject;
+    auditorObject.Init(&system(), nullptr);
+    for (const int action : {CheckActionAudit, CheckActionCancel}) {
+        SCOPED_TRACE(action);
+        const int shown = dialogs.shown().size();
+        EXPECT_FALSE(auditorObject.IsCanCheck(RepairOrderProgram, 5, action));
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("qxdj"))) << dialogs.last().text.toStdString();
+        EXPECT_EQ(dialogs.last().icon, int(DialogService::Critical));
+    }
+}
+
 // With logging off a failed write shows the database's own description in the critical box.
 TEST_P(RepairOrderAuditTest, ADatabaseErrorShowsItsDescriptionWhenLoggingIsOff)
 {
