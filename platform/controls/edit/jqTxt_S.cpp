@@ -175,7 +175,10 @@ int jqTxt_S::Index() const
 void jqTxt_S::applySetup()
 {
     const TextBoxSetup& s = *m_setup;
-    m_edit->setMaxLength(s.MaxLength() > 0 ? s.MaxLength() : 32767);
+    // Each change of the setup comes here; a length set again would lay the text out again.
+    const int maxLength = s.MaxLength() > 0 ? s.MaxLength() : 32767;
+    if (m_edit->maxLength() != maxLength)
+        m_edit->setMaxLength(maxLength);
     if (s.HelpFlag() || m_button) {
         helpButton()->setVisible(s.HelpFlag());
         m_button->setText(s.HelpType() == TextBoxSetup::DateHelp || s.HelpType() == TextBoxSetup::ListHelp
