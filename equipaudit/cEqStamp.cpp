@@ -39,7 +39,7 @@ bool cEqStamp::runCheck(int plProgID, int plID, int pemCheckAction)
         return true;
     return frame([&] {
         const QVariant date =
-            command(QStringLiteral("SELECT 操作日期 FROM eqdj WHERE 单据ID=:id")).bind(QStringLiteral(":id"), plID).Scalar();
+            scalar(command(QStringLiteral("SELECT 操作日期 FROM eqdj WHERE 单据ID=:id")).bind(QStringLiteral(":id"), plID));
         const int period = dfGetDayKJ(date, eqSystemNumber(systemObject(), "jzdate"));
         if (period <= 0 || !stamp(plID, period))
             return false;

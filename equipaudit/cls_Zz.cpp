@@ -137,6 +137,10 @@ bool cls_Zz::LockKeys(const KeyPeriods& keys, int lCurKj)
                 .bind(QStringLiteral(":first"), periods.first())
                 .bind(QStringLiteral(":last"), periods.last())
                 .Scalar());
+        // On the server a failed read ends the run's transaction, and what failed next would be
+        // reported in place of it.
+        if (!moDatabase->Errors().isEmpty())
+            return failed(moDatabase->Errors().Description(), 8, QStringLiteral("错误："));
         missing += std::max(0, int(periods.size() - there));
     }
     m_reservedLeft = 0;

@@ -31,13 +31,12 @@ bool clsLlTToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const
         for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext()) {
             const qint64 requisitionLine = ValueConverter::ToId(lines.Fields(QStringLiteral("前置单据ID")));
             const Quantity returned = Quantity::fromVariant(
-                command(QStringLiteral("SELECT SUM(jxcdjmx.数量) FROM jxcdj"
-                                       " INNER JOIN jxcdjmx ON jxcdj.单据ID = jxcdjmx.单据ID"
-                                       " WHERE jxcdj.progid = :prog AND jxcdj.smark = '02'"
-                                       " AND jxcdjmx.前置单据ID = :line"))
-                    .bind(QStringLiteral(":prog"), plProgID)
-                    .bind(QStringLiteral(":line"), requisitionLine)
-                    .Scalar());
+                scalar(command(QStringLiteral("SELECT SUM(jxcdjmx.数量) FROM jxcdj"
+                                              " INNER JOIN jxcdjmx ON jxcdj.单据ID = jxcdjmx.单据ID"
+                                              " WHERE jxcdj.progid = :prog AND jxcdj.smark = '02'"
+                                              " AND jxcdjmx.前置单据ID = :line"))
+                           .bind(QStringLiteral(":prog"), plProgID)
+                           .bind(QStringLiteral(":line"), requisitionLine)));
             if (!execute(command(QStringLiteral("UPDATE jxcdjmx SET 计划数量 = :returned WHERE 单据明细ID = :line"))
                              .bind(QStringLiteral(":returned"), Money::fromUnits(returned.units()))
                              .bind(QStringLiteral(":line"), requisitionLine)))

@@ -47,12 +47,11 @@ void clsLlToQx::lockLines(const QString& table, const QString& lineIds, qint64 d
 bool clsLlToQx::recountLine(qint64 line, int requisitionProgram)
 {
     const Quantity drawn = Quantity::fromVariant(
-        command(QStringLiteral("SELECT SUM(jxcdjmx.数量 - jxcdjmx.计划数量) FROM jxcdj"
-                               " INNER JOIN jxcdjmx ON jxcdj.单据ID = jxcdjmx.单据ID"
-                               " WHERE jxcdj.progid = :prog AND jxcdj.smark = '02' AND jxcdjmx.前置单据ID = :line"))
-            .bind(QStringLiteral(":prog"), requisitionProgram)
-            .bind(QStringLiteral(":line"), line)
-            .Scalar());
+        scalar(command(QStringLiteral("SELECT SUM(jxcdjmx.数量 - jxcdjmx.计划数量) FROM jxcdj"
+                                      " INNER JOIN jxcdjmx ON jxcdj.单据ID = jxcdjmx.单据ID"
+                                      " WHERE jxcdj.progid = :prog AND jxcdj.smark = '02' AND jxcdjmx.前置单据ID = :line"))
+                   .bind(QStringLiteral(":prog"), requisitionProgram)
+                   .bind(QStringLiteral(":line"), line)));
     // A quantity reaches the database the way an amount does: exact on the server, and with its
     // fraction on the file database.
     if (!execute(command(QStringLiteral("UPDATE qxdjmx SET 已领用数 = :drawn WHERE 单据明细ID = :line"))

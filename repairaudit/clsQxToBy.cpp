@@ -82,12 +82,11 @@ bool clsQxToBy::askForLine(const Recordset& row)
     // The vehicle's due rows are shared by all its orders: the open ones of the item are locked
     // before one is offered, so an order audited meanwhile on another workstation that did the row
     // is waited for and the row, done by then, is neither offered nor done a second time.
-    const QVariant dueDate = command(locking(QStringLiteral("SELECT 预计保养日期 FROM pdmcar_by WHERE 车牌ID = :vehicle"
-                                                            " AND 保养项目ID = :product AND sign = 0 ORDER BY id"),
-                                             database()))
-                                 .bind(QStringLiteral(":vehicle"), vehicle)
-                                 .bind(QStringLiteral(":product"), product)
-                                 .Scalar();
+    const QVariant dueDate = scalar(command(locking(QStringLiteral("SELECT 预计保养日期 FROM pdmcar_by WHERE 车牌ID = :vehicle"
+                                                                   " AND 保养项目ID = :product AND sign = 0 ORDER BY id"),
+                                                    database()))
+                                        .bind(QStringLiteral(":vehicle"), vehicle)
+                                        .bind(QStringLiteral(":product"), product));
     const QString dueText = ValueConverter::ToText(dueDate);
     if (dueText.isEmpty())
         return true;
@@ -105,14 +104,13 @@ bool clsQxToBy::askForLine(const Recordset& row)
         return true;
     // The due date read above finds its own row again as a date, whatever text form it is kept in.
     const Dialect& dialect = database()->dialect();
-    const qint64 dueRow = ValueConverter::ToId(
+    const qint64 dueRow = scalarId(
         command(QStringLiteral("SELECT id FROM pdmcar_by WHERE 车牌ID = :vehicle AND 保养项目ID = :product AND sign = 0"
                                " AND %1 = %2 ORDER BY id")
                     .arg(dialect.toTimestamp(QStringLiteral("预计保养日期")), dialect.toTimestamp(QStringLiteral(":due"))))
             .bind(QStringLiteral(":vehicle"), vehicle)
             .bind(QStringLiteral(":product"), product)
-            .bind(QStringLiteral(":due"), dueDate)
-            .Scalar());
+            .bind(QStringLiteral(":due"), dueDate));
     return write(command(QStringLiteral("UPDATE qxdjmx SET 保养ID = :due WHERE 单据明细ID = :line"))
                      .bind(QStringLiteral(":due"), dueRow)
                      .bind(QStringLiteral(":line"), ValueConverter::ToId(row.Fields(QStringLiteral("汽修明细ID")))));

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 AuditorBase::AuditorBase(const QString& description, const QString& table, const QString& key, QObject* parent)
     : QObject(parent), m_description(description), m_table(table), m_key(key)
@@ -94,7 +95,7 @@ bool AuditorBase::execute(SqlCommand statement)
     return false;
 }
 
-QVariant AuditorBase::scalar(SqlCommand& query)
+QVariant AuditorBase::scalar(SqlCommand query)
 {
     const QVariant value = query.Scalar();
     // A failed read gives Null, which would read as "no row": the answer an auditor lets a
@@ -106,12 +107,12 @@ QVariant AuditorBase::scalar(SqlCommand& query)
 
 QString AuditorBase::scalarText(SqlCommand query)
 {
-    return ValueConverter::ToText(scalar(query));
+    return ValueConverter::ToText(scalar(std::move(query)));
 }
 
 qint64 AuditorBase::scalarId(SqlCommand query)
 {
-    return ValueConverter::ToId(scalar(query));
+    return ValueConverter::ToId(scalar(std::move(query)));
 }
 
 bool AuditorBase::refuse(const QString& text)

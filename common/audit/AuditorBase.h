@@ -24,8 +24,8 @@ class SystemObject;
 // The frame of an FHDj: run the work through frame(), which reports a thrown failure as
 // "FHDJ::<description>" (level 8) and gives False; write with execute(), which reports the
 // database's own description and gives False so that no later statement runs; read single values
-// with scalarText()/scalarId(), which throw when the read fails; refuse with refuse(). Every value
-// reaches SQL bound.
+// with scalar()/scalarText()/scalarId(), which throw when the read fails; refuse with refuse().
+// Every value reaches SQL bound.
 // The editor's audit run holds all auditors of one audit in one transaction, so a False leaves
 // nothing of the run behind.
 class AuditorBase : public QObject, public ICheckUI
@@ -76,10 +76,13 @@ protected:
     SqlCommand command(const QString& sql) const;
     // Runs a write; false, with the database's description reported at level 8 ("错误："), when it failed.
     bool execute(SqlCommand statement);
-    // One value as text: Null or no row gives an empty text. A read that fails throws the
-    // database's description, for frame() to report: call them inside frame() only.
+    // The first column of the first row, as the database gives it: Null when there is none. A read
+    // that fails throws the database's description, for frame() to report: call these three
+    // inside frame() only.
+    QVariant scalar(SqlCommand query);
+    // One value as text: Null or no row gives an empty text. Throws as scalar.
     QString scalarText(SqlCommand query);
-    // One whole number (an id, a sign, a flag), exactly: Null or no row gives 0. Throws as scalarText.
+    // One whole number (an id, a sign, a flag), exactly: Null or no row gives 0. Throws as scalar.
     qint64 scalarId(SqlCommand query);
     // An information box titled "操作提示" with the text; gives false.
     bool refuse(const QString& text);
@@ -98,9 +101,6 @@ protected:
     clsError moError;
 
 private:
-    // The first column of the first row; throws the database's description when the read failed.
-    QVariant scalar(SqlCommand& query);
-
     QString m_description;
     QString m_table;
     QString m_key;

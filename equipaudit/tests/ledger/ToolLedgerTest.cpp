@@ -423,6 +423,42 @@ TEST_P(ToolLedgerTest, AFailedReadOfTheToolDocumentsRefusesWithTheDatabasesWords
     }
 }
 
+// A read the audit of a tool document needs that fails is no answer of "none": the audit is
+// refused with the database's words for what failed, and nothing of it is stamped, journalled or posted.
+TEST_P(ToolLedgerTest, AFailedReadOfTheAuditRefusesWithTheDatabasesWords)
+{
+    document(1, Lending, QDate(2026, 1, 10));
+    line(11, 1, Wang, Wrench, QString(), "1");
+    const struct {
+        const char* what;
+        const char* breaks;  // the statement that takes away what the read needs
+        const char* mends;
+        const char* words;   // as either database names it
+        const char* failure; // the run's box, naming the auditor that failed
+    } cases[] = {
+        {"the document's date", "ALTER TABLE eqdj RENAME COLUMN 操作日期 TO 操作日期_away",
+         "ALTER TABLE eqdj RENAME COLUMN 操作日期_away TO 操作日期", "操作日期",
+         "审核数据工具单会计期间及出入库记录ver:0.0.0.1失败"},
+        {"the ledger rows the posting has", "ALTER TABLE EQGoodsZzTz RENAME TO EQGoodsZzTz_away",
+         "ALTER TABLE EQGoodsZzTz_away RENAME TO EQGoodsZzTz", "eqgoodszztz",
+         "审核数据员工工具借用-入库ver:0.0.0.1失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(QString::fromUtf8(c.breaks)));
+        const int shown = dialogs.shown().size();
+        const bool audited = run(Lending, 1, CheckActionAudit);
+        ASSERT_TRUE(exec(QString::fromUtf8(c.mends)));
+        EXPECT_FALSE(audited);
+        const QString error = dialogs.shown().value(shown).text;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.words), Qt::CaseInsensitive)) << error.toStdString();
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.failure));
+        EXPECT_EQ(rows(QStringLiteral("SELECT smark, 会计期间 FROM eqdj")), QStringList{"01|202601"});
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM jxcgoodslist")) + number(QStringLiteral("SELECT COUNT(*) FROM EQGoodsMx")), 0);
+        EXPECT_TRUE(ledger().isEmpty());
+    }
+}
+
 GD_INSTANTIATE_DB_TEST(ToolLedgerTest);
 
 } // namespace

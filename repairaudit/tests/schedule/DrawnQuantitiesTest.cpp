@@ -140,6 +140,51 @@ TEST_P(DrawnQuantitiesTest, AFailedReadStopsTheRunWithTheFramesReport)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据领料单审核修改维修单状态ver:0.0.0.1失败"));
 }
 
+// A sum or a due maintenance that a hook can't read is no answer of "nothing": the audit is
+// refused with the database's own words, and the drawn and given-back quantities stay as they were.
+TEST_P(DrawnQuantitiesTest, AFailedReadOfAHookRefusesTheAuditWithTheDatabasesWords)
+{
+    ASSERT_TRUE(step(RequisitionProgram, 101, CheckActionAudit)) << dialogs.last().text.toStdString();
+    // Order 1 also does an item (line 15) that vehicle 7 has a maintenance due for; the stock
+    // auditor's part of requisition 102 and return 201 is done.
+    execAll({"UPDATE qxdj SET 车牌ID = 7 WHERE 单据ID = 1",
+             "INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量) VALUES (15, 1, 0, 9, 1)",
+             "INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID, 预计保养日期, sign) VALUES (1, 7, 9, '2025-04-01 00:00:00', 0)",
+             "UPDATE jxcdj SET smark = '02' WHERE 单据ID IN (102, 201)"});
+    const struct {
+        const char* what;
+        int progId;
+        qint64 documentId;
+        const char* breaks;  // the statement that takes away what the read needs
+        const char* mends;
+        const char* words;
+        const char* failure;
+    } cases[] = {
+        {"the quantity drawn for an order line", RequisitionProgram, 102, "ALTER TABLE jxcdj RENAME COLUMN progid TO progid_away",
+         "ALTER TABLE jxcdj RENAME COLUMN progid_away TO progid", "progid", "审核数据领料单审核修改维修单状态ver:0.0.0.1失败"},
+        {"the quantity given back of a requisition line", ReturnProgram, 201, "ALTER TABLE jxcdj RENAME COLUMN progid TO progid_away",
+         "ALTER TABLE jxcdj RENAME COLUMN progid_away TO progid", "progid", "审核数据领用退料单审核修改维修单状态ver:0.0.0.1失败"},
+        {"the maintenance due for an item of the order", OrderProgram, 1, "ALTER TABLE pdmcar_by RENAME TO pdmcar_by_away",
+         "ALTER TABLE pdmcar_by_away RENAME TO pdmcar_by", "pdmcar_by", "审核数据维修单审核修改保养状态ver:0.0.0.1失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = state();
+        ASSERT_TRUE(exec(QString::fromUtf8(c.breaks)));
+        const int shown = dialogs.shown().size();
+        const bool audited = run(c.progId, c.documentId, CheckActionAudit);
+        ASSERT_TRUE(exec(QString::fromUtf8(c.mends)));
+        EXPECT_FALSE(audited);
+        EXPECT_EQ(state(), before);
+        // The frame's critical box with the database's words, then the run's.
+        const ShownDialog error = dialogs.shown().value(shown);
+        EXPECT_TRUE(error.text.startsWith(QStringLiteral("FHDJ::")) && error.text.contains(QString::fromLatin1(c.words)))
+            << error.text.toStdString();
+        EXPECT_EQ(error.icon, int(DialogService::Critical));
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.failure));
+    }
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(DrawnQuantitiesTest);
