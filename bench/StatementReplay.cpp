@@ -235,42 +235,26 @@ BareReplay::BareReplay(const QSqlDatabase& connection, const CapturedRun& run, b
         if (m_statements.at(i).text.startsWith(QString::fromUtf8(m_treeSpec.statement)))
             m_treeStatement = i;
     }
-    // The statement with the most rows of each screen fills it, the tree's own aside (it fills the
-    // tree, however many nodes it has).
-    int most = 0;
-    int screen = -1;
-    int segment = 0;
-    for (int i = 0; i < m_statements.size(); ++i) {
-        while (segment < m_paintAt.size() && i >= m_paintAt.at(segment)) {
-            if (screen >= 0)
-                m_screens.insert(screen);
-            screen = -1;
-            most = 0;
-            ++segment;
+    // A read's statements are run once here for their rows; a write's change rows, so its first
+    // run() finds its screens.
+    if (!m_write) {
+        QList<int> rows(m_statements.size(), 0);
+        for (int i = 0; i < m_statements.size(); ++i) {
+            QSqlQuery& q = bind(i);
+            QElapsedTimer timer;
+            timer.start();
+            if (q.exec()) {
+                while (q.next())
+                    ++rows[i];
+            }
+            q.finish();
+            if (timer.nsecsElapsed() > m_slowestNs) {
+                m_slowestNs = timer.nsecsElapsed();
+                m_slowest = QStringLiteral("%1 rows: ").arg(rows.at(i)) + m_statements.at(i).text.left(400);
+            }
         }
-        // A write's statements change rows: its screens are found by its first replay (learnScreens).
-        if (m_write)
-            continue;
-        QSqlQuery& q = bind(i);
-        int rows = 0;
-        QElapsedTimer timer;
-        timer.start();
-        if (q.exec()) {
-            while (q.next())
-                ++rows;
-        }
-        q.finish();
-        if (timer.nsecsElapsed() > m_slowestNs) {
-            m_slowestNs = timer.nsecsElapsed();
-            m_slowest = QStringLiteral("%1 rows: ").arg(rows) + m_statements.at(i).text.left(400);
-        }
-        if (rows > most && i != m_treeStatement) {
-            most = rows;
-            screen = i;
-        }
+        chooseScreens(rows);
     }
-    if (screen >= 0)
-        m_screens.insert(screen);
     // The tree beside the rows, as the window's splitter places it.
     int treeWidth = 0;
     if (m_treeStatement >= 0) {
@@ -304,8 +288,9 @@ bool BareReplay::execRaw(const QString& sql)
     return m_transaction->exec(sql);
 }
 
-// The statement with the most rows of each screen of a write, from the rows its first replay read.
-void BareReplay::learnScreens(const QList<int>& rows)
+// The statement with the most rows of each screen fills it, the tree's own aside (it fills the
+// tree, however many nodes it has).
+void BareReplay::chooseScreens(const QList<int>& rows)
 {
     int segment = 0;
     int screen = -1;
@@ -318,7 +303,7 @@ void BareReplay::learnScreens(const QList<int>& rows)
             most = 0;
             ++segment;
         }
-        if (rows.at(i) > most) {
+        if (rows.at(i) > most && i != m_treeStatement) {
             most = rows.at(i);
             screen = i;
         }
@@ -370,7 +355,7 @@ int BareReplay::run()
         execRaw(QStringLiteral("COMMIT"));
     windows.clear();
     if (learning)
-        learnScreens(rows);
+        chooseScreens(rows);
     for (; segment < m_paintAt.size(); ++segment)
         replayPaint();
     return failed;

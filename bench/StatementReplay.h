@@ -142,7 +142,7 @@ public:
 private:
     QSqlQuery& bind(int i);
     bool execRaw(const QString& sql);
-    void learnScreens(const QList<int>& rows);
+    void chooseScreens(const QList<int>& rows);
     std::unique_ptr<QDialog> showPlainWindow(const WindowShape& shape);
 
     QSqlDatabase m_connection;
