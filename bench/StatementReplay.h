@@ -10,7 +10,9 @@
 // gets a plain QTreeWidget of the same nodes from the same statement (BareTree), never shown in
 // the table instead. An action that shows the user more than one screen on the way is painted on
 // the bare side as often and at the same points among its statements, each screen from its own
-// statements, so that the floor does all the work the user's action does.
+// statements; a dialog it opens on the way for the user to fill in is built on the bare side as a
+// plain dialog of the same visible controls (replayWindow), so that the floor does all the work the
+// user's action does.
 
 #include <QAbstractTableModel>
 #include <QHash>
