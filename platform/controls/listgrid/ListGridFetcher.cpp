@@ -3,6 +3,7 @@
 #include "Recordset.h"
 
 #include <climits>
+#include <utility>
 
 bool ListGridFetcher::start(QString* error)
 {
@@ -28,22 +29,14 @@ bool ListGridFetcher::next(bool all, Recordset* out, QString* error)
         *out = Recordset();
         return true;
     }
-    if (m_holding) {
-        m_holding = false;
-        // Every row asked at once is read in one go, the first block again with them.
-        if (!all) {
-            *out = std::move(m_held);
-            m_held = Recordset();
-            const int got = out->RecordCount();
-            m_next += got;
-            m_done = got < m_block || m_next >= m_total;
-            m_block = qMin(m_block * 2, LargestBlock);
-            return true;
-        }
-        m_held = Recordset();
-    }
     const int limit = all ? INT_MAX - m_next : m_block;
-    if (!m_source->read(m_next, limit, out, error)) {
+    // The first block, read by start(), answers the first request for a block; every row asked
+    // at once is read in one go, the first block again with them.
+    const bool held = std::exchange(m_holding, false) && !all;
+    Recordset first = std::exchange(m_held, Recordset());
+    if (held) {
+        *out = std::move(first);
+    } else if (!m_source->read(m_next, limit, out, error)) {
         m_done = true;
         return false;
     }
