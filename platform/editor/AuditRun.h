@@ -12,9 +12,10 @@ class SystemObject;
 // One run of the auditors that xt_objectsWorkCzID registers for a program, on one document, in
 // lNumber order. The whole run is one transaction on the account set's connection: an auditor
 // that refuses (or cannot be created), or whose statement fails, rolls back what the auditors
-// before it wrote, so a document is never left half audited. Inside the transaction the document's header row is locked first,
-// then every auditor is asked whether the document may take the step (IsCanCheck), and only when
-// all agree does the first one write (Check). Failures are shown through the dialog service.
+// before it wrote, so a document is never left half audited. Inside the transaction the
+// document's header row is locked first, then every auditor is asked whether the document may
+// take the step (IsCanCheck), and only when all agree does the first one write (Check). Failures
+// are shown through the dialog service.
 class AuditRun
 {
 public:
