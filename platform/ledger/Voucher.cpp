@@ -73,30 +73,28 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
     // The rows of the document are found by their source. Most voucher lines write nothing off, so
     // the write-off index would yield nearly every line for "ioutqzprogid = 0 AND ioutqzi_id = 0":
     // the unary plus keeps those two terms from choosing an index, whatever the statistics say.
+    const QString documentRows = QStringLiteral("ioutprogid = :p AND iouti_id = :i AND ioutmxi_id = :l AND ccode = :c "
+                                                "AND +ioutqzprogid = 0 AND +ioutqzi_id = 0");
+    const auto command = [&](const QString& sql) {
+        SqlCommand c = db.Command(sql);
+        c.bind(QStringLiteral("p"), progId)
+            .bind(QStringLiteral("i"), documentId)
+            .bind(QStringLiteral("l"), lineId)
+            .bind(QStringLiteral("c"), ccode);
+        return c;
+    };
     // The rows written off are held before what clears them is summed: a second clearing audited
     // at the same moment elsewhere has then committed and is counted, or waits for this one.
     if (!db.dialect().forUpdate().isEmpty()
-        && !db.Command(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ioutprogid = :p AND iouti_id = :i "
-                                      "AND ioutmxi_id = :l AND ccode = :c AND +ioutqzprogid = 0 AND +ioutqzi_id = 0 "
-                                      "ORDER BY i_id")
-                       + db.dialect().forUpdate())
-                .bind(QStringLiteral("p"), progId)
-                .bind(QStringLiteral("i"), documentId)
-                .bind(QStringLiteral("l"), lineId)
-                .bind(QStringLiteral("c"), ccode)
+        && !command(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ") + documentRows + QStringLiteral(" ORDER BY i_id")
+                    + db.dialect().forUpdate())
                 .Recordset()
                 .isValid())
         return false;
-    const Recordset sums =
-        db.Command(QStringLiteral("SELECT (SELECT SUM(md - mc) FROM gl_accvouch WHERE ioutprogid = :p AND iouti_id = :i "
-                                  "AND ioutmxi_id = :l AND ccode = :c AND +ioutqzprogid = 0 AND +ioutqzi_id = 0), "
-                                  "(SELECT SUM(mc - md) FROM gl_accvouch WHERE ioutqzprogid = :p AND ioutqzi_id = :i "
-                                  "AND ioutqzmxi_id = :l AND ccode = :c AND ibook = 1)"))
-            .bind(QStringLiteral("p"), progId)
-            .bind(QStringLiteral("i"), documentId)
-            .bind(QStringLiteral("l"), lineId)
-            .bind(QStringLiteral("c"), ccode)
-            .Recordset();
+    const Recordset sums = command(QStringLiteral("SELECT (SELECT SUM(md - mc) FROM gl_accvouch WHERE ") + documentRows
+                                   + QStringLiteral("), (SELECT SUM(mc - md) FROM gl_accvouch WHERE ioutqzprogid = :p "
+                                                    "AND ioutqzi_id = :i AND ioutqzmxi_id = :l AND ccode = :c AND ibook = 1)"))
+                               .Recordset();
     if (!sums.isValid())
         return false;
     const Money owed = sums.money(0, 0).abs();
@@ -104,13 +102,8 @@ bool markWrittenOff(Database& db, qint32 progId, qint64 documentId, qint64 lineI
     const int state = cleared.isZero() ? 0 : (cleared >= owed ? 2 : 1);
     // The clearing lines of a document that writes off its own rows carry its program and id as
     // well; only the rows that are written off change state.
-    return db.Command(QStringLiteral("UPDATE gl_accvouch SET iflagperson = :s WHERE ioutprogid = :p AND iouti_id = :i "
-                                     "AND ioutmxi_id = :l AND ccode = :c AND +ioutqzprogid = 0 AND +ioutqzi_id = 0"))
+    return command(QStringLiteral("UPDATE gl_accvouch SET iflagperson = :s WHERE ") + documentRows)
                .bind(QStringLiteral("s"), state)
-               .bind(QStringLiteral("p"), progId)
-               .bind(QStringLiteral("i"), documentId)
-               .bind(QStringLiteral("l"), lineId)
-               .bind(QStringLiteral("c"), ccode)
                .Execute()
            >= 0;
 }
