@@ -7,7 +7,6 @@
 #include "AppInfo.h"
 #include "Database.h"
 #include "GridHelper.h"
-#include "Recordset.h"
 #include "ListGridQuerySource.h"
 #include "RepairFormsClasses.h"
 #include "Setting.h"
@@ -28,10 +27,13 @@ const QString DueCondition = QStringLiteral("pdmcar_by.sign=0 and pdmcar_by.é¢„è
 // The report's rows read a block at a time, counted from the due items alone: every join of the
 // report is a left join on the key of the table joined, which neither adds nor drops a row, and
 // counting through them read the vehicle, owner and item of every due item.
-class DueRows : public ListGridRowSource
+class DueRows : public ListGridQuerySource
 {
 public:
-    DueRows(Database* db, const QVariantMap& values) : m_db(db), m_values(values), m_rows(db, vqAlert_By::dueSelect(), values) {}
+    DueRows(Database* db, const QVariantMap& values)
+        : ListGridQuerySource(db, vqAlert_By::dueSelect(), values), m_db(db), m_values(values)
+    {
+    }
 
     int count(QString* error) override
     {
@@ -49,15 +51,10 @@ public:
         }
         return rows.toInt();
     }
-    bool read(int offset, int limit, Recordset* out, QString* error) override
-    {
-        return m_rows.read(offset, limit, out, error);
-    }
 
 private:
     QPointer<Database> m_db;
     QVariantMap m_values;
-    ListGridQuerySource m_rows;
 };
 
 } // namespace

@@ -1,15 +1,12 @@
 #include "BJ_Add.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "Database.h"
-#include "LogLevel.h"
 #include "QxFormBody.h"
 #include "QxHeader.h"
 #include "QxLineGrids.h"
@@ -156,8 +153,6 @@ void BJ_Add::documentStarted()
 {
     checkFollowUpAsProgram();
 }
-
-// --- editing ------------------------------------------------------------------------------------
 
 // --- saving -------------------------------------------------------------------------------------
 

@@ -60,11 +60,6 @@ const DocumentBox QxBoxes[] = {
     {QxBox::SourceId, "前置单据ID", "前置单据ID", "", DocumentBox::Hidden, "", "前置单据ID", SavedColumn::WholeNumber},
 };
 
-qint64 qxAddIdOf(const QVariant& value)
-{
-    return ValueConverter::ToId(value);
-}
-
 } // namespace
 
 DocumentModel Qx_Add::model()
@@ -262,8 +257,6 @@ void Qx_Add::saveFailed(const SaveFailure& failure)
         DocumentForm::saveFailed(failure);
 }
 
-// --- editing ------------------------------------------------------------------------------------
-
 // --- saving -------------------------------------------------------------------------------------
 
 bool Qx_Add::canSave()
@@ -278,7 +271,7 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
 {
     Database& db = *database();
     QxVehicle::Vehicle vehicle = m_header->vehicle();
-    qint64 owner = qxAddIdOf(box(QxBox::Owner)->Value());
+    qint64 owner = ValueConverter::ToId(box(QxBox::Owner)->Value());
     const QString mileage = trimmedText(box(QxBox::Mileage));
     QString error;
     // The new rows' keys stay out of the boxes: a save that fails leaves the boxes as typed.

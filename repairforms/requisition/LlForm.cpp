@@ -237,7 +237,7 @@ bool LlForm::initDocument()
 {
     SystemObject* run = system();
     m_stock.Init(database());
-    m_initPeriod = ValueConverter::ToLong(run->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    m_initPeriod = workPeriod();
     m_canSeeAmount = run->Rights(progId()).CanSeeAmount();
     showMenuTitle();
     m_totals[0]->setVisible(m_canSeeAmount);
@@ -430,8 +430,7 @@ void LlForm::addRecordValues(RowValues& values, qint64, bool)
     }
     values.set(QStringLiteral("币种ID"), currencyId)
         .set(QStringLiteral("总金额"), linesTotal())
-        .set(QStringLiteral("会计期间"),
-             ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()))
+        .set(QStringLiteral("会计期间"), workPeriod())
         .set(QStringLiteral("系统"), QStringLiteral("填单"));
     if (m_family.isRequisition())
         values.set(QStringLiteral("前置单据ID"), ValueConverter::ToId(box(LlBox::Order)->Value()));
@@ -440,9 +439,7 @@ void LlForm::addRecordValues(RowValues& values, qint64, bool)
 // What every line takes from the header is read once, before the declared save writes them.
 bool LlForm::writeDocumentLines(qint64 id, QString* error)
 {
-    m_linePeriod = m_family.isRequisition()
-                       ? m_initPeriod
-                       : ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    m_linePeriod = m_family.isRequisition() ? m_initPeriod : workPeriod();
     m_lineHeaderWarehouse = ValueConverter::ToId(box(LlBox::Warehouse)->Value());
     return DocumentForm::writeDocumentLines(id, error);
 }

@@ -172,18 +172,16 @@ int FrmChgJz::currentPeriod() const
 
 SqlCommand FrmChgJz::withBalances(const QString& columns, const QString& customer, const QString& from) const
 {
-    const int period = currentPeriod();
     return moSystem->Database()
         ->Command(QStringLiteral("select ") + columns
                   + QStringLiteral("(select sum(me) from gl_accass where ccode=:card and icus_id=%1 and iperiod=:period)"
                                    " as 卡内金额,(select sum(case when cendd_c='借' then me else 0-me end)"
-                                   " from gl_accass where ccode=:prepaid and icus_id=%1 and iperiod=:period2) as 余额")
+                                   " from gl_accass where ccode=:prepaid and icus_id=%1 and iperiod=:period) as 余额")
                         .arg(customer)
                   + from)
         .bind(QStringLiteral(":card"), moKj->i会卡金额())
-        .bind(QStringLiteral(":period"), period)
-        .bind(QStringLiteral(":prepaid"), moKj->i预收帐款())
-        .bind(QStringLiteral(":period2"), period);
+        .bind(QStringLiteral(":period"), currentPeriod())
+        .bind(QStringLiteral(":prepaid"), moKj->i预收帐款());
 }
 
 bool FrmChgJz::fillFromRow(const Recordset& row)

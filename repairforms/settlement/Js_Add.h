@@ -3,11 +3,8 @@
 #include "IFormToolUI.h"
 #include "RepairDocumentForm.h"
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
-class jqGrid;
-class jqVSTabCtl;
 
 // The header boxes of the settlement's entry form (the control array jqTxt by index): the repair
 // order's where the two share a box, then the settlement's own number, date and amounts.
