@@ -54,11 +54,6 @@ QString lineOwner(const DocumentModel& document)
     return document.lineOwnerColumn.isEmpty() ? document.keyColumn : document.lineOwnerColumn;
 }
 
-int currentSettingPeriod(const SystemObject* system)
-{
-    return system ? ValueConverter::ToLong(system->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()) : 0;
-}
-
 QString placeholders(const QString& stem, int count)
 {
     QStringList names;
@@ -131,7 +126,7 @@ bool DocumentForm::initCard()
         return false;
     }
     if (m_document.auditPeriodGate == AuditPeriodGate::PeriodAtStart)
-        m_periodAtStart = currentSettingPeriod(system());
+        m_periodAtStart = settingPeriodOf(system());
     return initDocument();
 }
 
@@ -200,7 +195,7 @@ SqlCondition DocumentForm::recordSet() const
         return set;
     }
     const SystemObject* run = system();
-    const qint32 period = run ? ValueConverter::ToLong(run->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()) : 0;
+    const qint32 period = settingPeriodOf(run);
     const qint32 months = run ? ValueConverter::ToLong(run->Setting(QStringLiteral("befmonth"), QStringLiteral("system")).Value()) : 0;
     set.text += QStringLiteral(" AND %1<=:gd_period AND %1>=:gd_oldest").arg(m_document.periodWindowColumn);
     set.values.insert(QStringLiteral("gd_period"), period);
@@ -383,7 +378,7 @@ bool DocumentForm::auditPeriodPasses()
     if (m_document.auditPeriodGate == AuditPeriodGate::None)
         return true;
     const int current = m_document.auditPeriodGate == AuditPeriodGate::PeriodAtStart ? m_periodAtStart
-                                                                                     : currentSettingPeriod(system());
+                                                                                     : settingPeriodOf(system());
     const jqTxt_S* date = box(m_document.dateBox);
     const bool passed = auditPeriodAllowed(system(), date ? date->Text() : QString(), current, &m_auditPeriod);
     database()->ReleaseConnection();

@@ -104,8 +104,7 @@ int documentPeriod(const SystemObject* system, PeriodSource source, const QDate&
     case PeriodSource::ClosingDay:
         return dfGetDayKJ(date, closingDayOf(system));
     case PeriodSource::CurrentPeriod:
-        return system ? ValueConverter::ToLong(system->Setting(QStringLiteral("period"), QStringLiteral("system")).Value())
-                      : 0;
+        return settingPeriodOf(system);
     }
     return 0;
 }

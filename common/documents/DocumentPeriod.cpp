@@ -24,6 +24,13 @@ int closingDayOf(const SystemObject* system)
     return ValueConverter::ToLong(system->Setting(QStringLiteral("jzdate"), QStringLiteral("system")).Value());
 }
 
+int settingPeriodOf(const SystemObject* system)
+{
+    if (!system)
+        return 0;
+    return ValueConverter::ToLong(system->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+}
+
 bool auditPeriodAllowed(const SystemObject* system, const QVariant& date, int currentPeriod, int* period)
 {
     const int found = dfGetDayKJ(date, closingDayOf(system));

@@ -13,6 +13,10 @@ int dfGetDayKJ(const QVariant& date, int closingDay);
 // setting jzdate (section "system"); 0 when it is empty or missing.
 int closingDayOf(const SystemObject* system);
 
+// The account set's current period: the whole-number value of the system setting period (section
+// "system"); 0 when it is empty or missing, or without a system.
+int settingPeriodOf(const SystemObject* system);
+
 // The period test an audit passes first (DocumentModel::auditPeriodGate): the period of the
 // document's date under the closing day must lie neither after `currentPeriod` nor in a closed
 // one (setting Jzperiod), and an earlier open period is asked about. The refusals and the question

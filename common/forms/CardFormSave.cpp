@@ -103,23 +103,12 @@ bool put(RowValues& values, const SavedColumn& saved, const TextOf& textOf, cons
     return true;
 }
 
-// Whether a cell's amount or whole number fits its column, as put would find it, whether the
-// column is written on this save or not; every other kind fits.
+// Whether a cell's amount, quantity or whole number fits its column, as the save would find it,
+// whether the column is written on this save or not; every other kind fits.
 bool cellFits(const SavedColumn& saved, const jqGrid* grid, int row, int col)
 {
-    if (saved.column.isEmpty() || col < 0)
-        return true;
-    switch (saved.kind) {
-    case SavedColumn::Money:
-        return amountOf([grid, row, col] { return grid->CellValue(row, col).toString(); }, grid->CellValue(row, col, false))
-            .fits();
-    case SavedColumn::Quantity:
-        return Quantity::leadingNumber(grid->CellValue(row, col).toString()).fits();
-    case SavedColumn::WholeNumber:
-        return leadingWholeNumber(grid->CellValue(row, col).toString()).has_value();
-    default:
-        return true;
-    }
+    RowValues values;
+    return CardFormSave::putCell(values, {saved.column, saved.kind, SavedColumn::Always}, grid, row, col, true);
 }
 
 const jqTxt_S* textBox(const QWidget* control)

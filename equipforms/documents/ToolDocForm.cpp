@@ -117,13 +117,12 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
 ToolDocForm::ToolDocForm(const ToolDocKind& kind, QWidget* parent) : DocumentForm(modelOf(kind), parent), m_kind(kind)
 {
     setObjectName(QString::fromLatin1(kind.name));
-    buildControls();
-    declareFields();
+    declareFields(buildControls());
 }
 
 ToolDocForm::~ToolDocForm() = default;
 
-void ToolDocForm::buildControls()
+QList<jqTxt_S*> ToolDocForm::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -135,8 +134,7 @@ void ToolDocForm::buildControls()
     outer->addLayout(top);
     setStateMarks(audited, nullptr);
 
-    m_boxList.fill(nullptr, ToolBox::Count);
-    QList<jqTxt_S*>& boxes = m_boxList;
+    QList<jqTxt_S*> boxes(ToolBox::Count, nullptr);
     for (int i = 0; i < ToolBox::Count; ++i) {
         if (!m_kind.captions[i])
             continue;
@@ -219,12 +217,13 @@ void ToolDocForm::buildControls()
     order << m_grid << boxes[ToolBox::Remark] << boxes[ToolBox::Currency] << m_reference;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
+    return boxes;
 }
 
-void ToolDocForm::declareFields()
+void ToolDocForm::declareFields(const QList<jqTxt_S*>& boxes)
 {
     // The natures offered are the program's own.
-    declareBoxes(ToolBoxes, m_boxList, [this](const DocumentBox& info, Field& field) {
+    declareBoxes(ToolBoxes, boxes, [this](const DocumentBox& info, Field& field) {
         if (info.index == ToolBox::Nature)
             field = field.pickedBy({.name = QStringLiteral("pdmdjxz"),
                                     .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },

@@ -72,8 +72,9 @@ protected:
     void filterChanged(bool active) override;
 
 private:
-    void buildControls();
-    void declareFields();
+    // The header boxes by index (none where the kind has no box), then their fields.
+    QList<jqTxt_S*> buildControls();
+    void declareFields(const QList<jqTxt_S*>& boxes);
     SavedLines savedLines();
     void setUpGrid();
     void cellEdited(int row, int col);
@@ -95,7 +96,6 @@ private:
     void hideAmounts();
 
     ToolDocKind m_kind;
-    QList<jqTxt_S*> m_boxList;  // by index; none where the kind has no box
     jqGrid* m_grid = nullptr;
     QWidget* m_amountBar = nullptr;  // the amount in words and in figures, hidden without the right
     QLabel* m_amountWords = nullptr;
