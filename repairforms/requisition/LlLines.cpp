@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "Database.h"
+#include "DocumentPeriod.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
 #include "PickedLines.h"
@@ -173,7 +174,7 @@ bool LlForm::batchManaged(int row) const
 
 int LlForm::workPeriod() const
 {
-    return ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value());
+    return settingPeriodOf(system());
 }
 
 // --- line routines ------------------------------------------------------------------------------

@@ -436,10 +436,8 @@ bool SP_S::Check(CheckParameters*)
     db->ReleaseConnection();
     if (!unaudited)
         return true;
-    const int workPeriod =
-        int(ValueConverter::ToLong(system()->Setting(QStringLiteral("period"), QStringLiteral("system")).Value()));
     int period = 0;
-    return auditPeriodAllowed(system(), date, workPeriod, &period) && SP_Add::stampPeriod(*db, id, period);
+    return auditPeriodAllowed(system(), date, settingPeriodOf(system()), &period) && SP_Add::stampPeriod(*db, id, period);
 }
 
 // --- find, filter, print ---------------------------------------------------------------------------
