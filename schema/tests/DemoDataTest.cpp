@@ -201,6 +201,31 @@ TEST_P(DemoDataTest, TheDemoMemberHasPointsAsAuditedLedgerRows)
     EXPECT_DOUBLE_EQ(points(), 0);
 }
 
+// A set made before the audit wrote what a settlement owes is brought along by the upgrade: an
+// audited settlement with nothing collected owes its whole amount, and nothing else changes.
+TEST_P(DemoDataTest, AnUpgradeMakesSettlementsAuditedEarlierOweTheirWholeAmount)
+{
+    // As an older build left them: audited, nothing collected, nothing owed; one of them collected.
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE qxjs SET 折后费用 = 0 WHERE 结算单号 IN ('JS202503070002', 'JS202503020001')"))
+                  .Execute(),
+              2);
+    ASSERT_GE(db().Command(QStringLiteral("DELETE FROM xt_upgrade WHERE version = '078'")).Execute(), 1);
+    const QVariantList collectedBefore =
+        rows(QStringLiteral("SELECT 折后费用, 收款合计 FROM qxjs WHERE 结算单号 = 'JS202503080001'"), 2).value(0);
+
+    SchemaBuilder builder(db());
+    ASSERT_TRUE(builder.upgrade()) << builder.lastError().toStdString();
+
+    auto owed = [&](const char* number) {
+        return scalar(QStringLiteral("SELECT 折后费用 FROM qxjs WHERE 结算单号 = :n"), {{QStringLiteral(":n"), QString::fromUtf8(number)}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(owed("JS202503070002"), 440);
+    EXPECT_DOUBLE_EQ(owed("JS202503020001"), 0);  // not audited: owes nothing yet
+    EXPECT_EQ(rows(QStringLiteral("SELECT 折后费用, 收款合计 FROM qxjs WHERE 结算单号 = 'JS202503080001'"), 2).value(0),
+              collectedBefore);
+}
+
 // The product card proposes the code after the highest one of the category it adds to; saving
 // refuses a code that any product of any kind holds, and so does the database.
 TEST_P(DemoDataTest, TheCodeProposedForANewProductIsFree)

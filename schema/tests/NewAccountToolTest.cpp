@@ -81,6 +81,51 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementAndCreatesTheSet)
     EXPECT_EQ(run(again, "other\n"), 1);
 }
 
+// The start script upgrades the set it made on every later start: the steps a set lacks are
+// applied, to the system database and to a set kept in a database of its own; nothing is asked.
+TEST_F(NewAccountToolTest, UpgradeAppliesTheStepsTheSetsLack)
+{
+    const QString systemFile = folder.filePath(QStringLiteral("data.db"));
+    ASSERT_EQ(run({QStringLiteral("--config"), config(), QStringLiteral("--set-database"), QStringLiteral("--driver"),
+                   QStringLiteral("sqlite"), QStringLiteral("--file"), systemFile, QStringLiteral("--admin"),
+                   QStringLiteral("boss"), QStringLiteral("--password-stdin")},
+                  "Boss-Pa55\n"),
+              0)
+        << output.toStdString();
+    ASSERT_EQ(run({QStringLiteral("--config"), config(), QStringLiteral("--code"), QStringLiteral("002"),
+                   QStringLiteral("--database"), QStringLiteral("second"), QStringLiteral("--admin"),
+                   QStringLiteral("boss"), QStringLiteral("--password-stdin")},
+                  "Boss-Pa55\n"),
+              0)
+        << output.toStdString();
+    const QStringList files{systemFile, folder.filePath(QStringLiteral("second.db"))};
+    auto steps = [](const QString& file) {
+        Database db;
+        ConnectionSettings settings;
+        settings.driver = QStringLiteral("sqlite");
+        settings.file = file;
+        EXPECT_TRUE(db.openWith(settings)) << file.toStdString();
+        return db.Command(QStringLiteral("SELECT COUNT(*) FROM xt_upgrade")).Scalar().toInt();
+    };
+    QList<int> complete;
+    for (const QString& file : files) {
+        complete << steps(file);
+        Database db;
+        ConnectionSettings settings;
+        settings.driver = QStringLiteral("sqlite");
+        settings.file = file;
+        ASSERT_TRUE(db.openWith(settings));
+        // Two steps that only update rows, so that applying them again is harmless.
+        ASSERT_EQ(db.Command(QStringLiteral("DELETE FROM xt_upgrade WHERE version IN ('075', '078')")).Execute(), 2);
+    }
+    EXPECT_EQ(run({QStringLiteral("--config"), config(), QStringLiteral("--upgrade")}, QByteArray()), 0) << output.toStdString();
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(steps(files.at(i)), complete.at(i)) << files.at(i).toStdString();
+    // Run again, there is nothing left to apply.
+    EXPECT_EQ(run({QStringLiteral("--config"), config(), QStringLiteral("--upgrade")}, QByteArray()), 0) << output.toStdString();
+    EXPECT_EQ(run({QStringLiteral("--upgrade")}, QByteArray()), 2);
+}
+
 TEST_F(NewAccountToolTest, NeverTakesThePasswordFromTheCommandLine)
 {
     const QStringList base{QStringLiteral("--driver"), QStringLiteral("sqlite"),

@@ -64,6 +64,7 @@ bool NewAccountCommand::parse(const QStringList& arguments)
         {QStringLiteral("password-stdin"), QStringLiteral("从标准输入第一行读管理员密码")},
         {QStringLiteral("demo"), QStringLiteral("加入演示数据")},
         {QStringLiteral("skip-existing"), QStringLiteral("帐套编号已存在时什么也不做并成功结束")},
+        {QStringLiteral("upgrade"), QStringLiteral("不建帐套，只把参数文件所指的系统数据库及其各帐套升级到本版本的数据库结构")},
     };
     parser.addOptions(options);
     if (!parser.parse(arguments)) {
@@ -83,6 +84,7 @@ bool NewAccountCommand::parse(const QStringList& arguments)
     m_configFile = parser.value(QStringLiteral("config"));
     m_setDatabase = parser.isSet(QStringLiteral("set-database"));
     m_skipExisting = parser.isSet(QStringLiteral("skip-existing"));
+    m_upgrade = parser.isSet(QStringLiteral("upgrade"));
     m_passwordFile = parser.value(QStringLiteral("password-file"));
     m_passwordStdin = parser.isSet(QStringLiteral("password-stdin"));
 
@@ -108,6 +110,13 @@ bool NewAccountCommand::parse(const QStringList& arguments)
     m_options.adminFullName = parser.value(QStringLiteral("admin-fullname"));
     m_options.demo = parser.isSet(QStringLiteral("demo"));
 
+    if (m_upgrade) {
+        if (m_configFile.isEmpty() || m_setDatabase) {
+            fail(QStringLiteral("--upgrade 需要 --config，且不能与 --set-database 同用"), 2);
+            return false;
+        }
+        return true;
+    }
     if (m_options.adminName.isEmpty()) {
         fail(QStringLiteral("缺少 --admin"), 2);
         return false;
@@ -234,6 +243,34 @@ bool NewAccountCommand::readPassword()
     return true;
 }
 
+int NewAccountCommand::upgrade(const ConnectionSettings& settings)
+{
+    Database db;
+    if (!db.openWith(settings))
+        return fail(db.Errors().Description());
+    SchemaBuilder system(db);
+    if (!system.hasSchema())
+        return fail(QStringLiteral("系统数据库中还没有帐套，无可升级"));
+    if (!system.upgrade())
+        return fail(system.lastError());
+    QStringList separate;
+    ::Recordset rs = db.Command(QStringLiteral("SELECT zt_database FROM sysdatabase WHERE %1 <> '' ORDER BY zt_code")
+                                    .arg(db.dialect().coalesce(QStringLiteral("zt_database"), QStringLiteral("''"))))
+                         .Recordset();
+    if (!rs.isValid())
+        return fail(db.Errors().Description());
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        separate << rs.Fields(0).toString().trimmed();
+    for (const QString& name : separate) {
+        if (!db.OpenDatabase(name) || !db.Connect())
+            return fail(QStringLiteral("帐套数据库[%1]: %2").arg(name, db.Errors().Description()));
+        SchemaBuilder set(db);
+        if (!set.upgrade())
+            return fail(QStringLiteral("帐套数据库[%1]: %2").arg(name, set.lastError()));
+    }
+    return 0;
+}
+
 int NewAccountCommand::run(const QStringList& arguments)
 {
     if (!parse(arguments))
@@ -250,6 +287,8 @@ int NewAccountCommand::run(const QStringList& arguments)
         if (!ConnectionConfigFile::read(m_configFile, &settings, &error))
             return fail(error);
     }
+    if (m_upgrade)
+        return upgrade(settings);
     // Without --skip-existing nothing is touched before the password is known.
     if (!m_skipExisting && !readPassword())
         return 1;
