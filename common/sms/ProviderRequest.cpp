@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QUrlQuery>
 
+#include <cstring>
+
 namespace {
 
 // A failure in the clerk's words; Qt's own error texts name the address, with its query.
@@ -47,6 +49,36 @@ QNetworkAccessManager& providerNetwork()
     }
     return *manager;
 }
+
+// A request's body that can be read once only. Qt sends a request again when its connection
+// closes before the answer; a provider may have taken the message by then, so a message is never
+// sent twice: a body that cannot be read again makes Qt give the request up instead
+// (ContentReSendError), and the send is told as failed.
+class OnceReadBody : public QIODevice
+{
+public:
+    explicit OnceReadBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_read == m_bytes.size())
+            return -1;
+        const qint64 count = qMin(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
 
 } // namespace
 
@@ -113,9 +145,13 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const QByteArray body = encodeQueryItems(form);
+    auto* body = new OnceReadBody(encodeQueryItems(form));
+    // Buffered, the body could be read again; unbuffered, Qt needs its length beforehand.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->bytesAvailable());
 
     QNetworkReply* reply = providerNetwork().post(request, body);
+    body->setParent(reply);
     // The answer is taken as it comes and no further than the cap: a body that never ends would
     // otherwise be held whole until the time-out.
     reply->setReadBufferSize(ProviderAnswerCap);
@@ -154,7 +190,11 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
     take();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = timedOut ? QNetworkReply::TimeoutError : reply->error();
+    QNetworkReply::NetworkError error = timedOut ? QNetworkReply::TimeoutError : reply->error();
+    // Qt gives up a request it would have sent again (OnceReadBody) only when its connection
+    // closed before the answer.
+    if (error == QNetworkReply::ContentReSendError)
+        error = QNetworkReply::RemoteHostClosedError;
     if (tooLong) {
         answer.description = QStringLiteral("短信服务商的应答过长，已停止接收");
         answer.number = status;

@@ -16,11 +16,12 @@ class GatewayWindowsTest : public GatewayFixture
 protected:
     // How the provider answers, and what each window then shows: only a receipt number is a
     // message sent; any other answer says it was not, in one short line.
+    enum Behaviour { Answers, Silent, ClosesWithoutAnswer };
     struct Answer
     {
         QByteArray body;
         int status;
-        bool silent;
+        Behaviour behaviour;
         QString configHint;   // the settings window's test send
         QString sendHint;     // the send window
     };
@@ -28,16 +29,18 @@ protected:
     {
         const QString refused = QStringLiteral("未发送，短信服务商应答:");
         return {
-            {"20261215001", 200, false, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
-            {" 20261215001\r\n", 200, false, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
-            {"-4", 200, false, refused + QStringLiteral("-4"), refused + QStringLiteral("-4")},
-            {"0", 200, false, refused + QStringLiteral("0"), refused + QStringLiteral("0")},
-            {"12 34", 200, false, refused + QStringLiteral("12 34"), refused + QStringLiteral("12 34")},
-            {"", 200, false, QStringLiteral("未发送，短信服务商应答为空"), QStringLiteral("未发送，短信服务商应答为空")},
-            {noiseBody(), 200, false, QString(), QString()},
-            {"", 500, false, QStringLiteral("短信服务商应答错误(HTTP 500);500"),
+            {"20261215001", 200, Answers, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
+            {" 20261215001\r\n", 200, Answers, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
+            {"-4", 200, Answers, refused + QStringLiteral("-4"), refused + QStringLiteral("-4")},
+            {"0", 200, Answers, refused + QStringLiteral("0"), refused + QStringLiteral("0")},
+            {"12 34", 200, Answers, refused + QStringLiteral("12 34"), refused + QStringLiteral("12 34")},
+            {"", 200, Answers, QStringLiteral("未发送，短信服务商应答为空"), QStringLiteral("未发送，短信服务商应答为空")},
+            {noiseBody(), 200, Answers, QString(), QString()},
+            {"", 500, Answers, QStringLiteral("短信服务商应答错误(HTTP 500);500"),
              QStringLiteral("短信服务商应答错误(HTTP 500);500")},
-            {"", 200, true, QStringLiteral("短信服务商应答超时;4"), QStringLiteral("短信服务商应答超时;4")},
+            {"", 200, Silent, QStringLiteral("短信服务商应答超时;4"), QStringLiteral("短信服务商应答超时;4")},
+            {"", 200, ClosesWithoutAnswer, QStringLiteral("短信服务商关闭了连接;2"),
+             QStringLiteral("短信服务商关闭了连接;2")},
         };
     }
     // 3 062 characters of noise over several lines, as a misbehaving server may send.
@@ -63,7 +66,8 @@ protected:
     void answerWith(const Answer& a)
     {
         gateway.setAnswer(a.body, a.status);
-        gateway.setSilent(a.silent);
+        gateway.setSilent(a.behaviour == Silent);
+        gateway.setClosesWithoutAnswer(a.behaviour == ClosesWithoutAnswer);
     }
 };
 
