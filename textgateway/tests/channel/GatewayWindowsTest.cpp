@@ -355,6 +355,14 @@ TEST_P(GatewayWindowsTest, ASettingsTextThatIsNoObjectOrMalformedIsReportedAndOp
         EXPECT_FALSE(channel->Send(QStringLiteral("1"), QString(), QString(), true, nullptr)) << shown;
         EXPECT_FALSE(channel->Error()->Description().isEmpty());
         EXPECT_EQ(dialogs.shown().size(), 2);
+
+        // Nor does an unattended send go out with an account that was never read: it fails with
+        // the reason Init showed.
+        EXPECT_FALSE(channel->Send(QStringLiteral("13800000001"), QStringLiteral("x"), QString(), false, nullptr))
+            << shown;
+        EXPECT_EQ(QStringLiteral("程序错误:") + channel->Error()->Description(), dialogs.shown().at(0).text) << shown;
+        EXPECT_TRUE(channel->Error()->Description().startsWith(QStringLiteral("短信发送参数不是有效的设置："))) << shown;
+        EXPECT_TRUE(gateway.requests().isEmpty()) << shown;
         for (const ShownDialog& box : dialogs.shown())
             EXPECT_LE(box.text.size(), 130) << box.text.toStdString();
     }
