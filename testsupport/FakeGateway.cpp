@@ -189,6 +189,7 @@ void FakeGateway::readFrom(QTcpSocket* socket)
     request.body = buffer.mid(headEnd + 4, length);
     buffer.remove(0, headEnd + 4 + length);
     m_requests.append(request);
+    emit requestArrived();
     if (m_closesWithoutAnswer)
         socket->disconnectFromHost();
     else if (m_silent)

@@ -76,6 +76,10 @@ public:
     // Decodes one query or form text as the provider's server does.
     static QList<QPair<QString, QString>> decodePairs(const QByteArray& text);
 
+signals:
+    // A request has been read whole, before any answer to it leaves.
+    void requestArrived();
+
 private:
     void accept();
     void readFrom(QTcpSocket* socket);

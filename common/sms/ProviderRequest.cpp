@@ -50,6 +50,47 @@ QNetworkAccessManager& providerNetwork()
     return *manager;
 }
 
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The wait for an answer takes no user input, and the window system keeps what comes meanwhile
+// for later: clicks on 发送 made while the provider was slow would reach the button once it is
+// enabled again, each sending the message once more. So that input is taken as soon as the wait
+// ends, before the caller enables anything, and dropped.
+void dropInputMadeDuringTheWait()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread())
+        return;
+    struct InputDrop : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override { return isUserInput(event->type()); }
+    } drop;
+    app->installEventFilter(&drop);
+    QCoreApplication::processEvents();
+    app->removeEventFilter(&drop);
+}
+
 // A request's body that can be read once only. Qt sends a request again when its connection
 // closes before the answer; a provider may have taken the message by then, so a message is never
 // sent twice: a body that cannot be read again makes Qt give the request up instead
@@ -184,9 +225,12 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
         reply->abort();
     });
     timer.start(endpoint.timeoutMs);
-    if (!reply->isFinished())
+    const bool waits = !reply->isFinished();
+    if (waits)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    if (waits)
+        dropInputMadeDuringTheWait();
     take();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

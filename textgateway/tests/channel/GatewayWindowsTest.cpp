@@ -2,7 +2,9 @@
 #include "DialogService.h"
 #include "GatewayFixture.h"
 #include "JsonReader.h"
+#include "QueuedInput.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,30 @@ TEST_P(GatewayWindowsTest, WhileASendWaitsTheWindowIsPaintedWithItsButtonsHeldUn
     ASSERT_GE(paintsBeforeUpdate, 0);
     EXPECT_GT(counter.paints, paintsBeforeUpdate);
     EXPECT_EQ(hint, QStringLiteral("短信服务商应答超时;4"));
+}
+
+// Three quick clicks on 发送 while the provider is slow: the two made during the wait are dropped,
+// not sent once the answer is in and the button is enabled again.
+TEST_P(GatewayWindowsTest, ClicksMadeWhileASendWaitsAreDroppedNotSentAfterTheAnswer)
+{
+    saveAccount({QStringLiteral("10086"), QStringLiteral("pw"), QString(), QStringLiteral("车行"), QString()});
+    gateway.setAnswerDelay(300);
+    ScriptedDialogs dialogs;
+    QString hint;
+    withSendWindow(dialogs, QStringLiteral("13800000001"), QStringLiteral("x"), [&](ChannelSendWindow& window) {
+        auto* send = window.findChild<QPushButton*>(QStringLiteral("cmd"));
+        // The provider holds the first request: the window waits for its answer.
+        QObject::connect(&gateway, &FakeGateway::requestArrived, &window, [send] {
+            QueuedInput::click(send);
+            QueuedInput::click(send);
+        }, Qt::SingleShotConnection);
+        QueuedInput::click(send);
+        QTest::qWait(100);
+        hint = window.hintLine()->text();
+        EXPECT_TRUE(send->isEnabled());
+    });
+    EXPECT_EQ(gateway.requests().size(), 1);
+    EXPECT_EQ(hint, QStringLiteral("已发送，回执号:20261215001"));
 }
 
 TEST_P(GatewayWindowsTest, TheSendWindowRefusesWhileTheSavedAccountLacksAValue)
