@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -135,6 +136,16 @@ void FakeGateway::setSilent(bool silent)
     m_silent = silent;
 }
 
+void FakeGateway::setClosesWithoutAnswer(bool closes)
+{
+    m_closesWithoutAnswer = closes;
+}
+
+void FakeGateway::setAnswerDelay(int ms)
+{
+    m_answerDelayMs = ms;
+}
+
 void FakeGateway::setStreamedAnswer(qint64 bytes)
 {
     m_streamLimit = bytes;
@@ -178,7 +189,14 @@ void FakeGateway::readFrom(QTcpSocket* socket)
     request.body = buffer.mid(headEnd + 4, length);
     buffer.remove(0, headEnd + 4 + length);
     m_requests.append(request);
-    if (!m_silent)
+    emit requestArrived();
+    if (m_closesWithoutAnswer)
+        socket->disconnectFromHost();
+    else if (m_silent)
+        return;
+    else if (m_answerDelayMs > 0)
+        QTimer::singleShot(m_answerDelayMs, socket, [this, socket] { answer(socket); });
+    else
         answer(socket);
 }
 

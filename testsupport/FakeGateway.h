@@ -58,6 +58,10 @@ public:
                    const QByteArray& contentType = "text/plain; charset=utf-8");
     // Requests are read and kept, but no answer ever comes.
     void setSilent(bool silent);
+    // Requests are read and kept, and the connection is closed without a word of answer.
+    void setClosesWithoutAnswer(bool closes);
+    // Each answer leaves this many milliseconds after its request arrived: a slow provider.
+    void setAnswerDelay(int ms);
     // From now on every answer is status 200 with no length, whose body (of "x") keeps coming
     // as fast as the client takes it until `bytes` have gone; then the connection stays open
     // and silent, so to the client the body never ends. 0 switches back to setAnswer's answer.
@@ -72,6 +76,10 @@ public:
     // Decodes one query or form text as the provider's server does.
     static QList<QPair<QString, QString>> decodePairs(const QByteArray& text);
 
+signals:
+    // A request has been read whole, before any answer to it leaves.
+    void requestArrived();
+
 private:
     void accept();
     void readFrom(QTcpSocket* socket);
@@ -85,6 +93,8 @@ private:
     QByteArray m_contentType;
     int m_status = 200;
     bool m_silent = false;
+    bool m_closesWithoutAnswer = false;
+    int m_answerDelayMs = 0;
     qint64 m_streamLimit = 0;
     qint64 m_streamed = 0;
     QHash<QTcpSocket*, qint64> m_streamLeft;

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QUrlQuery>
 
+#include <cstring>
+
 namespace {
 
 // A failure in the clerk's words; Qt's own error texts name the address, with its query.
@@ -47,6 +49,77 @@ QNetworkAccessManager& providerNetwork()
     }
     return *manager;
 }
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The wait for an answer takes no user input, and the window system keeps what comes meanwhile
+// for later: clicks on 发送 made while the provider was slow would reach the button once it is
+// enabled again, each sending the message once more. So that input is taken as soon as the wait
+// ends, before the caller enables anything, and dropped.
+void dropInputMadeDuringTheWait()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread())
+        return;
+    struct InputDrop : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override { return isUserInput(event->type()); }
+    } drop;
+    app->installEventFilter(&drop);
+    QCoreApplication::processEvents();
+    app->removeEventFilter(&drop);
+}
+
+// A request's body that can be read once only. Qt sends a request again when its connection
+// closes before the answer; a provider may have taken the message by then, so a message is never
+// sent twice: a body that cannot be read again makes Qt give the request up instead
+// (ContentReSendError), and the send is told as failed.
+class OnceReadBody : public QIODevice
+{
+public:
+    explicit OnceReadBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_read == m_bytes.size())
+            return -1;
+        const qint64 count = qMin(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
 
 } // namespace
 
@@ -113,9 +186,13 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const QByteArray body = encodeQueryItems(form);
+    auto* body = new OnceReadBody(encodeQueryItems(form));
+    // Buffered, the body could be read again; unbuffered, Qt needs its length beforehand.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->bytesAvailable());
 
     QNetworkReply* reply = providerNetwork().post(request, body);
+    body->setParent(reply);
     // The answer is taken as it comes and no further than the cap: a body that never ends would
     // otherwise be held whole until the time-out.
     reply->setReadBufferSize(ProviderAnswerCap);
@@ -148,13 +225,20 @@ ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QStri
         reply->abort();
     });
     timer.start(endpoint.timeoutMs);
-    if (!reply->isFinished())
+    const bool waits = !reply->isFinished();
+    if (waits)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    if (waits)
+        dropInputMadeDuringTheWait();
     take();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = timedOut ? QNetworkReply::TimeoutError : reply->error();
+    QNetworkReply::NetworkError error = timedOut ? QNetworkReply::TimeoutError : reply->error();
+    // Qt gives up a request it would have sent again (OnceReadBody) only when its connection
+    // closed before the answer.
+    if (error == QNetworkReply::ContentReSendError)
+        error = QNetworkReply::RemoteHostClosedError;
     if (tooLong) {
         answer.description = QStringLiteral("短信服务商的应答过长，已停止接收");
         answer.number = status;

@@ -60,8 +60,10 @@ QByteArray encodeQueryItems(const QueryItems& items);
 
 // POSTs to the endpoint's path with the query (and a form body, when one is given), waiting in a
 // local event loop (which keeps the windows painted) for the answer or the endpoint's time-out.
+// Clicks and keys made during the wait are dropped, never delivered after it.
 // Any network error, a status outside 200–299, a time-out and an answer longer than
-// ProviderAnswerCap are failures.
+// ProviderAnswerCap are failures. The request goes out once: a connection that closes before
+// the answer is a failure, never a second request.
 ProviderAnswer postProviderRequest(const ProviderEndpoint& endpoint, const QString& path, const QueryItems& query,
                                    const QueryItems& form = {});
 

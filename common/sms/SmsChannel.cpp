@@ -24,10 +24,11 @@ bool SmsChannel::Init(SystemObject* pcSystem, int plProgID)
     m_parameters = new ParameterCollection(this);
     m_system = pcSystem;
     m_progId = plProgID;
-    QString error;
+    m_account = ChannelAccount();
+    m_accountFailure.clear();
     if (!ChannelSettingsRow::readAccount(pcSystem, ProgramNumber::TextChannels, m_provider, &m_account,
-                                         &error))
-        DialogService::MsgBox(QStringLiteral("程序错误:") + error,
+                                         &m_accountFailure))
+        DialogService::MsgBox(QStringLiteral("程序错误:") + m_accountFailure,
                               DialogService::OKOnly + DialogService::Exclamation, QStringLiteral("提示:"));
     return false;
 }
@@ -42,6 +43,9 @@ bool SmsChannel::Send(const QString& mobiles, const QString& content, const QStr
     } else if (attended) {
         std::unique_ptr<ChannelSendWindow> window = makeSendWindow();
         sent = window->ux_init(m_system, m_progId, mobiles, content, &failure);
+    } else if (!m_accountFailure.isEmpty()) {
+        // An account that could not be read is no account to send with.
+        failure = m_accountFailure;
     } else {
         sent = sendNow(mobiles, content, &failure);
     }

@@ -21,7 +21,8 @@ class SystemObject;
 // channels' program (100048) whatever program it is given, Setting opens the settings window, an
 // attended Send the send window. The provider's windows and its unattended send are the
 // subclass's. A failed unattended send, or a send window that cannot load, returns false with the
-// reason in Error; nothing else is ever recorded there.
+// reason in Error; nothing else is ever recorded there. When Init could not read the account, an
+// unattended send sends nothing and fails with that reason.
 class SmsChannel : public QObject, public ISmsUI
 {
     Q_OBJECT
@@ -56,6 +57,7 @@ protected:
 private:
     ChannelProvider m_provider;
     ChannelAccount m_account;
+    QString m_accountFailure;   // why Init could not read the account; empty when it could
     QPointer<SystemObject> m_system;
     QPointer<ParameterCollection> m_parameters;
     ErrorInfo* m_error = nullptr;

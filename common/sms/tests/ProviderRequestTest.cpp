@@ -92,6 +92,23 @@ TEST(ProviderRequest, FailuresAreFailuresAndNeverShowTheAddress)
     }
 }
 
+// A connection closed before the answer may have carried the message already: the request is
+// not sent again, and the send is a failure.
+TEST(ProviderRequest, AProviderThatClosesWithoutAnsweringGetsTheRequestOnceAndItFails)
+{
+    FakeGateway gateway;
+    gateway.setClosesWithoutAnswer(true);
+    const QueryItems forms[] = {{}, {{QStringLiteral("ac"), QStringLiteral("ac")}, {QStringLiteral("pwd"), QStringLiteral("pw")}}};
+    for (const QueryItems& form : forms) {
+        gateway.clearRequests();
+        const ProviderAnswer answer = postProviderRequest(requestTestEndpoint(gateway), QStringLiteral("/send"),
+                                                          {{QStringLiteral("c"), QStringLiteral("x")}}, form);
+        EXPECT_EQ(gateway.requests().size(), 1) << form.size();
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.failureText(), QStringLiteral("短信服务商关闭了连接;2"));
+    }
+}
+
 TEST(ProviderRequest, AnAnswerPastTheCapEndsTheRequestWithItsOwnReason)
 {
     FakeGateway gateway;

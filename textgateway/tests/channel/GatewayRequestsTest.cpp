@@ -90,20 +90,25 @@ TEST_P(GatewayRequestsTest, AnUnattendedSendThatFailsReturnsFalseWithTheReason)
         QByteArray body;
         int status;
         bool silent;
+        bool closes;
         const char* reason;
     } failures[] = {
-        {"-1", 500, false, nullptr},
-        {"-1", 404, false, nullptr},
-        {"-1", 200, true, nullptr},
-        {"-1", 200, false, "未发送，短信服务商应答:-1"},
-        {"<html><body>\n维护中\n</body></html>", 200, false, "未发送，短信服务商应答:<html><body> 维护中 </body></html>"},
+        {"-1", 500, false, false, nullptr},
+        {"-1", 404, false, false, nullptr},
+        {"-1", 200, true, false, nullptr},
+        {"-1", 200, false, true, "短信服务商关闭了连接;2"},
+        {"-1", 200, false, false, "未发送，短信服务商应答:-1"},
+        {"<html><body>\n维护中\n</body></html>", 200, false, false, "未发送，短信服务商应答:<html><body> 维护中 </body></html>"},
     };
     for (const auto& failure : failures) {
         gateway.setAnswer(failure.body, failure.status);
         gateway.setSilent(failure.silent);
+        gateway.setClosesWithoutAnswer(failure.closes);
+        gateway.clearRequests();
         auto channel = startedChannel();
         EXPECT_FALSE(channel->Send(QStringLiteral("13800000001"), QStringLiteral("x"), QString(), false, nullptr))
             << failure.body.toStdString();
+        EXPECT_EQ(gateway.requests().size(), 1) << failure.body.toStdString();
         const QString reason = channel->Error()->Description();
         EXPECT_FALSE(reason.isEmpty());
         if (failure.reason) {

@@ -2,7 +2,9 @@
 #include "DialogService.h"
 #include "GatewayFixture.h"
 #include "JsonReader.h"
+#include "QueuedInput.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,11 +18,12 @@ class GatewayWindowsTest : public GatewayFixture
 protected:
     // How the provider answers, and what each window then shows: only a receipt number is a
     // message sent; any other answer says it was not, in one short line.
+    enum Behaviour { Answers, Silent, ClosesWithoutAnswer };
     struct Answer
     {
         QByteArray body;
         int status;
-        bool silent;
+        Behaviour behaviour;
         QString configHint;   // the settings window's test send
         QString sendHint;     // the send window
     };
@@ -28,16 +31,18 @@ protected:
     {
         const QString refused = QStringLiteral("未发送，短信服务商应答:");
         return {
-            {"20261215001", 200, false, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
-            {" 20261215001\r\n", 200, false, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
-            {"-4", 200, false, refused + QStringLiteral("-4"), refused + QStringLiteral("-4")},
-            {"0", 200, false, refused + QStringLiteral("0"), refused + QStringLiteral("0")},
-            {"12 34", 200, false, refused + QStringLiteral("12 34"), refused + QStringLiteral("12 34")},
-            {"", 200, false, QStringLiteral("未发送，短信服务商应答为空"), QStringLiteral("未发送，短信服务商应答为空")},
-            {noiseBody(), 200, false, QString(), QString()},
-            {"", 500, false, QStringLiteral("短信服务商应答错误(HTTP 500);500"),
+            {"20261215001", 200, Answers, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
+            {" 20261215001\r\n", 200, Answers, QStringLiteral("20261215001"), QStringLiteral("已发送，回执号:20261215001")},
+            {"-4", 200, Answers, refused + QStringLiteral("-4"), refused + QStringLiteral("-4")},
+            {"0", 200, Answers, refused + QStringLiteral("0"), refused + QStringLiteral("0")},
+            {"12 34", 200, Answers, refused + QStringLiteral("12 34"), refused + QStringLiteral("12 34")},
+            {"", 200, Answers, QStringLiteral("未发送，短信服务商应答为空"), QStringLiteral("未发送，短信服务商应答为空")},
+            {noiseBody(), 200, Answers, QString(), QString()},
+            {"", 500, Answers, QStringLiteral("短信服务商应答错误(HTTP 500);500"),
              QStringLiteral("短信服务商应答错误(HTTP 500);500")},
-            {"", 200, true, QStringLiteral("短信服务商应答超时;4"), QStringLiteral("短信服务商应答超时;4")},
+            {"", 200, Silent, QStringLiteral("短信服务商应答超时;4"), QStringLiteral("短信服务商应答超时;4")},
+            {"", 200, ClosesWithoutAnswer, QStringLiteral("短信服务商关闭了连接;2"),
+             QStringLiteral("短信服务商关闭了连接;2")},
         };
     }
     // 3 062 characters of noise over several lines, as a misbehaving server may send.
@@ -63,7 +68,8 @@ protected:
     void answerWith(const Answer& a)
     {
         gateway.setAnswer(a.body, a.status);
-        gateway.setSilent(a.silent);
+        gateway.setSilent(a.behaviour == Silent);
+        gateway.setClosesWithoutAnswer(a.behaviour == ClosesWithoutAnswer);
     }
 };
 
@@ -173,6 +179,30 @@ TEST_P(GatewayWindowsTest, WhileASendWaitsTheWindowIsPaintedWithItsButtonsHeldUn
     ASSERT_GE(paintsBeforeUpdate, 0);
     EXPECT_GT(counter.paints, paintsBeforeUpdate);
     EXPECT_EQ(hint, QStringLiteral("短信服务商应答超时;4"));
+}
+
+// Three quick clicks on 发送 while the provider is slow: the two made during the wait are dropped,
+// not sent once the answer is in and the button is enabled again.
+TEST_P(GatewayWindowsTest, ClicksMadeWhileASendWaitsAreDroppedNotSentAfterTheAnswer)
+{
+    saveAccount({QStringLiteral("10086"), QStringLiteral("pw"), QString(), QStringLiteral("车行"), QString()});
+    gateway.setAnswerDelay(300);
+    ScriptedDialogs dialogs;
+    QString hint;
+    withSendWindow(dialogs, QStringLiteral("13800000001"), QStringLiteral("x"), [&](ChannelSendWindow& window) {
+        auto* send = window.findChild<QPushButton*>(QStringLiteral("cmd"));
+        // The provider holds the first request: the window waits for its answer.
+        QObject::connect(&gateway, &FakeGateway::requestArrived, &window, [send] {
+            QueuedInput::click(send);
+            QueuedInput::click(send);
+        }, Qt::SingleShotConnection);
+        QueuedInput::click(send);
+        QTest::qWait(100);
+        hint = window.hintLine()->text();
+        EXPECT_TRUE(send->isEnabled());
+    });
+    EXPECT_EQ(gateway.requests().size(), 1);
+    EXPECT_EQ(hint, QStringLiteral("已发送，回执号:20261215001"));
 }
 
 TEST_P(GatewayWindowsTest, TheSendWindowRefusesWhileTheSavedAccountLacksAValue)
@@ -351,6 +381,14 @@ TEST_P(GatewayWindowsTest, ASettingsTextThatIsNoObjectOrMalformedIsReportedAndOp
         EXPECT_FALSE(channel->Send(QStringLiteral("1"), QString(), QString(), true, nullptr)) << shown;
         EXPECT_FALSE(channel->Error()->Description().isEmpty());
         EXPECT_EQ(dialogs.shown().size(), 2);
+
+        // Nor does an unattended send go out with an account that was never read: it fails with
+        // the reason Init showed.
+        EXPECT_FALSE(channel->Send(QStringLiteral("13800000001"), QStringLiteral("x"), QString(), false, nullptr))
+            << shown;
+        EXPECT_EQ(QStringLiteral("程序错误:") + channel->Error()->Description(), dialogs.shown().at(0).text) << shown;
+        EXPECT_TRUE(channel->Error()->Description().startsWith(QStringLiteral("短信发送参数不是有效的设置："))) << shown;
+        EXPECT_TRUE(gateway.requests().isEmpty()) << shown;
         for (const ShownDialog& box : dialogs.shown())
             EXPECT_LE(box.text.size(), 130) << box.text.toStdString();
     }
