@@ -1,5 +1,6 @@
 #include "clsJS.h"
 
+#include "AuditRows.h"
 #include "RepairAuditClasses.h"
 
 #include <QDate>
@@ -43,6 +44,12 @@ bool clsJS::audit(int pID, const QString& psName)
 
 bool clsJS::cancel(int pID)
 {
+    // The settlement's row is locked before its collection state and its claims are read: a claim
+    // or a collection locks the same row to test that the settlement is audited when it is saved,
+    // so one in flight on another workstation has committed, and is found here, or waits for the
+    // cancel and then finds the settlement no longer audited.
+    auditRows(command(locking(QStringLiteral("select 单据ID from qxjs where 单据ID=:id"), database())).bind(JsIdName, pID),
+              database());
     if (scalarId(command(QStringLiteral("select sign from qxjs where 单据ID=:id")).bind(JsIdName, pID)) > 1)
         return refuse(QStringLiteral("该结算单已经收款，请先取消收款!"));
     const qint64 claimed = scalarId(

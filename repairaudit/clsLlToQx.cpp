@@ -4,7 +4,10 @@
 #include "Money.h"
 #include "Quantity.h"
 #include "RepairAuditClasses.h"
+#include "RequisitionGate.h"
 #include "ValueConverter.h"
+
+#include <stdexcept>
 
 REPAIRAUDIT_CLASS(clsLlToQx);
 
@@ -18,9 +21,11 @@ bool clsLlToQx::runCheck(int plProgID, int plID, int pemCheckAction)
 }
 
 bool clsLlToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const QString& /*sMod*/,
-                     int /*pemCheckAction*/)
+                     int pemCheckAction)
 {
     return frame([&] {
+        if (!orderAllows(pID, plProgID, pemCheckAction == 0))
+            return false;
         lockLines(QStringLiteral("qxdjmx"), QStringLiteral("SELECT 前置单据ID FROM jxcdjmx WHERE 单据ID = :id"), pID);
         Recordset lines = auditRows(command(QStringLiteral("SELECT 前置单据ID FROM jxcdjmx WHERE 单据ID = :id"
                                                            " ORDER BY 单据明细ID"))
@@ -32,6 +37,17 @@ bool clsLlToQx::FHDj(qint64 pID, int plProgID, const QString& /*psName*/, const 
         }
         return true;
     });
+}
+
+bool clsLlToQx::orderAllows(qint64 requisitionId, int requisitionProgram, bool auditing)
+{
+    const qint64 order = scalarId(command(QStringLiteral("SELECT 前置单据ID FROM jxcdj WHERE 单据ID = :id"))
+                                      .bind(QStringLiteral(":id"), requisitionId));
+    QString refused;
+    QString error;
+    if (!RequisitionGate::refusal(*database(), requisitionProgram, order, auditing, true, &refused, &error))
+        throw std::runtime_error(error.toStdString());
+    return refused.isEmpty() || refuse(refused);
 }
 
 void clsLlToQx::lockLines(const QString& table, const QString& lineIds, qint64 documentId)

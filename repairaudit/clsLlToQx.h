@@ -6,7 +6,9 @@
 // lines draw for: each line's drawn quantity (已领用数) is counted again from every audited
 // requisition of the program, net of returns, and its fully-drawn mark (sign 16) follows it.
 // The count relies on the requisition's own smark being set already, so audit and cancellation
-// run the same steps.
+// run the same steps. First, under the repair order's lock, the settled-order gate
+// (RequisitionGate) is asked again: a settlement audited meanwhile on another workstation, which
+// locks the same row to mark the order settled, is seen here.
 class clsLlToQx : public AuditorBase
 {
     Q_OBJECT
@@ -31,4 +33,9 @@ protected:
     // taken away while 数量 > 已领用数. The caller has locked the line (lockLines). False
     // after a reported write failure.
     bool recountLine(qint64 line, int requisitionProgram);
+
+private:
+    // The requisition's repair order locked and the gate asked; false after a refusal, throws
+    // when a read fails.
+    bool orderAllows(qint64 requisitionId, int requisitionProgram, bool auditing);
 };

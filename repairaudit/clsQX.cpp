@@ -1,5 +1,6 @@
 #include "clsQX.h"
 
+#include "AuditRows.h"
 #include "ProgramNumbers.h"
 #include "RepairAuditClasses.h"
 #include "ValueConverter.h"
@@ -40,6 +41,12 @@ bool clsQX::audit(int pID, const QString& psName)
 
 bool clsQX::cancel(int pID)
 {
+    // The order's row is locked before its dispatch, settlements and requisitions are looked for:
+    // each of them locks the order's row to test its state when it is saved or audited, so one
+    // in flight on another workstation has committed, and is found here, or waits for the cancel
+    // and then finds the order no longer audited.
+    auditRows(command(locking(QStringLiteral("select 单据ID from qxdj where 单据ID=:id"), database())).bind(IdName, pID),
+              database());
     const QString dispatch =
         scalarText(command(QStringLiteral("select 派工ID from qxdjmxpg where 汽修ID=:id")).bind(IdName, pID));
     if (ValueConverter::ToId(dispatch) > 0)

@@ -537,8 +537,37 @@ bool DocumentForm::recordLocked(qint64 id)
     return true;
 }
 
+bool DocumentForm::parentIds(QList<qint64>* ids)
+{
+    if (const jqTxt_S* parent = box(m_document.parentBox)) {
+        const qint64 id = ValueConverter::ToId(parent->Value());
+        if (id > 0)
+            ids->append(id);
+    }
+    return true;
+}
+
+// The parents are locked once the own header is (a stored document's claim), before anything is
+// written: a parent whose audit was cancelled, or that was settled or deleted, since the form was
+// filled is seen here, on another workstation as in another window.
+bool DocumentForm::parentsAllow()
+{
+    if (m_document.parent.table.isEmpty())
+        return true;
+    QList<qint64> ids;
+    bool allowed = true;
+    QString error;
+    if (!parentIds(&ids) || !lockParents(*database(), m_document.parent, ids, &allowed, &error))
+        return false;
+    if (!allowed)
+        refuseSave(m_document.parent.refusal, nullptr, operationTitle());
+    return allowed;
+}
+
 bool DocumentForm::writeRecord(qint64 id, bool isNew)
 {
+    if (!parentsAllow())
+        return false;
     if (!m_document.numbered)
         return writeHeader(id, isNew, QString());
     jqTxt_S* numberBox = box(m_document.numberBox);

@@ -23,7 +23,8 @@ class QLabel;
 //   - A save runs in one transaction: the header row locked, then the state read again (a document
 //     audited, voided or settled since it was shown is refused) and, with a version column, the
 //     version compared (a document saved elsewhere since it was shown is refused, with the offer to
-//     read it again), the number taken from the numbering service for a new
+//     read it again), the documents it hangs on locked and their state tested (DocumentModel::parent),
+//     the number taken from the numbering service for a new
 //     document (so a failed save gives it back with the rest), the number tested against the other
 //     documents of the program, then the header, the removed lines and the lines.
 //   - A delete is refused for a document in such a state or with rows that hang on it; otherwise,
@@ -148,6 +149,10 @@ protected:
     // claimedRecord (the row the save locks) and writes to it in saveRecord instead. By default
     // the declared record (writeDeclaredRecord), a new one with the model's state (addKindValues).
     virtual bool writeHeader(qint64 id, bool isNew, const QString& number);
+    // The ids of the documents this one hangs on (DocumentModel::parent) as the form holds them:
+    // by default the value of the model's parentBox, when it holds one. Asked inside the save's
+    // transaction; false leaves the database's text to be shown.
+    virtual bool parentIds(QList<qint64>* ids);
     // Inside the same transaction, after the removed lines went: the lines and what follows them.
     // False with the reason. By default the lines of the grids declared with their table
     // (writeDeclaredLines).
@@ -180,6 +185,9 @@ private:
     bool auditAllowed(DocumentWork work);
     // The model's period test of the date box before an audit; true where the model asks none.
     bool auditPeriodPasses();
+    // The parents locked and their state tested inside the save's transaction; false with the
+    // refusal given, or the database's text standing.
+    bool parentsAllow();
     // Locks the header row of a delete; false with the refusal (the document is gone) or the reason.
     bool lockHeader(qint64 id, QString* refusal, QString* error);
     // Why the document may not be deleted now (empty: it may); false when that could not be read.

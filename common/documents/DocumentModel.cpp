@@ -1,7 +1,10 @@
 #include "DocumentModel.h"
 
+#include <algorithm>
+
 #include "CommandLine.h"
 #include "Database.h"
+#include "Dialect.h"
 #include "DocumentPeriod.h"
 #include "ProgramRecord.h"
 #include "Recordset.h"
@@ -41,6 +44,36 @@ bool readDocumentState(Database& db, const DocumentModel& model, qint64 id, Docu
     state->found = true;
     state->mark = ValueConverter::ToText(rs.Fields(0)).trimmed();
     state->sign = ValueConverter::ToLong(rs.Fields(1));
+    return true;
+}
+
+bool lockParents(Database& db, const DocumentParentRule& rule, QList<qint64> ids, bool* allowed, QString* error)
+{
+    *allowed = true;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (ids.isEmpty() || rule.table.isEmpty())
+        return true;
+    QStringList names;
+    for (int i = 0; i < ids.size(); ++i)
+        names << QStringLiteral(":p%1").arg(i);
+    // Table, key and state come from the model, written in the code; the ids are bound.
+    SqlCommand read = db.Command(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4) ORDER BY %1")
+                                     .arg(rule.keyColumn, db.dialect().iif(rule.allowed, QStringLiteral("1"), QStringLiteral("0")),
+                                          rule.table, names.join(QLatin1Char(',')))
+                                 + db.dialect().forUpdate());
+    for (int i = 0; i < ids.size(); ++i)
+        read.bind(names.at(i), ids.at(i));
+    const Recordset rs = read.Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    int inState = 0;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        inState += ValueConverter::ToLong(rs.value(i, 1)) == 1 ? 1 : 0;
+    // A parent that is gone is in no state.
+    *allowed = inState == ids.size();
     return true;
 }
 

@@ -49,6 +49,19 @@ struct DocumentUseRule
     QString refusal;
 };
 
+// The documents this one hangs on, and the state they must be in while it is saved: a settlement
+// on an audited, unsettled repair order; a claim on audited settlements. The save locks their
+// header rows inside its transaction, after its own, and tests the state under those locks; a
+// parent's own audit, cancel, settle or delete locks its row before it looks for the documents
+// hanging on it. So whichever of the two comes second sees what the first did.
+struct DocumentParentRule
+{
+    QString table;      // the parents' header rows; empty: the document hangs on none
+    QString keyColumn;
+    QString allowed;    // the state, a condition on the parent's columns written in the code
+    QString refusal;    // told when a parent is not in that state, or is gone
+};
+
 // A program the document works with, named by an option of the own program's command line.
 struct SisterProgram
 {
@@ -106,6 +119,9 @@ struct DocumentModel
     QString voidMark;        // empty: the document cannot be voided
     QList<DocumentStateRule> stateRules;  // in the order they are asked
     QList<DocumentUseRule> useRules;
+    DocumentParentRule parent;
+    // The box whose value is the id of the one parent (DocumentForm::parentIds); -1: none.
+    int parentBox = -1;
     QList<SisterProgram> sisters;
     PeriodSource periodSource = PeriodSource::None;
     AuditPeriodGate auditPeriodGate = AuditPeriodGate::None;
@@ -180,6 +196,12 @@ struct DocumentModel
 
 // The state of a document; false (why in *error) when it could not be read.
 bool readDocumentState(Database& db, const DocumentModel& model, qint64 id, DocumentState* state, QString* error);
+
+// Inside the caller's transaction: the parents' rows of `ids` locked (FOR UPDATE on the server;
+// the file database's write lock already keeps other writers out), in key order, and whether each
+// of them is there and in the rule's state (*allowed). No ids: allowed. False when the rows could
+// not be read (why in *error).
+bool lockParents(Database& db, const DocumentParentRule& rule, QList<qint64> ids, bool* allowed, QString* error);
 
 enum class DocumentWork { Edit, Delete, Check, UnCheck };
 // The refusal of the first rule the state meets for the work; empty when none refuses.

@@ -146,6 +146,31 @@ TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledInItsEntryForm)
     EXPECT_TRUE(entry->action(QStringLiteral("check"))->isEnabled()) << "the form does not show the order filled";
 }
 
+// A settlement window opened with the list's 结算 on an order that was audited a moment before;
+// back in the list the order's audit is cancelled (nothing was saved on it yet). The settlement's
+// save is refused with the reason shown, and the order keeps no settlement.
+TEST_P(AuditClickThroughTest, ASettlementWindowOpenBeforeTheOrdersCancelRefusesItsSave)
+{
+    const RepairOrder filled = repairOrderWhere(QStringLiteral("smark = '01' AND sign = 0"));
+    ASSERT_GT(filled.id, 0) << "the demonstration set holds no filled order";
+    ASSERT_TRUE(openList());
+    EditorBase* list = currentEditor();
+    const Outcome audited = auditFromList(filled);
+    ASSERT_EQ(mark(filled.id), QStringLiteral("02")) << joined(audited);
+
+    ASSERT_TRUE(selectShown(list, filled.number).grid);
+    const Outcome opened = press(list, "js");
+    oedit* settlement = programEditor(500013);
+    ASSERT_TRUE(settlement) << joined(opened);
+
+    const Outcome cancelled = auditFromList(filled);
+    ASSERT_EQ(mark(filled.id), QStringLiteral("01")) << joined(cancelled);
+
+    const Outcome refused = command(settlement, QStringLiteral("save"));
+    EXPECT_TRUE(refused.boxes.contains(QStringLiteral("维修委托单未审核或已经结算，不能保存结算单!"))) << joined(refused);
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 汽修ID = %1").arg(filled.id)).Scalar().toInt(), 0);
+}
+
 GD_INSTANTIATE_CLICKTHROUGH(Orders, AuditClickThroughTest, MenuPrograms::parameters(AuditListMenu));
 
 } // namespace

@@ -38,11 +38,36 @@ QString BalanceRows::take(std::vector<Key> keys, bool makeMissing)
     return QString();
 }
 
+// The pair's key row, made if absent and then locked. Every posting of the pair meets here before
+// it reads a period row, so a second one waits until the first has committed, and reads then
+// (its statements see what was committed before each began) every period row the first made.
+// Without it a posting into a period that has no row yet would lock nothing, and one that waited
+// on an older row would still not see the rows made beside it.
+bool BalanceRows::lockPair(const QString& ccode, qint64 customer)
+{
+    const QStringList key{QStringLiteral("ccode"), QStringLiteral("icus_id")};
+    if (m_db.Command(QStringLiteral("INSERT INTO gl_accass_key (ccode, icus_id) VALUES (:c, :u)")
+                     + m_db.dialect().upsertTail(key, {}))
+            .bind(QStringLiteral("c"), ccode)
+            .bind(QStringLiteral("u"), customer)
+            .Execute()
+        < 0)
+        return false;
+    const Recordset rs = m_db.Command(QStringLiteral("SELECT ccode FROM gl_accass_key WHERE ccode = :c AND icus_id = :u")
+                                      + m_db.dialect().forUpdate())
+                             .bind(QStringLiteral("c"), ccode)
+                             .bind(QStringLiteral("u"), customer)
+                             .Recordset();
+    return rs.isValid() && rs.RecordCount() == 1;
+}
+
 // One account of one customer; the keys are its periods, ascending.
 QString BalanceRows::takeAccount(std::vector<Key>::const_iterator first, std::vector<Key>::const_iterator last,
                                  bool makeMissing)
 {
     const Dialect& dialect = m_db.dialect();
+    if (locksRows() && !lockPair(first->ccode, first->customer))
+        return failureOf(m_db, QStringLiteral("不能锁定科目余额：%1").arg(first->ccode));
     // The row brought forward into the first period is held as well: a posting into the period
     // before adds to it and carries into the rows from there on.
     const QString read =

@@ -11,11 +11,13 @@ class Database;
 // The balance rows of gl_accass (per period, account and customer) that audited voucher rows post
 // into, as every workstation shares them. A posting first takes the rows it will change, in one
 // order for everyone: by account, customer and period. On the server it locks, per account and
-// customer, every row from the period brought forward into its first period on, so that a posting
-// waits for another one in flight on those rows instead of reading past it or meeting it crosswise
-// (a deadlock); on the file database the transaction's write lock keeps other writers out already.
-// A period row that is missing is made then, in the same order, its opening brought forward from
-// the period before. Only then are the amounts added, relatively.
+// customer, first the pair's key row (gl_accass_key, made if absent), which stands for the pair
+// whether any period row exists yet or not, and then every row from the period brought forward
+// into its first period on, so that a posting waits for another one in flight on the pair instead
+// of reading past it or meeting it crosswise (a deadlock); on the file database the transaction's
+// write lock keeps other writers out already. A period row that is missing is made then, in the
+// same order, its opening brought forward from the period before. Only then are the amounts added,
+// relatively, and carried into every later period row there is.
 class BalanceRows
 {
 public:
@@ -52,6 +54,7 @@ public:
     bool post(const Key& key, Money md, Money mc, int sign);
 
 private:
+    bool lockPair(const QString& ccode, qint64 customer);
     QString takeAccount(std::vector<Key>::const_iterator first, std::vector<Key>::const_iterator last, bool makeMissing);
 
     Database& m_db;

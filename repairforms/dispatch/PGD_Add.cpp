@@ -79,9 +79,12 @@ DocumentModel PGD_Add::model()
     m.lineKeyColumn = QStringLiteral("派工ID");
     m.lineOwnerColumn = QStringLiteral("汽修ID");
     m.versionColumn = QStringLiteral("rowver");
-    // Settled: any state bit from 16 on (paid and released come after the settlement).
+    // Settled: any state bit from 16 on (paid and released come after the settlement). Work is
+    // dispatched only on an audited order, the orders the picker offers; both are tested under the
+    // order's lock, where a cancelled audit (which raises no row version) is seen as well.
     m.stateRules = {
         {DocumentStateRule::SignHas, {}, ~qint64(15), QStringLiteral("维修委托单已结算，不能修改派工单!"), {}, {}, {}},
+        {DocumentStateRule::MarkIsNot, QStringLiteral("02"), 0, QStringLiteral("维修委托单未审核，不能派工!"), {}, {}, {}},
     };
     // Once a settlement of the order is audited.
     m.useRules = {

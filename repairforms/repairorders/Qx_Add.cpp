@@ -94,6 +94,7 @@ DocumentModel Qx_Add::model()
                         " (select 单据明细ID from qxdjmx where 单据ID=:id)"),
          QStringLiteral("车辆维修单已经仓库领料，不能进行删除!")},
         {QStringLiteral("select count(*) from qxdjmxpg where 汽修ID=:id"), QStringLiteral("车辆维修单已经派工，不能进行删除!")},
+        {QStringLiteral("select count(*) from qxjs where 汽修ID=:id"), QStringLiteral("车辆维修单已经填有结算单，不能进行删除!")},
     };
     m.numberBox = QxBox::Number;
     m.dateBox = QxBox::Date;

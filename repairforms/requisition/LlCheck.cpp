@@ -9,6 +9,7 @@
 #include "LogLevel.h"
 #include "ParameterCollection.h"
 #include "PrintData.h"
+#include "RequisitionGate.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "ToolMenu.h"
@@ -19,50 +20,33 @@
 
 // --- the audit's consent ------------------------------------------------------------------------
 
-bool LlForm::settledOrdersMayChange()
+// Asked here before the audit run, so that a settled order is refused before the period question;
+// the run asks again under the order's lock.
+bool LlForm::settledOrderAllows(bool auditing)
 {
-    const QVariant text = database()
-                              ->Command(QStringLiteral("SELECT text FROM xt_billAttribute WHERE caption='结算后仍可操作领料单'"
-                                                       " AND progid=:prog"))
-                              .bind(QStringLiteral("prog"), progId())
-                              .Scalar();
-    return ValueConverter::ToDouble(text) != 0;
-}
-
-qint64 LlForm::orderSign(bool* found)
-{
-    const QVariant sign = database()
-                              ->Command(QStringLiteral("SELECT sign FROM qxdj WHERE 单据ID=:id"))
-                              .bind(QStringLiteral("id"), ValueConverter::ToId(box(LlBox::Order)->Value()))
-                              .Scalar();
-    *found = sign.isValid() && !sign.isNull();
-    return ValueConverter::ToId(sign);
+    if (!m_family.isRequisition())
+        return true;
+    QString refused;
+    QString error;
+    if (!RequisitionGate::refusal(*database(), progId(), ValueConverter::ToId(box(LlBox::Order)->Value()), auditing, false,
+                                  &refused, &error)) {
+        DialogService::MsgBox(error, DialogService::Critical, QStringLiteral("错误:"));
+        return false;
+    }
+    if (refused.isEmpty())
+        return true;
+    refuse(refused, nullptr, operationTitle());
+    return false;
 }
 
 bool LlForm::canAudit()
 {
-    if (m_family.isRequisition() && !settledOrdersMayChange()) {
-        bool found = false;
-        if (orderSign(&found) >= 16) {
-            refuse(QStringLiteral("维修委托单已经结算，不能审核领料单!"), nullptr, operationTitle());
-            return false;
-        }
-    }
-    return true;
+    return settledOrderAllows(true);
 }
 
 bool LlForm::UnCheck(CheckParameters* objCheckParameters)
 {
-    if (!DocumentForm::UnCheck(objCheckParameters))
-        return false;
-    if (!m_family.isRequisition() || settledOrdersMayChange())
-        return true;
-    bool found = false;
-    if ((orderSign(&found) & 16) != 0) {
-        refuse(QStringLiteral("维修委托单已经结算，不能取消审核领料单!"), nullptr, operationTitle());
-        return false;
-    }
-    return true;
+    return DocumentForm::UnCheck(objCheckParameters) && settledOrderAllows(false);
 }
 
 // --- tools --------------------------------------------------------------------------------------

@@ -114,8 +114,8 @@ private:
     // Header helpers.
     bool resolveTypedCodes();
     void warehouseChosen(const QString& text, const QVariant& id);
-    qint64 orderSign(bool* found);
-    bool settledOrdersMayChange();
+    // The settled-order gate of a requisition (RequisitionGate); a refusal or failure is told.
+    bool settledOrderAllows(bool auditing);
     void writePrintData(const QString& path);
 
     const LlFamily& m_family;

@@ -138,6 +138,11 @@ DocumentModel Js_Add::model()
     m.useRules = {
         {QStringLiteral("select max(smark) from qxjssk where 单据ID=:id"), QStringLiteral("已经收款记账，不能进行删除")},
     };
+    // A settlement is saved only on a repair order that is audited and not settled, the orders its
+    // picker offers; the order's audit may have been cancelled, or the order settled, since.
+    m.parent = {QStringLiteral("qxdj"), QStringLiteral("单据ID"), QStringLiteral("smark = '02' AND sign < 16"),
+                QStringLiteral("维修委托单未审核或已经结算，不能保存结算单!")};
+    m.parentBox = JsBox::Order;
     m.numberBox = JsBox::Number;
     m.dateBox = JsBox::Date;
     m.makeDateBox = JsBox::MakeDate;
@@ -572,6 +577,13 @@ void Js_Add::addRecordValues(RowValues& values, qint64, bool)
             .set(QStringLiteral("代金券"), voucher)
             .set(QStringLiteral("折后费用"), amountOf(JsBox::Discounted) - voucher);
     }
+}
+
+// A copy in another program stands beside the settlement it copies, whose audit has settled the
+// order: it hangs on that settlement, not on the order's state.
+bool Js_Add::parentIds(QList<qint64>* ids)
+{
+    return m_intoMode || RepairDocumentForm::parentIds(ids);
 }
 
 bool Js_Add::sfIntoNewDj(qint64 orderId, qint64 settlementId)

@@ -99,6 +99,7 @@ protected:
     void documentEditable(bool on) override;
     bool canSave() override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
+    bool parentIds(QList<qint64>* ids) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
 
 private:

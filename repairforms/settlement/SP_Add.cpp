@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -103,6 +104,10 @@ DocumentModel SP_Add::model()
         {DocumentStateRule::MarkIs, QStringLiteral("02"), 0, QStringLiteral("索赔单处于审核状态，不能进行修改"),
          QStringLiteral("索赔单处于审核状态，不能进行删除"), {}, {}},
     };
+    // A claim is saved only against audited settlements, the ones whose lines the claim list
+    // offers; a settlement's audit may have been cancelled since.
+    m.parent = {QStringLiteral("qxjs"), QStringLiteral("单据ID"), QStringLiteral("smark = '02'"),
+                QStringLiteral("结算单未审核，不能保存索赔单!")};
     m.numberBox = SPBox::Number;
     m.dateBox = SPBox::Date;
     m.makeDateBox = SPBox::MakeDate;
@@ -384,6 +389,37 @@ void SP_Add::addRecordValues(RowValues& values, qint64, bool)
 {
     // The total is the lines' sum, never the text its box shows.
     values.set(QStringLiteral("总金额"), linesTotal()).set(QStringLiteral("会计期间"), workPeriod());
+}
+
+// The settlements of the settlement lines claimed, as they are stored now. A line whose settlement
+// line is gone stands for a settlement that is gone (0, which no settlement has).
+bool SP_Add::parentIds(QList<qint64>* ids)
+{
+    QList<qint64> lines;
+    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+        const qint64 line = ValueConverter::ToId(m_grid->CellValue(row, SPCol::Source));
+        if (!cellText(m_grid, row, SPCol::Code).trimmed().isEmpty() && line > 0)
+            lines << line;
+    }
+    if (lines.isEmpty())
+        return true;
+    QStringList names;
+    for (int i = 0; i < lines.size(); ++i)
+        names << QStringLiteral(":line%1").arg(i);
+    Database& db = *database();
+    SqlCommand read = db.Command(QStringLiteral("SELECT 单据明细ID, 单据ID FROM qxjsmx WHERE 单据明细ID IN (%1)")
+                                     .arg(names.join(QLatin1Char(','))));
+    for (int i = 0; i < lines.size(); ++i)
+        read.bind(names.at(i), lines.at(i));
+    const Recordset rs = read.Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty())
+        return false;
+    QHash<qint64, qint64> settlementOf;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        settlementOf.insert(ValueConverter::ToId(rs.value(i, 0)), ValueConverter::ToId(rs.value(i, 1)));
+    for (qint64 line : std::as_const(lines))
+        ids->append(settlementOf.value(line, 0));
+    return true;
 }
 
 // The claim's lines as qxspmx keeps them.

@@ -85,6 +85,7 @@ protected:
     void documentStarted() override;
     bool canSave() override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
+    bool parentIds(QList<qint64>* ids) override;
 
 private:
     void buildControls();

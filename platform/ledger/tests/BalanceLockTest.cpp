@@ -9,6 +9,11 @@
 #include "DatabaseError.h"
 #include "OtherWorkstation.h"
 
+inline void PrintTo(const Money& amount, std::ostream* os)
+{
+    *os << amount.text().toStdString();
+}
+
 // Two workstations posting onto the balances of one customer at once, on the server: whatever the
 // order of the lines or of the rows being un-audited, one posting waits for the other instead of
 // deadlocking, and nothing the other one posted is lost.
@@ -163,6 +168,51 @@ TEST_P(BalanceLockTest, ANewPeriodsBalanceCarriesAPostingInFlightInThePeriodBefo
     EXPECT_EQ(balance("1122", customer, 202402), yuan(130));
     EXPECT_EQ(balance("1122", customer, kPeriod, "mb"), yuan(130));
     EXPECT_EQ(balance("1122", customer), yuan(180));
+}
+
+// Two postings of one customer's account into two periods that have no balance row yet, audited at
+// the same moment: whichever period comes first, the later period's balance carries the earlier
+// one's amount, whether the other workstation made that row or this one did. With a balance row
+// in an earlier period the two meet on it as well, and the later period still counts both.
+TEST_P(BalanceLockTest, FirstPostingsIntoNewPeriodsCarryEachOther)
+{
+    const struct
+    {
+        const char* name;
+        qint32 otherPeriod;
+        qint32 minePeriod;
+        bool earlierRow;  // the customer has a balance row in 202404 already (10 posted)
+    } cases[] = {
+        {"the other posts into the earlier period", 202405, 202406, false},
+        {"the other posts into the later period", 202406, 202405, false},
+        {"both after a period that has its row", 202405, 202406, true},
+        {"both after a period that has its row, the other later", 202406, 202405, true},
+    };
+    qint32 customer = 50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++customer;
+        const Money before = c.earlierRow ? Money() - yuan(10) : Money();
+        if (c.earlierRow)
+            document(customer * 10, customer, {{"1920", 0, 10}}, true, 202404);
+        const Voucher other = document(customer * 10 + 1, customer, {{"1920", 0, 100}}, false, c.otherPeriod);
+        const Voucher mine = document(customer * 10 + 2, customer, {{"1920", 0, 7}}, false, c.minePeriod);
+
+        OtherWorkstation second(testDb().settings(), audit(idOf(other, 1)));
+        const QString held = second.holding();
+        ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+        Voucher voucher;
+        EXPECT_TRUE(voucher.Check(db(), idOf(mine, 1), adminName())) << voucher.lastError().toStdString();
+        bool waited = false;
+        const QString otherError = second.finish(&waited);
+        EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+        EXPECT_TRUE(waited) << "the second posting waits for the first";
+
+        const Money first = before - (c.otherPeriod < c.minePeriod ? yuan(100) : yuan(7));
+        EXPECT_EQ(balance("1920", customer, 202405), first);
+        EXPECT_EQ(balance("1920", customer, 202406, "mb"), first);
+        EXPECT_EQ(balance("1920", customer, 202406), before - yuan(107));
+    }
 }
 
 // Two documents that each clear part of one settlement's receivable, audited at once: the second

@@ -2,6 +2,7 @@
 
 #include "CheckAction.h"
 #include "DialogService.h"
+#include "OtherWorkstation.h"
 #include "clsQX.h"
 #include "mPub.h"
 
@@ -111,6 +112,31 @@ TEST_P(RepairOrderAuditTest, CancellationIsRefusedWhileWorkFollowsTheOrder)
             EXPECT_EQ(dialogs.last().text, QStringLiteral("审核数据维修委托单审核ver:0.0.0.1失败"));
         }
     }
+}
+
+// On the server: a settlement of the order is being saved on another workstation, which holds the
+// order's row to test that it is audited. The cancellation locks that row itself before it looks
+// for settlements (also when its caller locked nothing), so it waits, finds the settlement and is
+// refused; the order stays audited under the settlement.
+TEST_P(RepairOrderAuditTest, ACancellationWaitsForASettlementBeingSavedAndIsRefused)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET smark = '02', sign = 2, status = '已审核' WHERE 单据ID = 5")));
+    OtherWorkstation saving(testDb().settings(),
+                            {QStringLiteral("SELECT 单据ID FROM qxdj WHERE 单据ID = 5 FOR UPDATE"),
+                             QStringLiteral("INSERT INTO qxjs (单据ID, 汽修ID, 结算单号) VALUES (9, 5, 'JS0009')")});
+    ASSERT_EQ(saving.holding(), QString());
+    clsQX auditorObject;
+    auditorObject.Init(&system(), nullptr);
+    ASSERT_TRUE(db().BeginTrans());
+    EXPECT_FALSE(auditorObject.FHDj(5, RepairOrderProgram, adminName(), CheckActionCancel));
+    db().RollbackTrans();
+    bool waited = false;
+    EXPECT_EQ(saving.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the cancellation never waited on the order's lock";
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("该维修委托单存在有结算单[JS0009]，不能直接取消审核!"));
+    EXPECT_EQ(order(), (DocState{"02", 2, "已审核"}));
 }
 
 // A read the cancellation asks before it lets the order go that fails is no answer of "nothing

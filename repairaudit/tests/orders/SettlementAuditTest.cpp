@@ -2,6 +2,7 @@
 
 #include "CheckAction.h"
 #include "OtherWorkstation.h"
+#include "clsJS.h"
 
 // The settlement's audit: clsJS stamps the settlement, clsJSToQx marks its repair order settled
 // (bit 16) or takes the settled and released bits off again; one run, so a refusal of either
@@ -187,6 +188,31 @@ TEST_P(SettlementAuditTest, TwoSettlementsOfOneOrderAuditedAtOnceSettleItOnce)
     EXPECT_EQ(order(), (DocState{"02", 18, "已结算"}));
     EXPECT_EQ(settlement(9), (DocState{"01", 0, "填单"}));
     EXPECT_EQ(settlement(10), (DocState{"02", 1, "已审核"}));
+}
+
+// On the server: a claim of one of the settlement's lines is being saved on another workstation,
+// which holds the settlement's row to test that it is audited. The cancellation locks that row
+// itself before it looks for claims (also when its caller locked nothing), so it waits, finds the
+// claim and is refused.
+TEST_P(SettlementAuditTest, ACancellationWaitsForAClaimBeingSavedAndIsRefused)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET smark = '02', sign = 1, status = '已审核' WHERE 单据ID = 9")));
+    OtherWorkstation claiming(testDb().settings(),
+                              {QStringLiteral("SELECT 单据ID FROM qxjs WHERE 单据ID = 9 FOR UPDATE"),
+                               QStringLiteral("INSERT INTO qxspmx (单据明细ID, 单据ID, 前置单据ID) VALUES (31, 3, 92)")});
+    ASSERT_EQ(claiming.holding(), QString());
+    clsJS auditorObject;
+    auditorObject.Init(&system(), nullptr);
+    ASSERT_TRUE(db().BeginTrans());
+    EXPECT_FALSE(auditorObject.FHDj(9, SettlementProgram, adminName(), CheckActionCancel));
+    db().RollbackTrans();
+    bool waited = false;
+    EXPECT_EQ(claiming.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the cancellation never waited on the settlement's lock";
+    EXPECT_EQ(dialogs.last().text, Claimed);
+    EXPECT_EQ(settlement(), (DocState{"02", 1, "已审核"}));
 }
 
 } // namespace

@@ -110,6 +110,24 @@ TEST_P(HeaderLockTest, ADispatchIsNotSavedForAnOrderDeletedMeanwhile)
     EXPECT_FALSE(events("Message").contains(QStringLiteral("保存数据成功!")));
 }
 
+// A new dispatch whose order's audit is being cancelled on another workstation: the save waits
+// for the cancel and then finds the order no longer audited, which no dispatch may hang on (the
+// cancel raises no row version, so only the state tells). Nothing is written.
+TEST_P(HeaderLockTest, ADispatchIsNotSavedForAnOrderWhoseAuditWasCancelledMeanwhile)
+{
+    open(dispatchForm, DispatchProgram, 0, {{QStringLiteral("lProgID"), 500004}, {QStringLiteral("lQxID"), 10.0}});
+    ASSERT_TRUE(dispatchForm->FileNew());
+    ASSERT_EQ(dispatchForm->loadedOrder(), 10);
+    OtherWorkstation cancelling(testDb().settings(),
+                                {QStringLiteral("SELECT 单据ID FROM qxdj WHERE 单据ID = 10 FOR UPDATE"),
+                                 QStringLiteral("UPDATE qxdj SET smark = '01', sign = 0, status = '填单' WHERE 单据ID = 10")});
+    whileHeld(cancelling, [this] { EXPECT_FALSE(dispatchForm->FileSave()); });
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("维修委托单未审核，不能派工!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmxpg WHERE 汽修ID = 10")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT 提成合计 FROM qxdj WHERE 单据ID = 10")), 0);
+    EXPECT_FALSE(events("Message").contains(QStringLiteral("保存数据成功!")));
+}
+
 // A save that starts while an audit holds the order waits for the audit, then reads the order as
 // audited and is refused with the audited state's text: nothing of it is written.
 TEST_P(HeaderLockTest, ASaveWaitingOnAnAuditIsRefusedOnceTheAuditCommits)

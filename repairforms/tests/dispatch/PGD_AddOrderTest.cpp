@@ -67,6 +67,8 @@ TEST_P(PGD_AddOrderTest, ASaveIsRefusedWhenTheOrderChangedSinceItWasShown)
     } cases[] = {
         {"settled", "UPDATE qxdj SET sign = 16 WHERE 单据ID = 2", "UPDATE qxdj SET sign = 2 WHERE 单据ID = 2",
          QStringLiteral("维修委托单已结算，不能修改派工单!"), -1},
+        {"its audit cancelled", "UPDATE qxdj SET smark = '01', sign = 0 WHERE 单据ID = 2",
+         "UPDATE qxdj SET smark = '02', sign = 2 WHERE 单据ID = 2", QStringLiteral("维修委托单未审核，不能派工!"), -1},
         {"saved elsewhere", "UPDATE qxdj SET rowver = rowver + 1 WHERE 单据ID = 2", nullptr, DispatchChangedText,
          DialogService::No},
         {"deleted", "DELETE FROM qxdj WHERE 单据ID = 2", nullptr, GoneText, -1},

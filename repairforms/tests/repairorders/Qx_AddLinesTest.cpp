@@ -410,7 +410,8 @@ TEST_P(Qx_AddLinesTest, AQuotationIsConvertedIntoANewOrderOnce)
 }
 
 // Rows of other documents that hang on an order keep it: a requisition line drawn on one of its
-// lines, a dispatch of its work. Nothing is asked and nothing deleted.
+// lines, a dispatch of its work, a settlement of it (audited or not). Nothing is asked and nothing
+// deleted.
 TEST_P(Qx_AddLinesTest, AnOrderDrawnOnOrDispatchedIsNotDeleted)
 {
     const struct {
@@ -420,11 +421,14 @@ TEST_P(Qx_AddLinesTest, AnOrderDrawnOnOrDispatchedIsNotDeleted)
         {"INSERT INTO jxcdjmx (单据明细ID, 单据ID, 前置单据, 前置单据ID) VALUES (700, 70, 500005, 2)", "车辆维修单已经仓库领料，不能进行删除!"},
         {"INSERT INTO jxcdjmx (单据明细ID, 单据ID, 前置单据, 前置单据ID) VALUES (700, 70, 500052, 2)", ""},
         {"INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 员工ID) VALUES (800, 1, 1, 1)", "车辆维修单已经派工，不能进行删除!"},
+        {"INSERT INTO qxjs (单据ID, progid, smark, sign, 结算单号, 汽修ID) VALUES (900, 500013, '01', 0, 'JS900', 1)",
+         "车辆维修单已经填有结算单，不能进行删除!"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.sql);
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM jxcdjmx")));
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxdjmxpg")));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxjs WHERE 单据ID = 900")));
         ASSERT_TRUE(exec(QString::fromUtf8(row.sql)));
         open(1);
         if (!*row.refusal)

@@ -478,6 +478,9 @@ TEST_P(Js_AddTest, ASettlementIsCopiedIntoTheSisterProgramOnce)
         box(row.index)->setText(QString::fromUtf8(row.typed));
     }
     EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("50"));
+    // The settlement copied has settled its order meanwhile: the copy stands beside it and is
+    // still saved.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET sign=18, status='已结算' WHERE 单据ID=2")));
     ASSERT_TRUE(form->FileSave()) << messages().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT 收款合计 FROM qxjs WHERE 单据ID=%1").arg(copy)), 500);
     EXPECT_EQ(count(QStringLiteral("SELECT 扣款合计 FROM qxjs WHERE 单据ID=%1").arg(copy)), 50);
