@@ -15,7 +15,9 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace EditTextRules;
 
@@ -79,13 +81,35 @@ QString jqTxt_S::Text() const
 void jqTxt_S::setText(const QString& text)
 {
     ++m_setCount;
+    // The limit goes up before a longer text and down after a shorter one: the line edit cuts
+    // whatever it holds to its limit.
+    const int limit = editLimit(text);
+    if (m_edit->maxLength() < limit)
+        m_edit->setMaxLength(limit);
     // A record shown again (after its save, say) writes most boxes with the text they hold; laying
     // it out again would change nothing on screen.
     if (m_edit->text() != text)
         m_edit->setText(text);
+    if (m_edit->maxLength() != limit)
+        m_edit->setMaxLength(limit);
     m_judgedText = text;
     m_typed = false;
     m_invalid = false;
+}
+
+void jqTxt_S::setColumnLength(int length)
+{
+    m_columnLength = std::max(length, 0);
+    applySetup();
+}
+
+int jqTxt_S::editLimit(const QString& text) const
+{
+    const int own = m_setup->MaxLength();
+    const int limit = own > 0 && m_columnLength > 0 ? std::min(own, m_columnLength) : std::max(own, m_columnLength);
+    if (limit <= 0)
+        return std::numeric_limits<int>::max();
+    return int(std::max<qsizetype>(limit, text.size()));
 }
 
 void jqTxt_S::setValue(const QVariant& value)
@@ -176,7 +200,7 @@ void jqTxt_S::applySetup()
 {
     const TextBoxSetup& s = *m_setup;
     // Each change of the setup comes here; a length set again would lay the text out again.
-    const int maxLength = s.MaxLength() > 0 ? s.MaxLength() : 32767;
+    const int maxLength = editLimit(m_edit->text());
     if (m_edit->maxLength() != maxLength)
         m_edit->setMaxLength(maxLength);
     if (s.HelpFlag() || m_button) {

@@ -295,6 +295,39 @@ TEST(jqTxtS, ListAndDateBoxesOfferTheirOwnChoices)
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
+// Typing stops at the column's length, or at the box's own when that is less; a box without
+// either takes a text of any length (the line edit alone would stop at 32 767). Text put in by
+// code is kept whole whatever the limit, for the save to refuse; the limit holds again for the
+// next text.
+TEST(jqTxtS, TypingStopsAtTheColumnsLengthAndTextFromCodeIsKeptWhole)
+{
+    const struct
+    {
+        int own;     // the setup's MaxLength
+        int column;  // the column's length
+        int typed;
+        int kept;
+    } cases[] = {
+        {0, 0, 80000, 80000}, {0, 200, 250, 200}, {500, 200, 250, 200}, {100, 200, 250, 100}, {100, 0, 120, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own << " " << c.column << " " << c.typed);
+        Form form;
+        form.box->Setup()->setMaxLength(c.own);
+        form.box->setColumnLength(c.column);
+        typeInto(form.box->editor(), QString(c.typed, QChar(0x5907)));
+        EXPECT_EQ(form.box->Text().size(), c.kept);
+    }
+
+    Form form;
+    form.box->setColumnLength(20);
+    form.box->setText(QString(30, u'x'));
+    EXPECT_EQ(form.box->Text().size(), 30);
+    form.box->setText(QStringLiteral("短"));
+    typeInto(form.box->editor(), QString(30, u'y'));
+    EXPECT_EQ(form.box->Text().size(), 20);
+}
+
 TEST(jqTxtS, RaisesPopupTextChangedAndLostFocusWithItsIndex)
 {
     Form form;
