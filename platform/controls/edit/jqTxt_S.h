@@ -91,9 +91,13 @@ protected:
 
 private:
     void applySetup();
+    // The most characters typing gives the box: the column's length or the setup's MaxLength,
+    // whichever is less; 0: no limit.
+    int typingLimit() const;
     // The line edit's limit for a box about to show `text`: the box's own, or the text's length
     // when that is more, so that nothing is cut.
     int editLimit(const QString& text) const;
+    void holdTypingToLimit();
     void applyColors();
     bool judgeTyped();
     bool refuse(const QString& message);
@@ -114,6 +118,7 @@ private:
 
     QVariant m_value;
     QString m_judgedText;    // the text last taken; a refused text brings it back
+    QString m_shown;         // the text as the line edit showed it before the edit under way
     bool m_typed = false;    // typed text waits to be judged
     bool m_invalid = false;  // the text shown was not found by the lookup
     bool m_judging = false;

@@ -319,13 +319,29 @@ TEST(jqTxtS, TypingStopsAtTheColumnsLengthAndTextFromCodeIsKeptWhole)
         EXPECT_EQ(form.box->Text().size(), c.kept);
     }
 
+    // A longer text from code: typing may shorten it but adds nothing past the limit; replaced
+    // whole, it starts again from nothing.
     Form form;
     form.box->setColumnLength(20);
-    form.box->setText(QString(30, u'x'));
-    EXPECT_EQ(form.box->Text().size(), 30);
+    const QString filled = QStringLiteral("0123456789abcdefghijklmnopqrst");
+    form.box->setText(filled);
+    EXPECT_EQ(form.box->Text(), filled);
+    QLineEdit* edit = form.box->editor();
+    edit->setCursorPosition(10);
+    edit->insert(QStringLiteral("多"));
+    EXPECT_EQ(form.box->Text(), filled) << "nothing is added to a text past the limit";
+    edit->setSelection(10, 5);
+    edit->insert(QStringLiteral("甲乙"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("0123456789fghijklmnopqrst")) << "shortened, still past the limit";
+    edit->setSelection(10, 7);
+    edit->insert(QStringLiteral("甲乙丙"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("0123456789甲乙mnopqrst")) << "within the limit it takes what fits";
+    EXPECT_EQ(edit->cursorPosition(), 12);
+    typeInto(edit, QString(30, u'y'));
+    EXPECT_EQ(form.box->Text(), QString(20, u'y'));
     form.box->setText(QStringLiteral("短"));
-    typeInto(form.box->editor(), QString(30, u'y'));
-    EXPECT_EQ(form.box->Text().size(), 20);
+    typeInto(edit, QString(30, u'z'));
+    EXPECT_EQ(form.box->Text(), QString(20, u'z'));
 }
 
 TEST(jqTxtS, RaisesPopupTextChangedAndLostFocusWithItsIndex)
