@@ -144,7 +144,7 @@ void jqTxt_S::holdTypingToLimit()
     const qsizetype allowed = std::max<qsizetype>(limit, before.size() - removed);
     int cursor = m_edit->cursorPosition();
     if (text.size() > allowed) {
-        const qsizetype kept = text.size() - prefix - suffix - (text.size() - allowed);
+        const qsizetype kept = allowed - prefix - suffix;
         text = text.left(prefix + kept) + text.right(suffix);
         cursor = int(prefix + kept);
         m_edit->setText(text);
