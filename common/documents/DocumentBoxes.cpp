@@ -47,6 +47,8 @@ void DocumentForm::declareBoxes(std::span<const DocumentBox> boxes, const QList<
             Field field{box, QString::fromUtf8(info.column), QString::fromUtf8(info.valueColumn), Field::Optional, lookup,
                         QString::fromUtf8(info.dictionary)};
             field.savedAs(QString::fromUtf8(info.saved), info.savedKind);
+            if (info.keptIn)
+                field.keptIn(QString::fromUtf8(info.keptIn));
             field.picker = info.picker;
             field.shownByForm = info.kind == DocumentBox::Amount;
             if (adjust)

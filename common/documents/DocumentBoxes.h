@@ -28,4 +28,7 @@ struct DocumentBox
     SavedColumn::Kind savedKind;
     // A picker only the form can fill (one that asks the form) is given by declareBoxes' adjust.
     PickerField picker{};
+    // Another column that keeps the text ("table.column"), such as the voucher line a later posting
+    // copies it to: the box takes no more than the shorter of the two.
+    const char* keptIn = nullptr;
 };

@@ -64,6 +64,8 @@ void CardForm::addField(const Field& declared)
     Field field = declared;
     if (field.lookup == Field::Dictionary && !field.picker.isSet())
         field.picker = dictionaryPicker(field.dictionaryKind);
+    if (database())
+        learnTextLength(field);
     m_fields.append(field);
     field.control->setEnabled(m_state != State::Viewing);
     if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
@@ -246,8 +248,11 @@ void CardForm::addLineGrid(const LineGrid& lines)
 
 void CardForm::declareLines(jqGrid* grid, int idColumn, const SavedLines& saved)
 {
-    if (saved.declared())
-        m_declaredLines.append({grid, idColumn, saved});
+    if (!saved.declared())
+        return;
+    m_declaredLines.append({grid, idColumn, saved});
+    if (database())
+        CardFormSave::learnLengths(*database(), m_declaredLines.last().saved);
 }
 
 void CardForm::addUniqueCheck(jqTxt_S* box, const QString& column, const QString& duplicateText)
@@ -314,6 +319,7 @@ bool CardForm::Init(SystemObject* pcSystem, int plCzID, int plID)
     m_openedFor = plID;
     if (!initCard())
         return false;
+    learnTextLengths();
     // A card opens read-only; new and edit make it editable.
     enterState(State::Viewing);
     return true;

@@ -115,7 +115,16 @@ public:
         SavedColumn saved{};
         Field& savedAs(const QString& savedColumn, SavedColumn::Kind kind, SavedColumn::When when = SavedColumn::Always)
         {
-            saved = {savedColumn, kind, when};
+            saved.column = savedColumn;
+            saved.kind = kind;
+            saved.when = when;
+            return *this;
+        }
+        // Another column that keeps the box's text ("table.column"): the row a card writes itself,
+        // or one a later posting copies the text to. The box takes no more than the shortest.
+        Field& keptIn(const QString& tableColumn)
+        {
+            saved.keptIn.append(tableColumn);
             return *this;
         }
 
@@ -375,6 +384,9 @@ protected:
 
 private:
     enum class Action { New, Edit, Save, Cancel, Delete, Move };
+
+    void learnTextLength(Field& field);
+    void learnTextLengths();
 
     bool allows(Action action);
     void connectBox(jqTxt_S* box, const Field& field);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "Database.h"
 #include "Money.h"
 #include "Quantity.h"
 #include "RecordHelper.h"
@@ -54,9 +55,21 @@ Money amountOf(const TextOf& text, const QVariant& held)
     return holdsAmount ? Money::fromVariant(held) : Money::leadingNumber(text().trimmed());
 }
 
+// The text as the save writes it: without outer blanks unless its kind keeps it as it stands.
+QString writtenText(const SavedColumn& saved, const QString& text)
+{
+    return saved.kind == SavedColumn::Text ? text : text.trimmed();
+}
+
+bool textFits(const SavedColumn& saved, const QString& written)
+{
+    return saved.maxLength <= 0 || written.size() <= saved.maxLength;
+}
+
 // What a kind makes of a text and, for a looked-up value or an amount, the value held beside it;
-// false, with nothing put, for an amount or a whole number its column cannot keep. The text and
-// the value are asked for only by the kinds that read them: a line's cells are put on every save.
+// false, with nothing put, for an amount or a whole number its column cannot keep, or a text
+// longer than its columns keep. The text and the value are asked for only by the kinds that read
+// them: a line's cells are put on every save.
 template <typename TextOf, typename HeldOf>
 bool put(RowValues& values, const SavedColumn& saved, const TextOf& textOf, const HeldOf& held)
 {
@@ -64,11 +77,13 @@ bool put(RowValues& values, const SavedColumn& saved, const TextOf& textOf, cons
     case SavedColumn::None:
         break;
     case SavedColumn::Text:
-        values.set(saved.column, textOf());
+    case SavedColumn::TrimmedText: {
+        const QString text = writtenText(saved, textOf());
+        if (!textFits(saved, text))
+            return false;
+        values.set(saved.column, text);
         break;
-    case SavedColumn::TrimmedText:
-        values.set(saved.column, textOf().trimmed());
-        break;
+    }
     case SavedColumn::Value:
         values.set(saved.column, ValueConverter::ToId(held()));
         break;
@@ -103,12 +118,26 @@ bool put(RowValues& values, const SavedColumn& saved, const TextOf& textOf, cons
     return true;
 }
 
-// Whether a cell's amount, quantity or whole number fits its column, as the save would find it,
-// whether the column is written on this save or not; every other kind fits.
+// The same column written on every save: what stands in a box or cell must fit it whether the
+// column is written on this save or not.
+SavedColumn writtenAlways(const SavedColumn& saved)
+{
+    SavedColumn always = saved;
+    always.when = SavedColumn::Always;
+    return always;
+}
+
+// Whether a cell's amount, quantity, whole number or text fits its column, as the save would find
+// it; every other kind fits.
 bool cellFits(const SavedColumn& saved, const jqGrid* grid, int row, int col)
 {
     RowValues values;
-    return CardFormSave::putCell(values, {saved.column, saved.kind, SavedColumn::Always}, grid, row, col, true);
+    return CardFormSave::putCell(values, writtenAlways(saved), grid, row, col, true);
+}
+
+QString lengthRefusal(const QString& name, int maxLength)
+{
+    return QStringLiteral("%1超出允许的长度（最多%2个字符），请修改后重试！").arg(name).arg(maxLength);
 }
 
 const jqTxt_S* textBox(const QWidget* control)
@@ -156,14 +185,35 @@ bool putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int
     return true;
 }
 
+void learnLength(Database& db, const QString& table, SavedColumn& saved)
+{
+    int least = 0;
+    const auto take = [&least](int length) {
+        if (length > 0 && (least == 0 || length < least))
+            least = length;
+    };
+    if (saved.isText() && !table.isEmpty() && !saved.column.isEmpty())
+        take(db.declaredLength(table, saved.column));
+    for (const QString& kept : saved.keptIn)
+        take(db.declaredLength(kept.section(QLatin1Char('.'), 0, 0), kept.section(QLatin1Char('.'), 1)));
+    saved.maxLength = least;
+}
+
+void learnLengths(Database& db, SavedLines& lines)
+{
+    for (SavedCell& cell : lines.cells)
+        learnLength(db, lines.table, cell.saved);
+}
+
 bool fits(const SavedColumn& saved, const QWidget* control)
 {
     if (!saved.mayNotFit())
         return true;
+    // A box the card writes itself (no kind of its own) is held to the columns it is kept in.
+    if (const jqTxt_S* box = textBox(control); box && saved.maxLength > 0 && !saved.isText())
+        return textFits(saved, writtenText(saved, box->Text()));
     RowValues values;
-    // Whether the column is written on this save or not, what stands in the box must fit it.
-    const SavedColumn always{saved.column, saved.kind, SavedColumn::Always};
-    return putControl(values, always, control, true);
+    return putControl(values, writtenAlways(saved), control, true);
 }
 
 bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* col)
@@ -184,19 +234,35 @@ bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* c
     return false;
 }
 
-QString boxRefusal(const QWidget* control)
+QString boxRefusal(const QWidget* control, const SavedColumn& saved)
 {
     const jqTxt_S* box = textBox(control);
     QString name = box ? box->Caption().trimmed() : QString();
     while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
         name.chop(1);
-    return name.trimmed() + QStringLiteral("超出允许的范围，请修改后重试！");
+    // Captions spread over the box's width ("备    注") name it without the blanks.
+    name = name.simplified().remove(QLatin1Char(' '));
+    if (saved.maxLength > 0)
+        return lengthRefusal(name, saved.maxLength);
+    return name + QStringLiteral("超出允许的范围，请修改后重试！");
 }
 
-QString cellRefusal(const jqGrid* grid, int row, int col)
+QString cellRefusal(const jqGrid* grid, int row, int col, const SavedColumn& saved)
 {
     const QString title = grid->FormatString().split(QLatin1Char('|')).value(col).trimmed();
-    return QStringLiteral("第%1行%2超出允许的范围，请修改后重试！").arg(row - grid->FirstDataRow() + 1).arg(title);
+    const QString line = QStringLiteral("第%1行").arg(row - grid->FirstDataRow() + 1);
+    if (saved.maxLength > 0)
+        return lengthRefusal(line + title, saved.maxLength);
+    return line + title + QStringLiteral("超出允许的范围，请修改后重试！");
+}
+
+const SavedColumn* savedCell(const SavedLines& lines, int col)
+{
+    for (const SavedCell& cell : lines.cells) {
+        if (cell.gridColumn == col)
+            return &cell.saved;
+    }
+    return nullptr;
 }
 
 bool isLine(const SavedLines& lines, const jqGrid* grid, int row)
@@ -230,7 +296,9 @@ bool writeGridLines(Database& db, RecordHelper& ids, const QList<GridLines>& gri
     QList<Row> rows;
     int newRows = 0;
     for (const GridLines& each : grids) {
-        const SavedLines& lines = *each.lines;
+        // The texts are held to their columns' lengths whoever declared the lines.
+        SavedLines lines = *each.lines;
+        learnLengths(db, lines);
         const jqGrid* grid = each.grid;
         for (int row = grid->FirstDataRow(); row < grid->Rows(); ++row) {
             if (!isLine(lines, grid, row))
@@ -239,7 +307,7 @@ bool writeGridLines(Database& db, RecordHelper& ids, const QList<GridLines>& gri
             RowValues values;
             int refused = -1;
             if (!putLine(values, lines, grid, row, lineId <= 0, &refused)) {
-                *error = cellRefusal(grid, row, refused);
+                *error = cellRefusal(grid, row, refused, *savedCell(lines, refused));
                 return false;
             }
             if (lines.lineValues)
@@ -296,7 +364,7 @@ bool CardForm::valuesFit()
 {
     for (const Field& field : std::as_const(m_fields)) {
         if (!CardFormSave::fits(field.saved, field.control)) {
-            refuse(CardFormSave::boxRefusal(field.control), field.control, QStringLiteral("操作提示"));
+            refuse(CardFormSave::boxRefusal(field.control, field.saved), field.control, QStringLiteral("操作提示"));
             return false;
         }
     }
@@ -304,11 +372,29 @@ bool CardForm::valuesFit()
         int row = 0;
         int col = 0;
         if (CardFormSave::findUnfitCell(saved.lines, saved.grid, &row, &col)) {
-            refuse(CardFormSave::cellRefusal(saved.grid, row, col), saved.grid, QStringLiteral("操作提示"));
+            refuse(CardFormSave::cellRefusal(saved.grid, row, col, *CardFormSave::savedCell(saved.lines, col)),
+                   saved.grid, QStringLiteral("操作提示"));
             return false;
         }
     }
     return true;
+}
+
+// Each text learns how long its columns let it be once the card knows its connection, and its box
+// stops the typing there.
+void CardForm::learnTextLength(Field& field)
+{
+    CardFormSave::learnLength(*database(), m_model.table, field.saved);
+    if (auto* box = qobject_cast<jqTxt_S*>(field.control))
+        box->setColumnLength(field.saved.maxLength);
+}
+
+void CardForm::learnTextLengths()
+{
+    for (Field& field : m_fields)
+        learnTextLength(field);
+    for (DeclaredLines& lines : m_declaredLines)
+        CardFormSave::learnLengths(*database(), lines.saved);
 }
 
 bool CardForm::writeRecord(qint64 id, bool isNew)
@@ -321,7 +407,7 @@ bool CardForm::writeDeclaredRecord(qint64 id, bool isNew)
     RowValues values;
     for (const Field& field : std::as_const(m_fields)) {
         if (!CardFormSave::putControl(values, field.saved, field.control, isNew)) {
-            refuseSave(CardFormSave::boxRefusal(field.control), field.control, QStringLiteral("操作提示"));
+            refuseSave(CardFormSave::boxRefusal(field.control, field.saved), field.control, QStringLiteral("操作提示"));
             return false;
         }
     }

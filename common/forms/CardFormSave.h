@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +23,11 @@ class jqGrid;
 //   Flag         1 for a checked box or a cell that is not 0, else 0.
 // A column is written on every save, or only when the record is new (InsertOnly) or stored
 // (UpdateOnly).
+//
+// A text goes no further than the columns that keep it: its own, and those named in keptIn (as
+// "table.column"): the ledger row a card writes itself, or a column a later posting copies it to
+// (a voucher line's memo). maxLength, the least of their declared lengths, is learnt from the
+// connection when the card opens (learnLength); a longer text is refused naming the box or cell.
 struct SavedColumn
 {
     enum Kind { None, Text, TrimmedText, Value, Date, Money, Quantity, WholeNumber, Flag };
@@ -30,14 +36,17 @@ struct SavedColumn
     QString column{};
     Kind kind = None;
     When when = Always;
+    QStringList keptIn{};
+    int maxLength = 0;  // 0: no limit
 
     bool writes(bool isNew) const
     {
         return kind != None && !column.isEmpty() && (when == Always || (when == InsertOnly) == isNew);
     }
-    // Only an amount, a quantity or a whole number can be more than its column keeps; every other
-    // kind fits.
-    bool mayNotFit() const { return kind == Money || kind == Quantity || kind == WholeNumber; }
+    bool isText() const { return kind == Text || kind == TrimmedText; }
+    // An amount, a quantity or a whole number can be more than its column keeps, and so can a text
+    // held to a length; every other kind fits.
+    bool mayNotFit() const { return kind == Money || kind == Quantity || kind == WholeNumber || maxLength > 0; }
 };
 
 // A grid column and the table column its cells are written to.
@@ -80,7 +89,13 @@ namespace CardFormSave {
 // An amount or a whole number beyond what its column keeps (an amount further from zero than
 // Money::maxExact, a whole number beyond 64 bits) is never written clamped or cut: the
 // put below refuses it (false, nothing put), and the save is refused naming the box or cell.
-// Text that starts with no number still reads as 0.
+// Text that starts with no number still reads as 0. A text longer than its maxLength is refused
+// the same way, on both backends (SQLite would keep it, the server would refuse it in its words).
+
+// The text's maxLength from the declared lengths of its column in `table` (for a text kind) and of
+// the columns it is keptIn.
+void learnLength(Database& db, const QString& table, SavedColumn& saved);
+void learnLengths(Database& db, SavedLines& lines);
 
 // The control's value, read as `saved` says, into `values` when the save writes it.
 [[nodiscard]] bool putControl(RowValues& values, const SavedColumn& saved, const QWidget* control, bool isNew);
@@ -92,13 +107,16 @@ namespace CardFormSave {
 [[nodiscard]] bool putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew,
                            int* refusedColumn = nullptr);
 
-// Whether the control's value fits the column `saved` names.
+// Whether the control's value fits the column `saved` names (and its text the columns it is kept in).
 bool fits(const SavedColumn& saved, const QWidget* control);
 // The first cell of a line whose value does not fit its column (row and column); false when all do.
 bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* col);
-// What a save that meets such a value says: the box by its caption, a cell by its line and title.
-QString boxRefusal(const QWidget* control);
-QString cellRefusal(const jqGrid* grid, int row, int col);
+// What a save that meets such a value says: the box by its caption, a cell by its line and title;
+// a text held to a length says how long it may be.
+QString boxRefusal(const QWidget* control, const SavedColumn& saved);
+QString cellRefusal(const jqGrid* grid, int row, int col, const SavedColumn& saved);
+// How the lines save the cells of a grid column; null for a column they do not save.
+const SavedColumn* savedCell(const SavedLines& lines, int col);
 
 bool isLine(const SavedLines& lines, const jqGrid* grid, int row);
 // The id of the stored line in that row; 0 for a new line.

@@ -50,6 +50,16 @@ CardForm::Model ledgerModel(const QString& formName)
     return model;
 }
 
+// The ledger columns the documents write the texts of the shared boxes to: held to their lengths.
+QString ledgerColumnOf(int box)
+{
+    switch (box) {
+    case MemberLedgerForm::MakerBox: return QStringLiteral("gl_accvouch.cbill");
+    case MemberLedgerForm::DigestBox: return QStringLiteral("gl_accvouch.cdigest");
+    default: return QString();
+    }
+}
+
 // The columns the shared boxes show; the date and the amounts are shown by the card itself.
 QString columnOf(int box)
 {
@@ -111,7 +121,10 @@ void MemberLedgerForm::buildForm(const QString& title, const QList<BoxPlace>& bo
         b->setGeometry(BoxLeft + place.column * ColumnStep, BoxTop + place.row * RowStep, BoxWidth, BoxHeight);
         lastRow = std::max(lastRow, place.row);
         if (place.index != CardBox) {
-            addField({b, columnOf(place.index)});
+            Field field{b, columnOf(place.index)};
+            if (const QString kept = ledgerColumnOf(place.index); !kept.isEmpty())
+                field.keptIn(kept);
+            addField(field);
             continue;
         }
         // The card is looked up among the usable member cards; its value is the member's partner.

@@ -263,6 +263,7 @@ void Database::dropConnection()
     m_prepared->clear();
     m_schemaVersionQuery.reset();
     m_plain.clear();
+    m_lengths.forget();
     // Analyses what this session's statements found without statistics or grown since.
     if (m_sqlite && m_depth == 0 && m_connection.isOpen())
         optimizeStatistics(m_connection, "PRAGMA optimize");
@@ -729,6 +730,7 @@ bool Database::followSchemaVersion(QSqlError* error)
     if (version == m_schemaVersion)
         return true;
     m_prepared->clear();
+    m_lengths.forget();
     // Reading the schema table makes the connection load a schema another one changed, so that
     // what is prepared next is compiled on it and not again at its first step.
     *error = execRaw(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));

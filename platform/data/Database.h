@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ColumnLengths.h"
 #include "ConnectionSettings.h"
 #include "DatabaseError.h"
 #include "Dialect.h"
@@ -69,6 +70,9 @@ public:
 
     void ReleaseConnection();
     QDateTime ServerTime();                          // invalid QDateTime on failure
+    // The most characters a text column keeps as its table declares it (varchar(n)); 0 for a
+    // column declared without a length or not found. Read once per table and connection.
+    int declaredLength(const QString& table, const QString& column) { return m_lengths.of(*this, table, column); }
     QSqlDatabase connection() const;
     ConnectionSettings settings() const;
     QString configFile() const { return m_configFile; }
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<QSqlQuery> m_schemaVersionQuery;  // SQLite: PRAGMA schema_version, kept prepared
     std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> m_plain;  // SQLite: execRaw's statements, kept prepared
     qint64 m_schemaVersion = -1;                     // SQLite: the version the kept statements were prepared on
+    ColumnLengths m_lengths;                         // the tables' declared text lengths, as read so far
     DatabaseError m_error;
     StatementTrace m_trace;
     qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement

@@ -60,6 +60,10 @@ public:
     virtual QString textType(int length = 0) const;            // 0: unbounded
     virtual QString timestampType() const = 0;
     virtual QString blobType() const = 0;
+    // The columns of the table bound to :table and their declared types, as the catalogue gives
+    // them: (name, type) per column, "varchar(200)" or "character varying(200)" for a text of a
+    // declared length.
+    virtual QString columnTypes() const = 0;
 
     // " ON CONFLICT (keys) DO UPDATE SET c = excluded.c, …" (both backends speak it);
     // with no update columns: " ON CONFLICT (keys) DO NOTHING".

@@ -65,3 +65,11 @@ QString PgsqlDialect::numericType() const { return QStringLiteral("NUMERIC(18,4)
 QString PgsqlDialect::timestampType() const { return QStringLiteral("TIMESTAMP"); }
 
 QString PgsqlDialect::blobType() const { return QStringLiteral("BYTEA"); }
+
+// The table is found as a statement naming it would find it: folded to lower case, along the
+// search path.
+QString PgsqlDialect::columnTypes() const
+{
+    return QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute"
+                          " WHERE attrelid = to_regclass(:table) AND attnum > 0 AND NOT attisdropped");
+}

@@ -25,4 +25,5 @@ public:
     QString numericType() const override;
     QString timestampType() const override;
     QString blobType() const override;
+    QString columnTypes() const override;
 };

@@ -68,3 +68,9 @@ QString SqliteDialect::numericType() const { return QStringLiteral("NUMERIC"); }
 QString SqliteDialect::timestampType() const { return QStringLiteral("TIMESTAMP"); }
 
 QString SqliteDialect::blobType() const { return QStringLiteral("BLOB"); }
+
+// SQLite keeps a text of any length whatever its column declares, but it keeps the declaration.
+QString SqliteDialect::columnTypes() const
+{
+    return QStringLiteral("SELECT name, type FROM pragma_table_info(:table)");
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "AppInfo.h"
 #include "BalanceRows.h"
@@ -41,6 +42,39 @@ bool reported(bool done, bool* ok)
 QString errorOf(const Database& db, const QString& fallback)
 {
     return db.Errors().isEmpty() ? fallback : db.Errors().Description();
+}
+
+// A text longer than its ledger column is refused before anything is written, in the ledger's
+// words: the server would refuse it in its own, SQLite would keep it. Empty when it fits.
+QString overlong(Database& db, const char* column, const char* name, const QString& text)
+{
+    const int length = db.declaredLength(QStringLiteral("gl_accvouch"), QString::fromLatin1(column));
+    if (length <= 0 || text.size() <= length)
+        return QString();
+    return QStringLiteral("凭证的%1超出允许的长度（最多%2个字符），不能保存").arg(QString::fromUtf8(name)).arg(length);
+}
+
+// The first text of a voucher that is longer than its column; empty when all fit.
+QString overlongText(Database& db, const VoucherLines& lines, const QString& maker, const QString& checker)
+{
+    QString refusal = overlong(db, "cbill", "制单人", maker);
+    if (refusal.isEmpty())
+        refusal = overlong(db, "ccheck", "审核人", checker);
+    for (int i = 1; refusal.isEmpty() && i <= lines.Count(); ++i) {
+        const VoucherLine& line = lines.Item(i);
+        const std::tuple<const char*, const char*, const QString&> texts[] = {
+            {"ccode", "科目", line.ccode},
+            {"cdigest", "摘要", line.cdigest},
+            {"coutno_id", "单据编号", line.DocumentNumber},
+            {"cmemo", "备注", line.Remark},
+            {"cexch_name", "币种", line.CurrencyName},
+        };
+        for (const auto& [column, name, text] : texts) {
+            if (refusal.isEmpty())
+                refusal = overlong(db, column, name, text);
+        }
+    }
+    return refusal;
 }
 
 const QString kLineValues = QStringLiteral(
@@ -254,6 +288,9 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
 {
     if (m_lines.Count() == 0)
         return fail(QStringLiteral("凭证没有分录"));
+    const QString maker = Maker.isEmpty() ? userName : Maker;
+    if (const QString refusal = overlongText(db, m_lines, maker, Checker); !refusal.isEmpty())
+        return fail(refusal);
     // Gives up at its first failed statement: the level fails together, without a savepoint per statement.
     TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
@@ -266,7 +303,6 @@ bool Voucher::write(Database& db, const QString& userName, bool adding)
         if (!error.isEmpty())
             return fail(error);
     }
-    const QString maker = Maker.isEmpty() ? userName : Maker;
 
     // The new lines' ids are taken as one block: one step of the counter for the whole voucher.
     int inserts = 0;
@@ -386,6 +422,8 @@ bool Voucher::UnCheck(Database& db, qint64 id, int /*flag*/)
 
 bool Voucher::setAudited(Database& db, qint64 id, bool audited, const QString& auditor)
 {
+    if (const QString refusal = audited ? overlong(db, "cbook", "审核人", auditor) : QString(); !refusal.isEmpty())
+        return fail(refusal);
     // Gives up at its first failed statement: the level fails together, without a savepoint per statement.
     TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())

@@ -47,9 +47,10 @@ constexpr auto Trimmed = SavedColumn::TrimmedText;
 constexpr auto NotSaved = SavedColumn::None;
 
 // The grid totals, the total and the collected amounts are written from the lines and the
-// collection, never from the text their boxes show.
+// collection, never from the text their boxes show. The collection's voucher lines keep the
+// number, the remark and the maker as well.
 const DocumentBox JsBoxes[] = {
-    {JsBox::Number, "结算单号:", "结算单号", "", DocumentBox::Plain, "", "结算单号", Trimmed},
+    {JsBox::Number, "结算单号:", "结算单号", "", DocumentBox::Plain, "", "结算单号", Trimmed, {}, "gl_accvouch.coutno_id"},
     {JsBox::Date, "结算日期:", "结算日期", "", DocumentBox::Date, "", "结算日期", SavedColumn::Date},
     {JsBox::Order, "维修单号:", "维修单号", "汽修ID", DocumentBox::Plain, "", "维修单号", Trimmed},
     {JsBox::Plate, "车牌号码:", "车牌号", "车牌ID", DocumentBox::Plain, "", "车牌ID", SavedColumn::Value},
@@ -65,7 +66,7 @@ const DocumentBox JsBoxes[] = {
     {JsBox::Sender, "送 修 人:", "送修人", "", DocumentBox::Plain, "", "送修人", Trimmed},
     {JsBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", Trimmed},
     {JsBox::Nature, "单据性质:", "性质", "", DocumentBox::Hidden, "", "性质", Trimmed},
-    {JsBox::Remark, "备    注:", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
+    {JsBox::Remark, "备    注:", "备注", "", DocumentBox::Plain, "", "备注", Trimmed, {}, "gl_accvouch.cmemo"},
     {JsBox::ItemFee, "项目费用:", "项目费用", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::PartFee, "配件费用:", "配件费用", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::OtherFee, "其它费用:", "其它费用", "", DocumentBox::Amount, "", "", NotSaved},
@@ -77,7 +78,7 @@ const DocumentBox JsBoxes[] = {
     {JsBox::Allowed, "优惠金额:", "扣款合计", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::Owing, "欠收金额:", "", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
-    {JsBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed},
+    {JsBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed, {}, "gl_accvouch.cbill"},
     {JsBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", NotSaved},
     {JsBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", NotSaved},
     {JsBox::PlateBefore, "", "车牌号", "车牌ID", DocumentBox::Hidden, "", "", NotSaved},

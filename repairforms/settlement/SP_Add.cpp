@@ -33,8 +33,9 @@ namespace {
 constexpr auto SpTrimmed = SavedColumn::TrimmedText;
 constexpr auto SpNotSaved = SavedColumn::None;
 
+// The audit's voucher lines keep the number, a line's remark and the maker as well.
 const DocumentBox SpBoxes[] = {
-    {SPBox::Number, "单据编号:", "单据编号", "", DocumentBox::Plain, "", "单据编号", SpTrimmed},
+    {SPBox::Number, "单据编号:", "单据编号", "", DocumentBox::Plain, "", "单据编号", SpTrimmed, {}, "gl_accvouch.coutno_id"},
     {SPBox::Date, "单据日期:", "单据日期", "", DocumentBox::Date, "", "单据日期", SavedColumn::Date},
     {SPBox::Supplier, "供 应 商:", "公司名称", "供应商ID", DocumentBox::Plain, "", "供应商ID", SavedColumn::Value,
      {.name = QStringLiteral("pdmwldw"), .parameters = {{QStringLiteral("属性"), 1}}, .typed = PickerField::IdOrZero}},
@@ -42,7 +43,7 @@ const DocumentBox SpBoxes[] = {
     {SPBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", SpTrimmed},
     {SPBox::Total, "总金额:", "总金额", "", DocumentBox::Plain, "", "", SpNotSaved},
     {SPBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
-    {SPBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", SpTrimmed},
+    {SPBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", SpTrimmed, {}, "gl_accvouch.cbill"},
     {SPBox::AuditDate, "审核日期", "审核日期", "", DocumentBox::Plain, "", "", SpNotSaved},
     {SPBox::Auditor, "审核人", "审核人", "", DocumentBox::Plain, "", "", SpNotSaved},
 };
@@ -433,7 +434,8 @@ SavedLines SP_Add::savedLines()
                       {SPCol::Source, {QStringLiteral("前置单据ID"), SavedColumn::WholeNumber}},
                       {SPCol::Nature, {QStringLiteral("性质"), SavedColumn::Text}},
                       {SPCol::Kind, {QStringLiteral("类型"), SavedColumn::Value}},
-                      {SPCol::Remark, {QStringLiteral("备注"), SavedColumn::Text}}}};
+                      {SPCol::Remark,
+                       {QStringLiteral("备注"), SavedColumn::Text, SavedColumn::Always, {QStringLiteral("gl_accvouch.cmemo")}}}}};
     lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), workPeriod()); };
     return lines;
 }

@@ -4,14 +4,15 @@
 #include <QSet>
 #include <QStringList>
 
+#include "ColumnLengths.h"
 #include "Database.h"
 #include "Recordset.h"
 #include "SchemaBuilder.h"
 #include "TestDatabase.h"
 
 // The two backends' schema files are kept by hand; this test builds an account set on each and
-// compares what came out: the same tables and views, the same columns in each, and column types
-// of the same kind.
+// compares what came out: the same tables and views, the same columns in each, column types of
+// the same kind, and the same declared length of a text (the program holds texts to it on both).
 
 namespace {
 
@@ -36,6 +37,7 @@ struct Column
     QString name;
     QString declared;
     Kind kind = Kind::Other;
+    int length = 0;  // a text's declared length; 0: none
 };
 
 // Table or view name (lower case) -> column name (lower case) -> column.
@@ -109,6 +111,7 @@ Shape sqliteShape(Database& db, QString* error)
         for (int c = 0; c < columns.RecordCount(); ++c) {
             Column column{columns.value(c, 0).toString(), columns.value(c, 1).toString(), Kind::Other};
             column.kind = sqliteKind(column.declared);
+            column.length = ColumnLengths::lengthOf(column.declared);
             into.insert(column.name.toLower(), column);
         }
     }
@@ -118,7 +121,7 @@ Shape sqliteShape(Database& db, QString* error)
 Shape pgShape(Database& db, QString* error)
 {
     Shape shape;
-    Recordset columns = db.Command(QStringLiteral("SELECT table_name, column_name, data_type "
+    Recordset columns = db.Command(QStringLiteral("SELECT table_name, column_name, data_type, character_maximum_length "
                                                   "FROM information_schema.columns "
                                                   "WHERE table_schema = current_schema()"))
                             .Recordset();
@@ -129,6 +132,7 @@ Shape pgShape(Database& db, QString* error)
     for (int row = 0; row < columns.RecordCount(); ++row) {
         Column column{columns.value(row, 1).toString(), columns.value(row, 2).toString(), Kind::Other};
         column.kind = pgKind(column.declared);
+        column.length = columns.value(row, 3).toInt();
         shape[columns.value(row, 0).toString().toLower()].insert(column.name.toLower(), column);
     }
     return shape;
@@ -175,6 +179,11 @@ QStringList differences(const Shape& sqlite, const Shape& pg)
                 found << QStringLiteral("%1.%2: %3 (%4) on SQLite, %5 (%6) on PostgreSQL")
                              .arg(table, it->name, QString::fromLatin1(kindName(it->kind)), it->declared,
                                   QString::fromLatin1(kindName(other.kind)), other.declared);
+            else if (it->length != other.length)
+                found << QStringLiteral("%1.%2: %3 characters on SQLite, %4 on PostgreSQL")
+                             .arg(table, it->name)
+                             .arg(it->length)
+                             .arg(other.length);
         }
         for (auto it = b.cbegin(); it != b.cend(); ++it)
             if (!a.contains(it.key()))
@@ -227,18 +236,22 @@ TEST(SchemaParityTest, ClassifiesDeclaredTypesIntoKinds)
 
 TEST(SchemaParityTest, ListsEveryDifferenceAtOnce)
 {
-    auto column = [](const char* name, const char* declared, Kind kind) {
-        return Column{QString::fromUtf8(name), QString::fromLatin1(declared), kind};
+    auto column = [](const char* name, const char* declared, Kind kind, int length = 0) {
+        return Column{QString::fromUtf8(name), QString::fromLatin1(declared), kind, length};
     };
     Shape sqlite;
     sqlite[QStringLiteral("both")].insert(QStringLiteral("id"), column("id", "INTEGER", Kind::Whole));
     sqlite[QStringLiteral("both")].insert(QStringLiteral("金额"), column("金额", "NUMERIC", Kind::Amount));
     sqlite[QStringLiteral("both")].insert(QStringLiteral("memo"), column("memo", "TEXT", Kind::Text));
+    sqlite[QStringLiteral("both")].insert(QStringLiteral("code"), column("code", "TEXT", Kind::Text));
+    sqlite[QStringLiteral("both")].insert(QStringLiteral("name"), column("name", "varchar(100)", Kind::Text, 100));
     sqlite[QStringLiteral("filetable")].insert(QStringLiteral("x"), column("x", "TEXT", Kind::Text));
     Shape pg;
     pg[QStringLiteral("both")].insert(QStringLiteral("id"), column("ID", "integer", Kind::Whole));
     pg[QStringLiteral("both")].insert(QStringLiteral("金额"), column("金额", "text", Kind::Text));
     pg[QStringLiteral("both")].insert(QStringLiteral("created"), column("created", "timestamp", Kind::Date));
+    pg[QStringLiteral("both")].insert(QStringLiteral("code"), column("code", "character varying", Kind::Text, 40));
+    pg[QStringLiteral("both")].insert(QStringLiteral("name"), column("name", "character varying", Kind::Text, 100));
     pg[QStringLiteral("servertable")].insert(QStringLiteral("y"), column("y", "text", Kind::Text));
     pg[QStringLiteral("v_xt_menuprog")].insert(QStringLiteral("progtype"), column("progtype", "integer", Kind::Whole));
 
@@ -246,6 +259,7 @@ TEST(SchemaParityTest, ListsEveryDifferenceAtOnce)
         QStringLiteral("both.金额: amount (NUMERIC) on SQLite, text (text) on PostgreSQL"),
         QStringLiteral("both.memo: only on SQLite"),
         QStringLiteral("both.created: only on PostgreSQL"),
+        QStringLiteral("both.code: 0 characters on SQLite, 40 on PostgreSQL"),
         QStringLiteral("filetable: only on SQLite"),
         QStringLiteral("servertable: only on PostgreSQL"),
     };

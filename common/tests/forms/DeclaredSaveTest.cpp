@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLineEdit>
 
 #include "AccountSetFixture.h"
 #include "CardForm.h"
@@ -13,6 +14,7 @@
 #include "RowWriter.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
+#include "TextBoxSetup.h"
 #include "ValueConverter.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -22,8 +24,8 @@
 namespace {
 
 // An order card that says only what it keeps where: a code, a total, a day, a flag, the maker
-// (written when the order is new) and a count of visits, and lines of an item and an amount. The program is the
-// one value no box holds.
+// (written when the order is new), a count of visits and a note (which a voucher's memo keeps too),
+// and lines of an item and an amount. The program is the one value no box holds.
 class DeclaredCard : public CardForm
 {
 public:
@@ -33,8 +35,8 @@ public:
     DeclaredCard() : CardForm(model(), nullptr)
     {
         auto* layout = new QGridLayout(this);
-        const char* captions[] = {"代码", "合计", "日期", "制单人", "回访次数："};
-        for (int i = 0; i < 5; ++i) {
+        const char* captions[] = {"代码", "合计", "日期", "制单人", "回访次数：", "备    注:"};
+        for (int i = 0; i < 6; ++i) {
             boxes[i] = new jqTxt_S(this);
             boxes[i]->setObjectName(QStringLiteral("jqTxt(%1)").arg(i));
             boxes[i]->setCaption(QString::fromUtf8(captions[i]));
@@ -43,7 +45,7 @@ public:
         flag = new QCheckBox(this);
         grid = new jqGrid(this);
         grid->setFormatString(QStringLiteral("行号|项目|金额|ID"));
-        layout->addWidget(grid, 5, 0);
+        layout->addWidget(grid, 6, 0);
         using S = SavedColumn;
         addField(Field{boxes[0], QStringLiteral("code"), {}, Field::Text}.savedAs(QStringLiteral("code"), S::TrimmedText));
         addField(Field{boxes[1], QStringLiteral("total")}.savedAs(QStringLiteral("total"), S::Money));
@@ -51,6 +53,7 @@ public:
         addField(Field{boxes[3], QStringLiteral("maker")}.savedAs(QStringLiteral("maker"), S::TrimmedText, S::InsertOnly));
         addField(Field{flag, QStringLiteral("flag")}.savedAs(QStringLiteral("flag"), S::Flag));
         addField(Field{boxes[4], QStringLiteral("visits")}.savedAs(QStringLiteral("visits"), S::WholeNumber));
+        addField(Field{boxes[5], QStringLiteral("note")}.savedAs(QStringLiteral("note"), S::Text).keptIn(QStringLiteral("gd_voucher.memo")));
         LineGrid lines{grid, IdCol, {}};
         lines.saved = {QStringLiteral("gd_order_line"), QStringLiteral("line_id"), QStringLiteral("order_id"), ItemCol,
                        {{ItemCol, {QStringLiteral("item"), S::TrimmedText}}, {AmountCol, {QStringLiteral("amount"), S::Money}}}};
@@ -62,7 +65,7 @@ public:
         Model m;
         m.table = QStringLiteral("gd_order");
         m.keyColumn = QStringLiteral("id");
-        m.select = QStringLiteral("select id, code, total, maker, flag, visits from gd_order");
+        m.select = QStringLiteral("select id, code, total, maker, flag, visits, note from gd_order");
         m.formTitle = QStringLiteral("OrderAdd");
         m.libraryTitle = QStringLiteral("testforms");
         m.layoutName = QStringLiteral("DeclaredCard");
@@ -93,7 +96,7 @@ public:
         grid->SetCell(row, AmountCol, amount);
     }
 
-    jqTxt_S* boxes[5] = {};
+    jqTxt_S* boxes[6] = {};
     QCheckBox* flag = nullptr;
     jqGrid* grid = nullptr;
 
@@ -126,7 +129,8 @@ protected:
         ASSERT_TRUE(signIn(adminName(), adminPassword()));
         ASSERT_TRUE(exec(QStringLiteral("create table gd_order (id integer primary key, progid integer, code varchar(20),"
                                         " total numeric(18,4), day timestamp, maker varchar(20), flag integer,"
-                                        " visits bigint, rowver integer not null default 0)")));
+                                        " visits bigint, note text, rowver integer not null default 0)")));
+        ASSERT_TRUE(exec(QStringLiteral("create table gd_voucher (memo varchar(8))")));
         // An amount of 1000 or more is refused by the table: the fault a test injects into one line.
         ASSERT_TRUE(exec(QStringLiteral("create table gd_order_line (line_id integer primary key, order_id integer not null,"
                                         " item varchar(20) not null, amount numeric(18,4) not null check (amount < 1000))")));
@@ -251,6 +255,67 @@ TEST_P(DeclaredSaveTest, AValueBeyondItsColumnIsRefusedNamingTheBoxAndNothingIsS
         const QVariant stored = db().Command(QStringLiteral("select %1 from gd_order").arg(column)).Scalar();
         EXPECT_EQ(row.box == 1 ? Money::fromVariant(stored).text() : QString::number(ValueConverter::ToId(stored)),
                   QString::fromLatin1(row.stored));
+    }
+}
+
+// A text goes no further than its columns, whatever road it takes, on both backends alike (SQLite
+// would keep a longer one, the server would refuse it in its own words): typing stops at the
+// column's length, also in a box whose own limit is longer, and at a shorter column that keeps
+// the text too; a longer text put in by code, or in a line's cell, is refused naming the box or
+// the cell, and nothing is written.
+TEST_P(DeclaredSaveTest, ATextLongerThanItsColumnsIsStoppedOrRefusedNamingTheBox)
+{
+    enum Road { Typed, Filled };
+    const QString twenty(20, QChar(0x7801));
+    const struct {
+        int box;  // -1: the line's item
+        int ownLimit;
+        Road road;
+        QString text;
+        const char* shown;  // the refusal; empty: saved
+        QString stored;
+    } cases[] = {
+        {0, 0, Typed, twenty + QStringLiteral("多出五个字"), "", twenty},
+        {0, 100, Typed, twenty + QStringLiteral("多出五个字"), "", twenty},
+        {0, 0, Filled, twenty + QStringLiteral("多"), "代码超出允许的长度（最多20个字符），请修改后重试！", {}},
+        {0, 0, Filled, QStringLiteral(" ") + twenty + QStringLiteral(" "), "", twenty},
+        {5, 0, Typed, QStringLiteral("一二三四五六七八九十"), "", QStringLiteral("一二三四五六七八")},
+        {5, 0, Filled, QStringLiteral("一二三四五六七八"), "", QStringLiteral("一二三四五六七八")},
+        {5, 0, Filled, QStringLiteral("一二三四五六七八九"), "备注超出允许的长度（最多8个字符），请修改后重试！", {}},
+        {-1, 0, Filled, twenty + QStringLiteral("多"), "第1行项目超出允许的长度（最多20个字符），请修改后重试！", {}},
+    };
+    ScriptedDialogs dialogs;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text.toStdString());
+        ASSERT_TRUE(exec(QStringLiteral("delete from gd_order_line")));
+        ASSERT_TRUE(exec(QStringLiteral("delete from gd_order")));
+        card = std::make_unique<DeclaredCard>();
+        ASSERT_TRUE(card->Init(&system(), DeclaredCard::Program, 0));
+        ASSERT_TRUE(card->FileNew());
+        card->boxes[0]->setText(QStringLiteral("D01"));
+        card->setLines({{row.box < 0 ? row.text : QStringLiteral("x"), QStringLiteral("1")}});
+        if (row.box >= 0) {
+            jqTxt_S* box = card->boxes[row.box];
+            box->Setup()->setMaxLength(row.ownLimit);
+            if (row.road == Typed) {
+                box->editor()->selectAll();
+                box->editor()->insert(row.text);
+            } else {
+                box->setText(row.text);
+            }
+        }
+        const qsizetype before = dialogs.texts().size();
+        const bool saved = card->FileSave();
+        const QString shown = QString::fromUtf8(row.shown);
+        EXPECT_EQ(saved, shown.isEmpty());
+        EXPECT_EQ(dialogs.texts().mid(before), shown.isEmpty() ? QStringList() : QStringList{shown});
+        if (!saved) {
+            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order")).Scalar().toInt(), 0);
+            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order_line")).Scalar().toInt(), 0);
+            continue;
+        }
+        const QString column = row.box == 0 ? QStringLiteral("code") : QStringLiteral("note");
+        EXPECT_EQ(db().Command(QStringLiteral("select %1 from gd_order").arg(column)).Scalar().toString(), row.stored);
     }
 }
 

@@ -200,6 +200,33 @@ TEST_P(TopUpTest, RefusalsOfTheSave)
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 0);
 }
 
+// The digest goes to the ledger's 200 characters: typing stops there, and a longer one put in by
+// code is refused naming the box before anything is written, on both backends alike (the server
+// would answer in its own words).
+TEST_P(TopUpTest, ADigestLongerThanTheLedgerKeepsIsStoppedOrRefused)
+{
+    ScriptedDialogs dialogs;
+    const QString digest(200, QChar(0x5145));
+    ASSERT_TRUE(form->FileNew());
+    type(form->box(Hy_Cz::CardBox), QStringLiteral("88000001"));
+    type(form->box(Hy_Cz::AmountBox), QStringLiteral("100"));
+    type(form->box(Hy_Cz::DigestBox), digest + QStringLiteral("多出的字"));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gl_accvouch where cdigest=:d"))
+                  .bind(QStringLiteral("d"), digest)
+                  .Scalar()
+                  .toInt(),
+              2);
+
+    ASSERT_TRUE(form->FileNew());
+    type(form->box(Hy_Cz::CardBox), QStringLiteral("88000002"));
+    type(form->box(Hy_Cz::AmountBox), QStringLiteral("100"));
+    form->box(Hy_Cz::DigestBox)->setText(digest + QStringLiteral("多"));
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("摘要超出允许的长度（最多200个字符），请修改后重试！"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 2);
+}
+
 TEST_P(TopUpTest, ACancelledCardIsNotFoundAndItsTopUpIsNotAudited)
 {
     ScriptedDialogs dialogs;

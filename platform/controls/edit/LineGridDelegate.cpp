@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <limits>
+
 namespace {
 
 QIcon lookupIcon()
@@ -35,6 +37,9 @@ QWidget* LineGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     auto* editor = new QLineEdit(parent);
     editor->setObjectName(QStringLiteral("cellEditor"));
     editor->setFrame(false);
+    // A cell keeps a text of any length; the save tests it against its column. The line edit's own
+    // limit would cut a longer one without a word, typed or already in the cell.
+    editor->setMaxLength(std::numeric_limits<int>::max());
     editor->setAlignment(Qt::Alignment(m_model->data(index, Qt::TextAlignmentRole).toInt()));
     const GridColumnSetup* setup = m_model->column(index.column());
     if (setup && setup->Lookup()) {

@@ -15,7 +15,9 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace EditTextRules;
 
@@ -43,8 +45,14 @@ jqTxt_S::jqTxt_S(QWidget* parent)
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
 
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { emit TextChanged(Index()); });
-    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        m_shown = m_edit->text();
+        emit TextChanged(Index());
+    });
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        m_typed = true;
+        holdTypingToLimit();
+    });
     connect(m_edit, &QLineEdit::customContextMenuRequested, this, [this] {
         emit PopupRequest(Index(), m_value, m_setup->HelpKey(), m_setup->HelpQuery(), m_edit->text());
     });
@@ -79,13 +87,72 @@ QString jqTxt_S::Text() const
 void jqTxt_S::setText(const QString& text)
 {
     ++m_setCount;
+    // The limit goes up before a longer text and down after a shorter one: the line edit cuts
+    // whatever it holds to its limit.
+    const int limit = editLimit(text);
+    if (m_edit->maxLength() < limit)
+        m_edit->setMaxLength(limit);
     // A record shown again (after its save, say) writes most boxes with the text they hold; laying
     // it out again would change nothing on screen.
     if (m_edit->text() != text)
         m_edit->setText(text);
+    if (m_edit->maxLength() != limit)
+        m_edit->setMaxLength(limit);
     m_judgedText = text;
     m_typed = false;
     m_invalid = false;
+}
+
+void jqTxt_S::setColumnLength(int length)
+{
+    m_columnLength = std::max(length, 0);
+    applySetup();
+}
+
+int jqTxt_S::typingLimit() const
+{
+    const int own = m_setup->MaxLength();
+    return own > 0 && m_columnLength > 0 ? std::min(own, m_columnLength) : std::max(own, m_columnLength);
+}
+
+int jqTxt_S::editLimit(const QString& text) const
+{
+    const int limit = typingLimit();
+    if (limit <= 0)
+        return std::numeric_limits<int>::max();
+    return int(std::max<qsizetype>(limit, text.size()));
+}
+
+// Only while the box holds a text from code longer than its limit does the line edit take more:
+// there an edit may shorten the text, but what it inserts past the limit is dropped, as the line
+// edit drops it from a text within the limit (a text replaced whole starts again from nothing).
+void jqTxt_S::holdTypingToLimit()
+{
+    const int limit = typingLimit();
+    if (limit <= 0 || m_edit->maxLength() <= limit)
+        return;
+    const QString& before = m_shown;
+    QString text = m_edit->text();
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < text.size() && before.at(prefix) == text.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < text.size() - prefix
+           && before.at(before.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
+        ++suffix;
+    const qsizetype removed = before.size() - prefix - suffix;
+    const qsizetype allowed = std::max<qsizetype>(limit, before.size() - removed);
+    int cursor = m_edit->cursorPosition();
+    if (text.size() > allowed) {
+        const qsizetype kept = allowed - prefix - suffix;
+        text = text.left(prefix + kept) + text.right(suffix);
+        cursor = int(prefix + kept);
+        m_edit->setText(text);
+    }
+    const int maxLength = int(std::max<qsizetype>(limit, text.size()));
+    if (m_edit->maxLength() != maxLength)
+        m_edit->setMaxLength(maxLength);
+    m_edit->setCursorPosition(cursor);
 }
 
 void jqTxt_S::setValue(const QVariant& value)
@@ -176,7 +243,7 @@ void jqTxt_S::applySetup()
 {
     const TextBoxSetup& s = *m_setup;
     // Each change of the setup comes here; a length set again would lay the text out again.
-    const int maxLength = s.MaxLength() > 0 ? s.MaxLength() : 32767;
+    const int maxLength = editLimit(m_edit->text());
     if (m_edit->maxLength() != maxLength)
         m_edit->setMaxLength(maxLength);
     if (s.HelpFlag() || m_button) {

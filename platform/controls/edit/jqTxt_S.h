@@ -55,6 +55,13 @@ public:
 
     TextBoxSetup* Setup() const { return m_setup; }
 
+    // The most characters the column the box is saved to keeps (0: no limit), set by the form that
+    // saves it. Typing stops there, or at the setup's MaxLength when that is less; without either
+    // a box takes a text of any length. Text put in by code is never cut: the save that meets a
+    // longer one refuses it, naming the box.
+    int ColumnLength() const { return m_columnLength; }
+    void setColumnLength(int length);
+
     // Active: the box takes input (enabled and not locked).
     Q_INVOKABLE bool IsActive() const;
     // Judges text still waiting to be judged; false (after showing the box's own message and
@@ -84,6 +91,13 @@ protected:
 
 private:
     void applySetup();
+    // The most characters typing gives the box: the column's length or the setup's MaxLength,
+    // whichever is less; 0: no limit.
+    int typingLimit() const;
+    // The line edit's limit for a box about to show `text`: the box's own, or the text's length
+    // when that is more, so that nothing is cut.
+    int editLimit(const QString& text) const;
+    void holdTypingToLimit();
     void applyColors();
     bool judgeTyped();
     bool refuse(const QString& message);
@@ -104,11 +118,13 @@ private:
 
     QVariant m_value;
     QString m_judgedText;    // the text last taken; a refused text brings it back
+    QString m_shown;         // the text as the line edit showed it before the edit under way
     bool m_typed = false;    // typed text waits to be judged
     bool m_invalid = false;  // the text shown was not found by the lookup
     bool m_judging = false;
     int m_setCount = 0;      // counts Text and Value writes, to see a handler fill the box itself
     bool m_locked = false;
+    int m_columnLength = 0;
     int m_alignment = 0;
     qint64 m_foreColor = -1;
     qint64 m_backColor = -1;

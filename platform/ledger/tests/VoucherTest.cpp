@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <functional>
 #include <thread>
 
 #include "AccountSetFixture.h"
@@ -118,6 +119,40 @@ TEST_P(VoucherTest, AddWritesOneRowPerLineWithItsOwnId)
     ASSERT_TRUE(voucher.Update(&system())) << voucher.lastError().toStdString();
     EXPECT_EQ(column(member, QStringLiteral("md")).toDouble(), 160);
     EXPECT_EQ(count(QStringLiteral("gl_accvouch")), 4);
+}
+
+// A text the code fills in (a document's remark, its number, the user's name) that is longer than
+// its ledger column is refused in the ledger's words before anything is written, on both backends
+// alike: the server would answer in its own, the file database would keep it. Its full length fits.
+TEST_P(VoucherTest, ATextLongerThanItsLedgerColumnIsRefusedBeforeAnythingIsWritten)
+{
+    const struct
+    {
+        int length;
+        std::function<void(Voucher&, const QString&)> fill;
+        const char* refusal;  // empty: added
+    } cases[] = {
+        {200, [](Voucher& v, const QString& t) { v.Lines().Item(2).Remark = t; }, ""},
+        {201, [](Voucher& v, const QString& t) { v.Lines().Item(2).Remark = t; }, "凭证的备注超出允许的长度（最多200个字符），不能保存"},
+        {201, [](Voucher& v, const QString& t) { v.Lines().Item(1).cdigest = t; }, "凭证的摘要超出允许的长度（最多200个字符），不能保存"},
+        {61, [](Voucher& v, const QString& t) { v.Lines().Item(1).DocumentNumber = t; }, "凭证的单据编号超出允许的长度（最多60个字符），不能保存"},
+        {41, [](Voucher& v, const QString& t) { v.Maker = t; }, "凭证的制单人超出允许的长度（最多40个字符），不能保存"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM gl_accvouch")));
+        Voucher voucher = topUp(100, 0);
+        c.fill(voucher, QString(c.length, QChar(0x5b57)));
+        const QString refusal = QString::fromUtf8(c.refusal);
+        EXPECT_EQ(voucher.Add(&system()), refusal.isEmpty());
+        EXPECT_EQ(voucher.lastError(), refusal);
+        EXPECT_EQ(count(QStringLiteral("gl_accvouch")), refusal.isEmpty() ? 2 : 0);
+    }
+    Voucher audited = topUp(100, 0);
+    ASSERT_TRUE(audited.Add(&system()));
+    EXPECT_FALSE(audited.Check(db(), audited.Lines().Item(1).i_id, QString(41, u'a')));
+    EXPECT_EQ(audited.lastError(), QStringLiteral("凭证的审核人超出允许的长度（最多40个字符），不能保存"));
+    EXPECT_EQ(column(audited.Lines().Item(1).i_id, QStringLiteral("ibook")).toInt(), 0);
 }
 
 TEST_P(VoucherTest, AuditPostsTheBalanceAndUnauditTakesItBack)

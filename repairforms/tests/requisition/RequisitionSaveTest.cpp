@@ -4,6 +4,7 @@
 #include "FormMessage.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -50,6 +51,23 @@ TEST_P(RequisitionSaveTest, ARequisitionIsSavedAndReadBackKeepingTheReturnedQuan
     EXPECT_EQ(amount(QStringLiteral("SELECT 计划数量 FROM jxcdjmx WHERE 单据ID=%1").arg(id)), QStringLiteral("1"));
     EXPECT_EQ(amount(QStringLiteral("SELECT 数量 FROM jxcdjmx WHERE 单据ID=%1").arg(id)), QStringLiteral("3"));
     EXPECT_FALSE(sentAny());
+}
+
+// A remark of any length is kept whole, pasted into its box, saved and shown again: its column has
+// no declared length (the box alone used to stop at 32 767 characters without a word).
+TEST_P(RequisitionSaveTest, ARemarkOfAnyLengthIsSavedWhole)
+{
+    LlForm& f = open(true, 0, 900);
+    ASSERT_TRUE(f.FileNew());
+    box(LlBox::Warehouse)->setValue(3);
+    box(LlBox::Warehouse)->setText(QStringLiteral("配件仓库"));
+    const QString remark(80000, QChar(0x5907));
+    box(LlBox::Remark)->editor()->selectAll();
+    box(LlBox::Remark)->editor()->insert(remark);
+    ASSERT_TRUE(f.FileSave()) << (dialogs.shown().isEmpty() ? std::string() : dialogs.last().text.toStdString());
+    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM jxcdj WHERE 单据ID=%1").arg(f.GetID())), remark);
+    ASSERT_TRUE(f.Refresh());
+    EXPECT_EQ(box(LlBox::Remark)->Text(), remark);
 }
 
 TEST_P(RequisitionSaveTest, AReturnKeepsItsSpareColumnsAndPointsAtTheRequisitionLine)

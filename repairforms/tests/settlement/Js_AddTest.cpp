@@ -201,6 +201,31 @@ TEST_P(Js_AddTest, TheOrdersBoxesAreLockedAndTheAmountBoxesRefuseWhatIsNoAmount)
     EXPECT_EQ(count(QStringLiteral("SELECT 客户ID FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), 2) << "the order's customer";
 }
 
+// The remark goes on to the collection's voucher line, which keeps 200 characters: a longer one
+// taken over from the repair order is refused naming the box before anything is written (on the
+// server the collection would have failed in its own words, the file database would have kept
+// it); typed, it stops at 200 and is saved.
+TEST_P(Js_AddTest, TheRemarkGoesNoFurtherThanTheCollectionsVoucherLineKeeps)
+{
+    const QString remark(250, QChar(0x6ce8));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 备注='%1' WHERE 单据ID=%2").arg(remark).arg(AuditedOrder)));
+    const QString settlements = QStringLiteral("SELECT COUNT(*) FROM qxjs");
+    const int before = count(settlements);
+    settleTheAuditedOrder();
+    EXPECT_EQ(box(JsBox::Remark)->Text(), remark) << "the order's remark is shown whole";
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.texts().value(dialogs.texts().size() - 1),
+              QStringLiteral("备注超出允许的长度（最多200个字符），请修改后重试！"));
+    EXPECT_EQ(count(settlements), before);
+    EXPECT_EQ(counter(), 0) << "no number was taken";
+
+    const QString typed(250, QChar(0x5907));
+    type(JsBox::Remark, typed);
+    EXPECT_EQ(box(JsBox::Remark)->Text(), typed.left(200));
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), typed.left(200));
+}
+
 TEST_P(Js_AddTest, ASettlementWithoutARepairOrderIsNotSaved)
 {
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM qxjs"));

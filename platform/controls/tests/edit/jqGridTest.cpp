@@ -577,4 +577,27 @@ TEST(jqGrid, EmptyEditableGridOffersItsFirstLine)
     EXPECT_EQ(lines.current(), qMakePair(1, int(Code)));
 }
 
+// A text cell keeps a text of any length, typed or already there when its editor opens: the save
+// tests it against its column, nothing cuts it on the way.
+TEST(jqGrid, ATextCellKeepsALongTextWhole)
+{
+    Lines lines;
+    lines.grid->ColumnSetupOf(Name)->setEditable(true);
+    const QString longText(40000, QChar(0x5907));
+    QLineEdit* editor = lines.typeInCell(1, Name, longText);
+    ASSERT_NE(editor, nullptr);
+    lines.enter(editor);
+    EXPECT_EQ(lines.grid->CellValue(1, Name).toString().size(), longText.size());
+
+    lines.grid->SetCell(2, Name, longText + QStringLiteral("尾"));
+    lines.grid->setRow(2);
+    lines.grid->setCol(Name);
+    lines.grid->Grid()->edit(lines.grid->Grid()->currentIndex());
+    editor = lines.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().size(), longText.size() + 1) << "the editor opens on the whole text";
+    lines.enter(editor);
+    EXPECT_EQ(lines.grid->CellValue(2, Name).toString(), longText + QStringLiteral("尾"));
+}
+
 }  // namespace

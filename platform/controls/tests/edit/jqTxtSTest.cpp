@@ -295,6 +295,55 @@ TEST(jqTxtS, ListAndDateBoxesOfferTheirOwnChoices)
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
+// Typing stops at the column's length, or at the box's own when that is less; a box without
+// either takes a text of any length (the line edit alone would stop at 32 767). Text put in by
+// code is kept whole whatever the limit, for the save to refuse; the limit holds again for the
+// next text.
+TEST(jqTxtS, TypingStopsAtTheColumnsLengthAndTextFromCodeIsKeptWhole)
+{
+    const struct
+    {
+        int own;     // the setup's MaxLength
+        int column;  // the column's length
+        int typed;
+        int kept;
+    } cases[] = {
+        {0, 0, 80000, 80000}, {0, 200, 250, 200}, {500, 200, 250, 200}, {100, 200, 250, 100}, {100, 0, 120, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own << " " << c.column << " " << c.typed);
+        Form form;
+        form.box->Setup()->setMaxLength(c.own);
+        form.box->setColumnLength(c.column);
+        typeInto(form.box->editor(), QString(c.typed, QChar(0x5907)));
+        EXPECT_EQ(form.box->Text().size(), c.kept);
+    }
+
+    // A longer text from code: typing may shorten it but adds nothing past the limit; replaced
+    // whole, it starts again from nothing.
+    Form form;
+    form.box->setColumnLength(20);
+    const QString filled = QStringLiteral("0123456789abcdefghijklmnopqrst");
+    form.box->setText(filled);
+    EXPECT_EQ(form.box->Text(), filled);
+    QLineEdit* edit = form.box->editor();
+    edit->setCursorPosition(10);
+    edit->insert(QStringLiteral("多"));
+    EXPECT_EQ(form.box->Text(), filled) << "nothing is added to a text past the limit";
+    edit->setSelection(10, 5);
+    edit->insert(QStringLiteral("甲乙"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("0123456789fghijklmnopqrst")) << "shortened, still past the limit";
+    edit->setSelection(10, 7);
+    edit->insert(QStringLiteral("甲乙丙"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("0123456789甲乙mnopqrst")) << "within the limit it takes what fits";
+    EXPECT_EQ(edit->cursorPosition(), 12);
+    typeInto(edit, QString(30, u'y'));
+    EXPECT_EQ(form.box->Text(), QString(20, u'y'));
+    form.box->setText(QStringLiteral("短"));
+    typeInto(edit, QString(30, u'z'));
+    EXPECT_EQ(form.box->Text(), QString(20, u'z'));
+}
+
 TEST(jqTxtS, RaisesPopupTextChangedAndLostFocusWithItsIndex)
 {
     Form form;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class Database;
+
+// The declared lengths of the text columns of a connection's tables (varchar(n), char(n)): each
+// table's declarations are read from the catalogue once, so that a form learns its limits and a
+// save tests its texts without asking again. SQLite keeps a longer text than its column declares,
+// the server refuses it: both are held to the declaration.
+class ColumnLengths
+{
+public:
+    // The most characters the column keeps; 0 for a column declared without a length (text), of
+    // another type, or not found.
+    int of(Database& db, const QString& table, const QString& column);
+    // The schema may have changed: every table is read again.
+    void forget() { m_tables.clear(); }
+
+    // The length a declared type gives a text ("varchar(200)", "character varying(200)",
+    // "char(4)"); 0 for any other type.
+    static int lengthOf(const QString& declaredType);
+
+private:
+    QHash<QString, QHash<QString, int>> m_tables;  // lower-case table → lower-case column → length
+};
