@@ -1,7 +1,10 @@
 #pragma once
 
 #include "CardFormSave.h"
+#include "NumberDomain.h"
 #include "PickerField.h"
+
+#include <optional>
 
 // One box of a document's header as a family's table gives it: its index in the jqTxt array, its
 // caption, the column it shows and the id behind it, how it is typed, where a save writes it, and
@@ -28,4 +31,6 @@ struct DocumentBox
     SavedColumn::Kind savedKind;
     // A picker only the form can fill (one that asks the form) is given by declareBoxes' adjust.
     PickerField picker{};
+    // A box a number is typed into, and what the number means: the box refuses anything else.
+    std::optional<NumberDomain> number{};
 };
