@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QString>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "CurrencyBox.h"
 #include "Database.h"
+#include "EditTextRules.h"
 #include "DocumentForm.h"
 #include "TextBoxSetup.h"
 #include "jqTxt_S.h"
@@ -61,6 +62,11 @@ void DocumentForm::declareBoxes(std::span<const DocumentBox> boxes, const QList<
             addField(field);
         }
         TextBoxSetup* setup = box->Setup();
+        if (info.number) {
+            setup->setDataType(EditTextRules::TypeDouble);
+            setup->setJudgeType(TextBoxSetup::JudgeByType);
+            setup->setDomain(*info.number);
+        }
         if (currency) {
             // After the field, whose look-up switches it takes back: there is no list to pick from.
             CurrencyBox::setUp(box);

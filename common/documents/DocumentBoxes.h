@@ -1,7 +1,10 @@
 #pragma once
 
 #include "CardFormSave.h"
+#include "NumberDomain.h"
 #include "PickerField.h"
+
+#include <optional>
 
 // One box of a document's header as a family's table gives it: its index in the jqTxt array, its
 // caption, the column it shows and the id behind it, how it is typed, where a save writes it, and
@@ -31,4 +34,6 @@ struct DocumentBox
     // Another column that keeps the text ("table.column"), such as the voucher line a later posting
     // copies it to: the box takes no more than the shorter of the two.
     const char* keptIn = nullptr;
+    // A box a number is typed into, and what the number means: the box refuses anything else.
+    std::optional<NumberDomain> number{};
 };

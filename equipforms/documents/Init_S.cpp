@@ -13,7 +13,7 @@ const ToolDocKind& Init_S::toolKind()
                                   "行号|员工  |物品编码      |物品名称        |规格           "
                                   "|单位|批次号  |原期初数  |现期初数  |调整数    |说明               |单据明细ID",
                                   OpeningColumns, false, ToolPeriodSource::AtInit, ToolPeriodSource::AtInit,
-                                  false, false};
+                                  false, false, NumberDomains::Any};
     return kind;
 }
 

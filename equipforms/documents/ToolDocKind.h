@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NumberDomain.h"
+
 // The header boxes of every tool document (the control array jqTxt by index); a document leaves
 // out the boxes it has no caption for.
 namespace ToolBox {
@@ -69,4 +71,7 @@ struct ToolDocKind
     ToolPeriodSource linePeriod;
     bool picksHoldings;      // the button "选单(&S)" fills lines from an employee's tools
     bool amountsShown;       // the amount labels of the totals bar
+    // What a line's 数量 means: tools lent, given back or scrapped are counted from zero up; the
+    // opening balances' 调整数 corrects a holding either way.
+    NumberDomain quantityDomain = NumberDomains::NotNegative;
 };

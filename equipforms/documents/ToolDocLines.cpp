@@ -22,6 +22,7 @@
 #include "ValueConverter.h"
 #include "FrmJY.h"
 #include "clsJY.h"
+#include "NumberSettings.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
@@ -96,10 +97,16 @@ void ToolDocForm::setUpGrid()
             readOnly(setup);
         }
         if (col == c.stock || col == c.quantity || col == c.plan || col == c.price || col == c.amount) {
+            const char* setting = col == c.price ? "xsprice" : col == c.amount ? "xswbje" : "xsnumber";
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(ToolNumberType);
-            setup->setFormat(toolNumberFormat(run, col == c.price ? "xsprice" : col == c.amount ? "xswbje" : "xsnumber"));
+            setup->setFormat(toolNumberFormat(run, setting));
             setup->setShowTotal(col == c.quantity || col == c.amount);
+            // The stock on hand is shown as the ledger holds it; the rest is typed.
+            const NumberDomain domain = col == c.quantity ? m_kind.quantityDomain
+                                        : col == c.stock  ? NumberDomains::Any
+                                                          : NumberDomains::NotNegative;
+            setup->setDomain(domain.withDecimals(NumberSettings::decimals(run, setting)));
         }
     }
     m_grid->setColHidden(c.lineId, true);

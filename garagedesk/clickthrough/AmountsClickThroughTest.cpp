@@ -28,8 +28,10 @@
 
 namespace {
 
-// A clerk's typing where a clerk types: letters and amounts the database cannot keep in the product
-// card and in the repair order's part lines are refused on the spot, with the box's or the cell's
+// A clerk's typing where a clerk types: letters, amounts the database cannot keep, a decimal comma,
+// more decimals than the box has and numbers outside what the box means (a price below zero, a
+// discount outside 0 to 100, a payable above its amount) in the product card, the repair order's
+// part lines and the member top-up are refused on the spot, with the box's or the cell's
 // wrong-input text, and nothing of them stays; a line's product is picked by the keys alone.
 class AmountsClickThroughTest : public ClickThroughFixture
 {
@@ -157,6 +159,9 @@ TEST_P(AmountsClickThroughTest, TheProductCardRefusesLettersAndAmountsItCannotKe
         {10, "3o.5", "预设进价输入有误，请重新输入！"},
         {9, "-5", "库存下限输入有误，请重新输入！"},
         {11, "99999999999999", "零售价格输入有误，请重新输入！"},
+        {11, "100,5", "零售价格输入有误，请重新输入！"},
+        {10, "-1", "预设进价输入有误，请重新输入！"},
+        {10, "12.34567", "预设进价输入有误，请重新输入！"},
     };
     for (const auto& row : refusals) {
         SCOPED_TRACE(row.typed);
@@ -198,6 +203,11 @@ TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldO
         {5, "99999999999999", "数量输入的数字有误，请重新输入！"},
         {5, "1000000000", "数量输入的数字有误，请重新输入！"},  // 380 each: beyond what is kept
         {6, "3o.5", "单价输入的数字有误，请重新输入！"},
+        {5, "-2", "数量输入的数字有误，请重新输入！"},
+        {5, "1,5", "数量输入的数字有误，请重新输入！"},
+        {6, "380.005", "单价输入的数字有误，请重新输入！"},
+        {8, "-10", "折扣%输入有误，请重新输入！"},
+        {9, "400", "应收金额输入的数字有误，请重新输入！"},  // above the amount: a discount above 100%
     };
     for (const auto& row : refusals) {
         SCOPED_TRACE(row.typed);
@@ -214,6 +224,38 @@ TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldO
                         typeInCell(parts, 1, 5, QStringLiteral("99999999999999")));
     if (QLineEdit* editor = openEditor(parts))
         QTest::keyClick(editor, Qt::Key_Escape);
+    click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
+}
+
+// The member top-up's amounts are posted as ledger lines: a top-up below zero, with a decimal comma
+// or with a third decimal (100.005 once reached the voucher lines as typed) is refused in its box.
+TEST_P(AmountsClickThroughTest, TheTopUpRefusesWhatIsNoAmountOfMoneyPaidIn)
+{
+    oedit* entry = openByMenu(QStringLiteral("030102"));
+    ASSERT_TRUE(entry) << "会员充值 opened no page";
+    click(QStringLiteral("新建"), [&] { entry->action(QStringLiteral("new"))->trigger(); });
+    ASSERT_TRUE(entry->isEditing());
+    auto* form = qobject_cast<QWidget*>(entry->extendcontrol());
+    ASSERT_TRUE(form);
+    const struct {
+        int box;
+        const char* typed;
+        const char* message;
+    } refusals[] = {
+        {3, "100.005", "充值金额输入有误，请重新输入！"},
+        {3, "-100", "充值金额输入有误，请重新输入！"},
+        {3, "100,5", "充值金额输入有误，请重新输入！"},
+        {7, "-5", "赠送金额输入有误，请重新输入！"},
+    };
+    for (const auto& row : refusals) {
+        SCOPED_TRACE(row.typed);
+        jqTxt_S* target = form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(row.box));
+        ASSERT_TRUE(target && target->isVisible());
+        EXPECT_EQ(typeInBox(target, QString::fromUtf8(row.typed)), QStringList{QString::fromUtf8(row.message)});
+        EXPECT_EQ(target->Text(), QString()) << "the refused text is not kept";
+    }
+    EXPECT_TRUE(typeInBox(form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)")), QStringLiteral("1,000.50")).isEmpty())
+        << "thousands are taken";
     click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
 }
 

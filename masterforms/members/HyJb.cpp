@@ -52,18 +52,29 @@ constexpr Place Places[] = {
 };
 constexpr int PercentBoxes[] = {HyJb::SalesDiscountBox, HyJb::SalesPointsBox, HyJb::ServiceDiscountBox,
                                 HyJb::ServicePointsBox};
-// The number boxes: the column each shows as a plain number, and its key for the write. Rates,
-// amounts and points alike are four-decimal columns, read and written as such.
+// What a level's numbers mean: its discounts and points are percentages of what a member pays,
+// 0 to 100 at two decimals; the stored value and the card's price are amounts and the points a
+// count, nothing or more.
+constexpr NumberDomain LevelRate = NumberDomains::Percent.withDecimals(2);
+constexpr NumberDomain LevelAmount = NumberDomains::NotNegative.withDecimals(2);
+constexpr NumberDomain LevelPoints = NumberDomains::NotNegative;
+
+// The number boxes: the column each shows as a plain number, its key for the write and what it
+// means. Rates, amounts and points alike are four-decimal columns, read and written as such.
 constexpr struct
 {
     int index;
     const char* column;
     const char* key;
+    NumberDomain domain;
 } HyJbNumbers[] = {
-    {HyJb::SalesDiscountBox, "销售折扣系数", "salesDiscount"}, {HyJb::SalesPointsBox, "销售积分系数", "salesPoints"},
-    {HyJb::ServiceDiscountBox, "服务折扣系数", "serviceDiscount"}, {HyJb::ServicePointsBox, "服务积分系数", "servicePoints"},
-    {HyJb::OpeningValueBox, "初始储值", "openingValue"}, {HyJb::OpeningPointsBox, "初始积分", "openingPoints"},
-    {HyJb::CardPriceBox, "售卡金额", "cardPrice"},
+    {HyJb::SalesDiscountBox, "销售折扣系数", "salesDiscount", LevelRate},
+    {HyJb::SalesPointsBox, "销售积分系数", "salesPoints", LevelRate},
+    {HyJb::ServiceDiscountBox, "服务折扣系数", "serviceDiscount", LevelRate},
+    {HyJb::ServicePointsBox, "服务积分系数", "servicePoints", LevelRate},
+    {HyJb::OpeningValueBox, "初始储值", "openingValue", LevelAmount},
+    {HyJb::OpeningPointsBox, "初始积分", "openingPoints", LevelPoints},
+    {HyJb::CardPriceBox, "售卡金额", "cardPrice", LevelAmount},
 };
 
 QImage standardImage(QStyle::StandardPixmap which)
@@ -152,6 +163,10 @@ void HyJb::buildForm()
         }
         b->Setup()->setDataType(EditTextRules::TypeDouble);
         b->Setup()->setJudgeType(TextBoxSetup::JudgeByType);
+        for (const auto& number : HyJbNumbers) {
+            if (number.index == place.index)
+                b->Setup()->setDomain(number.domain);
+        }
         b->setAlignment(1);
         addField({b});
     }

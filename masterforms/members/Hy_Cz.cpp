@@ -13,6 +13,10 @@ MASTERFORMS_CLASS(Hy_Cz);
 
 namespace {
 
+// Money paid onto the card, and the bonus given with it: nothing or more, at the two decimals
+// the ledger lines are posted with.
+constexpr NumberDomain TopUpAmount = NumberDomains::NotNegative.withDecimals(2);
+
 Money amountOf(const jqTxt_S* box)
 {
     return Money::leadingNumber(box->Text());
@@ -25,8 +29,8 @@ Hy_Cz::Hy_Cz(QWidget* parent)
                        {{CardBox, QStringLiteral("会员卡号"), 0, 0},
                         {NameBox, QStringLiteral("会员姓名"), 0, 1},
                         {DateBox, QStringLiteral("操作日期"), 1, 0},
-                        {AmountBox, QStringLiteral("充值金额"), 2, 0, true},
-                        {BonusBox, QStringLiteral("赠送金额"), 2, 1, true},
+                        {AmountBox, QStringLiteral("充值金额"), 2, 0, TopUpAmount},
+                        {BonusBox, QStringLiteral("赠送金额"), 2, 1, TopUpAmount},
                         {DigestBox, QStringLiteral("摘要"), 3, 0},
                         {MakerBox, QStringLiteral("填单人"), 4, 0},
                         {AuditorBox, QStringLiteral("审核人"), 4, 1}},
@@ -92,16 +96,7 @@ bool Hy_Cz::canSaveAmounts()
         refuse(amount->Caption().trimmed() + QStringLiteral("为零，不能保存"), amount);
         return false;
     }
-    // A negative top-up would take money off the card as a "top-up"; a negative bonus likewise.
-    if (topUp < Money()) {
-        refuse(amount->Caption().trimmed() + QStringLiteral("必须大于零，不能保存"), amount);
-        return false;
-    }
-    jqTxt_S* bonus = box(BonusBox);
-    if (amountOf(bonus) < Money()) {
-        refuse(bonus->Caption().trimmed() + QStringLiteral("不能小于零，不能保存"), bonus);
-        return false;
-    }
+    // A negative top-up or bonus, which would take money off the card, is refused by its box.
     return true;
 }
 

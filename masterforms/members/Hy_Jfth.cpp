@@ -26,8 +26,8 @@ Hy_Jfth::Hy_Jfth(QWidget* parent)
                        {{CardBox, QStringLiteral("会员卡号"), 0, 0},
                         {NameBox, QStringLiteral("会员姓名"), 0, 1},
                         {DateBox, QStringLiteral("操作日期"), 1, 0},
-                        {AvailableBox, QStringLiteral("可用积分"), 1, 1, true},
-                        {AmountBox, QStringLiteral("兑换积分"), 2, 0, true},
+                        {AvailableBox, QStringLiteral("可用积分"), 1, 1, NumberDomains::Any},
+                        {AmountBox, QStringLiteral("兑换积分"), 2, 0, NumberDomains::NotNegative},
                         {DigestBox, QStringLiteral("兑换内容"), 2, 1},
                         {MakerBox, QStringLiteral("填单人"), 3, 0},
                         {AuditorBox, QStringLiteral("审核人"), 3, 1}},
@@ -88,10 +88,6 @@ bool Hy_Jfth::canSaveAmounts()
     jqTxt_S* points = box(AmountBox);
     if (numberOf(points).isZero()) {
         refuse(points->Caption().trimmed() + QStringLiteral("为零，不能保存"), points);
-        return false;
-    }
-    if (numberOf(points) < Money()) {
-        refuse(points->Caption().trimmed() + QStringLiteral("必须大于零，不能保存"), points);
         return false;
     }
     const QString beyond = pointsBeyondBalance();

@@ -115,6 +115,7 @@ void MemberLedgerForm::buildForm(const QString& title, const QList<BoxPlace>& bo
         if (place.number) {
             b->Setup()->setDataType(EditTextRules::TypeDouble);
             b->Setup()->setJudgeType(TextBoxSetup::JudgeByType);
+            b->Setup()->setDomain(*place.number);
             b->setAlignment(1);
         }
         b->Setup()->setCaptionWidth(1000);

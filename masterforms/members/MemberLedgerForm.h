@@ -1,5 +1,9 @@
 #pragma once
 
+#include "NumberDomain.h"
+
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -38,7 +42,8 @@ protected:
         QString caption;
         int row;
         int column;
-        bool number = false;  // a number box (amounts, points)
+        // A number box (amounts, points) and what its number means.
+        std::optional<NumberDomain> number = std::nullopt;
     };
 
     // formName: the name of the layout file and of the failure texts ("Hy_Cz"); title: the

@@ -63,10 +63,12 @@ const struct { const char* column; SavedColumn::Kind kind; } Saved[CPML::BoxCoun
     {"特性", SavedColumn::TrimmedText},      {"参考税额", SavedColumn::Money},       {"条形码", SavedColumn::TrimmedText},
 };
 
-// The number boxes and the columns they show.
-const struct { int box; const char* column; } Numbers[] = {
-    {CPML::BoxMinimum, "库存下限"}, {CPML::BoxPurchase, "预设进价"}, {CPML::BoxPrice, "预设售价"},
-    {CPML::BoxCommission, "参考税额"}};
+// The number boxes, the columns they show and what they mean: a minimum stock and the prices are
+// nothing or more, the commission a percentage of the repair fee, 0 to 100. The catalogue keeps
+// them to four decimals.
+const struct { int box; const char* column; NumberDomain domain; } Numbers[] = {
+    {CPML::BoxMinimum, "库存下限", NumberDomains::NotNegative}, {CPML::BoxPurchase, "预设进价", NumberDomains::NotNegative},
+    {CPML::BoxPrice, "预设售价", NumberDomains::NotNegative}, {CPML::BoxCommission, "参考税额", NumberDomains::Percent}};
 
 } // namespace
 
@@ -124,10 +126,11 @@ void CPML::buildControls()
         m_boxes << box;
     }
     m_boxes[BoxCommission]->setCaption(QStringLiteral("提成比例 %"));
-    // Number boxes refuse what is no number, or no amount kept exactly; stock has no minimum below zero.
-    for (const auto& number : Numbers)
+    // Number boxes refuse what is no number, no amount kept exactly, or outside what they mean.
+    for (const auto& number : Numbers) {
         m_boxes[number.box]->Setup()->setDataType(EditTextRules::TypeDouble);
-    m_boxes[BoxMinimum]->Setup()->setNonNegative(true);
+        m_boxes[number.box]->Setup()->setDomain(number.domain);
+    }
     m_outOfUse = new QCheckBox(QStringLiteral("取消使用"), basic);
     m_outOfUse->setObjectName(QStringLiteral("chkJY"));
     connect(m_outOfUse, &QCheckBox::toggled, this, [this] { markDirty(); });

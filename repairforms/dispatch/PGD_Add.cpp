@@ -8,6 +8,8 @@
 #include "Database.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
+#include "EditTextRules.h"
+#include "NumberSettings.h"
 #include "ParameterCollection.h"
 #include "PickedItems.h"
 #include "PickerParameter.h"
@@ -38,6 +40,12 @@ const QString Format = QStringLiteral(
     "|备注     |派工ID");
 const QString NoOrderText = QStringLiteral("请先选择要派工的维修单!");
 constexpr int NumberType = 5;
+
+// What a dispatch line's numbers mean: the work dispatched and the commission it earns are nothing
+// or more; the commission ratio is a percentage of the line's amount, 0 to 100.
+constexpr NumberDomain DispatchedQuantity = NumberDomains::NotNegative;
+constexpr NumberDomain Commission = NumberDomains::NotNegative;
+constexpr NumberDomain CommissionRatio = NumberDomains::Percent;
 constexpr int DateBox = 5;
 constexpr int TotalBox = 16;
 
@@ -208,14 +216,19 @@ void PGD_Add::setUpGrid()
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(NumberType);
             setup->setFormat(QxLines::numberFormat(run, "xsnumber"));
+            setup->setDomain(DispatchedQuantity.withDecimals(NumberSettings::decimals(run, "xsnumber")));
             break;
         case ColRatio:
             setup->setAlignment(GridColumnSetup::AlignCenter);
+            setup->setDomain(CommissionRatio);
             break;
         case ColCommission:
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(NumberType);
             setup->setFormat(QxLines::numberFormat(run, "xswbje"));
+            // Its shares are stored rounded to the amount decimals: a commission typed with more is
+            // rounded once, to what is stored.
+            setup->setDomain(Commission.rounding(NumberSettings::decimals(run, "xswbje")));
             break;
         case ColRemark:
             break;
@@ -610,6 +623,28 @@ void PGD_Add::applyChange(int row, const LineChange& change)
 }
 
 bool PGD_Add::following(int row, int col, const QString& typed, LineChange* change) const
+{
+    // The number is read as its column's domain takes it (the ratio is no number column of the
+    // grid's own, and a cell may be filled by code): within it, and rounded once where it rounds.
+    // An emptied cell counts 0.
+    QString plain;
+    if (!typed.trimmed().isEmpty()
+        && !EditTextRules::acceptsNumber(typed, EditTextRules::TypeDouble, m_grid->ColumnSetupOf(col)->Domain(), &plain))
+        return false;
+    return workedOut(row, col, plain, change) && withinDomains(*change);
+}
+
+// What an edit works out for the other cells of its line is held to their columns' domains as a
+// typed number is: a commission above the line's amount would be a ratio above 100.
+bool PGD_Add::withinDomains(const LineChange& change) const
+{
+    auto within = [this](int col, const auto& value) {
+        return !value || m_grid->ColumnSetupOf(col)->Domain().contains(Money::fromUnits(value->units()));
+    };
+    return within(ColQuantity, change.quantity) && within(ColRatio, change.ratio) && within(ColCommission, change.commission);
+}
+
+bool PGD_Add::workedOut(int row, int col, const QString& typed, LineChange* change) const
 {
     const Money value = Money::leadingNumber(typed);
     if (!value.fits())

@@ -109,6 +109,8 @@ private:
     // The cells an edit of quantity, ratio or commission to `typed` sets, worked out; false when
     // a number typed or worked out would not fit in Money.
     bool following(int row, int col, const QString& typed, LineChange* change) const;
+    bool workedOut(int row, int col, const QString& typed, LineChange* change) const;
+    bool withinDomains(const LineChange& change) const;
     // A commission worked out (at the amount decimals, as its shares are stored) into the change;
     // false when there is none or 提成合计 would not fit.
     static bool commissionFollows(std::optional<Money> commission, const std::function<bool(Money)>& totalFits,

@@ -10,6 +10,7 @@
 #include "AppInfo.h"
 #include "Database.h"
 #include "DialogService.h"
+#include "EditTextRules.h"
 #include "PickerField.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
@@ -78,6 +79,16 @@ void frmAddHy::buildControls()
         m_box[index]->setVisible(false);
     for (int index : {ValueNowBox, PointsNowBox})
         m_box[index]->setLocked(true);
+    // The card's opening stored value and points are posted as its first ledger lines: nothing or
+    // more, the value at the two decimals of an amount.
+    const struct { int index; NumberDomain domain; } numbers[] = {
+        {OpeningValueBox, NumberDomains::NotNegative.withDecimals(2)}, {OpeningPointsBox, NumberDomains::NotNegative}};
+    for (const auto& number : numbers) {
+        TextBoxSetup* setup = m_box[number.index]->Setup();
+        setup->setDataType(EditTextRules::TypeDouble);
+        setup->setJudgeType(TextBoxSetup::JudgeByType);
+        setup->setDomain(number.domain);
+    }
     for (int index : {JoinedBox, IssuedBox, ClosingBox, ValidBox}) {
         TextBoxSetup* setup = m_box[index]->Setup();
         setup->setHelpType(TextBoxSetup::DateHelp);

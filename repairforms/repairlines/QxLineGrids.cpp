@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "EditTextRules.h"
+#include "GridColumnSetup.h"
 #include "PickedLines.h"
 #include "PickerObjects.h"
 #include "PickerParameter.h"
@@ -243,7 +244,7 @@ void QxLineGrids::onValidate(int kind, const QString& text, const QString& text2
         // Not a number column of the grid's own, yet only a number is a percentage: letters
         // would count as 0 and make the line free.
         QString plain;
-        if (!EditTextRules::acceptsNumber(text, EditTextRules::TypeDouble, &plain)) {
+        if (!EditTextRules::acceptsNumber(text, EditTextRules::TypeDouble, grid->ColumnSetupOf(c.percent)->Domain(), &plain)) {
             grid->RefuseEdit();
             return;
         }
@@ -264,9 +265,26 @@ bool QxLineGrids::refuseOverflow(int kind, int row, int col, const QString& text
         return false;
     QxLineMath::Line line = QxLines::lineAt(m_family, m_grids[kind], kind, row);
     QxLineMath::setValue(line, edited, text);
-    if (QxLineMath::recompute(line, edited, warrantyRule(kind)) && totalFitsWith(kind, row, line))
+    if (QxLineMath::recompute(line, edited, warrantyRule(kind)) && withinDomains(kind, line) && totalFitsWith(kind, row, line))
         return false;
     m_grids[kind]->RefuseEdit();
+    return true;
+}
+
+// What an edit works out for the other cells of its line is held to their columns' domains as a
+// typed number is: a payable above the amount would make the discount a surcharge.
+bool QxLineGrids::withinDomains(int kind, const QxLineMath::Line& line) const
+{
+    const QxLines::Columns& c = QxLines::columnsOf(m_family, kind);
+    const std::pair<int, Money> values[] = {{c.quantity, Money::fromUnits(line.quantity.units())},
+                                            {c.price, line.price},
+                                            {c.amount, line.amount},
+                                            {c.percent, Money::fromUnits(line.percent.units())},
+                                            {c.payable, line.payable}};
+    for (const auto& [col, value] : values) {
+        if (col >= 0 && !m_grids[kind]->ColumnSetupOf(col)->Domain().contains(value))
+            return false;
+    }
     return true;
 }
 

@@ -82,6 +82,7 @@ private:
     void onDoubleClick();
     qint64 headerId(int box) const;
     // Whether the order's total still fits in Money with `line` in place of the row's amounts.
+    bool withinDomains(int kind, const QxLineMath::Line& line) const;
     bool totalFitsWith(int kind, int row, const QxLineMath::Line& line) const;
     // A typed amount whose line or total would not fit is refused in its cell.
     bool refuseOverflow(int kind, int row, int col, const QString& text);

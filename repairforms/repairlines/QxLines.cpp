@@ -7,6 +7,7 @@
 #include "CardFormSave.h"
 #include "Database.h"
 #include "GridColumnSetup.h"
+#include "NumberSettings.h"
 #include "Money.h"
 #include "PickedLines.h"
 #include "Quantity.h"
@@ -43,6 +44,13 @@ const char* const CodeErrors[QxLines::KindCount] = {
 
 constexpr int LinesNumberType = 5;
 constexpr int BooleanType = 11;
+
+// What a line's numbers mean: the work, parts and services sold, at their prices, are nothing or
+// more; the percentage payable is a discount, 0 to 100, at the two decimals "##0.##" works it
+// back to. A quantity or amount takes the decimals of its setting.
+constexpr NumberDomain LineQuantity = NumberDomains::NotNegative;
+constexpr NumberDomain LineAmount = NumberDomains::NotNegative;
+constexpr NumberDomain LinePercent = NumberDomains::Percent.withDecimals(2);
 
 // A quantity or a percentage as its cell and the statements hold it: plain decimal text.
 QString lineNumberText(const QVariant& value)
@@ -243,11 +251,13 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
             setup->setFormat(quantityFormat);
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(LinesNumberType);
+            setup->setDomain(LineQuantity.withDecimals(NumberSettings::decimals(system, "xsnumber")));
             setup->setShowTotal(kind != Fees);
         } else if (col == c.price || col == c.amount || col == c.payable) {
             setup->setFormat(moneyFormat);
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(LinesNumberType);
+            setup->setDomain(LineAmount.withDecimals(NumberSettings::decimals(system, "xswbje")));
         } else if (col == c.drawn) {
             setup->setEditable(false);
             setup->setForeColor(readOnlyFore);
@@ -257,6 +267,7 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
             setup->setDataType(LinesNumberType);
         } else if (col == c.percent) {
             setup->setAlignment(GridColumnSetup::AlignCenter);
+            setup->setDomain(LinePercent);
         } else if (col == c.maintain) {
             setup->setAlignment(GridColumnSetup::AlignCenter);
             setup->setDataType(BooleanType);

@@ -6,6 +6,7 @@
 #include "DocumentPeriod.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
+#include "NumberSettings.h"
 #include "PickedLines.h"
 #include "PickerObjects.h"
 #include "PickerParameter.h"
@@ -50,9 +51,19 @@ void LlForm::InitGridColumns()
     const bool namesEditable = llSettingOn(run, "goodsmsggageedit", "st");
     const QList<int> readOnly = {c.location, c.unit, c.color, c.feature, c.size, c.drawing, c.stock, c.auxStock,
                                  c.sourceKind, c.sourceLine, c.orderNumber};
-    const QHash<int, const char*> numbers = {{c.stock, "xsnumber"}, {c.auxStock, "xsweight"}, {c.quantity, "xsnumber"},
-                                             {c.auxQuantity, "xsweight"}, {c.price, "xsprice"}, {c.amount, "xswbje"},
-                                             {c.taxPrice, "xsprice"}, {c.taxAmount, "xswbje"}, {c.actual, "xswbje"}};
+    // The number columns, the setting that gives their decimals and what they mean: a part is
+    // drawn or returned (a return is its own document, typed as the quantity given back) at its
+    // cost, never below zero; the stock on hand is shown as it stands.
+    struct NumberColumn
+    {
+        const char* setting;
+        NumberDomain domain;
+    };
+    using namespace NumberDomains;
+    const QHash<int, NumberColumn> numbers = {
+        {c.stock, {"xsnumber", Any}},          {c.auxStock, {"xsweight", Any}},   {c.quantity, {"xsnumber", NotNegative}},
+        {c.auxQuantity, {"xsweight", NotNegative}}, {c.price, {"xsprice", NotNegative}}, {c.amount, {"xswbje", NotNegative}},
+        {c.taxPrice, {"xsprice", Any}},        {c.taxAmount, {"xswbje", Any}},    {c.actual, {"xswbje", Any}}};
     for (int col = 0; col < c.count; ++col) {
         GridColumnSetup* setup = m_grid->ColumnSetupOf(col);
         setup->Reset();
@@ -71,7 +82,8 @@ void LlForm::InitGridColumns()
         if (numbers.contains(col)) {
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(LlNumberType);
-            setup->setFormat(QxLines::numberFormat(run, numbers.value(col)));
+            setup->setFormat(QxLines::numberFormat(run, numbers.value(col).setting));
+            setup->setDomain(numbers.value(col).domain.withDecimals(NumberSettings::decimals(run, numbers.value(col).setting)));
         }
         if (col == c.quantity || col == c.auxQuantity || col == c.amount)
             setup->setShowTotal(true);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "Money.h"
+#include "NumberDomain.h"
 #include "Quantity.h"
 
 #include <optional>
@@ -28,9 +29,10 @@ class jqTxt_S;
 // payment ways Opt(0), Opt(1), Opt(2), Opt(5), the difference handling Opt(3), Opt(4).
 //
 // The window keeps its amounts as Money (FrmChgJzAmounts.cpp): worked out from the settlement's
-// rows, each discounted row rounded once at two decimals, and from what the cashier typed, taken
-// at two decimals; the boxes only show them. An amount box refuses what is no amount it can keep
-// with its wrong-input text, where it is typed.
+// rows, each discounted row rounded once at two decimals, and from what the cashier typed; the
+// boxes only show them. A typed box refuses, with its wrong-input text where it is typed, what is
+// no amount it can keep or lies outside what it means (kTypedBoxes): a payment below zero, a rate
+// outside 0 to 100, a third decimal. 确定 holds what reached a box another way to the same.
 class FrmChgJz : public QDialog
 {
     Q_OBJECT
@@ -69,10 +71,18 @@ private:
     QString attributeText(const QString& attribute, const QString& caption) const;
 
     // The amounts.
+    // A box the cashier types into and what it means.
+    struct TypedBox
+    {
+        int index;
+        NumberDomain domain;
+    };
+    static const TypedBox kTypedBoxes[9];
     void setUpAmountBoxes();
     void setBox(int index, const QString& text);
     void takeTyped(int index);
     Money* typedAmount(int index);
+    Money typedValue(int index);
     void showAmount(int index, Money amount, bool formatted);
     void deductVoucher();
     void discountRow(int row);

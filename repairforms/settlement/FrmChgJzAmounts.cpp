@@ -56,31 +56,47 @@ std::optional<Quantity> levelRate(const QVariant& value)
     return Quantity::fromVariant(value);
 }
 
-// What a number box holds, read as the box judges it; none while the text is no amount (being
-// typed, or about to be refused when the box is left).
+// What a number box holds, read as the box judges it; none while the text is no amount or lies
+// outside the box's domain (being typed, or about to be refused when the box is left).
 std::optional<Money> typedNumber(const jqTxt_S* box)
 {
     const QString text = box->Text();
     if (text.trimmed().isEmpty())
         return Money();
     QString plain;
-    if (!EditTextRules::acceptsNumber(text, EditTextRules::TypeDouble, &plain))
+    if (!EditTextRules::acceptsNumber(text, EditTextRules::TypeDouble, box->Setup()->Domain(), &plain))
         return std::nullopt;
     return Money::parse(plain);
 }
 
 } // namespace
 
-// The boxes the cashier types into judge what is typed as every number box does: no letters, no
-// amount past what the books keep. Amounts are taken, and shown, at two decimals; the voucher's
-// box has no caption of its own, its check box names it.
+// The boxes the cashier types into and what each means: a rate is a discount percentage, every
+// amount the customer pays or hands in (a voucher) is nothing or more; all of them at the two
+// decimals the window shows and posts.
+const FrmChgJz::TypedBox FrmChgJz::kTypedBoxes[] = {
+    {1, NumberDomains::NotNegative.withDecimals(AmountDecimals)},  // 实付金额 / 现金付款
+    {2, NumberDomains::NotNegative.withDecimals(AmountDecimals)},  // 代金券
+    {7, NumberDomains::NotNegative.withDecimals(AmountDecimals)},  // 信用卡付款
+    {24, NumberDomains::NotNegative.withDecimals(AmountDecimals)}, // 会员卡付款
+    {31, NumberDomains::NotNegative.withDecimals(AmountDecimals)}, // 冲预收金额
+    {9, NumberDomains::Percent.withDecimals(AmountDecimals)},      // the four 折扣率
+    {11, NumberDomains::Percent.withDecimals(AmountDecimals)},
+    {14, NumberDomains::Percent.withDecimals(AmountDecimals)},
+    {19, NumberDomains::Percent.withDecimals(AmountDecimals)},
+};
+
+// The typed boxes judge what is typed as every number box does: no letters, no amount past what
+// the books keep, nothing outside what the box means. The voucher's box has no caption of its
+// own, its check box names it.
 void FrmChgJz::setUpAmountBoxes()
 {
-    for (int index : {1, 2, 7, 9, 11, 14, 19, 24, 31}) {
-        TextBoxSetup* setup = m_box[index]->Setup();
+    for (const TypedBox& typed : kTypedBoxes) {
+        TextBoxSetup* setup = m_box[typed.index]->Setup();
         setup->setDataType(EditTextRules::TypeDouble);
         setup->setJudgeType(TextBoxSetup::JudgeByType);
-        if (rowOfRate(index) < 0)
+        setup->setDomain(typed.domain);
+        if (rowOfRate(typed.index) < 0)
             setup->setFormat(QStringLiteral("##0.##"));
     }
     m_box[2]->Setup()->setErrorMessage(QStringLiteral("代金券输入有误，请重新输入！"));
@@ -112,6 +128,15 @@ Money* FrmChgJz::typedAmount(int index)
     default:
         return nullptr;
     }
+}
+
+// What the window keeps for a typed box: its amount, or its row's rate.
+Money FrmChgJz::typedValue(int index)
+{
+    if (const Money* amount = typedAmount(index))
+        return *amount;
+    const int row = rowOfRate(index);
+    return row >= 0 ? Money::fromUnits(m_rows[row].rate.units()) : Money();
 }
 
 // A typed box's text becomes the window's amount once it reads as one: an amount at two

@@ -12,6 +12,7 @@
 #include "RecordHelper.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
+#include "TextBoxSetup.h"
 #include "ValueConverter.h"
 #include "Voucher.h"
 #include "clsKjType.h"
@@ -104,23 +105,36 @@ bool FrmChgJz::FileSave()
     }
 }
 
-// What is still typed in a box is judged before anything is read: a letter or an amount past what
-// the books keep is refused by its box, with its wrong-input text. A rate that is an amount but
-// gives its row more than the books keep is refused with the same text.
+// What is still typed in a box is judged before anything is read: a letter, an amount past what
+// the books keep or a number outside what its box means is refused by its box, with its
+// wrong-input text. So is what the window is about to post that never was typed there: a rate of
+// the member's level in a locked box, an amount cut down to a remainder below zero, a rate that
+// gives its row more than the books keep.
 bool FrmChgJz::typedRefused()
 {
-    for (int index : {1, 2, 7, 9, 11, 14, 19, 24, 31}) {
-        if (m_box[index]->IsActive() && !m_box[index]->IsValid())
+    for (const TypedBox& typed : kTypedBoxes) {
+        if (m_box[typed.index]->IsActive() && !m_box[typed.index]->IsValid())
             return true;
     }
+    auto refuse = [this](int index) {
+        const QString own = m_box[index]->Setup()->ErrorMessage();
+        DialogService::MsgBox(own.isEmpty() ? m_box[index]->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！") : own,
+                              DialogService::OKOnly + DialogService::Exclamation);
+        m_box[index]->setFocus();
+        return true;
+    };
     const int rates[] = {9, 11, 14, 19};
     for (int i = 0; i < 4; ++i) {
-        if (m_rows[i].discounted)
-            continue;
-        DialogService::MsgBox(m_box[rates[i]]->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"),
-                              DialogService::OKOnly + DialogService::Exclamation);
-        m_box[rates[i]]->setFocus();
-        return true;
+        if (!m_rows[i].discounted)
+            return refuse(rates[i]);
+    }
+    // An earlier collection's rates and voucher are the settlement's already; this one posts its
+    // payments only.
+    const bool firstCollection = m_chkD->isEnabled();
+    for (const TypedBox& typed : kTypedBoxes) {
+        const bool posted = firstCollection || (typedAmount(typed.index) && typed.index != 2);
+        if (posted && !typed.domain.contains(typedValue(typed.index)))
+            return refuse(typed.index);
     }
     return false;
 }

@@ -46,6 +46,10 @@ namespace {
 constexpr auto Trimmed = SavedColumn::TrimmedText;
 constexpr auto NotSaved = SavedColumn::None;
 
+// What the amounts typed here mean: the fee, and a copy's collected amounts, are nothing or
+// more, at the amount decimals.
+constexpr NumberDomain JsAmount = NumberDomains::NotNegative.withDecimals(2);
+
 // The grid totals, the total and the collected amounts are written from the lines and the
 // collection, never from the text their boxes show. The collection's voucher lines keep the
 // number, the remark and the maker as well.
@@ -70,12 +74,12 @@ const DocumentBox JsBoxes[] = {
     {JsBox::ItemFee, "项目费用:", "项目费用", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::PartFee, "配件费用:", "配件费用", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::OtherFee, "其它费用:", "其它费用", "", DocumentBox::Amount, "", "", NotSaved},
-    {JsBox::ManageFee, "管理费用:", "管理费用", "", DocumentBox::Amount, "", "管理费用", SavedColumn::Money},
+    {JsBox::ManageFee, "管理费用:", "管理费用", "", DocumentBox::Amount, "", "管理费用", SavedColumn::Money, {}, nullptr, JsAmount},
     {JsBox::Total, "合计费用:", "费用合计", "", DocumentBox::Amount, "", "", NotSaved},
-    {JsBox::Discounted, "折后金额:", "折后金额", "", DocumentBox::Amount, "", "", NotSaved},
-    {JsBox::Voucher, "代 金 券:", "代金券", "", DocumentBox::Amount, "", "", NotSaved},
-    {JsBox::Received, "实收金额:", "收款合计", "", DocumentBox::Amount, "", "", NotSaved},
-    {JsBox::Allowed, "优惠金额:", "扣款合计", "", DocumentBox::Amount, "", "", NotSaved},
+    {JsBox::Discounted, "折后金额:", "折后金额", "", DocumentBox::Amount, "", "", NotSaved, {}, nullptr, JsAmount},
+    {JsBox::Voucher, "代 金 券:", "代金券", "", DocumentBox::Amount, "", "", NotSaved, {}, nullptr, JsAmount},
+    {JsBox::Received, "实收金额:", "收款合计", "", DocumentBox::Amount, "", "", NotSaved, {}, nullptr, JsAmount},
+    {JsBox::Allowed, "优惠金额:", "扣款合计", "", DocumentBox::Amount, "", "", NotSaved, {}, nullptr, JsAmount},
     {JsBox::Owing, "欠收金额:", "", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::MakeDate, "制单日期", "制单日期", "", DocumentBox::Date, "", "制单日期", SavedColumn::Date},
     {JsBox::Maker, "制单人", "制单人", "", DocumentBox::Plain, "", "制单人", Trimmed, {}, "gl_accvouch.cbill"},
@@ -251,13 +255,6 @@ void Js_Add::buildControls()
 void Js_Add::declareFields()
 {
     declareRepairFields(JsBoxes, false);
-    // The amounts typed here (the fee; a copy's collected amounts) are judged as every number box
-    // judges them: a letter or an amount past what the books keep is refused where it is typed.
-    for (int index : {JsBox::ManageFee, JsBox::Discounted, JsBox::Voucher, JsBox::Received, JsBox::Allowed}) {
-        TextBoxSetup* setup = at(index)->Setup();
-        setup->setDataType(EditTextRules::TypeDouble);
-        setup->setJudgeType(TextBoxSetup::JudgeByType);
-    }
 }
 
 // --- start, show, clear -------------------------------------------------------------------------

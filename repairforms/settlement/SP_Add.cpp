@@ -14,6 +14,7 @@
 #include "LogLevel.h"
 #include "Money.h"
 #include "Quantity.h"
+#include "NumberSettings.h"
 #include "QxLines.h"
 #include "Recordset.h"
 #include "RepairFormsClasses.h"
@@ -201,10 +202,13 @@ void SP_Add::InitGridColumns()
             setup->setForeColor(readOnlyFore);
             setup->setBackColor(readOnlyBack);
         } else if (col >= SPCol::Quantity && col <= SPCol::Amount) {
+            const char* setting = col == SPCol::Quantity ? "xsnumber" : "xswbje";
             setup->setAlignment(GridColumnSetup::AlignRight);
             setup->setDataType(SpNumberType);
-            setup->setFormat(QxLines::numberFormat(run, col == SPCol::Quantity ? "xsnumber" : "xswbje"));
+            setup->setFormat(QxLines::numberFormat(run, setting));
             setup->setShowTotal(col == SPCol::Quantity);
+            // What is claimed back from the supplier: a quantity at a price, nothing or more.
+            setup->setDomain(NumberDomains::NotNegative.withDecimals(NumberSettings::decimals(run, setting)));
         }
     }
     m_grid->setColHidden(SPCol::LineId, true);

@@ -395,6 +395,45 @@ TEST_P(ToolDocumentsTest, AQuantityTimesPriceBeyondAnAmountIsRefused)
     EXPECT_EQ(grid()->Amount(1, cols().amount), Money::parse(QStringLiteral("90000000000")).value());
 }
 
+// Tools lent, given back or scrapped are counted from zero up: a quantity below zero is refused in
+// the cell with its wrong-input text, and one put into a line by code is refused by the save. The
+// opening balances' 调整数 corrects a holding either way, but the new holding it gives is no less
+// than nothing.
+TEST_P(ToolDocumentsTest, AQuantityBelowZeroIsRefusedWhereToolsChangeHands)
+{
+    const QString refused = QStringLiteral("数量输入的数字有误，请重新输入！");
+    for (int program : {Lending, Return, Scrap}) {
+        SCOPED_TRACE(program);
+        open(program);
+        ASSERT_TRUE(form->FileNew());
+        setLine(1, Wang, Wrench, QStringLiteral("2"));
+        qsizetype before = dialogs.texts().size();
+        typeIntoCell(*grid(), 1, cols().quantity, QStringLiteral("-2"));
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList{refused});
+        EXPECT_EQ(grid()->CellValue(1, cols().quantity).toString(), QStringLiteral("2"));
+        grid()->Grid()->setFocus();
+        grid()->SetCell(1, cols().quantity, QStringLiteral("-2"));
+        before = dialogs.texts().size();
+        EXPECT_FALSE(form->FileSave());
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList{refused});
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdjmx WHERE 数量<0")), 0);
+
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 期初数量) "
+                                    "VALUES (1, 202601, 1, 41, '', 3)")));
+    open(Opening);
+    ASSERT_TRUE(form->FileNew());
+    grid()->setRows(2);
+    grid()->SetCell(1, cols().employee, QStringLiteral("王工"), Wang);
+    grid()->SetCell(1, cols().product, QStringLiteral("T001"), Wrench);
+    emit grid()->CellEdited(-1, 1, cols().product);
+    typeIntoCell(*grid(), 1, cols().quantity, QStringLiteral("-5"));
+    EXPECT_EQ(grid()->CellValue(1, cols().plan).toString(), QStringLiteral("-2"));
+    const qsizetype before = dialogs.texts().size();
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("现期初数输入的数字有误，请重新输入！")});
+}
+
 // The opening balances' lines: an employee's tool brings the ledger's opening quantity of the
 // period the form started with; 现期初数 and 调整数 follow each other; emptying the tool code
 // empties the line's numbers with it, the difference included, and the total follows.

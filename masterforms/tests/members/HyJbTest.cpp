@@ -97,17 +97,30 @@ TEST_P(HyJbTest, NewLevelStartsAtFullRatesAndIsSavedPermanent)
     EXPECT_EQ(messages.count(), 0) << "the window puts nothing in the status bar";
 }
 
-// A number the box refuses is not saved as the number it begins with.
+// A number the box refuses is not saved as the number it begins with, nor one outside what the box
+// means: a discount outside 0 to 100, an amount below zero or with a third decimal.
 TEST_P(HyJbTest, ANumberTheBoxRefusesStopsTheSave)
 {
     ScriptedDialogs dialogs;
     ASSERT_TRUE(form->FileNew());
     type(form->box(HyJb::CodeBox), QStringLiteral("01"));
     type(form->box(HyJb::NameBox), QStringLiteral("普通会员"));
-    type(form->box(HyJb::SalesDiscountBox), QStringLiteral("95x"));
-    EXPECT_FALSE(form->FileSave());
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb")), 0);
+    const struct {
+        int box;
+        const char* typed;
+    } refused[] = {
+        {HyJb::SalesDiscountBox, "95x"},   {HyJb::SalesDiscountBox, "120"}, {HyJb::ServicePointsBox, "-1"},
+        {HyJb::CardPriceBox, "-1"},        {HyJb::OpeningValueBox, "12.345"}, {HyJb::OpeningValueBox, "100,5"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.typed);
+        const qsizetype before = dialogs.shown().size();
+        type(form->box(row.box), QString::fromUtf8(row.typed));
+        EXPECT_FALSE(form->FileSave());
+        ASSERT_EQ(dialogs.shown().size(), before + 1);
+        EXPECT_EQ(dialogs.last().text, form->box(row.box)->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
+        EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb")), 0);
+    }
 
     type(form->box(HyJb::SalesDiscountBox), QStringLiteral("95"));
     ASSERT_TRUE(form->FileSave()) << lastError().toStdString();
@@ -115,24 +128,27 @@ TEST_P(HyJbTest, ANumberTheBoxRefusesStopsTheSave)
 }
 
 // The numbers are kept to the four decimals of their columns, the same on both backends, and
-// shown again as kept.
+// shown again as kept; the amounts have two.
 TEST_P(HyJbTest, NumbersAreKeptToFourDecimals)
 {
     ScriptedDialogs dialogs;
     ASSERT_TRUE(form->FileNew());
     type(form->box(HyJb::CodeBox), QStringLiteral("01"));
     type(form->box(HyJb::NameBox), QStringLiteral("普通会员"));
-    type(form->box(HyJb::OpeningValueBox), QStringLiteral("12.34565"));
+    type(form->box(HyJb::OpeningPointsBox), QStringLiteral("12.3457"));
+    type(form->box(HyJb::OpeningValueBox), QStringLiteral("12.35"));
     type(form->box(HyJb::CardPriceBox), QStringLiteral("0.1"));
     type(form->box(HyJb::SalesDiscountBox), QStringLiteral("87.5"));
     ASSERT_TRUE(form->FileSave()) << lastError().toStdString();
 
-    const Recordset rs = db().Command(QStringLiteral("select 初始储值,售卡金额,销售折扣系数 from PDMHyjb")).Recordset();
-    EXPECT_EQ(rs.money(QStringLiteral("初始储值")), Money::fromUnits(123457));
+    const Recordset rs = db().Command(QStringLiteral("select 初始积分,初始储值,售卡金额,销售折扣系数 from PDMHyjb")).Recordset();
+    EXPECT_EQ(rs.money(QStringLiteral("初始积分")), Money::fromUnits(123457));
+    EXPECT_EQ(rs.money(QStringLiteral("初始储值")), Money::fromUnits(123500));
     EXPECT_EQ(rs.money(QStringLiteral("售卡金额")), Money::fromUnits(1000));
     EXPECT_EQ(rs.money(QStringLiteral("销售折扣系数")), Money::fromUnits(875000));
     select(QStringLiteral("01 普通会员"));
-    EXPECT_EQ(form->box(HyJb::OpeningValueBox)->Text(), QStringLiteral("12.3457"));
+    EXPECT_EQ(form->box(HyJb::OpeningPointsBox)->Text(), QStringLiteral("12.3457"));
+    EXPECT_EQ(form->box(HyJb::OpeningValueBox)->Text(), QStringLiteral("12.35"));
     EXPECT_EQ(form->box(HyJb::CardPriceBox)->Text(), QStringLiteral("0.1"));
     EXPECT_EQ(form->box(HyJb::SalesDiscountBox)->Text(), QStringLiteral("87.5"));
 }

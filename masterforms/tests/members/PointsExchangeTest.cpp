@@ -141,7 +141,7 @@ TEST_P(PointsExchangeTest, RefusalsOfTheSave)
     } cases[] = {
         {QStringLiteral("88000002"), QStringLiteral("10"), QStringLiteral("可用积分为零不能兑换，请重新选择会员")},
         {QStringLiteral("88000001"), QStringLiteral("0"), QStringLiteral("兑换积分为零，不能保存")},
-        {QStringLiteral("88000001"), QStringLiteral("-5"), QStringLiteral("兑换积分必须大于零，不能保存")},
+        {QStringLiteral("88000001"), QStringLiteral("-5"), QStringLiteral("兑换积分输入有误，请重新输入！")},
         {QStringLiteral("88000001"), QStringLiteral("101"), QStringLiteral("兑换积分不能大于可用积分，请修改")},
     };
     for (const auto& c : cases) {

@@ -177,24 +177,31 @@ TEST_P(TopUpTest, AuditPostsBothLinesAndCancellingTakesThemBack)
 
 TEST_P(TopUpTest, RefusalsOfTheSave)
 {
+    const QString program = DialogService::applicationTitle();
     const struct
     {
         QString card;
         QString amount;
         QString bonus;
         QString refusal;
+        QString title = QStringLiteral("提示:");  // a box's own wrong-input text is titled by the program
     } cases[] = {
         {QString(), QStringLiteral("100"), QString(), QStringLiteral("会员卡号为空，请选择")},
         {QStringLiteral("88000001"), QStringLiteral("0"), QString(), QStringLiteral("充值金额为零，不能保存")},
         {QStringLiteral("88000001"), QString(), QStringLiteral("50"), QStringLiteral("充值金额为零，不能保存")},
-        {QStringLiteral("88000001"), QStringLiteral("-100"), QString(), QStringLiteral("充值金额必须大于零，不能保存")},
-        {QStringLiteral("88000001"), QStringLiteral("100"), QStringLiteral("-5"), QStringLiteral("赠送金额不能小于零，不能保存")},
+        // What the boxes refuse: a payment below zero, a decimal comma, a third decimal (100.005 once
+        // reached the voucher lines as typed).
+        {QStringLiteral("88000001"), QStringLiteral("-100"), QString(), QStringLiteral("充值金额输入有误，请重新输入！"), program},
+        {QStringLiteral("88000001"), QStringLiteral("100"), QStringLiteral("-5"), QStringLiteral("赠送金额输入有误，请重新输入！"), program},
+        {QStringLiteral("88000001"), QStringLiteral("100,5"), QString(), QStringLiteral("充值金额输入有误，请重新输入！"), program},
+        {QStringLiteral("88000001"), QStringLiteral("100.005"), QString(), QStringLiteral("充值金额输入有误，请重新输入！"), program},
+        {QStringLiteral("88000001"), QStringLiteral("100"), QStringLiteral("0.005"), QStringLiteral("赠送金额输入有误，请重新输入！"), program},
     };
     for (const auto& c : cases) {
         ScriptedDialogs dialogs;
         EXPECT_FALSE(topUp(c.card, c.amount, c.bonus));
         EXPECT_EQ(dialogs.last().text, c.refusal);
-        EXPECT_EQ(dialogs.last().title, QStringLiteral("提示:"));
+        EXPECT_EQ(dialogs.last().title, c.title);
         form->FileCancel();
     }
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 0);

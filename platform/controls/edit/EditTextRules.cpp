@@ -50,28 +50,73 @@ QString toHalfWidth(const QString& text)
     return out;
 }
 
+std::optional<QString> numberDigits(const QString& text)
+{
+    // A comma only groups the whole part by thousands ("12,345.5"): "100,5", "1,00" or ",5" may
+    // be a decimal comma or a slip, and dropping the comma would read them ten or a hundred times
+    // too large.
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(?:(?:[1-9]\\d{0,2}(?:,\\d{3})+|\\d+)(?:\\.\\d*)?|\\.\\d+)$"));
+    QString t = toHalfWidth(text).trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    t.remove(QLatin1Char(','));
+    return t;
+}
+
 double parseNumber(const QString& text, bool* ok)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    QString t = toHalfWidth(text).trimmed();
-    t.remove(QLatin1Char(','));
-    const bool valid = number.match(t).hasMatch();
+    const std::optional<QString> digits = numberDigits(text);
     if (ok)
-        *ok = valid;
-    return valid ? QLocale::c().toDouble(t) : 0.0;
+        *ok = digits.has_value();
+    return digits ? QLocale::c().toDouble(*digits) : 0.0;
 }
+
+namespace {
+
+// The decimals a plain number is written with, trailing zeros not counted ("2.50" has one).
+int decimalsOf(const QString& digits)
+{
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    qsizetype end = digits.size();
+    while (end > point + 1 && digits.at(end - 1) == QLatin1Char('0'))
+        --end;
+    return int(end - point - 1);
+}
+
+} // namespace
 
 bool acceptsNumber(const QString& text, int dataType, QString* plain)
 {
-    bool ok = false;
-    const double number = parseNumber(text, &ok);
-    if (!ok || (isWholeNumberType(dataType) && number != std::floor(number)))
+    return acceptsNumber(text, dataType, NumberDomain(), plain);
+}
+
+bool acceptsNumber(const QString& text, int dataType, const NumberDomain& domain, QString* plain)
+{
+    const std::optional<QString> digits = numberDigits(text);
+    if (!digits)
         return false;
-    const QString digits = toHalfWidth(text).trimmed().remove(QLatin1Char(','));
-    if (!Money::parseExact(digits))
+    const int typedDecimals = decimalsOf(*digits);
+    if (isWholeNumberType(dataType) && typedDecimals > 0)
+        return false;
+    const bool rounds = typedDecimals > domain.decimals;
+    if (rounds && !domain.roundsDecimals)
+        return false;
+    // Rounding half away from zero looks at one decimal past the kept ones only: cut there, the
+    // number is read and rounded once (Money would round a fifth decimal on its own otherwise).
+    QString read = *digits;
+    if (rounds)
+        read.truncate(read.indexOf(QLatin1Char('.')) + domain.decimals + 2);
+    const std::optional<Money> exact = Money::parseExact(read);
+    if (!exact)
+        return false;
+    const std::optional<Money> taken = domain.take(*exact, decimalsOf(read));
+    if (!taken)
         return false;
     if (plain)
-        *plain = digits;
+        *plain = rounds ? taken->text() : *digits;
     return true;
 }
 

@@ -7,6 +7,9 @@
 #include <QVariant>
 
 #include "Money.h"
+#include "NumberDomain.h"
+
+#include <optional>
 
 // How the edit controls read, check and show typed text. Data types are the variant type codes
 // that the forms set on a box or a column (5 a double, 7 a date, 11 a Boolean ...).
@@ -32,13 +35,21 @@ bool isWholeNumberType(int dataType);
 // Chinese input methods often give full-width digits and signs; they count as the plain ones.
 QString toHalfWidth(const QString& text);
 
-// Strict reading of a typed number: the whole trimmed text must be one number (thousands
-// separators allowed). *ok tells whether it was.
+// The plain text of a typed number, without its thousands separators; none when the trimmed
+// text is no one number. A comma is taken only where it separates thousands in the whole part
+// ("1,000.50", "12,345"): "100,5", "1,00", ",5" or "1,,000" are no number.
+std::optional<QString> numberDigits(const QString& text);
+
+// Strict reading of a typed number, as numberDigits reads it. *ok tells whether it was one.
 double parseNumber(const QString& text, bool* ok);
 
-// A typed number that a number box or cell takes: one number (as parseNumber reads it), whole for
-// a whole-number type, and no larger than an amount both backends keep exactly (Money::maxExact):
-// a number beyond it would be stored wrapped or rounded. The plain text to keep is put in *plain.
+// A typed number that a number box or cell takes: one number (as numberDigits reads it), whole
+// for a whole-number type, no larger than an amount both backends keep exactly (Money::maxExact):
+// a number beyond it would be stored wrapped or rounded; and within the box's domain: no more
+// decimals than it has (or rounded once to them, where it rounds) and between its least and its
+// most. The plain text to keep is put in *plain: the typed digits, or the rounded number.
+bool acceptsNumber(const QString& text, int dataType, const NumberDomain& domain, QString* plain);
+// Any number an amount can hold.
 bool acceptsNumber(const QString& text, int dataType, QString* plain);
 
 // Lenient reading: the number at the start of the text, 0 when it starts with none.

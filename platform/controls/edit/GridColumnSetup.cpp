@@ -14,6 +14,7 @@ void GridColumnSetup::Reset()
         setVisible(true);
         setAlignment(AlignLeft);
         setDataType(0);
+        setDomain({});
         setLookup(false);
         setMustMatch(false);
         setErrorMessage({});

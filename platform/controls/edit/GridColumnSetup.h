@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChangeNotifier.h"
+#include "NumberDomain.h"
 
 #include <QString>
 
@@ -28,7 +29,7 @@ public:
 
     explicit GridColumnSetup(QObject* parent = nullptr);
 
-    // Editable, visible, left-aligned text without lookup, totals, colours, format or texts.
+    // Editable, visible, left-aligned text without lookup, totals, colours, format, domain or texts.
     Q_INVOKABLE void Reset();
 
     bool Editable() const { return m_editable; }
@@ -41,6 +42,11 @@ public:
     // column shown as a check box holding "1" or "0"; anything else is text.
     int DataType() const { return m_dataType; }
     void setDataType(int type) { assign(m_dataType, type); }
+    // What a number column means: the least and the most a cell takes and its decimals. Typed
+    // text outside it is refused with the column's wrong-input text, and so is a cell outside its
+    // least and most that was filled another way (by code, from a copy) when the form asks IsValid.
+    NumberDomain Domain() const { return m_domain; }
+    void setDomain(const NumberDomain& domain) { assign(m_domain, domain); }
     // F3 or the cell's button raise CellHelpRequest.
     bool Lookup() const { return m_lookup; }
     void setLookup(bool on) { assign(m_lookup, on); }
@@ -72,6 +78,7 @@ private:
     bool m_visible = true;
     int m_alignment = AlignLeft;
     int m_dataType = 0;
+    NumberDomain m_domain;
     bool m_lookup = false;
     bool m_mustMatch = false;
     QString m_errorMessage;

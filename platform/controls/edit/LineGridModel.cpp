@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QLocale>
 
 using namespace EditTextRules;
 
@@ -140,6 +141,27 @@ bool LineGridModel::firstUnmatched(int* row, int* col) const
     return false;
 }
 
+bool LineGridModel::firstOutsideDomain(int* row, int* col) const
+{
+    for (int c = 0; c < m_cols; ++c) {
+        const GridColumnSetup* setup = column(c);
+        const NumberDomain domain = setup->Domain();
+        // A column given a domain holds numbers, whether the grid or its form judges them.
+        if (!domain.minimum && !domain.maximum)
+            continue;
+        for (int r = 1; r < m_rows; ++r) {
+            const std::optional<QString> digits = numberDigits(at(r, c).text);
+            const std::optional<Money> number = digits ? Money::parse(*digits) : std::nullopt;
+            if (number && !domain.contains(*number)) {
+                *row = r;
+                *col = c;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void LineGridModel::removeGridRow(int row)
 {
     if (row < 1 || row >= m_rows)
@@ -246,15 +268,13 @@ QString LineGridModel::displayText(int col, const QString& text) const
         const QDateTime date = parseDate(text, true);
         return date.isValid() ? formatDate(date, setup->Format()) : text;
     }
-    bool ok = false;
-    const double number = parseNumber(text, &ok);
-    if (!ok)
+    const std::optional<QString> digits = numberDigits(text);
+    if (!digits)
         return text;
     // Typed digits are an exact decimal: shown as the amount they are, rounded once.
-    const QString digits = toHalfWidth(text).trimmed().remove(QLatin1Char(','));
-    if (const std::optional<Money> exact = Money::parseExact(digits))
+    if (const std::optional<Money> exact = Money::parseExact(*digits))
         return formatNumber(*exact, setup->Format());
-    return formatNumber(number, setup->Format());
+    return formatNumber(QLocale::c().toDouble(*digits), setup->Format());
 }
 
 QVariant LineGridModel::data(const QModelIndex& index, int role) const

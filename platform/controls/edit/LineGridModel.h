@@ -48,6 +48,9 @@ public:
     void setText(int row, int col, const QString& text);
     // The first cell (in row order) whose lookup text was not found; false when there is none.
     bool firstUnmatched(int* row, int* col) const;
+    // The first cell (in column order) outside its column's domain's least and most, filled by
+    // code or a copy rather than typed; false when there is none.
+    bool firstOutsideDomain(int* row, int* col) const;
     void removeGridRow(int row);
 
     GridColumnSetup* column(int col) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChangeNotifier.h"
+#include "NumberDomain.h"
 
 #include <QString>
 
@@ -116,9 +117,16 @@ public:
     bool Required() const { return m_required; }
     void setRequired(bool on) { assign(m_required, on); }
 
-    // A number box that refuses a number below zero (a minimum stock, a count).
-    bool NonNegative() const { return m_nonNegative; }
-    void setNonNegative(bool on) { assign(m_nonNegative, on); }
+    // What a number box means: the least and the most it takes and its decimals. Typed text
+    // outside it is refused with the box's wrong-input text, and so is a number outside its least
+    // and most that reached the box another way (a copy, a default) when the form asks IsValid.
+    NumberDomain Domain() const { return m_domain; }
+    void setDomain(const NumberDomain& domain) { assign(m_domain, domain); }
+    // A number box that refuses a number below zero (a minimum stock, a count): a domain whose
+    // least is zero.
+    bool NonNegative() const { return m_domain.minimum == Money(); }
+    void setNonNegative(bool on) { setDomain({on ? std::optional<Money>(Money()) : std::nullopt, m_domain.maximum,
+                                               m_domain.decimals, m_domain.roundsDecimals}); }
 
     // Display format of a number or date box ("###.##", "yyyy-mm-dd"), applied when text is taken.
     QString Format() const { return m_format; }
@@ -149,7 +157,7 @@ private:
     int m_maxLength = 0;
     int m_captionWidth = 0;
     bool m_required = false;
-    bool m_nonNegative = false;
+    NumberDomain m_domain;
     QString m_format;
     QString m_helpKey;
     QString m_helpQuery;

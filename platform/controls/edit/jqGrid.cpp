@@ -358,10 +358,14 @@ bool jqGrid::IsValid()
         return false;
     int row = 0;
     int col = 0;
-    if (!m_model->firstUnmatched(&row, &col))
-        return true;
+    bool typeError = false;
+    if (!m_model->firstUnmatched(&row, &col)) {
+        if (!m_model->firstOutsideDomain(&row, &col))
+            return true;
+        typeError = true;
+    }
     setCurrent(row, col);
-    showCellError(col, false);
+    showCellError(col, typeError);
     m_view->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -424,7 +428,7 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
                 return false;
             }
             text = dateText(date, date.time() != QTime(0, 0));
-        } else if (isNumberType(setup->DataType()) && !acceptsNumber(typed, setup->DataType(), &text)) {
+        } else if (isNumberType(setup->DataType()) && !acceptsNumber(typed, setup->DataType(), setup->Domain(), &text)) {
             m_keepEditor = true;
             showCellError(col, true);
             return false;

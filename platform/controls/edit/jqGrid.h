@@ -20,8 +20,8 @@ class QTableView;
 // GridColumnSetup; widths are in twips (15 to a pixel), 0 collapsing a column.
 //
 // Typed text is judged before it is stored: a number or date column refuses text that is no
-// number or date, or a number beyond what Money keeps exactly (the column's error text is shown
-// and the cell keeps what it had); then CellValidateText lets the form look the text up (or
+// number or date, or a number beyond what Money keeps exactly or outside the column's Domain (the
+// column's error text is shown and the cell keeps what it had); then CellValidateText lets the form look the text up (or
 // refuse it, RefuseEdit), and CellEdited follows. A lookup column that
 // must match keeps text its handler did not find with an empty bound value, and the grid is not
 // valid until that is corrected. Enter moves to the next editable cell, at the end of the last
@@ -117,7 +117,8 @@ public:
     Q_INVOKABLE void RefuseEdit(int col = -1);
 
     // Judges an open cell editor; false (after showing the column's error text and making the
-    // cell current) while a lookup cell holds text that was not found.
+    // cell current) while a lookup cell holds text that was not found, or a number cell one
+    // outside its column's least and most.
     Q_INVOKABLE bool IsValid();
 
     Q_INVOKABLE int Index() const;

@@ -221,7 +221,7 @@ bool jqTxt_S::IsValid()
 {
     if (m_typed && !judgeTyped())
         return false;  // the judgement has shown its message already
-    if (m_invalid) {
+    if (m_invalid || !withinDomain()) {
         showError(errorText());
         return false;
     }
@@ -232,6 +232,18 @@ bool jqTxt_S::IsValid()
         return false;
     }
     return true;
+}
+
+bool jqTxt_S::withinDomain() const
+{
+    // A number the form or a copy put into the box was not typed, so not judged when it came: it
+    // is held to the box's least and most before the form saves it. Text that is no number is the
+    // form's own (an empty box, a caption-like hint).
+    if (!isNumberType(m_setup->DataType()))
+        return true;
+    const std::optional<QString> digits = numberDigits(m_edit->text());
+    const std::optional<Money> shown = digits ? Money::parse(*digits) : std::nullopt;
+    return !shown || m_setup->Domain().contains(*shown);
 }
 
 int jqTxt_S::Index() const
@@ -315,8 +327,7 @@ bool jqTxt_S::judgeTyped()
         text = s.Format().isEmpty() ? dateText(date, s.ShowTime()) : formatDate(date, s.Format());
     } else if (isNumberType(s.DataType())) {
         QString plain;
-        if (!acceptsNumber(typed, s.DataType(), &plain)
-            || (s.NonNegative() && Money::parse(plain).value_or(Money()) < Money()))
+        if (!acceptsNumber(typed, s.DataType(), s.Domain(), &plain))
             return refuse(errorText());
         text = s.Format().isEmpty() ? plain : formatNumber(parseNumber(plain, nullptr), s.Format());
     } else if (listBox) {

@@ -14,9 +14,10 @@ class TextBoxSetup;
 //
 // Typed text is judged when the box is left, on Enter and when the form asks IsValid: a number
 // or date box refuses text that is no number or date (a number box also a number beyond what
-// Money keeps exactly, and a negative one when NonNegative is set) (the previous text comes back and the
-// error text is shown), a list box text that is none of its choices; then ValidateText lets the
-// form look the text up. A box judged by that event (JudgeType 2) whose handler finds nothing
+// Money keeps exactly or outside its Domain) (the previous text comes back and the error text is
+// shown), a list box text that is none of its choices; then ValidateText lets the form look the
+// text up. IsValid also refuses a number outside the domain's least and most that the form put
+// into the box. A box judged by that event (JudgeType 2) whose handler finds nothing
 // keeps the typed text with an empty Value, shows its error text and is not valid.
 //
 // Events carry the box's index in its control array first (-1 outside an array), taken from an
@@ -100,6 +101,7 @@ private:
     void holdTypingToLimit();
     void applyColors();
     bool judgeTyped();
+    bool withinDomain() const;
     bool refuse(const QString& message);
     void showError(const QString& message);
     QString errorText() const;

@@ -5,10 +5,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-// What the cashier types into the payment window: a letter or an amount past what the books keep
-// is refused in the box it was typed into, with that box's wrong-input text, and nothing is posted;
-// an amount is worked out from the settlement's rows and rounded once, at two decimals, and a
-// typed amount is taken at two decimals, so no posted amount holds more.
+// What the cashier types into the payment window: a letter, an amount past what the books keep, a
+// decimal comma, more than two decimals, a payment below zero or a rate outside 0 to 100 is
+// refused in the box it was typed into, with that box's wrong-input text, and nothing is posted;
+// an amount is worked out from the settlement's rows and rounded once, at two decimals, so no
+// posted amount holds more.
 
 namespace {
 
@@ -57,6 +58,18 @@ TEST_P(TypedAmountsTest, LettersAndOverflowAreRefusedInEveryAmountBox)
         {"letters in the member card part", combined, 24, "abc", "会员卡付款：输入有误，请重新输入！"},
         {"overflow in the cash part", combined, 1, "99999999999999999", "现金付款：输入有误，请重新输入！"},
         {"letters in the prepayment used", none, 31, "5x", "冲预收金额：输入有误，请重新输入！"},
+        // A discount of -10 once collected less than the bill and closed it; one above 100 raised it.
+        {"a rate below zero", none, 11, "-10", "折扣率输入有误，请重新输入！"},
+        {"a rate above a hundred", none, 9, "120", "折扣率输入有误，请重新输入！"},
+        {"a decimal comma in a rate", none, 11, "100,5", "折扣率输入有误，请重新输入！"},
+        // A first collection of -100 once closed the window and settled the bill with nothing paid.
+        {"a cash payment below zero", none, 1, "-100", "实收金额：输入有误，请重新输入！"},
+        {"a decimal comma in the cash paid", none, 1, "100,5", "实收金额：输入有误，请重新输入！"},
+        {"a third decimal in the cash paid", none, 1, "300.004", "实收金额：输入有误，请重新输入！"},
+        {"a voucher below zero", [](FrmChgJz& f) { f.ChkD()->click(); }, 2, "-5", "代金券输入有误，请重新输入！"},
+        {"a credit card part below zero", combined, 7, "-1", "信用卡付款：输入有误，请重新输入！"},
+        {"a member card part below zero", combined, 24, "-1", "会员卡付款：输入有误，请重新输入！"},
+        {"a prepayment used below zero", none, 31, "-5", "冲预收金额：输入有误，请重新输入！"},
     };
     qint64 id = 0;
     for (const auto& c : cases) {
@@ -116,10 +129,10 @@ TEST_P(TypedAmountsTest, AmountsAreRoundedOnceAtTwoDecimals)
           {QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("10.04")},
           {QStringLiteral("1122"), QStringLiteral("贷"), QStringLiteral("10.04")}},
          "10.04"},
-        // Cash typed with three decimals is taken, and shown, at two.
-        {"cash typed with three decimals", "100", "200",
+        // Cash typed with two decimals is posted as typed.
+        {"cash typed with two decimals", "100", "200",
          [](FrmChgJz& f) {
-             typeInto(f.textBox(1), QStringLiteral("300.004"));
+             typeInto(f.textBox(1), QStringLiteral("300.00"));
              ASSERT_TRUE(f.textBox(1)->IsValid());
          },
          {{1, QStringLiteral("300")}, {3, QStringLiteral("0")}},
@@ -151,6 +164,57 @@ TEST_P(TypedAmountsTest, AmountsAreRoundedOnceAtTwoDecimals)
             db().Command(QStringLiteral("SELECT SUM(md + mc) FROM gl_accvouch WHERE iouti_id = :id")).bind(QStringLiteral(":id"), id).Scalar());
         EXPECT_EQ(posted, posted.rounded(2));
         EXPECT_EQ(sign(id), 9);
+    }
+}
+
+// What reaches a box by another road than typing is held to the box's meaning when 确定 posts it:
+// the member level's rate in a box its setting locks, and the cash part the combined way cuts
+// down to what the other parts leave once a lower rate makes less due.
+TEST_P(TypedAmountsTest, WhatTheWindowPutIntoABoxIsHeldToItsMeaningAtTheConfirmation)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> given;
+        std::function<void(FrmChgJz&)> act;
+        const char* text;
+    } cases[] = {
+        {"a level's rate above 100 in a locked box",
+         [this] {
+             ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmhyjb SET 销售折扣系数 = 120 WHERE 会员级别ID = 1")));
+             setAttribute(QStringLiteral("折扣率"), QStringLiteral("销售折扣率锁定"), QStringLiteral("1"));
+         },
+         [](FrmChgJz& f) { EXPECT_TRUE(f.textBox(11)->Locked()); },
+         "折扣率输入有误，请重新输入！"},
+        {"a cash part cut below zero", [] {},
+         [](FrmChgJz& f) {
+             f.option(2)->click();
+             typeInto(f.textBox(1), QStringLiteral("0"));
+             typeInto(f.textBox(7), QStringLiteral("300"));
+             typeInto(f.textBox(9), QStringLiteral("50"));
+             EXPECT_EQ(f.textBox(1)->Text(), QStringLiteral("-50.00"));
+         },
+         "现金付款：输入有误，请重新输入！"},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmhy")));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmhyjb")));
+        member(5, 10, 20);
+        settlement(++id, 1, QStringLiteral("02"), 5);
+        c.given();
+        ScriptedDialogs dialogs;
+        bool open = false;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            c.act(f);
+            confirm(f);
+            open = f.isVisible();
+        });
+        EXPECT_EQ(messages(dialogs), QStringList{QString::fromUtf8(c.text)});
+        EXPECT_TRUE(open) << "the window stays open";
+        EXPECT_EQ(rowCount(id), 0) << "nothing is posted";
+        EXPECT_EQ(sign(id), 1);
     }
 }
 

@@ -224,13 +224,13 @@ TEST_P(PGD_AddTest, EachLinesCommissionIsSharedToTheCent)
 }
 
 // A commission worked out from a ratio, or typed, with more decimals than the amount decimals
-// (xswbje 2) is kept as its rows are stored: 提成合计 is the sum of the saved rows.
+// (xswbje 2) is kept as its rows are stored, rounded once: 提成合计 is the sum of the saved rows.
 TEST_P(PGD_AddTest, TheStoredTotalIsTheSumOfTheStoredRows)
 {
     const struct { const char* name; int col; const char* typed; const char* commission; const char* total; } cases[] = {
         {"ratio", PGD_Add::ColRatio, "12.345", "12.35", "20.35"},
         {"commission", PGD_Add::ColCommission, "7.005", "7.01", "15.01"},
-        {"negative commission", PGD_Add::ColCommission, "-0.125", "-0.13", "7.87"},
+        {"commission rounded once", PGD_Add::ColCommission, "0.124999", "0.12", "8.12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,7 +280,8 @@ TEST_P(PGD_AddTest, TypedCellsStandAndTheAmountsFollow)
 // A quantity, ratio or commission whose amount, commission, ratio or 提成合计 would not fit in what
 // both backends keep exactly is refused in the cell it is typed into with the cell's wrong-input
 // text; the line and the total stay as they were (a ratio of 200 on an amount of 99999999999 once
-// gave a commission of 199999999998).
+// gave a commission of 199999999998). So is a number outside what its column means, typed or
+// worked out: a quantity or commission below zero, a ratio outside 0 to 100.
 TEST_P(PGD_AddTest, ANumberWhoseResultWouldNotFitIsRefusedWhereItIsTyped)
 {
     startOrder10();
@@ -302,6 +303,16 @@ TEST_P(PGD_AddTest, ANumberWhoseResultWouldNotFitIsRefusedWhereItIsTyped)
         {"a commission that fits but not the total", PGD_Add::ColAmount, "99999999999", PGD_Add::ColCommission,
          "99999999999", "提成金额输入的数字有误，请重新输入！"},
         {"a quantity whose amount would not fit", PGD_Add::ColPrice, "99999999999", PGD_Add::ColQuantity, "2",
+         "数量输入的数字有误，请重新输入！"},
+        // What the line means: no work or commission below zero, a ratio from 0 to 100 of the amount.
+        {"a commission below zero", PGD_Add::ColAmount, "100", PGD_Add::ColCommission, "-0.125",
+         "提成金额输入的数字有误，请重新输入！"},
+        {"a commission above the amount", PGD_Add::ColAmount, "100", PGD_Add::ColCommission, "150",
+         "提成金额输入的数字有误，请重新输入！"},
+        {"a ratio above a hundred", PGD_Add::ColAmount, "100", PGD_Add::ColRatio, "120", "提成比例(%)输入有误，请重新输入！"},
+        {"a ratio below zero", PGD_Add::ColAmount, "100", PGD_Add::ColRatio, "-5", "提成比例(%)输入有误，请重新输入！"},
+        {"a quantity below zero", PGD_Add::ColAmount, "100", PGD_Add::ColQuantity, "-1", "数量输入的数字有误，请重新输入！"},
+        {"a quantity with a decimal comma", PGD_Add::ColAmount, "100", PGD_Add::ColQuantity, "1,5",
          "数量输入的数字有误，请重新输入！"},
     };
     for (const auto& c : table) {
@@ -325,9 +336,10 @@ TEST_P(PGD_AddTest, ANumberWhoseResultWouldNotFitIsRefusedWhereItIsTyped)
     }
 
     // The largest commission whose total fits is taken, and its ratio follows.
+    grid()->SetAmount(row, PGD_Add::ColAmount, *Money::parse(QStringLiteral("99999999999")));
     type(row, PGD_Add::ColCommission, QStringLiteral("99999999991"));
     EXPECT_EQ(cell(row, PGD_Add::ColCommission), QStringLiteral("99999999991"));
-    EXPECT_EQ(cell(row, PGD_Add::ColRatio), QStringLiteral("99999999991"));
+    EXPECT_EQ(cell(row, PGD_Add::ColRatio), QStringLiteral("100"));
     EXPECT_EQ(total(), QStringLiteral("99999999999"));
 }
 

@@ -181,7 +181,9 @@ TEST_P(Qx_AddLinesTest, EditedCellsRecomputeTheLineAndTheTotal)
 // An amount, or a quantity times a price, or the order's total, beyond what both backends keep
 // exactly is refused in the cell it is typed into with the cell's wrong-input text: the line and
 // the total stay as they were, and a save writes them as they were (99999999999999 × 60 was once
-// saved as 465976777887074.5).
+// saved as 465976777887074.5). So is a number outside what its column means, or one that would
+// put another cell of the line outside its own: a quantity, price or amount below zero, more
+// decimals than the settings give, a payable above the amount (a discount above 100%).
 TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
 {
     open(0);
@@ -208,6 +210,12 @@ TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
         {"a percentage whose payable would not fit", QxLines::Parts, 8, "30000000000", "折扣%输入有误，请重新输入！"},
         {"a payable beyond the limit", QxLines::Parts, 9, "100000000000", "应收金额输入的数字有误，请重新输入！"},
         {"a line that fits but not the total", QxLines::Fees, 5, "99999999999", "单价输入的数字有误，请重新输入！"},
+        {"a quantity below zero", QxLines::Parts, 5, "-2", "数量输入的数字有误，请重新输入！"},
+        {"a quantity with a decimal comma", QxLines::Parts, 5, "1,5", "数量输入的数字有误，请重新输入！"},
+        {"a price below zero", QxLines::Parts, 6, "-380", "单价输入的数字有误，请重新输入！"},
+        {"an amount with a third decimal", QxLines::Parts, 7, "380.005", "金额输入的数字有误，请重新输入！"},
+        {"a payable above the amount", QxLines::Parts, 9, "400", "应收金额输入的数字有误，请重新输入！"},
+        {"a payable below zero", QxLines::Fees, 8, "-1", "应收金额输入的数字有误，请重新输入！"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
@@ -224,15 +232,14 @@ TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
                 QTest::keyClick(editor, Qt::Key_Escape);
     }
 
-    // The largest amounts that fit are taken.
+    // The largest amounts that fit, at the amount decimals, are taken.
+    const Money largest = *Money::parse(QStringLiteral("99999999999.99"));
     typeCell(QxLines::Fees, 1, 1, QString());
-    typeCell(QxLines::Parts, 1, 6, QStringLiteral("99999999999.9999"));
-    EXPECT_EQ(lineText(QxLines::Parts, 1), QStringLiteral("YP001|全合成机油|1|99999999999.9999|99999999999.9999|100|99999999999.9999|维修"));
+    typeCell(QxLines::Parts, 1, 6, QStringLiteral("99999999999.99"));
+    EXPECT_EQ(lineText(QxLines::Parts, 1), QStringLiteral("YP001|全合成机油|1|99999999999.99|99999999999.99|100|99999999999.99|维修"));
     ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID()))),
-              Money::maxExact());
-    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 费用合计 FROM qxdj WHERE 单据ID=%1").arg(form->GetID()))),
-              Money::maxExact());
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID()))), largest);
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 费用合计 FROM qxdj WHERE 单据ID=%1").arg(form->GetID()))), largest);
 
     // An amount put into a line by code, past the cell's own check, is refused by the save naming
     // the line and its column; the stored line stays as it was.
@@ -241,13 +248,13 @@ TEST_P(Qx_AddLinesTest, AnAmountThatWouldNotFitIsRefusedWhereItIsTyped)
     const qsizetype before = dialogs.texts().size();
     EXPECT_FALSE(form->FileSave());
     EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("第1行金额超出允许的范围，请修改后重试！")});
-    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID()))),
-              Money::maxExact());
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 金额 FROM qxdjmx WHERE 单据ID=%1").arg(form->GetID()))), largest);
 }
 
-// 折扣% takes only a number, as the number cells do: text that is no number is refused with the
-// cell's wrong-input text and the line stays as it was (letters once counted as 0, making the
-// line free); a number, full-width digits too, recomputes the payable.
+// 折扣% takes only a discount, as the number cells take their numbers: text that is no number, or
+// a rate below 0 or above 100, is refused with the cell's wrong-input text and the line stays as
+// it was (letters once counted as 0, making the line free; -10 charged less than nothing); a
+// number, full-width digits too, recomputes the payable.
 TEST_P(Qx_AddLinesTest, APercentageThatIsNoNumberIsRefused)
 {
     open(0);
@@ -259,7 +266,7 @@ TEST_P(Qx_AddLinesTest, APercentageThatIsNoNumberIsRefused)
     ASSERT_EQ(lineText(QxLines::Parts, 1), part);
     const int percent = QxLines::columnsOf(QxLines::Parts).percent;
 
-    for (const char* typed : {"abc", "九折", "90abc", "9 0"}) {
+    for (const char* typed : {"abc", "九折", "90abc", "9 0", "-10", "120", "100,5", "90.005"}) {
         SCOPED_TRACE(typed);
         const qsizetype shown = dialogs.shown().size();
         typeCell(QxLines::Parts, 1, percent, QString::fromUtf8(typed));

@@ -1,5 +1,6 @@
 #include "RequisitionFixture.h"
 
+#include "GridCellTyping.h"
 #include "PickedItems.h"
 #include "PickerService.h"
 
@@ -49,6 +50,34 @@ TEST_P(RequisitionLinesTest, QuantityPriceAndAmountFollowEachOther)
         EXPECT_EQ(grid()->Amount(1, c.amount).text(), QString::fromUtf8(k.amountAfter));
         EXPECT_EQ(f.totalLabel(4)->text(), Money::parse(QString::fromUtf8(k.amountAfter))->fixed(2));
     }
+}
+
+// A part is drawn, or given back, from zero up (a return is its own document, typed as the
+// quantity returned): a quantity below zero is refused in the cell with its wrong-input text, on
+// the requisition and on its return, and one that came into a line by code is refused by the save.
+TEST_P(RequisitionLinesTest, AQuantityBelowZeroIsRefused)
+{
+    const QString refused = QStringLiteral("数量输入的数字有误，请重新输入！");
+    for (bool requisition : {true, false}) {
+        SCOPED_TRACE(requisition ? "requisition" : "return");
+        LlForm& f = open(requisition);
+        ASSERT_TRUE(f.FileNew());
+        const LlColumns& c = f.family().columns;
+        grid()->setRows(2);
+        grid()->SetCell(1, c.quantity, QStringLiteral("2"));
+        for (const char* typed : {"-2", "1,5"}) {
+            const qsizetype before = dialogs.texts().size();
+            typeIntoCell(*grid(), 1, c.quantity, QString::fromUtf8(typed));
+            EXPECT_EQ(dialogs.texts().mid(before), QStringList{refused}) << typed;
+            EXPECT_EQ(cell(1, c.quantity), QStringLiteral("2"));
+            grid()->Grid()->setFocus();
+        }
+        grid()->SetCell(1, c.quantity, QStringLiteral("-2"));
+        const qsizetype before = dialogs.texts().size();
+        EXPECT_FALSE(f.FileSave());
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList{refused});
+    }
+    EXPECT_EQ(amount(QStringLiteral("SELECT COUNT(*) FROM jxcdjmx WHERE 数量<0")), QStringLiteral("0"));
 }
 
 TEST_P(RequisitionLinesTest, ProductsPickedTogetherFillFromTheCurrentRowAndLeaveAnEmptyLineAfter)

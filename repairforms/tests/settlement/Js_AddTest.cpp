@@ -176,8 +176,9 @@ TEST_P(Js_AddTest, EachItemShowsTheEmployeesDispatchedToItsOwnLine)
 // A new settlement from the menu has no repair order: the save asks for one.
 // The settlement takes its vehicle, owner and visit from its repair order: their boxes take no
 // typing (a plate or an owner typed in gave the settlement another customer than its order's).
-// The settlement's own amount boxes refuse letters and amounts past what the books keep with
-// their wrong-input text, and keep what they held.
+// The settlement's own amount boxes refuse letters, amounts past what the books keep, a fee below
+// zero and more than two decimals with their wrong-input text, and keep what they held; a fee
+// below zero that came into the box another way is refused by the save.
 TEST_P(Js_AddTest, TheOrdersBoxesAreLockedAndTheAmountBoxesRefuseWhatIsNoAmount)
 {
     settleTheAuditedOrder();
@@ -185,7 +186,7 @@ TEST_P(Js_AddTest, TheOrdersBoxesAreLockedAndTheAmountBoxesRefuseWhatIsNoAmount)
                       JsBox::Phone})
         EXPECT_TRUE(box(index)->Locked()) << index;
     EXPECT_FALSE(box(JsBox::ManageFee)->Locked());
-    for (const char* typed : {"3o", "abc", "99999999999999"}) {
+    for (const char* typed : {"3o", "abc", "99999999999999", "-50", "100,5", "3.005"}) {
         SCOPED_TRACE(typed);
         const qsizetype before = dialogs.texts().size();
         type(JsBox::ManageFee, QString::fromUtf8(typed));
@@ -193,6 +194,10 @@ TEST_P(Js_AddTest, TheOrdersBoxesAreLockedAndTheAmountBoxesRefuseWhatIsNoAmount)
         EXPECT_EQ(box(JsBox::ManageFee)->Text(), QString());
         EXPECT_EQ(box(JsBox::Total)->Text(), QStringLiteral("624"));
     }
+    box(JsBox::ManageFee)->setText(QStringLiteral("-50"));
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("管理费用:输入有误，请重新输入！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 管理费用<0")), 0);
     type(JsBox::ManageFee, QStringLiteral("3"));
     EXPECT_EQ(box(JsBox::Total)->Text(), QStringLiteral("627"));
     ASSERT_TRUE(form->FileSave()) << messages().toStdString();

@@ -106,6 +106,7 @@ TEST(jqGrid, TypedTextMustFitTheColumnType)
         bool refused;
         QString stored;
         QString message;
+        NumberDomain domain = NumberDomains::Any;
     } rows[] = {
         {Qty, "3.5", false, "3.5", {}},
         {Qty, "１２", false, "12", {}},
@@ -113,6 +114,14 @@ TEST(jqGrid, TypedTextMustFitTheColumnType)
         {Qty, "99999999999.9999", false, "99999999999.9999", {}},
         {Qty, "99999999999999", true, "1", "数量有误"},
         {Qty, "-100000000000", true, "1", "数量有误"},
+        {Qty, "1,000.5", false, "1000.5", {}},
+        {Qty, "100,5", true, "1", "数量有误"},
+        {Qty, ",5", true, "1", "数量有误"},
+        {Qty, "1.00005", true, "1", "数量有误"},
+        {Qty, "-2", true, "1", "数量有误", NumberDomains::NotNegative.withDecimals(2)},
+        {Qty, "1.005", true, "1", "数量有误", NumberDomains::NotNegative.withDecimals(2)},
+        {Qty, "1.005", false, "1.01", {}, NumberDomains::NotNegative.rounding(2)},
+        {Qty, "101", true, "1", "数量有误", NumberDomains::Percent},
         {Date, "2024-2-3", false, "2024-02-03", {}},
         {Date, "2024-02-30", true, "2024-01-01", "日期输入的日期有误，请重新输入！"},
         {Date, "", false, "", {}},
@@ -123,6 +132,7 @@ TEST(jqGrid, TypedTextMustFitTheColumnType)
         Lines lines;
         lines.grid->SetCell(1, Qty, QStringLiteral("1"));
         lines.grid->SetCell(1, Date, QStringLiteral("2024-01-01"));
+        lines.grid->ColumnSetupOf(Qty)->setDomain(row.domain);
         int edited = 0;
         QObject::connect(lines.grid, &jqGrid::CellEdited, [&] { ++edited; });
 
@@ -135,6 +145,23 @@ TEST(jqGrid, TypedTextMustFitTheColumnType)
         EXPECT_EQ(boxes.texts(), row.message.isEmpty() ? QStringList() : QStringList{row.message});
         EXPECT_EQ(lines.editor() != nullptr, row.refused) << "a refused text stays in its editor";
     }
+}
+
+// A cell filled by code or from a copy was never typed: the grid holds it to its column's least
+// and most when the form asks IsValid before a save.
+TEST(jqGrid, IsValidRefusesACellOutsideItsColumnsDomain)
+{
+    ScriptedBoxes boxes;
+    Lines lines;
+    lines.grid->ColumnSetupOf(Qty)->setDomain(NumberDomains::NotNegative);
+    lines.grid->SetCell(1, Qty, QStringLiteral("2"));
+    lines.grid->SetCell(2, Qty, QStringLiteral("-3"));
+    EXPECT_FALSE(lines.grid->IsValid());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("数量有误")});
+    EXPECT_EQ(lines.current(), qMakePair(2, int(Qty))) << "the cell to correct is made current";
+
+    lines.grid->SetCell(2, Qty, QStringLiteral("0"));
+    EXPECT_TRUE(lines.grid->IsValid());
 }
 
 TEST(jqGrid, LookupCellTakesWhatTheHandlerFinds)

@@ -45,6 +45,21 @@ void nonNegativeNumberBox(TextBoxSetup* s)
     s->setDataType(5);
     s->setNonNegative(true);
 }
+void rateBox(TextBoxSetup* s)
+{
+    s->setDataType(5);
+    s->setDomain(NumberDomains::Percent.withDecimals(2));
+}
+void amountBox(TextBoxSetup* s)
+{
+    s->setDataType(5);
+    s->setDomain(NumberDomains::NotNegative.withDecimals(2));
+}
+void roundedAmountBox(TextBoxSetup* s)
+{
+    s->setDataType(5);
+    s->setDomain(NumberDomains::Any.rounding(2));
+}
 void formattedNumberBox(TextBoxSetup* s)
 {
     s->setDataType(5);
@@ -95,6 +110,18 @@ TEST(jqTxtS, TypedTextIsJudgedByTheKindOfBox)
         {"negative where none is taken", nonNegativeNumberBox, "7", "-5", true, "7", {}},
         {"zero where no negative is taken", nonNegativeNumberBox, "7", "-0", false, "-0", "-0"},
         {"negative in a plain number box", numberBox, "7", "-5", false, "-5", "-5"},
+        {"thousands", numberBox, "7", "1,000.50", false, "1000.50", "1000.50"},
+        {"decimal comma", numberBox, "7", "100,5", true, "7", {}},
+        {"full-width decimal comma", numberBox, "7", "１００，５", true, "7", {}},
+        {"comma before the digits", numberBox, "7", ",5", true, "7", {}},
+        {"rate", rateBox, "7", "95.5", false, "95.5", "95.5"},
+        {"negative rate", rateBox, "7", "-10", true, "7", {}},
+        {"rate above a hundred", rateBox, "7", "100.01", true, "7", {}},
+        {"amount with a third decimal", amountBox, "7", "100.005", true, "7", {}},
+        {"amount with zeros past its decimals", amountBox, "7", "100.500", false, "100.500", "100.500"},
+        {"negative amount", amountBox, "7", "-100", true, "7", {}},
+        {"amount rounded where it rounds", roundedAmountBox, "7", "100.005", false, "100.01", "100.01"},
+        {"rounded once, not twice", roundedAmountBox, "7", "2.674999", false, "2.67", "2.67"},
         {"number through format", formattedNumberBox, "7", "3", false, "3.00", "3.00"},
         {"date", dateBox, "2024-01-01", "2024-3-5", false, "2024-03-05", "2024-03-05"},
         {"date without dashes", dateBox, "2024-01-01", "20240305", false, "2024-03-05", "2024-03-05"},
@@ -208,6 +235,21 @@ TEST(jqTxtS, IsValidJudgesTextStillBeingTyped)
     form.box->Setup()->setRequired(true);
     form.box->setText(QString());
     EXPECT_FALSE(form.box->IsValid());
+}
+
+// A number a form or a copy put into the box was not typed: IsValid holds it to the box's least
+// and most before the form saves it.
+TEST(jqTxtS, IsValidRefusesANumberPutOutsideTheDomain)
+{
+    ScriptedBoxes boxes;
+    Form form;
+    rateBox(form.box->Setup());
+    form.box->setText(QStringLiteral("120"));
+    EXPECT_FALSE(form.box->IsValid());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("数量:输入有误，请重新输入！")});
+
+    form.box->setText(QStringLiteral("100"));
+    EXPECT_TRUE(form.box->IsValid());
 }
 
 TEST(jqTxtS, HelpKeyAndButtonRaiseHelpRequestUnlessLocked)
