@@ -3,7 +3,7 @@
 -- balance row of the pair, so two postings of one pair wait for each other even while neither
 -- period row exists yet.
 CREATE TABLE gl_accass_key (
-    ccode TEXT NOT NULL,
+    ccode varchar(40) NOT NULL,
     icus_id INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (ccode, icus_id)
 );
