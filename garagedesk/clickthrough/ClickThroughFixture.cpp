@@ -184,6 +184,15 @@ QAction* ClickThroughFixture::recordMenu(QMenu& menu)
     return nullptr;
 }
 
+void ClickThroughFixture::onModal(DialogScript::ModalHandler handler)
+{
+    m_dialogs->onModal([this, handler = std::move(handler)](QWidget* window) {
+        ++m_playingModal;
+        handler(window);
+        --m_playingModal;
+    });
+}
+
 void ClickThroughFixture::watchModalLoops()
 {
     // Scripted dialogs never wait for anything, so a modal window seen from a timer is running a
@@ -195,7 +204,7 @@ void ClickThroughFixture::watchModalLoops()
             m_popupsSeen << describe(popup);
         popup->close();
     }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (QWidget* modal = m_playingModal > 0 ? nullptr : QApplication::activeModalWidget()) {
         m_ownLoops << describe(modal);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();

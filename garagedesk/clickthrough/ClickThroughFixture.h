@@ -67,6 +67,11 @@ protected:
         return end(step);
     }
 
+    // Plays the user in the next modal window the dialog service shows, as dialogs().onModal does;
+    // meanwhile that window is not taken for one that runs a loop of its own, so that the handler
+    // may let events run (a window that the modal one opens comes up in between).
+    void onModal(DialogScript::ModalHandler handler);
+
     // The pop-up menus shown from now on choose the entry with this caption (empty: dismiss).
     void chooseInMenus(const QString& caption) { m_menuChoice = caption; }
 
@@ -154,6 +159,7 @@ private:
     QString m_menuChoice;
     QSet<QWidget*> m_windowsBefore;
     QTimer* m_watchdog = nullptr;
+    int m_playingModal = 0;  // handlers of onModal running
     // A page fault shows after every later click as well: it is reported where it first showed.
     bool m_pageFaultReported = false;
 };

@@ -98,8 +98,9 @@ TEST_P(HistoryPanelClickThroughTest, TheEntryShowsTheVehiclesHistoryBesideTheOrd
     EXPECT_EQ(items->Rows() - 1, ownItems);
 }
 
-// A new order names no order to the panel: it keeps its placeholder while the order is typed, and
-// shows the vehicle's history, the new order at its head, once the order is saved.
+// A new order names no order to the panel: the car of the order shown before goes, the panel keeps
+// its placeholder while the order is typed, and shows the vehicle's history, the new order at its
+// head, once the order is saved.
 TEST_P(HistoryPanelClickThroughTest, ANewOrderShowsItsVehiclesHistoryOnceSaved)
 {
     auto* entry = qobject_cast<oedit*>(openProgram(HistoryEntryMenu));
@@ -107,7 +108,18 @@ TEST_P(HistoryPanelClickThroughTest, ANewOrderShowsItsVehiclesHistoryOnceSaved)
     QWidget* panel = entry->propertyPanel();
     ASSERT_TRUE(panel);
     auto* title = panel->findChild<QLabel*>(QStringLiteral("lbl"));
+    auto* count = panel->findChild<QLabel*>(QStringLiteral("lblYear"));
+    const qint64 shown = db().Command(QStringLiteral("SELECT MIN(单据ID) FROM qxdj WHERE progid = 500005 AND 车牌ID <>"
+                                                     " (SELECT ID FROM pdmcar WHERE 车牌号 = '浙A12345')"))
+                             .Scalar()
+                             .toLongLong();
+    ASSERT_GT(shown, 0);
+    ASSERT_TRUE(pageTo(entry, "Qx_Add", shown));
+    ASSERT_TRUE(title->text().endsWith(QStringLiteral(" 维修历史记录")));
+    ASSERT_TRUE(count->text().startsWith(QStringLiteral("一年内维修")));
     command(entry, QStringLiteral("new"));
+    EXPECT_EQ(title->text(), QStringLiteral("XXXL车辆历史维修记录")) << "the order shown before is not this one";
+    EXPECT_EQ(count->text(), QStringLiteral("近一年内维修N次"));
     ASSERT_TRUE(entry->isEditing());
     QWidget* form = entry->findChild<QWidget*>(QStringLiteral("Qx_Add"));
     auto* plate = form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)"));

@@ -28,6 +28,7 @@ const QString SettlementEntryMenu = QStringLiteral("020108");  // 维修结算�
 constexpr int SettlementIdColumn = 23;
 constexpr int SettlementReceivedColumn = 15;
 constexpr int SettlementOwingColumn = 17;
+constexpr int ReceiptAccountColumn = 4;  // 收款科目 in the receipts under the settlement
 
 // A cashier at the settlement list of the demonstration set: an audited settlement that nothing
 // has been collected on is collected in full with the list's 收款 through the payment window (a
@@ -97,6 +98,15 @@ TEST_P(SettlementClickThroughTest, TheListCollectsAndCancelsTheCollection)
     EXPECT_GT(number(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ioutprogid = 500013 AND iouti_id = %1").arg(id)), 0);
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementReceivedColumn), due);
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementOwingColumn), QStringLiteral("0"));
+    // The receipt under the settlement, as the clerk finds it on coming back to its row, names the
+    // account the cash was posted to.
+    ASSERT_GT(grid->Rows() - grid->FixedRows(), 1);
+    click(QStringLiteral("单击另一行"), [&] { grid->setRow(grid->Row() == grid->FixedRows() ? grid->FixedRows() + 1 : grid->FixedRows()); });
+    selectRow(grid, SettlementIdColumn, QString::number(id));
+    auto* receipts = list->findChild<VSFlexGrid*>(QStringLiteral("Vs(1)"));
+    ASSERT_TRUE(receipts);
+    ASSERT_EQ(receipts->Rows() - receipts->FixedRows(), 1);
+    EXPECT_EQ(receipts->TextMatrix(receipts->FixedRows(), ReceiptAccountColumn), QStringLiteral("库存现金"));
 
     // 取消收款, answered Yes: the ledger rows go and the settlement is audited again.
     dialogs().answer(DialogService::Yes);

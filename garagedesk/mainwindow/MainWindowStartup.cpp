@@ -7,6 +7,7 @@
 #include "frmEdit.h"
 #include "frmMain.h"
 #include "frmPluginRun.h"
+#include "oalert.h"
 
 #include <stdexcept>
 
@@ -33,9 +34,18 @@ void openAlertWindow(QWidget* mainWindow)
     if (!main)
         return;
     Button2* alertButton = main->controls().ImgBtn.value(5);
-    auto* alert = new frmEdit(gSystem, main);
-    alert->setQuietStartFailure(true);
-    const bool opened = alert->Ux_Init(0, QStringLiteral("预警"), 220, QVariant::fromValue<short>(0), nullptr, 0);
+    // Most days there is no report to alert the user to: then the window is not made at all, and
+    // nothing of it reaches the log, since nothing failed. A list that cannot be read is left to
+    // the window to report.
+    QString error;
+    const bool anything = !oalert::loadAlertPrograms(gSystem, &error).isEmpty() || !error.isEmpty();
+    bool opened = false;
+    frmEdit* alert = nullptr;
+    if (anything) {
+        alert = new frmEdit(gSystem, main);
+        alert->setQuietStartFailure(true);
+        opened = alert->Ux_Init(0, QStringLiteral("预警"), 220, QVariant::fromValue<short>(0), nullptr, 0);
+    }
     if (alertButton) {
         alertButton->setValue(opened);
         alertButton->setEnabled(opened);

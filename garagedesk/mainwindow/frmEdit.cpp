@@ -17,6 +17,7 @@
 #include "Twips.h"
 #include "ValueConverter.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
@@ -28,9 +29,26 @@
 #include <stdexcept>
 #include <utility>
 
-frmEdit::frmEdit(SystemObject* system, QWidget* owner) : QWidget(owner, Qt::Window), m_system(system)
+namespace {
+
+// A window opened while a modal window is up (a picker's 新增 or 编辑, a request of a dialog's own
+// form) belongs to that modal window: as its child it is not held off by it and comes up in front
+// of it, where a child of the main window would open behind the window that holds the input.
+QWidget* parentFor(QWidget* owner)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : owner;
+}
+
+} // namespace
+
+frmEdit::frmEdit(SystemObject* system, QWidget* owner)
+    : QWidget(parentFor(owner), Qt::Window), m_system(system), m_owner(owner)
 {
     setObjectName(QStringLiteral("frmEdit"));
+    // Opened from a modal window, it holds the input in that window's place until it closes.
+    if (parentWidget() && parentWidget() != owner)
+        setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(800, 560);
     auto* layout = new QVBoxLayout(this);
@@ -150,7 +168,7 @@ QRect frmEdit::ownerArea() const
 {
     const QScreen* shown = screen();
     const QRect free = shown ? shown->availableGeometry() : QRect();
-    const QWidget* owner = parentWidget();
+    const QWidget* owner = m_owner;
     if (!owner || !owner->isVisible())
         return free;
     const QRect area = free.isEmpty() ? owner->frameGeometry() : owner->frameGeometry().intersected(free);

@@ -16,7 +16,8 @@ class QLabel;
 class QStatusBar;
 
 // A window of its own that hosts exactly one editor: programs whose options ask for it, and every
-// record another editor asks to open. It stays above its owner (the main window), builds its
+// record another editor asks to open. It stays above its owner (the main window; the modal window
+// that is up when it opens, which it then holds off until it closes), builds its
 // editor's parameters from the caller's and the program's options, and shows a status bar with a
 // message, the work date, the user and the accounting period. It closes itself when its editor
 // asks to be removed, and receives the main window's broadcasts through IMessageUI.
@@ -62,7 +63,7 @@ public:
     // EditorEventHost
     SystemObject* hostSystem() override { return m_system; }
     bool isMainHost() const override { return false; }
-    QWidget* ownerWindow() override { return parentWidget(); }
+    QWidget* ownerWindow() override { return m_owner; }
     void showStatusText(QObject*, const QString& text) override { SetStatus(text, 0); }
     void editorUnload(QObject* sender, bool flag) override;
 
@@ -80,6 +81,9 @@ private:
     void centreOnOwner();
 
     QPointer<SystemObject> m_system;
+    // The window it opens over and takes its room from; its parent is a modal window instead
+    // while one is up.
+    QPointer<QWidget> m_owner;
     int m_progId = 0;
     QString m_caption;
     int m_progType = 0;

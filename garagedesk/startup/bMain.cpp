@@ -368,11 +368,14 @@ bool Main(const QStringList& arguments)
             return endRun();
         }
 
+        // The installation's version is there only where an installation wrote it; an empty one
+        // is left out rather than recorded as nothing.
         const QString installed =
             UserSettings::GetSetting(UserSettings::applicationName(gSystem), QStringLiteral("main"), QStringLiteral("ISVERSION"));
         Logging::LogAction(QStringLiteral("成功登录[") + setName + QStringLiteral("]！")
                       + gDatabase->ServerTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')
-                      + QStringLiteral("主控台版本:") + versionText() + QStringLiteral(" 安装版本:") + installed,
+                      + QStringLiteral("主控台版本:") + versionText()
+                      + (installed.isEmpty() ? QString() : QStringLiteral(" 安装版本:") + installed),
                   0);
         gSecurity->AfterLogin();
 

@@ -269,7 +269,25 @@ void SelCpml::buildControls()
     connect(m_grid, &VSFlexGrid::KeyPress, this, [this](int* key) {
         if (*key == 13) {
             *key = 0;
+            takeRowInFront();
             choose();
+        }
+    }, Qt::DirectConnection);
+    // In the list too, Up and Down move the current row and leave the ticks as the clerk set them
+    // (the grid's own arrows would tick the row they land on and untick every other).
+    connect(m_grid, &VSFlexGrid::KeyDown, this, [](int* key, int shift) {
+        if (shift == 0 && (*key == Qt::Key_Up || *key == 38 || *key == Qt::Key_Down || *key == 40))
+            *key = 0;
+    }, Qt::DirectConnection);
+    connect(m_grid, &VSFlexGrid::KeyUp, this, [this](int* key, int shift) {
+        if (shift != 0)
+            return;
+        if (*key == Qt::Key_Down || *key == 40) {
+            *key = 0;
+            moveToVisibleRow(1);
+        } else if (*key == Qt::Key_Up || *key == 38) {
+            *key = 0;
+            moveToVisibleRow(-1);
         }
     }, Qt::DirectConnection);
     connect(m_grid, &VSFlexGrid::MouseMove, this, [this](int, int, float, float) {
@@ -655,22 +673,15 @@ void SelCpml::moveToVisibleRow(int step)
     }
 }
 
-// The keys move through the list as the grid's own arrow keys do: where several rows can be
-// chosen, the row the cursor lands on becomes the one chosen, so that Enter takes it.
+// The keys move the current row only: the rows a clerk ticked stay ticked for Enter to take.
 void SelCpml::goToRow(int row)
 {
     m_grid->setRow(row);
     m_grid->ShowCell(row, m_grid->Col());
-    if (m_grid->SelectionMode() != VSFlexGrid::SelectionListBox)
-        return;
-    for (int i = m_grid->SelectedRows() - 1; i >= 0; --i)
-        m_grid->setIsSelected(m_grid->SelectedRow(i), false);
-    m_grid->setIsSelected(row, true);
-    showCount(true);
 }
 
-// Enter in the search box chooses what the clerk sees in front when no row they can see is
-// chosen yet: the current row, or else the first the search left.
+// Enter chooses what the clerk sees in front when no row they can see is ticked yet: the current
+// row, or else the first the search left.
 void SelCpml::takeRowInFront()
 {
     if (m_grid->SelectionMode() != VSFlexGrid::SelectionListBox)
@@ -682,8 +693,11 @@ void SelCpml::takeRowInFront()
     int row = m_grid->Row();
     for (int next = m_grid->FixedRows(); !isShownDataRow(row) && next < m_grid->Rows(); ++next)
         row = next;
-    if (isShownDataRow(row))
-        goToRow(row);
+    if (!isShownDataRow(row))
+        return;
+    goToRow(row);
+    m_grid->setIsSelected(row, true);
+    showCount(true);
 }
 
 void SelCpml::choose()

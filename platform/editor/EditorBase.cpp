@@ -24,11 +24,30 @@ EditorBase::PrintFileHandler& printFileHandler()
 }
 
 // A picker is shown modally on behalf of one form; its request to open a card belongs to the
-// editor the user was last working in, not to every editor open on the same SystemObject.
-QPointer<EditorBase>& currentEditor()
+// editor the user was last working in, not to every editor open on the same SystemObject. The
+// editors are kept in the order the user last worked in them: when the one in front goes (a card
+// opened from a picker is closed), the one the user worked in before it answers again.
+QList<QPointer<EditorBase>>& workedIn()
 {
-    static QPointer<EditorBase> editor;
-    return editor;
+    static QList<QPointer<EditorBase>> editors;
+    return editors;
+}
+
+void forgetEditor(EditorBase* editor)
+{
+    workedIn().removeIf([editor](const QPointer<EditorBase>& e) { return e.isNull() || e == editor; });
+}
+
+void makeCurrent(EditorBase* editor)
+{
+    forgetEditor(editor);
+    workedIn().append(editor);
+}
+
+EditorBase* currentEditor()
+{
+    forgetEditor(nullptr);
+    return workedIn().isEmpty() ? nullptr : workedIn().last().data();
 }
 
 } // namespace
@@ -40,14 +59,13 @@ EditorBase::EditorBase(QWidget* parent) : QWidget(parent)
     m_layout->setSpacing(0);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && isAncestorOf(now))
-            currentEditor() = this;
+            makeCurrent(this);
     });
 }
 
 EditorBase::~EditorBase()
 {
-    if (currentEditor() == this)
-        currentEditor() = nullptr;
+    forgetEditor(this);
 }
 
 void EditorBase::setPrintFileHandler(PrintFileHandler handler)
@@ -68,8 +86,7 @@ void EditorBase::Clear()
     m_system = nullptr;
     m_sParameters = nullptr;
     m_rights = UserRights();
-    if (currentEditor() == this)
-        currentEditor() = nullptr;
+    forgetEditor(this);
 }
 
 void EditorBase::setsParameters(ParameterCollection* parameters)
@@ -106,8 +123,9 @@ bool EditorBase::beginStart(SystemObject* system, int progId)
     // can be started by name from elsewhere.
     if (!m_rights.CanOpen())
         return fail(QStringLiteral("当前菜单没有操作权限！"));
-    currentEditor() = this;
+    makeCurrent(this);
     connectPickers();
+    connect(system, &SystemObject::pickerAdded, this, &EditorBase::relayPicker, Qt::UniqueConnection);
     return true;
 }
 
@@ -149,6 +167,11 @@ void EditorBase::attachForm(QWidget* form)
 void EditorBase::relayEditForm(QObject* source)
 {
     connectEvent(source, FormEvents::EditForm, "relayEditFormEvent(int,QVariant,ParameterCollection*,int)");
+}
+
+void EditorBase::relayPicker(PickerService* picker)
+{
+    relayEditForm(picker);
 }
 
 void EditorBase::connectPickers()

@@ -138,6 +138,7 @@ private slots:
     void relayProperty(const QString& name, const QVariant& value, bool autoUpdate);
     void relayFormRefreshed(ParameterCollection* parameters);
     void relayVsMouseDown(int button, int shift, float x, float y, QWidget* grid);
+    void relayPicker(PickerService* picker);
 
 private:
     void connectEvent(QObject* source, const char* event, const char* slotSignature);

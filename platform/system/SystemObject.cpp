@@ -137,6 +137,7 @@ PickerService* SystemObject::Picker(const QString& name)
     }
     auto* service = new PickerService(this, name.trimmed(), classId, this);
     m_pickers.insert(key, service);
+    emit pickerAdded(service);
     return service;
 }
 

@@ -87,6 +87,11 @@ public:
     void setLookupHandler(LookupHandler handler) { m_lookup = std::move(handler); }
     void setPopupHandler(PopupHandler handler) { m_popup = std::move(handler); }
 
+signals:
+    // A lookup name's picker service was made, on its first use: the editors started before it
+    // hear its requests to open a card as well.
+    void pickerAdded(PickerService* picker);
+
 private:
     bool fail(const QString& description);
     int signedInUserId() const;

@@ -538,8 +538,10 @@ void PGD_Add::cellValidate(const QString& text, const QString& text2, const QStr
     }
     QString code;
     QString name;
+    // The pickers look up what the clerk typed, a code or a name, not what the cell held before
+    // (`current`).
     if (col == ColEmployees) {
-        employeePicker().lookUp(system(), 0, text, text2, text3, current, value, display);
+        employeePicker().lookUp(system(), 0, text, text2, text3, text, value, display);
         return;
     }
     if (m_grid->Col() != ColCode) {
@@ -549,7 +551,7 @@ void PGD_Add::cellValidate(const QString& text, const QString& text2, const QStr
     PickerService* items = itemPicker().prepare(system(), progId());
     if (!items)
         return;
-    items->ValidateText(text, text2, text3, current, code, name);
+    items->ValidateText(text, text2, text3, text, code, name);
     if (ValueConverter::leadingNumber(code) <= 0)
         return;
     *value = code;

@@ -41,6 +41,9 @@ constexpr int QxlsDesignHeight = 4905;
 constexpr int QxlsSettledSign = 16;  // i已结算未收款: from here on the lines are the settlement's
 
 const QString QxlsTitleText = QStringLiteral(" 维修历史记录");
+// What the labels say while the panel names no vehicle.
+const QString QxlsNoTitle = QStringLiteral("XXXL车辆历史维修记录");
+const QString QxlsNoCount = QStringLiteral("近一年内维修N次");
 // Where the history grid's layout file keeps the panel's width beside its document.
 const QString QxlsFormSection = QStringLiteral("Form");
 const QString QxlsWidthKey = QStringLiteral("PanelWidth");
@@ -146,10 +149,10 @@ QXLS::~QXLS() = default;
 
 void QXLS::buildControls()
 {
-    m_title = new QLabel(QStringLiteral("XXXL车辆历史维修记录"), this);
+    m_title = new QLabel(QxlsNoTitle, this);
     m_title->setObjectName(QStringLiteral("lbl"));
     m_title->setGeometry(qxlsTwips(315, 165, 1800, 180).adjusted(0, -2, 120, 4));
-    m_yearCount = new QLabel(QStringLiteral("近一年内维修N次"), this);
+    m_yearCount = new QLabel(QxlsNoCount, this);
     m_yearCount->setObjectName(QStringLiteral("lblYear"));
     m_yearCount->setGeometry(qxlsTwips(5910, 180, 1350, 180).adjusted(0, -2, 30, 4));
 
@@ -299,6 +302,10 @@ QString QXLS::readHistory(Database* db, HistoryRead* read) const
 bool QXLS::LoadHistory()
 {
     if (m_orderId <= 0) {
+        // A new order names no vehicle yet: the car shown before is not this order's.
+        m_title->setText(QxlsNoTitle);
+        m_yearCount->setText(QxlsNoCount);
+        keepCountInside();
         emptyGrids({History, Parts, Fees, Items});
         return false;
     }

@@ -15,8 +15,8 @@ INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (3
 INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (4, '04', '桶');
 INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (5, '05', '升');
 
-INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (1, '应付账款');
-INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (2, '应收账款');
+-- The categories' payables (1, 应付账款) and receivables (2, 应收账款) are standard rows of the
+-- account list.
 
 INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 级次, 是否明细, 是否系统, 对应科目编号, 主供应商ID, 应付科目ID, 应收科目ID, 备注) VALUES (1, '01', '维修项目', 1, 0, 1, '5001', 0, 0, 2, '');
 INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 级次, 是否明细, 是否系统, 对应科目编号, 主供应商ID, 应付科目ID, 应收科目ID, 备注) VALUES (2, '0101', '保养项目', 2, 1, 0, '5001', 0, 0, 2, '');

@@ -288,6 +288,31 @@ TEST_P(DemoDataTest, TheCategoriesFormATreeUnderTheCodeScheme)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 产品类别ID NOT IN (SELECT 类别ID FROM pdmcplb)")).toInt(), 0);
 }
 
+// A receipt names the account its payment was posted to by the name the chart of accounts gives
+// it: every detail account has exactly one row of that name in the account list, and the
+// categories' payables and receivables still name theirs.
+TEST_P(DemoDataTest, EveryLedgerAccountIsNamedInTheAccountList)
+{
+    const QList<QVariantList> accounts = rows(QStringLiteral("SELECT ccode, ccode_name FROM gl_code WHERE bend <> 0"), 2);
+    ASSERT_FALSE(accounts.isEmpty());
+    for (const QVariantList& account : accounts) {
+        SCOPED_TRACE(account.at(0).toString().toStdString());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmkjkm WHERE 科目名称 = :name"), {{QStringLiteral(":name"), account.at(1)}})
+                      .toInt(),
+                  1);
+    }
+    const QList<QVariantList> named =
+        rows(QStringLiteral("SELECT DISTINCT p.科目名称, r.科目名称 FROM pdmcplb c LEFT JOIN pdmkjkm p ON c.应付科目ID = p.科目ID"
+                            " LEFT JOIN pdmkjkm r ON c.应收科目ID = r.科目ID WHERE c.对应科目编号 = '5051' AND c.应付科目ID <> 0"),
+             2);
+    ASSERT_FALSE(named.isEmpty());
+    for (const QVariantList& row : named)
+        EXPECT_EQ(row.at(0).toString(), QStringLiteral("应付账款"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 科目名称 FROM pdmkjkm WHERE 科目ID = (SELECT 应收科目ID FROM pdmcplb WHERE 类别编码 = '01')"))
+                  .toString(),
+              QStringLiteral("应收账款"));
+}
+
 // The lists colour their rows from the scheme stored under their program; a scheme that does not
 // parse, or a rule without a colour the grid can take, would only show when a list loads.
 TEST_P(DemoDataTest, TheStoredRowColourSchemesCanBeRead)

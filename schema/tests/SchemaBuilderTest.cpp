@@ -75,6 +75,26 @@ TEST_P(SchemaBuilderTest, CreatesTheAccountSetWithItsAdministrator)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// A set made before the account list named the ledger's accounts gets the names it lacks on
+// upgrade, after its own rows, which keep their ids.
+TEST_P(SchemaBuilderTest, UpgradeNamesEveryLedgerAccountOnceKeepingTheSetsOwnRows)
+{
+    QString error;
+    ASSERT_TRUE(SchemaBuilder::createAccountSet(db(), options(), &error)) << error.toStdString();
+    for (const char* sql : {"DELETE FROM pdmkjkm", "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (3, '应收账款')",
+                            "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (7, '自设科目')",
+                            "DELETE FROM xt_upgrade WHERE version = '078'"})
+        ASSERT_TRUE(exec(QString::fromUtf8(sql))) << sql;
+    SchemaBuilder builder(db());
+    ASSERT_TRUE(builder.upgrade()) << builder.lastError().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 科目名称 FROM pdmkjkm WHERE 科目ID = 3")), QStringLiteral("应收账款"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 科目名称 FROM pdmkjkm WHERE 科目ID = 7")), QStringLiteral("自设科目"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmkjkm WHERE 科目ID NOT IN (3, 7) AND 科目ID <= 7")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gl_code WHERE bend <> 0 AND ccode_name NOT IN (SELECT 科目名称 FROM pdmkjkm)")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmkjkm")),
+              count(QStringLiteral("SELECT COUNT(DISTINCT ccode_name) FROM gl_code WHERE bend <> 0")) + 1);
+}
+
 TEST_P(SchemaBuilderTest, RefusesIncompleteOptionsBeforeTouchingTheDatabase)
 {
     struct Case

@@ -20,6 +20,7 @@
 #include "ProportionalPicture.h"
 #include "SelCpml.h"
 #include "SqlCommand.h"
+#include "ListGridView.h"
 #include "VSFlexGrid.h"
 #include "cTreeView.h"
 #include "clsCpml.h"
@@ -376,50 +377,83 @@ TEST_P(SelCpmlChoiceTest, KeysOfTheSearchBox)
 }
 
 // Where several rows can be chosen (a repair order's lines), the keys pick as a click and 确定 do:
-// Enter after a search that leaves one row takes that row; Down from the search box and Enter take
-// the row Down went to, and the list's own Down and Enter the next one.
+// Up and Down, in the search box or in the list, move the current row and tick nothing; Enter with
+// no row ticked takes the row in front (the one row a search left, or the row the keys went to),
+// and with rows ticked takes those rows, every one the clerk ticked with the mouse.
 TEST_P(SelCpmlChoiceTest, TheKeysPickWhereSeveralRowsCanBeChosen)
 {
-    SelCpml picker;
-    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
-    ASSERT_TRUE(picker.Refresh());
-    picker.show();
-    QApplication::setActiveWindow(&picker);
-    QLineEdit* editor = picker.searchBox()->editor();
-    VSFlexGrid* grid = picker.grid();
-    QSignalSpy selected(&picker, &SelCpml::DoSelect);
-    auto chosen = [&picker] {
+    enum Step { SearchBoxDown, SearchBoxUp, ListDown, ListUp, TickWithCtrl, Enter };
+    struct Case
+    {
+        const char* name;
+        const char* typed;  // searched before the keys; null: the whole list
+        QList<std::pair<Step, int>> steps;  // TickWithCtrl: the data row (1 the first)
+        const char* chosen;
+        int currentRow;  // the data row the keys left current (1 the first); 0: not looked at
+    };
+    const Case cases[] = {
+        {"typed, one row left, Enter", "scp", {{Enter, 0}}, "P002", 0},
+        {"Down from the search box, Enter", "p00", {{SearchBoxDown, 0}, {Enter, 0}}, "P001", 1},
+        {"Down, Down and Up in the list, Enter", "p00",
+         {{SearchBoxDown, 0}, {ListDown, 0}, {ListDown, 0}, {ListUp, 0}, {Enter, 0}}, "P002", 2},
+        {"ticked with the mouse, then Down and Up, Enter", nullptr,
+         {{TickWithCtrl, 1}, {TickWithCtrl, 3}, {ListDown, 0}, {ListUp, 0}, {ListDown, 0}, {SearchBoxDown, 0},
+          {SearchBoxUp, 0}, {ListDown, 0}, {Enter, 0}},
+         "P001 P004", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelCpml picker;
+        ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+        ASSERT_TRUE(picker.Refresh());
+        picker.resize(900, 600);
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        QApplication::setActiveWindow(&picker);
+        QLineEdit* editor = picker.searchBox()->editor();
+        VSFlexGrid* grid = picker.grid();
+        auto* view = grid->findChild<ListGridView*>();
+        ASSERT_TRUE(view);
+        QSignalSpy selected(&picker, &SelCpml::DoSelect);
+        editor->setFocus();
+        if (c.typed) {
+            editor->setText(QString::fromUtf8(c.typed));
+            picker.search(QString::fromUtf8(c.typed));
+        }
+        for (const auto& [step, row] : c.steps) {
+            switch (step) {
+            case SearchBoxDown:
+            case SearchBoxUp:
+                editor->setFocus();
+                QTest::keyClick(editor, step == SearchBoxDown ? Qt::Key_Down : Qt::Key_Up);
+                break;
+            case ListDown:
+            case ListUp:
+                view->setFocus();
+                QTest::keyClick(view, step == ListDown ? Qt::Key_Down : Qt::Key_Up);
+                break;
+            case TickWithCtrl: {
+                const QRect cell = view->cellRect(grid->FixedRows() + row - 1, SelCpml::ColCode);
+                ASSERT_TRUE(cell.isValid()) << "row " << row << " is not in sight";
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+                break;
+            }
+            case Enter:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                break;
+            }
+        }
+        ASSERT_EQ(selected.count(), 1);
         QStringList codes;
         auto* products = qobject_cast<colCpml*>(picker.Objects());
         for (int i = 1; products && i <= products->Count(); ++i)
             codes << products->record(i)->s物品编码();
-        return codes.join(QLatin1Char(' '));
-    };
-
-    editor->setFocus();
-    editor->setText(QStringLiteral("scp"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(selected.count(), 1);
-    EXPECT_EQ(chosen(), QStringLiteral("P002")) << "typed, one row left, Enter";
-
-    editor->setFocus();
-    editor->setText(QStringLiteral("p00"));
-    picker.search(QStringLiteral("p00"));
-    ASSERT_EQ(shownCodes(picker), QStringLiteral("P001 P002 P004"));
-    QTest::keyClick(editor, Qt::Key_Down);
-    QWidget* inList = QApplication::focusWidget();
-    ASSERT_TRUE(inList && (inList == grid || grid->isAncestorOf(inList)));
-    const int entered = grid->Row();
-    QTest::keyClick(inList, Qt::Key_Return);
-    EXPECT_EQ(selected.count(), 2);
-    EXPECT_EQ(chosen(), grid->TextMatrix(entered, SelCpml::ColCode)) << "Down, Enter";
-
-    QTest::keyClick(inList, Qt::Key_Down);
-    ASSERT_EQ(grid->Row(), entered + 1);
-    QTest::keyClick(inList, Qt::Key_Return);
-    EXPECT_EQ(selected.count(), 3);
-    EXPECT_EQ(chosen(), grid->TextMatrix(entered + 1, SelCpml::ColCode)) << "Down in the list, Enter";
-    picker.hide();
+        EXPECT_EQ(codes.join(QLatin1Char(' ')), QString::fromUtf8(c.chosen));
+        if (c.currentRow > 0) {
+            EXPECT_EQ(grid->Row(), grid->FixedRows() + c.currentRow - 1);
+        }
+        picker.hide();
+    }
 }
 
 // GARAGEDESK_SCREENSHOT_DIR names a folder (run under a real display server such as Xvfb): the

@@ -37,13 +37,9 @@ protected:
     }
 };
 
+// Each receipt names the account its payment was posted to, from the account set's standard rows.
 TEST_P(ReceiptsTest, EachCollectionWritesItsReceiptsAndTheCancellationRemovesThem)
 {
-    for (const char* sql : {"INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (11, '库存现金')",
-                            "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (12, '银行存款（信用卡）')",
-                            "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (13, '现金折扣')",
-                            "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (15, '预收账款')"})
-        ASSERT_TRUE(exec(QString::fromUtf8(sql)));
     settlement(1);
     balance(QStringLiteral("2203"), QStringLiteral("-50"));
     balance(QStringLiteral("1920"), QStringLiteral("500"));
@@ -56,7 +52,7 @@ TEST_P(ReceiptsTest, EachCollectionWritesItsReceiptsAndTheCancellationRemovesThe
     const QStringList first{QStringLiteral("现金付款|库存现金|100|0|admin|admin|已审核|李四"),
                             QStringLiteral("冲预收款|预收账款|50|0|admin|admin|已审核|李四")};
     EXPECT_EQ(receipts(1), first);
-    // The rest in three ways, 20 of it granted; the member card has no account the list knows.
+    // The rest in three ways, 20 of it granted.
     collect(dialogs, 1, [](FrmChgJz& f) {
         f.option(2)->click();
         type(f, 1, QStringLiteral("50"));
@@ -68,7 +64,7 @@ TEST_P(ReceiptsTest, EachCollectionWritesItsReceiptsAndTheCancellationRemovesThe
     EXPECT_EQ(messages(dialogs), QStringList());
     const QStringList second{QStringLiteral("现金付款|库存现金|50|0|admin|admin|已审核|李四"),
                              QStringLiteral("信用卡付款|银行存款（信用卡）|60|0|admin|admin|已审核|李四"),
-                             QStringLiteral("会员卡付款||20|0|admin|admin|已审核|李四"),
+                             QStringLiteral("会员卡付款|会员卡储值|20|0|admin|admin|已审核|李四"),
                              QStringLiteral("客户优惠|现金折扣|0|20|admin|admin|已审核|李四")};
     EXPECT_EQ(receipts(1), first + second);
     EXPECT_EQ(sign(1), 13);

@@ -51,11 +51,11 @@ protected:
             settlement(303, "02", "已结算", 5, 100, 10, 60, 5),
             settlement(304, "02", "已收款", 9, 300, 0, 300, 0),
             "INSERT INTO qxjs (单据ID, progid, 结算单号, smark, status) VALUES (305, 500099, 'QT305', '01', '填单')",
-            "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (1, '现金')",
+            "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (91, '现金')",
             "INSERT INTO qxjssk (单据明细ID, 单据ID, status, 收款日期, 收款人, 结算方式, 收款科目ID, 收款金额, 扣款金额, 制单人)"
-            " VALUES (2, 303, '已审核', '2024-12-11 00:00:00', '王五', '现金', 1, 40, 5, 'admin')",
+            " VALUES (2, 303, '已审核', '2024-12-11 00:00:00', '王五', '现金', 91, 40, 5, 'admin')",
             "INSERT INTO qxjssk (单据明细ID, 单据ID, status, 收款日期, 收款人, 结算方式, 收款科目ID, 收款金额, 扣款金额, 制单人)"
-            " VALUES (1, 303, '已审核', '2024-12-10 00:00:00', '王五', '现金', 1, 20, 0, 'admin')",
+            " VALUES (1, 303, '已审核', '2024-12-10 00:00:00', '王五', '现金', 91, 20, 0, 'admin')",
         };
         for (const QString& sql : statements)
             ASSERT_TRUE(exec(sql)) << sql.toStdString();

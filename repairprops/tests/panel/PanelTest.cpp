@@ -85,6 +85,20 @@ TEST_P(PanelTest, NoOrderNamedLoadsNothing)
     EXPECT_EQ(title(), QStringLiteral("XXXL车辆历史维修记录"));
 }
 
+// A new order after a saved one names no order: nothing of the car shown before stays.
+TEST_P(PanelTest, ANewOrderShowsNoOtherCar)
+{
+    open();
+    show(12);
+    ASSERT_EQ(title(), QStringLiteral("浙A20002 维修历史记录"));
+    ASSERT_EQ(yearCount(), QStringLiteral("一年内维修1次"));
+    show(0);
+    EXPECT_EQ(title(), QStringLiteral("XXXL车辆历史维修记录"));
+    EXPECT_EQ(yearCount(), QStringLiteral("近一年内维修N次"));
+    for (int grid : {QXLS::History, QXLS::Items, QXLS::Parts, QXLS::Fees})
+        EXPECT_EQ(panel->grid(grid)->Rows(), 1);
+}
+
 // Every Refresh after the first order loads again, the same order too.
 TEST_P(PanelTest, EveryRefreshLoadsAgain)
 {

@@ -181,13 +181,25 @@ TEST_P(PagesTest, StartUpOpensTheMainWindowAndTheAlertWindow)
     ASSERT_TRUE(windows.openAlertWindow);
     Button2* alertButton = window().controls().ImgBtn[5];
 
+    // Nothing to alert (no report listed, as on most days and in a new account set): no window,
+    // no message and no log record, since nothing failed; the button is switched off.
+    logged.clear();
+    windows.openAlertWindow(&window());
+    EXPECT_TRUE(hostWindows().isEmpty());
+    EXPECT_TRUE(dialogs().shown().isEmpty());
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+    EXPECT_FALSE(alertButton->Value());
+    EXPECT_FALSE(alertButton->isEnabled());
+
+    // A report to alert the user to opens the window.
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_alert (autoid, ProgID, lOrder, inActive) VALUES (1, 500002, 1, 0)")));
     windows.openAlertWindow(&window());
     ASSERT_EQ(hostWindows().size(), 1);
     EXPECT_TRUE(alertButton->Value());
     EXPECT_TRUE(alertButton->isEnabled());
 
-    // Nothing to alert: no window, no message, and the button is switched off. The editor's
-    // reason is no fault of this run: nothing reaches the log as a warning or an error.
+    // An alert editor that does not start: no window, no message, and the button is switched
+    // off. Its reason is logged as information only, never as a warning or an error.
     RecordingEditor::startResult = false;
     RecordingEditor::duringStart = [](RecordingEditor* editor) {
         editor->raise(QStringLiteral("errmessage"), {QStringLiteral("当前系统无任何可预警的报表"), 8, QStringLiteral("错误：")});

@@ -1,5 +1,6 @@
 #include "HostingFixture.h"
 
+#include "DialogService.h"
 #include "EditorPages.h"
 #include "MainControls.h"
 #include "Panel.h"
@@ -8,12 +9,16 @@
 #include "ShadowLabel.h"
 #include "VsTab.h"
 #include "VsTabCollection.h"
+#include "WindowInput.h"
 #include "dLinkLabel.h"
 #include "frmEdit.h"
 #include "frmMain.h"
 #include "jqVSTabCtl.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -228,6 +233,55 @@ TEST_P(RelayTest, StatusAndLocationFollowThePageInFront)
     EXPECT_EQ(status(), idle);
     EXPECT_TRUE(c.lbl[1]->Caption().startsWith(QStringLiteral("当前位置：")));
     EXPECT_FALSE(c.lbl[1]->Caption().contains(QStringLiteral("结算单"))) << c.lbl[1]->Caption().toStdString();
+}
+
+// A picker is a modal window: the record it asks for comes up in front of it, from a tab as from
+// a separate window, takes the clicks while the picker takes none, and gives the input back to
+// the picker when it closes.
+TEST_P(RelayTest, AWindowOpenedFromAModalWindowComesInFrontAndHoldsTheInput)
+{
+    const struct
+    {
+        const char* event;
+        Host host;
+        QVariantList arguments;
+    } rows[] = {
+        {"editform", Host::Tab, {500010, 0, QVariant(), 1}},
+        {"editform", Host::Window, {500010, 5, QVariant(), 2}},
+        {"filenew", Host::Tab, {500010, QVariant()}},
+        {"fileedit", Host::Window, {500010, 77, QVariant()}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.event << (row.host == Host::Tab ? " from a tab" : " from a window"));
+        RecordingEditor* editor = sender(row.host);
+        ASSERT_NE(editor, nullptr);
+        QWidget* hostWindow = row.host == Host::Tab ? static_cast<QWidget*>(&window()) : hostWindows().last();
+        QPointer<frmEdit> opened;
+        {
+            QDialog picker(hostWindow);
+            picker.setObjectName(QStringLiteral("PickerDialog"));
+            picker.resize(300, 200);
+            dialogs().onModal([&](QWidget*) {
+                const int before = int(hostWindows().size());
+                editor->raise(QString::fromLatin1(row.event), row.arguments);
+                QCoreApplication::processEvents();
+                ASSERT_EQ(hostWindows().size(), before + 1);
+                opened = hostWindows().last();
+                EXPECT_TRUE(opened->isVisible());
+                EXPECT_EQ(QApplication::activeModalWidget(), opened.data());
+                EXPECT_TRUE(opened->isActiveWindow());
+                EXPECT_TRUE(takesClicks(opened));
+                EXPECT_FALSE(takesClicks(&picker));
+                opened->close();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::activeModalWidget(), &picker);
+                EXPECT_TRUE(takesClicks(&picker));
+            });
+            DialogService::showModal(&picker, hostWindow);
+        }
+        EXPECT_TRUE(opened.isNull() || !opened->isVisible());
+        closeWindows();
+    }
 }
 
 TEST_P(RelayTest, UnloadDuringStartLeavesNothing)

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +105,39 @@ TEST_P(StartupRunTest, FullRunReachesTheMainWindowWithPluginsAndRecords)
     ShutDown();
     EXPECT_TRUE(anyLineHas(log(), QStringLiteral("<user>admin</user><message>正在注销用户并退出系统！")));
     EXPECT_EQ(gSystem, nullptr);
+}
+
+// The sign-in record names the installed version where the installation wrote one, and says
+// nothing of an installed version where none was written.
+TEST_P(StartupRunTest, TheSignInRecordNamesTheInstalledVersionOnlyWhereThereIsOne)
+{
+    for (const QString& installed : {QString(), QStringLiteral("3.2")}) {
+        SCOPED_TRACE(installed.toStdString());
+        StartupHarness run;
+        if (!installed.isEmpty())
+            UserSettings::SaveSetting(appName, QStringLiteral("main"), QStringLiteral("ISVERSION"), installed);
+        run.signInAs(adminName(), adminPassword());
+        QWidget* opened = nullptr;
+        startupWindows().openMainWindow = [&opened] {
+            opened = new QWidget;
+            return opened;
+        };
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(run.run(folder()));
+        std::unique_ptr<QWidget> mainWindow(opened);
+        ShutDown();
+        QString record;
+        for (const QString& line : log()) {
+            if (line.contains(QStringLiteral("成功登录[默认帐套]！")))
+                record = line;
+        }
+        ASSERT_FALSE(record.isEmpty());
+        EXPECT_TRUE(record.contains(QStringLiteral("主控台版本:"))) << record.toStdString();
+        if (installed.isEmpty())
+            EXPECT_FALSE(record.contains(QStringLiteral("安装版本"))) << record.toStdString();
+        else
+            EXPECT_TRUE(record.contains(QStringLiteral(" 安装版本:") + installed)) << record.toStdString();
+    }
 }
 
 TEST_P(StartupRunTest, WithoutAMainWindowTheRunEndsThroughTheCatchAll)

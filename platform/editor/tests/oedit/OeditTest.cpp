@@ -621,12 +621,24 @@ TEST_P(OeditTest, PickerRequestToOpenACardGoesOutFromTheEditorInUse)
     EXPECT_EQ(host.last("editform"), (QVariantList{703, 12, QVariant::fromValue(&extra), int(OpenModeNew)}));
 
     // Another editor started since is the one in use: the first stays silent.
-    oedit second;
-    ASSERT_TRUE(second.Ux_Init(&system(), ListProgram, 0, OpenModePlain, nullptr));
+    {
+        oedit second;
+        ASSERT_TRUE(second.Ux_Init(&system(), ListProgram, 0, OpenModePlain, nullptr));
+        host.clear();
+        emit picker->EditForm(703, 13, &extra, OpenModeEdit);
+        EXPECT_EQ(host.count("editform"), 0);
+        second.Clear();
+    }
+
+    // That editor gone (a card opened from the picker and closed again), the first answers again;
+    // so it does for a picker first used after it started.
     host.clear();
-    emit picker->EditForm(703, 13, &extra, OpenModeEdit);
-    EXPECT_EQ(host.count("editform"), 0);
-    second.Clear();
+    emit picker->EditForm(703, 14, &extra, OpenModeEdit);
+    EXPECT_EQ(host.last("editform"), (QVariantList{703, 14, QVariant::fromValue(&extra), int(OpenModeEdit)}));
+    PickerService* later = system().Picker(QStringLiteral("车辆"));
+    host.clear();
+    emit later->EditForm(704, 15, &extra, OpenModeNew);
+    EXPECT_EQ(host.last("editform"), (QVariantList{704, 15, QVariant::fromValue(&extra), int(OpenModeNew)}));
 }
 
 TEST_P(OeditTest, ToolsButtonDropsTheMenuBelowItselfOnEveryForm)
