@@ -83,7 +83,7 @@ TEST_P(SchemaBuilderTest, UpgradeNamesEveryLedgerAccountOnceKeepingTheSetsOwnRow
     ASSERT_TRUE(SchemaBuilder::createAccountSet(db(), options(), &error)) << error.toStdString();
     for (const char* sql : {"DELETE FROM pdmkjkm", "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (3, '应收账款')",
                             "INSERT INTO pdmkjkm (科目ID, 科目名称) VALUES (7, '自设科目')",
-                            "DELETE FROM xt_upgrade WHERE version = '078'"})
+                            "DELETE FROM xt_upgrade WHERE version = '081'"})
         ASSERT_TRUE(exec(QString::fromUtf8(sql))) << sql;
     SchemaBuilder builder(db());
     ASSERT_TRUE(builder.upgrade()) << builder.lastError().toStdString();
