@@ -311,6 +311,13 @@ TEST_P(DemoDataTest, EveryLedgerAccountIsNamedInTheAccountList)
     EXPECT_EQ(scalar(QStringLiteral("SELECT 科目名称 FROM pdmkjkm WHERE 科目ID = (SELECT 应收科目ID FROM pdmcplb WHERE 类别编码 = '01')"))
                   .toString(),
               QStringLiteral("应收账款"));
+    // The demonstration's receipts name the accounts their payments were posted to.
+    EXPECT_EQ(rows(QStringLiteral("SELECT r.结算方式, p.科目名称 FROM qxjssk r LEFT JOIN pdmkjkm p ON r.收款科目ID = p.科目ID"
+                                  " WHERE r.单据ID = 5 ORDER BY r.单据明细ID"),
+                   2),
+              (QList<QVariantList>{{QStringLiteral("现金付款"), QStringLiteral("库存现金")},
+                                   {QStringLiteral("信用卡付款"), QStringLiteral("银行存款（信用卡）")}}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM qxjssk WHERE 收款科目ID NOT IN (SELECT 科目ID FROM pdmkjkm)")).toInt(), 0);
 }
 
 // The lists colour their rows from the scheme stored under their program; a scheme that does not
