@@ -20,22 +20,9 @@
 #include "PlaceholderText.h"
 #include "PreparedQueries.h"
 #include "SqliteDialect.h"
+#include "SqliteStatistics.h"
 
 namespace {
-
-// SQLite's optimize analyses the tables whose statistics are missing or stale, reading at most
-// AnalysisLimit rows of each index so that it stays cheap on a file of years. The limit holds for
-// the optimize alone: an ANALYZE asked for by name reads every row. A file that cannot be written
-// keeps the plans it has.
-constexpr int AnalysisLimit = 400;
-
-void optimizeStatistics(const QSqlDatabase& db, const char* optimize)
-{
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA analysis_limit=%1").arg(AnalysisLimit));
-    q.exec(QLatin1String(optimize));
-    q.exec(QStringLiteral("PRAGMA analysis_limit=0"));
-}
 
 QString uniqueConnectionName()
 {
@@ -263,9 +250,15 @@ void Database::dropConnection()
     m_prepared->clear();
     m_schemaVersionQuery.reset();
     m_plain.clear();
-    // Analyses what this session's statements found without statistics or grown since.
-    if (m_sqlite && m_depth == 0 && m_connection.isOpen())
-        optimizeStatistics(m_connection, "PRAGMA optimize");
+    // SQLite's optimize analyses, reading every row, the tables this session's statements found
+    // grown many times over since their analysis or without statistics (emptied ones that took
+    // rows meanwhile), as SQLite advises for applications. After a background analysis this
+    // connection still plans with what it loaded at its start, which the optimize would take for
+    // missing: what the analysis left is for the next connection.
+    if (m_sqlite && m_settings.gathersStatistics && m_depth == 0 && m_connection.isOpen() && !m_statistics) {
+        QSqlQuery optimize(m_connection);
+        optimize.exec(QStringLiteral("PRAGMA optimize"));
+    }
     m_connection = QSqlDatabase();
     m_sqlite = nullptr;
     m_schemaVersion = -1;
@@ -276,6 +269,8 @@ void Database::dropConnection()
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    // Once this connection has let go of its locks.
+    m_statistics.reset();
     m_depth = 0;
 }
 
@@ -289,6 +284,11 @@ void Database::holdConnection()
     // Every statement asks for the connection and its handle: looked up by name once per opening.
     m_connection = QSqlDatabase::database(m_connectionName, false);
     m_sqlite = isSqlite() ? sqliteHandle(m_connection) : nullptr;
+    if (m_sqlite && m_settings.gathersStatistics) {
+        const QStringList tables = SqliteStatistics::tablesToAnalyse(m_connection);
+        if (!tables.isEmpty())
+            m_statistics = std::make_unique<SqliteStatistics>(m_settings.file, tables, m_settings.busyTimeoutMs);
+    }
 }
 
 bool Database::connectNow()
@@ -385,11 +385,6 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
                     break;
                 }
             }
-        }
-        if (failure.isEmpty() && s.isSqlite()) {
-            // The planner's statistics are kept current as SQLite advises for applications: here
-            // and when the connection closes (dropConnection).
-            optimizeStatistics(db, "PRAGMA optimize=0x10002");
         }
     }
     if (failure.isEmpty())

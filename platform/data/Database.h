@@ -18,6 +18,7 @@
 #include "SqlCommand.h"
 
 class PreparedQueries;
+class SqliteStatistics;
 struct sqlite3;
 class QSqlQuery;
 
@@ -127,6 +128,7 @@ private:
     sqlite3* m_sqlite = nullptr;                     // SQLite: its handle
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<PreparedQueries> m_prepared;
+    std::unique_ptr<SqliteStatistics> m_statistics;  // SQLite: the analysis of what the file opened without
     std::unique_ptr<QSqlQuery> m_schemaVersionQuery;  // SQLite: PRAGMA schema_version, kept prepared
     std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> m_plain;  // SQLite: execRaw's statements, kept prepared
     qint64 m_schemaVersion = -1;                     // SQLite: the version the kept statements were prepared on
