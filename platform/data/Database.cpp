@@ -287,7 +287,7 @@ void Database::holdConnection()
     if (m_sqlite && m_settings.gathersStatistics) {
         const QStringList tables = SqliteStatistics::tablesToAnalyse(m_connection);
         if (!tables.isEmpty())
-            m_statistics = std::make_unique<SqliteStatistics>(m_settings.file, tables, m_settings.busyTimeoutMs);
+            m_statistics = std::make_unique<SqliteStatistics>(m_settings.file, tables);
     }
 }
 

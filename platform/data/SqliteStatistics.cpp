@@ -23,20 +23,24 @@ QString quotedName(QString name)
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-void analyseTables(const QString& file, const QStringList& tables, int busyTimeoutMs, const std::atomic<bool>& stop)
+// How long the analysis waits for a table another writer holds before it leaves it for the next
+// connection: never keeping the program waiting behind it when the file is let go.
+constexpr int AnalysisBusyTimeoutMs = 200;
+
+void analyseTables(const QString& file, const QStringList& tables, const std::atomic<bool>& stop)
 {
     static QAtomicInt counter;
     const QString name = QStringLiteral("garagedesk-statistics-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(AnalysisBusyTimeoutMs));
         if (db.open()) {
             QSqlQuery q(db);
             // Statistics lost with a power cut are gathered again: their commits need not wait for the disk.
             q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            // A table that can't be analysed now (the file is read-only, another writer held it past
-            // the timeout) is left for the next connection.
+            // A table that can't be analysed now (the file is read-only, another writer holds it) is
+            // left for the next connection.
             for (const QString& table : tables) {
                 if (stop.load())
                     break;
@@ -58,7 +62,7 @@ QStringList SqliteStatistics::tablesToAnalyse(const QSqlDatabase& connection)
         = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")) && q.next();
     QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
                                  " AND sql NOT LIKE 'CREATE VIRTUAL %'");
-    // A partial index counts only its own rows.
+    // A partial index counts only the rows it holds, so it is left out of the comparison.
     if (anyStatistics) {
         sql += QStringLiteral(" AND (name NOT IN (SELECT tbl FROM sqlite_stat1) OR name IN (SELECT s.tbl FROM sqlite_stat1 s"
                               " INNER JOIN sqlite_master i ON i.type = 'index' AND i.name = s.idx"
@@ -79,7 +83,7 @@ QStringList SqliteStatistics::tablesToAnalyse(const QSqlDatabase& connection)
     return tables;
 }
 
-SqliteStatistics::SqliteStatistics(const QString& file, const QStringList& tables, int busyTimeoutMs)
+SqliteStatistics::SqliteStatistics(const QString& file, const QStringList& tables)
     : m_file(QFileInfo(file).absoluteFilePath()), m_stop(std::make_shared<std::atomic<bool>>(false))
 {
     {
@@ -89,7 +93,7 @@ SqliteStatistics::SqliteStatistics(const QString& file, const QStringList& table
         analysedFiles().insert(m_file);
     }
     m_worker.reset(QThread::create(
-        [file = m_file, tables, busyTimeoutMs, stop = m_stop] { analyseTables(file, tables, busyTimeoutMs, *stop); }));
+        [file = m_file, tables, stop = m_stop] { analyseTables(file, tables, *stop); }));
     m_worker->start();
 }
 

@@ -29,7 +29,7 @@ public:
 
     // Starts analysing `tables` of `file` in the background, unless a connection of this program
     // analyses the file already.
-    SqliteStatistics(const QString& file, const QStringList& tables, int busyTimeoutMs);
+    SqliteStatistics(const QString& file, const QStringList& tables);
     // Lets the table under analysis finish and leaves the others for the next connection to the
     // file: letting the file go never waits for more than one table.
     ~SqliteStatistics();
