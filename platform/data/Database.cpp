@@ -291,6 +291,17 @@ void Database::holdConnection()
     }
 }
 
+// A connection loads the planner's statistics with the schema, so it reads the schema anew. That
+// takes no lock, where an ANALYZE of the schema table would wait for another workstation's posting.
+// From then on the connection's close looks for tables grown as any other does.
+void Database::loadStatistics()
+{
+    m_statistics.reset();
+    QSqlQuery reload(m_connection);
+    reload.exec(QStringLiteral("PRAGMA writable_schema=RESET"));
+    m_schemaVersion = -1;
+}
+
 bool Database::connectNow()
 {
     if (!m_configured) {
@@ -609,6 +620,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     }
     if (!ensureConnected())
         return false;
+    if (m_statistics && m_depth == 0 && m_statistics->finished())
+        loadStatistics();
     if (m_trace) {
         QVariantList bound;
         for (const QVariant& v : values)

@@ -108,6 +108,7 @@ private:
     bool connectNow();
     void dropConnection();
     void holdConnection();                           // looks up the connection just opened under m_connectionName
+    void loadStatistics();                           // SQLite: plans with what the background analysis gathered
     bool ensureConnected();
     bool connectionLost() const;                     // PostgreSQL: the server side is gone
     bool serverInTransaction() const;                // what the backend itself says

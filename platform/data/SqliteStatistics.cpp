@@ -1,6 +1,7 @@
 #include "SqliteStatistics.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -26,6 +27,11 @@ QString quotedName(QString name)
 // How long the analysis waits for a table another writer holds before it leaves it for the next
 // connection: never keeping the program waiting behind it when the file is let go.
 constexpr int AnalysisBusyTimeoutMs = 200;
+// A writer that waits for the file sleeps between its tries, longer the longer it has waited (up to
+// 100 ms): the analysis pauses after each table as long as the table held the file, so that such a
+// writer goes next instead of sleeping through a short gap before the next table, again and again.
+constexpr qint64 LongestPauseMs = 150;
+constexpr qint64 ShortestPauseMs = 5;
 
 void analyseTables(const QString& file, const QStringList& tables, const std::atomic<bool>& stop)
 {
@@ -44,7 +50,10 @@ void analyseTables(const QString& file, const QStringList& tables, const std::at
             for (const QString& table : tables) {
                 if (stop.load())
                     break;
+                QElapsedTimer held;
+                held.start();
                 q.exec(QStringLiteral("ANALYZE ") + quotedName(table));
+                QThread::msleep(qBound(ShortestPauseMs, held.elapsed(), LongestPauseMs));
             }
         }
         db.close();
@@ -95,6 +104,11 @@ SqliteStatistics::SqliteStatistics(const QString& file, const QStringList& table
     m_worker.reset(QThread::create(
         [file = m_file, tables, stop = m_stop] { analyseTables(file, tables, *stop); }));
     m_worker->start();
+}
+
+bool SqliteStatistics::finished() const
+{
+    return m_worker && m_worker->isFinished();
 }
 
 SqliteStatistics::~SqliteStatistics()

@@ -30,6 +30,8 @@ public:
     // Starts analysing `tables` of `file` in the background, unless a connection of this program
     // analyses the file already.
     SqliteStatistics(const QString& file, const QStringList& tables);
+    // Whether the analysis has ended (another connection's analysis of the file never tells).
+    bool finished() const;
     // Lets the table under analysis finish and leaves the others for the next connection to the
     // file: letting the file go never waits for more than one table.
     ~SqliteStatistics();

@@ -4,6 +4,7 @@
 
 #include "ConnectionConfigFile.h"
 #include "Database.h"
+#include "Recordset.h"
 #include "SqliteStatistics.h"
 #include "TempProgramFolder.h"
 #include "TestDatabase.h"
@@ -151,12 +152,19 @@ protected:
 TEST_F(SqliteStatisticsTest, AFileWithoutStatisticsIsAnalysedInFullWhileTheProgramWorks)
 {
     fill();
+    // The statistics table is there already: the analysis changes no schema for the session to see.
+    ASSERT_TRUE(test.exec(QStringLiteral("ANALYZE e")));
     EXPECT_EQ(SqliteStatistics::tablesToAnalyse(test.db().connection()), QStringList{QStringLiteral("t")})
         << "an empty table has nothing to analyse";
     Database session;
     ASSERT_TRUE(session.openWith(test.settings()));
     EXPECT_EQ(session.Command(QStringLiteral("SELECT COUNT(*) FROM t WHERE x = 7")).Scalar().toInt(), 100);
     ASSERT_TRUE(analysed());
+    // The session plans with them from then on: without statistics the planner takes either index
+    // for as good, with them the one of fewer rows per value.
+    const Recordset plan = session.Command(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM t WHERE x = 7 AND y = 3")).Recordset();
+    ASSERT_EQ(plan.RecordCount(), 1);
+    EXPECT_TRUE(plan.value(0, 3).toString().contains(QLatin1String("t_x"))) << plan.value(0, 3).toString().toStdString();
     session.Close();
     EXPECT_EQ(stat("t_x"), QStringLiteral("5000 100"));
     EXPECT_EQ(stat("t_y"), QStringLiteral("5000 715"));
