@@ -47,13 +47,12 @@ void analyseTables(const QString& file, const QStringList& tables, const std::at
             q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
             // A table that can't be analysed now (the file is read-only, another writer holds it) is
             // left for the next connection.
-            for (const QString& table : tables) {
-                if (stop.load())
-                    break;
+            for (qsizetype i = 0; i < tables.size() && !stop.load(); ++i) {
                 QElapsedTimer held;
                 held.start();
-                q.exec(QStringLiteral("ANALYZE ") + quotedName(table));
-                QThread::msleep(qBound(ShortestPauseMs, held.elapsed(), LongestPauseMs));
+                q.exec(QStringLiteral("ANALYZE ") + quotedName(tables.at(i)));
+                if (i + 1 < tables.size())
+                    QThread::msleep(qBound(ShortestPauseMs, held.elapsed(), LongestPauseMs));
             }
         }
         db.close();
