@@ -7,7 +7,7 @@
 // bare side commits after each order as well). Every writing action starts each run from the same
 // rows: what the last run wrote is taken back, untimed.
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
-//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
+//   GARAGEDESK_TENYEAR_STATISTICS=none|sessions  the planner's statistics of the set (TenYearStatistics)
 //   GD_BENCH_SHOW_STATEMENTS, GD_BENCH_ITERATIONS=n   see TenYearActions.h
 
 #include "AuditRun.h"
