@@ -251,10 +251,10 @@ void Database::dropConnection()
     m_schemaVersionQuery.reset();
     m_plain.clear();
     // SQLite's optimize analyses, reading every row, the tables this session's statements found
-    // grown many times over since their analysis or without statistics (emptied ones that took
-    // rows meanwhile), as SQLite advises for applications. After a background analysis this
-    // connection still plans with what it loaded at its start, which the optimize would take for
-    // missing: what the analysis left is for the next connection.
+    // grown many times over since their analysis or without statistics (empty ones that took rows
+    // meanwhile), as SQLite advises for applications. While a background analysis has not ended
+    // (or not been taken up), this connection plans with what it loaded at its start, which the
+    // optimize would take for missing: what that analysis left is for the next connection.
     if (m_sqlite && m_settings.gathersStatistics && m_depth == 0 && m_connection.isOpen() && !m_statistics) {
         QSqlQuery optimize(m_connection);
         optimize.exec(QStringLiteral("PRAGMA optimize"));

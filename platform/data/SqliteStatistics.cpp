@@ -19,7 +19,7 @@ QSet<QString>& analysedFiles()
     return files;
 }
 
-QString quotedName(QString name)
+QString quotedTableName(QString name)
 {
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
@@ -50,7 +50,7 @@ void analyseTables(const QString& file, const QStringList& tables, const std::at
             for (qsizetype i = 0; i < tables.size() && !stop.load(); ++i) {
                 QElapsedTimer held;
                 held.start();
-                q.exec(QStringLiteral("ANALYZE ") + quotedName(tables.at(i)));
+                q.exec(QStringLiteral("ANALYZE ") + quotedTableName(tables.at(i)));
                 if (i + 1 < tables.size())
                     QThread::msleep(qBound(ShortestPauseMs, held.elapsed(), LongestPauseMs));
             }
@@ -85,7 +85,7 @@ QStringList SqliteStatistics::tablesToAnalyse(const QSqlDatabase& connection)
     // An empty table has nothing to analyse: an analysis would leave it without statistics still.
     QStringList tables;
     for (const QString& table : std::as_const(candidates)) {
-        if (q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quotedName(table))) && q.next())
+        if (q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quotedTableName(table))) && q.next())
             tables << table;
     }
     return tables;
