@@ -88,6 +88,8 @@ void firstDay(TenYear& t)
     const double dates = filter(month);
     double longestWrite = 0;
     while (!SqliteStatistics::tablesToAnalyse(db.connection()).isEmpty()) {
+        if (day.elapsed() > 600000)
+            qFatal("sqlite: the first day's analysis did not end in ten minutes");
         QElapsedTimer write;
         write.start();
         must(db, db.Command(QStringLiteral("UPDATE xt_ids SET lastid = lastid WHERE tablename = 'qxdj'")));
