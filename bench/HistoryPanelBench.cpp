@@ -6,7 +6,7 @@
 // (paint_ms), which the unshown model has no counterpart for. The vehicle is the one with the most
 // orders.
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 0.5: 100 000 repair orders)
-//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
+//   GARAGEDESK_TENYEAR_STATISTICS=none      the set without the query planner's statistics (TenYearStatistics)
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
@@ -15,6 +15,7 @@
 #include "QXLS.h"
 #include "RepairHistorySql.h"
 #include "TenYearAccountSet.h"
+#include "TenYearStatistics.h"
 #include "VSFlexGrid.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ int main(int argc, char** argv)
     return runWidgetBenchmarks(argc, argv, [] {
         for (const QString& backend : TestDatabase::backends()) {
             historyEnvironment(backend);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("LoadHistoryPanelAndBare/") + TenYearAccountSet::label(backend)),
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("LoadHistoryPanelAndBare/") + TenYearStatistics::label(backend)),
                                          BM_LoadHistory, backend)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(2);

@@ -215,9 +215,11 @@ BareReplay::BareReplay(const QSqlDatabase& connection, const CapturedRun& run, b
 {
     // The screens the user sees on the way are painted as the form painted them: after the same
     // statements, each with the rows of its own statements (a move and a move back are two
-    // screens). An action that never painted on its own is painted once at its end.
+    // screens). A read shows its rows at its end even when its action painted nothing on its own;
+    // a write shows only what its action painted: an audit run paints no rows, and a collection
+    // shows the payment window and nothing else.
     m_paintAt = run.paints;
-    if (m_paintAt.isEmpty() || m_paintAt.last() < m_statements.size())
+    if (!m_write && (m_paintAt.isEmpty() || m_paintAt.last() < m_statements.size()))
         m_paintAt.append(int(m_statements.size()));
     for (int end : run.transactionEnds) {
         if (end > 0 && end < m_statements.size())
@@ -254,6 +256,7 @@ BareReplay::BareReplay(const QSqlDatabase& connection, const CapturedRun& run, b
             }
         }
         chooseScreens(rows);
+        m_screensChosen = true;
     }
     // The tree beside the rows, as the window's splitter places it.
     int treeWidth = 0;
@@ -288,41 +291,38 @@ bool BareReplay::execRaw(const QString& sql)
     return m_transaction->exec(sql);
 }
 
-// The statement with the most rows of each screen fills it, the tree's own aside (it fills the
-// tree, however many nodes it has).
+// The statement with the most rows before each screen (since the one before) fills it, the tree's
+// own aside (it fills the tree, however many nodes it has). Statements after the last screen fill
+// none: the action showed nothing of them.
 void BareReplay::chooseScreens(const QList<int>& rows)
 {
-    int segment = 0;
-    int screen = -1;
-    int most = 0;
-    for (int i = 0; i < m_statements.size(); ++i) {
-        while (segment < m_paintAt.size() && i >= m_paintAt.at(segment)) {
-            if (screen >= 0)
-                m_screens.insert(screen);
-            screen = -1;
-            most = 0;
-            ++segment;
+    int from = 0;
+    for (int paintAt : std::as_const(m_paintAt)) {
+        int screen = -1;
+        int most = 0;
+        for (int i = from; i < paintAt; ++i) {
+            if (rows.at(i) > most && i != m_treeStatement) {
+                most = rows.at(i);
+                screen = i;
+            }
         }
-        if (rows.at(i) > most && i != m_treeStatement) {
-            most = rows.at(i);
-            screen = i;
-        }
+        if (screen >= 0)
+            m_screens.insert(screen);
+        from = std::max(from, paintAt);
     }
-    if (screen >= 0)
-        m_screens.insert(screen);
 }
 
 int BareReplay::run()
 {
     int failed = 0;
-    const bool learning = m_write && m_screens.isEmpty();
+    const bool learning = !m_screensChosen;
     QList<int> rows(m_statements.size(), 0);
     std::vector<std::unique_ptr<QDialog>> windows;
     if (m_write)
         execRaw(QStringLiteral("BEGIN"));
     int segment = 0;
     for (int i = 0; i < m_statements.size(); ++i) {
-        for (; segment < m_paintAt.size() - 1 && m_paintAt.at(segment) == i; ++segment)
+        for (; segment < m_paintAt.size() && m_paintAt.at(segment) == i; ++segment)
             replayPaint();
         for (const WindowShape& shape : m_windows) {
             if (shape.at == i)
@@ -354,8 +354,10 @@ int BareReplay::run()
     if (m_write)
         execRaw(QStringLiteral("COMMIT"));
     windows.clear();
-    if (learning)
+    if (learning) {
         chooseScreens(rows);
+        m_screensChosen = true;
+    }
     for (; segment < m_paintAt.size(); ++segment)
         replayPaint();
     return failed;

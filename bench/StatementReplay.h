@@ -12,7 +12,8 @@
 // the bare side as often and at the same points among its statements, each screen from its own
 // statements; a dialog it opens on the way for the user to fill in is built on the bare side as a
 // plain dialog of the same visible controls (replayWindow), so that the floor does all the work the
-// user's action does.
+// user's action does, and no more: a write paints only where its action painted (an audit run
+// paints nothing; a collection shows its payment window alone).
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -159,6 +160,7 @@ private:
     QList<int> m_paintAt;  // after how many statements each screen is painted
     QSet<int> m_commitAt;  // before which statements a unit of work commits and the next begins
     QSet<int> m_screens;   // the statements whose rows fill the screens
+    bool m_screensChosen = false;
     ScreenRows m_rows;
     QTableView* m_view = nullptr;
     QString m_firstFailure;

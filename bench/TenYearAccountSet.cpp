@@ -5,6 +5,7 @@
 #include "SchemaBuilder.h"
 #include "BulkInsert.h"
 #include "TenYearDocuments.h"
+#include "TenYearStatistics.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -535,17 +536,16 @@ QString TenYearAccountSet::keptSqliteFile(double scale)
     return QDir(cacheFolder()).filePath(key(scale) + QStringLiteral(".db"));
 }
 
-std::unique_ptr<TestDatabase> TenYearAccountSet::open(const QString& backend, double scale)
+std::unique_ptr<TestDatabase> TenYearAccountSet::open(const QString& backend, double scale, bool runsFirstDay)
 {
-    return open(backend, scale, !withoutStatistics());
-}
-
-std::unique_ptr<TestDatabase> TenYearAccountSet::open(const QString& backend, double scale, bool statistics)
-{
+    if (TenYearStatistics::firstDay(backend) && !runsFirstDay)
+        qFatal("GARAGEDESK_TENYEAR_STATISTICS=sessions: this program runs no first day; gd_bench_tenyear and"
+               " gd_bench_tenyear_documents do");
     const TestDatabase::Contents made = contents(scale);
     auto database = std::make_unique<TestDatabase>(backend, &made, keptSqliteFile(scale));
+    const bool without = TenYearStatistics::fromEnvironment() == TenYearStatistics::None || TenYearStatistics::firstDay(backend);
     QString error;
-    if (database->isReady() && !statistics && !dropStatistics(database->db(), &error))
+    if (database->isReady() && without && !TenYearStatistics::drop(database->db(), &error))
         qFatal("%s: cannot take the statistics out of the ten-year set: %s", qPrintable(backend), qPrintable(error));
     return database;
 }
@@ -554,49 +554,4 @@ double TenYearAccountSet::scaleFromEnvironment(double fallback)
 {
     const double configured = qEnvironmentVariable("GARAGEDESK_TENYEAR_SCALE").toDouble();
     return configured > 0 ? configured : fallback;
-}
-
-bool TenYearAccountSet::withoutStatistics()
-{
-    return qEnvironmentVariableIntValue("GARAGEDESK_TENYEAR_WITHOUT_STATISTICS") != 0;
-}
-
-QString TenYearAccountSet::label(const QString& backend)
-{
-    return withoutStatistics() ? backend + QStringLiteral("-nostats") : backend;
-}
-
-bool TenYearAccountSet::dropStatistics(Database& db, QString* error)
-{
-    QSqlQuery query(db.connection());
-    const auto run = [&](const QString& sql) {
-        if (query.exec(sql))
-            return true;
-        *error = sql + QStringLiteral(": ") + query.lastError().text();
-        return false;
-    };
-    if (db.driver() == QLatin1String("sqlite")) {
-        // The planner keeps what it loaded with the schema: only a connection opened afresh forgets it.
-        const bool dropped = run(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"))
-                             && run(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat4"));
-        query = QSqlQuery();
-        if (!dropped)
-            return false;
-        if (!db.openWith(db.settings())) {
-            *error = db.Errors().Description();
-            return false;
-        }
-        return true;
-    }
-    // A statistics row or size estimate that the automatic analysis wrote back during the run
-    // would undo the switch half way, so it is turned off for the copy's tables first.
-    return run(QStringLiteral(
-               "DO $$ DECLARE t regclass; BEGIN"
-               " FOR t IN SELECT oid FROM pg_class WHERE relnamespace = 'public'::regnamespace AND relkind = 'r' LOOP"
-               " EXECUTE format('ALTER TABLE %s SET (autovacuum_enabled = off)', t);"
-               " END LOOP; END $$"))
-           && run(QStringLiteral("DELETE FROM pg_statistic WHERE starelid IN"
-                                 " (SELECT oid FROM pg_class WHERE relnamespace = 'public'::regnamespace)"))
-           && run(QStringLiteral("UPDATE pg_class SET reltuples = -1, relpages = 0, relallvisible = 0"
-                                 " WHERE relnamespace = 'public'::regnamespace AND relkind IN ('r', 'i', 'm')"));
 }

@@ -45,24 +45,13 @@ public:
 
     // What a TestDatabase starts with to hold the set; kept between runs under key(scale).
     static TestDatabase::Contents contents(double scale);
-    // The database holding the set on the backend, from the kept set when there is one; without the
-    // planner statistics when withoutStatistics() says so.
-    static std::unique_ptr<TestDatabase> open(const QString& backend, double scale);
-    static std::unique_ptr<TestDatabase> open(const QString& backend, double scale, bool statistics);
+    // The database holding the set on the backend, from the kept set when there is one, with the
+    // planner statistics of the state TenYearStatistics names. The sessions state's first day is
+    // the benchmark program's to run (`runsFirstDay`): the set comes without statistics for it.
+    static std::unique_ptr<TestDatabase> open(const QString& backend, double scale, bool runsFirstDay = false);
 
     // The scale the benchmarks make and open: GARAGEDESK_TENYEAR_SCALE, or `fallback` when it is unset.
     static double scaleFromEnvironment(double fallback = 1.0);
-    // Whether the benchmarks open the set as a shop's own file is, without the statistics the
-    // generator's ANALYZE gathered for the query planner: GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1.
-    static bool withoutStatistics();
-    // The backend as the benchmarks name their rows: "-nostats" added when the set is opened
-    // without statistics.
-    static QString label(const QString& backend);
-    // Takes the planner statistics out of an open copy of the set. SQLite: the statistics tables go
-    // and the connection opens again, forgetting what it had loaded. PostgreSQL (as a superuser):
-    // the tables and indexes are left as if never analysed nor vacuumed (no column statistics, no
-    // size estimate), and the server's automatic analysis is kept off them for the run.
-    static bool dropStatistics(Database& db, QString* error);
     // Where the SQLite set of the scale is kept.
     static QString keptSqliteFile(double scale);
 

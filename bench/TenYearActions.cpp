@@ -4,14 +4,23 @@
 #include "Database.h"
 #include "DialogScript.h"
 #include "DialogService.h"
+#include "ListFilterBoxes.h"
+#include "Qx_S.h"
 #include "SqlCommand.h"
+#include "SqliteStatistics.h"
 #include "SystemObject.h"
 #include "TempProgramFolder.h"
+#include "TenYearStatistics.h"
 #include "UserAccounts.h"
 #include "WidgetBenchMain.h"
+#include "jqTxt_S.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -33,15 +42,87 @@ std::function<void(TenYear&)>& preparation()
     return prepare;
 }
 
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The sessions state: the program's connection opens the set as it opens a shop's file, the clerk
+// lists the repair orders and filters them by a plate and by a month, and the connection closes.
+// A shop's day lasts longer than the analysis its open started in the background, so the day ends
+// once that is done, with the month filtered once more; meanwhile a write of the program runs now
+// and then, to see how long the analysis keeps it waiting. What the day took is told on standard
+// error.
+void firstDay(TenYear& t)
+{
+    constexpr int QxListProgram = 500004;
+    Database& db = t.db();
+    ConnectionSettings program = db.settings();
+    program.gathersStatistics = true;
+    QElapsedTimer day;
+    day.start();
+    QElapsedTimer timer;
+    timer.start();
+    if (!db.openWith(program))
+        qFatal("sqlite: the first day did not open: %s", qPrintable(db.Errors().Description()));
+    const double opened = msSince(timer);
+    QWidget host;
+    host.resize(TenYearScreen);
+    host.show();
+    timer.restart();
+    std::unique_ptr<Qx_S> list = openList<Qx_S>(t, &host, QxListProgram);
+    const double listed = msSince(timer);
+    const auto filter = [&list, &timer](const std::vector<std::pair<int, QString>>& boxes) {
+        timer.restart();
+        for (const auto& [box, text] : boxes)
+            list->filters()->box(box)->setText(text);
+        list->LoadData();
+        replayPaint();
+        if (list->grid()->Rows() <= list->grid()->FixedRows())
+            qFatal("sqlite: the first day's filter found nothing");
+        return msSince(timer);
+    };
+    const std::vector<std::pair<int, QString>> month{
+        {4, QString()}, {1, QStringLiteral("2019-03-01")}, {2, QStringLiteral("2019-03-31")}};
+    const double plate = filter({{4, QStringLiteral("浙A00007")}});
+    const double dates = filter(month);
+    double longestWrite = 0;
+    while (!SqliteStatistics::tablesToAnalyse(db.connection()).isEmpty()) {
+        if (day.elapsed() > 600000)
+            qFatal("sqlite: the first day's analysis did not end in ten minutes");
+        QElapsedTimer write;
+        write.start();
+        must(db, db.Command(QStringLiteral("UPDATE xt_ids SET lastid = lastid WHERE tablename = 'qxdj'")));
+        longestWrite = std::max(longestWrite, msSince(write));
+        QThread::msleep(20);
+    }
+    const double analysed = msSince(day) / 1e3;
+    // The day goes on while the analysis lets its own connection go.
+    QThread::msleep(100);
+    const double datesAgain = filter(month);
+    list.reset();
+    timer.restart();
+    db.Close();
+    const double closed = msSince(timer);
+    // The benchmarks' own connection plans with what the day left.
+    if (!db.openWith(program))
+        qFatal("sqlite: the set did not open again: %s", qPrintable(db.Errors().Description()));
+    fprintf(stderr,
+            "sqlite first day: open %.1f ms, list %.1f ms, plate filter %.1f ms, date filter %.1f ms; statistics"
+            " gathered %.1f s after the open (a write waited %.1f ms at most meanwhile); date filter again %.1f ms;"
+            " close %.1f ms\n",
+            opened, listed, plate, dates, analysed, longestWrite, datesAgain, closed);
+}
+
 TenYear& tenYear(const QString& backend)
 {
     TenYear& t = sets()[backend];
     if (t.system)
         return t;
-    t.database = TenYearAccountSet::open(backend, TenYearAccountSet::scaleFromEnvironment());
+    t.database = TenYearAccountSet::open(backend, TenYearAccountSet::scaleFromEnvironment(), true);
     if (!t.database->isReady())
         qFatal("%s: %s", qPrintable(backend), qPrintable(t.database->error()));
-    if (TenYearAccountSet::withoutStatistics() && backend == QLatin1String("sqlite")
+    if (TenYearStatistics::fromEnvironment() != TenYearStatistics::Full && backend == QLatin1String("sqlite")
         && scalar(t.db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")) > 0)
         qFatal("sqlite: the set still has statistics");
     if (preparation())
@@ -53,6 +134,8 @@ TenYear& tenYear(const QString& backend)
     t.system->AppInfo()->setUserID(QString::number(UserAccounts::userId(t.db(), QStringLiteral("admin"))));
     t.system->AppInfo()->setUserName(QStringLiteral("admin"));
     t.system->AppInfo()->setLoginDate(TenYearAccountSet::loginDate());
+    if (TenYearStatistics::firstDay(backend))
+        firstDay(t);
     return t;
 }
 
@@ -192,7 +275,7 @@ void pace(benchmark::internal::Benchmark* b)
 
 void registerFor(const std::vector<Action>& actions, const QString& backend)
 {
-    const std::string suffix = "/" + TenYearAccountSet::label(backend).toStdString();
+    const std::string suffix = "/" + TenYearStatistics::label(backend).toStdString();
     for (const Action& a : actions) {
         pace(benchmark::RegisterBenchmark((std::string(a.name) + "/form" + suffix).c_str(),
                                           [&a, backend](benchmark::State& st) { runForm(st, a, backend); }));

@@ -7,8 +7,11 @@
 // alone. Each action registers "<action>/form/<backend>" and "<action>/bare/<backend>"; the ratio
 // of the two is the figure to read.
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
-//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics, as a
-//                                           shop's own file is (rows named "<backend>-nostats")
+//   GARAGEDESK_TENYEAR_STATISTICS=none      the set without the query planner's statistics (rows
+//                                           named "<backend>-nostats")
+//   GARAGEDESK_TENYEAR_STATISTICS=sessions  the SQLite set with the statistics the program's own
+//                                           first day leaves (rows named "sqlite-sessions"; see
+//                                           TenYearStatistics)
 //   GD_BENCH_SHOW_STATEMENTS                each action's statements on standard error
 //   GD_BENCH_ITERATIONS=n                   each side run exactly n times (for a profiler)
 

@@ -2,15 +2,17 @@
 // bare in the same run (TenYearActions): a parts requisition of 50 lines saved through its form
 // and shown again with its lines, a requisition of 50 lines audited through the audit run, a
 // settlement collected in cash through the payment window (its voucher numbered among every
-// collection's voucher), the maintenance reminder over the vehicles' open due items, and 1 000
-// filled repair orders audited one after another through the audit run, one transaction each (the
-// bare side commits after each order as well). Every writing action starts each run from the same
-// rows: what the last run wrote is taken back, untimed.
+// collection's voucher), a quotation of 60 lines converted into a repair order through the
+// quotation list and a new entry form, the maintenance reminder over the vehicles' open due items,
+// and 1 000 filled repair orders audited one after another through the audit run, one transaction
+// each (the bare side commits after each order as well). Every writing action starts each run from
+// the same rows: what the last run wrote is taken back, untimed.
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
-//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
+//   GARAGEDESK_TENYEAR_STATISTICS=none|sessions  the planner's statistics of the set (TenYearStatistics)
 //   GD_BENCH_SHOW_STATEMENTS, GD_BENCH_ITERATIONS=n   see TenYearActions.h
 
 #include "AuditRun.h"
+#include "BJ_S.h"
 #include "Button2.h"
 #include "ClassRegistry.h"
 #include "ClsChgJz.h"
@@ -20,8 +22,13 @@
 #include "FrmChgJz.h"
 #include "Ll_S.h"
 #include "Money.h"
+#include "NavToolbar.h"
+#include "NavToolbarButton.h"
+#include "ParameterCollection.h"
+#include "Qx_Add.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
+#include "VSFlexGrid.h"
 #include "TenYearActions.h"
 #include "clsJxcDj.h"
 #include "clsLlToQx.h"
@@ -39,12 +46,15 @@ namespace {
 constexpr int RepairOrderProgram = 500005;
 constexpr int RequisitionProgram = 500012;
 constexpr int AlertProgram = 500033;
+constexpr int QuotationListProgram = 500051;
+constexpr int QuotationProgram = 500052;
 constexpr int PartsWarehouse = 3;
 constexpr int RequisitionLines = 50;
+constexpr int QuotationLinesPerKind = 20;
 constexpr int OrdersToAudit = 1000;
 
-// What the preparation chose, by its place in TenYear::ids.
-enum Prepared { LastRequisition, RequisitionToAudit, SettlementToCollect };
+// What the preparation chose, by its place in TenYear::ids; the orders to audit follow.
+enum Prepared { LastRequisition, RequisitionToAudit, SettlementToCollect, QuotationToConvert, FirstOrderToAudit };
 
 // A requisition of the parts warehouse with 50 lines drawing one each of the order's parts lines
 // given (or of products 11.., with no order, when none is given), made filled.
@@ -73,6 +83,36 @@ qint64 makeRequisition(Database& db, qint64 order, const std::vector<qint64>& or
     return id;
 }
 
+// An audited quotation of 20 lines of each kind, not converted yet, for the vehicle and owner of
+// the last order, each kind's lines of a product such lines name in the set.
+qint64 makeQuotation(Database& db)
+{
+    const qint64 id = scalar(db, QStringLiteral("SELECT MAX(单据ID) FROM qxbj")) + 1;
+    qint64 line = scalar(db, QStringLiteral("SELECT MAX(单据明细ID) FROM qxbjmx"));
+    must(db, db.Command(QStringLiteral("INSERT INTO qxbj (单据ID, progid, sign, status, smark, 维修单号, 车牌ID, 客户ID, 送修日期,"
+                                       " 公里数, 维修类型, 送修人, 联系电话, 制单人, 审核人, 是否回访) SELECT ?, ?, 0, '已审核', '02',"
+                                       " 'BJBENCH0001', 车牌ID, 客户ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 'admin', 'admin', 0"
+                                       " FROM qxdj WHERE 单据ID = (SELECT MAX(单据ID) FROM qxdj)"))
+                 .addValue(id)
+                 .addValue(QuotationProgram));
+    for (int kind = 0; kind < 3; ++kind) {
+        const qint64 product = scalar(db, QStringLiteral("SELECT MIN(产品ID) FROM qxdjmx WHERE 类型 = %1").arg(kind));
+        for (int i = 0; i < QuotationLinesPerKind; ++i) {
+            must(db, db.Command(QStringLiteral("INSERT INTO qxbjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 实际金额, 性质)"
+                                               " VALUES (?, ?, ?, ?, 1, 30, 30, 30, '维修')"))
+                         .addValue(++line)
+                         .addValue(id)
+                         .addValue(kind)
+                         .addValue(product));
+        }
+    }
+    must(db, db.Command(QStringLiteral("UPDATE qxbj SET 费用合计 = (SELECT SUM(实际金额) FROM qxbjmx WHERE 单据ID = ?)"
+                                       " WHERE 单据ID = ?"))
+                 .addValue(id)
+                 .addValue(id));
+    return id;
+}
+
 // The auditors the runs create, as the program's registration would give them.
 void registerAuditors()
 {
@@ -89,8 +129,13 @@ void registerAuditors()
 void prepareDocuments(TenYear& t)
 {
     registerAuditors();
+    // The quotation list opens only a program whose form is installed; the benchmark makes the
+    // form itself.
+    const QString entryForm = QStringLiteral("repairforms.Qx_Add");
+    if (!ClassRegistry::instance().isRegistered(entryForm))
+        ClassRegistry::instance().add(entryForm, [](QObject* parent) -> QObject* { return new QObject(parent); });
     Database& db = t.db();
-    t.ids.resize(3);
+    t.ids.resize(FirstOrderToAudit);
     const qint64 order = scalar(db, QStringLiteral("SELECT MAX(单据ID) FROM qxdj WHERE progid = 500005 AND sign = 2"));
     qint64 line = scalar(db, QStringLiteral("SELECT MAX(单据明细ID) FROM qxdjmx"));
     std::vector<qint64> lines;
@@ -105,6 +150,7 @@ void prepareDocuments(TenYear& t)
     t.ids[RequisitionToAudit] = makeRequisition(db, order, lines);
     t.ids[LastRequisition] = t.ids[RequisitionToAudit];
     t.ids[SettlementToCollect] = scalar(db, QStringLiteral("SELECT MAX(单据ID) FROM qxjs WHERE sign = 1"));
+    t.ids[QuotationToConvert] = makeQuotation(db);
     must(db, db.Command(QStringLiteral("CREATE TABLE bench_audited_orders (id integer NOT NULL PRIMARY KEY)")));
     must(db, db.Command(QStringLiteral("INSERT INTO bench_audited_orders (id) SELECT 单据ID FROM qxdj d WHERE progid = 500005"
                                        " AND smark = '01' AND sign = 0 AND NOT EXISTS (SELECT 1 FROM qxdjmx m"
@@ -114,7 +160,7 @@ void prepareDocuments(TenYear& t)
     for (int i = 0; i < rows.RecordCount(); ++i)
         t.ids.push_back(rows.value(i, 0).toLongLong());
     // New ids of the saves go past every row written here.
-    for (const auto& [table, key] : {std::pair{"qxdjmx", "单据明细id"}, {"jxcdj", "单据id"}, {"jxcdjmx", "单据明细id"}}) {
+    for (const auto& [table, key] : {std::pair{"qxdj", "单据id"}, {"qxdjmx", "单据明细id"}, {"jxcdj", "单据id"}, {"jxcdjmx", "单据明细id"}}) {
         must(db, db.Command(QStringLiteral("UPDATE xt_ids SET lastid = (SELECT MAX(%1) FROM %2) WHERE tablename = ? AND keycolumn = ?")
                                 .arg(QString::fromUtf8(key), QString::fromLatin1(table)))
                      .addValue(QString::fromLatin1(table))
@@ -229,6 +275,53 @@ Session collectSettlement(TenYear& t, QWidget*)
     return s;
 }
 
+// "转为委托单" on the quotation list: the program opens a new repair-order entry form with the
+// list's parameters, which fills the order from the quotation, saves it (the header, its 60 lines
+// and the quotation's sign) and shows it. Each run converts the same quotation again: the order the
+// last run made is taken back, and the quotation unconverted, before.
+Session convertQuotation(TenYear& t, QWidget* host)
+{
+    const qint64 quotation = t.ids[QuotationToConvert];
+    std::shared_ptr<BJ_S> list = openList<BJ_S>(t, host, QuotationListProgram);
+    VSFlexGrid* grid = list->grid();
+    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+        if (grid->TextMatrix(row, BJ_S::ColId) == QString::number(quotation))
+            grid->setRow(row);
+    }
+    auto form = std::make_shared<std::unique_ptr<Qx_Add>>();
+    auto failed = std::make_shared<QString>();
+    QObject::connect(list.get(), &BJ_S::filenew, list.get(), [&t, host, form, failed](int program, ParameterCollection* parameters) {
+        auto opened = std::make_unique<Qx_Add>(host);
+        opened->setDesignParameters(parameters);
+        if (!opened->Init(t.system.get(), program, 0) || !opened->FileNew() || !opened->FileSave())
+            *failed = QStringLiteral("not converted: ") + lastDialog();
+        opened->setDesignParameters(nullptr);
+        showForm(opened.get(), host);
+        *form = std::move(opened);
+    });
+    Session s;
+    const QString made = QStringLiteral("SELECT 单据ID FROM qxdj WHERE 前置单据ID = ? AND progid = 500005");
+    s.before = [&t, quotation, form, made] {
+        form->reset();
+        Database& db = t.db();
+        must(db, db.Command(QStringLiteral("DELETE FROM qxdjmx WHERE 单据ID IN (%1)").arg(made)).addValue(quotation));
+        must(db, db.Command(QStringLiteral("DELETE FROM qxdj WHERE 单据ID IN (%1)").arg(made)).addValue(quotation));
+        must(db, db.Command(QStringLiteral("UPDATE qxbj SET sign = 0, status = '已审核' WHERE 单据ID = ?")).addValue(quotation));
+    };
+    s.run = [list] { list->toolbar()->Button(QStringLiteral("zqx"))->click(); };
+    s.check = [&t, quotation, failed, made]() -> QString {
+        if (!failed->isEmpty())
+            return *failed;
+        const qint64 lines = t.db().Command(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID IN (%1)").arg(made))
+                                 .addValue(quotation)
+                                 .Scalar()
+                                 .toLongLong();
+        return lines == 3 * QuotationLinesPerKind ? QString() : QStringLiteral("the order holds %1 lines").arg(lines);
+    };
+    s.keep = {list, form, failed};
+    return s;
+}
+
 std::unique_ptr<vqAlert_By> openDueReport(TenYear& t, QWidget* host)
 {
     auto report = std::make_unique<vqAlert_By>(host);
@@ -242,7 +335,7 @@ std::unique_ptr<vqAlert_By> openDueReport(TenYear& t, QWidget* host)
 // The orders go back to filled before each run; each is audited in its own run (transaction).
 Session auditOrders(TenYear& t, QWidget*)
 {
-    const std::vector<qint64> orders(t.ids.begin() + SettlementToCollect + 1, t.ids.end());
+    const std::vector<qint64> orders(t.ids.begin() + FirstOrderToAudit, t.ids.end());
     auto failed = std::make_shared<QString>();
     Session s;
     s.before = [&t] {
@@ -269,6 +362,7 @@ const std::vector<Action>& actions()
         {"SaveRequisitionOf50Lines", saveRequisition, true},
         {"AuditRequisitionOf50Lines", auditRequisition, true},
         {"CollectSettlementInCash", collectSettlement, true},
+        {"ConvertQuotationOf60Lines", convertQuotation, true},
         {"OpenMaintenanceReminder", opens<vqAlert_By>(openDueReport)},
         {"Audit1000FilledOrders", auditOrders, true},
     };

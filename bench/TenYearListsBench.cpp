@@ -4,7 +4,7 @@
 // last row (FetchAll), which is what every open cost while lists read all their rows before they
 // painted; and the cells the product list holds against the UTF-16 size of their texts.
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
-//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
+//   GARAGEDESK_TENYEAR_STATISTICS=none      the set without the query planner's statistics (TenYearStatistics)
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #endif
 #include "TenYearAccountSet.h"
+#include "TenYearStatistics.h"
 #include "ListGridQuerySource.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -214,7 +215,7 @@ void cellMemory(benchmark::State& state, const QString& backend)
 
 void registerFor(const QString& backend)
 {
-    const std::string suffix = "/" + TenYearAccountSet::label(backend).toStdString();
+    const std::string suffix = "/" + TenYearStatistics::label(backend).toStdString();
     auto add = [&](const char* name, const Open& open, bool readAll) {
         benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(),
                                      [open, readAll](benchmark::State& state, const QString& b) {

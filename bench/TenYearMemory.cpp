@@ -3,7 +3,7 @@
 // menu, each to its first painted screen; last, the product list scrolled to its end.
 //   gd_tenyear_memory [sqlite|pgsql]   (gd_tenyear_make makes the set first)
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
-//   GARAGEDESK_TENYEAR_WITHOUT_STATISTICS=1 the set without the query planner's statistics
+//   GARAGEDESK_TENYEAR_STATISTICS=none      the set without the query planner's statistics (TenYearStatistics)
 
 #include "AppInfo.h"
 #include "AppSettings.h"

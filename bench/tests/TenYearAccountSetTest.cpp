@@ -2,10 +2,14 @@
 
 #include "Database.h"
 #include "Dialect.h"
+#include "Recordset.h"
 #include "SqlCommand.h"
+#include "SqliteStatistics.h"
 #include "TenYearDocuments.h"
+#include "TenYearStatistics.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -326,7 +330,7 @@ TEST_P(TenYearAccountSetTest, StatisticsCanBeTakenOut)
                                     : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'sqlite_stat%'");
     ASSERT_GT(count(gathered), 0) << "the generator gathers statistics";
     QString error;
-    ASSERT_TRUE(TenYearAccountSet::dropStatistics(db(), &error)) << error.toStdString();
+    ASSERT_TRUE(TenYearStatistics::drop(db(), &error)) << error.toStdString();
     EXPECT_EQ(count(gathered), 0);
     if (isPg()) {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace"
@@ -337,6 +341,43 @@ TEST_P(TenYearAccountSetTest, StatisticsCanBeTakenOut)
                   0);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")), TenYearAccountSet::counts(TinyScale).orders);
+}
+
+// The set as a shop's first day finds it, without statistics: the benchmarks' connection that took
+// them out gathers none, not even when it closes; the program's own connection analyses every table
+// that holds rows, in full (each index counts the rows of its table), while the clerk works.
+TEST(TenYearStatisticsTest, TheProgramsOwnConnectionLeavesFullStatisticsOfEveryTableWithRows)
+{
+    TestDatabase set(QStringLiteral("sqlite"), tinyContents());
+    ASSERT_TRUE(set.isReady()) << set.error().toStdString();
+    Database& db = set.db();
+    const auto count = [&db](const QString& sql) { return db.Command(sql).Scalar().toLongLong(); };
+    const QString statistics = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'sqlite_stat%'");
+    QString error;
+    ASSERT_TRUE(TenYearStatistics::drop(db, &error)) << error.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE progid = 500005")), TenYearAccountSet::counts(TinyScale).orders);
+    ASSERT_TRUE(db.openWith(db.settings()));
+    EXPECT_EQ(count(statistics), 0);
+    const QStringList tables = SqliteStatistics::tablesToAnalyse(db.connection());
+    ASSERT_TRUE(tables.contains(QStringLiteral("qxdj")));
+
+    // A shop's day lasts longer than the analysis.
+    ConnectionSettings program = db.settings();
+    program.gathersStatistics = true;
+    ASSERT_TRUE(db.openWith(program));
+    for (int i = 0; i < 3000 && !SqliteStatistics::tablesToAnalyse(db.connection()).isEmpty(); ++i)
+        QThread::msleep(10);
+    db.Close();
+    ASSERT_TRUE(db.openWith(program));
+    EXPECT_EQ(SqliteStatistics::tablesToAnalyse(db.connection()), QStringList());
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        const Recordset indexes = db.Command(QStringLiteral("SELECT idx, stat FROM sqlite_stat1 WHERE tbl = ?")).addValue(table).Recordset();
+        ASSERT_GT(indexes.RecordCount(), 0);
+        for (int i = 0; i < indexes.RecordCount(); ++i)
+            EXPECT_EQ(indexes.value(i, 1).toString().section(QLatin1Char(' '), 0, 0).toLongLong(), rows) << indexes.value(i, 0).toString().toStdString();
+    }
 }
 
 // A set made once is kept and the next database starts as a copy of it.

@@ -274,10 +274,16 @@ bool DocumentListForm::listStatement(QString* sql, QVariantMap* values, int* lim
     const bool filtered = filtersApply();
     *limit = filtered ? m_filters->rowLimit() : 0;
     QString conditions;
-    if (filtered && !m_filters->conditions(database()->dialect(), m_doc.dateColumn, &conditions, values, error))
+    if (filtered && !m_filters->conditions(*database(), m_doc.dateColumn, &conditions, values, error))
         return false;
     values->insert(QStringLiteral(":program"), entryProgram());
-    *sql = m_doc.select + QStringLiteral(" WHERE ") + m_doc.programColumn + QStringLiteral(" = :program")
+    // Narrowed to a few keys (one vehicle's orders), the list is read through the index of those
+    // keys whatever the planner's statistics say: the program is then compared as an expression,
+    // which no index serves, so that no plan walks every document of the program in key order
+    // instead (statistics from a sample counted 401 orders per program where there were 200 000).
+    const QString program = filtered && m_filters->narrowsByKey() ? QStringLiteral("+") + m_doc.programColumn
+                                                                   : m_doc.programColumn;
+    *sql = m_doc.select + QStringLiteral(" WHERE ") + program + QStringLiteral(" = :program")
            + displayCondition(m_doc, m_display) + conditions + ownConditions() + listOrder();
     return true;
 }

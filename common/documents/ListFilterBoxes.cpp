@@ -2,10 +2,13 @@
 
 #include "AppInfo.h"
 #include "Button2.h"
+#include "Database.h"
 #include "DialogService.h"
 #include "EditTextRules.h"
 #include "PickerField.h"
 #include "PopupMenu.h"
+#include "Recordset.h"
+#include "SqlCommand.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
@@ -191,9 +194,19 @@ QString ListFilterBoxes::conditionText(int index) const
     return text;
 }
 
-bool ListFilterBoxes::conditions(const Dialect& dialect, const QString& dateColumn, QString* sql, QVariantMap* values,
+bool ListFilterBoxes::narrowsByKey() const
+{
+    for (int i = 0; i < m_filters.size(); ++i) {
+        if (m_filters.at(i).kind == FilterBox::Lookup && !m_filters.at(i).keyColumn.isEmpty() && !conditionText(i).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool ListFilterBoxes::conditions(Database& db, const QString& dateColumn, QString* sql, QVariantMap* values,
                                  QString* error) const
 {
+    const Dialect& dialect = db.dialect();
     for (int i = 0; i < m_filters.size(); ++i) {
         const FilterBox& filter = m_filters.at(i);
         const QString text = conditionText(i);
@@ -201,10 +214,26 @@ bool ListFilterBoxes::conditions(const Dialect& dialect, const QString& dateColu
             continue;
         const QString name = QStringLiteral(":f%1").arg(filter.index);
         if (filter.kind == FilterBox::Lookup && !filter.keyColumn.isEmpty()) {
+            // The keys are read first and bound one by one: the list's key column against a few
+            // values is read through its index on both backends whatever statistics the planners
+            // have, where the server costs a subquery from its statistics and, with none, reads
+            // every row of the list instead.
             const QString column = filter.column.mid(filter.column.lastIndexOf(QLatin1Char('.')) + 1);
-            *sql += QStringLiteral(" AND %1 IN (SELECT %2 FROM %3 WHERE %4)")
-                        .arg(filter.keyColumn, filter.tableKey, filter.table, SqlCondition::sameText(dialect, column, name));
-            values->insert(name, text);
+            const Recordset keys = db.Command(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                  .arg(filter.tableKey, filter.table, SqlCondition::sameText(dialect, column, name)))
+                                       .bind(name, text)
+                                       .Recordset();
+            if (!keys.isValid()) {
+                *error = db.Errors().Description();
+                return false;
+            }
+            QStringList names;
+            for (int row = 0; row < keys.RecordCount(); ++row) {
+                names << QStringLiteral("%1_%2").arg(name).arg(row);
+                values->insert(names.last(), keys.value(row, 0));
+            }
+            *sql += names.isEmpty() ? QStringLiteral(" AND 1 = 0")
+                                    : QStringLiteral(" AND %1 IN (%2)").arg(filter.keyColumn, names.join(QStringLiteral(", ")));
             continue;
         }
         if (filter.kind == FilterBox::Lookup) {

@@ -10,7 +10,7 @@
 #include "DocumentListModel.h"
 
 class Button2;
-class Dialect;
+class Database;
 class QHBoxLayout;
 class QLabel;
 class QWidget;
@@ -44,10 +44,12 @@ public:
     int rowLimit();
 
     // "AND column = :f<index>" (letter case aside) for every box with text, values bound by
-    // name; false with the reason when a date box holds no date. A text its look-up refused
-    // counts as the text the box held before it.
-    bool conditions(const Dialect& dialect, const QString& dateColumn, QString* sql, QVariantMap* values,
-                    QString* error) const;
+    // name; a look-up by a key narrows to the keys of the rows its text finds, read here. False
+    // with the reason when a date box holds no date or the keys can't be read. A text its look-up
+    // refused counts as the text the box held before it.
+    bool conditions(Database& db, const QString& dateColumn, QString* sql, QVariantMap* values, QString* error) const;
+    // Whether a look-up by a key narrows the rows (the plate of an order's vehicle).
+    bool narrowsByKey() const;
 
     // The date menu's choice: today, yesterday, two, week, month or all, from the work date.
     void chooseDates(const QString& key);

@@ -19,6 +19,7 @@ struct ConnectionSettings
     QString passfile;   // pgsql: a pgpass-format file holding the password
     bool createIfMissing = false;  // sqlite: create a missing file (new account sets, tests); otherwise a missing file is an error
     int busyTimeoutMs = 5000;      // sqlite: how long a statement waits for another writer before "database is locked"
+    bool gathersStatistics = true; // sqlite: tables found without the planner's statistics are analysed (SqliteStatistics)
 
     bool isSqlite() const { return driver == QLatin1String("sqlite"); }
     bool isPgsql() const { return driver == QLatin1String("pgsql"); }

@@ -20,22 +20,9 @@
 #include "PlaceholderText.h"
 #include "PreparedQueries.h"
 #include "SqliteDialect.h"
+#include "SqliteStatistics.h"
 
 namespace {
-
-// SQLite's optimize analyses the tables whose statistics are missing or stale, reading at most
-// AnalysisLimit rows of each index so that it stays cheap on a file of years. The limit holds for
-// the optimize alone: an ANALYZE asked for by name reads every row. A file that cannot be written
-// keeps the plans it has.
-constexpr int AnalysisLimit = 400;
-
-void optimizeStatistics(const QSqlDatabase& db, const char* optimize)
-{
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA analysis_limit=%1").arg(AnalysisLimit));
-    q.exec(QLatin1String(optimize));
-    q.exec(QStringLiteral("PRAGMA analysis_limit=0"));
-}
 
 QString uniqueConnectionName()
 {
@@ -264,9 +251,15 @@ void Database::dropConnection()
     m_schemaVersionQuery.reset();
     m_plain.clear();
     m_lengths.forget();
-    // Analyses what this session's statements found without statistics or grown since.
-    if (m_sqlite && m_depth == 0 && m_connection.isOpen())
-        optimizeStatistics(m_connection, "PRAGMA optimize");
+    // SQLite's optimize analyses, reading every row, the tables this session's statements found
+    // grown many times over since their analysis or without statistics (empty ones that took rows
+    // meanwhile), as SQLite advises for applications. While a background analysis has not ended
+    // (or not been taken up), this connection plans with what it loaded at its start, which the
+    // optimize would take for missing: what that analysis left is for the next connection.
+    if (m_sqlite && m_settings.gathersStatistics && m_depth == 0 && m_connection.isOpen() && !m_statistics) {
+        QSqlQuery optimize(m_connection);
+        optimize.exec(QStringLiteral("PRAGMA optimize"));
+    }
     m_connection = QSqlDatabase();
     m_sqlite = nullptr;
     m_schemaVersion = -1;
@@ -277,6 +270,8 @@ void Database::dropConnection()
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    // Once this connection has let go of its locks.
+    m_statistics.reset();
     m_depth = 0;
 }
 
@@ -290,6 +285,22 @@ void Database::holdConnection()
     // Every statement asks for the connection and its handle: looked up by name once per opening.
     m_connection = QSqlDatabase::database(m_connectionName, false);
     m_sqlite = isSqlite() ? sqliteHandle(m_connection) : nullptr;
+    if (m_sqlite && m_settings.gathersStatistics) {
+        const QStringList tables = SqliteStatistics::tablesToAnalyse(m_connection);
+        if (!tables.isEmpty())
+            m_statistics = std::make_unique<SqliteStatistics>(m_settings.file, tables);
+    }
+}
+
+// A connection loads the planner's statistics with the schema, so it reads the schema anew. That
+// takes no lock, where an ANALYZE of the schema table would wait for another workstation's posting.
+// From then on the connection's close looks for tables grown as any other does.
+void Database::loadStatistics()
+{
+    m_statistics.reset();
+    QSqlQuery reload(m_connection);
+    reload.exec(QStringLiteral("PRAGMA writable_schema=RESET"));
+    m_schemaVersion = -1;
 }
 
 bool Database::connectNow()
@@ -386,11 +397,6 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
                     break;
                 }
             }
-        }
-        if (failure.isEmpty() && s.isSqlite()) {
-            // The planner's statistics are kept current as SQLite advises for applications: here
-            // and when the connection closes (dropConnection).
-            optimizeStatistics(db, "PRAGMA optimize=0x10002");
         }
     }
     if (failure.isEmpty())
@@ -615,6 +621,8 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
     }
     if (!ensureConnected())
         return false;
+    if (m_statistics && m_depth == 0 && m_statistics->finished())
+        loadStatistics();
     if (m_trace) {
         QVariantList bound;
         for (const QVariant& v : values)

@@ -19,6 +19,7 @@
 #include "SqlCommand.h"
 
 class PreparedQueries;
+class SqliteStatistics;
 struct sqlite3;
 class QSqlQuery;
 
@@ -111,6 +112,7 @@ private:
     bool connectNow();
     void dropConnection();
     void holdConnection();                           // looks up the connection just opened under m_connectionName
+    void loadStatistics();                           // SQLite: plans with what the background analysis gathered
     bool ensureConnected();
     bool connectionLost() const;                     // PostgreSQL: the server side is gone
     bool serverInTransaction() const;                // what the backend itself says
@@ -131,6 +133,7 @@ private:
     sqlite3* m_sqlite = nullptr;                     // SQLite: its handle
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<PreparedQueries> m_prepared;
+    std::unique_ptr<SqliteStatistics> m_statistics;  // SQLite: the analysis of what the file opened without
     std::unique_ptr<QSqlQuery> m_schemaVersionQuery;  // SQLite: PRAGMA schema_version, kept prepared
     std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> m_plain;  // SQLite: execRaw's statements, kept prepared
     qint64 m_schemaVersion = -1;                     // SQLite: the version the kept statements were prepared on

@@ -4,6 +4,8 @@
 
 #include "ConnectionConfigFile.h"
 #include "Database.h"
+#include "Recordset.h"
+#include "SqliteStatistics.h"
 #include "TempProgramFolder.h"
 #include "TestDatabase.h"
 
@@ -103,34 +105,114 @@ TEST(Connection, ConfiguredFileOpensAndAccountSetsStayInItsFolder)
     EXPECT_EQ(db.Command(QStringLiteral("SELECT name FROM marker")).Scalar().toString(), QStringLiteral("data/zt001.db"));
 }
 
-// A shop's file is never analysed by hand: the tables a session looked up by an index without
-// statistics are analysed, within a limit, when the program lets the file go.
-TEST(Connection, SqliteSessionsLeaveThePlannerStatisticsOfTheTablesTheyUsed)
+// A shop's file is never analysed by hand, and the statistics it gets hold: every row is read,
+// never a sample of each index, which misleads the planner on a skewed column.
+class SqliteStatisticsTest : public ::testing::Test
 {
-    TestDatabase test(QStringLiteral("sqlite"));
-    ASSERT_TRUE(test.isReady());
-    for (const char* sql : {"CREATE TABLE t (id INTEGER PRIMARY KEY, x INTEGER)", "CREATE INDEX t_x ON t (x)",
-                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
-                            " INSERT INTO t (id, x) SELECT i, i % 50 FROM n"})
-        ASSERT_TRUE(test.exec(QString::fromLatin1(sql)));
-    const auto statistics = [&test] {
-        return test.db().Command(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).Scalar().toInt() == 1
-                   ? test.db().Command(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 't_x'")).Scalar().toInt()
-                   : 0;
-    };
-    ASSERT_EQ(statistics(), 0);
+protected:
+    void SetUp() override { ASSERT_TRUE(test.isReady()); }
 
+    // 5 000 rows in t, 50 values of x and 7 of y; e has an index and no rows.
+    void fill()
+    {
+        for (const char* sql : {"CREATE TABLE t (id INTEGER PRIMARY KEY, x INTEGER, y INTEGER)", "CREATE INDEX t_x ON t (x)",
+                                "CREATE INDEX t_y ON t (y)", "CREATE TABLE e (id INTEGER PRIMARY KEY, x INTEGER)",
+                                "CREATE INDEX e_x ON e (x)"})
+            ASSERT_TRUE(test.exec(QString::fromLatin1(sql)));
+        addRows(1, 5000);
+    }
+    void addRows(int first, int last)
+    {
+        ASSERT_TRUE(test.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2)"
+                                             " INSERT INTO t (id, x, y) SELECT i, i % 50, i % 7 FROM n")
+                                  .arg(first)
+                                  .arg(last)));
+    }
+    QString stat(const char* index)
+    {
+        if (test.db().Command(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).Scalar().toInt() == 0)
+            return QString();
+        return test.db().Command(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?")).addValue(QString::fromLatin1(index)).Scalar().toString();
+    }
+    // The background analysis of a session is done when nothing is left to analyse; a session of a
+    // shop lasts longer than that.
+    bool analysed()
+    {
+        for (int i = 0; i < 3000; ++i) {
+            if (SqliteStatistics::tablesToAnalyse(test.db().connection()).isEmpty())
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    TestDatabase test{QStringLiteral("sqlite")};
+};
+
+TEST_F(SqliteStatisticsTest, AFileWithoutStatisticsIsAnalysedInFullWhileTheProgramWorks)
+{
+    fill();
+    // The statistics table is there already: the analysis changes no schema for the session to see.
+    ASSERT_TRUE(test.exec(QStringLiteral("ANALYZE e")));
+    EXPECT_EQ(SqliteStatistics::tablesToAnalyse(test.db().connection()), QStringList{QStringLiteral("t")})
+        << "an empty table has nothing to analyse";
+    Database session;
+    ASSERT_TRUE(session.openWith(test.settings()));
+    EXPECT_EQ(session.Command(QStringLiteral("SELECT COUNT(*) FROM t WHERE x = 7")).Scalar().toInt(), 100);
+    ASSERT_TRUE(analysed());
+    // The session plans with them from then on: without statistics the planner takes either index
+    // for as good, with them the one of fewer rows per value.
+    const Recordset plan = session.Command(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM t WHERE x = 7 AND y = 3")).Recordset();
+    ASSERT_EQ(plan.RecordCount(), 1);
+    EXPECT_TRUE(plan.value(0, 3).toString().contains(QLatin1String("t_x"))) << plan.value(0, 3).toString().toStdString();
+    session.Close();
+    EXPECT_EQ(stat("t_x"), QStringLiteral("5000 100"));
+    EXPECT_EQ(stat("t_y"), QStringLiteral("5000 715"));
+    EXPECT_EQ(stat("e_x"), QString());
+}
+
+TEST_F(SqliteStatisticsTest, StatisticsOfASampleAreGatheredAgainInFull)
+{
+    fill();
+    ASSERT_TRUE(test.exec(QStringLiteral("PRAGMA analysis_limit=400")));
+    ASSERT_TRUE(test.exec(QStringLiteral("ANALYZE")));
+    ASSERT_TRUE(test.exec(QStringLiteral("PRAGMA analysis_limit=0")));
+    ASSERT_NE(stat("t_x"), QStringLiteral("5000 100"));
+    Database session;
+    ASSERT_TRUE(session.openWith(test.settings()));
+    ASSERT_TRUE(analysed());
+    session.Close();
+    EXPECT_EQ(stat("t_x"), QStringLiteral("5000 100"));
+    EXPECT_EQ(stat("t_y"), QStringLiteral("5000 715"));
+}
+
+// A table grown many times over since its analysis is analysed again, in full, when a session
+// that used it ends.
+TEST_F(SqliteStatisticsTest, ASessionLeavesTheTablesItFoundGrownAnalysedInFull)
+{
+    fill();
+    ASSERT_TRUE(test.exec(QStringLiteral("DELETE FROM t WHERE id > 100")));
+    ASSERT_TRUE(test.exec(QStringLiteral("ANALYZE")));
+    ASSERT_EQ(stat("t_x"), QStringLiteral("100 2"));
+    addRows(101, 5000);
     Database session;
     ASSERT_TRUE(session.openWith(test.settings()));
     EXPECT_EQ(session.Command(QStringLiteral("SELECT COUNT(*) FROM t WHERE x = 7")).Scalar().toInt(), 100);
     session.Close();
-    EXPECT_EQ(statistics(), 1);
+    EXPECT_EQ(stat("t_x"), QStringLiteral("5000 100"));
+}
 
-    // The limit is the optimize's own: an analysis asked for by name reads every row.
-    ASSERT_TRUE(session.openWith(test.settings()));
-    ASSERT_GE(session.Command(QStringLiteral("ANALYZE")).Execute(), 0);
-    EXPECT_EQ(session.Command(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 't_x'")).Scalar().toString(),
-              QStringLiteral("5000 100"));
+// The benchmarks' file without statistics stays so.
+TEST_F(SqliteStatisticsTest, AConnectionToldNotToGathersNone)
+{
+    fill();
+    ConnectionSettings settings = test.settings();
+    settings.gathersStatistics = false;
+    Database session;
+    ASSERT_TRUE(session.openWith(settings));
+    EXPECT_EQ(session.Command(QStringLiteral("SELECT COUNT(*) FROM t WHERE x = 7")).Scalar().toInt(), 100);
+    session.Close();
+    EXPECT_EQ(stat("t_x"), QString());
 }
 
 TEST(Connection, LockedFileFailsAfterTheBusyTimeout)

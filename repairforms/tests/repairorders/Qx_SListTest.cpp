@@ -324,6 +324,63 @@ TEST_P(Qx_SListTest, DatesCountWholeDaysWhateverTheirStoredTime)
     }
 }
 
+// A plate narrows the list to its vehicle's few orders, read through the vehicle index however
+// few or misleading the planner's statistics are: with none, or with SQLite's from a sample of
+// each index (the first entries of the program index all belong to one program, so the sample
+// counts hundreds of orders per program where there are thousands), a plan read every order of
+// the program. 20 000 orders of the list's program, four for each of 5 000 vehicles.
+TEST_P(Qx_SListTest, APlatesOrdersAreReadThroughTheVehicleIndexWhateverTheStatistics)
+{
+    ASSERT_TRUE(exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                                    " INSERT INTO pdmcar (ID, 车牌号, 往来ID) SELECT 1000 + i, 'P' || i, 10 FROM n")));
+    ASSERT_TRUE(exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+                                    " INSERT INTO qxdj (单据ID, progid, 维修单号, smark, status, 车牌ID, 客户ID)"
+                                    " SELECT 1000 + i, 500005, 'B' || i, '01', '填单', 1000 + i % 5000, 10 FROM n")));
+    openList();
+    box(4)->setText(QStringLiteral("P77"));
+    const QStringList statistics = isPg() ? QStringList{QString(), QStringLiteral("ANALYZE")}
+                                          : QStringList{QString(), QStringLiteral("PRAGMA analysis_limit=400;ANALYZE"),
+                                                        QStringLiteral("PRAGMA analysis_limit=0;ANALYZE")};
+    for (const QString& gathered : statistics) {
+        SCOPED_TRACE(gathered.isEmpty() ? "no statistics" : gathered.toStdString());
+        for (const QString& sql : gathered.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            ASSERT_TRUE(exec(sql));
+        QList<QPair<QString, QVariantList>> statements;
+        db().setStatementTrace([&statements](const QString& text, const QVariantList& values) { statements.append({text, values}); });
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(list().LoadData());
+        db().setStatementTrace({});
+        EXPECT_EQ(ids(), (Ids{"16077", "11077", "6077", "1077"}));
+        const auto read = std::find_if(statements.cbegin(), statements.cend(),
+                                       [](const auto& s) { return s.first.startsWith(QLatin1String("SELECT qxdj.")); });
+        ASSERT_NE(read, statements.cend());
+        // The server prepares no EXPLAIN: it is shown the statement with its values written in, the
+        // plan it makes for the first runs of a prepared one.
+        QString statement = read->first;
+        QVariantList values = read->second;
+        if (isPg()) {
+            for (const QVariant& value : std::as_const(values)) {
+                ASSERT_TRUE(value.canConvert<qint64>()) << value.toString().toStdString();
+                statement.replace(statement.indexOf(QLatin1Char('?')), 1, QString::number(value.toLongLong()));
+            }
+            values.clear();
+        }
+        SqlCommand explain = db().Command((isPg() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + statement);
+        for (const QVariant& value : std::as_const(values))
+            explain.addValue(value);
+        const Recordset plan = explain.Recordset();
+        ASSERT_TRUE(plan.isValid()) << db().Errors().Description().toStdString();
+        QStringList steps;
+        for (int row = 0; row < plan.RecordCount(); ++row)
+            steps << plan.value(row, plan.FieldCount() - 1).toString().trimmed();
+        const QString text = steps.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QLatin1String("qxdj_vehicle"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("qxdj_program")) || text.contains(QLatin1String("Seq Scan on qxdj "))
+                     || text.contains(QLatin1String("SCAN qxdj")))
+            << text.toStdString();
+    }
+}
+
 // The date menu sets 从 and 至 from the work date and loads.
 TEST_P(Qx_SListTest, DateMenuSetsTheRangeFromTheWorkDate)
 {
