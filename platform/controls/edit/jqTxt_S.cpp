@@ -234,6 +234,11 @@ bool jqTxt_S::IsValid()
     return true;
 }
 
+void jqTxt_S::showWrongInput()
+{
+    showError(errorText());
+}
+
 bool jqTxt_S::withinDomain() const
 {
     // A number the form or a copy put into the box was not typed, so not judged when it came: it
