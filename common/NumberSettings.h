@@ -16,7 +16,8 @@ namespace NumberSettings {
 int decimals(const SystemObject* system, const char* setting);
 
 // A right-aligned number column whose format ("###", "###." and one "#" per decimal) and typed
-// decimals follow `setting`, taking what `domain` means.
+// decimals follow `setting`, taking what `domain` means (rounded once to those decimals where the
+// domain rounds).
 void setUpColumn(GridColumnSetup* setup, const SystemObject* system, const char* setting, const NumberDomain& domain);
 
 }  // namespace NumberSettings

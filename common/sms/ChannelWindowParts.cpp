@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace ChannelWindowParts {
 
 QWidget* headerBand(QWidget* parent, const QStringList& titles, const ChannelProvider& provider, bool withHint)
@@ -61,6 +63,9 @@ QLineEdit* accountBox(QGridLayout* grid, int row, int index, const QString& labe
     caption->setObjectName(QStringLiteral("lbl(%1)").arg(index));
     auto* box = new QLineEdit(parent);
     box->setObjectName(QStringLiteral("txt(%1)").arg(index));
+    // The settings row keeps a text of any length: the box's own limit would cut a longer one
+    // without a word, typed or shown again.
+    box->setMaxLength(std::numeric_limits<int>::max());
     if (masked) {
         box->setEchoMode(QLineEdit::Password);
         box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"

@@ -28,14 +28,6 @@
 
 namespace {
 
-constexpr int ToolNumberType = 5;
-
-QString toolNumberFormat(const SystemObject* system, const char* setting)
-{
-    const int decimals = SystemSettings::leadingNumber(system->Setting(QString::fromLatin1(setting), QStringLiteral("system")).Value());
-    return decimals <= 0 ? QStringLiteral("###") : QStringLiteral("###.") + QString(decimals, QLatin1Char('#'));
-}
-
 qint64 toolColor(const SystemObject* system, const char* setting)
 {
     const QString text = system->Setting(QString::fromLatin1(setting), QStringLiteral("system")).Value().trimmed();
@@ -97,16 +89,13 @@ void ToolDocForm::setUpGrid()
             readOnly(setup);
         }
         if (col == c.stock || col == c.quantity || col == c.plan || col == c.price || col == c.amount) {
-            const char* setting = col == c.price ? "xsprice" : col == c.amount ? "xswbje" : "xsnumber";
-            setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(ToolNumberType);
-            setup->setFormat(toolNumberFormat(run, setting));
-            setup->setShowTotal(col == c.quantity || col == c.amount);
             // The stock on hand is shown as the ledger holds it; the rest is typed.
             const NumberDomain domain = col == c.quantity ? m_kind.quantityDomain
                                         : col == c.stock  ? NumberDomains::Any
                                                           : NumberDomains::NotNegative;
-            setup->setDomain(domain.withDecimals(NumberSettings::decimals(run, setting)));
+            NumberSettings::setUpColumn(setup, run, col == c.price ? "xsprice" : col == c.amount ? "xswbje" : "xsnumber",
+                                        domain);
+            setup->setShowTotal(col == c.quantity || col == c.amount);
         }
     }
     m_grid->setColHidden(c.lineId, true);

@@ -1,16 +1,22 @@
 #include "CarReminders.h"
 
 #include "Database.h"
+#include "EditTextRules.h"
 #include "GridColumnSetup.h"
 #include "ProgramAttributes.h"
 #include "RecordHelper.h"
 #include "ValueConverter.h"
 #include "jqGrid.h"
 
+#include <limits>
+
 namespace {
 
 // The stored form of "no date".
 const QDate NoDate(1900, 1, 1);
+
+// A count of the reminder columns: a whole number from zero to the most the column keeps.
+constexpr NumberDomain ReminderCount{Money(), Money::fromUnits(qint64(std::numeric_limits<qint32>::max()) * Money::unitsPerOne), 0};
 
 } // namespace
 
@@ -23,8 +29,13 @@ void CarReminders::setUp()
     date->setDataType(7);
     date->setFormat(QStringLiteral("yyyy-mm-dd"));
     date->setErrorMessage(QStringLiteral("输入的日期错误，请重试?"));
-    m_grid->ColumnSetupOf(ColCycle)->setDataType(5);
-    m_grid->ColumnSetupOf(ColWarning)->setDataType(5);
+    // A cycle in months and the days of warning are counts, kept in whole-number columns: never
+    // below zero, never past what the column holds (the save would clamp it).
+    for (int col : {ColCycle, ColWarning}) {
+        GridColumnSetup* count = m_grid->ColumnSetupOf(col);
+        count->setDataType(EditTextRules::TypeLong);
+        count->setDomain(ReminderCount);
+    }
     m_grid->ColumnSetupOf(ColId)->setEditable(false);
     m_grid->setColHidden(ColId, true);
 }

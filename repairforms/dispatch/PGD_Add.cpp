@@ -39,12 +39,13 @@ const QString Format = QStringLiteral(
     "行号 |项目编码     |项目名称   |工艺    |数量   |单价   |折扣率(%)|金额     |性质   |员工      |提成比例(%)|提成金额   "
     "|备注     |派工ID");
 const QString NoOrderText = QStringLiteral("请先选择要派工的维修单!");
-constexpr int NumberType = 5;
 
 // What a dispatch line's numbers mean: the work dispatched and the commission it earns are nothing
-// or more; the commission ratio is a percentage of the line's amount, 0 to 100.
+// or more; the commission ratio is a percentage of the line's amount, 0 to 100. The commission's
+// shares are stored rounded to the amount decimals: one typed with more is rounded once, to what
+// is stored.
 constexpr NumberDomain DispatchedQuantity = NumberDomains::NotNegative;
-constexpr NumberDomain Commission = NumberDomains::NotNegative;
+constexpr NumberDomain Commission = NumberDomains::NotNegative.rounding(Money::decimals);
 constexpr NumberDomain CommissionRatio = NumberDomains::Percent;
 constexpr int DateBox = 5;
 constexpr int TotalBox = 16;
@@ -213,22 +214,14 @@ void PGD_Add::setUpGrid()
             setup->setErrorMessage(QStringLiteral("输入的员工编码或员工名称有误，请重试?"));
             break;
         case ColQuantity:
-            setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(NumberType);
-            setup->setFormat(QxLines::numberFormat(run, "xsnumber"));
-            setup->setDomain(DispatchedQuantity.withDecimals(NumberSettings::decimals(run, "xsnumber")));
+            NumberSettings::setUpColumn(setup, run, "xsnumber", DispatchedQuantity);
             break;
         case ColRatio:
             setup->setAlignment(GridColumnSetup::AlignCenter);
             setup->setDomain(CommissionRatio);
             break;
         case ColCommission:
-            setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(NumberType);
-            setup->setFormat(QxLines::numberFormat(run, "xswbje"));
-            // Its shares are stored rounded to the amount decimals: a commission typed with more is
-            // rounded once, to what is stored.
-            setup->setDomain(Commission.rounding(NumberSettings::decimals(run, "xswbje")));
+            NumberSettings::setUpColumn(setup, run, "xswbje", Commission);
             break;
         case ColRemark:
             break;

@@ -42,7 +42,6 @@ const char* const CodeErrors[QxLines::KindCount] = {
     "输入的编码有误，请重试?",
 };
 
-constexpr int LinesNumberType = 5;
 constexpr int BooleanType = 11;
 
 // What a line's numbers mean: the work, parts and services sold, at their prices, are nothing or
@@ -184,15 +183,6 @@ Money amountAt(const jqGrid* grid, int row, int col)
 
 namespace QxLines {
 
-// "###" for no decimals, else "###." and one "#" per decimal the setting asks for.
-QString numberFormat(const SystemObject* system, const char* setting)
-{
-    const int decimals = system ? ValueConverter::ToLong(system->Setting(QString::fromLatin1(setting),
-                                                                          QStringLiteral("system")).Value())
-                                : 0;
-    return decimals <= 0 ? QStringLiteral("###") : QStringLiteral("###.") + QString(decimals, QLatin1Char('#'));
-}
-
 // A colour setting; -1 (the grid's own colour) when there is none.
 qint64 colorSetting(const SystemObject* system, const char* setting)
 {
@@ -231,8 +221,6 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
     grid->setCols(c.count);
     const qint64 readOnlyFore = colorSetting(system, "readonlyforecolor");
     const qint64 readOnlyBack = colorSetting(system, "readonlybackcolor");
-    const QString quantityFormat = numberFormat(system, "xsnumber");
-    const QString moneyFormat = numberFormat(system, "xswbje");
     for (int col = 0; col < c.count; ++col) {
         GridColumnSetup* setup = grid->ColumnSetupOf(col);
         setup->Reset();
@@ -248,23 +236,15 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
             setup->setForeColor(readOnlyFore);
             setup->setBackColor(readOnlyBack);
         } else if (col == c.quantity) {
-            setup->setFormat(quantityFormat);
-            setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(LinesNumberType);
-            setup->setDomain(LineQuantity.withDecimals(NumberSettings::decimals(system, "xsnumber")));
+            NumberSettings::setUpColumn(setup, system, "xsnumber", LineQuantity);
             setup->setShowTotal(kind != Fees);
         } else if (col == c.price || col == c.amount || col == c.payable) {
-            setup->setFormat(moneyFormat);
-            setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(LinesNumberType);
-            setup->setDomain(LineAmount.withDecimals(NumberSettings::decimals(system, "xswbje")));
+            NumberSettings::setUpColumn(setup, system, "xswbje", LineAmount);
         } else if (col == c.drawn) {
+            NumberSettings::setUpColumn(setup, system, "xsnumber", NumberDomains::Any);
             setup->setEditable(false);
             setup->setForeColor(readOnlyFore);
             setup->setBackColor(readOnlyBack);
-            setup->setFormat(quantityFormat);
-            setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(LinesNumberType);
         } else if (col == c.percent) {
             setup->setAlignment(GridColumnSetup::AlignCenter);
             setup->setDomain(LinePercent);

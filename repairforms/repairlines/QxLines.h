@@ -69,9 +69,6 @@ const Columns& columnsOf(int kind);
 // The kind's titles and starting widths ("行号|项目编码              |…").
 QString formatString(const Family& family, int kind);
 
-// A grid column's number format from a setting of section "system" (xsnumber, xswbje): "###" for
-// no decimals, else "###." and one "#" per decimal.
-QString numberFormat(const SystemObject* system, const char* setting);
 // A colour setting of section "system"; -1 (the grid's own colour) when there is none.
 qint64 colorSetting(const SystemObject* system, const char* setting);
 // 对应科目编号 of the products a kind's lines take: 5001, 5051, 5301.

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int LlNumberType = 5;
 
 // 1 when the setting reads 1; a text that is no number counts 0.
 bool llSettingOn(const SystemObject* system, const char* key, const char* section)
@@ -79,12 +78,8 @@ void LlForm::InitGridColumns()
         }
         if (col == c.batch)
             setup->setLookup(true);
-        if (numbers.contains(col)) {
-            setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(LlNumberType);
-            setup->setFormat(QxLines::numberFormat(run, numbers.value(col).setting));
-            setup->setDomain(numbers.value(col).domain.withDecimals(NumberSettings::decimals(run, numbers.value(col).setting)));
-        }
+        if (const auto number = numbers.constFind(col); number != numbers.cend())
+            NumberSettings::setUpColumn(setup, run, number->setting, number->domain);
         if (col == c.quantity || col == c.auxQuantity || col == c.amount)
             setup->setShowTotal(true);
         if (col == c.unit)

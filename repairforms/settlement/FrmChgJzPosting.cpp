@@ -12,7 +12,6 @@
 #include "RecordHelper.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
-#include "TextBoxSetup.h"
 #include "ValueConverter.h"
 #include "Voucher.h"
 #include "clsKjType.h"
@@ -117,10 +116,7 @@ bool FrmChgJz::typedRefused()
             return true;
     }
     auto refuse = [this](int index) {
-        const QString own = m_box[index]->Setup()->ErrorMessage();
-        DialogService::MsgBox(own.isEmpty() ? m_box[index]->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！") : own,
-                              DialogService::OKOnly + DialogService::Exclamation);
-        m_box[index]->setFocus();
+        m_box[index]->showWrongInput();
         return true;
     };
     const int rates[] = {9, 11, 14, 19};

@@ -52,7 +52,6 @@ const DocumentBox SpBoxes[] = {
 const char* const SpFormat = "行号|维修单号     |车牌号          |性质     |类型      |编码           |名称        |规格       "
                              "|单位   |数量     |单价     |金额     |备注     |单据明细ID|前置单据ID";
 const char* const KindNames[] = {"项目", "配件", "其它"};
-constexpr int SpNumberType = 5;
 
 // The columns both line statements give, in their order.
 enum LineField { FOrder, FPlate, FNature, FKind, FCode, FName, FVariant, FUnit, FQuantity, FPrice, FAmount, FRemark,
@@ -202,13 +201,10 @@ void SP_Add::InitGridColumns()
             setup->setForeColor(readOnlyFore);
             setup->setBackColor(readOnlyBack);
         } else if (col >= SPCol::Quantity && col <= SPCol::Amount) {
-            const char* setting = col == SPCol::Quantity ? "xsnumber" : "xswbje";
-            setup->setAlignment(GridColumnSetup::AlignRight);
-            setup->setDataType(SpNumberType);
-            setup->setFormat(QxLines::numberFormat(run, setting));
-            setup->setShowTotal(col == SPCol::Quantity);
             // What is claimed back from the supplier: a quantity at a price, nothing or more.
-            setup->setDomain(NumberDomains::NotNegative.withDecimals(NumberSettings::decimals(run, setting)));
+            NumberSettings::setUpColumn(setup, run, col == SPCol::Quantity ? "xsnumber" : "xswbje",
+                                        NumberDomains::NotNegative);
+            setup->setShowTotal(col == SPCol::Quantity);
         }
     }
     m_grid->setColHidden(SPCol::LineId, true);

@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
+#include <functional>
+
 #include "AccountSetFixture.h"
 #include "CardForm.h"
 #include "CardFormSave.h"
@@ -161,6 +163,30 @@ protected:
         return shown.join(u' ');
     }
 
+    // A new order D01 with one line, filled further by `fill`, saved on a fresh card: whether it
+    // was. It shows `refusal` and nothing else (empty: nothing), and a refused order leaves no row.
+    bool saveNewOrder(ScriptedDialogs& dialogs, const QString& item, const QString& amount,
+                      const std::function<void(DeclaredCard&)>& fill, const QString& refusal)
+    {
+        EXPECT_TRUE(exec(QStringLiteral("delete from gd_order_line")));
+        EXPECT_TRUE(exec(QStringLiteral("delete from gd_order")));
+        card = std::make_unique<DeclaredCard>();
+        EXPECT_TRUE(card->Init(&system(), DeclaredCard::Program, 0));
+        EXPECT_TRUE(card->FileNew());
+        card->boxes[0]->setText(QStringLiteral("D01"));
+        card->setLines({{item, amount}});
+        fill(*card);
+        const qsizetype before = dialogs.texts().size();
+        const bool saved = card->FileSave();
+        EXPECT_EQ(saved, refusal.isEmpty());
+        EXPECT_EQ(dialogs.texts().mid(before), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (!saved) {
+            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order")).Scalar().toInt(), 0);
+            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order_line")).Scalar().toInt(), 0);
+        }
+        return saved;
+    }
+
     std::unique_ptr<DeclaredCard> card;
 };
 
@@ -232,25 +258,13 @@ TEST_P(DeclaredSaveTest, AValueBeyondItsColumnIsRefusedNamingTheBoxAndNothingIsS
     ScriptedDialogs dialogs;
     for (const auto& row : cases) {
         SCOPED_TRACE(std::to_string(row.box) + " " + row.typed);
-        ASSERT_TRUE(exec(QStringLiteral("delete from gd_order_line")));
-        ASSERT_TRUE(exec(QStringLiteral("delete from gd_order")));
-        card = std::make_unique<DeclaredCard>();
-        ASSERT_TRUE(card->Init(&system(), DeclaredCard::Program, 0));
-        ASSERT_TRUE(card->FileNew());
-        card->boxes[0]->setText(QStringLiteral("D01"));
-        card->setLines({{QStringLiteral("x"), row.box < 0 ? QString::fromLatin1(row.typed) : QStringLiteral("1")}});
-        if (row.box >= 0)
-            card->boxes[row.box]->setText(QString::fromUtf8(row.typed));
-        const qsizetype before = dialogs.texts().size();
-        const bool saved = card->FileSave();
-        const QString shown = QString::fromUtf8(row.shown);
-        EXPECT_EQ(saved, shown.isEmpty());
-        EXPECT_EQ(dialogs.texts().mid(before), shown.isEmpty() ? QStringList() : QStringList{shown});
-        if (!saved) {
-            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order")).Scalar().toInt(), 0);
-            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order_line")).Scalar().toInt(), 0);
+        const QString amount = row.box < 0 ? QString::fromLatin1(row.typed) : QStringLiteral("1");
+        const auto fill = [&row](DeclaredCard& form) {
+            if (row.box >= 0)
+                form.boxes[row.box]->setText(QString::fromUtf8(row.typed));
+        };
+        if (!saveNewOrder(dialogs, QStringLiteral("x"), amount, fill, QString::fromUtf8(row.shown)))
             continue;
-        }
         const QString column = row.box == 1 ? QStringLiteral("total") : QStringLiteral("visits");
         const QVariant stored = db().Command(QStringLiteral("select %1 from gd_order").arg(column)).Scalar();
         EXPECT_EQ(row.box == 1 ? Money::fromVariant(stored).text() : QString::number(ValueConverter::ToId(stored)),
@@ -287,15 +301,10 @@ TEST_P(DeclaredSaveTest, ATextLongerThanItsColumnsIsStoppedOrRefusedNamingTheBox
     ScriptedDialogs dialogs;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text.toStdString());
-        ASSERT_TRUE(exec(QStringLiteral("delete from gd_order_line")));
-        ASSERT_TRUE(exec(QStringLiteral("delete from gd_order")));
-        card = std::make_unique<DeclaredCard>();
-        ASSERT_TRUE(card->Init(&system(), DeclaredCard::Program, 0));
-        ASSERT_TRUE(card->FileNew());
-        card->boxes[0]->setText(QStringLiteral("D01"));
-        card->setLines({{row.box < 0 ? row.text : QStringLiteral("x"), QStringLiteral("1")}});
-        if (row.box >= 0) {
-            jqTxt_S* box = card->boxes[row.box];
+        const auto fill = [&row](DeclaredCard& form) {
+            if (row.box < 0)
+                return;
+            jqTxt_S* box = form.boxes[row.box];
             box->Setup()->setMaxLength(row.ownLimit);
             if (row.road == Typed) {
                 box->editor()->selectAll();
@@ -303,17 +312,10 @@ TEST_P(DeclaredSaveTest, ATextLongerThanItsColumnsIsStoppedOrRefusedNamingTheBox
             } else {
                 box->setText(row.text);
             }
-        }
-        const qsizetype before = dialogs.texts().size();
-        const bool saved = card->FileSave();
-        const QString shown = QString::fromUtf8(row.shown);
-        EXPECT_EQ(saved, shown.isEmpty());
-        EXPECT_EQ(dialogs.texts().mid(before), shown.isEmpty() ? QStringList() : QStringList{shown});
-        if (!saved) {
-            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order")).Scalar().toInt(), 0);
-            EXPECT_EQ(db().Command(QStringLiteral("select count(*) from gd_order_line")).Scalar().toInt(), 0);
+        };
+        if (!saveNewOrder(dialogs, row.box < 0 ? row.text : QStringLiteral("x"), QStringLiteral("1"), fill,
+                          QString::fromUtf8(row.shown)))
             continue;
-        }
         const QString column = row.box == 0 ? QStringLiteral("code") : QStringLiteral("note");
         EXPECT_EQ(db().Command(QStringLiteral("select %1 from gd_order").arg(column)).Scalar().toString(), row.stored);
     }

@@ -22,6 +22,20 @@ namespace {
 
 class ToolDocumentsTest : public ToolFormFixture
 {
+protected:
+    // A new opening-balances form whose first line is 王工's wrench, picked as a clerk picks it:
+    // the line fills from the ledger, which holds an opening of 3.
+    void startWangsWrenchOpening(int rows)
+    {
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 期初数量) "
+                                        "VALUES (1, 202601, 1, 41, '', 3)")));
+        open(Opening);
+        ASSERT_TRUE(form->FileNew());
+        grid()->setRows(rows);
+        grid()->SetCell(1, cols().employee, QStringLiteral("王工"), Wang);
+        grid()->SetCell(1, cols().product, QStringLiteral("T001"), Wrench);
+        emit grid()->CellEdited(-1, 1, cols().product);
+    }
 };
 
 // Each document saves its own columns: the lending document puts the header warehouse on every
@@ -419,14 +433,8 @@ TEST_P(ToolDocumentsTest, AQuantityBelowZeroIsRefusedWhereToolsChangeHands)
     }
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM eqdjmx WHERE 数量<0")), 0);
 
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 期初数量) "
-                                    "VALUES (1, 202601, 1, 41, '', 3)")));
-    open(Opening);
-    ASSERT_TRUE(form->FileNew());
-    grid()->setRows(2);
-    grid()->SetCell(1, cols().employee, QStringLiteral("王工"), Wang);
-    grid()->SetCell(1, cols().product, QStringLiteral("T001"), Wrench);
-    emit grid()->CellEdited(-1, 1, cols().product);
+    startWangsWrenchOpening(2);
+    ASSERT_FALSE(HasFatalFailure());
     typeIntoCell(*grid(), 1, cols().quantity, QStringLiteral("-5"));
     EXPECT_EQ(grid()->CellValue(1, cols().plan).toString(), QStringLiteral("-2"));
     const qsizetype before = dialogs.texts().size();
@@ -439,14 +447,8 @@ TEST_P(ToolDocumentsTest, AQuantityBelowZeroIsRefusedWhereToolsChangeHands)
 // empties the line's numbers with it, the difference included, and the total follows.
 TEST_P(ToolDocumentsTest, OpeningBalanceLinesFollowTheLedgerAndEmptyWithTheirTool)
 {
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO EQGoodsZzTz (AutoID, 会计期间, 员工ID, 产品ID, 产品批次, 期初数量) "
-                                    "VALUES (1, 202601, 1, 41, '', 3)")));
-    open(Opening);
-    ASSERT_TRUE(form->FileNew());
-    grid()->setRows(3);
-    grid()->SetCell(1, cols().employee, QStringLiteral("王工"), Wang);
-    grid()->SetCell(1, cols().product, QStringLiteral("T001"), Wrench);
-    emit grid()->CellEdited(-1, 1, cols().product);
+    startWangsWrenchOpening(3);
+    ASSERT_FALSE(HasFatalFailure());
     // 物品名称|原期初数|现期初数|调整数, and the total shown.
     auto line = [this] {
         QStringList cells;

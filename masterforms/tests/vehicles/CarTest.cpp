@@ -18,6 +18,7 @@
 #include "VSFlexGrid.h"
 #include "DialogService.h"
 #include "FormMessage.h"
+#include "GridCellTyping.h"
 #include "ParameterCollection.h"
 #include "RecordingHost.h"
 #include "ScriptedDialogs.h"
@@ -141,6 +142,53 @@ struct Refusal
     const char* plate;
     const char* message;
 };
+
+// A reminder's cycle is a count of months and its warning a count of days, kept as whole numbers:
+// a fraction, a decimal comma, a count below zero or one past what the column keeps is refused in
+// its cell with the column's text (it was stored rounded, clamped or as a warning after the date).
+TEST_P(CarTest, AReminderCountIsAWholeNumberFromZero)
+{
+    Car& form = open();
+    ASSERT_TRUE(form.FileNew());
+    jqGrid* grid = form.reminderGrid();
+    type(Car::BoxOwner, QStringLiteral("李娜"));
+    type(Car::BoxPlate, QStringLiteral("浙A11111"));
+    grid->SetCell(1, 2, QStringLiteral("2027-03-31"));
+    grid->SetCell(1, 3, QStringLiteral("12"));
+    grid->SetCell(1, 4, QStringLiteral("10"));
+    const struct
+    {
+        int col;
+        const char* typed;
+    } refused[] = {{3, "1.5"}, {3, "-6"}, {3, "1,5"}, {3, "3000000000"}, {4, "-3"}, {4, "7.5"}, {4, "x"}};
+    ScriptedDialogs dialogs;
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.typed);
+        const qsizetype before = dialogs.texts().size();
+        typeIntoCell(*grid, 1, row.col, QString::fromLatin1(row.typed));
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList{row.col == 3 ? QStringLiteral("周期(月)输入的数字有误，请重新输入！")
+                                                                       : QStringLiteral("预警天数输入的数字有误，请重新输入！")});
+        EXPECT_EQ(grid->CellValue(1, row.col).toString(), row.col == 3 ? QStringLiteral("12") : QStringLiteral("10"));
+        // The refused text stays in the cell's editor for the clerk to correct; Escape gives it up.
+        for (QLineEdit* editor : grid->findChildren<QLineEdit*>(QStringLiteral("cellEditor"))) {
+            if (!editor->isHidden())
+                QTest::keyClick(editor, Qt::Key_Escape);
+        }
+    }
+    typeIntoCell(*grid, 1, 3, QStringLiteral("6"));
+    typeIntoCell(*grid, 1, 4, QStringLiteral("0"));
+    grid->Grid()->setFocus();
+
+    // A count put into a cell by code is held to the same before anything is written.
+    grid->SetCell(2, 4, QStringLiteral("-1"));
+    qsizetype before = dialogs.texts().size();
+    EXPECT_FALSE(form.FileSave());
+    EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("预警天数输入的数字有误，请重新输入！")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 0);
+    grid->SetCell(2, 4, QString());
+    ASSERT_TRUE(form.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 摘要='年检' and 提醒周期=6 and 预警天数=0")), 1);
+}
 
 TEST_P(CarTest, SaveRefusesMissingOwnerOrPlateAndPlatesInUse)
 {

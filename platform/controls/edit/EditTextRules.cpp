@@ -93,6 +93,13 @@ bool acceptsNumber(const QString& text, int dataType, QString* plain)
     return acceptsNumber(text, dataType, NumberDomain(), plain);
 }
 
+bool liesOutside(const QString& text, const NumberDomain& domain)
+{
+    const std::optional<QString> digits = numberDigits(text);
+    const std::optional<Money> number = digits ? Money::parse(*digits) : std::nullopt;
+    return number && !domain.contains(*number);
+}
+
 bool acceptsNumber(const QString& text, int dataType, const NumberDomain& domain, QString* plain)
 {
     const std::optional<QString> digits = numberDigits(text);

@@ -51,6 +51,10 @@ double parseNumber(const QString& text, bool* ok);
 bool acceptsNumber(const QString& text, int dataType, const NumberDomain& domain, QString* plain);
 // Any number an amount can hold.
 bool acceptsNumber(const QString& text, int dataType, QString* plain);
+// Whether a text that reached a box or cell without being typed (from code, from a copy) is a
+// number outside the domain's least and most. Its decimals are not looked at, and a text that is
+// no number is not judged here.
+bool liesOutside(const QString& text, const NumberDomain& domain);
 
 // Lenient reading: the number at the start of the text, 0 when it starts with none.
 double leadingNumber(const QString& text);

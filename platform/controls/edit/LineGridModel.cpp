@@ -150,9 +150,7 @@ bool LineGridModel::firstOutsideDomain(int* row, int* col) const
         if (!domain.minimum && !domain.maximum)
             continue;
         for (int r = 1; r < m_rows; ++r) {
-            const std::optional<QString> digits = numberDigits(at(r, c).text);
-            const std::optional<Money> number = digits ? Money::parse(*digits) : std::nullopt;
-            if (number && !domain.contains(*number)) {
+            if (liesOutside(at(r, c).text, domain)) {
                 *row = r;
                 *col = c;
                 return true;

@@ -234,16 +234,17 @@ bool jqTxt_S::IsValid()
     return true;
 }
 
+void jqTxt_S::showWrongInput()
+{
+    showError(errorText());
+}
+
 bool jqTxt_S::withinDomain() const
 {
     // A number the form or a copy put into the box was not typed, so not judged when it came: it
     // is held to the box's least and most before the form saves it. Text that is no number is the
     // form's own (an empty box, a caption-like hint).
-    if (!isNumberType(m_setup->DataType()))
-        return true;
-    const std::optional<QString> digits = numberDigits(m_edit->text());
-    const std::optional<Money> shown = digits ? Money::parse(*digits) : std::nullopt;
-    return !shown || m_setup->Domain().contains(*shown);
+    return !isNumberType(m_setup->DataType()) || !liesOutside(m_edit->text(), m_setup->Domain());
 }
 
 int jqTxt_S::Index() const

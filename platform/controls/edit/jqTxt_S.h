@@ -68,6 +68,9 @@ public:
     // Judges text still waiting to be judged; false (after showing the box's own message and
     // taking the focus) while the box holds text that was not accepted, or nothing while required.
     Q_INVOKABLE bool IsValid();
+    // Shows the box's wrong-input text (its setup's error message, else its caption's) and takes the
+    // focus, as a refused typed text does: for a form that refuses what the box stands for.
+    void showWrongInput();
 
     Q_INVOKABLE int Index() const;
     Q_INVOKABLE QString typeName() const { return QStringLiteral("jqTxt_S"); }

@@ -95,6 +95,24 @@ protected:
     {
         return [sql](Database& own) { return own.Command(sql).Execute() < 0 ? own.Errors().Description() : QString(); };
     }
+
+    // Audits the voucher row `mine` while the other workstation, which has audited the row
+    // `theirs`, holds its transaction open; then lets the other one commit. Both audits go
+    // through; whether this one waited for the other.
+    bool auditBeside(qint64 theirs, qint64 mine)
+    {
+        OtherWorkstation second(testDb().settings(), audit(theirs));
+        const QString held = second.holding();
+        EXPECT_TRUE(held.isEmpty()) << held.toStdString();
+        if (!held.isEmpty())
+            return false;
+        Voucher voucher;
+        EXPECT_TRUE(voucher.Check(db(), mine, adminName())) << voucher.lastError().toStdString();
+        bool waited = false;
+        const QString otherError = second.finish(&waited);
+        EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+        return waited;
+    }
 };
 
 // A collection audits its lines cash first and receivable second, while a second workstation
@@ -156,14 +174,7 @@ TEST_P(BalanceLockTest, ANewPeriodsBalanceCarriesAPostingInFlightInThePeriodBefo
     const Voucher mine = document(302, customer, {{"1122", 50, 0}}, false, kPeriod);
     ASSERT_FALSE(HasFailure());
 
-    OtherWorkstation second(testDb().settings(), audit(idOf(late, 1)));
-    const QString held = second.holding();
-    ASSERT_TRUE(held.isEmpty()) << held.toStdString();
-    Voucher voucher;
-    EXPECT_TRUE(voucher.Check(db(), idOf(mine, 1), adminName())) << voucher.lastError().toStdString();
-    bool waited = false;
-    const QString otherError = second.finish(&waited);
-    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    auditBeside(idOf(late, 1), idOf(mine, 1));
 
     EXPECT_EQ(balance("1122", customer, 202402), yuan(130));
     EXPECT_EQ(balance("1122", customer, kPeriod, "mb"), yuan(130));
@@ -198,15 +209,7 @@ TEST_P(BalanceLockTest, FirstPostingsIntoNewPeriodsCarryEachOther)
         const Voucher other = document(customer * 10 + 1, customer, {{"1920", 0, 100}}, false, c.otherPeriod);
         const Voucher mine = document(customer * 10 + 2, customer, {{"1920", 0, 7}}, false, c.minePeriod);
 
-        OtherWorkstation second(testDb().settings(), audit(idOf(other, 1)));
-        const QString held = second.holding();
-        ASSERT_TRUE(held.isEmpty()) << held.toStdString();
-        Voucher voucher;
-        EXPECT_TRUE(voucher.Check(db(), idOf(mine, 1), adminName())) << voucher.lastError().toStdString();
-        bool waited = false;
-        const QString otherError = second.finish(&waited);
-        EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
-        EXPECT_TRUE(waited) << "the second posting waits for the first";
+        EXPECT_TRUE(auditBeside(idOf(other, 1), idOf(mine, 1))) << "the second posting waits for the first";
 
         const Money first = before - (c.otherPeriod < c.minePeriod ? yuan(100) : yuan(7));
         EXPECT_EQ(balance("1920", customer, 202405), first);
@@ -239,15 +242,7 @@ TEST_P(BalanceLockTest, TwoWriteOffsAuditedAtOnceAddUp)
     const qint64 other = clearing(2, 7, 60);
     ASSERT_FALSE(HasFailure());
 
-    OtherWorkstation second(testDb().settings(), audit(other));
-    const QString held = second.holding();
-    ASSERT_TRUE(held.isEmpty()) << held.toStdString();
-    Voucher voucher;
-    EXPECT_TRUE(voucher.Check(db(), mine, adminName())) << voucher.lastError().toStdString();
-    bool waited = false;
-    const QString otherError = second.finish(&waited);
-    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
-    EXPECT_TRUE(waited);
+    EXPECT_TRUE(auditBeside(other, mine));
     EXPECT_EQ(db().Command(QStringLiteral("SELECT iflagperson FROM gl_accvouch WHERE i_id = :id"))
                   .bind(QStringLiteral("id"), idOf(owed, 1))
                   .Scalar()

@@ -297,6 +297,25 @@ TEST_P(GatewayWindowsTest, SavingRefusesEmptyFieldsThenInsertsAndLaterRewritesTh
               1);
 }
 
+// A text of the settings is kept whole however long, as its row keeps it: the line edit's own
+// limit (32 767) would cut a longer one without a word, when it is typed and when it is shown again.
+TEST_P(GatewayWindowsTest, ASettingLongerThanALineEditsOwnLimitIsSavedAndShownWhole)
+{
+    const QString sign(40000, QChar(0x7b7e));
+    ScriptedDialogs dialogs;
+    withConfigWindow(dialogs, [&](ChannelConfigWindow& window) {
+        window.txt(0)->setText(QStringLiteral("10086"));
+        window.txt(1)->setText(QStringLiteral("pw"));
+        window.txt(3)->setText(sign);
+        click(window, "cmdSave");
+    });
+    ASSERT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("保存参数成功！")});
+    ScriptedDialogs reopened;
+    withConfigWindow(reopened, [&](ChannelConfigWindow& window) {
+        EXPECT_TRUE(window.txt(3)->text() == sign) << window.txt(3)->text().size() << " characters shown";
+    });
+}
+
 TEST_P(GatewayWindowsTest, TheBalanceUsesWhatIsTypedAndShowsTheAnswerOrTheFailure)
 {
     saveAccount({QStringLiteral("saved"), QStringLiteral("saved"), QString(), QStringLiteral("S"), QString()});
