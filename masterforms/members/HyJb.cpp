@@ -52,10 +52,12 @@ constexpr Place Places[] = {
 };
 constexpr int PercentBoxes[] = {HyJb::SalesDiscountBox, HyJb::SalesPointsBox, HyJb::ServiceDiscountBox,
                                 HyJb::ServicePointsBox};
-// What a level's numbers mean: its discounts and points are percentages of what a member pays,
-// 0 to 100 at two decimals; the stored value and the card's price are amounts and the points a
-// count, nothing or more.
+// What a level's numbers mean: its discounts are percentages of the price, 0 to 100 at two
+// decimals; its points are percentages of what a member pays, nothing or more (a level may earn
+// double points); the stored value and the card's price are amounts and the points a count,
+// nothing or more.
 constexpr NumberDomain LevelRate = NumberDomains::Percent.withDecimals(2);
+constexpr NumberDomain LevelPointsRate = NumberDomains::NotNegative.withDecimals(2);
 constexpr NumberDomain LevelAmount = NumberDomains::NotNegative.withDecimals(2);
 constexpr NumberDomain LevelPoints = NumberDomains::NotNegative;
 
@@ -69,9 +71,9 @@ constexpr struct
     NumberDomain domain;
 } HyJbNumbers[] = {
     {HyJb::SalesDiscountBox, "销售折扣系数", "salesDiscount", LevelRate},
-    {HyJb::SalesPointsBox, "销售积分系数", "salesPoints", LevelRate},
+    {HyJb::SalesPointsBox, "销售积分系数", "salesPoints", LevelPointsRate},
     {HyJb::ServiceDiscountBox, "服务折扣系数", "serviceDiscount", LevelRate},
-    {HyJb::ServicePointsBox, "服务积分系数", "servicePoints", LevelRate},
+    {HyJb::ServicePointsBox, "服务积分系数", "servicePoints", LevelPointsRate},
     {HyJb::OpeningValueBox, "初始储值", "openingValue", LevelAmount},
     {HyJb::OpeningPointsBox, "初始积分", "openingPoints", LevelPoints},
     {HyJb::CardPriceBox, "售卡金额", "cardPrice", LevelAmount},

@@ -123,8 +123,10 @@ TEST_P(HyJbTest, ANumberTheBoxRefusesStopsTheSave)
     }
 
     type(form->box(HyJb::SalesDiscountBox), QStringLiteral("95"));
+    type(form->box(HyJb::ServicePointsBox), QStringLiteral("200"));  // a level may earn double points
     ASSERT_TRUE(form->FileSave()) << lastError().toStdString();
     EXPECT_EQ(number(QStringLiteral("select 销售折扣系数 from PDMHyjb")), 95);
+    EXPECT_EQ(number(QStringLiteral("select 服务积分系数 from PDMHyjb")), 200);
 }
 
 // The numbers are kept to the four decimals of their columns, the same on both backends, and
