@@ -103,6 +103,10 @@ TestDatabase::TestDatabase(const QString& backend, const Contents* contents, con
         m_settings.driver = QStringLiteral("sqlite");
         m_settings.file = m_dir->filePath(QStringLiteral("test.db"));
         m_settings.createIfMissing = true;
+        // A test's file gets no statistics behind its back: an analysis on a connection of its own
+        // would change the schema while the test counts statements, plans or rows. The tests of
+        // the statistics ask for them.
+        m_settings.gathersStatistics = false;
         if (contents && !keptSqliteFile.isEmpty() && QFile::exists(keptSqliteFile)) {
             if (!QFile::copy(keptSqliteFile, m_settings.file)) {
                 m_error = QStringLiteral("cannot copy %1").arg(keptSqliteFile);

@@ -146,6 +146,14 @@ protected:
         return false;
     }
 
+    // The program's own connection to the file, which gathers statistics.
+    ConnectionSettings program() const
+    {
+        ConnectionSettings settings = test.settings();
+        settings.gathersStatistics = true;
+        return settings;
+    }
+
     TestDatabase test{QStringLiteral("sqlite")};
 };
 
@@ -157,7 +165,7 @@ TEST_F(SqliteStatisticsTest, AFileWithoutStatisticsIsAnalysedInFullWhileTheProgr
     EXPECT_EQ(SqliteStatistics::tablesToAnalyse(test.db().connection()), QStringList{QStringLiteral("t")})
         << "an empty table has nothing to analyse";
     Database session;
-    ASSERT_TRUE(session.openWith(test.settings()));
+    ASSERT_TRUE(session.openWith(program()));
     EXPECT_EQ(session.Command(QStringLiteral("SELECT COUNT(*) FROM t WHERE x = 7")).Scalar().toInt(), 100);
     ASSERT_TRUE(analysed());
     // The session plans with them from then on: without statistics the planner takes either index
@@ -179,7 +187,7 @@ TEST_F(SqliteStatisticsTest, StatisticsOfASampleAreGatheredAgainInFull)
     ASSERT_TRUE(test.exec(QStringLiteral("PRAGMA analysis_limit=0")));
     ASSERT_NE(stat("t_x"), QStringLiteral("5000 100"));
     Database session;
-    ASSERT_TRUE(session.openWith(test.settings()));
+    ASSERT_TRUE(session.openWith(program()));
     ASSERT_TRUE(analysed());
     session.Close();
     EXPECT_EQ(stat("t_x"), QStringLiteral("5000 100"));
@@ -196,7 +204,7 @@ TEST_F(SqliteStatisticsTest, ASessionLeavesTheTablesItFoundGrownAnalysedInFull)
     ASSERT_EQ(stat("t_x"), QStringLiteral("100 2"));
     addRows(101, 5000);
     Database session;
-    ASSERT_TRUE(session.openWith(test.settings()));
+    ASSERT_TRUE(session.openWith(program()));
     EXPECT_EQ(session.Command(QStringLiteral("SELECT COUNT(*) FROM t WHERE x = 7")).Scalar().toInt(), 100);
     session.Close();
     EXPECT_EQ(stat("t_x"), QStringLiteral("5000 100"));
@@ -206,7 +214,7 @@ TEST_F(SqliteStatisticsTest, ASessionLeavesTheTablesItFoundGrownAnalysedInFull)
 TEST_F(SqliteStatisticsTest, AConnectionToldNotToGathersNone)
 {
     fill();
-    ConnectionSettings settings = test.settings();
+    ConnectionSettings settings = program();
     settings.gathersStatistics = false;
     Database session;
     ASSERT_TRUE(session.openWith(settings));
