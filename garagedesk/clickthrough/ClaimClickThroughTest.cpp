@@ -56,6 +56,18 @@ protected:
 
     qint64 number(const QString& sql) { return db().Command(sql).Scalar().toLongLong(); }
 
+    // The claim list from its menu row, its grid of lines awaiting a claim, and the row of the
+    // demonstration's line there.
+    void openPending(QWidget** list, VSFlexGrid** pending, int* row)
+    {
+        *list = openForm(ClaimListMenu, "SP_S");
+        ASSERT_TRUE(*list) << "the menu row opened no claim list";
+        *pending = (*list)->findChild<VSFlexGrid*>(QStringLiteral("Vs(0)"));
+        ASSERT_TRUE(*pending);
+        *row = rowOf(*pending, QString::number(ClaimAwaitingLine), ClaimPendingLineColumn);
+        ASSERT_GE(*row, 0) << "the demonstration line awaiting its claim is not listed";
+    }
+
     // Ticks the row's line with the mouse.
     void tick(VSFlexGrid* pending, int row)
     {
@@ -91,12 +103,10 @@ protected:
 
 TEST_P(ClaimClickThroughTest, ATickedLineBecomesAClaimAgainstADemoSupplier)
 {
-    QWidget* list = openForm(ClaimListMenu, "SP_S");
-    ASSERT_TRUE(list) << "the menu row opened no claim list";
-    auto* pending = list->findChild<VSFlexGrid*>(QStringLiteral("Vs(0)"));
-    ASSERT_TRUE(pending);
-    const int row = rowOf(pending, QString::number(ClaimAwaitingLine), ClaimPendingLineColumn);
-    ASSERT_GE(row, 0) << "the demonstration line awaiting its claim is not listed";
+    QWidget* list = nullptr;
+    VSFlexGrid* pending = nullptr;
+    int row = -1;
+    ASSERT_NO_FATAL_FAILURE(openPending(&list, &pending, &row));
 
     // Nothing ticked: the list says so and opens nothing.
     const Outcome refused = press(list, "new");
@@ -136,12 +146,10 @@ TEST_P(ClaimClickThroughTest, ARemarkLongerThanTheVoucherKeepsIsRefusedNamingIts
                   .bind(QStringLiteral("line"), ClaimAwaitingLine)
                   .Execute(),
               1);
-    QWidget* list = openForm(ClaimListMenu, "SP_S");
-    ASSERT_TRUE(list) << "the menu row opened no claim list";
-    auto* pending = list->findChild<VSFlexGrid*>(QStringLiteral("Vs(0)"));
-    ASSERT_TRUE(pending);
-    const int row = rowOf(pending, QString::number(ClaimAwaitingLine), ClaimPendingLineColumn);
-    ASSERT_GE(row, 0) << "the demonstration line awaiting its claim is not listed";
+    QWidget* list = nullptr;
+    VSFlexGrid* pending = nullptr;
+    int row = -1;
+    ASSERT_NO_FATAL_FAILURE(openPending(&list, &pending, &row));
     tick(pending, row);
 
     oedit* claim = nullptr;
