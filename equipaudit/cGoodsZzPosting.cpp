@@ -134,10 +134,11 @@ bool cGoodsZzPosting::post(int plProgID, const Line& line)
     if (!outside.isEmpty())
         return fail(outside);
     if (m_kind.testsLaterPeriod && line.period > m_current) {
-        DialogService::MsgBox(QStringLiteral("当前操作日期所在的会计期间为[%1],大于当前仓库会计期间[%2],不能进行单据审核，请检查！")
-                                  .arg(line.period)
-                                  .arg(m_current),
-                              DialogService::Information, QStringLiteral("操作提示"));
+        DialogService::tellAfterTransactions(
+            QStringLiteral("当前操作日期所在的会计期间为[%1],大于当前仓库会计期间[%2],不能进行单据审核，请检查！")
+                .arg(line.period)
+                .arg(m_current),
+            DialogService::Information, QStringLiteral("操作提示"));
         return false;
     }
     if (line.period <= m_closed)

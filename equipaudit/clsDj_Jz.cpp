@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "EquipAuditClasses.h"
+#include "HeldLocks.h"
 #include "ModuleInfo.h"
 #include "Setting.h"
 #include "SystemObject.h"
@@ -38,10 +39,12 @@ bool clsDj_Jz::IsCanCheck(int, int, int pemCheckAction)
     if (!unaudited)
         return true;
     if (rule == QLatin1String("1")) {
-        DialogService::MsgBox(QStringLiteral("有未审核工具设备单，请先全部审核后再结转！"), DialogService::Information,
-                              QStringLiteral("提示："));
+        DialogService::tellAfterTransactions(QStringLiteral("有未审核工具设备单，请先全部审核后再结转！"),
+                                             DialogService::Information, QStringLiteral("提示："));
         return false;
     }
+    // Whether to carry forward regardless is the clerk's to decide, in the run.
+    HeldLocks::AuditQuestion asked;
     return DialogService::MsgBox(QStringLiteral("有未审核工具设备单，是否结转？"), DialogService::YesNo + DialogService::Information,
                                  QStringLiteral("提示："))
            == DialogService::Yes;

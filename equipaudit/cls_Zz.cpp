@@ -208,7 +208,8 @@ bool cls_Zz::CalcNextMonth(int lDjKj, int lCurKj, qint64 plGyID, qint64 plCpID, 
         }
         if (!carried) {
             const QString why = moDatabase->Errors().Description();
-            DialogService::MsgBox(QStringLiteral("EQGoodsZzTz::") + why);
+            // Found while an audit or a carry-forward holds its rows: told once it is rolled back.
+            DialogService::tellAfterTransactions(QStringLiteral("EQGoodsZzTz::") + why);
             return false;
         }
     }

@@ -36,7 +36,7 @@ bool FollowUpAuditor::executeShowingError(SqlCommand statement)
     const QString error = database()->Errors().Description();
     if (error.isEmpty())
         return true;
-    DialogService::MsgBox(error, DialogService::OKOnly);
+    DialogService::tellAfterTransactions(error);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AuditRows.h"
 #include "DialogService.h"
+#include "HeldLocks.h"
 #include "ProgramNumbers.h"
 #include "RepairAuditClasses.h"
 #include "SqlCommand.h"
@@ -38,6 +39,9 @@ bool clsJSToHF::plan(qint64 settlementId)
     qint64 departmentId = 0;
     QString subject;
     {
+        // The plan is asked for in the middle of the settlement's audit, what it says is written
+        // there: the dialog, and what it says while it is up, come with the run's rows held.
+        HeldLocks::AuditQuestion asked;
         frmHF dialog;
         dialog.Ux_Init(systemObject(), 0, settlementId);
         DialogService::showModal(&dialog);

@@ -3,6 +3,7 @@
 #include "AuditRows.h"
 #include "CheckAction.h"
 #include "Database.h"
+#include "HeldLocks.h"
 #include "Dialect.h"
 #include "DialogService.h"
 #include "RecordHelper.h"
@@ -100,8 +101,12 @@ bool clsQxToBy::askForLine(const Recordset& row)
     const QString question = name + QStringLiteral(" 在 ") + dueText
                              + QStringLiteral(" 有一次保养要做，此次维修算作保养的提前吗？") + QChar(13)
                              + QStringLiteral("(选择是，将不再提醒做保养；选择否，到期后仍会提醒做保养)");
-    if (DialogService::MsgBox(question, DialogService::YesNo + DialogService::Information) != DialogService::Yes)
-        return true;
+    {
+        // The clerk's answer decides what this audit writes, so it is asked with the run's rows held.
+        HeldLocks::AuditQuestion asked;
+        if (DialogService::MsgBox(question, DialogService::YesNo + DialogService::Information) != DialogService::Yes)
+            return true;
+    }
     // The due date read above finds its own row again as a date, whatever text form it is kept in.
     const Dialect& dialect = database()->dialect();
     const qint64 dueRow = scalarId(
@@ -204,7 +209,7 @@ bool clsQxToBy::insertRow(SqlCommand statement)
     qint64 id = 0;
     const QString error = recordHelper()->NewID(QStringLiteral("pdmcar_by"), QStringLiteral("id"), id);
     if (!error.isEmpty()) {
-        DialogService::MsgBox(error, DialogService::OKOnly);
+        DialogService::tellAfterTransactions(error);
         return false;
     }
     return write(statement.bind(QStringLiteral(":id"), id));
@@ -216,7 +221,7 @@ bool clsQxToBy::write(SqlCommand statement)
     const QString error = database()->Errors().Description();
     if (error.isEmpty())
         return true;
-    DialogService::MsgBox(error, DialogService::OKOnly);
+    DialogService::tellAfterTransactions(error);
     return false;
 }
 

@@ -13,9 +13,10 @@ REPAIRTOOLS_CLASS(cQx_Zf);
 
 namespace {
 
+// Found under the order's lock: told once the tool's transaction is rolled back.
 void refuseVoid(const QString& text)
 {
-    DialogService::MsgBox(text, DialogService::Exclamation, QStringLiteral("提示："));
+    DialogService::tellAfterTransactions(text, DialogService::Exclamation, QStringLiteral("提示："));
 }
 
 } // namespace
@@ -45,7 +46,7 @@ bool cQx_Zf::voidOrder(Database& db, qint64 id)
     if (!db.Errors().Description().isEmpty())
         return failUnexpectedly(db.Errors().Description());
     if (!order.found) {
-        DialogService::MsgBox(RepairOrderTexts::notSelected(), DialogService::Information, QStringLiteral("提示:"));
+        DialogService::tellAfterTransactions(RepairOrderTexts::notSelected(), DialogService::Information, QStringLiteral("提示:"));
         return false;
     }
     if (order.voided()) {

@@ -32,8 +32,9 @@ bool cQx_Zf_Un::unvoidOrder(Database& db, qint64 id)
     if (!db.Errors().Description().isEmpty())
         return failUnexpectedly(db.Errors().Description());
     if (!order.voided()) {
-        DialogService::MsgBox(QStringLiteral("该维修委托单没有作废，不需要取消作废"), DialogService::Exclamation,
-                              QStringLiteral("提示："));
+        // Found under the order's lock: told once the tool's transaction is rolled back.
+        DialogService::tellAfterTransactions(QStringLiteral("该维修委托单没有作废，不需要取消作废"), DialogService::Exclamation,
+                                             QStringLiteral("提示："));
         return false;
     }
     // 1900-01-01 stands for no date.

@@ -153,8 +153,9 @@ bool frmCC::DoSave()
     Database* db = m_system ? m_system->Database() : nullptr;
     if (!db)
         return false;
+    // What goes wrong inside the release's transaction is told once it is rolled back.
     auto failed = [](const QString& reason) {
-        DialogService::MsgBox(QStringLiteral("DoSave:") + reason, DialogService::Critical, QStringLiteral("提示:"));
+        DialogService::tellAfterTransactions(QStringLiteral("DoSave:") + reason, DialogService::Critical, QStringLiteral("提示:"));
         return false;
     };
 
@@ -165,7 +166,7 @@ bool frmCC::DoSave()
     // The order may have changed while the dialog was open.
     const QString refusal = order.releaseRefusal(*db, m_orderId);
     if (!refusal.isEmpty()) {
-        DialogService::MsgBox(refusal, DialogService::Information, QStringLiteral("操作提示"));
+        DialogService::tellAfterTransactions(refusal, DialogService::Information, QStringLiteral("操作提示"));
         return false;
     }
 

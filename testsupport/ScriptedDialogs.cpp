@@ -44,6 +44,12 @@ ScriptedDialogs& ScriptedDialogs::onModal(DialogScript::ModalHandler handler)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::whileShown(DialogScript::WhileShown handler)
+{
+    DialogService::script().whileShown(std::move(handler));
+    return *this;
+}
+
 const QList<ShownDialog>& ScriptedDialogs::shown() const
 {
     return DialogService::script().shown();

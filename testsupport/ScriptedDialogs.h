@@ -22,6 +22,7 @@ public:
     ScriptedDialogs& answerInput(const QString& text);
     ScriptedDialogs& cancelInput();
     ScriptedDialogs& onModal(DialogScript::ModalHandler handler);
+    ScriptedDialogs& whileShown(DialogScript::WhileShown handler);
 
     const QList<ShownDialog>& shown() const;
     // The last dialog shown; a default ShownDialog when there was none.

@@ -102,15 +102,17 @@ void ReportError(IError* holder, const QString& message, int level, const QStrin
         }
         return;
     }
+    // Most errors are reported from inside an audit's or a save's transaction: they are told once it
+    // has ended.
     switch (level) {
     case 2:
-        DialogService::MsgBox(message, DialogService::Information, QStringLiteral("提示:"));
+        DialogService::tellAfterTransactions(message, DialogService::Information, QStringLiteral("提示:"));
         break;
     case 4:
-        DialogService::MsgBox(message, DialogService::Exclamation, QStringLiteral("错误:"));
+        DialogService::tellAfterTransactions(message, DialogService::Exclamation, QStringLiteral("错误:"));
         break;
     case 8:
-        DialogService::MsgBox(message, DialogService::Critical, QStringLiteral("错误:"));
+        DialogService::tellAfterTransactions(message, DialogService::Critical, QStringLiteral("错误:"));
         break;
     default:
         break;

@@ -117,7 +117,8 @@ qint64 AuditorBase::scalarId(SqlCommand query)
 
 bool AuditorBase::refuse(const QString& text)
 {
-    DialogService::MsgBox(text, DialogService::Information, QStringLiteral("操作提示"));
+    // Refused inside the audit's run: told once the run is rolled back.
+    DialogService::tellAfterTransactions(text, DialogService::Information, QStringLiteral("操作提示"));
     return false;
 }
 

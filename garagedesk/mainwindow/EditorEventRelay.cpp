@@ -53,9 +53,11 @@ void EditorEventRelay::dispatch(EditorEventHost& host, QObject* sender, const QS
             const QString title = TextNumber::text(argument(2));
             StartupHooks::Log(text, level, title);
             // The log writer shows warnings and errors; a form's notice is a refusal of what the
-            // clerk just did (an empty warehouse, a grid without lines), which must not pass unseen.
+            // clerk just did (an empty warehouse, a grid without lines), which must not pass unseen;
+            // a form may report it from inside its transaction, so it comes up once that ended.
             if (level == LogLevelNotice && !text.isEmpty())
-                DialogService::MsgBox(text, DialogService::Information, title.isEmpty() ? QStringLiteral("提示：") : title);
+                DialogService::tellAfterTransactions(text, DialogService::Information,
+                                                     title.isEmpty() ? QStringLiteral("提示：") : title);
         } else if (event == QLatin1String("unload")) {
             host.editorUnload(sender, argument(0).toBool());
         } else if (openingEvents().contains(event)) {

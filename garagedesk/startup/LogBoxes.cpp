@@ -33,5 +33,6 @@ void LogBoxes::show(const LogRecord& record)
     // A record without a title of its own carries the log's maker name: the clerk reads the
     // program's title instead.
     const QString title = record.Source == QLatin1String(Logging::defaultTitle) ? QString() : record.Source;
-    DialogService::MsgBox(record.Message, DialogService::OKOnly | icon, title);
+    // Errors are often logged from inside a save's or an audit's transaction: shown once it ended.
+    DialogService::tellAfterTransactions(record.Message, icon, title);
 }

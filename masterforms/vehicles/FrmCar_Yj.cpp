@@ -189,8 +189,9 @@ bool FrmCar_Yj::DoSave()
             .bind(QStringLiteral("due"), due);
         const qint64 marked = handled.Execute();
         if (marked < 0) {
-            DialogService::MsgBox(db->Errors().Description(), DialogService::OKOnly, masterFormsTitle());
-            return false;  // the guard rolls back
+            // Told once the guard has rolled back.
+            DialogService::tellAfterTransactions(db->Errors().Description(), DialogService::OKOnly, masterFormsTitle());
+            return false;
         }
         // A date handled meanwhile (by another user, or twice in this grid) schedules nothing
         // again; a cycle of 0 months has no next date, so the reminder ends.
@@ -202,7 +203,7 @@ bool FrmCar_Yj::DoSave()
         SqlCommand schedule = db->Command(QStringLiteral("insert into t_zxmx (杂项ID,日期) Values (:id,:next)"));
         schedule.bind(QStringLiteral("id"), id).bind(QStringLiteral("next"), next);
         if (schedule.Execute() < 0) {
-            DialogService::MsgBox(db->Errors().Description(), DialogService::OKOnly, masterFormsTitle());
+            DialogService::tellAfterTransactions(db->Errors().Description(), DialogService::OKOnly, masterFormsTitle());
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "HeldLocks.h"
+
 #include <QAtomicInt>
 #include <algorithm>
 #include <QDir>
@@ -233,7 +235,7 @@ bool Database::OpenDatabase(const QString& name)
     setSettings(next);
     holdConnection();
     m_wantConnected = true;
-    m_depth = 0;
+    setDepth(0);
     m_error.clear();
     return true;
 }
@@ -272,7 +274,7 @@ void Database::dropConnection()
     }
     // Once this connection has let go of its locks.
     m_statistics.reset();
-    m_depth = 0;
+    setDepth(0);
 }
 
 bool Database::isOpen() const
@@ -670,7 +672,7 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         // server connection keeps the level open: every statement fails until the caller rolls back,
         // so nothing runs outside the transaction it was written for.
         if (m_depth > 0 && !connectionLost() && !serverInTransaction()) {
-            m_depth = 0;
+            setDepth(0);
             m_error.set(m_error.Description() + QStringLiteral(" [the transaction was rolled back]"), m_error.sql(),
                         m_error.nativeText());
         }
@@ -818,6 +820,16 @@ bool Database::innermostLevelFailsTogether() const
     return m_depth > 0 && m_depth <= 64 && (m_failsTogether >> (m_depth - 1) & 1) != 0;
 }
 
+void Database::setDepth(int depth)
+{
+    if (m_depth == 0 && depth > 0)
+        HeldLocks::transactionBegan();
+    const bool ended = m_depth > 0 && depth == 0;
+    m_depth = depth;
+    if (ended)
+        HeldLocks::transactionEnded();
+}
+
 bool Database::BeginTrans(Level level)
 {
     if (!ensureConnected())
@@ -831,7 +843,7 @@ bool Database::BeginTrans(Level level)
         sql = isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     if (!runPlain(sql))
         return false;
-    ++m_depth;
+    setDepth(m_depth + 1);
     if (m_depth <= 64) {
         const quint64 bit = quint64(1) << (m_depth - 1);
         m_failsTogether = level == Level::FailsTogether ? (m_failsTogether | bit) : (m_failsTogether & ~bit);
@@ -852,7 +864,7 @@ bool Database::CommitTrans()
     if (m_depth > 1) {
         if (!runPlain(QStringLiteral("RELEASE SAVEPOINT gd_sp%1").arg(m_depth - 1)))
             return false;
-        --m_depth;
+        setDepth(m_depth - 1);
         return true;
     }
     // PostgreSQL answers COMMIT of an aborted transaction with a silent rollback.
@@ -861,12 +873,12 @@ bool Database::CommitTrans()
         return false;
     }
     if (runPlain(QStringLiteral("COMMIT"))) {
-        m_depth = 0;
+        setDepth(0);
         return true;
     }
     // A busy SQLite commit leaves the transaction open for a retry or a rollback.
     if (!serverInTransaction())
-        m_depth = 0;
+        setDepth(0);
     return false;
 }
 
@@ -879,7 +891,7 @@ bool Database::RollbackTrans()
     }
     if (connectionLost()) {
         // The server discarded the transaction with the connection: nothing of it was applied.
-        m_depth = 0;
+        setDepth(0);
         return true;
     }
     auto exec = [this](const QString& sql) {
@@ -893,12 +905,12 @@ bool Database::RollbackTrans()
         const QString name = QStringLiteral("gd_sp%1").arg(m_depth - 1);
         if (!exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name) || !exec(QStringLiteral("RELEASE SAVEPOINT ") + name))
             return false;
-        --m_depth;
+        setDepth(m_depth - 1);
         return true;
     }
     const bool ok = exec(QStringLiteral("ROLLBACK"));
     if (ok || !serverInTransaction())
-        m_depth = 0;
+        setDepth(0);
     if (m_depth == 0)
         m_prepared->releaseRefused();
     return ok;

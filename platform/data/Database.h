@@ -125,6 +125,8 @@ private:
     bool isSqlite() const { return m_settings.isSqlite(); }
     bool isPgsql() const { return m_settings.isPgsql(); }
     bool innermostLevelFailsTogether() const;
+    // Every change of the depth goes here: the thread's held locks count the outermost level.
+    void setDepth(int depth);
 
     ConnectionSettings m_settings;
     QString m_configFile;

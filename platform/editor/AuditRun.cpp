@@ -156,9 +156,10 @@ bool AuditRun::allMayCheck(const std::vector<Auditor>& auditors, int progId, int
     return true;
 }
 
+// Most refusals are found inside the run's transaction: they are told once it is rolled back.
 bool AuditRun::stop(const QString& text)
 {
     m_error = text;
-    DialogService::MsgBox(text, DialogService::OKOnly);
+    DialogService::tellAfterTransactions(text);
     return false;
 }

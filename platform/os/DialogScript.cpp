@@ -32,6 +32,18 @@ DialogScript& DialogScript::onModal(ModalHandler handler)
     return *this;
 }
 
+DialogScript& DialogScript::whileShown(WhileShown handler)
+{
+    m_whileShown = std::move(handler);
+    return *this;
+}
+
+void DialogScript::up(const ShownDialog& box) const
+{
+    if (m_whileShown)
+        m_whileShown(box);
+}
+
 int DialogScript::pendingAnswers() const
 {
     return int(m_answers.size() + m_inputs.size() + m_modals.size());
@@ -42,6 +54,7 @@ void DialogScript::clear()
     m_answers.clear();
     m_inputs.clear();
     m_modals.clear();
+    m_whileShown = {};
     m_shown.clear();
     m_last = ShownDialog();
     m_problems.clear();
@@ -49,6 +62,7 @@ void DialogScript::clear()
 
 int DialogScript::takeMessageAnswer(const ShownDialog& box)
 {
+    up(box);
     const int fallback = DialogService::defaultResultOf(box.buttons | box.defaultButton);
     if (m_answers.isEmpty())
         return fallback;

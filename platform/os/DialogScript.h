@@ -20,6 +20,9 @@ public:
     // Receives the window while it is up (its owner blocked); may fill it in, accept or reject
     // it. A window still open when the handler returns is closed as if cancelled.
     using ModalHandler = std::function<void(QWidget* window)>;
+    // Sees each message box and input box while it is up, before it takes its answer: what another
+    // workstation can do meanwhile is what a clerk's reading time allows it.
+    using WhileShown = std::function<void(const ShownDialog& box)>;
 
     // Switching clears the queues, the record and the problems.
     void setEnabled(bool on);
@@ -29,6 +32,8 @@ public:
     DialogScript& answerInput(const QString& text);
     DialogScript& cancelInput();
     DialogScript& onModal(ModalHandler handler);
+    // Kept until the script is switched or cleared; empty: none.
+    DialogScript& whileShown(WhileShown handler);
 
     // Everything shown while scripted mode was on, oldest first.
     const QList<ShownDialog>& shown() const { return m_shown; }
@@ -54,12 +59,14 @@ private:
     int takeMessageAnswer(const ShownDialog& box);
     InputAnswer takeInputAnswer(const QString& defaultText);
     ModalHandler takeModalHandler();
+    void up(const ShownDialog& box) const;
     void record(const ShownDialog& dialog);
 
     bool m_enabled = false;
     QQueue<int> m_answers;
     QQueue<InputAnswer> m_inputs;
     QQueue<ModalHandler> m_modals;
+    WhileShown m_whileShown;
     QList<ShownDialog> m_shown;
     ShownDialog m_last;
     QStringList m_problems;

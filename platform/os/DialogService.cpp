@@ -1,6 +1,7 @@
 #include "DialogService.h"
 
 #include "DialogScript.h"
+#include "HeldLocks.h"
 #include "ModalSession.h"
 
 #include <QApplication>
@@ -84,6 +85,16 @@ QString titleOrDefault(const QString& title)
     return title.isEmpty() ? DialogService::applicationTitle() : title;
 }
 
+// A box about to come up while this thread's transaction holds its locks is told of (the tests
+// fail on it) and marked; it still comes up, so that nobody misses what it says.
+void noteHeldLocks(ShownDialog& shown)
+{
+    if (!HeldLocks::boxWouldHoldLocks())
+        return;
+    shown.heldLocks = true;
+    HeldLocks::report(shown.kind == ShownDialog::ModalWindow ? shown.windowName : shown.text);
+}
+
 } // namespace
 
 int DialogService::MsgBox(const QString& text, int buttonsAndIcon, const QString& title)
@@ -97,11 +108,17 @@ int DialogService::MsgBox(const QString& text, int buttonsAndIcon, const QString
     if (shown.buttons > RetryCancel)
         shown.buttons = OKOnly;
     shown.defaultButton = defaultButtonOf(buttonsAndIcon);
+    noteHeldLocks(shown);
 
     DialogScript& scripted = script();
     shown.result = scripted.isEnabled() ? scripted.takeMessageAnswer(shown) : runMessageBox(shown);
     scripted.record(shown);
     return shown.result;
+}
+
+void DialogService::tellAfterTransactions(const QString& text, int icon, const QString& title)
+{
+    HeldLocks::afterTransactions([text, style = iconOf(icon), title] { MsgBox(text, style, title); });
 }
 
 QString DialogService::InputBox(const QString& prompt, const QString& title,
@@ -112,9 +129,11 @@ QString DialogService::InputBox(const QString& prompt, const QString& title,
     shown.text = prompt;
     shown.title = titleOrDefault(title);
     shown.buttons = OKCancel;
+    noteHeldLocks(shown);
 
     DialogScript& scripted = script();
     if (scripted.isEnabled()) {
+        scripted.up(shown);
         const DialogScript::InputAnswer answer = scripted.takeInputAnswer(defaultText);
         shown.input = answer.text;
         shown.accepted = answer.accepted;
@@ -144,6 +163,7 @@ int DialogService::showModal(QWidget* window, QWidget* owner)
     shown.windowName = window->objectName().isEmpty()
         ? QString::fromLatin1(window->metaObject()->className())
         : window->objectName();
+    noteHeldLocks(shown);
 
     DialogScript& scripted = script();
     ModalSession session(window, owner);

@@ -46,6 +46,11 @@ public:
     // application title.
     static int MsgBox(const QString& text, int buttonsAndIcon = 0, const QString& title = {});
 
+    // An OK-only message about the work of a transaction: shown at once when this thread holds no
+    // write transaction, or else as soon as the last one has ended, so that nobody reading it keeps
+    // the rows locked (see HeldLocks). The buttons of the style are left out.
+    static void tellAfterTransactions(const QString& text, int icon = 0, const QString& title = {});
+
     // Asks for one line of text. Cancelling gives empty text and *ok false.
     static QString InputBox(const QString& prompt, const QString& title = {},
                             const QString& defaultText = {}, bool* ok = nullptr);

@@ -17,4 +17,5 @@ struct ShownDialog
     QString input;          // input box: the answer (empty when cancelled)
     bool accepted = true;   // input box: false when cancelled
     QString windowName;     // modal window: its objectName, or its class name when it has none
+    bool heldLocks = false; // it came up while this thread held a write transaction (no audit's question)
 };

@@ -123,7 +123,8 @@ bool ClsChgJz::UnJs(SystemObject* system, qint32 progId, qint64 id)
     }
 }
 
-// Every ledger row of the document is un-audited first; the first refusal keeps them all.
+// Every ledger row of the document is un-audited first; the first refusal keeps them all. It runs
+// inside the cancellation's transaction: what it refuses is told once that is rolled back.
 bool ClsChgJz::sfUnCheck(SystemObject* system, qint64 id, qint32 progId)
 {
     Database* db = system->Database();
@@ -140,7 +141,7 @@ bool ClsChgJz::sfUnCheck(SystemObject* system, qint64 id, qint32 progId)
             if (!voucher)
                 voucher = std::make_unique<Voucher>();
             if (!voucher->UnCheck(system, ValueConverter::ToId(rows.Fields(0)), 0, 0)) {
-                DialogService::MsgBox(voucher->lastError(), DialogService::Exclamation, kTitle);
+                DialogService::tellAfterTransactions(voucher->lastError(), DialogService::Exclamation, kTitle);
                 return false;
             }
         }
@@ -150,12 +151,13 @@ bool ClsChgJz::sfUnCheck(SystemObject* system, qint64 id, qint32 progId)
             .Execute();
         const QString error = db->Errors().Description();
         if (!error.isEmpty()) {
-            DialogService::MsgBox(QStringLiteral("数据库操作错误，原因：") + error, DialogService::Critical, kTitle);
+            DialogService::tellAfterTransactions(QStringLiteral("数据库操作错误，原因：") + error, DialogService::Critical, kTitle);
             return false;
         }
         return true;
     } catch (const std::exception& failure) {
-        DialogService::MsgBox(QStringLiteral("sfUnCheck::") + QString::fromUtf8(failure.what()), DialogService::Critical, kTitle);
+        DialogService::tellAfterTransactions(QStringLiteral("sfUnCheck::") + QString::fromUtf8(failure.what()),
+                                             DialogService::Critical, kTitle);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "DialogService.h"
 #include "Money.h"
 #include "NumberDomain.h"
 #include "Quantity.h"
@@ -122,7 +123,7 @@ private:
     bool moveSign();
     void AddVoucherLine(Voucher& voucher, const Recordset& row, int& lineCount, const QString& account,
                         Money amount, const QString& digest, const QString& side, bool clears);
-    bool failSave(const QString& text, int focusBox = -1);
+    bool failSave(const QString& text, int focusBox = -1, int icon = DialogService::Critical);
 
     QPointer<SystemObject> moSystem;
     clsKjType* moKj = nullptr;

@@ -62,13 +62,15 @@ struct FrmChgJz::Payment
     bool granted;            // the receipt's 扣款金额, not its 收款金额
 };
 
-bool FrmChgJz::failSave(const QString& text, int focusBox)
+// What a step of the posting found wrong is told only once the collection is rolled back: the
+// settlement's row (on the file database, the whole file) is not held while the cashier reads it.
+bool FrmChgJz::failSave(const QString& text, int focusBox, int icon)
 {
     Database* db = moSystem ? moSystem->Database() : nullptr;
     if (db && db->InTransaction())
         db->RollbackTrans();
     if (!text.isEmpty())
-        DialogService::MsgBox(text, DialogService::Critical, kPostingTitle);
+        DialogService::MsgBox(text, icon, kPostingTitle);
     if (focusBox >= 0)
         m_box[focusBox]->setFocus();
     return false;
@@ -237,10 +239,8 @@ bool FrmChgJz::lockAndRecheck()
     if (!row.isValid() || row.Eof())
         return failSave(QStringLiteral("FileSave:") + db->Errors().Description());
     const int sign = ValueConverter::ToLong(row.Fields(QStringLiteral("sign")));
-    if (ValueConverter::ToText(row.Fields(QStringLiteral("smark"))) != QLatin1String("02") || !(sign & 1)) {
-        DialogService::MsgBox(QStringLiteral("该单据未审核！"), DialogService::Exclamation, kPostingTitle);
-        return failSave(QString());
-    }
+    if (ValueConverter::ToText(row.Fields(QStringLiteral("smark"))) != QLatin1String("02") || !(sign & 1))
+        return failSave(QStringLiteral("该单据未审核！"), -1, DialogService::Exclamation);
     if (sign & 8)
         return failSave(QStringLiteral("当前结算单已收款完成，不用再次收款！"));
     if (sign != mlSign || version != mlVersion)
@@ -288,28 +288,20 @@ bool FrmChgJz::balancesStillCover(const Voucher& voucher, qint64 customer)
     for (int i = 1; i <= voucher.Lines().Count(); ++i)
         balances.append({voucher.Lines().Item(i).ccode, voucher.Lines().Item(i).icus_id, voucher.Period});
     const QString error = Voucher::LockBalances(*db, balances, false);
-    if (!error.isEmpty()) {
-        DialogService::MsgBox(error, DialogService::Critical, kPostingTitle);
-        return false;
-    }
+    if (!error.isEmpty())
+        return failSave(error);
     const Recordset now =
         withBalances(QString(), QStringLiteral(":customer"), QString()).bind(QStringLiteral(":customer"), customer).Recordset();
-    if (!now.isValid() || now.Eof()) {
-        DialogService::MsgBox(QStringLiteral("FileSave:") + db->Errors().Description(), DialogService::Critical, kPostingTitle);
-        return false;
-    }
+    if (!now.isValid() || now.Eof())
+        return failSave(QStringLiteral("FileSave:") + db->Errors().Description());
     const Money card = now.money(QStringLiteral("卡内金额"));
-    if (fromCard > card) {
-        DialogService::MsgBox(QStringLiteral("会员卡付款金额大于卡内金额（") + card.fixed(2) + QStringLiteral("）！"),
-                              DialogService::Information, kPostingTitle);
-        return false;
-    }
+    if (fromCard > card)
+        return failSave(QStringLiteral("会员卡付款金额大于卡内金额（") + card.fixed(2) + QStringLiteral("）！"), -1,
+                        DialogService::Information);
     const Money prepaid = Money() - now.money(QStringLiteral("余额"));
-    if (fromPrepayment > prepaid) {
-        DialogService::MsgBox(QStringLiteral("冲余款大于预收余额（") + prepaid.fixed(2) + QStringLiteral("）！"),
-                              DialogService::Information, kPostingTitle);
-        return false;
-    }
+    if (fromPrepayment > prepaid)
+        return failSave(QStringLiteral("冲余款大于预收余额（") + prepaid.fixed(2) + QStringLiteral("）！"), -1,
+                        DialogService::Information);
     return true;
 }
 
@@ -350,8 +342,7 @@ bool FrmChgJz::WriteWlZz(qint64 settlementId, qint32 progId)
         }
         return true;
     } catch (const std::exception& failure) {
-        DialogService::MsgBox(QStringLiteral("WriteWlZz::") + QString::fromUtf8(failure.what()), DialogService::Critical, kPostingTitle);
-        return false;
+        return failSave(QStringLiteral("WriteWlZz::") + QString::fromUtf8(failure.what()));
     }
 }
 
@@ -365,10 +356,8 @@ bool FrmChgJz::postRow(const Recordset& row)
     voucher.Maker = ValueConverter::ToText(row.Fields(QStringLiteral("制单人")));
     voucher.Checker = ValueConverter::ToText(row.Fields(QStringLiteral("审核人")));
     const int sign = ValueConverter::ToLong(row.Fields(QStringLiteral("sign")));
-    if (!(sign & 1)) {
-        DialogService::MsgBox(QStringLiteral("该单据未审核！"), DialogService::Exclamation, kPostingTitle);
-        return false;
-    }
+    if (!(sign & 1))
+        return failSave(QStringLiteral("该单据未审核！"), -1, DialogService::Exclamation);
     const QString receivable = moKj->i应收帐款();
     if (!(sign & 4)) {
         AddVoucherLine(voucher, row, lines, receivable, row.money(QStringLiteral("折后费用")), QStringLiteral("维修费用"),
@@ -391,17 +380,13 @@ bool FrmChgJz::postRow(const Recordset& row)
     }
     if (lines == 0)
         return true;
-    if (!voucher.Add(moSystem, &voucher)) {
-        DialogService::MsgBox(voucher.lastError(), DialogService::Critical, kPostingTitle);
-        return false;
-    }
+    if (!voucher.Add(moSystem, &voucher))
+        return failSave(voucher.lastError());
     if (!balancesStillCover(voucher, ValueConverter::ToId(row.Fields(QStringLiteral("客户ID")))))
         return false;
     for (int i = 1; i <= voucher.Lines().Count(); ++i) {
-        if (!voucher.Check(moSystem, voucher.Lines().Item(i).i_id, 0, 0)) {
-            DialogService::MsgBox(voucher.lastError(), DialogService::Critical, kPostingTitle);
-            return false;
-        }
+        if (!voucher.Check(moSystem, voucher.Lines().Item(i).i_id, 0, 0))
+            return failSave(voucher.lastError());
     }
     return writeReceipts(paid, voucher.Checker.isEmpty() ? moSystem->AppInfo()->UserName() : voucher.Checker);
 }
@@ -418,10 +403,8 @@ bool FrmChgJz::writeReceipts(const QList<Payment>& paid, const QString& checker)
     for (const Payment& payment : paid) {
         qint64 id = 0;
         const QString error = keys.NewID(QStringLiteral("qxjssk"), QStringLiteral("单据明细ID"), id);
-        if (!error.isEmpty()) {
-            DialogService::MsgBox(error, DialogService::Critical, kPostingTitle);
-            return false;
-        }
+        if (!error.isEmpty())
+            return failSave(error);
         const qint64 account = ValueConverter::ToId(
             db->Command(QStringLiteral("select min(科目ID) from pdmkjkm where 科目名称 in (select ccode_name from gl_code where ccode=:code)"))
                 .bind(QStringLiteral(":code"), payment.account)
@@ -443,10 +426,8 @@ bool FrmChgJz::writeReceipts(const QList<Payment>& paid, const QString& checker)
             .bind(QStringLiteral(":checker"), checker)
             .bind(QStringLiteral(":checked"), now)
             .Execute();
-        if (!db->Errors().isEmpty()) {
-            DialogService::MsgBox(db->Errors().Description(), DialogService::Critical, kPostingTitle);
-            return false;
-        }
+        if (!db->Errors().isEmpty())
+            return failSave(db->Errors().Description());
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "HeldLocks.h"
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
 
@@ -283,6 +284,61 @@ TEST_P(TransactionTest, WorkTheServerUndoesForAnotherUsersSaysSoInChinese)
     EXPECT_EQ(stale.nativeText(), QStringLiteral("40001"));
     EXPECT_FALSE(stale.detail().isEmpty());
     EXPECT_NE(stale.detail(), stale.Description());
+}
+
+// What the dialog service asks before a box comes up: the transactions this thread holds open, over
+// its connections, counted by their outermost level; another thread's do not count here.
+TEST_P(TransactionTest, TheThreadHoldsLocksFromTheFirstLevelBegunToTheLastEnded)
+{
+    ASSERT_EQ(HeldLocks::openTransactions(), 0);
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(db().BeginTrans());
+    EXPECT_EQ(HeldLocks::openTransactions(), 1) << "a savepoint is no transaction of its own";
+    ASSERT_TRUE(db().CommitTrans());
+    EXPECT_EQ(HeldLocks::openTransactions(), 1);
+    ASSERT_TRUE(db().RollbackTrans());
+    EXPECT_EQ(HeldLocks::openTransactions(), 0);
+
+    auto other = testDb().openAnother();
+    ASSERT_TRUE(db().BeginTrans());
+    if (isPg()) {
+        ASSERT_TRUE(other->BeginTrans());
+    }
+    EXPECT_EQ(HeldLocks::openTransactions(), isPg() ? 2 : 1);
+    ASSERT_TRUE(db().CommitTrans());
+    other.reset();  // closed with its transaction open: the server drops it, and the locks with it
+    EXPECT_EQ(HeldLocks::openTransactions(), 0);
+
+    {
+        TransactionGuard guard(db());
+        ASSERT_TRUE(guard.active());
+        EXPECT_EQ(std::async(std::launch::async, [] { return HeldLocks::openTransactions(); }).get(), 0);
+    }
+    EXPECT_EQ(HeldLocks::openTransactions(), 0) << "the guard rolled back";
+}
+
+// A message about the work of a transaction comes once it has ended, with nothing of it held.
+TEST_P(TransactionTest, AMessagePutOffComesOnceTheTransactionIsRolledBack)
+{
+    QStringList told;
+    const auto tell = [&](const QString& text) {
+        return [&, text] {
+            told << text + (db().InTransaction() ? QStringLiteral(" held") : QString()) + QStringLiteral(" ")
+                        + codes().join(QLatin1Char(','));
+        };
+    };
+    HeldLocks::afterTransactions(tell(QStringLiteral("at once")));
+    EXPECT_EQ(told, QStringList{QStringLiteral("at once ")});
+    {
+        TransactionGuard guard(db());
+        ASSERT_TRUE(insert(QStringLiteral("A"), 1));
+        HeldLocks::afterTransactions(tell(QStringLiteral("first")));
+        ASSERT_TRUE(db().BeginTrans());
+        HeldLocks::afterTransactions(tell(QStringLiteral("second")));
+        ASSERT_TRUE(db().RollbackTrans());
+        EXPECT_EQ(told.size(), 1) << "the outer level still holds the row";
+    }
+    EXPECT_EQ(told, (QStringList{QStringLiteral("at once "), QStringLiteral("first "), QStringLiteral("second ")}));
 }
 
 GD_INSTANTIATE_DB_TEST(TransactionTest);

@@ -1,4 +1,5 @@
 #include "DialogService.h"
+#include "HeldLocks.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -268,6 +269,45 @@ TEST(DialogServiceReal, InputBoxGivesTypedTextOrNothingWhenCancelled)
         EXPECT_EQ(DS::InputBox(QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("默认"), &ok), row.result);
         EXPECT_EQ(ok, row.ok);
     }
+}
+
+// While this thread holds a write transaction a box would keep other workstations waiting: every
+// kind of box is marked and told of, but for the question an audit asks on purpose in its run. A
+// message put off comes once the last transaction ended, in the order it was put off.
+TEST(DialogServiceScripted, ABoxWhileATransactionHoldsLocksIsToldOfAndAMessagePutOffWaitsForItsEnd)
+{
+    QStringList reported;
+    const HeldLocks::Handler before = HeldLocks::setHandler([&](const QString& text) { reported << text; });
+    ScriptedDialogs dialogs;
+    HeldLocks::transactionBegan();
+    HeldLocks::transactionBegan();  // another connection of this thread
+    DS::MsgBox(QStringLiteral("该单据未审核！"), DS::Exclamation);
+    DS::InputBox(QStringLiteral("请输入"));
+    QDialog window;
+    window.setObjectName(QStringLiteral("frmHF"));
+    DS::showModal(&window);
+    {
+        HeldLocks::AuditQuestion asked;
+        DS::MsgBox(QStringLiteral("此次维修算作保养的提前吗？"), DS::YesNo);
+    }
+    DS::tellAfterTransactions(QStringLiteral("审核数据失败"), DS::Critical, QStringLiteral("错误:"));
+    DS::tellAfterTransactions(QStringLiteral("第二条"));
+    HeldLocks::transactionEnded();
+    EXPECT_EQ(dialogs.shown().size(), 4) << "one transaction is still open";
+    HeldLocks::transactionEnded();
+    HeldLocks::setHandler(before);
+
+    EXPECT_EQ(reported, (QStringList{QStringLiteral("该单据未审核！"), QStringLiteral("请输入"), QStringLiteral("frmHF")}));
+    ASSERT_EQ(dialogs.shown().size(), 6);
+    const bool held[] = {true, true, true, false, false, false};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(dialogs.shown().at(i).heldLocks, held[i]) << i;
+    EXPECT_EQ(dialogs.shown().at(4).text, QStringLiteral("审核数据失败"));
+    EXPECT_EQ(dialogs.shown().at(4).icon, int(DS::Critical));
+    EXPECT_EQ(dialogs.shown().at(4).title, QStringLiteral("错误:"));
+    EXPECT_EQ(dialogs.shown().at(4).buttons, int(DS::OKOnly));
+    EXPECT_EQ(dialogs.shown().at(5).text, QStringLiteral("第二条"));
+    EXPECT_EQ(HeldLocks::openTransactions(), 0);
 }
 
 } // namespace

@@ -226,6 +226,65 @@ TEST_P(OverCollectionTest, TheMemberAndItsCardAreReadUnderTheirLocks)
         << "no points line for a member cancelled before the collection posted";
 }
 
+// What the collection finds changed under its locks is told once it has rolled back: while the
+// cashier reads the box, a third workstation writes the settlement and the balances the collection
+// had locked without waiting (on the file database, without the file being held).
+TEST_P(OverCollectionTest, ARefusalFoundUnderTheLocksHoldsNothingWhileItIsRead)
+{
+    member(5, 10, 20);
+    balance(QStringLiteral("1920"), QStringLiteral("300"));
+    const struct
+    {
+        const char* name;
+        QString meanwhile;  // after the window loaded
+        bool byCard;
+        QString text;
+    } cases[] = {
+        {"the settlement is un-audited", QStringLiteral("UPDATE qxjs SET smark = '01', sign = 0 WHERE 单据ID = %1"), false,
+         QStringLiteral("该单据未审核！")},
+        {"the card is spent elsewhere",
+         QStringLiteral("UPDATE gl_accass SET me = me - 250 WHERE ccode = '1920' AND icus_id = 7 AND iperiod = 202412"), true,
+         QStringLiteral("会员卡付款金额大于卡内金额（50.00）！")},
+    };
+    ConnectionSettings settings = testDb().settings();
+    settings.busyTimeoutMs = 200;
+    Database third;
+    ASSERT_TRUE(third.openWith(settings)) << third.Errors().Description().toStdString();
+    if (isPg()) {
+        ASSERT_GE(third.Command(QStringLiteral("SET lock_timeout = '500ms'")).Execute(), 0);
+    }
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settlement(++id, 1, QStringLiteral("02"), 5);
+        ScriptedDialogs dialogs;
+        QStringList written;
+        dialogs.whileShown([&](const ShownDialog&) {
+            const QString statements[] = {
+                QStringLiteral("UPDATE qxjs SET 备注 = '第三个工作站' WHERE 单据ID = %1").arg(id),
+                QStringLiteral("UPDATE gl_accass SET me = me WHERE ccode = '1920' AND icus_id = 7"),
+            };
+            for (const QString& sql : statements) {
+                if (third.Command(sql).Execute() >= 0)
+                    written << sql;
+                else
+                    ADD_FAILURE() << "kept waiting by the box: " << third.Errors().Description().toStdString();
+            }
+        });
+        collect(dialogs, id, [&](FrmChgJz& mine) {
+            ASSERT_TRUE(exec(c.meanwhile.contains(QLatin1String("%1")) ? c.meanwhile.arg(id) : c.meanwhile));
+            if (c.byCard)
+                mine.option(5)->click();
+            type(mine, 1, QStringLiteral("100"));
+            confirm(mine);
+        });
+        EXPECT_EQ(messages(dialogs), QStringList{c.text});
+        EXPECT_EQ(written.size(), 2);
+        EXPECT_EQ(rowCount(id), 0) << "nothing of the refused collection is posted";
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE gl_accass SET me = 300 WHERE ccode = '1920' AND icus_id = 7")));
+    }
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(OverCollectionTest);

@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "Database.h"
 #include "ErrorInfo.h"
+#include "HeldLocks.h"
 #include "FindCriteria.h"
 #include "PanelParameter.h"
 #include "PanelParameters.h"
@@ -172,6 +173,8 @@ bool TestAuditor::Check(int plProgID, int plID, int pemCheckAction)
                < 0)
         return false;
     if (m_traits.asks) {
+        // As an auditor asks on purpose in its run, with the run's rows held.
+        HeldLocks::AuditQuestion asked;
         QDialog question;
         question.setObjectName(QStringLiteral("auditQuestion"));
         DialogService::showModal(&question);
