@@ -1,14 +1,40 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "AccountSetFixture.h"
 #include "AppSettings.h"
 #include "ConnectionConfigFile.h"
 #include "Database.h"
+#include "Money.h"
 #include "PasswordHash.h"
 #include "UserAccounts.h"
+#include "ValueConverter.h"
+
+namespace {
+
+// The tool's exit code (-1 when it crashed); what it wrote to its error output goes to *output.
+int runTool(const QStringList& arguments, const QByteArray& input, QString* output,
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess tool;
+    tool.setProgram(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL));
+    tool.setArguments(arguments);
+    tool.setProcessEnvironment(environment);
+    tool.start();
+    tool.write(input);
+    tool.closeWriteChannel();
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    *output = QString::fromUtf8(tool.readAllStandardError());
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+} // namespace
 
 // The account-set tool as the start script runs it: a fresh program folder, SQLite.
 class NewAccountToolTest : public ::testing::Test
@@ -16,15 +42,7 @@ class NewAccountToolTest : public ::testing::Test
 protected:
     int run(const QStringList& arguments, const QByteArray& input = QByteArray())
     {
-        QProcess tool;
-        tool.setProgram(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL));
-        tool.setArguments(arguments);
-        tool.start();
-        tool.write(input);
-        tool.closeWriteChannel();
-        EXPECT_TRUE(tool.waitForFinished(60000));
-        output = QString::fromUtf8(tool.readAllStandardError());
-        return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+        return runTool(arguments, input, &output);
     }
     QString config() const { return folder.filePath(QStringLiteral("garagedesk.exe.Config")); }
 
@@ -137,3 +155,121 @@ TEST_F(NewAccountToolTest, NeverTakesThePasswordFromTheCommandLine)
     EXPECT_EQ(run(base + QStringList{QStringLiteral("--password-stdin")}, "\n"), 1);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("data.db"))));
 }
+
+// The tool's upgrade as a shop runs it after an update, on each backend: from the settlements an
+// older build left, a step changes the rows it means and leaves every other row as it was.
+class UpgradeToolTest : public AccountSetFixture
+{
+protected:
+    // Every row of a table, each column as "name=value", in the order of its key.
+    QList<QStringList> everyRow(const QString& table, const QString& key)
+    {
+        QList<QStringList> rows;
+        Recordset rs = db().Command(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key)).Recordset();
+        EXPECT_TRUE(rs.isValid()) << db().Errors().Description().toStdString();
+        for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext()) {
+            QStringList row;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                row << rs.FieldName(c).toLower() + QLatin1Char('=') + ValueConverter::ToText(rs.Fields(c));
+            rows << row;
+        }
+        return rows;
+    }
+
+    // Runs the tool's upgrade on the configuration that names this test's database.
+    int upgrade()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The configuration file never holds a password; the server's, if any, goes as libpq reads it.
+        if (!testDb().settings().password.isEmpty())
+            environment.insert(QStringLiteral("PGPASSWORD"), testDb().settings().password);
+        return runTool({QStringLiteral("--config"), programFolder().configFile(), QStringLiteral("--upgrade")},
+                       QByteArray(), &output, environment);
+    }
+
+    QString output;
+};
+
+// A settlement audited before the audit wrote what it owes owes its whole amount after the
+// upgrade; one that a collection has touched (its sign, or amounts of its own), one not audited
+// and one that owes already keep every column as they were.
+TEST_P(UpgradeToolTest, SettlementsAuditedEarlierOweTheirWholeAmountAndNoOtherRowChanges)
+{
+    struct Settlement
+    {
+        const char* why;
+        const char* smark;
+        int sign;
+        const char* status;
+        const char* total;     // 费用合计
+        const char* owed;      // 折后费用
+        const char* received;  // 收款合计
+        const char* allowed;   // 扣款合计
+        const char* voucher;   // 代金券
+        const char* rate;      // the four discount rates the first collection fixes
+        bool broughtAlong;
+    };
+    const Settlement settlements[] = {
+        {"audited, nothing collected", "02", 1, "已审核", "300", "0", "0", "0", "0", "100", true},
+        {"audited, its collections cancelled", "02", 1, "已审核", "440.5", "0", "0", "0", "0", "100", true},
+        {"collected at a due of 0", "02", 9, "已收款", "300", "0", "0", "0", "0", "0", false},
+        {"partly collected at a due of 0", "02", 5, "已结算", "300", "0", "0", "0", "0", "0", false},
+        {"partly, then fully collected at 0", "02", 13, "已收款", "300", "0", "0", "0", "0", "0", false},
+        {"partly collected", "02", 5, "已结算", "300", "300", "100", "0", "0", "100", false},
+        {"fully collected with an allowance", "02", 9, "已收款", "300", "300", "280", "20", "0", "100", false},
+        {"a copy's amount received", "02", 1, "已审核", "300", "0", "100", "0", "0", "100", false},
+        {"a copy's allowance", "02", 1, "已审核", "300", "0", "0", "20", "0", "100", false},
+        {"a copy's voucher", "02", 1, "已审核", "300", "0", "0", "0", "50", "100", false},
+        {"not audited", "01", 0, "填单", "300", "0", "0", "0", "0", "100", false},
+        {"audited by this build, owing", "02", 1, "已审核", "300", "300", "0", "0", "0", "100", false},
+        {"audited, nothing to owe", "02", 1, "已审核", "0", "0", "0", "0", "0", "100", false},
+    };
+    qint64 id = 0;
+    for (const Settlement& s : settlements) {
+        ++id;
+        auto amount = [](const char* text) { return Money::parseExact(QString::fromUtf8(text)).value(); };
+        db().Command(QStringLiteral("INSERT INTO qxjs (单据ID, progid, sign, status, smark, 结算单号, 汽修ID, 费用合计,"
+                                    " 折后费用, 收款合计, 扣款合计, 代金券, 项目费用折扣, 配件费用折扣, 其它费用折扣,"
+                                    " 管理费用折扣) VALUES (:id, 500013, :sign, :status, :smark, :number, :id, :total,"
+                                    " :owed, :received, :allowed, :voucher, :rate, :rate, :rate, :rate)"))
+            .bind(QStringLiteral(":id"), id)
+            .bind(QStringLiteral(":sign"), s.sign)
+            .bind(QStringLiteral(":status"), QString::fromUtf8(s.status))
+            .bind(QStringLiteral(":smark"), QString::fromUtf8(s.smark))
+            .bind(QStringLiteral(":number"), QStringLiteral("JS%1").arg(id, 4, 10, QLatin1Char('0')))
+            .bind(QStringLiteral(":total"), amount(s.total))
+            .bind(QStringLiteral(":owed"), amount(s.owed))
+            .bind(QStringLiteral(":received"), amount(s.received))
+            .bind(QStringLiteral(":allowed"), amount(s.allowed))
+            .bind(QStringLiteral(":voucher"), amount(s.voucher))
+            .bind(QStringLiteral(":rate"), amount(s.rate))
+            .Execute();
+        ASSERT_TRUE(db().Errors().isEmpty()) << s.why << ": " << db().Errors().Description().toStdString();
+    }
+    // As a build before the step left the set.
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_upgrade WHERE version = '078'")));
+    const QList<QStringList> before = everyRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"));
+    ASSERT_EQ(before.size(), int(std::size(settlements)));
+
+    ASSERT_EQ(upgrade(), 0) << output.toStdString();
+
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM xt_upgrade WHERE version = '078'")).Scalar().toInt(), 1);
+    const QList<QStringList> after = everyRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"));
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(settlements[i].why);
+        QStringList expected = before.at(i);
+        if (settlements[i].broughtAlong) {
+            const qsizetype owed = expected.indexOf(QRegularExpression(QStringLiteral("折后费用=.*")));
+            const qsizetype total = expected.indexOf(QRegularExpression(QStringLiteral("费用合计=.*")));
+            ASSERT_GE(owed, 0);
+            ASSERT_GE(total, 0);
+            expected[owed] = QStringLiteral("折后费用=") + expected.at(total).section(QLatin1Char('='), 1);
+        }
+        ASSERT_EQ(after.at(i).size(), expected.size());
+        for (qsizetype c = 0; c < expected.size(); ++c)
+            EXPECT_EQ(after.at(i).at(c), expected.at(c));
+    }
+}
+
+GD_INSTANTIATE_DB_TEST(UpgradeToolTest);
