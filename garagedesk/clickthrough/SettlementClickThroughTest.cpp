@@ -26,6 +26,8 @@ namespace {
 const QString SettlementListMenu = QStringLiteral("020107");   // 维修结算单
 const QString SettlementEntryMenu = QStringLiteral("020108");  // 维修结算单录入
 constexpr int SettlementIdColumn = 23;
+constexpr int SettlementDiscountedColumn = 13;  // 折后金额: the discounted amount with the voucher
+constexpr int SettlementVoucherColumn = 14;
 constexpr int SettlementReceivedColumn = 15;
 constexpr int SettlementOwingColumn = 17;
 constexpr int ReceiptAccountColumn = 4;  // 收款科目 in the receipts under the settlement
@@ -116,6 +118,64 @@ TEST_P(SettlementClickThroughTest, TheListCollectsAndCancelsTheCollection)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE ioutprogid = 500013 AND iouti_id = %1").arg(id)), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxjssk WHERE 单据ID = %1").arg(id)), 0);
     EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementReceivedColumn), QStringLiteral("0"));
+}
+
+// A hurried cashier at the demonstration's bill of 440, whose service row of 120 alone takes a
+// voucher, ticks 代金券, types 1000.50 and clicks 确定: the voucher box refuses it with its
+// wrong-input text, nothing is collected, and no discount below nothing is shown. The service
+// row's 120 exactly is taken; the list then shows the bill's 440 as its discounted amount, the
+// voucher in it.
+TEST_P(SettlementClickThroughTest, TheVoucherBoxRefusesMoreThanItsRowsHold)
+{
+    const qint64 id = number(QStringLiteral("SELECT MIN(单据ID) FROM qxjs WHERE progid = 500013 AND smark = '02' AND sign = 1"));
+    ASSERT_GT(id, 0) << "the demonstration set has no audited settlement left to collect";
+    const auto amount = [&](const char* column) {
+        return Money::fromVariant(
+            db().Command(QStringLiteral("SELECT %1 FROM qxjs WHERE 单据ID = :id").arg(QString::fromUtf8(column)))
+                .bind(QStringLiteral(":id"), id)
+                .Scalar());
+    };
+    ASSERT_EQ(amount("费用合计"), Money::parse(u"440").value());
+    ASSERT_EQ(amount("项目费用"), Money::parse(u"120").value());
+    ASSERT_EQ(db().Command(QStringLiteral("SELECT text FROM xt_billattribute WHERE progID = 500013 AND attribute = '代金券'"
+                                          " AND caption = '扣减方式'"))
+                  .Scalar()
+                  .toString(),
+              QStringLiteral("0"))
+        << "the voucher comes off the service row only";
+
+    QWidget* list = openForm(SettlementListMenu, "Js_S");
+    ASSERT_TRUE(list) << "the menu row opened no settlement list";
+    auto* grid = list->findChild<VSFlexGrid*>(QStringLiteral("Vs(3)"));
+    ASSERT_TRUE(grid);
+    selectRow(grid, SettlementIdColumn, QString::number(id));
+
+    QStringList refused;  // the voucher, 折扣金额 and 折后应收 as the refusal leaves them
+    dialogs().onModal([&](QWidget* shown) {
+        ASSERT_EQ(shown->objectName(), QStringLiteral("FrmChgJz")) << "not the payment window";
+        auto* ticked = shown->findChild<QAbstractButton*>(QStringLiteral("ChkD"));
+        auto* voucher = shown->findChild<jqTxt_S*>(QStringLiteral("jqTxt(2)"));
+        auto* discount = shown->findChild<jqTxt_S*>(QStringLiteral("jqTxt(16)"));
+        auto* due = shown->findChild<jqTxt_S*>(QStringLiteral("jqTxt(17)"));
+        auto* confirm = shown->findChild<QAbstractButton*>(QStringLiteral("But(0)"));
+        ASSERT_TRUE(ticked && voucher && discount && due && confirm);
+        QTest::mouseClick(ticked, Qt::LeftButton);
+        QTest::keyClicks(voucher->editor(), QStringLiteral("1000.50"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        refused << voucher->Text() << discount->Text() << due->Text();
+        QTest::keyClick(voucher->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(voucher->editor(), QStringLiteral("120"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+    });
+    const Outcome collected = press(list, "sk");
+    EXPECT_EQ(collected.boxes, QStringList{QStringLiteral("代金券输入有误，请重新输入！")});
+    EXPECT_EQ(refused, (QStringList{QString(), QStringLiteral("0.00"), QStringLiteral("440.00")}));
+    EXPECT_EQ(amount("代金券"), Money::parse(u"120").value());
+    EXPECT_EQ(amount("折后费用"), Money::parse(u"320").value());
+    EXPECT_EQ(number(QStringLiteral("SELECT sign FROM qxjs WHERE 单据ID = %1").arg(id)), 9) << joined(collected);
+    EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementDiscountedColumn), QStringLiteral("440"));
+    EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementVoucherColumn), QStringLiteral("120"));
+    EXPECT_EQ(grid->TextMatrix(grid->Row(), SettlementReceivedColumn), QStringLiteral("320"));
 }
 
 // A clerk begins a settlement from 维修结算单录入: the page is titled as the menu names it, and F3

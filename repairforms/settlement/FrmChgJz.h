@@ -33,7 +33,8 @@ class jqTxt_S;
 // rows, each discounted row rounded once at two decimals, and from what the cashier typed; the
 // boxes only show them. A typed box refuses, with its wrong-input text where it is typed, what is
 // no amount it can keep or lies outside what it means (kTypedBoxes): a payment below zero, a rate
-// outside 0 to 100, a third decimal. 确定 holds what reached a box another way to the same.
+// outside 0 to 100, a third decimal, a voucher past what the rows it comes off hold. 确定 holds
+// what reached a box another way to the same.
 class FrmChgJz : public QDialog
 {
     Q_OBJECT
@@ -85,6 +86,9 @@ private:
     Money* typedAmount(int index);
     Money typedValue(int index);
     void showAmount(int index, Money amount, bool formatted);
+    bool takesVoucher(int row) const;
+    Money voucherRoom() const;
+    void limitVoucher();
     void deductVoucher();
     void discountRow(int row);
     void totals();

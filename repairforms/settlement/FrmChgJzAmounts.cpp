@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kAmountsTitle = QStringLiteral("提示：");
@@ -73,7 +75,7 @@ std::optional<Money> typedNumber(const jqTxt_S* box)
 
 // The boxes the cashier types into and what each means: a rate is a discount percentage, every
 // amount the customer pays or hands in (a voucher) is nothing or more; all of them at the two
-// decimals the window shows and posts.
+// decimals the window shows and posts. The voucher's most follows the rows (limitVoucher).
 const FrmChgJz::TypedBox FrmChgJz::kTypedBoxes[] = {
     {1, NumberDomains::NotNegative.withDecimals(AmountDecimals)},  // 实付金额 / 现金付款
     {2, NumberDomains::NotNegative.withDecimals(AmountDecimals)},  // 代金券
@@ -245,6 +247,7 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
         m_rows[i].base = row.money(QString::fromUtf8(bases[i]));
         showAmount(kRows[i].base, m_rows[i].base, false);
     }
+    limitVoucher();
     m_total = row.money(QStringLiteral("费用合计"));
     showAmount(0, m_total, false);
     // The member's level gives the first collection its parts and service rates; without one
@@ -307,15 +310,41 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
     return true;
 }
 
+bool FrmChgJz::takesVoucher(int row) const
+{
+    return (mlMode == 0 && row == Service) || (mlMode == 1 && row == Parts) || mlMode == 2;
+}
+
+// What the rows the mode names hold: all a voucher can come off. A mode that names no row takes
+// no voucher.
+Money FrmChgJz::voucherRoom() const
+{
+    Money room;
+    for (int i = 0; i < 4; ++i) {
+        if (takesVoucher(i))
+            room += m_rows[i].base;
+    }
+    return room > Money() ? room : Money();
+}
+
+// What no row takes would be carried nowhere, yet stored as the settlement's voucher and counted
+// in its discounted amount: the voucher box refuses more than the rows hold, where it is typed and
+// again at 确定. The rows and the mode are the settlement's as loaded, so the most is set with them.
+void FrmChgJz::limitVoucher()
+{
+    NumberDomain domain = m_box[2]->Setup()->Domain();
+    domain.maximum = voucherRoom();
+    m_box[2]->Setup()->setDomain(domain);
+}
+
 // The voucher comes off the rows its mode names, in their order, as far as each row goes.
 void FrmChgJz::deductVoucher()
 {
     Money voucher = m_voucher;
     for (int i = 0; i < 4; ++i) {
         Row& r = m_rows[i];
-        const bool takesPart = (mlMode == 0 && i == Service) || (mlMode == 1 && i == Parts) || mlMode == 2;
         r.afterShown = true;
-        if (!takesPart) {
+        if (!takesVoucher(i)) {
             r.after = r.base;
             showAmount(kRows[i].after, r.after, false);
             continue;
@@ -342,13 +371,15 @@ void FrmChgJz::discountRow(int row)
     setBox(kRows[row].discounted, r.discounted ? formatted(*r.discounted) : QString());
 }
 
+// The discount counts of the voucher what came off the rows: one stored before it was held to
+// them, or under another mode than the one now set, may be more than they hold.
 void FrmChgJz::totals()
 {
     m_due = Money();
     for (const Row& r : m_rows)
         m_due += r.discounted.value_or(Money());
     showAmount(17, m_due, true);
-    showAmount(16, m_total - m_due - m_voucher, true);
+    showAmount(16, m_total - m_due - std::min(m_voucher, voucherRoom()), true);
 }
 
 void FrmChgJz::onChanged(int index)

@@ -115,12 +115,19 @@ std::vector<WindowCase> windowCases()
          },
          {{21, T("")}, {27, T("150.00")}, {6, T("0.00")}, {12, T("150.00")}, {17, T("150.00")}, {16, T("0.00")}, {1, T("150.00")}},
          {}, {dr(kReceivable, "150.00"), dr(kCash, "150.00"), cr(kReceivable, "150.00")}, 9, "已收款"},
+        // The service row takes 100 of it; the rest would be carried nowhere.
         {"voucher of 150 on the service row only", nullptr, 0, nullptr, nullptr, false,
          [](FrmChgJz& f) {
              click(f.ChkD());
              f.textBox(2)->setText(QStringLiteral("150"));
          },
-         {{21, T("")}, {27, T("200")}, {6, T("0.00")}, {12, T("200.00")}, {17, T("200.00")}, {16, T("-50.00")}}, {},
+         {{27, T("200")}, {17, T("300.00")}, {16, T("0.00")}}, T("代金券输入有误，请重新输入！"), {}, 1, "已审核"},
+        {"voucher of 100 on the service row only", nullptr, 0, nullptr, nullptr, false,
+         [](FrmChgJz& f) {
+             click(f.ChkD());
+             f.textBox(2)->setText(QStringLiteral("100"));
+         },
+         {{21, T("0.00")}, {27, T("200")}, {6, T("0.00")}, {12, T("200.00")}, {17, T("200.00")}, {16, T("0.00")}}, {},
          {dr(kReceivable, "200.00"), dr(kCash, "200.00"), cr(kReceivable, "200.00")}, 9, "已收款"},
         {"service rate 90", nullptr, 0, nullptr, nullptr, false, [](FrmChgJz& f) { f.textBox(9)->setText(QStringLiteral("90")); },
          {{6, T("90.00")}, {17, T("290.00")}, {16, T("10.00")}, {1, T("290.00")}}, {},

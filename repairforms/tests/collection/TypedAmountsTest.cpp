@@ -26,11 +26,12 @@ protected:
         QApplication::sendEvent(editor, &commit);
     }
 
-    void amounts(qint64 id, const char* service, const char* parts)
+    void amounts(qint64 id, const char* service, const char* parts, const char* other = "0", const char* management = "0")
     {
-        ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET 项目费用 = %1, 配件费用 = %2, 费用合计 = %1 + %2, 折后费用 = %1 + %2"
-                                        " WHERE 单据ID = %3")
-                             .arg(QString::fromLatin1(service), QString::fromLatin1(parts))
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET 项目费用 = %1, 配件费用 = %2, 其它费用 = %3, 管理费用 = %4,"
+                                        " 费用合计 = %1 + %2 + %3 + %4, 折后费用 = %1 + %2 + %3 + %4 WHERE 单据ID = %5")
+                             .arg(QString::fromLatin1(service), QString::fromLatin1(parts), QString::fromLatin1(other),
+                                  QString::fromLatin1(management))
                              .arg(id)));
     }
 };
@@ -195,6 +196,13 @@ TEST_P(TypedAmountsTest, WhatTheWindowPutIntoABoxIsHeldToItsMeaningAtTheConfirma
              EXPECT_EQ(f.textBox(1)->Text(), QStringLiteral("-50.00"));
          },
          "现金付款：输入有误，请重新输入！"},
+        // Only the service row (100) takes a voucher.
+        {"a voucher put into its box past what its row holds", [] {},
+         [](FrmChgJz& f) {
+             f.ChkD()->click();
+             f.textBox(2)->setText(QStringLiteral("100.01"));
+         },
+         "代金券输入有误，请重新输入！"},
     };
     qint64 id = 0;
     for (const auto& c : cases) {
@@ -215,6 +223,121 @@ TEST_P(TypedAmountsTest, WhatTheWindowPutIntoABoxIsHeldToItsMeaningAtTheConfirma
         EXPECT_TRUE(open) << "the window stays open";
         EXPECT_EQ(rowCount(id), 0) << "nothing is posted";
         EXPECT_EQ(sign(id), 1);
+    }
+}
+
+// A voucher comes off the rows its mode names and is carried nowhere else, so it is at most what
+// those rows hold: a cent more is refused by its box with its wrong-input text and nothing is
+// stored; exactly that much is taken. Service 120, parts 320, other fees 30, management 50.
+TEST_P(TypedAmountsTest, AVoucherIsAtMostWhatTheRowsOfItsModeHold)
+{
+    const struct
+    {
+        const char* name;
+        int mode;  // 代金券/扣减方式
+        const char* voucher;
+        const char* due;  // 折后应收 as stored; none: refused
+    } cases[] = {
+        {"a hurried cashier's 1000.50 on the service row", 0, "1000.50", nullptr},
+        {"a cent past the service row", 0, "120.01", nullptr},
+        {"the service row exactly", 0, "120", "400"},
+        {"a cent past the parts row", 1, "320.01", nullptr},
+        {"the parts row exactly", 1, "320", "200"},
+        {"a cent past every row", 2, "520.01", nullptr},
+        {"every row exactly", 2, "520", "0"},
+        {"a cent where no row takes a voucher", 3, "0.01", nullptr},
+        {"nothing where no row takes a voucher", 3, "0", "520"},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAttribute(QStringLiteral("代金券"), QStringLiteral("扣减方式"), QString::number(c.mode));
+        settlement(++id);
+        amounts(id, "120", "320", "30", "50");
+        ScriptedDialogs dialogs;
+        bool closed = false;
+        QString discount;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            f.ChkD()->click();
+            typeInto(f.textBox(2), QString::fromLatin1(c.voucher));
+            confirm(f);
+            closed = f.result() == QDialog::Accepted;
+            discount = f.textBox(16)->Text();
+        });
+        EXPECT_EQ(discount, QStringLiteral("0.00")) << "what comes off is the voucher, and no more is due";
+        EXPECT_EQ(closed, c.due != nullptr);
+        if (!c.due) {
+            EXPECT_EQ(messages(dialogs), QStringList{QStringLiteral("代金券输入有误，请重新输入！")});
+            EXPECT_EQ(rowCount(id), 0) << "nothing is posted";
+            EXPECT_EQ(sign(id), 1);
+            EXPECT_EQ(amount(id, QStringLiteral("代金券")), Money());
+            continue;
+        }
+        EXPECT_EQ(messages(dialogs), QStringList());
+        EXPECT_EQ(amount(id, QStringLiteral("代金券")), Money::parse(QString::fromLatin1(c.voucher)).value());
+        EXPECT_EQ(amount(id, QStringLiteral("折后费用")), Money::parse(QString::fromLatin1(c.due)).value());
+        EXPECT_EQ(sign(id), 9);
+    }
+}
+
+// A voucher stored past what its rows now hold (by a build that took any voucher, or under
+// another deduction mode than the one now set) is the settlement's: a later collection shows it
+// as stored, locked and not judged again, and counts as discount only what came off the rows.
+TEST_P(TypedAmountsTest, ALaterCollectionShowsNoDiscountBelowNothingForAVoucherPastItsRows)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(qint64)> given;
+        const char* voucher;
+        const char* due;
+        bool collects;  // the rest collected: the amount due shown is the one stored
+    } cases[] = {
+        {"1000.50 stored on a bill of 440",
+         [this](qint64 id) {
+             ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET sign = 5, 代金券 = 1000.5, 折后费用 = 320, 项目费用折扣 = 100,"
+                                             " 配件费用折扣 = 100, 其它费用折扣 = 100, 管理费用折扣 = 100 WHERE 单据ID = %1")
+                                  .arg(id)));
+         },
+         "1000.5", "320.00", true},
+        {"400 over every row, the mode since set to the service row",
+         [this](qint64 id) {
+             setAttribute(QStringLiteral("代金券"), QStringLiteral("扣减方式"), QStringLiteral("2"));
+             ScriptedDialogs first;
+             collect(first, id, [](FrmChgJz& f) {
+                 f.ChkD()->click();
+                 typeInto(f.textBox(2), QStringLiteral("400"));
+                 typeInto(f.textBox(1), QStringLiteral("10"));
+                 confirm(f);
+             });
+             ASSERT_EQ(sign(id), 5) << messages(first).join(u'|').toStdString();
+             setAttribute(QStringLiteral("代金券"), QStringLiteral("扣减方式"), QStringLiteral("0"));
+         },
+         "400", "320.00", false},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAttribute(QStringLiteral("代金券"), QStringLiteral("扣减方式"), QStringLiteral("0"));
+        settlement(++id);
+        amounts(id, "120", "320");
+        c.given(id);
+        ScriptedDialogs dialogs;
+        std::map<int, QString> shown;
+        bool locked = false;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            for (int box : {2, 16, 17})
+                shown[box] = f.textBox(box)->Text();
+            locked = f.textBox(2)->Locked() && !f.ChkD()->isEnabled();
+            if (c.collects)
+                confirm(f);
+        });
+        EXPECT_EQ(shown, (std::map<int, QString>{{2, QString::fromLatin1(c.voucher)}, {16, QStringLiteral("0.00")},
+                                                 {17, QString::fromLatin1(c.due)}}));
+        EXPECT_TRUE(locked);
+        EXPECT_EQ(messages(dialogs), QStringList());
+        EXPECT_EQ(amount(id, QStringLiteral("代金券")), Money::parse(QString::fromLatin1(c.voucher)).value());
+        EXPECT_EQ(sign(id), c.collects ? 13 : 5);
     }
 }
 
