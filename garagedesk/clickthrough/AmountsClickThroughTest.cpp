@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,45 @@ protected:
         return nullptr;
     }
 
+    // A new repair order on a vehicle without due maintenance, so that no offer of it comes between
+    // the plate and the lines: its form; nullptr, with a failure, where none starts.
+    QWidget* newRepairOrder(oedit*& entry)
+    {
+        entry = openByMenu(QStringLiteral("020102"));
+        if (!entry) {
+            ADD_FAILURE() << "维修委托单录入 opened no page";
+            return nullptr;
+        }
+        click(QStringLiteral("新建"), [&] { entry->action(QStringLiteral("new"))->trigger(); });
+        auto* form = qobject_cast<QWidget*>(entry->extendcontrol());
+        if (!entry->isEditing() || !form) {
+            ADD_FAILURE() << "新建 started no repair order";
+            return nullptr;
+        }
+        EXPECT_TRUE(typeInBox(form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)")), QStringLiteral("浙A67890")).isEmpty());
+        return form;
+    }
+
+    // Such an order's parts page, its first line the part YP001 (380 each): the parts grid;
+    // nullptr, with a failure, where the page shows none.
+    jqGrid* newRepairOrderWithOnePart(oedit*& entry)
+    {
+        QWidget* form = newRepairOrder(entry);
+        if (!form)
+            return nullptr;
+        QTabBar* bar = form->findChild<jqVSTabCtl*>(QStringLiteral("jqVSTab"))->tabBar();
+        click(QStringLiteral("维修配件"), [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center()); });
+        jqGrid* parts = form->findChild<jqGrid*>(QStringLiteral("jqGrid(1)"));
+        if (!parts || !parts->isVisible()) {
+            ADD_FAILURE() << "维修配件 showed no parts grid";
+            return nullptr;
+        }
+        EXPECT_TRUE(typeInCell(parts, 1, 1, QStringLiteral("YP001")).isEmpty());
+        return parts;
+    }
+
     // When GARAGEDESK_SCREENSHOT_DIR names a folder (under a real display server): the screen
-    // just after a refusal, the refused text still in its field, with the box that said so
+    // just after a refusal, the field as the refusal left it, with the box that said so
     // drawn as the dialog service draws it (the scripted one shows nothing).
     void screenshotOfRefusal(const QString& name, const QStringList& shown)
     {
@@ -179,19 +217,9 @@ TEST_P(AmountsClickThroughTest, TheProductCardRefusesLettersAndAmountsItCannotKe
 
 TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldOverflow)
 {
-    oedit* entry = openByMenu(QStringLiteral("020102"));
-    ASSERT_TRUE(entry) << "维修委托单录入 opened no page";
-    click(QStringLiteral("新建"), [&] { entry->action(QStringLiteral("new"))->trigger(); });
-    ASSERT_TRUE(entry->isEditing());
-    auto* form = qobject_cast<QWidget*>(entry->extendcontrol());
-    ASSERT_TRUE(form);
-    // A vehicle without due maintenance, so that no offer of it comes between the plate and the grid.
-    EXPECT_TRUE(typeInBox(form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)")), QStringLiteral("浙A67890")).isEmpty());
-    QTabBar* bar = form->findChild<jqVSTabCtl*>(QStringLiteral("jqVSTab"))->tabBar();
-    click(QStringLiteral("维修配件"), [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center()); });
-    jqGrid* parts = form->findChild<jqGrid*>(QStringLiteral("jqGrid(1)"));
-    ASSERT_TRUE(parts && parts->isVisible());
-    EXPECT_TRUE(typeInCell(parts, 1, 1, QStringLiteral("YP001")).isEmpty());
+    oedit* entry = nullptr;
+    jqGrid* parts = newRepairOrderWithOnePart(entry);
+    ASSERT_TRUE(parts);
     ASSERT_EQ(parts->CellValue(1, 7).toString(), QStringLiteral("380"));
 
     const struct {
@@ -215,7 +243,8 @@ TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldO
         EXPECT_EQ(parts->CellValue(1, 5).toString(), QStringLiteral("1"));
         EXPECT_EQ(parts->CellValue(1, 7).toString(), QStringLiteral("380"));
         QLineEdit* editor = openEditor(parts);
-        ASSERT_TRUE(editor) << "the refused text waits in its cell";
+        ASSERT_TRUE(editor) << "the refused cell waits for the correction";
+        EXPECT_EQ(editor->text(), parts->CellValue(1, row.col).toString()) << "the refused text is kept";
         click(QStringLiteral("Esc"), [&] { QTest::keyClick(editor, Qt::Key_Escape); });
     }
     EXPECT_TRUE(typeInCell(parts, 1, 5, QStringLiteral("3")).isEmpty());
@@ -224,6 +253,39 @@ TEST_P(AmountsClickThroughTest, TheOrderGridRefusesLettersAndAQuantityThatWouldO
                         typeInCell(parts, 1, 5, QStringLiteral("99999999999999")));
     if (QLineEdit* editor = openEditor(parts))
         QTest::keyClick(editor, Qt::Key_Escape);
+    click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
+}
+
+// A clerk in a hurry: a wrong quantity, 确定 on the refusal, then at once a click on the price and
+// the price typed. The refusal is said once, the quantity keeps what it had, the price is kept.
+TEST_P(AmountsClickThroughTest, AHurriedClerkGoesOnAfterARefusedQuantity)
+{
+    oedit* entry = nullptr;
+    jqGrid* parts = newRepairOrderWithOnePart(entry);
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->CellValue(1, 5).toString(), QStringLiteral("1"));
+    QTableView* view = parts->Grid();
+    QWindow* keyboard = window().windowHandle();
+
+    const struct {
+        const char* quantity;
+        const char* price;
+    } rows[] = {{"2x", "600"}, {"3.005", "610"}, {"-10", "620"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.quantity);
+        QStringList shown = typeInCell(parts, 1, 5, QString::fromUtf8(row.quantity));
+        const QRect price = view->visualRect(view->model()->index(0, 6));
+        shown << click(QStringLiteral("单元格 1,6"), [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, price.center()); }).boxes;
+        shown << click(QStringLiteral("键入 ") + QString::fromUtf8(row.price), [&] {
+                     for (const char* key = row.price; *key; ++key)
+                         QTest::keyClick(keyboard, *key);
+                     QTest::keyClick(keyboard, Qt::Key_Return);
+                 }).boxes;
+        EXPECT_EQ(shown, QStringList{QStringLiteral("数量输入的数字有误，请重新输入！")});
+        EXPECT_EQ(parts->CellValue(1, 5).toString(), QStringLiteral("1"));
+        EXPECT_EQ(parts->CellValue(1, 6).toString(), QString::fromUtf8(row.price)) << "the price typed was lost";
+        EXPECT_EQ(parts->CellValue(1, 7).toString(), QString::fromUtf8(row.price));
+    }
     click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
 }
 
@@ -264,12 +326,9 @@ TEST_P(AmountsClickThroughTest, TheTopUpRefusesWhatIsNoAmountOfMoneyPaidIn)
 // The chosen product fills the line, as a click on its row and 确定 do.
 TEST_P(AmountsClickThroughTest, TheProductPickerPicksByTheKeys)
 {
-    oedit* entry = openByMenu(QStringLiteral("020102"));
-    ASSERT_TRUE(entry) << "维修委托单录入 opened no page";
-    click(QStringLiteral("新建"), [&] { entry->action(QStringLiteral("new"))->trigger(); });
-    auto* form = qobject_cast<QWidget*>(entry->extendcontrol());
+    oedit* entry = nullptr;
+    QWidget* form = newRepairOrder(entry);
     ASSERT_TRUE(form);
-    EXPECT_TRUE(typeInBox(form->findChild<jqTxt_S*>(QStringLiteral("jqTxt(3)")), QStringLiteral("浙A67890")).isEmpty());
     QTabBar* bar = form->findChild<jqVSTabCtl*>(QStringLiteral("jqVSTab"))->tabBar();
 
     const struct

@@ -5,10 +5,13 @@
 #include "jqGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopedValueRollback>
+#include <QTableView>
 
 #include <limits>
 
@@ -70,8 +73,17 @@ bool LineGridDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     // A refusal box of the grid takes the focus while the typed text is judged: the editor stays
     // open behind it, for the correction, instead of being committed and closed by the focus loss.
-    if (watched == m_editor && event->type() == QEvent::FocusOut && m_grid->m_committing)
-        return false;
+    if (watched == m_editor && event->type() == QEvent::FocusOut) {
+        if (m_grid->m_committing)
+            return false;
+        // The table takes the focus first when the clerk clicks another of its cells.
+        const QScopedValueRollback<bool> leaving(m_grid->m_leavingForCell,
+                                                 QApplication::focusWidget() == m_grid->Grid());
+        const bool handled = QStyledItemDelegate::eventFilter(watched, event);
+        // An editor still open after this holds a refused cell for the correction and has the
+        // focus back: the line edit takes no focus-out, which would drop its selection.
+        return handled || (m_grid->m_keepEditor && currentEditor() == watched);
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
+
+#include <utility>
 
 LineGridView::LineGridView(jqGrid* grid)
     : QTableView(grid)
@@ -33,21 +36,41 @@ bool LineGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
 
 void LineGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // Tab and Backtab commit the text and then move on to the next cell. Text the grid refused
-    // stays in its editor for the correction, as after Enter: typed on, it would otherwise land
-    // in the cell beside it.
+    // Tab and Backtab commit the text and then move on to the next cell; a click on another cell
+    // commits it as the table takes the focus. A refused text keeps the clerk in its cell, as after
+    // Enter: typed on, the correction would otherwise land in the cell beside it. The click is held
+    // back with it.
     const bool movesOn = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
-    if (movesOn && m_grid->m_keepEditor && editor == m_grid->m_delegate->currentEditor()) {
+    if ((movesOn || m_grid->m_leavingForCell) && m_grid->m_keepEditor && editor == m_grid->m_delegate->currentEditor()) {
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->selectAll();
         editor->setFocus(Qt::OtherFocusReason);
+        if (m_grid->m_leavingForCell) {
+            m_holdPress = true;
+            // Only the press that took the focus is held; the focus may have come another way.
+            QTimer::singleShot(0, this, [this] { m_holdPress = false; });
+        }
         return;
     }
     QTableView::closeEditor(editor, hint);
 }
 
+bool LineGridView::holdsPress()
+{
+    return std::exchange(m_holdPress, false);
+}
+
 void LineGridView::keyPressEvent(QKeyEvent* event)
 {
+    // Up, Down and the page keys leave a cell being typed in (its editor passes them on): the text
+    // is judged first, so that a refused one keeps the clerk in its cell, as Enter and Tab do.
+    const int key = event->key();
+    if (isEditing() && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        m_grid->commitEditor(false);
+        if (!isEditing())
+            QTableView::keyPressEvent(event);
+        return;
+    }
     if (!isEditing() && event->modifiers() == Qt::NoModifier) {
         switch (event->key()) {
         case Qt::Key_Return:
@@ -77,6 +100,8 @@ void LineGridView::keyPressEvent(QKeyEvent* event)
 
 void LineGridView::mousePressEvent(QMouseEvent* event)
 {
+    if (holdsPress())
+        return;
     QTableView::mousePressEvent(event);
     if (indexAt(event->position().toPoint()).isValid())
         m_grid->rowClicked();
@@ -84,6 +109,8 @@ void LineGridView::mousePressEvent(QMouseEvent* event)
 
 void LineGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (holdsPress())
+        return;
     QTableView::mouseDoubleClickEvent(event);
     if (indexAt(event->position().toPoint()).isValid())
         m_grid->doubleClicked();

@@ -422,16 +422,11 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
     if (!typed.trimmed().isEmpty()) {
         if (setup->DataType() == TypeDate) {
             const QDateTime date = parseDate(typed, true);
-            if (!date.isValid()) {
-                m_keepEditor = true;  // refused: the cell keeps what it had
-                showCellError(col, true);
-                return false;
-            }
+            if (!date.isValid())
+                return refuseTyped(row, col, col);
             text = dateText(date, date.time() != QTime(0, 0));
         } else if (isNumberType(setup->DataType()) && !acceptsNumber(typed, setup->DataType(), setup->Domain(), &text)) {
-            m_keepEditor = true;
-            showCellError(col, true);
-            return false;
+            return refuseTyped(row, col, col);
         }
     }
 
@@ -453,9 +448,7 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
     }
     if (m_refusedCol >= 0) {
         // The form refused the text (a line amount that would not fit): as a refusal of its type.
-        m_keepEditor = true;
-        showCellError(m_refusedCol, true);
-        return false;
+        return refuseTyped(row, col, m_refusedCol);
     }
 
     bool accepted = true;
@@ -472,6 +465,21 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
     }
     emit CellEdited(Index(), row, col);
     return accepted;
+}
+
+bool jqGrid::refuseTyped(int row, int col, int shownCol)
+{
+    // Once the clerk has read why, the editor shows the cell's last good value again, selected:
+    // what is typed next replaces it, and leaving the cell as it stands is no second refusal.
+    m_keepEditor = true;
+    showCellError(shownCol, true);
+    QLineEdit* editor = m_delegate->currentEditor();
+    const QModelIndex index = m_delegate->editorIndex();
+    if (editor && index.row() + 1 == row && index.column() == col) {
+        m_delegate->setEditorData(editor, index);
+        editor->selectAll();
+    }
+    return false;
 }
 
 void jqGrid::RefuseEdit(int col)

@@ -20,13 +20,16 @@ class QTableView;
 // GridColumnSetup; widths are in twips (15 to a pixel), 0 collapsing a column.
 //
 // Typed text is judged before it is stored: a number or date column refuses text that is no
-// number or date, or a number beyond what Money keeps exactly or outside the column's Domain (the
-// column's error text is shown and the cell keeps what it had); then CellValidateText lets the form look the text up (or
-// refuse it, RefuseEdit), and CellEdited follows. A lookup column that
-// must match keeps text its handler did not find with an empty bound value, and the grid is not
-// valid until that is corrected. Enter moves to the next editable cell, at the end of the last
-// line to a new line when RowQuery and RowAdding allow it; F3 raises CellHelpRequest in a lookup
-// column; Delete removes the current line when RowDeleting allows it (the default is no).
+// number or date, or a number beyond what Money keeps exactly or outside the column's Domain; then
+// CellValidateText lets the form look the text up (or refuse it, RefuseEdit), and CellEdited
+// follows. A refused text is never kept: the column's error text is shown once, the cell keeps its
+// last good value and, when the clerk left it within the grid (Enter, Tab, Up, Down, a click on
+// another cell), stays current with its editor open on that value, selected, for the correction.
+// A lookup column that must match keeps text its handler did not find with an empty bound value,
+// and the grid is not valid until that is corrected. Enter moves to the next editable cell, at
+// the end of the last line to a new line when RowQuery and RowAdding allow it; F3 raises
+// CellHelpRequest in a lookup column; Delete removes the current line when RowDeleting allows it
+// (the default is no).
 //
 // Events carry the grid's index in its control array first (-1 outside an array), taken from an
 // objectName "name(i)". By-reference arguments are pointers: connect directly. Several events
@@ -111,9 +114,10 @@ public:
 
     // Active: the grid takes input (enabled and editable).
     Q_INVOKABLE bool IsActive() const;
-    // Refuses the text being judged, from a CellValidateText handler: the cell keeps what it had,
-    // its editor stays open and the wrong-input text of column col (the cell's own when -1) is
-    // shown; no CellEdited follows. Outside a judgement it only shows that text.
+    // Refuses the text being judged, from a CellValidateText handler, as the grid refuses a text of
+    // the wrong type: the wrong-input text of column col (the cell's own when -1) is shown and the
+    // cell keeps its last good value; no CellEdited follows. Outside a judgement it only shows that
+    // text.
     Q_INVOKABLE void RefuseEdit(int col = -1);
 
     // Judges an open cell editor; false (after showing the column's error text and making the
@@ -164,6 +168,7 @@ private:
     // Called by the view and the editor.
     bool beginEdit(int row, int col);
     bool commitTyped(int row, int col, const QString& typed);
+    bool refuseTyped(int row, int col, int shownCol);
     bool commitEditor(bool moveOn);
     void helpFromEditor();
     void helpFromCell();
@@ -207,6 +212,7 @@ private:
     bool m_committing = false;
     bool m_judging = false;  // CellValidateText is being raised
     int m_refusedCol = -1;   // set by RefuseEdit during it
-    bool m_keepEditor = false;
+    bool m_keepEditor = false;      // the text just judged was refused: its editor stays
+    bool m_leavingForCell = false;  // the editor is losing the focus to the grid's own table
     bool m_applyingWidths = false;
 };

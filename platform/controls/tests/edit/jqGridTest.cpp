@@ -5,10 +5,12 @@
 
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -143,7 +145,10 @@ TEST(jqGrid, TypedTextMustFitTheColumnType)
         EXPECT_EQ(lines.grid->CellValue(1, row.col).toString(), row.stored);
         EXPECT_EQ(edited, row.refused ? 0 : 1);
         EXPECT_EQ(boxes.texts(), row.message.isEmpty() ? QStringList() : QStringList{row.message});
-        EXPECT_EQ(lines.editor() != nullptr, row.refused) << "a refused text stays in its editor";
+        EXPECT_EQ(lines.editor() != nullptr, row.refused) << "a refused cell stays open for the correction";
+        if (QLineEdit* open = lines.editor()) {
+            EXPECT_EQ(open->text(), row.stored) << "the refused text is not kept";
+        }
     }
 }
 
@@ -207,7 +212,7 @@ TEST(jqGrid, LookupCellTakesWhatTheHandlerFinds)
 }
 
 // A form refuses a text the column type takes (a line whose amount would not fit): the cell keeps
-// what it had, the editor stays open with the wrong-input text of the column the form names.
+// what it had and stays open, with the wrong-input text of the column the form names.
 TEST(jqGrid, ValidateHandlerMayRefuseTheTypedText)
 {
     const struct {
@@ -254,41 +259,9 @@ TEST(jqGrid, ValidateHandlerMayRefuseTheTypedText)
     }
 }
 
-// On screen the box takes the focus from the cell editor while it is up. The refused text must
-// still be in the editor afterwards, and the clerk types the correction straight into it.
-TEST(jqGrid, ARefusedTextStaysInItsEditorBehindAShownBox)
-{
-    Lines lines;
-    lines.grid->SetCell(1, Qty, QStringLiteral("1"));
-    QLineEdit* editor = lines.typeInCell(1, Qty, QStringLiteral("abc"));
-    ASSERT_NE(editor, nullptr);
-    QString shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    closer.start(10);
-    lines.enter(editor);
-    closer.stop();
-
-    EXPECT_EQ(shown, QStringLiteral("数量有误"));
-    EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("1"));
-    QLineEdit* open = lines.editor();
-    ASSERT_NE(open, nullptr) << "the box closed the editor";
-    EXPECT_EQ(open->text(), QStringLiteral("abc"));
-    // The window gets the focus back as it is activated again (by the window system on screen).
-    EXPECT_EQ(lines.window.focusWidget(), open) << "the typing would go elsewhere";
-    typeInto(open, QStringLiteral("2"));
-    lines.enter(open);
-    EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("2"));
-}
-
-// Tab leaves a cell as Enter does: a refused text stays in its editor, in its own cell, so that the
-// correction typed next is not stored in the cell beside it; an accepted one moves on.
-TEST(jqGrid, TabKeepsARefusedTextInItsCell)
+// Tab leaves a cell as Enter does: a refused cell stays open, showing its last good value, so that
+// the correction typed next is not stored in the cell beside it; an accepted one moves on.
+TEST(jqGrid, TabStaysInARefusedCell)
 {
     ScriptedBoxes boxes;
     Lines lines;
@@ -300,8 +273,8 @@ TEST(jqGrid, TabKeepsARefusedTextInItsCell)
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("数量有误")});
     EXPECT_EQ(lines.current(), qMakePair(1, int(Qty)));
     QLineEdit* open = lines.editor();
-    ASSERT_NE(open, nullptr) << "Tab closed the editor of the refused text";
-    EXPECT_EQ(open->text(), QStringLiteral("abc"));
+    ASSERT_NE(open, nullptr) << "Tab closed the editor of the refused cell";
+    EXPECT_EQ(open->text(), QStringLiteral("1"));
     EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("1"));
 
     typeInto(open, QStringLiteral("2"));
@@ -309,6 +282,88 @@ TEST(jqGrid, TabKeepsARefusedTextInItsCell)
     EXPECT_EQ(lines.grid->CellValue(1, Qty).toString(), QStringLiteral("2"));
     EXPECT_NE(lines.current(), qMakePair(1, int(Qty))) << "an accepted text moves on";
     EXPECT_EQ(boxes.texts().size(), 1);
+}
+
+// The boxes the grid shows, each answered with a click on its button as a clerk answers it; the
+// box takes the focus from the grid while it is up, as on screen.
+struct AnsweredBoxes
+{
+    QStringList texts;
+    QTimer answerer;
+
+    AnsweredBoxes()
+    {
+        QObject::connect(&answerer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->defaultButton())
+                return;
+            texts << box->text();
+            QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
+        });
+        answerer.start(10);
+    }
+};
+
+// A clerk in a hurry: a wrong number, 确定 on the refusal, then straight on. The refused cell shows
+// its last good value again and the keys typed next go into it; a click on another cell after that
+// is no second refusal, and what is typed there is kept. However the cell was left.
+TEST(jqGrid, ARefusedCellPutsBackItsLastGoodValueAndTakesTheNextKeys)
+{
+    enum Leave { ByEnter, ByTab, ByDown, ByClick };
+    const char* const leaveNames[] = {"Enter", "Tab", "Down", "a click"};
+    struct Row
+    {
+        const char* typed;
+        Leave leave;
+    };
+    QList<Row> rows;
+    for (const char* wrong : {"2x", "3.005", "-10"})
+        for (Leave leave : {ByEnter, ByTab, ByDown, ByClick})
+            rows.append({wrong, leave});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.typed) + " left by " + leaveNames[row.leave]);
+        Lines lines;
+        jqGrid* grid = lines.grid;
+        QTableView* view = grid->Grid();
+        GridColumnSetup* qty = grid->ColumnSetupOf(Qty);
+        qty->setErrorMessage(QString());  // the grid's own words, from the column's title
+        qty->setDomain(NumberDomains::NotNegative.withDecimals(2));
+        grid->SetCell(1, Qty, QStringLiteral("1"));
+        grid->SetCell(2, Qty, QStringLiteral("5"));
+        QWindow* window = lines.window.windowHandle();
+        auto click = [&](int line, int col) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(line - 1, col)).center());
+        };
+        // Keys go where the window system sends them: to the focus of the window in front.
+        auto keys = [&](const QString& text) {
+            for (const QChar key : text)
+                QTest::keyClick(window, key.toLatin1());
+        };
+        AnsweredBoxes boxes;
+
+        click(1, Qty);
+        keys(QString::fromUtf8(row.typed));
+        switch (row.leave) {
+        case ByEnter: QTest::keyClick(window, Qt::Key_Return); break;
+        case ByTab: QTest::keyClick(window, Qt::Key_Tab); break;
+        case ByDown: QTest::keyClick(window, Qt::Key_Down); break;
+        case ByClick: click(1, Date); break;
+        }
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("数量输入的数字有误，请重新输入！")});
+        EXPECT_EQ(grid->CellValue(1, Qty).toString(), QStringLiteral("1"));
+        EXPECT_EQ(lines.current(), qMakePair(1, int(Qty)));
+        QLineEdit* open = lines.editor();
+        EXPECT_EQ(open ? open->text() : QStringLiteral("(closed)"), QStringLiteral("1"))
+            << "the refused cell stays open on its last good value";
+
+        keys(QStringLiteral("7"));
+        click(2, Qty);
+        EXPECT_EQ(grid->CellValue(1, Qty).toString(), QStringLiteral("7")) << "the 7 went elsewhere";
+        keys(QStringLiteral("600"));
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(grid->CellValue(2, Qty).toString(), QStringLiteral("600"));
+        EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST(jqGrid, EnterMovesToTheNextEditableCellAndAddsLinesWhenAllowed)
