@@ -103,6 +103,37 @@ TEST_F(PrintPreviewTest, AmountsOfADescribedTableStandAtTheRightOfTheirCells)
     EXPECT_GT(darkPixels(right, lastCharacters), darkPixels(left, lastCharacters) + 20);
 }
 
+// The order's own remark, on a line of its own under the header, wraps over as many lines as it
+// takes instead of ending in "…" at the edge of the paper.
+TEST_F(PrintPreviewTest, ALongRemarkOfTheHeaderWrapsOverTheLinesItTakes)
+{
+    QString remark;
+    while (remark.size() < 285)
+        remark += QStringLiteral("客户要求保留旧件，交车前电话通知，并复查四轮定位数据。");
+    remark.truncate(285);
+    const auto sheetWith = [&](const QString& text) {
+        PrintData data;
+        PrintPage* page = data.Page(1);
+        page->Field(QStringLiteral("备注"), text);
+        PrintDataLayout layout;
+        layout.title = QStringLiteral("维修单");
+        layout.fields = {{QStringLiteral("备注"), QStringLiteral("备注"), true}};
+        page->setLayout(layout);
+        const QString path = m_dir.filePath(QStringLiteral("n%1.txt").arg(++m_files));
+        EXPECT_TRUE(data.SaveToFile(path));
+        PrintPreview preview;
+        EXPECT_TRUE(preview.openFile(path));
+        return darkPixels(preview.renderSheet(0));
+    };
+    const int none = sheetWith(QString());
+    const int oneLine = sheetWith(remark.left(40)) - none;
+    const int whole = sheetWith(remark) - none;
+    EXPECT_GT(oneLine, 0);
+    // All 285 characters print, some seven times the ink of the first 40, where one line cut at the
+    // paper's edge holds little more than those.
+    EXPECT_GT(whole, 6 * oneLine);
+}
+
 TEST_F(PrintPreviewTest, LongTableRunsOntoMoreSheetsAndNavigates)
 {
     PrintPreview preview;
