@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr qreal cellPadding = 4;      // points, either side of a cell's text
@@ -375,15 +376,16 @@ QStringList PrintRenderer::wrapped(const QString& text, Face face, qreal width) 
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;
     for (const QString& paragraph : paragraphs(text)) {
-        if (metrics.horizontalAdvance(paragraph) <= width) {
+        if (metrics.horizontalAdvance(paragraph) <= std::floor(width)) {
             lines << paragraph;
             continue;
         }
         QTextLayout layout(paragraph, used, m_device);
         layout.setTextOption(option);
         layout.beginLayout();
+        // Whole pixels, as the painter elides a line to them.
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax<qreal>(width, 1));
+            line.setLineWidth(qMax<qreal>(std::floor(width), 1));
             lines << paragraph.mid(line.textStart(), line.textLength());
         }
         layout.endLayout();
@@ -493,11 +495,16 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
         const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(box.width()));
         painter.drawText(box, align | Qt::AlignVCenter, shown);
     };
-    // Each line of a cell's text in a band as high as a line of one text, the first at the top.
+    // Each line of a cell's text in a band as high as a line of one text, the first at the top. A
+    // wrapped line keeps the space it was broken at, which takes no room at the end of the line.
     const auto drawLines = [&](const QRectF& box, const Line& line, const QStringList& lines, Qt::Alignment align) {
         const qreal band = line.height - (line.textLines() - 1) * line.spacing;
-        for (int i = 0; i < lines.size(); ++i)
-            drawElided(QRectF(box.left(), box.top() + i * line.spacing, box.width(), band), lines.at(i), align);
+        for (int i = 0; i < lines.size(); ++i) {
+            QString shown = lines.at(i);
+            while (!shown.isEmpty() && shown.back().isSpace())
+                shown.chop(1);
+            drawElided(QRectF(box.left(), box.top() + i * line.spacing, box.width(), band), shown, align);
+        }
     };
     qreal y = m_page.top();
     for (const Line& line : m_sheets.at(sheet)) {

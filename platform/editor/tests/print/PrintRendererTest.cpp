@@ -2,8 +2,13 @@
 #include "print/PrintRenderer.h"
 
 #include <QImage>
+#include <QRegularExpression>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
 
 #include <iterator>
+#include <climits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -39,6 +44,65 @@ QString longRemark(int length)
     while (text.size() < length)
         text += sentence;
     return text.left(length);
+}
+
+// A sheet of A4 at 96 dots per inch that keeps the texts painted on it, run by run, as a printer
+// would be handed them.
+class TextRecorder : public QPaintDevice
+{
+public:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 794;
+        case PdmHeight:
+            return 1123;
+        case PdmWidthMM:
+            return 210;
+        case PdmHeightMM:
+            return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+};
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 // The repair items of an order as their print data hold them: one item, JX001, whose cells are
@@ -204,6 +268,32 @@ TEST(PrintRendererTest, ARowTallerThanASheetRunsOnOverTheNextSheets)
         }
         EXPECT_EQ(printed, line[10]);
         EXPECT_EQ(codes, QStringList{QStringLiteral("JX001")}) << "the item's other cells once, on its first sheet";
+    }
+}
+
+// What is painted is the whole text: every line of a wrapped cell fits its column as it is drawn,
+// none of it ending in "…", in Chinese and in words of Latin letters alike.
+TEST(PrintRendererTest, EveryLineOfAWrappedTextIsPaintedWhole)
+{
+    const struct {
+        int column;
+        bool described;
+    } cases[] = {{10, true}, {10, false}, {2, true}};
+    for (const auto& [column, described] : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << column << (described ? " described" : " bare"));
+        QStringList line = jx001;
+        line[column] = longRemark(285);
+        PrintData data;
+        fillRepairItems(data, line, described);
+        TextRecorder paper;
+        PrintRenderer renderer(data);
+        ASSERT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
+        QPainter painter(&paper);
+        renderer.paintSheet(painter, 0);
+        painter.end();
+        const QString painted = paper.texts().join(QString());
+        EXPECT_FALSE(painted.contains(QChar(0x2026))) << painted.toStdString();
+        EXPECT_TRUE(withoutSpaces(painted).contains(withoutSpaces(line[column]))) << painted.toStdString();
     }
 }
 
