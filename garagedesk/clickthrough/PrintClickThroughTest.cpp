@@ -1,5 +1,6 @@
 #include "ClickThroughFixture.h"
 
+#include "LongRemark.h"
 #include "MenuPrograms.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -85,16 +86,6 @@ protected:
     }
 };
 
-QString remarkOf(int length)
-{
-    const QString sentence = QStringLiteral("客户反映高速行驶时方向盘向右跑偏，轮胎内侧偏磨，需复查四轮定位、检查转向拉杆球头及下摆臂衬套，"
-                                            "试车确认后交车；customer asks for the old parts back. ");
-    QString text;
-    while (text.size() < length)
-        text += sentence;
-    return text.left(length);
-}
-
 struct CellPlace
 {
     int sheet = -1;
@@ -136,7 +127,7 @@ const QList<PrintRenderer::ShownCell>* sameLine(const QList<ShownRows>& sheets, 
 
 TEST_P(PrintClickThroughTest, ALongRemarkOfALineWrapsInItsColumnOfThePreview)
 {
-    const QString remark = remarkOf(285);
+    const QString remark = longRemark(285);
     for (const PrintedDocument& document : printedDocuments) {
         SCOPED_TRACE(document.form);
         auto* entry = qobject_cast<oedit*>(openProgram(QString::fromLatin1(document.menu)));

@@ -1,14 +1,15 @@
+#include "LongRemark.h"
 #include "PrintData.h"
 #include "print/PrintRenderer.h"
 
 #include <QImage>
-#include <QRegularExpression>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextItem>
 
-#include <iterator>
 #include <climits>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -33,17 +34,6 @@ QStringList sheetTexts(const PrintData& data)
     const auto renderer = laidOut(data);
     EXPECT_EQ(renderer->sheetCount(), 1);
     return renderer->sheetTexts(0);
-}
-
-// A remark as long as the ones that shops write into a repair item's line.
-QString longRemark(int length)
-{
-    const QString sentence = QStringLiteral("客户反映高速行驶时方向盘向右跑偏，轮胎内侧偏磨，需复查四轮定位、检查转向拉杆球头及下摆臂衬套，"
-                                            "试车确认后交车；Customer asks for the old parts back. ");
-    QString text;
-    while (text.size() < length)
-        text += sentence;
-    return text.left(length);
 }
 
 // A sheet of A4 at 96 dots per inch that keeps the texts painted on it, run by run, as a printer
