@@ -29,8 +29,9 @@ struct PrintLayoutItem
 };
 
 // A table of the page under its caption. Row 0 holds the column titles; the numeric columns (from
-// 0) are aligned right, the amount columns too, their cells shown as money. The totals are fields
-// of the page shown on a line under the table. A table without lines is left out.
+// 0) are aligned right, the amount columns too, their cells shown as money. The last column that
+// is neither (a remark, a description) takes the room the other columns leave. The totals are
+// fields of the page shown on a line under the table. A table without lines is left out.
 struct PrintLayoutTable
 {
     QString table;

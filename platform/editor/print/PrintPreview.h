@@ -34,6 +34,8 @@ public:
 
     // One sheet as it shows on screen: A4 at screen resolution, white paper.
     QImage renderSheet(int sheet) const;
+    // The sheets as the screen shows them; null when no file has been read.
+    const PrintRenderer* screenLayout() const { return m_screen.get(); }
 
     // Lays the document out for the device and paints every sheet on it.
     bool paintTo(QPagedPaintDevice* device);

@@ -7,6 +7,10 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr qreal cellPadding = 4;      // points, either side of a cell's text
@@ -43,6 +47,110 @@ QString itemText(const PrintLayoutItem& item, const PrintPage& page)
 {
     return item.caption + colon + shownValue(page.field(item.field), item.kind);
 }
+
+// A text's own lines, whichever line breaks it was written with.
+QStringList paragraphs(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
+qreal widestLine(const QFontMetricsF& metrics, const QString& text)
+{
+    qreal widest = 0;
+    for (const QString& line : paragraphs(text))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The widest columns brought down to a common width at which all of them fit `width`, none below
+// `least`; the others keep theirs. Only the texts of the widest wrap.
+QList<qreal> levelled(QList<qreal> widths, qreal width, qreal least)
+{
+    QList<qreal> ascending = widths;
+    std::sort(ascending.begin(), ascending.end());
+    qreal level = ascending.isEmpty() ? least : ascending.last();
+    qreal remaining = width;
+    for (qsizetype i = 0; i < ascending.size(); ++i) {
+        const qreal share = remaining / qreal(ascending.size() - i);
+        if (ascending[i] > share) {
+            level = share;
+            break;
+        }
+        remaining -= ascending[i];
+    }
+    level = qMax(level, least);
+    qreal fitted = 0;
+    for (qreal& column : widths) {
+        column = qMin(column, level);
+        fitted += column;
+    }
+    // So many columns that even their least widths overflow: all of them narrow alike.
+    if (fitted > width) {
+        for (qreal& column : widths)
+            column *= width / fitted;
+    }
+    return widths;
+}
+
+qreal sum(const QList<qreal>& widths)
+{
+    qreal total = 0;
+    for (qreal width : widths)
+        total += width;
+    return total;
+}
+
+// The columns across `width`, from the width each needs for its widest text on one line. The
+// column `stretch` takes the room the others leave, at least `stretchLeast`: what it holds never
+// moves them. Without one, the room left over is shared out in proportion, and where the columns
+// overflow, the widest come down to a common width.
+QList<qreal> fittedWidths(const QList<qreal>& natural, int stretch, qreal stretchLeast, qreal width, qreal least)
+{
+    if (stretch < 0) {
+        const qreal total = sum(natural);
+        if (total > width)
+            return levelled(natural, width, least);
+        QList<qreal> widths = natural;
+        for (qreal& column : widths)
+            column *= width / total;
+        return widths;
+    }
+    QList<qreal> widths = natural;
+    widths.removeAt(stretch);
+    if (sum(widths) > width - stretchLeast)
+        widths = levelled(widths, width - stretchLeast, least);
+    widths.insert(stretch, width - sum(widths));
+    return widths;
+}
+
+// The last column of a described table that holds text rather than numbers or amounts: where a
+// remark or a description stands. -1 when the table has none.
+int textColumnToStretch(const PrintTable& table, const PrintLayoutTable& shown)
+{
+    for (int column = table.columns() - 1; column >= 0; --column) {
+        if (!shown.numericColumns.contains(column) && !shown.amountColumns.contains(column))
+            return column;
+    }
+    return -1;
+}
+}
+
+int PrintRenderer::Line::textLines() const
+{
+    qsizetype most = 1;
+    for (const QStringList& cell : texts)
+        most = qMax(most, cell.size());
+    return int(most);
+}
+
+PrintRenderer::Line PrintRenderer::Line::part(int from, int count) const
+{
+    Line part = *this;
+    for (QStringList& cell : part.texts)
+        cell = cell.mid(from, count);
+    part.height = height - (textLines() - count) * spacing;
+    return part;
 }
 
 PrintRenderer::PrintRenderer(const PrintData& data, const QString& title)
@@ -113,7 +221,7 @@ void PrintRenderer::layoutPlainPage(const PrintPage& page)
         fields.kind = Line::Fields;
         fields.cells = plainFieldCells;
         for (int j = i; j < i + plainFieldCells && j < names.size(); ++j)
-            fields.texts.append(names.at(j) + colon + page.field(names.at(j)));
+            fields.texts.append({names.at(j) + colon + page.field(names.at(j))});
         fields.height = m_lineHeight;
         addLine(fields, nullptr);
     }
@@ -122,7 +230,7 @@ void PrintRenderer::layoutPlainPage(const PrintPage& page)
         if (table->columns() == 0 || table->rows() == 0)
             continue;
         addGap(m_lineHeight / 2);
-        addTable(*table, PrintLayoutTable{});
+        addTable(*table, PrintLayoutTable{}, -1);
     }
 }
 
@@ -158,11 +266,13 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
             flush();
             Line wide = fields;
             wide.cells = 1;
-            wide.texts = {text};
-            addLine(wide, nullptr);
+            wide.texts = {wrapped(text, Face::Normal, m_page.width() - m_padding)};
+            wide.spacing = QFontMetricsF(m_font, m_device).lineSpacing();
+            wide.height = m_lineHeight + (wide.textLines() - 1) * wide.spacing;
+            addTallLine(wide, nullptr);
             continue;
         }
-        fields.texts << text;
+        fields.texts << QStringList{text};
         if (fields.texts.size() == documentFieldCells)
             flush();
     }
@@ -175,7 +285,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
             continue;
         addGap(m_lineHeight / 2);
         addText(shown.caption, Face::Bold, Qt::AlignLeft, m_lineHeight);
-        addTable(*table, shown);
+        addTable(*table, shown, textColumnToStretch(*table, shown));
         QStringList totals;
         for (const PrintLayoutItem& item : shown.totals)
             totals << itemText(item, page);
@@ -195,9 +305,9 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         const qsizetype end = qMin(i + totalCells, layout.totals.size());
         // A short last line keeps its totals at the right edge, under the amounts.
         for (qsizetype k = end - i; k < totalCells; ++k)
-            totals.texts << QString();
+            totals.texts << QStringList{QString()};
         for (qsizetype j = i; j < end; ++j)
-            totals.texts << itemText(layout.totals[j], page);
+            totals.texts << QStringList{itemText(layout.totals[j], page)};
         addLine(totals, nullptr);
     }
 
@@ -206,13 +316,14 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         Line signatures;
         signatures.kind = Line::Signatures;
         signatures.cells = int(layout.signatures.size());
-        signatures.texts = layout.signatures;
+        for (const QString& signature : layout.signatures)
+            signatures.texts << QStringList{signature};
         signatures.height = m_lineHeight * 1.5;
         addLine(signatures, nullptr);
     }
 }
 
-void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& shown)
+void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch)
 {
     const QFontMetricsF metrics(m_font, m_device);
     const QFontMetricsF boldMetrics(m_bold, m_device);
@@ -220,44 +331,73 @@ void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& sh
         const bool amount = row > 0 && shown.amountColumns.contains(column);
         return shownValue(table.cell(column, row), amount ? PrintValueKind::Amount : PrintValueKind::Text);
     };
-    QList<qreal> widths(table.columns(), points(minimumColumn, m_device));
+    const qreal least = points(minimumColumn, m_device);
+    QList<qreal> natural(table.columns(), least);
     for (int row = 0; row < table.rows(); ++row) {
         const QFontMetricsF& used = row == 0 ? boldMetrics : metrics;
         for (int column = 0; column < table.columns(); ++column)
-            widths[column] = qMax(widths[column], used.horizontalAdvance(text(column, row)) + 3 * m_padding);
+            natural[column] = qMax(natural[column], widestLine(used, text(column, row)) + 3 * m_padding);
     }
-    qreal total = 0;
-    for (qreal width : widths)
-        total += width;
-    // A table spans the printable width: narrow tables widen, wide ones shrink, each column
-    // keeping its share.
-    for (qreal& width : widths)
-        width *= m_page.width() / total;
+    // A title wider than half the page wraps rather than leave the other columns nothing.
+    const qreal stretchLeast =
+        stretch < 0 ? 0 : qBound(least, widestLine(boldMetrics, text(stretch, 0)) + 3 * m_padding, m_page.width() / 2);
+    const QList<qreal> widths = fittedWidths(natural, stretch, stretchLeast, m_page.width(), least);
 
+    const auto fill = [&](Line& line, int row) {
+        line.texts.clear();
+        for (int column = 0; column < table.columns(); ++column)
+            line.texts.append(wrapped(text(column, row), line.face, widths[column] - 2 * m_padding));
+        line.spacing = QFontMetricsF(font(line.face), m_device).lineSpacing();
+        line.height = m_lineHeight + (line.textLines() - 1) * line.spacing;
+    };
     Line heading;
     heading.kind = Line::TableRow;
     heading.heading = true;
+    heading.face = Face::Bold;
     heading.widths = widths;
-    heading.height = m_lineHeight;
-    for (int column = 0; column < table.columns(); ++column) {
-        heading.texts.append(table.cell(column, 0));
+    for (int column = 0; column < table.columns(); ++column)
         heading.right.append(shown.numericColumns.contains(column) || shown.amountColumns.contains(column));
-    }
-    addLine(heading, nullptr);
+    fill(heading, 0);
+    addTallLine(heading, nullptr);
     for (int row = 1; row < table.rows(); ++row) {
         Line line = heading;
         line.heading = false;
-        for (int column = 0; column < table.columns(); ++column)
-            line.texts[column] = text(column, row);
-        addLine(line, &heading);
+        line.face = Face::Normal;
+        fill(line, row);
+        addTallLine(line, &heading);
     }
+}
+
+QStringList PrintRenderer::wrapped(const QString& text, Face face, qreal width) const
+{
+    const QFont& used = font(face);
+    const QFontMetricsF metrics(used, m_device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString& paragraph : paragraphs(text)) {
+        if (metrics.horizontalAdvance(paragraph) <= std::floor(width)) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, used, m_device);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        // Whole pixels, as the painter elides a line to them.
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(qMax<qreal>(std::floor(width), 1));
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
 }
 
 void PrintRenderer::addText(const QString& text, Face face, Qt::Alignment align, qreal height)
 {
     Line line;
     line.kind = Line::Text;
-    line.texts = {text};
+    line.texts = {{text}};
     line.face = face;
     line.align = align;
     line.height = height;
@@ -271,32 +411,78 @@ void PrintRenderer::addGap(qreal height)
     addLine(gap, nullptr);
 }
 
+void PrintRenderer::startSheet(const Line* repeatHeading)
+{
+    m_sheets.append(Sheet{});
+    m_used = 0;
+    if (repeatHeading) {
+        m_sheets.last().append(*repeatHeading);
+        m_used += repeatHeading->height;
+    }
+}
+
 void PrintRenderer::addLine(const Line& line, const Line* repeatHeading)
 {
-    if (m_used + line.height > m_page.height() && !m_sheets.last().isEmpty()) {
-        m_sheets.append(Sheet{});
-        m_used = 0;
-        if (repeatHeading) {
-            m_sheets.last().append(*repeatHeading);
-            m_used += repeatHeading->height;
-        }
-    }
+    if (m_used + line.height > m_page.height() && !m_sheets.last().isEmpty())
+        startSheet(repeatHeading);
     if (line.kind == Line::Gap && m_sheets.last().isEmpty())
         return;
     m_sheets.last().append(line);
     m_used += line.height;
 }
 
+void PrintRenderer::addTallLine(const Line& line, const Line* repeatHeading)
+{
+    const qreal headingHeight = repeatHeading ? repeatHeading->height : 0;
+    Line rest = line;
+    while (rest.height > m_page.height() - m_used && rest.height > m_page.height() - headingHeight) {
+        const qreal first = rest.height - (rest.textLines() - 1) * rest.spacing;
+        const qreal room = m_page.height() - m_used;
+        int fit = room < first ? 0 : 1 + int((room - first) / rest.spacing);
+        if (fit == 0 && m_used > headingHeight) {
+            startSheet(repeatHeading);
+            continue;
+        }
+        fit = qMax(fit, 1);
+        const Line shown = rest.part(0, fit);
+        m_sheets.last().append(shown);
+        m_used += shown.height;
+        rest = rest.part(fit, rest.textLines() - fit);
+        startSheet(repeatHeading);
+    }
+    addLine(rest, repeatHeading);
+}
+
 QStringList PrintRenderer::sheetTexts(int sheet) const
 {
     QStringList texts;
     for (const Line& line : m_sheets.value(sheet)) {
-        for (const QString& text : line.texts) {
+        for (const QStringList& cell : line.texts) {
+            const QString text = cell.join(QString());
             if (!text.isEmpty())
                 texts << text;
         }
     }
     return texts;
+}
+
+QList<QList<PrintRenderer::ShownCell>> PrintRenderer::sheetTableRows(int sheet) const
+{
+    QList<QList<ShownCell>> rows;
+    qreal y = m_page.top();
+    for (const Line& line : m_sheets.value(sheet)) {
+        if (line.kind == Line::TableRow) {
+            QList<ShownCell> row;
+            qreal x = m_page.left();
+            for (int column = 0; column < line.texts.size(); ++column) {
+                row.append({QRectF(x, y, line.widths.at(column), line.height), line.texts.at(column)});
+                x += line.widths.at(column);
+            }
+            rows.append(row);
+        }
+        y += line.height;
+    }
+    return rows;
 }
 
 void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
@@ -309,18 +495,30 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
         const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(box.width()));
         painter.drawText(box, align | Qt::AlignVCenter, shown);
     };
+    // Each line of a cell's text in a band as high as a line of one text, the first at the top. A
+    // wrapped line keeps the space it was broken at, which takes no room at the end of the line.
+    const auto drawLines = [&](const QRectF& box, const Line& line, const QStringList& lines, Qt::Alignment align) {
+        const qreal band = line.height - (line.textLines() - 1) * line.spacing;
+        for (int i = 0; i < lines.size(); ++i) {
+            QString shown = lines.at(i);
+            while (!shown.isEmpty() && shown.back().isSpace())
+                shown.chop(1);
+            drawElided(QRectF(box.left(), box.top() + i * line.spacing, box.width(), band), shown, align);
+        }
+    };
     qreal y = m_page.top();
     for (const Line& line : m_sheets.at(sheet)) {
         painter.setFont(line.heading ? m_bold : font(line.face));
         painter.setPen(Qt::black);
         switch (line.kind) {
         case Line::Text:
-            drawElided(QRectF(m_page.left(), y, m_page.width(), line.height), line.texts.value(0), line.align);
+            drawLines(QRectF(m_page.left(), y, m_page.width(), line.height), line, line.texts.value(0), line.align);
             break;
         case Line::Fields: {
             const qreal width = m_page.width() / line.cells;
             for (int i = 0; i < line.texts.size(); ++i)
-                drawElided(QRectF(m_page.left() + i * width, y, width - padding, line.height), line.texts.at(i), line.align);
+                drawLines(QRectF(m_page.left() + i * width, y, width - padding, line.height), line, line.texts.at(i),
+                          line.align);
             break;
         }
         case Line::TableRow: {
@@ -331,8 +529,8 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
                     painter.fillRect(cell, QColor(0xE8, 0xE8, 0xE8));
                 painter.drawRect(cell);
                 const bool right = !line.heading && line.right.value(column);
-                drawElided(cell.adjusted(padding, 0, -padding, 0), line.texts.at(column),
-                           line.heading ? Qt::AlignHCenter : (right ? Qt::AlignRight : Qt::AlignLeft));
+                drawLines(cell.adjusted(padding, 0, -padding, 0), line, line.texts.at(column),
+                          line.heading ? Qt::AlignHCenter : (right ? Qt::AlignRight : Qt::AlignLeft));
                 x += line.widths.at(column);
             }
             break;
@@ -340,7 +538,7 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
         case Line::Signatures: {
             const qreal width = m_page.width() / line.cells;
             for (int i = 0; i < line.texts.size(); ++i) {
-                const QString caption = line.texts.at(i) + colon;
+                const QString caption = line.texts.at(i).value(0) + colon;
                 const qreal left = m_page.left() + i * width;
                 const qreal captionWidth = painter.fontMetrics().horizontalAdvance(caption);
                 painter.drawText(QRectF(left, y, width, line.height), Qt::AlignLeft | Qt::AlignBottom, caption);

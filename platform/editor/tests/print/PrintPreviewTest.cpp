@@ -1,3 +1,4 @@
+#include "LongRemark.h"
 #include "PrintData.h"
 #include "print/PrintPreview.h"
 #include "ScriptedDialogs.h"
@@ -101,6 +102,34 @@ TEST_F(PrintPreviewTest, AmountsOfADescribedTableStandAtTheRightOfTheirCells)
     // The last 45 pixels of the printable width (A4 at 96 dpi less 15 mm margins end at 737).
     const QRect lastCharacters(737 - 45, 0, 40, right.height());
     EXPECT_GT(darkPixels(right, lastCharacters), darkPixels(left, lastCharacters) + 20);
+}
+
+// The order's own remark, on a line of its own under the header, wraps over as many lines as it
+// takes instead of ending in "…" at the edge of the paper.
+TEST_F(PrintPreviewTest, ALongRemarkOfTheHeaderWrapsOverTheLinesItTakes)
+{
+    const QString remark = longRemark(285);
+    const auto sheetWith = [&](const QString& text) {
+        PrintData data;
+        PrintPage* page = data.Page(1);
+        page->Field(QStringLiteral("备注"), text);
+        PrintDataLayout layout;
+        layout.title = QStringLiteral("维修单");
+        layout.fields = {{QStringLiteral("备注"), QStringLiteral("备注"), true}};
+        page->setLayout(layout);
+        const QString path = m_dir.filePath(QStringLiteral("n%1.txt").arg(++m_files));
+        EXPECT_TRUE(data.SaveToFile(path));
+        PrintPreview preview;
+        EXPECT_TRUE(preview.openFile(path));
+        return darkPixels(preview.renderSheet(0));
+    };
+    const int none = sheetWith(QString());
+    const int oneLine = sheetWith(remark.left(40)) - none;
+    const int whole = sheetWith(remark) - none;
+    EXPECT_GT(oneLine, 0);
+    // All 285 characters print, several times the ink of the first 40, where one line cut at the
+    // paper's edge holds little more than those.
+    EXPECT_GT(whole, 3 * oneLine);
 }
 
 TEST_F(PrintPreviewTest, LongTableRunsOntoMoreSheetsAndNavigates)

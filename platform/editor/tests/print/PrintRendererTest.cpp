@@ -1,23 +1,121 @@
+#include "LongRemark.h"
 #include "PrintData.h"
 #include "print/PrintRenderer.h"
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextItem>
 
+#include <climits>
 #include <iterator>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList sheetTexts(const PrintData& data)
+using ShownRows = QList<QList<PrintRenderer::ShownCell>>;
+
+// Laid out as the preview lays out its screen sheets: A4 at 96 dots per inch less the margins.
+std::unique_ptr<PrintRenderer> laidOut(const PrintData& data)
 {
     QImage paper(794, 1123, QImage::Format_RGB32);
     paper.setDotsPerMeterX(3780);
     paper.setDotsPerMeterY(3780);
-    PrintRenderer renderer(data);
-    EXPECT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
-    return renderer.sheetTexts(0);
+    auto renderer = std::make_unique<PrintRenderer>(data);
+    renderer->layout(&paper, QRectF(0, 0, 680, 1010));
+    return renderer;
 }
+
+QStringList sheetTexts(const PrintData& data)
+{
+    const auto renderer = laidOut(data);
+    EXPECT_EQ(renderer->sheetCount(), 1);
+    return renderer->sheetTexts(0);
+}
+
+// A sheet of A4 at 96 dots per inch that keeps the texts painted on it, run by run, as a printer
+// would be handed them.
+class TextRecorder : public QPaintDevice
+{
+public:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 794;
+        case PdmHeight:
+            return 1123;
+        case PdmWidthMM:
+            return 210;
+        case PdmHeightMM:
+            return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+};
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// The repair items of an order as their print data hold them: one item, JX001, whose cells are
+// `line`; described as the repair documents describe them, or left bare as the forms that print
+// their own grids leave theirs.
+void fillRepairItems(PrintData& data, const QStringList& line, bool described)
+{
+    PrintPage* page = data.Page(1);
+    const QStringList titles{"行号", "项目编码", "项目名称", "工艺", "工时", "单价", "修理费", "折扣%", "实际金额", "性质", "备注"};
+    PrintTable* table = page->AddTable(QStringLiteral("jqGrid_0"), int(titles.size()), 2);
+    for (int column = 0; column < titles.size(); ++column) {
+        table->Cell(column, 0, titles.at(column));
+        table->Cell(column, 1, line.value(column));
+    }
+    if (described) {
+        PrintDataLayout layout;
+        layout.title = QStringLiteral("维修单");
+        layout.tables = {{QStringLiteral("jqGrid_0"), QStringLiteral("维修项目"), {0, 4, 7}, {}, {5, 6, 8}}};
+        page->setLayout(layout);
+    }
+}
+
+const QStringList jx001{"1", "JX001", "四轮定位", "电脑定位", "1", "120", "120", "100", "120", "维修", ""};
 
 // The page keeps the values as its writer stored them; the built-in layout shows an amount as money
 // and a date that stands for "no date" as nothing, in the header, in the lines and in the totals.
@@ -69,6 +167,124 @@ TEST(PrintRendererTest, ADescribedPageShowsAmountsAsMoneyAndNoDateAsNothing)
     EXPECT_FALSE(texts.contains(QStringLiteral("0.00"))) << "an empty amount of a line stays empty";
     EXPECT_FALSE(texts.contains(QStringLiteral("7.50"))) << "only the amount columns";
     EXPECT_EQ(page->field(QStringLiteral("f0")), QStringLiteral("12.5")) << "the page itself keeps what was stored";
+}
+
+// A text too long for its column on one line wraps inside it, its row growing as high as it needs
+// and none of it cut; the other columns read as they do without it, line for line. On a described
+// table the last column of text (the remark) takes the room the others leave, so beside a long
+// remark they keep the very widths they have without it.
+TEST(PrintRendererTest, ALongTextWrapsInItsColumnAndLeavesTheOtherColumnsReadable)
+{
+    const struct {
+        const char* name;
+        bool described;
+        int column;       // the one that holds the long text
+        bool sameWidths;  // the other columns as wide as without it
+        bool longName;    // with and without it, an item name too long for the page
+        int length;
+    } cases[] = {
+        {"a remark of a described table", true, 10, true, false, 285},
+        {"a remark of a bare table", false, 10, false, false, 285},
+        {"an item name of a described table", true, 2, false, false, 285},
+        // The remark keeps the width of its title here: a shorter one stays on the sheet.
+        {"a remark of a described table wider than the page", true, 10, true, true, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList base = jx001;
+        if (c.longName)
+            base[2] = QStringLiteral("更换前后刹车片总成、刹车盘、刹车分泵及刹车油管，排空气并路试复查制动距离");
+        QStringList line = base;
+        line[c.column] = longRemark(c.length);
+        PrintData data;
+        fillRepairItems(data, line, c.described);
+        PrintData dataWithout;
+        fillRepairItems(dataWithout, base, c.described);
+        const auto renderer = laidOut(data);
+        const auto without = laidOut(dataWithout);
+        ASSERT_EQ(renderer->sheetCount(), 1);
+        const ShownRows rows = renderer->sheetTableRows(0);
+        const ShownRows rowsWithout = without->sheetTableRows(0);
+        ASSERT_EQ(rows.size(), 2);
+        ASSERT_EQ(rowsWithout.size(), 2);
+
+        const PrintRenderer::ShownCell& long_ = rows[1][c.column];
+        EXPECT_EQ(long_.lines.join(QString()), line[c.column]) << "the whole text, none of it cut";
+        EXPECT_GT(long_.lines.size(), 5);
+        EXPECT_EQ(rows[0][c.column].lines.size(), 1) << "its title on one line";
+        EXPECT_GT(rows[1][0].box.height(), 5 * rows[0][0].box.height()) << "the row grows with its lines";
+        qreal across = 0;
+        for (int column = 0; column < line.size(); ++column) {
+            across += rows[1][column].box.width();
+            if (column == c.column)
+                continue;
+            // Line for line as the same cells read without the long text.
+            for (int row : {0, 1}) {
+                EXPECT_EQ(rows[row][column].lines, rowsWithout[row][column].lines) << "column " << column << " row " << row;
+            }
+            if (!c.longName) {
+                EXPECT_EQ(rows[1][column].lines.size(), 1) << "column " << column;
+            }
+            EXPECT_GE(rows[1][column].box.width(), 30) << "column " << column;
+            if (c.sameWidths) {
+                EXPECT_DOUBLE_EQ(rows[1][column].box.width(), rowsWithout[1][column].box.width()) << "column " << column;
+            }
+        }
+        EXPECT_NEAR(across, 680, 0.01) << "the table spans the printable width";
+    }
+}
+
+// A row that no sheet holds whole runs on over the next sheets, the title row repeated at the top
+// of each, and every line of its text is printed once.
+TEST(PrintRendererTest, ARowTallerThanASheetRunsOnOverTheNextSheets)
+{
+    QStringList line = jx001;
+    line[10] = longRemark(4000);
+    for (bool described : {true, false}) {
+        SCOPED_TRACE(described ? "described" : "bare");
+        PrintData data;
+        fillRepairItems(data, line, described);
+        const auto renderer = laidOut(data);
+        ASSERT_GT(renderer->sheetCount(), 1);
+        QString printed;
+        QStringList codes;
+        for (int sheet = 0; sheet < renderer->sheetCount(); ++sheet) {
+            const ShownRows rows = renderer->sheetTableRows(sheet);
+            ASSERT_EQ(rows.size(), 2) << "sheet " << sheet;
+            EXPECT_EQ(rows[0][10].lines, QStringList{QStringLiteral("备注")}) << "sheet " << sheet;
+            EXPECT_LE(rows[1][10].box.bottom(), 1010.01) << "sheet " << sheet;
+            printed += rows[1][10].lines.join(QString());
+            codes += rows[1][1].lines;
+        }
+        EXPECT_EQ(printed, line[10]);
+        EXPECT_EQ(codes, QStringList{QStringLiteral("JX001")}) << "the item's other cells once, on its first sheet";
+    }
+}
+
+// What is painted is the whole text: every line of a wrapped cell fits its column as it is drawn,
+// none of it ending in "…", in Chinese and in words of Latin letters alike.
+TEST(PrintRendererTest, EveryLineOfAWrappedTextIsPaintedWhole)
+{
+    const struct {
+        int column;
+        bool described;
+    } cases[] = {{10, true}, {10, false}, {2, true}};
+    for (const auto& [column, described] : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << column << (described ? " described" : " bare"));
+        QStringList line = jx001;
+        line[column] = longRemark(285);
+        PrintData data;
+        fillRepairItems(data, line, described);
+        TextRecorder paper;
+        PrintRenderer renderer(data);
+        ASSERT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
+        QPainter painter(&paper);
+        renderer.paintSheet(painter, 0);
+        painter.end();
+        const QString painted = paper.texts().join(QString());
+        EXPECT_FALSE(painted.contains(QChar(0x2026))) << painted.toStdString();
+        EXPECT_TRUE(withoutSpaces(painted).contains(withoutSpaces(line[column]))) << painted.toStdString();
+    }
 }
 
 } // namespace
