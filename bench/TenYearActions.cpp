@@ -7,6 +7,7 @@
 #include "ListFilterBoxes.h"
 #include "Qx_S.h"
 #include "SqlCommand.h"
+#include "RunReports.h"
 #include "SqliteStatistics.h"
 #include "SystemObject.h"
 #include "TempProgramFolder.h"
@@ -139,30 +140,51 @@ TenYear& tenYear(const QString& backend)
     return t;
 }
 
-std::map<std::string, CapturedRun>& captured()
+// What the program ran for an action, and what went wrong in it: the form's own run was refused,
+// failed, or told the user something it did not ask for. A floor replaying such a run measures
+// nothing the user's action does, so neither side of the row is timed then.
+struct Captured
 {
-    static std::map<std::string, CapturedRun> all;
+    CapturedRun run;
+    QString problem;
+};
+
+std::map<std::string, Captured>& captured()
+{
+    static std::map<std::string, Captured> all;
     return all;
+}
+
+// A run of the action, watched: what the program told the user meanwhile unasked, or nothing.
+QString watched(const std::function<void()>& run)
+{
+    RunReports& reports = RunReports::instance();
+    reports.begin();
+    run();
+    return reports.end();
 }
 
 // One run of the action with the trace on, outside the timings: what the bare side runs. A write
 // runs once before, so that what is captured is what every later run does (a counter row made by
 // the first save of a day, say, is there from then on).
-const CapturedRun& capture(const Action& a, const QString& backend, TenYear& t, Session& s)
+const Captured& capture(const Action& a, const QString& backend, TenYear& t, Session& s)
 {
-    CapturedRun& slot = captured()[std::string(a.name) + "/" + backend.toStdString()];
-    if (!slot.statements.isEmpty())
+    Captured& slot = captured()[std::string(a.name) + "/" + backend.toStdString()];
+    if (!slot.run.statements.isEmpty() || !slot.problem.isEmpty())
         return slot;
+    QString told;
     if (a.write) {
         if (s.before)
             s.before();
-        s.run();
+        told = watched(s.run);
     }
     if (s.before)
         s.before();
-    captureRun(t.db(), &slot, s.run);
+    const QString toldCapturing = watched([&] { captureRun(t.db(), &slot.run, s.run); });
+    const QString checked = s.check ? s.check() : QString();
+    slot.problem = !checked.isEmpty() ? checked : !told.isEmpty() ? told : toldCapturing;
     if (qEnvironmentVariableIsSet("GD_BENCH_SHOW_STATEMENTS"))
-        showCapturedRun(a.name, slot);
+        showCapturedRun(a.name, slot.run);
     return slot;
 }
 
@@ -181,23 +203,35 @@ const CapturedRun& capture(const Action& a, const QString& backend, TenYear& t, 
 void runForm(benchmark::State& state, const Action& a, const QString& backend)
 {
     TenYear& t = tenYear(backend);
+    RunReports& reports = RunReports::instance();
+    reports.reset();
     QWidget host;
     host.resize(TenYearScreen);
     host.show();
     Session s = a.make(t, &host);
-    state.counters["statements"] = double(capture(a, backend, t, s).statements.size());
+    const Captured& first = capture(a, backend, t, s);
+    state.counters["statements"] = double(first.run.statements.size());
+    if (!first.problem.isEmpty()) {
+        state.SkipWithError(first.problem.toStdString().c_str());
+        if (s.before)
+            s.before();
+        return;
+    }
+    QString told;
     for (auto _ : state) {
         if (s.before) {
             state.PauseTiming();
             s.before();
             state.ResumeTiming();
         }
+        reports.begin();
         timedForm(s);
+        if (const QString now = reports.end(); told.isEmpty())
+            told = now;
     }
-    if (s.check) {
-        if (const QString problem = s.check(); !problem.isEmpty())
-            state.SkipWithError(problem.toStdString().c_str());
-    }
+    const QString problem = s.check ? s.check() : QString();
+    if (!problem.isEmpty() || !told.isEmpty())
+        state.SkipWithError((problem.isEmpty() ? told : problem).toStdString().c_str());
     if (s.before)
         s.before();
 }
@@ -224,10 +258,16 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
     QWidget host;
     host.resize(TenYearScreen);
     host.show();
+    RunReports::instance().reset();
     Session s = a.make(t, &host);
-    const CapturedRun& form = capture(a, backend, t, s);
+    const Captured& made = capture(a, backend, t, s);
+    const CapturedRun& form = made.run;
     if (s.before)
         s.before();
+    if (!made.problem.isEmpty()) {
+        state.SkipWithError(("the form's run failed: " + made.problem).toStdString().c_str());
+        return;
+    }
     BareReplay replay(t.db().connection(), form, a.write, &host, a.tree);
     if (a.tree.statement && !replay.fillsTree())
         state.SkipWithError("the window's tree statement was not run");

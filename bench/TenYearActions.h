@@ -5,7 +5,10 @@
 // statements the form ran, seen through the connection's statement trace on a first run outside
 // every timing). A window the action opened is hidden on the bare side: the plain view is painted
 // alone. Each action registers "<action>/form/<backend>" and "<action>/bare/<backend>"; the ratio
-// of the two is the figure to read.
+// of the two is the figure to read. An action that went wrong (its check says so, or the program
+// told the user something the action did not ask for: RunReports) gives no figure: its form row
+// fails, and its bare row with it when the run the floor replays went wrong ("ERROR OCCURRED";
+// error_occurred in JSON), and the program ends with status 1.
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
 //   GARAGEDESK_TENYEAR_STATISTICS=none      the set without the query planner's statistics (rows
 //                                           named "<backend>-nostats")
@@ -16,6 +19,7 @@
 //   GD_BENCH_ITERATIONS=n                   each side run exactly n times (for a profiler)
 
 #include "DocumentListForm.h"
+#include "RunReports.h"
 #include "StatementReplay.h"
 #include "TenYearAccountSet.h"
 #include "VSFlexGrid.h"
@@ -94,6 +98,7 @@ template <typename List>
 std::unique_ptr<List> openList(TenYear& t, QWidget* host, int program)
 {
     auto list = std::make_unique<List>(host);
+    RunReports::watch(list.get());
     list->setDesignParameters(nullptr);
     list->Init(t.system.get(), program, 0);
     list->Refresh();
@@ -107,6 +112,7 @@ template <typename Picker>
 std::unique_ptr<Picker> openPicker(TenYear& t, QWidget* host, int program)
 {
     auto picker = std::make_unique<Picker>(host);
+    RunReports::watch(picker.get());
     picker->setDesignParameters(nullptr);
     picker->Init(t.system.get(), program, QString());
     picker->Refresh();

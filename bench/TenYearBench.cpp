@@ -43,6 +43,9 @@ constexpr int ProductListProgram = 200019;
 constexpr int CustomerListProgram = 200040;
 const BareTree CategoryTree{"select 类别ID,类别编码,类别名称 from pdmcplb", "类别编码", "类别名称"};
 
+// What the preparation chose, by its place in TenYear::ids.
+enum Prepared { DispatchOrder };
+
 const QString HeaderColumns = QStringLiteral(
     "progid, sign, status, smark, 车牌ID, 客户ID, 送修日期, 公里数, 维修类型, 送修人, 联系电话, 制单人, 制单日期, 审核人,"
     " 审核日期, 费用合计, 提成合计");
@@ -83,6 +86,8 @@ void prepareOrders(TenYear& t)
     }
     // The picker shows the products of its kind (parts by default), which the categories name.
     must(db, db.Command(QStringLiteral("UPDATE pdmcplb SET 对应科目编号 = '5051'")));
+    // Work is dispatched on an audited order still in the workshop (not settled yet).
+    t.ids = {scalar(db, QStringLiteral("SELECT MAX(单据ID) FROM qxdj WHERE progid = 500005 AND smark = '02' AND sign = 2"))};
     t.deleteOrder = scalar(db, QStringLiteral("SELECT MAX(单据ID) FROM qxdj")) + 1;
     restoreDeleteOrder(t);
     // New ids of the forms' own saves go past every row written here.
@@ -145,6 +150,7 @@ MakeSession filtersOrders(std::vector<std::pair<int, QString>> boxes)
 std::shared_ptr<Qx_Add> openOrder(TenYear& t, QWidget* host, qint64 id)
 {
     auto form = std::make_shared<Qx_Add>(host);
+    RunReports::watch(form.get());
     form->setDesignParameters(nullptr);
     if (!form->Init(t.system.get(), QxProgram, int(id)))
         qFatal("the order %lld did not open", id);
@@ -278,10 +284,11 @@ const std::vector<Action>& actions()
         {"SaveDispatch",
          [](TenYear& t, QWidget* host) {
              auto form = std::make_shared<PGD_Add>(host);
+             RunReports::watch(form.get());
              auto parameters = std::make_shared<ParameterCollection>();
              parameters->Add(QStringLiteral("lProgID"), DispatchListProgram);
              form->setDesignParameters(parameters.get());
-             if (!form->Init(t.system.get(), DispatchProgram, int(t.editOrder)))
+             if (!form->Init(t.system.get(), DispatchProgram, int(t.ids[DispatchOrder])))
                  qFatal("the dispatch did not open");
              form->Refresh();
              showForm(form.get(), host);

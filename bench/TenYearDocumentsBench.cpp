@@ -189,6 +189,7 @@ void fillRequisition(Ll_S& form)
 Session saveRequisition(TenYear& t, QWidget* host)
 {
     auto form = std::make_shared<Ll_S>(host);
+    RunReports::watch(form.get());
     form->setDesignParameters(nullptr);
     if (!form->Init(t.system.get(), RequisitionProgram, 0))
         qFatal("the requisition form did not start");
@@ -292,6 +293,7 @@ Session convertQuotation(TenYear& t, QWidget* host)
     auto failed = std::make_shared<QString>();
     QObject::connect(list.get(), &BJ_S::filenew, list.get(), [&t, host, form, failed](int program, ParameterCollection* parameters) {
         auto opened = std::make_unique<Qx_Add>(host);
+        RunReports::watch(opened.get());
         opened->setDesignParameters(parameters);
         if (!opened->Init(t.system.get(), program, 0) || !opened->FileNew() || !opened->FileSave())
             *failed = QStringLiteral("not converted: ") + lastDialog();
@@ -325,6 +327,7 @@ Session convertQuotation(TenYear& t, QWidget* host)
 std::unique_ptr<vqAlert_By> openDueReport(TenYear& t, QWidget* host)
 {
     auto report = std::make_unique<vqAlert_By>(host);
+    RunReports::watch(report.get());
     if (!report->Init(t.system.get(), AlertProgram))
         qFatal("the maintenance reminder did not start");
     report->Refresh();

@@ -8,6 +8,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
+// The display the flags choose (--benchmark_format), counting the rows that failed
+// (State::SkipWithError): the program then ends with status 1, so that a script running the
+// benchmarks sees a failed row as it sees a failed test, not only a reader of its lines.
+class FailedRowsReporter : public benchmark::BenchmarkReporter
+{
+public:
+    FailedRowsReporter() : m_display(benchmark::CreateDefaultDisplayReporter()) {}
+
+    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            m_failed += run.error_occurred ? 1 : 0;
+        m_display->ReportRuns(runs);
+    }
+    void Finalize() override { m_display->Finalize(); }
+    int failed() const { return m_failed; }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_display;
+    int m_failed = 0;
+};
+
 // The offscreen platform with one screen of the given size (its own default is 800 x 800, smaller
 // than any desktop a shop would use).
 inline void useOffscreenScreen(const QSize& size)
@@ -28,7 +54,7 @@ inline void useOffscreenScreen(const QSize& size)
 // The main() of a benchmark that shows widgets: the offscreen platform unless another is asked
 // for (with a screen of `screen`'s size when one is given, also when the offscreen platform is asked
 // for without options), a QApplication, the caller's data built once outside every timing, then
-// the benchmarks.
+// the benchmarks; status 1 when a row failed.
 template <typename Prepare>
 int runWidgetBenchmarks(int argc, char** argv, Prepare prepare, const QSize& screen = QSize())
 {
@@ -49,7 +75,8 @@ int runWidgetBenchmarks(int argc, char** argv, Prepare prepare, const QSize& scr
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    FailedRowsReporter display;
+    benchmark::RunSpecifiedBenchmarks(&display);
     benchmark::Shutdown();
-    return 0;
+    return display.failed() > 0 ? 1 : 0;
 }

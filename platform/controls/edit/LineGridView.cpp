@@ -2,6 +2,7 @@
 
 #include "jqGrid.h"
 #include "LineGridDelegate.h"
+#include "LineGridHeader.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -22,6 +23,7 @@ LineGridView::LineGridView(jqGrid* grid)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
+    setHorizontalHeader(new LineGridHeader(horizontalHeader(), this));
     verticalHeader()->hide();
 }
 

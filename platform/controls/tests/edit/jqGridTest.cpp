@@ -568,6 +568,26 @@ TEST(jqGrid, CellsFilledWithDrawingOffReachTheViewsOnceAtTheEnd)
     EXPECT_EQ(totals->model()->index(0, Qty).data().toString(), QStringLiteral("12"));
 }
 
+// The title row is measured again when a title changes, not for every change of a cell below it;
+// a column sized by its contents still follows its cells.
+TEST(jqGrid, TitlesFollowTheirTextAndAContentsSizedColumnItsCells)
+{
+    Lines lines;
+    jqGrid* grid = lines.grid;
+    QHeaderView* titles = grid->Grid()->horizontalHeader();
+    const int oneLine = titles->sizeHint().height();
+    grid->SetCell(1, Qty, QStringLiteral("3"));
+    grid->SetCell(0, Qty, QStringLiteral("数量\n(件)"));
+    EXPECT_GT(titles->sizeHint().height(), oneLine) << "a title of two lines makes the title row taller";
+
+    titles->setSectionResizeMode(Name, QHeaderView::ResizeToContents);
+    QCoreApplication::processEvents();
+    const int narrow = grid->Grid()->columnWidth(Name);
+    grid->SetCell(1, Name, QString(30, QChar(0x5907)));
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid->Grid()->columnWidth(Name), narrow) << "the column widens for its longest cell";
+}
+
 TEST(jqGrid, CellsKeepTextAndBoundValue)
 {
     Lines lines;
