@@ -235,7 +235,7 @@ bool Database::OpenDatabase(const QString& name)
     setSettings(next);
     holdConnection();
     m_wantConnected = true;
-    setDepth(0);
+    setDepth(0, true);
     m_error.clear();
     return true;
 }
@@ -274,7 +274,7 @@ void Database::dropConnection()
     }
     // Once this connection has let go of its locks.
     m_statistics.reset();
-    setDepth(0);
+    setDepth(0, true);
 }
 
 bool Database::isOpen() const
@@ -672,7 +672,7 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         // server connection keeps the level open: every statement fails until the caller rolls back,
         // so nothing runs outside the transaction it was written for.
         if (m_depth > 0 && !connectionLost() && !serverInTransaction()) {
-            setDepth(0);
+            setDepth(0, true);
             m_error.set(m_error.Description() + QStringLiteral(" [the transaction was rolled back]"), m_error.sql(),
                         m_error.nativeText());
         }
@@ -820,13 +820,15 @@ bool Database::innermostLevelFailsTogether() const
     return m_depth > 0 && m_depth <= 64 && (m_failsTogether >> (m_depth - 1) & 1) != 0;
 }
 
-void Database::setDepth(int depth)
+void Database::setDepth(int depth, bool lost)
 {
     if (m_depth == 0 && depth > 0)
         HeldLocks::transactionBegan();
     const bool ended = m_depth > 0 && depth == 0;
     m_depth = depth;
-    if (ended)
+    if (ended && lost)
+        HeldLocks::transactionLost();
+    else if (ended)
         HeldLocks::transactionEnded();
 }
 

@@ -126,7 +126,8 @@ private:
     bool isPgsql() const { return m_settings.isPgsql(); }
     bool innermostLevelFailsTogether() const;
     // Every change of the depth goes here: the thread's held locks count the outermost level.
-    void setDepth(int depth);
+    // lost: the transaction ended without the caller's commit or rollback.
+    void setDepth(int depth, bool lost = false);
 
     ConnectionSettings m_settings;
     QString m_configFile;

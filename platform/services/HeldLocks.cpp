@@ -1,6 +1,7 @@
 #include "HeldLocks.h"
 
 #include <QList>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <utility>
@@ -57,6 +58,18 @@ void HeldLocks::transactionEnded()
         tellPutOff();
 }
 
+void HeldLocks::transactionLost()
+{
+    ThreadState& held = state();
+    if (held.transactions > 0)
+        --held.transactions;
+    if (held.transactions == 0 && !held.putOff.isEmpty())
+        QTimer::singleShot(0, [] {
+            if (state().transactions == 0)
+                tellPutOff();
+        });
+}
+
 int HeldLocks::openTransactions()
 {
     return state().transactions;
@@ -78,11 +91,6 @@ HeldLocks::AuditQuestion::AuditQuestion()
 HeldLocks::AuditQuestion::~AuditQuestion()
 {
     --state().auditQuestions;
-}
-
-bool HeldLocks::auditQuestionAsked()
-{
-    return state().auditQuestions > 0;
 }
 
 bool HeldLocks::boxWouldHoldLocks()

@@ -13,9 +13,12 @@ class HeldLocks
 {
 public:
     // Called by the data layer as the first level of a connection's transaction begins and as it
-    // ends (committed, rolled back or lost with its connection).
+    // ends. A commit or rollback its caller asked for tells what was put off before it returns; a
+    // transaction the connection lost on its own (a statement that ended it, the connection closed)
+    // leaves the telling to this thread's event loop, so that no box runs inside the data layer's work.
     static void transactionBegan();
     static void transactionEnded();
+    static void transactionLost();
     static int openTransactions();
 
     // Runs `tell` at once when this thread holds no transaction, or else as soon as the last one
@@ -32,7 +35,6 @@ public:
         AuditQuestion(const AuditQuestion&) = delete;
         AuditQuestion& operator=(const AuditQuestion&) = delete;
     };
-    static bool auditQuestionAsked();
 
     // Whether a box shown now would hold the locks: a transaction is open and it is no audit's
     // question.

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <chrono>
@@ -339,6 +340,21 @@ TEST_P(TransactionTest, AMessagePutOffComesOnceTheTransactionIsRolledBack)
         EXPECT_EQ(told.size(), 1) << "the outer level still holds the row";
     }
     EXPECT_EQ(told, (QStringList{QStringLiteral("at once "), QStringLiteral("first "), QStringLiteral("second ")}));
+}
+
+// A transaction that ends without its caller's commit or rollback (its connection closed with it
+// open) tells what was put off from the event loop, never from inside the data layer's work.
+TEST_P(TransactionTest, AMessagePutOffBeyondALostTransactionComesFromTheEventLoop)
+{
+    auto other = testDb().openAnother();
+    ASSERT_TRUE(other->BeginTrans());
+    int told = 0;
+    HeldLocks::afterTransactions([&] { ++told; });
+    other.reset();
+    EXPECT_EQ(HeldLocks::openTransactions(), 0);
+    EXPECT_EQ(told, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
 }
 
 GD_INSTANTIATE_DB_TEST(TransactionTest);
