@@ -123,6 +123,33 @@ TEST_P(Qx_AddHeaderTest, AMemberNumberStillTypedIsLookedUpBeforeTheSave)
     EXPECT_EQ(count(QStringLiteral("SELECT 会员ID FROM qxdj WHERE 单据ID=%1").arg(form->GetID())), 1);
 }
 
+// The vehicle's master row keeps the number typed as the mileage: what is no plain number is
+// refused by the box, with its wrong-input text, and the box keeps what it showed, where "5x7"
+// became a mileage of 5 without a word; a number with thousands separators is kept as its digits.
+TEST_P(Qx_AddHeaderTest, TheMileageIsANumberOrNothing)
+{
+    open(1);
+    show();
+    const struct {
+        const char* typed;
+        const char* stored;  // null: refused, the mileage shown before is saved
+    } table[] = {{"5x7", nullptr}, {"-100", nullptr}, {"56,300", "56300"}, {"56 300", nullptr}, {"57000", "57000"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed);
+        ASSERT_TRUE(form->FileEdit());
+        const QString shown = box(QxBox::Mileage)->Text();
+        const qsizetype before = dialogs.shown().size();
+        type(QxBox::Mileage, QString::fromUtf8(row.typed));
+        const QStringList told = dialogs.texts().mid(before);
+        EXPECT_EQ(told, row.stored ? QStringList() : QStringList{QStringLiteral("行驶里程:输入有误，请重新输入！")});
+        const QString stored = row.stored ? QString::fromUtf8(row.stored) : shown;
+        EXPECT_EQ(box(QxBox::Mileage)->Text(), stored);
+        ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1")), stored);
+        EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxdj WHERE 单据ID=1")), stored);
+    }
+}
+
 // A save writes the vehicle's master row as the order shows it, the owner included; an empty
 // mileage box leaves the mileage the vehicle has.
 TEST_P(Qx_AddHeaderTest, TheVehicleTakesWhatTheOrderShowsButAnEmptyMileage)
