@@ -237,11 +237,7 @@ bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* c
 QString boxRefusal(const QWidget* control, const SavedColumn& saved)
 {
     const jqTxt_S* box = textBox(control);
-    QString name = box ? box->Caption().trimmed() : QString();
-    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
-        name.chop(1);
-    // Captions spread over the box's width ("备    注") name it without the blanks.
-    name = name.simplified().remove(QLatin1Char(' '));
+    const QString name = box ? box->Name() : QString();
     if (saved.maxLength > 0)
         return lengthRefusal(name, saved.maxLength);
     return name + QStringLiteral("超出允许的范围，请修改后重试！");

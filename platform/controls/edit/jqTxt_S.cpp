@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace EditTextRules;
 
@@ -52,6 +53,12 @@ jqTxt_S::jqTxt_S(QWidget* parent)
     connect(m_edit, &QLineEdit::textEdited, this, [this] {
         m_typed = true;
         holdTypingToLimit();
+    });
+    // The line edit drops what a paste or a key adds past its length without a word.
+    connect(m_edit, &QLineEdit::inputRejected, this, [this] {
+        const int limit = typingLimit();
+        if (limit > 0 && m_edit->text().size() >= limit)
+            tellLengthLater();
     });
     connect(m_edit, &QLineEdit::customContextMenuRequested, this, [this] {
         emit PopupRequest(Index(), m_value, m_setup->HelpKey(), m_setup->HelpQuery(), m_edit->text());
@@ -144,6 +151,7 @@ void jqTxt_S::holdTypingToLimit()
     const qsizetype allowed = std::max<qsizetype>(limit, before.size() - removed);
     int cursor = m_edit->cursorPosition();
     if (text.size() > allowed) {
+        tellLengthLater();
         const qsizetype kept = allowed - prefix - suffix;
         text = text.left(prefix + kept) + text.right(suffix);
         cursor = int(prefix + kept);
@@ -155,6 +163,22 @@ void jqTxt_S::holdTypingToLimit()
     m_edit->setCursorPosition(cursor);
 }
 
+void jqTxt_S::tellLengthLater()
+{
+    if (std::exchange(m_lengthTold, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_lengthTold = false;
+            DialogService::MsgBox(QStringLiteral("%1超出允许的长度（最多%2个字符），请修改后重试！").arg(Name()).arg(typingLimit()),
+                                  DialogService::OKOnly + DialogService::Exclamation);
+            if (isVisible())
+                m_edit->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
 void jqTxt_S::setValue(const QVariant& value)
 {
     ++m_setCount;
@@ -164,6 +188,14 @@ void jqTxt_S::setValue(const QVariant& value)
 QString jqTxt_S::Caption() const
 {
     return m_caption->text();
+}
+
+QString jqTxt_S::Name() const
+{
+    QString name = Caption().trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    return name.simplified().remove(QLatin1Char(' '));
 }
 
 void jqTxt_S::setCaption(const QString& caption)

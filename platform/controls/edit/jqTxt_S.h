@@ -43,6 +43,9 @@ public:
     void setValue(const QVariant& value);
     QString Caption() const;
     void setCaption(const QString& caption);
+    // The caption as a message names the box: without its colon and the blanks that spread it
+    // over the box's width ("备    注:" is 备注).
+    QString Name() const;
     // A locked box takes no typing and opens no lookup.
     bool Locked() const { return m_locked; }
     void setLocked(bool locked);
@@ -58,8 +61,9 @@ public:
 
     // The most characters the column the box is saved to keeps (0: no limit), set by the form that
     // saves it. Typing stops there, or at the setup's MaxLength when that is less; without either
-    // a box takes a text of any length. Text put in by code is never cut: the save that meets a
-    // longer one refuses it, naming the box.
+    // a box takes a text of any length; what a paste or a key would add past it is dropped, and
+    // the box says so. Text put in by code is never cut: the save that meets a longer one refuses
+    // it, naming the box.
     int ColumnLength() const { return m_columnLength; }
     void setColumnLength(int length);
 
@@ -102,6 +106,8 @@ private:
     // when that is more, so that nothing is cut.
     int editLimit(const QString& text) const;
     void holdTypingToLimit();
+    // Tells, once the edit under way is over, that what went past the limit was not taken.
+    void tellLengthLater();
     void applyColors();
     bool judgeTyped();
     bool withinDomain() const;
@@ -130,6 +136,7 @@ private:
     int m_setCount = 0;      // counts Text and Value writes, to see a handler fill the box itself
     bool m_locked = false;
     int m_columnLength = 0;
+    bool m_lengthTold = false;  // a message of the limit waits for the edit to end
     int m_alignment = 0;
     qint64 m_foreColor = -1;
     qint64 m_backColor = -1;

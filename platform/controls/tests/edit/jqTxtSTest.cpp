@@ -343,6 +343,7 @@ TEST(jqTxtS, ListAndDateBoxesOfferTheirOwnChoices)
 // next text.
 TEST(jqTxtS, TypingStopsAtTheColumnsLengthAndTextFromCodeIsKeptWhole)
 {
+    ScriptedBoxes boxes;  // what is not taken is told
     const struct
     {
         int own;     // the setup's MaxLength
@@ -384,6 +385,39 @@ TEST(jqTxtS, TypingStopsAtTheColumnsLengthAndTextFromCodeIsKeptWhole)
     form.box->setText(QStringLiteral("短"));
     typeInto(edit, QString(30, u'z'));
     EXPECT_EQ(form.box->Text(), QString(20, u'z'));
+}
+
+// What a paste or a key adds past the box's length is dropped, and the box says so once the edit
+// is over, naming itself and its length: 80 000 characters pasted into a box of 200 lost all but
+// 200 of them without a word. Within the length nothing is said.
+TEST(jqTxtS, WhatGoesPastTheLengthIsNotTakenAndTheBoxSaysSo)
+{
+    ScriptedBoxes boxes;
+    Form form;
+    form.box->setColumnLength(20);
+    QLineEdit* edit = form.box->editor();
+    const QString told = QStringLiteral("数量超出允许的长度（最多20个字符），请修改后重试！");
+    const struct
+    {
+        const char* name;
+        std::function<void()> edit;
+        int kept;
+        QStringList texts;
+    } cases[] = {
+        {"a paste within the length", [&] { edit->clear(); edit->insert(QString(20, u'a')); }, 20, {}},
+        {"a paste past it", [&] { edit->clear(); edit->insert(QString(80000, u'b')); }, 20, {told}},
+        {"a key at the length", [&] { QTest::keyClick(edit, Qt::Key_C); }, 20, {told}},
+        {"typed past it", [&] { typeInto(edit, QString(30, u'd')); }, 20, {told}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        c.edit();
+        EXPECT_EQ(boxes.texts(), QStringList()) << "told once the edit is over";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.box->Text().size(), c.kept);
+        EXPECT_EQ(boxes.texts(), c.texts);
+    }
 }
 
 TEST(jqTxtS, RaisesPopupTextChangedAndLostFocusWithItsIndex)
