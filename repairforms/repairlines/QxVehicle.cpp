@@ -1,8 +1,10 @@
 #include "QxVehicle.h"
 
 #include <cmath>
+#include <optional>
 
 #include "Database.h"
+#include "EditTextRules.h"
 #include "PartnerCode.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
@@ -46,10 +48,16 @@ qint64 serialOf(const QString& typed)
     return n == 0 ? -1 : n;
 }
 
-// The mileage as the master row keeps it: the number typed.
-QString mileageNumber(const QString& mileage)
+// The mileage as the master row keeps it: the number typed; none for a text that is no plain
+// number (an order kept from before its box took numbers only), which never becomes a number of
+// its leading digits.
+std::optional<QString> mileageNumber(const QString& mileage)
 {
-    return ValueConverter::NumberText(ValueConverter::leadingNumber(mileage));
+    bool number = false;
+    const double value = EditTextRules::parseNumber(mileage, &number);
+    if (!number)
+        return std::nullopt;
+    return ValueConverter::NumberText(value);
 }
 
 const QString CardWhere = QStringLiteral(" where inactive=1 and (pdmhy.会员卡SN号=:n or pdmhy.会员卡号=:s1"
@@ -212,7 +220,7 @@ bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, 
             .bind(QStringLiteral("name"), vehicle.name)
             .bind(QStringLiteral("model"), vehicle.model)
             .bind(QStringLiteral("owner"), ownerId)
-            .bind(QStringLiteral("mileage"), mileageNumber(mileage))
+            .bind(QStringLiteral("mileage"), mileageNumber(mileage).value_or(ValueConverter::NumberText(0)))
             .Execute()
         < 0)
         return failure(db, error);
@@ -222,7 +230,9 @@ bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, 
 
 bool updateVehicle(Database& db, const Vehicle& vehicle, qint64 ownerId, const QString& mileage, QString* error)
 {
-    const bool keepMileage = mileage.trimmed().isEmpty();
+    // An empty mileage, or one that is no number, leaves the vehicle's own.
+    const std::optional<QString> number = mileageNumber(mileage);
+    const bool keepMileage = !number;
     SqlCommand update = db.Command(QStringLiteral("update pdmcar set 车牌号=:plate,发动机号=:engine,车架号=:frame,"
                                                   "车名=:name,车型=:model,往来ID=:owner,rowver=rowver+1%1 where ID=:id")
                                        .arg(keepMileage ? QString() : QStringLiteral(",行驶里程=:mileage")));
@@ -233,8 +243,8 @@ bool updateVehicle(Database& db, const Vehicle& vehicle, qint64 ownerId, const Q
         .bind(QStringLiteral("model"), vehicle.model)
         .bind(QStringLiteral("owner"), ownerId)
         .bind(QStringLiteral("id"), vehicle.id);
-    if (!keepMileage)
-        update.bind(QStringLiteral("mileage"), mileageNumber(mileage));
+    if (number)
+        update.bind(QStringLiteral("mileage"), *number);
     if (update.Execute() < 0)
         return failure(db, error);
     return true;

@@ -150,6 +150,21 @@ TEST_P(Qx_AddHeaderTest, TheMileageIsANumberOrNothing)
     }
 }
 
+// An order kept from before its mileage box took numbers only may hold a mileage that is no
+// number: saved again, it leaves the vehicle's mileage as it is, where "5x7" made it 5.
+TEST_P(Qx_AddHeaderTest, AnOlderOrdersMileageThatIsNoNumberLeavesTheVehiclesOwn)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 公里数 = '5x7' WHERE 单据ID = 1")));
+    const QString kept = text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1"));
+    open(1);
+    show();
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Sender, QStringLiteral("赵六"));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 送修人 FROM qxdj WHERE 单据ID=1")), QStringLiteral("赵六"));
+    EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1")), kept);
+}
+
 // A save writes the vehicle's master row as the order shows it, the owner included; an empty
 // mileage box leaves the mileage the vehicle has.
 TEST_P(Qx_AddHeaderTest, TheVehicleTakesWhatTheOrderShowsButAnEmptyMileage)
