@@ -29,6 +29,7 @@
 #include "Recordset.h"
 #include "RepairFormsClasses.h"
 #include "RowWriter.h"
+#include "SettlementOwing.h"
 #include "SqlCommand.h"
 #include "TextBoxSetup.h"
 #include "ToolMenu.h"
@@ -539,9 +540,14 @@ bool Js_Add::SumHJ()
 
 void Js_Add::showOwing()
 {
-    const Money owing = amountOf(JsBox::Discounted) - amountOf(JsBox::Voucher) - amountOf(JsBox::Received)
-                        - amountOf(JsBox::Allowed);
-    showAmount(JsBox::Owing, owing.rounded(2), false);
+    SettlementAmounts amounts;
+    amounts.total = amountOf(JsBox::Total);
+    amounts.voucher = amountOf(JsBox::Voucher);
+    amounts.due = amountOf(JsBox::Discounted) - amounts.voucher;
+    amounts.received = amountOf(JsBox::Received);
+    amounts.allowed = amountOf(JsBox::Allowed);
+    amounts.audited = auditedMarkShown();
+    showAmount(JsBox::Owing, settlementOwing(amounts), false);
 }
 
 // --- saving and deleting ------------------------------------------------------------------------

@@ -136,7 +136,7 @@ TEST_P(Js_AddTest, ASettlementIsBuiltFromTheAuditedRepairOrderAndSaved)
     EXPECT_EQ(column(QxLines::Items, 10), QStringList{QStringLiteral("王晓明;赵建国")}) << "LoadPG on a saved settlement";
     EXPECT_EQ(column(QxLines::Parts, 14), QStringList{QStringLiteral("7")});
     EXPECT_EQ(box(JsBox::Received)->Text(), QString()) << "nothing collected shows empty";
-    EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("0"));
+    EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("624")) << "before its audit the whole amount is owed";
 }
 
 // Each items row shows the employees dispatched to its own repair-order line, in the order they
@@ -245,8 +245,9 @@ TEST_P(Js_AddTest, ASettlementWithoutARepairOrderIsNotSaved)
 
 // A settlement's lines follow the repair order's amount rules in its own columns: a claim or
 // warranty nature makes a line free, another nature makes it payable again only when it was 0; the
-// totals follow, the management fee adds to the total, and the amount outstanding is the collected
-// amounts' difference shown as "##0.##".
+// totals follow, the management fee adds to the total, and the amount outstanding is what is due
+// less what was collected, shown as "##0.##": before the audit, with no due of its own, the whole
+// amount is due.
 TEST_P(Js_AddTest, TheAmountsFollowTheLinesTheFeeAndTheCollection)
 {
     settleTheAuditedOrder();
@@ -286,7 +287,7 @@ TEST_P(Js_AddTest, TheAmountsFollowTheLinesTheFeeAndTheCollection)
     } collected[] = {
         {"624", "", "", "", "624"},         {"624", "24", "500", "", "100"},
         {"624", "24", "500", "100", "0"},   {"100", "", "33.333", "", "66.67"},
-        {"", "", "10", "", "-10"},          {"99.999", "", "", "", "100"},
+        {"", "", "10", "", "325.5"},          {"99.999", "", "", "", "100"},
     };
     for (const auto& row : collected) {
         SCOPED_TRACE(row.owing);
