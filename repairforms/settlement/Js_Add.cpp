@@ -53,7 +53,8 @@ constexpr NumberDomain JsAmount = NumberDomains::NotNegative.withDecimals(2);
 
 // The grid totals, the total and the collected amounts are written from the lines and the
 // collection, never from the text their boxes show. The collection's voucher lines keep the
-// number, the remark and the maker as well.
+// number and the maker as well; the remark, of any length as the repair order's it is taken
+// from, goes there as far as the line keeps it.
 const DocumentBox JsBoxes[] = {
     {JsBox::Number, "结算单号:", "结算单号", "", DocumentBox::Plain, "", "结算单号", Trimmed, {}, "gl_accvouch.coutno_id"},
     {JsBox::Date, "结算日期:", "结算日期", "", DocumentBox::Date, "", "结算日期", SavedColumn::Date},
@@ -71,7 +72,7 @@ const DocumentBox JsBoxes[] = {
     {JsBox::Sender, "送 修 人:", "送修人", "", DocumentBox::Plain, "", "送修人", Trimmed},
     {JsBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", Trimmed},
     {JsBox::Nature, "单据性质:", "性质", "", DocumentBox::Hidden, "", "性质", Trimmed},
-    {JsBox::Remark, "备    注:", "备注", "", DocumentBox::Plain, "", "备注", Trimmed, {}, "gl_accvouch.cmemo"},
+    {JsBox::Remark, "备    注:", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
     {JsBox::ItemFee, "项目费用:", "项目费用", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::PartFee, "配件费用:", "配件费用", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::OtherFee, "其它费用:", "其它费用", "", DocumentBox::Amount, "", "", NotSaved},

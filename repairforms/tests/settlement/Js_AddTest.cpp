@@ -5,6 +5,9 @@
 #include <QRadioButton>
 
 #include "Button2.h"
+#include "ClsChgJz.h"
+#include "LongRemark.h"
+#include "clsJS.h"
 #include "DialogService.h"
 #include "DocumentModel.h"
 #include "FrmChgJz.h"
@@ -206,29 +209,46 @@ TEST_P(Js_AddTest, TheOrdersBoxesAreLockedAndTheAmountBoxesRefuseWhatIsNoAmount)
     EXPECT_EQ(count(QStringLiteral("SELECT 客户ID FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), 2) << "the order's customer";
 }
 
-// The remark goes on to the collection's voucher line, which keeps 200 characters: a longer one
-// taken over from the repair order is refused naming the box before anything is written (on the
-// server the collection would have failed in its own words, the file database would have kept
-// it); typed, it stops at 200 and is saved.
-TEST_P(Js_AddTest, TheRemarkGoesNoFurtherThanTheCollectionsVoucherLineKeeps)
+// A settlement made from a repair order takes the order's remark whole, whatever its length, and
+// is saved with it; the collection's voucher lines, whose memo keeps 200 characters, take as much
+// of it as fits, without splitting a character of two halves.
+TEST_P(Js_AddTest, ASettlementTakesTheRepairOrdersRemarkWholeAndItsVoucherLinesWhatFits)
 {
-    const QString remark(250, QChar(0x6ce8));
-    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 备注='%1' WHERE 单据ID=%2").arg(remark).arg(AuditedOrder)));
-    const QString settlements = QStringLiteral("SELECT COUNT(*) FROM qxjs");
-    const int before = count(settlements);
+    // The 200th character is the first half of one outside the basic plane.
+    const QString remark = longRemark(199) + QString::fromUtf8("\U00020000") + longRemark(319);
+    ASSERT_EQ(remark.size(), 520);
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE qxdj SET 备注=:remark WHERE 单据ID=:id"))
+                  .bind(QStringLiteral(":remark"), remark)
+                  .bind(QStringLiteral(":id"), AuditedOrder)
+                  .Execute(),
+              1);
     settleTheAuditedOrder();
-    EXPECT_EQ(box(JsBox::Remark)->Text(), remark) << "the order's remark is shown whole";
-    EXPECT_FALSE(form->FileSave());
-    EXPECT_EQ(dialogs.texts().value(dialogs.texts().size() - 1),
-              QStringLiteral("备注超出允许的长度（最多200个字符），请修改后重试！"));
-    EXPECT_EQ(count(settlements), before);
-    EXPECT_EQ(counter(), 0) << "no number was taken";
-
-    const QString typed(250, QChar(0x5907));
-    type(JsBox::Remark, typed);
-    EXPECT_EQ(box(JsBox::Remark)->Text(), typed.left(200));
+    EXPECT_EQ(box(JsBox::Remark)->Text(), remark);
     ASSERT_TRUE(form->FileSave()) << messages().toStdString();
-    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), typed.left(200));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << messages().toStdString();
+    const qint64 id = form->GetID();
+    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxjs WHERE 单据ID=%1").arg(id)), remark);
+
+    clsJS auditor;
+    auditor.Init(&system(), nullptr);
+    ASSERT_TRUE(auditor.FHDj(int(id), Program, adminName(), 0));
+    bool collected = false;
+    dialogs.onModal([&](QWidget* window) {
+        auto* payment = qobject_cast<FrmChgJz*>(window);
+        ASSERT_NE(payment, nullptr);
+        payment->button(0)->click();
+        collected = payment->result() == QDialog::Accepted;
+    });
+    ClsChgJz().Ux_Init(&system(), id, true);
+    ASSERT_TRUE(collected) << messages().toStdString();
+    Recordset memos = db().Command(QStringLiteral("SELECT cmemo FROM gl_accvouch WHERE ioutprogid=:prog AND iouti_id=:id"))
+                          .bind(QStringLiteral(":prog"), Program)
+                          .bind(QStringLiteral(":id"), id)
+                          .Recordset();
+    int lines = 0;
+    for (; !memos.Eof(); memos.MoveNext(), ++lines)
+        EXPECT_EQ(ValueConverter::ToText(memos.Fields(0)), remark.left(199));
+    EXPECT_EQ(lines, 3) << "the receivable and the cash paid against it";
 }
 
 TEST_P(Js_AddTest, ASettlementWithoutARepairOrderIsNotSaved)
