@@ -33,6 +33,7 @@
 #include "SqlCommand.h"
 #include "TextBoxSetup.h"
 #include "ToolMenu.h"
+#include "TransactionGuard.h"
 #include "UiHelper.h"
 #include "ValueConverter.h"
 #include "frmSelQxJs.h"
@@ -610,15 +611,17 @@ bool Js_Add::sfIntoNewDj(qint64 orderId, qint64 settlementId)
     qint64 copyId = 0;
     if (error.isEmpty())
         error = records().NewID(QStringLiteral("qxjs"), QStringLiteral("单据ID"), copyId);
+    bool copied = false;
     if (error.isEmpty()) {
-        db.BeginTrans();
-        if (copyInto(settlementId, copyId, program, &error))
-            db.CommitTrans();
-        else
-            db.RollbackTrans();
+        // A commit that fails (a busy or full file) leaves no copy to open; what failed is told
+        // once the transaction has ended.
+        TransactionGuard transaction(db, Database::Level::FailsTogether);
+        copied = transaction.active() && copyInto(settlementId, copyId, program, &error) && transaction.commit();
+        if (!copied && error.isEmpty())
+            error = db.Errors().Description();
     }
     db.ReleaseConnection();
-    if (!error.isEmpty()) {
+    if (!copied) {
         emit ErrMessage(error, LogLevelError, QStringLiteral("错误:"));
         return false;
     }
@@ -640,6 +643,10 @@ bool Js_Add::copyInto(qint64 settlementId, qint64 copyId, int program, QString* 
         .bind(QStringLiteral("made"), QDateTime(workDate(), QTime()))
         .bind(QStringLiteral("id"), settlementId)
         .Execute();
+    if (!db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
     Recordset lines = db.Command(QStringLiteral("select 单据明细ID from qxjsmx where 单据ID=:id order by 单据明细ID"))
                           .bind(QStringLiteral("id"), settlementId)
                           .Recordset();

@@ -420,6 +420,61 @@ TEST_P(Js_AddTest, PricesComeFromTheCustomersAuditedSettlements)
     }
 }
 
+// A copy whose commit fails (here on a check the database makes only when the transaction
+// commits, as a busy or full file fails it), or whose header the database refuses, is rolled back
+// and told once the transaction has ended, and no form is opened on it.
+TEST_P(Js_AddTest, ACopyThatFailsIsToldAndNothingIsOpened)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progCommandLine = 'intoprogid=500099' WHERE ProgID = 500013")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice,"
+                                    " progClsID) VALUES (500099, 105, '内部结算单', 'qx', '', 0, 'repairforms.Js_Add')")));
+    settleTheAuditedOrder();
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    const int settlements = count(QStringLiteral("SELECT COUNT(*) FROM qxjs"));
+    const int lines = count(QStringLiteral("SELECT COUNT(*) FROM qxjsmx"));
+
+    const QString fails = QStringLiteral("CREATE FUNCTION refuse_copy() RETURNS trigger AS $$ BEGIN "
+                                         "RAISE EXCEPTION 'copy refused'; END $$ LANGUAGE plpgsql");
+    const struct
+    {
+        const char* name;
+        QStringList pgsql;
+        QStringList sqlite;
+    } cases[] = {
+        {"the commit fails",
+         {fails, QStringLiteral("CREATE CONSTRAINT TRIGGER refuse_copy AFTER INSERT ON qxjs DEFERRABLE INITIALLY DEFERRED"
+                                " FOR EACH ROW WHEN (NEW.progid = 500099) EXECUTE FUNCTION refuse_copy()")},
+         {QStringLiteral("CREATE TABLE copy_anchor (id integer PRIMARY KEY)"),
+          QStringLiteral("CREATE TABLE copy_refused (anchor integer REFERENCES copy_anchor (id) DEFERRABLE INITIALLY DEFERRED)"),
+          QStringLiteral("CREATE TRIGGER refuse_copy AFTER INSERT ON qxjs WHEN NEW.progid = 500099"
+                         " BEGIN INSERT INTO copy_refused VALUES (1); END")}},
+        {"the header is refused",
+         {fails, QStringLiteral("CREATE TRIGGER refuse_copy BEFORE INSERT ON qxjs FOR EACH ROW WHEN (NEW.progid = 500099)"
+                                " EXECUTE FUNCTION refuse_copy()")},
+         {QStringLiteral("CREATE TRIGGER refuse_copy BEFORE INSERT ON qxjs WHEN NEW.progid = 500099"
+                         " BEGIN SELECT RAISE(ABORT, 'copy refused'); END")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& statement : isPg() ? c.pgsql : c.sqlite)
+            ASSERT_TRUE(exec(statement)) << statement.toStdString();
+        host.clear();
+        EXPECT_FALSE(form->Action(QStringLiteral("into")));
+        EXPECT_FALSE(db().InTransaction()) << "the copy was rolled back";
+        EXPECT_TRUE(events("fileedit").isEmpty());
+        EXPECT_TRUE(events("Detaile").isEmpty());
+        const QStringList told = events("ErrMessage");
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_FALSE(told.first().startsWith(u'|')) << "the reason is told";
+        EXPECT_TRUE(told.first().endsWith(QStringLiteral("|8|错误:"))) << told.first().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs")), settlements);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjsmx")), lines);
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        ASSERT_TRUE(exec(isPg() ? QStringLiteral("DROP TRIGGER refuse_copy ON qxjs") : QStringLiteral("DROP TRIGGER refuse_copy")));
+        ASSERT_TRUE(!isPg() || exec(QStringLiteral("DROP FUNCTION refuse_copy()")));
+    }
+}
+
 // The tools: the payment window collects or its cancellation refuses, then the form reads the
 // collected amounts again and tells the lists (6), also when nothing was collected.
 TEST_P(Js_AddTest, TheCollectionToolsReadTheAmountsAgain)
