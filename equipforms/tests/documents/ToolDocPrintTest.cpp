@@ -1,9 +1,8 @@
 #include "ToolFormFixture.h"
 
 #include "LongRemark.h"
+#include "PreviewedSheets.h"
 #include "PrintData.h"
-#include "print/PrintPreview.h"
-#include "print/PrintRenderer.h"
 
 #include <QRegularExpression>
 
@@ -48,28 +47,6 @@ protected:
         ASSERT_TRUE(m_preview.screenLayout());
     }
 
-    QStringList texts() const
-    {
-        QStringList all;
-        for (int sheet = 0; sheet < m_preview.sheetCount(); ++sheet)
-            all << m_preview.screenLayout()->sheetTexts(sheet);
-        return all;
-    }
-
-    QList<QStringList> tableRows() const
-    {
-        QList<QStringList> rows;
-        for (int sheet = 0; sheet < m_preview.sheetCount(); ++sheet) {
-            for (const auto& row : m_preview.screenLayout()->sheetTableRows(sheet)) {
-                QStringList cells;
-                for (const auto& cell : row)
-                    cells << cell.lines.join(QString());
-                rows << cells;
-            }
-        }
-        return rows;
-    }
-
     PrintPreview m_preview;
 };
 
@@ -110,13 +87,13 @@ TEST_P(ToolDocPrintTest, EachToolDocumentPrintsAsAClerkReadsIt)
         SCOPED_TRACE(document.title);
         preview(document.program);
         ASSERT_EQ(m_preview.sheetCount(), 1);
-        const QStringList shown = texts();
+        const QStringList shown = previewTexts(m_preview);
         EXPECT_EQ(shown.mid(0, 3), (QStringList{"安顺汽车维修服务中心", "电话：0571-88886666", QString::fromUtf8(document.title)}));
         for (const QString& field : document.header)
             EXPECT_TRUE(shown.contains(field)) << field.toStdString() << " in " << shown.join('|').toStdString();
         EXPECT_EQ(shown.filter(QRegularExpression(QStringLiteral("^(借用|归还|报损|初始化)单?号：\\S+"))).size(), 1)
             << shown.join('|').toStdString();
-        const QList<QStringList> rows = tableRows();
+        const QList<QStringList> rows = previewTableRows(m_preview);
         ASSERT_EQ(rows.size(), 3);
         EXPECT_EQ(rows[0], document.columns);
         EXPECT_EQ(rows[1].mid(0, document.firstLine.size()), document.firstLine);
@@ -150,13 +127,13 @@ TEST_P(ToolDocPrintTest, WithoutTheAmountRightNoAmountIsPrinted)
     for (int program : {Lending, Return, Scrap}) {
         SCOPED_TRACE(program);
         preview(program);
-        const QString totals = texts().filter(QStringLiteral("数量合计")).value(0);
+        const QString totals = previewTexts(m_preview).filter(QStringLiteral("数量合计")).value(0);
         for (const char* total : {"数量合计：3", "金额合计：***", "金额大写：***"})
             EXPECT_TRUE(totals.contains(QString::fromUtf8(total))) << totals.toStdString();
-        const QList<QStringList> rows = tableRows();
+        const QList<QStringList> rows = previewTableRows(m_preview);
         ASSERT_EQ(rows.size(), 3);
         EXPECT_FALSE(rows[0].contains(QStringLiteral("单价")) || rows[0].contains(QStringLiteral("金额")));
-        for (const QString& text : texts())
+        for (const QString& text : previewTexts(m_preview))
             EXPECT_FALSE(text.contains(QStringLiteral("12.5")) || text.contains(QStringLiteral("125"))) << text.toStdString();
     }
 }

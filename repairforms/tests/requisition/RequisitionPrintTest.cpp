@@ -1,9 +1,8 @@
 #include "RequisitionFixture.h"
 
 #include "LongRemark.h"
+#include "PreviewedSheets.h"
 #include "PrintData.h"
-#include "print/PrintPreview.h"
-#include "print/PrintRenderer.h"
 
 namespace {
 
@@ -31,29 +30,6 @@ protected:
         f.DoPrint(false);
         ASSERT_TRUE(m_preview.openFile(f.ReturnPrintName())) << m_preview.errorString().toStdString();
         ASSERT_TRUE(m_preview.screenLayout());
-    }
-
-    QStringList texts() const
-    {
-        QStringList all;
-        for (int sheet = 0; sheet < m_preview.sheetCount(); ++sheet)
-            all << m_preview.screenLayout()->sheetTexts(sheet);
-        return all;
-    }
-
-    // The rows of the line table on every sheet, each cell's lines joined.
-    QList<QStringList> tableRows() const
-    {
-        QList<QStringList> rows;
-        for (int sheet = 0; sheet < m_preview.sheetCount(); ++sheet) {
-            for (const auto& row : m_preview.screenLayout()->sheetTableRows(sheet)) {
-                QStringList cells;
-                for (const auto& cell : row)
-                    cells << cell.lines.join(QString());
-                rows << cells;
-            }
-        }
-        return rows;
     }
 
     PrintPreview m_preview;
@@ -87,12 +63,12 @@ TEST_P(RequisitionPrintTest, TheRequisitionAndTheReturnPrintAsAStoresClerkReadsT
         SCOPED_TRACE(document.title);
         preview(document.requisition, document.id);
         ASSERT_EQ(m_preview.sheetCount(), 1);
-        const QStringList shown = texts();
+        const QStringList shown = previewTexts(m_preview);
         EXPECT_EQ(shown.mid(0, 3), (QStringList{"安顺汽车维修服务中心", "地址：文三路 88 号　　电话：0571-88886666",
                                                 QString::fromUtf8(document.title)}));
         for (const QString& field : document.header)
             EXPECT_TRUE(shown.contains(field)) << field.toStdString() << " in " << shown.join('|').toStdString();
-        const QList<QStringList> rows = tableRows();
+        const QList<QStringList> rows = previewTableRows(m_preview);
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(rows[0], (QStringList{"行号", "物品编码", "物品名称", "规格", "单位", "数量", "单价", "金额",
                                         document.requisition ? "备注" : "说明"}));
@@ -129,11 +105,11 @@ TEST_P(RequisitionPrintTest, WithoutTheAmountRightNoAmountIsPrinted)
         SCOPED_TRACE(document.title);
         ASSERT_TRUE(signIn(clerkName(), clerkPassword()));
         preview(document.requisition, document.id);
-        const QStringList shown = texts();
+        const QStringList shown = previewTexts(m_preview);
         const QString totals = shown.filter(QStringLiteral("数量合计")).value(0);
         for (const char* total : {"数量合计：1.00", "金额合计：***", "金额大写：***"})
             EXPECT_TRUE(totals.contains(QString::fromUtf8(total))) << totals.toStdString();
-        const QList<QStringList> rows = tableRows();
+        const QList<QStringList> rows = previewTableRows(m_preview);
         ASSERT_EQ(rows.size(), 2);
         EXPECT_FALSE(rows[0].contains(QStringLiteral("单价")) || rows[0].contains(QStringLiteral("金额")));
         for (const QString& text : shown)
