@@ -9,9 +9,11 @@
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "ValueConverter.h"
+#include "jqGrid.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QList>
 #include <QStringList>
 
@@ -31,11 +33,13 @@ const QList<PrintLayoutItem>& letterhead()
     return items;
 }
 
-const QStringList& shopSettingKeys()
+void writeShop(const SystemObject& system, PrintPage* page)
 {
     static const QStringList keys{QStringLiteral("companyname"), QStringLiteral("companyaddress"),
                                   QStringLiteral("companyphone")};
-    return keys;
+    const QList<PrintLayoutItem>& shop = letterhead();
+    for (int i = 0; i < shop.size(); ++i)
+        page->Field(shop[i].field, system.Setting(keys.at(i), QStringLiteral("system")).Value().trimmed());
 }
 
 // "合计=费用合计": the field 合计 under the caption 费用合计; a bare name is its own caption.
@@ -114,9 +118,7 @@ public:
             return failure(error);
         if (header.IsEmpty())
             return true;
-        const QList<PrintLayoutItem>& shop = letterhead();
-        for (int i = 0; i < shop.size(); ++i)
-            page->Field(shop[i].field, m_system.Setting(shopSettingKeys().at(i), QStringLiteral("system")).Value().trimmed());
+        writeShop(m_system, page);
         int column = 0;
         for (const HeaderField& field : m_document.fields)
             page->Field(field.name, field.compute ? field.compute(header) : ValueConverter::ToText(header.Fields(column++)));
@@ -222,4 +224,49 @@ bool writeDocumentPrintFile(SystemObject* system, const DocumentPrintLayout& doc
     }
     DialogService::MsgBox(QStringLiteral("sfSetToPrintFile:") + error, DialogService::OKOnly);
     return false;
+}
+
+PrintLayoutItem printedBox(const QString& field, PrintValueKind kind)
+{
+    QString caption = field;
+    caption.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    return {field, caption, field == QStringLiteral("备注"), kind};
+}
+
+QString shownDocumentTitle(const QWidget& form)
+{
+    const auto* title = form.findChild<const QLabel*>(QStringLiteral("lbl_Caption"));
+    return title ? title->text().trimmed() : QString();
+}
+
+void describeGridPrintPage(const SystemObject& system, PrintPage* page, const jqGrid& grid, const GridPrintLayout& described)
+{
+    writeShop(system, page);
+    const QString name = QStringLiteral("jqGrid_print");
+    const PrintTable* lines = page->Table(QStringLiteral("jqGrid"));
+    QList<int> shown;
+    for (int column : described.columns) {
+        if (lines && column >= 0 && column < lines->columns() && !grid.ColHidden(column) && grid.ColWidth(column) > 0)
+            shown << column;
+    }
+    const int rows = lines ? lines->rows() : 0;
+    PrintLayoutTable table{name, described.linesCaption, {}, described.totals, {}};
+    if (PrintTable* printed = page->AddTable(name, int(shown.size()), rows)) {
+        for (int c = 0; c < shown.size(); ++c) {
+            if (described.amountColumns.contains(shown[c]))
+                table.amountColumns << c;
+            else if (described.numericColumns.contains(shown[c]))
+                table.numericColumns << c;
+            printed->Cell(c, 0, lines->cell(shown[c], 0).trimmed());
+            for (int row = 1; row < rows; ++row)
+                printed->Cell(c, row, lines->cell(shown[c], row));
+        }
+    }
+    PrintDataLayout layout;
+    layout.title = described.title;
+    layout.letterhead = letterhead();
+    layout.fields = described.fields;
+    layout.tables = {table};
+    layout.signatures = described.signatures;
+    page->setLayout(layout);
 }

@@ -7,8 +7,11 @@
 #include "DocumentModel.h"
 #include "PrintDataLayout.h"
 
+class PrintPage;
+class QWidget;
 class Recordset;
 class SystemObject;
+class jqGrid;
 
 // The print data of the business documents. A form's print hook names its file with
 // documentPrintFile and fills it with writeDocumentPrintFile and the print layout its family
@@ -78,3 +81,32 @@ bool documentPrintFile(const SystemObject* system, int progId, QString* path, QS
 // file is saved, with an empty page when there is no such document; false after a failure, which
 // has been shown and leaves an earlier file of that name as it was.
 bool writeDocumentPrintFile(SystemObject* system, const DocumentPrintLayout& layout, int id, const QString& fileName);
+
+// The page a clerk is handed of a document that prints from its form's own controls (the
+// requisitions, the tool documents). Their print data hold a field per header box under the box's
+// trimmed caption, their totals, and the line grid as the table "jqGrid" with every column, the
+// internal ones too, as the shops' templates read them. The family declares what the page shows of
+// that: the header boxes in the order read, the grid columns a clerk reads (each only while the
+// grid shows it), the totals under the lines and the lines to sign on.
+struct GridPrintLayout
+{
+    QString title;
+    QString linesCaption;
+    QList<PrintLayoutItem> fields;  // see printedBox
+    QList<int> columns;             // grid columns, in the order printed
+    QList<int> numericColumns;      // grid columns aligned right
+    QList<int> amountColumns;       // grid columns of money, aligned right with two decimals
+    QList<PrintLayoutItem> totals;  // fields of the page, on the line under the lines
+    QStringList signatures;
+};
+
+// A header box's field as the page shows it: under its caption without the blanks that line it up
+// on the form ("车 牌 号" shows as "车牌号"); the remark on a line of its own.
+PrintLayoutItem printedBox(const QString& field, PrintValueKind kind = PrintValueKind::Text);
+
+// The title a document form shows over itself (the program's menu name where the form takes it).
+QString shownDocumentTitle(const QWidget& form);
+
+// Adds to a page written from a form the shop's fields, the table "jqGrid_print" of the columns of
+// "jqGrid" that the layout names and the grid shows (titles trimmed), and the layout of the page.
+void describeGridPrintPage(const SystemObject& system, PrintPage* page, const jqGrid& grid, const GridPrintLayout& layout);

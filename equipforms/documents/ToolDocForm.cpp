@@ -382,7 +382,7 @@ bool ToolDocForm::DoPrint(bool)
         return false;
     }
     m_printPath = path;
-    writeToolPrintFile(*this, path);
+    writeToolPrintFile(*system(), *this, path);
     return false;
 }
 

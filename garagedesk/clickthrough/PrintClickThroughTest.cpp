@@ -37,8 +37,8 @@ const PrintedDocument printedDocuments[] = {
     {"020108", "Js_Add", 2, -1, "qxjsmx", 1, true},   // 维修结算单录入
     {"020105", "BJ_S", 2, 17, "qxbjmx", 4, true},     // 预约报价单, whose entry form prints nothing
     {"020110", "SP_Add", 1, -1, "qxspmx", 1, true},   // 索赔单录入
-    {"020111", "Ll_S", 1, -1, "jxcdjmx", 1, false},   // 领料单
-    {"040101", "GJJY_S", 1, -1, "eqdjmx", 1, false},  // 工具借用单
+    {"020111", "Ll_S", 1, -1, "jxcdjmx", 1, true},   // 领料单
+    {"040101", "GJJY_S", 1, -1, "eqdjmx", 1, true},  // 工具借用单
 };
 
 // A clerk previews a document whose line carries a remark of 285 characters, as customers'

@@ -4,6 +4,7 @@
 
 #include "Database.h"
 #include "DialogService.h"
+#include "DocumentPrint.h"
 #include "FrmCp.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
@@ -17,6 +18,33 @@
 #include "ValueConverter.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
+
+namespace {
+
+// The page a stores clerk is handed: what the form shows of a line, without the stock on hand,
+// the source and the internal columns; the totals under the lines.
+GridPrintLayout printedPage(const LlFamily& family, const QWidget& form)
+{
+    const LlColumns& c = family.columns;
+    GridPrintLayout page;
+    page.title = shownDocumentTitle(form);
+    page.linesCaption = QStringLiteral("配件明细");
+    for (int index : family.printedBoxes) {
+        const bool date = index == LlBox::Date || index == LlBox::MakeDate || index == LlBox::AuditDate;
+        page.fields << printedBox(family.boxCaption(index).trimmed(), date ? PrintValueKind::Date : PrintValueKind::Text);
+    }
+    page.columns = {0,       c.warehouse, c.location, c.code,     c.name,        c.spec,  c.unit,   c.color, c.feature,
+                    c.size,  c.drawing,   c.batch,    c.quantity, c.auxQuantity, c.price, c.amount, c.note};
+    page.numericColumns = {0, c.quantity, c.auxQuantity};
+    page.amountColumns = {c.price, c.amount};
+    page.totals = {{QStringLiteral("数量合计"), QStringLiteral("数量合计")},
+                   {QStringLiteral("金额小写"), QStringLiteral("金额合计")},
+                   {QStringLiteral("金额大写"), QStringLiteral("金额大写")}};
+    page.signatures = family.signatures;
+    return page;
+}
+
+} // namespace
 
 // --- the audit's consent ------------------------------------------------------------------------
 
@@ -129,6 +157,7 @@ void LlForm::writePrintData(const QString& path)
         for (int row = 1; row < rows; ++row)
             table->Cell(col, row, hiddenAmount ? QStringLiteral("***") : cell(row, col));
     }
+    describeGridPrintPage(*system(), page, *m_grid, printedPage(m_family, *this));
     if (!data.SaveToFile(path))
         emit ErrMessage(m_family.errorTitle + QStringLiteral("->sfSetToPrintFile:") + path, LogLevelError,
                         m_family.errorTitle);

@@ -49,6 +49,10 @@ LlFamily makeRequisition()
     f.savedText = QStringLiteral("保存单据成功！");
     f.releaseIcon = DialogService::Exclamation;
     f.releaseTitle = QStringLiteral("提示:");
+    f.printedBoxes = {LlBox::Number,     LlBox::Date,   LlBox::Order,    LlBox::Plate,    LlBox::Owner,
+                      LlBox::Department, LlBox::Person, LlBox::Warehouse, LlBox::Nature,   LlBox::Currency,
+                      LlBox::Maker,      LlBox::MakeDate, LlBox::Auditor, LlBox::AuditDate, LlBox::Remark};
+    f.signatures = {QStringLiteral("领用人签字"), QStringLiteral("经办人签字")};
     f.funNumber = QStringLiteral("21");
     f.summary = QStringLiteral("生产领料");
     return f;
@@ -77,6 +81,9 @@ LlFamily makeReturn()
     f.emptyGridTitle = QStringLiteral("提示:");
     f.savedText = QStringLiteral("保存单据成功!");
     f.releaseIcon = DialogService::NoIcon;
+    f.printedBoxes = {LlBox::Number, LlBox::Date,     LlBox::Department, LlBox::Plate,     LlBox::Warehouse,
+                      LlBox::Currency, LlBox::Maker, LlBox::MakeDate, LlBox::Auditor, LlBox::AuditDate, LlBox::Remark};
+    f.signatures = {QStringLiteral("退料人签字"), QStringLiteral("经办人签字")};
     f.funNumber = QStringLiteral("22");
     f.summary = QStringLiteral("配件领用退料");
     return f;

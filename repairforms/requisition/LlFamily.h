@@ -60,6 +60,9 @@ struct LlFamily
     // with this icon (DialogService) and title (empty: the program's).
     int releaseIcon = DialogService::NoIcon;
     QString releaseTitle;
+    // The printed page: the boxes in the order a clerk reads them, the lines signed on.
+    QList<int> printedBoxes;
+    QStringList signatures;
     QString funNumber;    // the stock journal's direction
     QString summary;
 
