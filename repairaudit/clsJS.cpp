@@ -10,9 +10,10 @@ namespace {
 const QString JsIdName = QStringLiteral(":id");
 
 // What an audited settlement owes, before its first collection sets the discounted amount, is its
-// whole amount: the audit writes it there, unless the settlement already holds collected amounts
-// of its own (a copy's, typed with it); cancelling the audit takes back what the audit wrote.
-const QString NothingCollected = QStringLiteral("收款合计=0 and 扣款合计=0 and 代金券=0");
+// whole amount: the audit writes it there, unless the settlement has a due of its own (a copy's,
+// typed with it), as settlementOwing reads it before the audit; cancelling the audit takes back
+// what the audit wrote.
+const QString NoDueOfItsOwn = QStringLiteral("代金券=0");
 
 } // namespace
 
@@ -36,7 +37,7 @@ bool clsJS::audit(int pID, const QString& psName)
     return execute(command(QStringLiteral("update qxjs set smark='02', sign=1, 审核人=:name, 审核日期=:now, status='已审核',"
                                           " 折后费用=case when %1 and 折后费用=0 then 费用合计 else 折后费用 end"
                                           " where 单据ID=:id")
-                               .arg(NothingCollected))
+                               .arg(NoDueOfItsOwn))
                        .bind(QStringLiteral(":name"), psName)
                        .bind(QStringLiteral(":now"), now())
                        .bind(JsIdName, pID));
@@ -60,7 +61,7 @@ bool clsJS::cancel(int pID)
     return execute(command(QStringLiteral("update qxjs set smark='01', sign=0, 审核人='', 审核日期=:empty, status='填单',"
                                           " 折后费用=case when %1 and 折后费用=费用合计 then 0 else 折后费用 end"
                                           " where 单据ID=:id")
-                               .arg(NothingCollected))
+                               .arg(NoDueOfItsOwn))
                        .bind(QStringLiteral(":empty"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)))
                        .bind(JsIdName, pID));
 }

@@ -101,10 +101,14 @@ public:
     bool write(int id, PrintPage* page, QString* error)
     {
         QStringList columns;
+        QStringList readOnly;
         for (const HeaderField& field : m_document.fields) {
             if (!field.column.isEmpty())
                 columns << field.column;
+            readOnly << field.reads;
         }
+        // After the printed columns, which are read in order.
+        columns << readOnly;
         Recordset header = m_db.Command(QStringLiteral("SELECT %1 FROM %2%3 WHERE %2.单据ID = :id")
                                             .arg(columns.join(QStringLiteral(", ")), m_document.headerTable,
                                                  m_document.headerJoins))

@@ -24,13 +24,15 @@ class jqGrid;
 struct DocumentPrintLayout
 {
     // A header field: the name the print templates know and the column it shows; a field without
-    // a column is worked out from the header row.
+    // a column is worked out from the header row, by name from the columns other fields print and
+    // from those it reads besides.
     struct HeaderField
     {
         QString name;
         QString column;
         QString (*compute)(const Recordset& header) = nullptr;
         PrintValueKind shown = PrintValueKind::Text;
+        QStringList reads{};
     };
 
     // A column of a line table: its title and the column it shows, a bare name for a column of the

@@ -11,6 +11,7 @@
 #include "ProgramAttributes.h"
 #include "Quantity.h"
 #include "RepairFormsClasses.h"
+#include "SettlementOwing.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "UserRights.h"
@@ -171,20 +172,26 @@ Qx_S::Qx_S(QWidget* parent) : DocumentListForm(model(), parent)
 // --- the rows -------------------------------------------------------------------------------------
 
 // The settlement's amounts as the list shows them: zero amounts blank, and what is still owed
-// worked out from the rest ("##0.##").
+// ("##0.##"), blank for an order without an audited settlement (the only ones joined).
 void Qx_S::rowsLoaded(int firstRow, int lastRow)
 {
     VSFlexGrid* list = grid();
     for (int row = firstRow; row <= lastRow; ++row) {
-        auto units = [&](int col) { return AmountText::unitsOf(list->TextMatrix(row, col)); };
-        const qint64 receivable = units(ColReceivable);
-        const qint64 owing = units(ColDiscounted) - units(ColVoucher) - units(ColReceived) - units(ColAllowed);
+        auto amount = [&](int col) { return Money::leadingNumber(list->TextMatrix(row, col)); };
+        SettlementAmounts amounts;
+        amounts.total = amount(ColReceivable);
+        amounts.voucher = amount(ColVoucher);
+        amounts.due = amount(ColDiscounted) - amounts.voucher;
+        amounts.received = amount(ColReceived);
+        amounts.allowed = amount(ColAllowed);
+        amounts.audited = true;
+        const Money owing = settlementOwing(amounts);
         for (int col : {ColReceivable, ColReceived, ColAllowed}) {
-            if (units(col) == 0)
+            if (amount(col).isZero())
                 list->setTextMatrix(row, col, QString());
         }
-        const bool nothingOwed = owing == 0 && receivable == 0;
-        list->setTextMatrix(row, ColOwing, nothingOwed ? QString() : AmountText::text(owing, 2));
+        const bool nothingOwed = owing.isZero() && amounts.total.isZero();
+        list->setTextMatrix(row, ColOwing, nothingOwed ? QString() : owing.text());
     }
 }
 

@@ -82,7 +82,8 @@ private:
     static const TypedBox kTypedBoxes[9];
     void setUpAmountBoxes();
     void setBox(int index, const QString& text);
-    void takeTyped(int index);
+    bool takeTyped(int index);
+    void withdrawFigures(int index);
     Money* typedAmount(int index);
     Money typedValue(int index);
     void showAmount(int index, Money amount, bool formatted);

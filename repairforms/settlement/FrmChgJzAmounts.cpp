@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -142,16 +143,17 @@ Money FrmChgJz::typedValue(int index)
 }
 
 // A typed box's text becomes the window's amount once it reads as one: an amount at two
-// decimals, a rate as it stands.
-void FrmChgJz::takeTyped(int index)
+// decimals, a rate as it stands. False while it reads as none.
+bool FrmChgJz::takeTyped(int index)
 {
     const std::optional<Money> typed = typedNumber(m_box[index]);
     if (!typed)
-        return;
+        return false;
     if (Money* amount = typedAmount(index))
         *amount = typed->rounded(AmountDecimals);
     else if (const int row = rowOfRate(index); row >= 0)
         m_rows[row].rate = Quantity::fromUnits(typed->units());
+    return true;
 }
 
 QString FrmChgJz::attributeText(const QString& attribute, const QString& caption) const
@@ -386,7 +388,10 @@ void FrmChgJz::onChanged(int index)
 {
     if (mbLoading)
         return;
-    takeTyped(index);
+    if (!takeTyped(index)) {
+        withdrawFigures(index);
+        return;
+    }
     const int row = rowOfRate(index);
     if (index == 2 || row >= 0) {
         if (index == 2) {
@@ -403,6 +408,33 @@ void FrmChgJz::onChanged(int index)
         difference(1);
     }
     difference(index);
+}
+
+// While a typed box holds what is no amount it keeps (a voucher past its rows half typed, a rate
+// past 100), the window's amounts still hold its last one: every figure worked out from the box
+// shows nothing until the box holds an amount again, or gives back its last one when it is left.
+void FrmChgJz::withdrawFigures(int index)
+{
+    const int rateRow = rowOfRate(index);
+    if (index == 2 || rateRow >= 0) {
+        for (int i = 0; i < 4; ++i) {
+            if (index == 2 ? takesVoucher(i) : i == rateRow) {
+                if (index == 2)
+                    setBox(kRows[i].after, QString());
+                setBox(kRows[i].discounted, QString());
+            }
+        }
+        for (int figure : {16, 17})
+            setBox(figure, QString());
+        // The amount paid proposed from them goes too; what the cashier types there counts again
+        // once the proposal is made anew.
+        const QSignalBlocker quiet(m_box[1]);
+        setBox(1, QString());
+    }
+    for (int figure : {3, 22})
+        setBox(figure, QString());
+    m_opt[3]->setText(QStringLiteral("客户欠款"));
+    m_opt[4]->setText(QStringLiteral("客户优惠"));
 }
 
 void FrmChgJz::difference(int index)

@@ -39,6 +39,18 @@ QString SettlementStatusText(int sign)
     return sign < 0 ? QStringLiteral("未知") : QStringLiteral("填单");
 }
 
+// The settlement's remark as far as the voucher line's memo keeps it: the remark takes any length,
+// as the repair order's it comes from, and stays whole on the settlement. A character of two
+// halves is not split.
+QString memoOf(Database& db, const QString& remark)
+{
+    const int length = db.declaredLength(QStringLiteral("gl_accvouch"), QStringLiteral("cmemo"));
+    if (length <= 0 || remark.size() <= length)
+        return remark;
+    const bool splits = remark.at(length - 1).isHighSurrogate();
+    return remark.left(splits ? length - 1 : length);
+}
+
 // Amounts below a tenth of a cent count as nothing.
 const Money kTolerance = Money::fromUnits(10);
 
@@ -447,7 +459,7 @@ void FrmChgJz::AddVoucherLine(Voucher& voucher, const Recordset& row, int& lineC
     line.ioutprogid = ValueConverter::ToLong(row.Fields(QStringLiteral("progID")));
     line.iouti_id = ValueConverter::ToId(row.Fields(QStringLiteral("单据ID")));
     line.DocumentNumber = ValueConverter::ToText(row.Fields(QStringLiteral("单据编号")));
-    line.Remark = ValueConverter::ToText(row.Fields(QStringLiteral("备注")));
+    line.Remark = memoOf(*moSystem->Database(), ValueConverter::ToText(row.Fields(QStringLiteral("备注"))));
     if (clears) {
         line.WriteOffProgID = line.ioutprogid;
         line.WriteOffID = line.iouti_id;

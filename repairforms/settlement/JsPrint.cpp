@@ -3,6 +3,7 @@
 #include "Money.h"
 #include "QxPrint.h"
 #include "Recordset.h"
+#include "SettlementOwing.h"
 #include "ValueConverter.h"
 
 namespace {
@@ -10,17 +11,17 @@ namespace {
 using Shown = PrintValueKind;
 using HeaderField = DocumentPrintLayout::HeaderField;
 
-// An amount as the page prints it: the number its text starts with.
-Money amountOf(const Recordset& row, const QString& column)
-{
-    return Money::leadingNumber(ValueConverter::ToText(row.Fields(column)));
-}
-
+// What the settlement still owes, as its form and the lists show it.
 QString amountOwed(const Recordset& header)
 {
-    const Money owed = amountOf(header, QStringLiteral("费用合计")) - amountOf(header, QStringLiteral("收款合计"))
-                       - amountOf(header, QStringLiteral("扣款合计"));
-    return owed.text(2);
+    SettlementAmounts amounts;
+    amounts.total = header.money(QStringLiteral("费用合计"));
+    amounts.due = header.money(QStringLiteral("折后费用"));
+    amounts.voucher = header.money(QStringLiteral("代金券"));
+    amounts.received = header.money(QStringLiteral("收款合计"));
+    amounts.allowed = header.money(QStringLiteral("扣款合计"));
+    amounts.audited = ValueConverter::ToText(header.Fields(QStringLiteral("smark"))).trimmed() == QLatin1String("02");
+    return settlementOwing(amounts).text();
 }
 
 const DocumentPrintLayout& settlement()
@@ -40,7 +41,8 @@ const DocumentPrintLayout& settlement()
                                  {QStringLiteral("费用合计"), QStringLiteral("qxjs.费用合计"), nullptr, Shown::Amount},
                                  {QStringLiteral("实收金额"), QStringLiteral("qxjs.收款合计"), nullptr, Shown::Amount},
                                  {QStringLiteral("优惠金额"), QStringLiteral("qxjs.扣款合计"), nullptr, Shown::Amount},
-                                 {QStringLiteral("欠收金额"), {}, &amountOwed, Shown::Amount},
+                                 {QStringLiteral("欠收金额"), {}, &amountOwed, Shown::Amount,
+                                  {QStringLiteral("qxjs.折后费用"), QStringLiteral("qxjs.代金券"), QStringLiteral("qxjs.smark")}},
                                  {QStringLiteral("维修单号"), QStringLiteral("qxjs.维修单号")},
                                  {QStringLiteral("送修日期"), QStringLiteral("qxjs.送修日期"), nullptr, Shown::Date},
                                  {QStringLiteral("行驶里程"), QStringLiteral("qxjs.公里数")},

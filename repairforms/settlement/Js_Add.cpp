@@ -29,9 +29,11 @@
 #include "Recordset.h"
 #include "RepairFormsClasses.h"
 #include "RowWriter.h"
+#include "SettlementOwing.h"
 #include "SqlCommand.h"
 #include "TextBoxSetup.h"
 #include "ToolMenu.h"
+#include "TransactionGuard.h"
 #include "UiHelper.h"
 #include "ValueConverter.h"
 #include "frmSelQxJs.h"
@@ -52,7 +54,8 @@ constexpr NumberDomain JsAmount = NumberDomains::NotNegative.withDecimals(2);
 
 // The grid totals, the total and the collected amounts are written from the lines and the
 // collection, never from the text their boxes show. The collection's voucher lines keep the
-// number, the remark and the maker as well.
+// number and the maker as well; the remark, of any length as the repair order's it is taken
+// from, goes there as far as the line keeps it.
 const DocumentBox JsBoxes[] = {
     {JsBox::Number, "结算单号:", "结算单号", "", DocumentBox::Plain, "", "结算单号", Trimmed, {}, "gl_accvouch.coutno_id"},
     {JsBox::Date, "结算日期:", "结算日期", "", DocumentBox::Date, "", "结算日期", SavedColumn::Date},
@@ -70,7 +73,7 @@ const DocumentBox JsBoxes[] = {
     {JsBox::Sender, "送 修 人:", "送修人", "", DocumentBox::Plain, "", "送修人", Trimmed},
     {JsBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", Trimmed},
     {JsBox::Nature, "单据性质:", "性质", "", DocumentBox::Hidden, "", "性质", Trimmed},
-    {JsBox::Remark, "备    注:", "备注", "", DocumentBox::Plain, "", "备注", Trimmed, {}, "gl_accvouch.cmemo"},
+    {JsBox::Remark, "备    注:", "备注", "", DocumentBox::Plain, "", "备注", Trimmed},
     {JsBox::ItemFee, "项目费用:", "项目费用", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::PartFee, "配件费用:", "配件费用", "", DocumentBox::Amount, "", "", NotSaved},
     {JsBox::OtherFee, "其它费用:", "其它费用", "", DocumentBox::Amount, "", "", NotSaved},
@@ -539,9 +542,14 @@ bool Js_Add::SumHJ()
 
 void Js_Add::showOwing()
 {
-    const Money owing = amountOf(JsBox::Discounted) - amountOf(JsBox::Voucher) - amountOf(JsBox::Received)
-                        - amountOf(JsBox::Allowed);
-    showAmount(JsBox::Owing, owing.rounded(2), false);
+    SettlementAmounts amounts;
+    amounts.total = amountOf(JsBox::Total);
+    amounts.voucher = amountOf(JsBox::Voucher);
+    amounts.due = amountOf(JsBox::Discounted) - amounts.voucher;
+    amounts.received = amountOf(JsBox::Received);
+    amounts.allowed = amountOf(JsBox::Allowed);
+    amounts.audited = auditedMarkShown();
+    showAmount(JsBox::Owing, settlementOwing(amounts), false);
 }
 
 // --- saving and deleting ------------------------------------------------------------------------
@@ -603,15 +611,17 @@ bool Js_Add::sfIntoNewDj(qint64 orderId, qint64 settlementId)
     qint64 copyId = 0;
     if (error.isEmpty())
         error = records().NewID(QStringLiteral("qxjs"), QStringLiteral("单据ID"), copyId);
+    bool copied = false;
     if (error.isEmpty()) {
-        db.BeginTrans();
-        if (copyInto(settlementId, copyId, program, &error))
-            db.CommitTrans();
-        else
-            db.RollbackTrans();
+        // A commit that fails (a busy or full file) leaves no copy to open; what failed is told
+        // once the transaction has ended.
+        TransactionGuard transaction(db, Database::Level::FailsTogether);
+        copied = transaction.active() && copyInto(settlementId, copyId, program, &error) && transaction.commit();
+        if (!copied && error.isEmpty())
+            error = db.Errors().Description();
     }
     db.ReleaseConnection();
-    if (!error.isEmpty()) {
+    if (!copied) {
         emit ErrMessage(error, LogLevelError, QStringLiteral("错误:"));
         return false;
     }
@@ -633,6 +643,10 @@ bool Js_Add::copyInto(qint64 settlementId, qint64 copyId, int program, QString* 
         .bind(QStringLiteral("made"), QDateTime(workDate(), QTime()))
         .bind(QStringLiteral("id"), settlementId)
         .Execute();
+    if (!db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
     Recordset lines = db.Command(QStringLiteral("select 单据明细ID from qxjsmx where 单据ID=:id order by 单据明细ID"))
                           .bind(QStringLiteral("id"), settlementId)
                           .Recordset();

@@ -1,6 +1,5 @@
 #include "Js_S.h"
 
-#include "AmountText.h"
 #include "ClsChgJz.h"
 #include "Database.h"
 #include "DialogService.h"
@@ -9,6 +8,7 @@
 #include "Money.h"
 #include "ProgramNumbers.h"
 #include "Recordset.h"
+#include "SettlementOwing.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -31,15 +31,15 @@ DocumentListModel Js_S::model()
     m.gridFormat = QStringLiteral(
         "行号 |结算单号      |结算日期      |维修单号        |送修日期     |车牌号    |车主     |车名    |车型    |单据状态   "
         "|单据性质|维修类型   |应收金额   |折后金额   |代金券     |实收金额   |优惠金额   |欠款金额   |送修人  |手机号码     "
-        "|行驶里程   |车架号    |制单人   |单据ID");
-    m.hiddenColumns = {8, 10, ColId};
+        "|行驶里程   |车架号    |制单人   |单据ID|smark");
+    m.hiddenColumns = {8, 10, ColId, ColMark};
     m.idColumn = ColId;
     m.statusColumn = ColStatus;
     m.select = QStringLiteral(
         "SELECT qxjs.结算单号, qxjs.结算日期, qxjs.维修单号, qxjs.送修日期, pdmcar.车牌号, pdmwldw.公司名称, pdmcar.车名,"
         " pdmcar.车型, qxjs.status AS 单据状态, qxjs.性质, qxjs.维修类型, qxjs.费用合计, qxjs.折后费用 + qxjs.代金券 AS 折后金额,"
         " qxjs.代金券, qxjs.收款合计, qxjs.扣款合计, '' AS 欠款金额, qxjs.送修人, qxjs.联系电话, qxjs.公里数, pdmcar.车架号,"
-        " qxjs.制单人, qxjs.单据ID"
+        " qxjs.制单人, qxjs.单据ID, qxjs.smark"
         " FROM qxjs LEFT JOIN pdmcar ON qxjs.车牌ID = pdmcar.ID"
         " LEFT JOIN pdmwldw ON qxjs.客户ID = pdmwldw.往来ID");
     m.programColumn = QStringLiteral("qxjs.progID");
@@ -94,14 +94,19 @@ Js_S::Js_S(QWidget* parent) : DocumentListForm(model(), parent)
     setObjectName(QStringLiteral("Js_S"));
 }
 
-// What is still owed: the discounted amount less the voucher, the collected and the granted
-// amounts, as a plain number ("##0.00" read back: 12.5, 0).
+// What is still owed, as a plain number ("##0.00" read back: 12.5, 0).
 void Js_S::showOwing(int row)
 {
     VSFlexGrid* list = grid();
-    auto units = [&](int col) { return AmountText::unitsOf(list->TextMatrix(row, col)); };
-    const qint64 owing = units(ColDiscounted) - units(ColVoucher) - units(ColReceived) - units(ColAllowed);
-    list->setTextMatrix(row, ColOwing, AmountText::text(owing, 2));
+    auto amount = [&](int col) { return Money::leadingNumber(list->TextMatrix(row, col)); };
+    SettlementAmounts amounts;
+    amounts.total = amount(ColReceivable);
+    amounts.voucher = amount(ColVoucher);
+    amounts.due = amount(ColDiscounted) - amounts.voucher;
+    amounts.received = amount(ColReceived);
+    amounts.allowed = amount(ColAllowed);
+    amounts.audited = list->TextMatrix(row, ColMark).trimmed() == QLatin1String("02");
+    list->setTextMatrix(row, ColOwing, settlementOwing(amounts).text());
 }
 
 void Js_S::rowsLoaded(int firstRow, int lastRow)

@@ -17,12 +17,14 @@ public:
         ColDate = 2,
         ColPlate = 5,
         ColStatus = 9,
+        ColReceivable = 12,
         ColDiscounted = 13,
         ColVoucher = 14,
         ColReceived = 15,
         ColAllowed = 16,
         ColOwing = 17,
         ColId = 23,
+        ColMark = 24,  // smark, hidden: what is owed before the audit is the whole amount
     };
 
     explicit Js_S(QWidget* parent = nullptr);

@@ -14,6 +14,7 @@
 #include "PanelParameters.h"
 #include "RepairHistorySql.h"
 #include "RepairPropsClasses.h"
+#include "SettlementOwing.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
@@ -355,10 +356,16 @@ void QXLS::finishHistoryRows()
             if (qxlsAmount(grid, row, col).isZero())
                 grid->setTextMatrix(row, col, QString());
         }
-        const Money owing = (qxlsAmount(grid, row, ColNet) - qxlsAmount(grid, row, ColVoucher)
-                             - qxlsAmount(grid, row, ColCollected) - qxlsAmount(grid, row, ColDeducted))
-                                .rounded(2);
-        const bool nothingDue = owing.isZero() && qxlsAmount(grid, row, ColDue).isZero();
+        // Only audited settlements are joined.
+        SettlementAmounts amounts;
+        amounts.total = qxlsAmount(grid, row, ColDue);
+        amounts.voucher = qxlsAmount(grid, row, ColVoucher);
+        amounts.due = qxlsAmount(grid, row, ColNet) - amounts.voucher;
+        amounts.received = qxlsAmount(grid, row, ColCollected);
+        amounts.allowed = qxlsAmount(grid, row, ColDeducted);
+        amounts.audited = true;
+        const Money owing = settlementOwing(amounts);
+        const bool nothingDue = owing.isZero() && amounts.total.isZero();
         grid->setTextMatrix(row, ColOwing, nothingDue ? QString() : owing.text());
     }
 }

@@ -115,13 +115,14 @@ std::vector<WindowCase> windowCases()
          },
          {{21, T("")}, {27, T("150.00")}, {6, T("0.00")}, {12, T("150.00")}, {17, T("150.00")}, {16, T("0.00")}, {1, T("150.00")}},
          {}, {dr(kReceivable, "150.00"), dr(kCash, "150.00"), cr(kReceivable, "150.00")}, 9, "已收款"},
-        // The service row takes 100 of it; the rest would be carried nowhere.
+        // The service row takes 100 of it; the rest would be carried nowhere. Nothing due is shown
+        // while the box holds it: the amounts worked out have no voucher to come from.
         {"voucher of 150 on the service row only", nullptr, 0, nullptr, nullptr, false,
          [](FrmChgJz& f) {
              click(f.ChkD());
              f.textBox(2)->setText(QStringLiteral("150"));
          },
-         {{27, T("200")}, {17, T("300.00")}, {16, T("0.00")}}, T("代金券输入有误，请重新输入！"), {}, 1, "已审核"},
+         {{27, T("200")}, {6, T("")}, {17, T("")}, {16, T("")}, {1, T("")}}, T("代金券输入有误，请重新输入！"), {}, 1, "已审核"},
         {"voucher of 100 on the service row only", nullptr, 0, nullptr, nullptr, false,
          [](FrmChgJz& f) {
              click(f.ChkD());

@@ -280,6 +280,84 @@ TEST_P(TypedAmountsTest, AVoucherIsAtMostWhatTheRowsOfItsModeHold)
     }
 }
 
+// Typed a key at a time, a voucher past its rows is no voucher the window works out an amount
+// from: while the box holds 1000.50 on a service row of 120 of a 440 bill, nothing shows the 340
+// due of the 100 typed on the way, nor what it proposes to collect or leaves open. 确定 refuses the
+// voucher; the box gives back what it held before the typing, and the amounts follow it.
+TEST_P(TypedAmountsTest, AVoucherPastItsRowsShowsNoAmountWorkedOutFromAnother)
+{
+    setAttribute(QStringLiteral("代金券"), QStringLiteral("扣减方式"), QStringLiteral("0"));
+    settlement(1);
+    amounts(1, "120", "320");
+    ScriptedDialogs dialogs;
+    QStringList shown;
+    auto figures = [](FrmChgJz& f) {
+        QStringList texts;
+        for (int box : {2, 21, 6, 17, 16, 1, 22, 3})
+            texts << f.textBox(box)->Text();
+        return texts.join(u'|') + u'|' + f.option(3)->text();
+    };
+    collect(dialogs, 1, [&](FrmChgJz& f) {
+        f.ChkD()->click();
+        QLineEdit* editor = f.textBox(2)->editor();
+        editor->setFocus();
+        for (const char key : std::string("1000.50")) {
+            QTest::keyClick(editor, key);
+            shown << figures(f);
+        }
+        confirm(f);
+        shown << figures(f);
+    });
+    EXPECT_EQ(shown, (QStringList{
+                         "1|119.00|119.00|439.00|0.00|439.00||0|客户欠款 0元",
+                         "10|110.00|110.00|430.00|0.00|430.00||0|客户欠款 0元",
+                         "100|20.00|20.00|340.00|0.00|340.00||0|客户欠款 0元",
+                         "1000||||||||客户欠款",
+                         "1000.||||||||客户欠款",
+                         "1000.5||||||||客户欠款",
+                         "1000.50||||||||客户欠款",
+                         "|120.00|120.00|440.00|0.00|440.00||0|客户欠款 0元",
+                     }));
+    EXPECT_EQ(messages(dialogs), QStringList{QStringLiteral("代金券输入有误，请重新输入！")});
+    EXPECT_EQ(rowCount(1), 0) << "nothing is posted";
+}
+
+// The same for a rate past 100 and a third decimal in the cash paid, half typed: what is worked
+// out from the box shows nothing, what is not stays.
+TEST_P(TypedAmountsTest, AHalfTypedRateOrPaymentShowsNoAmountWorkedOutFromAnother)
+{
+    const struct
+    {
+        const char* name;
+        int box;
+        const char* keys;
+        const char* shown;  // boxes 6, 12, 17, 16, 1, 22, 3, then the caption of 客户欠款
+    } cases[] = {
+        {"a service rate", 9, "1005", "|200.00||||||客户欠款"},
+        {"the cash paid", 1, "290.005", "100.00|200.00|300.00|0.00|290.005|||客户欠款"},
+    };
+    qint64 id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settlement(++id);
+        ScriptedDialogs dialogs;
+        QString shown;
+        collect(dialogs, id, [&](FrmChgJz& f) {
+            QLineEdit* editor = f.textBox(c.box)->editor();
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(c.keys));
+            QStringList texts;
+            for (int box : {6, 12, 17, 16, 1, 22, 3})
+                texts << f.textBox(box)->Text();
+            shown = texts.join(u'|') + u'|' + f.option(3)->text();
+            f.button(1)->click();
+        });
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(messages(dialogs), QStringList());
+    }
+}
+
 // A voucher stored past what its rows now hold (by a build that took any voucher, or under
 // another deduction mode than the one now set) is the settlement's: a later collection shows it
 // as stored, locked and not judged again, and counts as discount only what came off the rows.

@@ -5,6 +5,9 @@
 #include <QRadioButton>
 
 #include "Button2.h"
+#include "ClsChgJz.h"
+#include "LongRemark.h"
+#include "clsJS.h"
 #include "DialogService.h"
 #include "DocumentModel.h"
 #include "FrmChgJz.h"
@@ -136,7 +139,7 @@ TEST_P(Js_AddTest, ASettlementIsBuiltFromTheAuditedRepairOrderAndSaved)
     EXPECT_EQ(column(QxLines::Items, 10), QStringList{QStringLiteral("王晓明;赵建国")}) << "LoadPG on a saved settlement";
     EXPECT_EQ(column(QxLines::Parts, 14), QStringList{QStringLiteral("7")});
     EXPECT_EQ(box(JsBox::Received)->Text(), QString()) << "nothing collected shows empty";
-    EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("0"));
+    EXPECT_EQ(box(JsBox::Owing)->Text(), QStringLiteral("624")) << "before its audit the whole amount is owed";
 }
 
 // Each items row shows the employees dispatched to its own repair-order line, in the order they
@@ -206,29 +209,46 @@ TEST_P(Js_AddTest, TheOrdersBoxesAreLockedAndTheAmountBoxesRefuseWhatIsNoAmount)
     EXPECT_EQ(count(QStringLiteral("SELECT 客户ID FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), 2) << "the order's customer";
 }
 
-// The remark goes on to the collection's voucher line, which keeps 200 characters: a longer one
-// taken over from the repair order is refused naming the box before anything is written (on the
-// server the collection would have failed in its own words, the file database would have kept
-// it); typed, it stops at 200 and is saved.
-TEST_P(Js_AddTest, TheRemarkGoesNoFurtherThanTheCollectionsVoucherLineKeeps)
+// A settlement made from a repair order takes the order's remark whole, whatever its length, and
+// is saved with it; the collection's voucher lines, whose memo keeps 200 characters, take as much
+// of it as fits, without splitting a character of two halves.
+TEST_P(Js_AddTest, ASettlementTakesTheRepairOrdersRemarkWholeAndItsVoucherLinesWhatFits)
 {
-    const QString remark(250, QChar(0x6ce8));
-    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 备注='%1' WHERE 单据ID=%2").arg(remark).arg(AuditedOrder)));
-    const QString settlements = QStringLiteral("SELECT COUNT(*) FROM qxjs");
-    const int before = count(settlements);
+    // The 200th character is the first half of one outside the basic plane.
+    const QString remark = longRemark(199) + QString::fromUtf8("\U00020000") + longRemark(319);
+    ASSERT_EQ(remark.size(), 520);
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE qxdj SET 备注=:remark WHERE 单据ID=:id"))
+                  .bind(QStringLiteral(":remark"), remark)
+                  .bind(QStringLiteral(":id"), AuditedOrder)
+                  .Execute(),
+              1);
     settleTheAuditedOrder();
-    EXPECT_EQ(box(JsBox::Remark)->Text(), remark) << "the order's remark is shown whole";
-    EXPECT_FALSE(form->FileSave());
-    EXPECT_EQ(dialogs.texts().value(dialogs.texts().size() - 1),
-              QStringLiteral("备注超出允许的长度（最多200个字符），请修改后重试！"));
-    EXPECT_EQ(count(settlements), before);
-    EXPECT_EQ(counter(), 0) << "no number was taken";
-
-    const QString typed(250, QChar(0x5907));
-    type(JsBox::Remark, typed);
-    EXPECT_EQ(box(JsBox::Remark)->Text(), typed.left(200));
+    EXPECT_EQ(box(JsBox::Remark)->Text(), remark);
     ASSERT_TRUE(form->FileSave()) << messages().toStdString();
-    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxjs WHERE 单据ID=%1").arg(form->GetID())), typed.left(200));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << messages().toStdString();
+    const qint64 id = form->GetID();
+    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxjs WHERE 单据ID=%1").arg(id)), remark);
+
+    clsJS auditor;
+    auditor.Init(&system(), nullptr);
+    ASSERT_TRUE(auditor.FHDj(int(id), Program, adminName(), 0));
+    bool collected = false;
+    dialogs.onModal([&](QWidget* window) {
+        auto* payment = qobject_cast<FrmChgJz*>(window);
+        ASSERT_NE(payment, nullptr);
+        payment->button(0)->click();
+        collected = payment->result() == QDialog::Accepted;
+    });
+    ClsChgJz().Ux_Init(&system(), id, true);
+    ASSERT_TRUE(collected) << messages().toStdString();
+    Recordset memos = db().Command(QStringLiteral("SELECT cmemo FROM gl_accvouch WHERE ioutprogid=:prog AND iouti_id=:id"))
+                          .bind(QStringLiteral(":prog"), Program)
+                          .bind(QStringLiteral(":id"), id)
+                          .Recordset();
+    int lines = 0;
+    for (; !memos.Eof(); memos.MoveNext(), ++lines)
+        EXPECT_EQ(ValueConverter::ToText(memos.Fields(0)), remark.left(199));
+    EXPECT_EQ(lines, 3) << "the receivable and the cash paid against it";
 }
 
 TEST_P(Js_AddTest, ASettlementWithoutARepairOrderIsNotSaved)
@@ -245,8 +265,9 @@ TEST_P(Js_AddTest, ASettlementWithoutARepairOrderIsNotSaved)
 
 // A settlement's lines follow the repair order's amount rules in its own columns: a claim or
 // warranty nature makes a line free, another nature makes it payable again only when it was 0; the
-// totals follow, the management fee adds to the total, and the amount outstanding is the collected
-// amounts' difference shown as "##0.##".
+// totals follow, the management fee adds to the total, and the amount outstanding is what is due
+// less what was collected, shown as "##0.##": before the audit, with no due of its own, the whole
+// amount is due.
 TEST_P(Js_AddTest, TheAmountsFollowTheLinesTheFeeAndTheCollection)
 {
     settleTheAuditedOrder();
@@ -286,7 +307,7 @@ TEST_P(Js_AddTest, TheAmountsFollowTheLinesTheFeeAndTheCollection)
     } collected[] = {
         {"624", "", "", "", "624"},         {"624", "24", "500", "", "100"},
         {"624", "24", "500", "100", "0"},   {"100", "", "33.333", "", "66.67"},
-        {"", "", "10", "", "-10"},          {"99.999", "", "", "", "100"},
+        {"", "", "10", "", "325.5"},          {"99.999", "", "", "", "100"},
     };
     for (const auto& row : collected) {
         SCOPED_TRACE(row.owing);
@@ -396,6 +417,61 @@ TEST_P(Js_AddTest, PricesComeFromTheCustomersAuditedSettlements)
         const qint64 price = QxPrice::fetchCpPrice(db(), QxLines::Settlement, row.mode, Program, row.customer, row.product, &error);
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(Money::fromUnits(price), Money::leadingNumber(row.price));
+    }
+}
+
+// A copy whose commit fails (here on a check the database makes only when the transaction
+// commits, as a busy or full file fails it), or whose header the database refuses, is rolled back
+// and told once the transaction has ended, and no form is opened on it.
+TEST_P(Js_AddTest, ACopyThatFailsIsToldAndNothingIsOpened)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_objects SET progCommandLine = 'intoprogid=500099' WHERE ProgID = 500013")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName, systemcode, progCommandLine, fetchPrice,"
+                                    " progClsID) VALUES (500099, 105, '内部结算单', 'qx', '', 0, 'repairforms.Js_Add')")));
+    settleTheAuditedOrder();
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    const int settlements = count(QStringLiteral("SELECT COUNT(*) FROM qxjs"));
+    const int lines = count(QStringLiteral("SELECT COUNT(*) FROM qxjsmx"));
+
+    const QString fails = QStringLiteral("CREATE FUNCTION refuse_copy() RETURNS trigger AS $$ BEGIN "
+                                         "RAISE EXCEPTION 'copy refused'; END $$ LANGUAGE plpgsql");
+    const struct
+    {
+        const char* name;
+        QStringList pgsql;
+        QStringList sqlite;
+    } cases[] = {
+        {"the commit fails",
+         {fails, QStringLiteral("CREATE CONSTRAINT TRIGGER refuse_copy AFTER INSERT ON qxjs DEFERRABLE INITIALLY DEFERRED"
+                                " FOR EACH ROW WHEN (NEW.progid = 500099) EXECUTE FUNCTION refuse_copy()")},
+         {QStringLiteral("CREATE TABLE copy_anchor (id integer PRIMARY KEY)"),
+          QStringLiteral("CREATE TABLE copy_refused (anchor integer REFERENCES copy_anchor (id) DEFERRABLE INITIALLY DEFERRED)"),
+          QStringLiteral("CREATE TRIGGER refuse_copy AFTER INSERT ON qxjs WHEN NEW.progid = 500099"
+                         " BEGIN INSERT INTO copy_refused VALUES (1); END")}},
+        {"the header is refused",
+         {fails, QStringLiteral("CREATE TRIGGER refuse_copy BEFORE INSERT ON qxjs FOR EACH ROW WHEN (NEW.progid = 500099)"
+                                " EXECUTE FUNCTION refuse_copy()")},
+         {QStringLiteral("CREATE TRIGGER refuse_copy BEFORE INSERT ON qxjs WHEN NEW.progid = 500099"
+                         " BEGIN SELECT RAISE(ABORT, 'copy refused'); END")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& statement : isPg() ? c.pgsql : c.sqlite)
+            ASSERT_TRUE(exec(statement)) << statement.toStdString();
+        host.clear();
+        EXPECT_FALSE(form->Action(QStringLiteral("into")));
+        EXPECT_FALSE(db().InTransaction()) << "the copy was rolled back";
+        EXPECT_TRUE(events("fileedit").isEmpty());
+        EXPECT_TRUE(events("Detaile").isEmpty());
+        const QStringList told = events("ErrMessage");
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_FALSE(told.first().startsWith(u'|')) << "the reason is told";
+        EXPECT_TRUE(told.first().endsWith(QStringLiteral("|8|错误:"))) << told.first().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs")), settlements);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjsmx")), lines);
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        ASSERT_TRUE(exec(isPg() ? QStringLiteral("DROP TRIGGER refuse_copy ON qxjs") : QStringLiteral("DROP TRIGGER refuse_copy")));
+        ASSERT_TRUE(!isPg() || exec(QStringLiteral("DROP FUNCTION refuse_copy()")));
     }
 }
 

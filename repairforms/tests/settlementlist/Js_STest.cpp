@@ -48,7 +48,7 @@ TEST_P(Js_STest, RowsShowTheAmountsAndTheReceiptsOfTheCurrentSettlement)
     EXPECT_EQ(cells(row, 12, 17), QStringLiteral("300|110|10|60|5|35"));
     EXPECT_EQ(grid()->TextMatrix(rowOf(QStringLiteral("304")), Js_S::ColOwing), QStringLiteral("0"));
     for (int col = 0; col < grid()->Cols(); ++col)
-        EXPECT_EQ(grid()->ColHidden(col), col == 8 || col == 10 || col == Js_S::ColId) << col;
+        EXPECT_EQ(grid()->ColHidden(col), col == 8 || col == 10 || col == Js_S::ColId || col == Js_S::ColMark) << col;
 
     DocumentLinesPane* lines = list().lines();
     ASSERT_EQ(lines->count(), 1);
@@ -131,14 +131,17 @@ TEST_P(Js_STest, CollectionsReadTheRowsAmountsAgain)
     EXPECT_TRUE(none.shown().isEmpty());
 }
 
-// What a settlement owes is its whole amount from its audit on, before anything is collected: the
-// audit writes it as the discounted amount, and cancelling the audit takes it back. Amounts a
-// copy was given by hand before its audit stay its own.
+// What a settlement owes is its whole amount until its first collection: before its audit, and
+// from its audit on, which writes it as the discounted amount (cancelling the audit takes it
+// back). A due a copy was given by hand before its audit stays its own; a copy given only what
+// was received owes the rest of the whole amount, before its audit and after it.
 TEST_P(Js_STest, AnAuditedSettlementOwesItsWholeAmountBeforeItsFirstCollection)
 {
     ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET 折后费用 = 0 WHERE 单据ID = 301")));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjs (单据ID, progid, 结算单号, smark, status, 费用合计, 折后费用, 收款合计)"
                                     " VALUES (306, 500013, 'JS306', '01', '填单', 300, 250, 100)")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjs (单据ID, progid, 结算单号, smark, status, 费用合计, 折后费用, 收款合计)"
+                                    " VALUES (307, 500013, 'JS307', '01', '填单', 300, 0, 100)")));
     clsJS auditor;
     auditor.Init(&system(), nullptr);
     const struct
@@ -146,19 +149,23 @@ TEST_P(Js_STest, AnAuditedSettlementOwesItsWholeAmountBeforeItsFirstCollection)
         int action;
         const char* owed301;
         const char* owed306;
+        const char* owed307;
     } steps[] = {
-        {0, "300|300|0|0|0|300", "300|250|0|100|0|150"},
-        {1, "300|0|0|0|0|0", "300|250|0|100|0|150"},
-        {0, "300|300|0|0|0|300", "300|250|0|100|0|150"},
+        {-1, "300|0|0|0|0|300", "300|250|0|100|0|150", "300|0|0|100|0|200"},
+        {0, "300|300|0|0|0|300", "300|250|0|100|0|150", "300|300|0|100|0|200"},
+        {1, "300|0|0|0|0|300", "300|250|0|100|0|150", "300|0|0|100|0|200"},
+        {0, "300|300|0|0|0|300", "300|250|0|100|0|150", "300|300|0|100|0|200"},
     };
     loadedList();
     for (const auto& step : steps) {
         SCOPED_TRACE(step.action);
-        for (int id : {301, 306})
-            ASSERT_TRUE(auditor.FHDj(id, SettlementProgram, adminName(), step.action));
+        for (int id : {301, 306, 307}) {
+            ASSERT_TRUE(step.action < 0 || auditor.FHDj(id, SettlementProgram, adminName(), step.action));
+        }
         list().LoadData();
         EXPECT_EQ(cells(rowOf(QStringLiteral("301")), 12, 17), QString::fromLatin1(step.owed301));
         EXPECT_EQ(cells(rowOf(QStringLiteral("306")), 12, 17), QString::fromLatin1(step.owed306));
+        EXPECT_EQ(cells(rowOf(QStringLiteral("307")), 12, 17), QString::fromLatin1(step.owed307));
     }
 }
 
