@@ -289,6 +289,74 @@ TEST_P(AmountsClickThroughTest, AHurriedClerkGoesOnAfterARefusedQuantity)
     click(QStringLiteral("取消"), [&] { entry->action(QStringLiteral("cancel"))->trigger(); });
 }
 
+// A wrong quantity left by a click on the other line tab, or by 保存: the refusal is said once,
+// the parts page stays in front with the quantity's editor open on its last good value, and the
+// correction typed next lands there. 保存 stops at the refusal; the order is saved with the
+// correction once 保存 is clicked again.
+TEST_P(AmountsClickThroughTest, ARefusedQuantityKeepsTheClerkOnItsTabAndInItsCell)
+{
+    oedit* entry = nullptr;
+    jqGrid* parts = newRepairOrderWithOnePart(entry);
+    ASSERT_TRUE(parts);
+    auto* form = qobject_cast<QWidget*>(entry->extendcontrol());
+    QTabBar* bar = form->findChild<jqVSTabCtl*>(QStringLiteral("jqVSTab"))->tabBar();
+    auto* items = form->findChild<jqGrid*>(QStringLiteral("jqGrid(0)"));
+    QTableView* view = parts->Grid();
+    QWindow* keyboard = window().windowHandle();
+    const QRect quantity = view->visualRect(view->model()->index(0, 5));
+    // The quantity opened and typed over, the cell not left.
+    auto typeQuantity = [&](const QString& text) {
+        click(QStringLiteral("单元格 1,5 ") + text, [&] {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, quantity.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, quantity.center());
+            QLineEdit* editor = openEditor(parts);
+            ASSERT_TRUE(editor) << "a double click opened no editor";
+            typeInto(editor, text);
+        });
+    };
+    const QString refusal = QStringLiteral("数量输入的数字有误，请重新输入！");
+    const struct {
+        const char* leftBy;
+        const char* correction;
+    } rows[] = {{"维修项目", "3"}, {"保存", "4"}};
+    QString good = QStringLiteral("1");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.leftBy);
+        typeQuantity(QStringLiteral("2x"));
+        const Outcome left = QLatin1String(row.leftBy) == QLatin1String("保存")
+                                 ? command(entry, QStringLiteral("save"))
+                                 : click(QString::fromUtf8(row.leftBy), [&] {
+                                       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+                                   });
+        EXPECT_EQ(left.boxes, QStringList{refusal});
+        EXPECT_TRUE(entry->isEditing()) << "saved with a refused quantity";
+        EXPECT_EQ(bar->currentIndex(), 1) << "the other tab came forward";
+        EXPECT_TRUE(parts->isVisible());
+        EXPECT_FALSE(items->isVisible());
+        QLineEdit* editor = openEditor(parts);
+        EXPECT_EQ(editor ? editor->text() : QStringLiteral("(closed)"), good)
+            << "the refused cell waits on its last good value";
+        EXPECT_EQ(QApplication::focusWidget(), editor) << "the typing would go elsewhere";
+        const Outcome corrected = click(QStringLiteral("键入 ") + QString::fromUtf8(row.correction), [&] {
+            QTest::keyClick(keyboard, row.correction[0]);
+            QTest::keyClick(keyboard, Qt::Key_Return);
+        });
+        EXPECT_TRUE(corrected.boxes.isEmpty()) << joined(corrected);
+        good = QString::fromUtf8(row.correction);
+        EXPECT_EQ(parts->CellValue(1, 5).toString(), good) << "the correction went elsewhere";
+    }
+    const Outcome saved = command(entry, QStringLiteral("save"));
+    EXPECT_FALSE(entry->isEditing()) << joined(saved);
+    const qint64 id = shownId(entry, "Qx_Add");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT 数量 FROM qxdjmx WHERE 单据ID = :id"))
+                  .bind(QStringLiteral(":id"), id)
+                  .Scalar()
+                  .toString()
+                  .toDouble(),
+              4.0);
+}
+
 // The member top-up's amounts are posted as ledger lines: a top-up below zero, with a decimal comma
 // or with a third decimal (100.005 once reached the voucher lines as typed) is refused in its box.
 TEST_P(AmountsClickThroughTest, TheTopUpRefusesWhatIsNoAmountOfMoneyPaidIn)

@@ -23,6 +23,9 @@ jqVSTabCtl::jqVSTabCtl(QWidget* parent)
     m_bar->setUsesScrollButtons(true);
     m_bar->setElideMode(Qt::ElideNone);
     m_bar->installEventFilter(this);
+    // A click on the strip takes the focus before it picks a tab, so that what was being typed is
+    // judged while its page is still shown: a refusal keeps the page in front (the click goes).
+    m_bar->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_bar);
 
     connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {

@@ -5,15 +5,15 @@
 #include "jqGrid.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScopedValueRollback>
-#include <QTableView>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -76,9 +76,10 @@ bool LineGridDelegate::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_editor && event->type() == QEvent::FocusOut) {
         if (m_grid->m_committing)
             return false;
-        // The table takes the focus first when the clerk clicks another of its cells.
-        const QScopedValueRollback<bool> leaving(m_grid->m_leavingForCell,
-                                                 QApplication::focusWidget() == m_grid->Grid());
+        // Whatever takes the focus (another cell, a line tab, a toolbar's page, a box) has the text
+        // judged and the editor closed here; the view keeps a refused one open.
+        const QScopedValueRollback<std::optional<Qt::FocusReason>> leaving(
+            m_grid->m_focusLeaving, static_cast<QFocusEvent*>(event)->reason());
         const bool handled = QStyledItemDelegate::eventFilter(watched, event);
         // An editor still open after this holds a refused cell for the correction and has the
         // focus back: the line edit takes no focus-out, which would drop its selection.

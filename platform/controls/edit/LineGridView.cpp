@@ -4,6 +4,7 @@
 #include "LineGridDelegate.h"
 #include "LineGridHeader.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,7 +12,54 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include <utility>
+namespace {
+
+// The rest of a click whose press took the focus from a refused cell, held back from every
+// widget: the press itself (it is on its way to the widget clicked), a double click and the
+// release. A press that comes once the event loop has run is the clerk's next click.
+class HeldClick : public QObject
+{
+public:
+    explicit HeldClick(QObject* parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { m_pressOver = true; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Windows pass their mouse events on to a widget, where they are held.
+        if (m_over || !watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!m_pressOver)
+                return true;
+            end();  // the release was lost (to a message box): this is the next click
+            return false;
+        case QEvent::MouseButtonRelease:
+            end();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void end()
+    {
+        m_over = true;
+        deleteLater();
+    }
+
+    bool m_pressOver = false;
+    bool m_over = false;
+};
+
+}  // namespace
 
 LineGridView::LineGridView(jqGrid* grid)
     : QTableView(grid)
@@ -38,28 +86,22 @@ bool LineGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
 
 void LineGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // Tab and Backtab commit the text and then move on to the next cell; a click on another cell
-    // commits it as the table takes the focus. A refused text keeps the clerk in its cell, as after
-    // Enter: typed on, the correction would otherwise land in the cell beside it. The click is held
-    // back with it.
+    // Tab and Backtab commit the text and then move on to the next cell; whatever else takes the
+    // focus (a click on another cell, on a line tab, on 保存) commits it as it goes. A refused text
+    // keeps the clerk in its cell, as after Enter: typed on, the correction would otherwise land
+    // elsewhere, or nowhere. The click is held back with it. Only a cell hidden away with its grid
+    // (its window closed, another page brought forward) lets go.
     const bool movesOn = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
-    if ((movesOn || m_grid->m_leavingForCell) && m_grid->m_keepEditor && editor == m_grid->m_delegate->currentEditor()) {
+    if ((movesOn || m_grid->m_focusLeaving) && m_grid->m_keepEditor && editor == m_grid->m_delegate->currentEditor()
+        && editor->isVisible()) {
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->selectAll();
         editor->setFocus(Qt::OtherFocusReason);
-        if (m_grid->m_leavingForCell) {
-            m_holdPress = true;
-            // Only the press that took the focus is held; the focus may have come another way.
-            QTimer::singleShot(0, this, [this] { m_holdPress = false; });
-        }
+        if (m_grid->m_focusLeaving == Qt::MouseFocusReason)
+            new HeldClick(this);
         return;
     }
     QTableView::closeEditor(editor, hint);
-}
-
-bool LineGridView::holdsPress()
-{
-    return std::exchange(m_holdPress, false);
 }
 
 void LineGridView::keyPressEvent(QKeyEvent* event)
@@ -102,8 +144,6 @@ void LineGridView::keyPressEvent(QKeyEvent* event)
 
 void LineGridView::mousePressEvent(QMouseEvent* event)
 {
-    if (holdsPress())
-        return;
     QTableView::mousePressEvent(event);
     if (indexAt(event->position().toPoint()).isValid())
         m_grid->rowClicked();
@@ -111,8 +151,6 @@ void LineGridView::mousePressEvent(QMouseEvent* event)
 
 void LineGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (holdsPress())
-        return;
     QTableView::mouseDoubleClickEvent(event);
     if (indexAt(event->position().toPoint()).isValid())
         m_grid->doubleClicked();

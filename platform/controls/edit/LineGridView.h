@@ -26,9 +26,5 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    // True once, for the press whose focus change had the cell's text refused.
-    bool holdsPress();
-
     jqGrid* m_grid;
-    bool m_holdPress = false;
 };

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <optional>
+
 class GridColumnSetup;
 class LineGridDelegate;
 class LineGridModel;
@@ -23,8 +25,10 @@ class QTableView;
 // number or date, or a number beyond what Money keeps exactly or outside the column's Domain; then
 // CellValidateText lets the form look the text up (or refuse it, RefuseEdit), and CellEdited
 // follows. A refused text is never kept: the column's error text is shown once, the cell keeps its
-// last good value and, when the clerk left it within the grid (Enter, Tab, Up, Down, a click on
-// another cell), stays current with its editor open on that value, selected, for the correction.
+// last good value and, however the clerk left it (Enter, Tab, Up, Down, a click on another cell,
+// on a line tab, on 保存 or a box), stays current with its editor open on that value, selected, for
+// the correction; the click that left it has no other effect, and IsValid is false. Only a cell
+// hidden away with its grid lets go.
 // A lookup column that must match keeps text its handler did not find with an empty bound value,
 // and the grid is not valid until that is corrected. Enter moves to the next editable cell, at
 // the end of the last line to a new line when RowQuery and RowAdding allow it; F3 raises
@@ -212,7 +216,8 @@ private:
     bool m_committing = false;
     bool m_judging = false;  // CellValidateText is being raised
     int m_refusedCol = -1;   // set by RefuseEdit during it
-    bool m_keepEditor = false;      // the text just judged was refused: its editor stays
-    bool m_leavingForCell = false;  // the editor is losing the focus to the grid's own table
+    bool m_keepEditor = false;  // the text just judged was refused: its editor stays
+    // While the editor's focus-out is handled: how the focus went.
+    std::optional<Qt::FocusReason> m_focusLeaving;
     bool m_applyingWidths = false;
 };

@@ -1,5 +1,6 @@
 #include "jqTxt_S.h"
 
+#include "BoxLineEdit.h"
 #include "DialogService.h"
 #include "EditTextRules.h"
 #include "Money.h"
@@ -29,7 +30,7 @@ constexpr int TxtTwipsPerPixel = 15;
 jqTxt_S::jqTxt_S(QWidget* parent)
     : QWidget(parent)
     , m_caption(new QLabel(this))
-    , m_edit(new QLineEdit(this))
+    , m_edit(new BoxLineEdit(this))
     , m_setup(new TextBoxSetup(this))
 {
     auto* layout = new QHBoxLayout(this);
@@ -54,11 +55,15 @@ jqTxt_S::jqTxt_S(QWidget* parent)
         m_typed = true;
         holdTypingToLimit();
     });
-    // The line edit drops what a paste or a key adds past its length without a word.
+    // The line edit drops what an insertion adds past its length without a word: a key at the
+    // length is simply not taken, a paste or a drop cut there is told. The line edit has taken
+    // what fitted already and reports the rest.
     connect(m_edit, &QLineEdit::inputRejected, this, [this] {
         const int limit = typingLimit();
-        if (limit > 0 && m_edit->text().size() >= limit)
-            tellLengthLater();
+        if (limit <= 0 || m_edit->text().size() < limit)
+            return;
+        const int before = m_edit->lengthBefore() >= 0 ? m_edit->lengthBefore() : int(m_shown.size());
+        tellCut(limit - before);
     });
     connect(m_edit, &QLineEdit::customContextMenuRequested, this, [this] {
         emit PopupRequest(Index(), m_value, m_setup->HelpKey(), m_setup->HelpQuery(), m_edit->text());
@@ -94,6 +99,14 @@ QString jqTxt_S::Text() const
 void jqTxt_S::setText(const QString& text)
 {
     ++m_setCount;
+    showWhole(text);
+    m_judgedText = text;
+    m_typed = false;
+    m_invalid = false;
+}
+
+void jqTxt_S::showWhole(const QString& text)
+{
     // The limit goes up before a longer text and down after a shorter one: the line edit cuts
     // whatever it holds to its limit.
     const int limit = editLimit(text);
@@ -105,9 +118,6 @@ void jqTxt_S::setText(const QString& text)
         m_edit->setText(text);
     if (m_edit->maxLength() != limit)
         m_edit->setMaxLength(limit);
-    m_judgedText = text;
-    m_typed = false;
-    m_invalid = false;
 }
 
 void jqTxt_S::setColumnLength(int length)
@@ -151,8 +161,8 @@ void jqTxt_S::holdTypingToLimit()
     const qsizetype allowed = std::max<qsizetype>(limit, before.size() - removed);
     int cursor = m_edit->cursorPosition();
     if (text.size() > allowed) {
-        tellLengthLater();
         const qsizetype kept = allowed - prefix - suffix;
+        tellCut(int(std::max<qsizetype>(kept, 0)));
         text = text.left(prefix + kept) + text.right(suffix);
         cursor = int(prefix + kept);
         m_edit->setText(text);
@@ -163,16 +173,23 @@ void jqTxt_S::holdTypingToLimit()
     m_edit->setCursorPosition(cursor);
 }
 
-void jqTxt_S::tellLengthLater()
+void jqTxt_S::tellCut(int kept)
 {
-    if (std::exchange(m_lengthTold, true))
+    const BoxLineEdit::Insertion insertion = m_edit->insertion();
+    if (insertion == BoxLineEdit::Insertion::Typed || std::exchange(m_lengthTold, true))
         return;
+    const QString what = insertion == BoxLineEdit::Insertion::Pasted    ? QStringLiteral("粘贴的内容")
+                         : insertion == BoxLineEdit::Insertion::Dropped ? QStringLiteral("拖入的内容")
+                                                                        : QStringLiteral("放入的内容");
+    const QString limit = QStringLiteral("%1最多%2个字符，").arg(Name()).arg(typingLimit());
+    const QString text = kept > 0 ? limit + QStringLiteral("%1只保留了前%2个字符。").arg(what).arg(kept)
+                                  : limit + QStringLiteral("已经满了，%1没有放入。").arg(what);
+    // Told once the edit under way is over: a box now would come in the middle of it.
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, text] {
             m_lengthTold = false;
-            DialogService::MsgBox(QStringLiteral("%1超出允许的长度（最多%2个字符），请修改后重试！").arg(Name()).arg(typingLimit()),
-                                  DialogService::OKOnly + DialogService::Exclamation);
+            DialogService::MsgBox(text, DialogService::OKOnly + DialogService::Exclamation);
             if (isVisible())
                 m_edit->setFocus(Qt::OtherFocusReason);
         },
@@ -325,7 +342,7 @@ bool jqTxt_S::refuse(const QString& message)
 {
     // A refused text is never kept: the box shows the last accepted text again.
     ++m_setCount;
-    m_edit->setText(m_judgedText);
+    showWhole(m_judgedText);
     m_typed = false;
     showError(message);
     return false;
@@ -375,7 +392,7 @@ bool jqTxt_S::judgeTyped()
         listValue = found->value;
     }
     if (text != typed)
-        m_edit->setText(text);
+        showWhole(text);
 
     QVariant value = listValue;
     QString display = listBox ? text : QString();
@@ -477,7 +494,7 @@ void jqTxt_S::showList()
 
 void jqTxt_S::takeChoice(const QString& text)
 {
-    m_edit->setText(text);
+    showWhole(text);
     m_typed = true;
     judgeTyped();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "BoxLineEdit.h"
+
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QToolButton;
 class TextBoxSetup;
 
@@ -61,9 +62,10 @@ public:
 
     // The most characters the column the box is saved to keeps (0: no limit), set by the form that
     // saves it. Typing stops there, or at the setup's MaxLength when that is less; without either
-    // a box takes a text of any length; what a paste or a key would add past it is dropped, and
-    // the box says so. Text put in by code is never cut: the save that meets a longer one refuses
-    // it, naming the box.
+    // a box takes a text of any length. A key at the limit is not taken; what a paste or a drop
+    // would add past it is dropped, and the box says what it kept of it. Text put in by code (and
+    // a choice or a formatted number or date the box makes itself) is never cut: the save that
+    // meets a longer one refuses it, naming the box.
     int ColumnLength() const { return m_columnLength; }
     void setColumnLength(int length);
 
@@ -105,9 +107,13 @@ private:
     // The line edit's limit for a box about to show `text`: the box's own, or the text's length
     // when that is more, so that nothing is cut.
     int editLimit(const QString& text) const;
+    // Shows a text from code, or one the box made itself (a choice, a formatted number or date),
+    // whole whatever the limit.
+    void showWhole(const QString& text);
     void holdTypingToLimit();
-    // Tells, once the edit under way is over, that what went past the limit was not taken.
-    void tellLengthLater();
+    // Tells, once the edit under way is over, that a paste, a drop or an insertion by code was cut
+    // at the limit, keeping `kept` of its characters; typing past the limit is not told.
+    void tellCut(int kept);
     void applyColors();
     bool judgeTyped();
     bool withinDomain() const;
@@ -123,7 +129,7 @@ private:
     void moveFocusOn();
 
     QLabel* m_caption = nullptr;
-    QLineEdit* m_edit = nullptr;
+    BoxLineEdit* m_edit = nullptr;
     QToolButton* m_button = nullptr;  // made when the box first offers help
     TextBoxSetup* m_setup = nullptr;
 

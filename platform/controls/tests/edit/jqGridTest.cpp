@@ -1,14 +1,19 @@
 #include "EditTestSupport.h"
 #include "GridColumnSetup.h"
 #include "ValueConverter.h"
+#include "VsTab.h"
+#include "VsTabCollection.h"
 #include "jqGrid.h"
+#include "jqVSTabCtl.h"
 
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -363,6 +368,86 @@ TEST(jqGrid, ARefusedCellPutsBackItsLastGoodValueAndTakesTheNextKeys)
         QTest::keyClick(window, Qt::Key_Return);
         EXPECT_EQ(grid->CellValue(2, Qty).toString(), QStringLiteral("600"));
         EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The same cell left for something outside its grid: the other line tab above it, 保存 (a tool
+// button, which takes no focus, saving only a valid grid as the forms do) or a box beside it; in a
+// window of its own, or in a page that takes the focus of a click nothing else takes, as the main
+// window's pages do. The refusal is said once; the tab stays, nothing is saved and the editor
+// stays open on the last good value for the keys typed next. 保存 afterwards saves.
+TEST(jqGrid, ARefusedCellKeepsItsTabAndStopsTheSave)
+{
+    enum Leave { ByTab, BySave, ByBox };
+    const char* const leaveNames[] = {"the other tab", "保存", "a box"};
+    for (const bool page : {false, true}) {
+        for (const Leave leave : {ByTab, BySave, ByBox}) {
+            SCOPED_TRACE(std::string(leaveNames[leave]) + (page ? " in a page" : " in a window"));
+            Lines lines;
+            jqGrid* grid = lines.grid;
+            GridColumnSetup* qty = grid->ColumnSetupOf(Qty);
+            qty->setErrorMessage(QString());
+            qty->setDomain(NumberDomains::NotNegative.withDecimals(2));
+            grid->SetCell(1, Qty, QStringLiteral("1"));
+            if (page)
+                lines.window.setFocusPolicy(Qt::StrongFocus);
+            auto* layout = static_cast<QVBoxLayout*>(lines.window.layout());
+            auto* strip = new jqVSTabCtl(&lines.window);
+            strip->Tabs()->Add(QStringLiteral("配件原料"), QStringLiteral("pj"), true);
+            strip->Tabs()->Add(QStringLiteral("维修项目"), QStringLiteral("xm"));
+            layout->insertWidget(0, strip);
+            auto* other = new jqGrid(&lines.window);
+            other->setFormatString(QStringLiteral("行号|项目     "));
+            other->hide();
+            layout->addWidget(other);
+            QObject::connect(strip, &jqVSTabCtl::Activated, [&](VsTab* tab) {
+                grid->setVisible(tab->Key() == QLatin1String("pj"));
+                other->setVisible(tab->Key() == QLatin1String("xm"));
+            });
+            auto* box = new QLineEdit(&lines.window);
+            layout->addWidget(box);
+            auto* save = new QToolButton(&lines.window);
+            save->setText(QStringLiteral("保存"));
+            layout->addWidget(save);
+            int saves = 0;
+            QObject::connect(save, &QToolButton::clicked, [&] { saves += grid->IsValid(); });
+            lines.window.resize(500, 400);
+            QApplication::processEvents();
+            QWindow* window = lines.window.windowHandle();
+            QTableView* view = grid->Grid();
+            const QRect cell = view->visualRect(view->model()->index(0, Qty));
+            auto keys = [&](const QString& text) {
+                for (const QChar key : text)
+                    QTest::keyClick(window, key.toLatin1());
+            };
+            AnsweredBoxes boxes;
+
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+            keys(QStringLiteral("2x"));
+            switch (leave) {
+            case ByTab:
+                QTest::mouseClick(strip->tabBar(), Qt::LeftButton, {}, strip->tabBar()->tabRect(1).center());
+                break;
+            case BySave: QTest::mouseClick(save, Qt::LeftButton); break;
+            case ByBox: QTest::mouseClick(box, Qt::LeftButton); break;
+            }
+            EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("数量输入的数字有误，请重新输入！")});
+            EXPECT_EQ(saves, 0);
+            EXPECT_EQ(strip->SelectedTab()->Key(), QStringLiteral("pj"));
+            EXPECT_TRUE(grid->isVisible() && !other->isVisible()) << "the other tab's lines came forward";
+            QLineEdit* open = lines.editor();
+            EXPECT_EQ(open ? open->text() : QStringLiteral("(closed)"), QStringLiteral("1"))
+                << "the refused cell stays open on its last good value";
+            // The window gets the focus back as the window system activates it again.
+            EXPECT_EQ(lines.window.focusWidget(), open) << "the keys would go elsewhere";
+
+            keys(QStringLiteral("7"));
+            QTest::keyClick(window, Qt::Key_Return);
+            EXPECT_EQ(grid->CellValue(1, Qty).toString(), QStringLiteral("7")) << "the 7 went elsewhere";
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_EQ(saves, 1);
+            EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 #include "jqTxt_S.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -343,7 +345,7 @@ TEST(jqTxtS, ListAndDateBoxesOfferTheirOwnChoices)
 // next text.
 TEST(jqTxtS, TypingStopsAtTheColumnsLengthAndTextFromCodeIsKeptWhole)
 {
-    ScriptedBoxes boxes;  // what is not taken is told
+    ScriptedBoxes boxes;  // what code inserts past the limit is told
     const struct
     {
         int own;     // the setup's MaxLength
@@ -387,37 +389,84 @@ TEST(jqTxtS, TypingStopsAtTheColumnsLengthAndTextFromCodeIsKeptWhole)
     EXPECT_EQ(form.box->Text(), QString(20, u'z'));
 }
 
-// What a paste or a key adds past the box's length is dropped, and the box says so once the edit
-// is over, naming itself and its length: 80 000 characters pasted into a box of 200 lost all but
-// 200 of them without a word. Within the length nothing is said.
-TEST(jqTxtS, WhatGoesPastTheLengthIsNotTakenAndTheBoxSaysSo)
+// A key at the box's length is simply not taken, nor is what typing adds past it: nothing was
+// lost, and a box at each key said so. What a paste or a drop offers past the length is cut there,
+// and the box says, once the edit is over, how much of it it kept. A choice the box makes itself
+// is kept whole, as a text from code is.
+TEST(jqTxtS, AKeyAtTheLengthIsNotTakenAndWhatAPasteOrADropLosesIsTold)
 {
     ScriptedBoxes boxes;
     Form form;
     form.box->setColumnLength(20);
     QLineEdit* edit = form.box->editor();
-    const QString told = QStringLiteral("数量超出允许的长度（最多20个字符），请修改后重试！");
+    auto paste = [&](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    auto drop = [&](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        QDropEvent event(QPointF(edit->width() - 2, edit->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, {});
+        // Handed to the line edit as a drag that ends over it is (without a drag under way, the
+        // application would hand it to no one).
+        static_cast<QObject*>(edit)->event(&event);
+    };
+    const QString full(20, u'a');
+    const QString longer(30, u'x');  // from code, past the length
     const struct
     {
         const char* name;
+        QString shown;
         std::function<void()> edit;
-        int kept;
+        QString kept;
         QStringList texts;
     } cases[] = {
-        {"a paste within the length", [&] { edit->clear(); edit->insert(QString(20, u'a')); }, 20, {}},
-        {"a paste past it", [&] { edit->clear(); edit->insert(QString(80000, u'b')); }, 20, {told}},
-        {"a key at the length", [&] { QTest::keyClick(edit, Qt::Key_C); }, 20, {told}},
-        {"typed past it", [&] { typeInto(edit, QString(30, u'd')); }, 20, {told}},
+        {"a key at the length", full, [&] { QTest::keyClick(edit, Qt::Key_C); }, full, {}},
+        {"typed past it", {}, [&] { typeInto(edit, QString(30, u'd')); }, QString(20, u'd'), {}},
+        {"a key past a longer text from code", longer, [&] { QTest::keyClick(edit, Qt::Key_C); }, longer, {}},
+        {"a paste that fits", QStringLiteral("甲乙"), [&] { paste(QStringLiteral("12345")); }, QStringLiteral("甲乙12345"), {}},
+        {"a paste past it", QStringLiteral("甲乙"), [&] { paste(QString(80000, u'b')); },
+         QStringLiteral("甲乙") + QString(18, u'b'), {QStringLiteral("数量最多20个字符，粘贴的内容只保留了前18个字符。")}},
+        {"a paste over the selection", QStringLiteral("0123456789"),
+         [&] {
+             edit->setSelection(0, 4);
+             paste(QString(40, u'b'));
+         },
+         QString(14, u'b') + QStringLiteral("456789"), {QStringLiteral("数量最多20个字符，粘贴的内容只保留了前14个字符。")}},
+        {"a paste into a full box", full, [&] { paste(QStringLiteral("b")); }, full,
+         {QStringLiteral("数量最多20个字符，已经满了，粘贴的内容没有放入。")}},
+        {"a paste past a longer text from code", longer, [&] { paste(QStringLiteral("yy")); }, longer,
+         {QStringLiteral("数量最多20个字符，已经满了，粘贴的内容没有放入。")}},
+        {"a drop past it", {}, [&] { drop(QString(30, u'e')); }, QString(20, u'e'),
+         {QStringLiteral("数量最多20个字符，拖入的内容只保留了前20个字符。")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        form.box->setText(c.shown);
+        edit->setFocus();
+        edit->end(false);
         boxes.clear();
         c.edit();
         EXPECT_EQ(boxes.texts(), QStringList()) << "told once the edit is over";
         QCoreApplication::processEvents();
-        EXPECT_EQ(form.box->Text().size(), c.kept);
+        EXPECT_EQ(form.box->Text(), c.kept);
         EXPECT_EQ(boxes.texts(), c.texts);
     }
+
+    // Longer than its column, a choice of a list box is not cut to what would be no choice.
+    boxes.clear();
+    listBox(form.box->Setup());
+    form.box->Setup()->setHelpMenuFlag(true);
+    form.box->setColumnLength(2);
+    form.box->setText(QString());
+    QTest::keyClick(edit, Qt::Key_F3);
+    auto* list = form.box->findChild<QListWidget*>(QStringLiteral("listPicker"));
+    ASSERT_NE(list, nullptr);
+    emit list->itemActivated(list->item(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.box->Text(), QStringLiteral("3个月"));
+    EXPECT_EQ(form.box->Value(), QVariant(QStringLiteral("3")));
+    EXPECT_EQ(boxes.texts(), QStringList());
 }
 
 TEST(jqTxtS, RaisesPopupTextChangedAndLostFocusWithItsIndex)
