@@ -1,14 +1,13 @@
 #pragma once
 
+#include "PaintedTexts.h"
 #include "print/PrintPreview.h"
 #include "print/PrintRenderer.h"
 
-#include <QPaintEngine>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTextItem>
 
 #include <gtest/gtest.h>
 
@@ -23,39 +22,23 @@ public:
 
     bool newPage() override
     {
-        m_engine.pages.append(QString());
+        m_engine.pages.append(QStringList());
         return true;
     }
     // Page by page, the painted texts run into one, without white space.
-    QStringList pages() const { return m_engine.pages; }
+    QStringList pages() const
+    {
+        QStringList pages;
+        for (const QStringList& texts : m_engine.pages)
+            pages << texts.join(QString()).remove(QRegularExpression(QStringLiteral("\\s")));
+        return pages;
+    }
 
 protected:
     QPaintEngine* paintEngine() const override { return &m_engine; }
 
 private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override
-        {
-            pages = {QString()};
-            return true;
-        }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override
-        {
-            pages.last() += item.text().remove(QRegularExpression(QStringLiteral("\\s")));
-        }
-        Type type() const override { return QPaintEngine::User; }
-
-        QStringList pages;
-    };
-    mutable Engine m_engine;
+    mutable TextRecordingEngine m_engine;
 };
 
 // Every line of every table cell of the preview's sheet `sheet`, in order, without white space.

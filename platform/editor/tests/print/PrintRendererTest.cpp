@@ -1,14 +1,12 @@
 #include "LongRemark.h"
+#include "PaintedTexts.h"
 #include "PrintData.h"
 #include "print/PrintRenderer.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTextItem>
 
-#include <climits>
 #include <iterator>
 #include <memory>
 
@@ -35,60 +33,6 @@ QStringList sheetTexts(const PrintData& data)
     EXPECT_EQ(renderer->sheetCount(), 1);
     return renderer->sheetTexts(0);
 }
-
-// A sheet of A4 at 96 dots per inch that keeps the texts painted on it, run by run, as a printer
-// would be handed them.
-class TextRecorder : public QPaintDevice
-{
-public:
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    QStringList texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return 794;
-        case PdmHeight:
-            return 1123;
-        case PdmWidthMM:
-            return 210;
-        case PdmHeightMM:
-            return 297;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-        Type type() const override { return QPaintEngine::User; }
-
-        QStringList texts;
-    };
-    mutable Engine m_engine;
-};
 
 QString withoutSpaces(QString text)
 {
@@ -277,7 +221,7 @@ TEST(PrintRendererTest, EveryLineOfAWrappedTextIsPaintedWhole)
         line[column] = longRemark(285);
         PrintData data;
         fillRepairItems(data, line, described);
-        TextRecorder paper;
+        PaintedTexts paper;
         PrintRenderer renderer(data);
         ASSERT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
         QPainter painter(&paper);
