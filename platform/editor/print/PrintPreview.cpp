@@ -195,17 +195,20 @@ PrintPreview* PrintPreview::showFile(const QString& path, const QString& title, 
     auto* preview = new PrintPreview(owner);
     preview->setWindowFlag(Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    // On a laptop's 768 lines the window and its frame stay on the screen.
-    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-        preview->resize(preview->size().boundedTo(room));
-    }
     if (!preview->openFile(path, title)) {
         if (error)
             *error = preview->errorString();
         delete preview;
         return nullptr;
     }
+    // A sheet turned to landscape shows across its width; on a laptop's 768 lines the window and its
+    // frame stay on the screen.
+    QSize size = preview->size();
+    if (preview->screenLayout()->landscape())
+        size.setWidth(qMax(size.width(), blankSheet(true).width() + 60));
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    preview->resize(size);
     preview->show();
     return preview;
 }

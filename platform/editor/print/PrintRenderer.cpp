@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -640,7 +641,8 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
     qreal y = m_page.top();
     for (const Line& line : m_sheets.at(sheet)) {
         useFace(line.face);
-        painter.setPen(Qt::black);
+        // Rules a little finer than a pixel of the screen, on paper too.
+        painter.setPen(QPen(Qt::black, 0.5));
         switch (line.kind) {
         case Line::Text:
             drawLines(QRectF(m_page.left(), y, m_page.width(), line.height), line, line.texts.value(0), line.align, true);
