@@ -249,9 +249,15 @@ void PrintRenderer::layoutPages()
     if (!m_title.isEmpty() && !described)
         addText(m_title, Face::Title, Qt::AlignHCenter, textHeight(Face::Title) * 2);
 
+    // What a page keeps for a line that never comes (a table without lines) ends its sheets.
+    const auto placeLeftOver = [this] {
+        for (const Line& kept : std::exchange(m_kept, {}))
+            place(kept, nullptr);
+    };
     bool firstPage = true;
     for (int number : m_data.pageNumbers()) {
         const PrintPage* page = m_data.page(number);
+        placeLeftOver();
         if (!firstPage && !m_sheets.last().isEmpty()) {
             m_sheets.append(Sheet{});
             m_used = 0;
@@ -262,8 +268,7 @@ void PrintRenderer::layoutPages()
         else
             layoutDocumentPage(*page, page->layout());
     }
-    for (const Line& kept : std::exchange(m_kept, {}))
-        place(kept, nullptr);
+    placeLeftOver();
 }
 
 void PrintRenderer::layoutPlainPage(const PrintPage& page)
