@@ -2,6 +2,7 @@
 
 #include "LongRemark.h"
 #include "MenuPrograms.h"
+#include "PrintedSheets.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
 #include "oedit.h"
@@ -28,7 +29,8 @@ struct PrintedDocument
     const char* lines;  // the table of its lines
     qint64 line;
     // Its page describes its tables, whose remark takes the room the other columns leave: they keep
-    // the very widths they have without a remark. The columns of a bare table share the room.
+    // the very widths they have without a remark, each on one line. The columns of a bare table,
+    // more than a sheet holds, may come down beside it.
     bool described;
 };
 
@@ -64,10 +66,16 @@ protected:
             return sheets;
         const Outcome outcome = click(QStringLiteral("预览"), [&] {
             QTest::mouseClick(entry->toolBar()->widgetForAction(action), Qt::LeftButton);
-            const auto* shown = entry->findChild<PrintPreview*>();
+            auto* shown = entry->findChild<PrintPreview*>();
             const PrintRenderer* layout = shown ? shown->screenLayout() : nullptr;
             for (int sheet = 0; layout && sheet < layout->sheetCount(); ++sheet)
                 sheets << layout->sheetTableRows(sheet);
+            // Print and export give the sheets shown, none ending with a table's heading.
+            if (layout) {
+                expectPrintedAsShown(*shown);
+                expectNoHeadingAtAFoot(*layout, {QStringLiteral("维修项目"), QStringLiteral("配件"), QStringLiteral("维修配件"),
+                                                 QStringLiteral("其它费用")});
+            }
         });
         EXPECT_TRUE(outcome.boxes.isEmpty()) << joined(outcome);
         EXPECT_FALSE(sheets.isEmpty()) << "预览 showed no preview";
@@ -157,6 +165,7 @@ TEST_P(PrintClickThroughTest, ALongRemarkOfALineWrapsInItsColumnOfThePreview)
             continue;
         for (int column = 0; column < line.size(); ++column) {
             if (column != at.column) {
+                EXPECT_EQ(line[column].lines.size(), 1) << "column " << column << " on one line beside the remark";
                 EXPECT_DOUBLE_EQ(line[column].box.width(), (*before)[column].box.width()) << "column " << column;
             }
         }

@@ -466,7 +466,11 @@ void ListGridView::paintCell(QPainter& painter, const QRect& rect, int row, int 
     }
     painter.setPen(ListGridOle::toColor(fore, pal));
     const int flags = int(qtAlignment(alignment, number)) | (m_grid->m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-    painter.drawText(rect.adjusted(TextPadding, 1, -TextPadding, -1), flags, text);
+    const QRect area = rect.adjusted(TextPadding, 1, -TextPadding, -1);
+    // A text its cell does not hold on its line ends in "…": a date cut to "2026-12-1" would read
+    // as another date.
+    const QString shown = m_grid->m_wordWrap ? text : painter.fontMetrics().elidedText(text, Qt::ElideRight, area.width());
+    painter.drawText(area, flags, shown);
     if (bold)
         painter.setFont(font());
 }

@@ -21,21 +21,25 @@
 namespace {
 // Screen sheets are A4 at 96 dots per inch with the margins the printed sheets get.
 constexpr int screenDpi = 96;
-const QPageLayout sheetLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                              QPageLayout::Millimeter);
 
-QImage blankSheet()
+QPageLayout sheetLayout(bool landscape)
 {
-    QImage image(sheetLayout.fullRectPixels(screenDpi).size(), QImage::Format_RGB32);
+    return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+QImage blankSheet(bool landscape)
+{
+    QImage image(sheetLayout(landscape).fullRectPixels(screenDpi).size(), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(screenDpi / 0.0254));
     image.setDotsPerMeterY(qRound(screenDpi / 0.0254));
     image.fill(Qt::white);
     return image;
 }
 
-QRectF screenPaintRect()
+QRectF screenPaintRect(bool landscape)
 {
-    return QRectF(sheetLayout.paintRectPixels(screenDpi));
+    return QRectF(sheetLayout(landscape).paintRectPixels(screenDpi));
 }
 }
 
@@ -92,9 +96,10 @@ bool PrintPreview::openFile(const QString& path, const QString& title)
     m_error.clear();
     if (!title.isEmpty())
         setWindowTitle(QStringLiteral("打印预览 - ") + title);
+    // The one layout of the document: the screen shows it, print and export paint it on their paper.
     m_screen = std::make_unique<PrintRenderer>(m_data, m_title);
-    QImage probe = blankSheet();
-    m_screen->layout(&probe, QRectF(QPointF(0, 0), screenPaintRect().size()));
+    const QImage probe = blankSheet(false);
+    m_screen->layout(&probe, QRectF(QPointF(0, 0), screenPaintRect(false).size()));
     m_current = 0;
     updateView();
     return true;
@@ -115,12 +120,13 @@ void PrintPreview::showSheet(int sheet)
 
 QImage PrintPreview::renderSheet(int sheet) const
 {
-    QImage image = blankSheet();
+    const bool landscape = m_screen && m_screen->landscape();
+    QImage image = blankSheet(landscape);
     if (!m_screen)
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(screenPaintRect().topLeft());
+    painter.translate(screenPaintRect(landscape).topLeft());
     m_screen->paintSheet(painter, sheet);
     return image;
 }
@@ -129,21 +135,18 @@ bool PrintPreview::paintTo(QPagedPaintDevice* device)
 {
     if (!m_screen || !device)
         return false;
-    device->setPageLayout(sheetLayout);
-    PrintRenderer renderer(m_data, m_title);
-    const QRect paintRect = device->pageLayout().paintRectPixels(device->logicalDpiX());
-    const int sheets = renderer.layout(device, QRectF(QPointF(0, 0), paintRect.size()));
+    device->setPageLayout(sheetLayout(m_screen->landscape()));
     QPainter painter;
     if (!painter.begin(device)) {
         m_error = QStringLiteral("无法开始打印");
         return false;
     }
-    for (int sheet = 0; sheet < sheets; ++sheet) {
+    for (int sheet = 0; sheet < m_screen->sheetCount(); ++sheet) {
         if (sheet > 0 && !device->newPage()) {
             m_error = QStringLiteral("无法开始新的一页");
             return false;
         }
-        renderer.paintSheet(painter, sheet);
+        m_screen->paintSheet(painter, sheet);
     }
     return painter.end();
 }
@@ -192,17 +195,20 @@ PrintPreview* PrintPreview::showFile(const QString& path, const QString& title, 
     auto* preview = new PrintPreview(owner);
     preview->setWindowFlag(Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    // On a laptop's 768 lines the window and its frame stay on the screen.
-    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-        preview->resize(preview->size().boundedTo(room));
-    }
     if (!preview->openFile(path, title)) {
         if (error)
             *error = preview->errorString();
         delete preview;
         return nullptr;
     }
+    // A sheet turned to landscape shows across its width; on a laptop's 768 lines the window and its
+    // frame stay on the screen.
+    QSize size = preview->size();
+    if (preview->screenLayout()->landscape())
+        size.setWidth(qMax(size.width(), blankSheet(true).width() + 60));
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    preview->resize(size);
     preview->show();
     return preview;
 }

@@ -32,12 +32,13 @@ public:
     int currentSheet() const { return m_current; }
     void showSheet(int sheet);
 
-    // One sheet as it shows on screen: A4 at screen resolution, white paper.
+    // One sheet as it shows on screen: A4 at screen resolution, white paper, turned to landscape
+    // where the document's tables need it.
     QImage renderSheet(int sheet) const;
     // The sheets as the screen shows them; null when no file has been read.
     const PrintRenderer* screenLayout() const { return m_screen.get(); }
 
-    // Lays the document out for the device and paints every sheet on it.
+    // Paints every sheet the screen shows on the device, A4 turned as the screen's sheets are.
     bool paintTo(QPagedPaintDevice* device);
     bool exportPdf(const QString& path);
 

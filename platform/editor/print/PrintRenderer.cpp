@@ -5,25 +5,41 @@
 
 #include <QDate>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
-constexpr qreal cellPadding = 4;      // points, either side of a cell's text
+constexpr qreal cellPadding = 3;      // points, either side of a cell's text
 constexpr qreal minimumColumn = 18;   // points, so an empty column still shows
+constexpr qreal textPoints = 10;
+constexpr qreal cellPoints = 9;       // the type of the tables
+constexpr int remarkCharacters = 12;  // a line of a remark holds at least as many
 constexpr int plainFieldCells = 2;
 constexpr int documentFieldCells = 3;
 constexpr int totalCells = 4;
 const QString colon = QStringLiteral("：");
 const QString wideGap = QStringLiteral("　　");
 
-qreal points(qreal value, const QPaintDevice* device)
+// Type is measured at this resolution, where no advance of a character is rounded to a whole pixel
+// of any screen or printer: the layout is the same whichever device it is made for.
+constexpr int metricsDpi = 1200;
+
+const QPaintDevice* metricsDevice()
 {
-    return value * device->logicalDpiX() / 72.0;
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(metricsDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(metricsDpi / 0.0254));
+        return image;
+    }();
+    return &device;
 }
 
 // What a reader is shown for a value of a described page: money with two decimals (an empty amount
@@ -53,14 +69,6 @@ QStringList paragraphs(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.split(QLatin1Char('\n'));
-}
-
-qreal widestLine(const QFontMetricsF& metrics, const QString& text)
-{
-    qreal widest = 0;
-    for (const QString& line : paragraphs(text))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    return widest;
 }
 
 // The widest columns brought down to a common width at which all of them fit `width`, none below
@@ -101,26 +109,17 @@ qreal sum(const QList<qreal>& widths)
     return total;
 }
 
-// The columns across `width`, from the width each needs for its widest text on one line. The
-// column `stretch` takes the room the others leave, at least `stretchLeast`: what it holds never
-// moves them. Without one, the room left over is shared out in proportion, and where the columns
-// overflow, the widest come down to a common width.
-QList<qreal> fittedWidths(const QList<qreal>& natural, int stretch, qreal stretchLeast, qreal width, qreal least)
+// The columns of a table without a column of text across `width`, from the width each needs for
+// its widest text on one line: the room left over is shared out in proportion, and where the
+// columns overflow, the widest come down to a common width.
+QList<qreal> sharedWidths(const QList<qreal>& natural, qreal width, qreal least)
 {
-    if (stretch < 0) {
-        const qreal total = sum(natural);
-        if (total > width)
-            return levelled(natural, width, least);
-        QList<qreal> widths = natural;
-        for (qreal& column : widths)
-            column *= width / total;
-        return widths;
-    }
+    const qreal total = sum(natural);
+    if (total > width)
+        return levelled(natural, width, least);
     QList<qreal> widths = natural;
-    widths.removeAt(stretch);
-    if (sum(widths) > width - stretchLeast)
-        widths = levelled(widths, width - stretchLeast, least);
-    widths.insert(stretch, width - sum(widths));
+    for (qreal& column : widths)
+        column *= width / total;
     return widths;
 }
 
@@ -130,6 +129,28 @@ int textColumnToStretch(const PrintTable& table, const PrintLayoutTable& shown)
 {
     for (int column = table.columns() - 1; column >= 0; --column) {
         if (!shown.numericColumns.contains(column) && !shown.amountColumns.contains(column))
+            return column;
+    }
+    return -1;
+}
+
+// The same for a bare table, told by what its lines hold: the last column whose cells are not all
+// numbers (a column of empty cells counts as text).
+int bareTextColumn(const PrintTable& table)
+{
+    for (int column = table.columns() - 1; column >= 0; --column) {
+        bool numbers = false;
+        bool text = false;
+        for (int row = 1; row < table.rows() && !text; ++row) {
+            const QString cell = table.cell(column, row).trimmed();
+            if (cell.isEmpty())
+                continue;
+            bool number = false;
+            cell.toDouble(&number);
+            numbers = numbers || number;
+            text = !number;
+        }
+        if (text || !numbers)
             return column;
     }
     return -1;
@@ -156,49 +177,87 @@ PrintRenderer::Line PrintRenderer::Line::part(int from, int count) const
 PrintRenderer::PrintRenderer(const PrintData& data, const QString& title)
     : m_data(data), m_title(title)
 {
-    m_font.setPointSizeF(10);
-    m_bold = m_font;
-    m_bold.setBold(true);
-    m_titleFont = m_bold;
-    m_titleFont.setPointSizeF(18);
-    m_shopFont = m_bold;
-    m_shopFont.setPointSizeF(13);
+    const auto make = [](qreal points, bool bold) {
+        QFont font;
+        font.setPointSizeF(points);
+        font.setBold(bold);
+        return font;
+    };
+    // In the order of Face.
+    m_fonts = {make(textPoints, false), make(textPoints, true), make(18, true),
+               make(13, true),          make(cellPoints, false), make(cellPoints, true)};
 }
 
 const QFont& PrintRenderer::font(Face face) const
 {
-    switch (face) {
-    case Face::Bold:
-        return m_bold;
-    case Face::Title:
-        return m_titleFont;
-    case Face::Shop:
-        return m_shopFont;
-    case Face::Normal:
-        break;
-    }
-    return m_font;
+    return m_fonts.at(int(face));
 }
 
-int PrintRenderer::layout(QPaintDevice* device, const QRectF& pageRect)
+qreal PrintRenderer::advance(Face face, const QString& text) const
 {
-    m_page = pageRect;
-    m_device = device;
+    return QFontMetricsF(font(face), metricsDevice()).horizontalAdvance(text) * m_units / metricsDpi;
+}
+
+qreal PrintRenderer::textHeight(Face face) const
+{
+    return QFontMetricsF(font(face), metricsDevice()).height() * m_units / metricsDpi;
+}
+
+qreal PrintRenderer::lineSpacing(Face face) const
+{
+    return QFontMetricsF(font(face), metricsDevice()).lineSpacing() * m_units / metricsDpi;
+}
+
+qreal PrintRenderer::descent(Face face) const
+{
+    return QFontMetricsF(font(face), metricsDevice()).descent() * m_units / metricsDpi;
+}
+
+QString PrintRenderer::elided(const QString& text, Face face, qreal width) const
+{
+    return QFontMetricsF(font(face), metricsDevice()).elidedText(text, Qt::ElideRight, width * metricsDpi / m_units);
+}
+
+int PrintRenderer::layout(const QPaintDevice* device, const QRectF& pageRect)
+{
+    m_units = device->logicalDpiY();
+    m_lineHeight = textHeight(Face::Normal) * 1.6;
+    m_cellLineHeight = textHeight(Face::Cell) * 1.6;
+    m_padding = cellPadding * m_units / 72.0;
+    // A document whose tables do not fit the sheet is laid out again on the sheet turned.
+    for (const bool turned : {false, true}) {
+        m_landscape = turned;
+        m_page = turned ? pageRect.transposed() : pageRect;
+        m_tooWide = false;
+        layoutPages();
+        if (!m_tooWide || turned || pageRect.width() >= pageRect.height())
+            break;
+    }
+    return sheetCount();
+}
+
+void PrintRenderer::layoutPages()
+{
     m_sheets = {Sheet{}};
+    m_kept.clear();
     m_used = 0;
-    m_lineHeight = QFontMetricsF(m_font, device).height() * 1.6;
-    m_padding = points(cellPadding, device);
 
     bool described = false;
     for (int number : m_data.pageNumbers())
         described = described || !m_data.page(number)->layout().isEmpty();
     // A described page names its document itself; the caller's title would say it twice.
     if (!m_title.isEmpty() && !described)
-        addText(m_title, Face::Title, Qt::AlignHCenter, QFontMetricsF(m_titleFont, device).height() * 2);
+        addText(m_title, Face::Title, Qt::AlignHCenter, textHeight(Face::Title) * 2);
 
+    // What a page keeps for a line that never comes (a table without lines) ends its sheets.
+    const auto placeLeftOver = [this] {
+        for (const Line& kept : std::exchange(m_kept, {}))
+            place(kept, nullptr);
+    };
     bool firstPage = true;
     for (int number : m_data.pageNumbers()) {
         const PrintPage* page = m_data.page(number);
+        placeLeftOver();
         if (!firstPage && !m_sheets.last().isEmpty()) {
             m_sheets.append(Sheet{});
             m_used = 0;
@@ -209,8 +268,7 @@ int PrintRenderer::layout(QPaintDevice* device, const QRectF& pageRect)
         else
             layoutDocumentPage(*page, page->layout());
     }
-    m_device = nullptr;
-    return m_sheets.size();
+    placeLeftOver();
 }
 
 void PrintRenderer::layoutPlainPage(const PrintPage& page)
@@ -230,7 +288,7 @@ void PrintRenderer::layoutPlainPage(const PrintPage& page)
         if (table->columns() == 0 || table->rows() == 0)
             continue;
         addGap(m_lineHeight / 2);
-        addTable(*table, PrintLayoutTable{}, -1);
+        addTable(*table, PrintLayoutTable{}, bareTextColumn(*table));
     }
 }
 
@@ -242,14 +300,14 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         if (text.isEmpty())
             continue;
         if (item.caption.isEmpty())
-            addText(text, Face::Shop, Qt::AlignHCenter, QFontMetricsF(m_shopFont, m_device).height() * 1.5);
+            addText(text, Face::Shop, Qt::AlignHCenter, textHeight(Face::Shop) * 1.5);
         else
             contact << item.caption + colon + text;
     }
     if (!contact.isEmpty())
         addText(contact.join(wideGap), Face::Normal, Qt::AlignHCenter, m_lineHeight);
     if (!layout.title.isEmpty())
-        addText(layout.title, Face::Title, Qt::AlignHCenter, QFontMetricsF(m_titleFont, m_device).height() * 1.8);
+        addText(layout.title, Face::Title, Qt::AlignHCenter, textHeight(Face::Title) * 1.8);
 
     Line fields;
     fields.kind = Line::Fields;
@@ -267,7 +325,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
             Line wide = fields;
             wide.cells = 1;
             wide.texts = {wrapped(text, Face::Normal, m_page.width() - m_padding)};
-            wide.spacing = QFontMetricsF(m_font, m_device).lineSpacing();
+            wide.spacing = lineSpacing(Face::Normal);
             wide.height = m_lineHeight + (wide.textLines() - 1) * wide.spacing;
             addTallLine(wide, nullptr);
             continue;
@@ -283,8 +341,9 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         // A kind of line the document has none of is left out rather than shown as an empty grid.
         if (!table || table->columns() == 0 || table->rows() < 2)
             continue;
-        addGap(m_lineHeight / 2);
-        addText(shown.caption, Face::Bold, Qt::AlignLeft, m_lineHeight);
+        // The caption and the title row go with the table's first line.
+        addGap(m_lineHeight / 2, true);
+        addText(shown.caption, Face::Bold, Qt::AlignLeft, m_lineHeight, true);
         addTable(*table, shown, textColumnToStretch(*table, shown));
         QStringList totals;
         for (const PrintLayoutItem& item : shown.totals)
@@ -293,8 +352,10 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
             addText(QStringLiteral("小计") + wideGap + totals.join(wideGap), Face::Normal, Qt::AlignRight, m_lineHeight);
     }
 
+    // The document's totals stand on the sheet of the lines to sign on.
+    const bool keepTotals = !layout.signatures.isEmpty();
     if (!layout.totals.isEmpty())
-        addGap(m_lineHeight / 2);
+        addGap(m_lineHeight / 2, keepTotals);
     for (qsizetype i = 0; i < layout.totals.size(); i += totalCells) {
         Line totals;
         totals.kind = Line::Fields;
@@ -302,6 +363,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         totals.align = Qt::AlignRight;
         totals.face = Face::Bold;
         totals.height = m_lineHeight;
+        totals.keepWithNext = keepTotals;
         const qsizetype end = qMin(i + totalCells, layout.totals.size());
         // A short last line keeps its totals at the right edge, under the amounts.
         for (qsizetype k = end - i; k < totalCells; ++k)
@@ -312,7 +374,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
     }
 
     if (!layout.signatures.isEmpty()) {
-        addGap(m_lineHeight);
+        addGap(m_lineHeight, keepTotals);
         Line signatures;
         signatures.kind = Line::Signatures;
         signatures.cells = int(layout.signatures.size());
@@ -325,67 +387,101 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
 
 void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch)
 {
-    const QFontMetricsF metrics(m_font, m_device);
-    const QFontMetricsF boldMetrics(m_bold, m_device);
     const auto text = [&](int column, int row) {
         const bool amount = row > 0 && shown.amountColumns.contains(column);
         return shownValue(table.cell(column, row), amount ? PrintValueKind::Amount : PrintValueKind::Text);
     };
-    const qreal least = points(minimumColumn, m_device);
-    QList<qreal> natural(table.columns(), least);
+    const auto widest = [&](Face face, const QString& text) {
+        qreal widest = 0;
+        for (const QString& line : paragraphs(text))
+            widest = qMax(widest, advance(face, line));
+        return widest;
+    };
+    // A cell's text on one line, and a pixel to spare.
+    const qreal around = 2 * m_padding + m_units / 96.0;
+    const qreal least = minimumColumn * m_units / 72.0;
+    QList<qreal> oneLine(table.columns(), least);
     for (int row = 0; row < table.rows(); ++row) {
-        const QFontMetricsF& used = row == 0 ? boldMetrics : metrics;
         for (int column = 0; column < table.columns(); ++column)
-            natural[column] = qMax(natural[column], widestLine(used, text(column, row)) + 3 * m_padding);
+            oneLine[column] = qMax(oneLine[column], widest(row == 0 ? Face::CellBold : Face::Cell, text(column, row)) + around);
     }
-    // A title wider than half the page wraps rather than leave the other columns nothing.
-    const qreal stretchLeast =
-        stretch < 0 ? 0 : qBound(least, widestLine(boldMetrics, text(stretch, 0)) + 3 * m_padding, m_page.width() / 2);
-    const QList<qreal> widths = fittedWidths(natural, stretch, stretchLeast, m_page.width(), least);
+    m_tooWide = m_tooWide || (stretch < 0 && sum(oneLine) > m_page.width());
+    const QList<qreal> widths =
+        stretch < 0 ? sharedWidths(oneLine, m_page.width(), least)
+                    : columnWidths(oneLine, stretch, widest(Face::CellBold, text(stretch, 0)) + around);
 
     const auto fill = [&](Line& line, int row) {
         line.texts.clear();
         for (int column = 0; column < table.columns(); ++column)
             line.texts.append(wrapped(text(column, row), line.face, widths[column] - 2 * m_padding));
-        line.spacing = QFontMetricsF(font(line.face), m_device).lineSpacing();
-        line.height = m_lineHeight + (line.textLines() - 1) * line.spacing;
+        line.spacing = lineSpacing(line.face);
+        line.height = m_cellLineHeight + (line.textLines() - 1) * line.spacing;
     };
     Line heading;
     heading.kind = Line::TableRow;
     heading.heading = true;
-    heading.face = Face::Bold;
+    heading.keepWithNext = true;
+    heading.face = Face::CellBold;
     heading.widths = widths;
     for (int column = 0; column < table.columns(); ++column)
         heading.right.append(shown.numericColumns.contains(column) || shown.amountColumns.contains(column));
     fill(heading, 0);
     addTallLine(heading, nullptr);
+    heading.keepWithNext = false;
     for (int row = 1; row < table.rows(); ++row) {
         Line line = heading;
         line.heading = false;
-        line.face = Face::Normal;
+        line.face = Face::Cell;
         fill(line, row);
         addTallLine(line, &heading);
     }
 }
 
+// The columns of a table across the sheet, from the width each takes on one line; the column
+// `stretch` (its title `stretchTitle` wide) holds the remark and wraps.
+QList<qreal> PrintRenderer::columnWidths(const QList<qreal>& oneLine, int stretch, qreal stretchTitle)
+{
+    const qreal width = m_page.width();
+    // The room of twelve characters a line; the remark's is that or the room of its longest text
+    // when that is shorter, and of its title at least.
+    const qreal twelve = qMin(advance(Face::Cell, QString(remarkCharacters, QChar(0x5B57))) + 2 * m_padding, width / 2);
+    const qreal remark = qMax(qMin(twelve, oneLine[stretch]), qMin(stretchTitle, width / 2));
+    QList<qreal> widths = oneLine;
+    widths.removeAt(stretch);
+    if (sum(widths) > width - remark) {
+        // Long texts (wider than twelve characters) wrap at a common width, not below that.
+        qreal shortest = 0;
+        for (qreal column : widths)
+            shortest += qMin(column, twelve);
+        if (shortest <= width - remark) {
+            widths = levelled(widths, width - remark, twelve);
+        } else {
+            // Short texts do not fit: the sheet is turned, and where even that is too narrow the
+            // widest columns come down further, the remark keeping its twelve characters.
+            m_tooWide = true;
+            widths = levelled(widths, width - qMax(twelve, remark), minimumColumn * m_units / 72.0);
+        }
+    }
+    widths.insert(stretch, width - sum(widths));
+    return widths;
+}
+
 QStringList PrintRenderer::wrapped(const QString& text, Face face, qreal width) const
 {
-    const QFont& used = font(face);
-    const QFontMetricsF metrics(used, m_device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const qreal measured = qMax<qreal>(width * metricsDpi / m_units, 1);
     QStringList lines;
     for (const QString& paragraph : paragraphs(text)) {
-        if (metrics.horizontalAdvance(paragraph) <= std::floor(width)) {
+        if (advance(face, paragraph) <= width) {
             lines << paragraph;
             continue;
         }
-        QTextLayout layout(paragraph, used, m_device);
+        QTextLayout layout(paragraph, font(face), metricsDevice());
         layout.setTextOption(option);
         layout.beginLayout();
-        // Whole pixels, as the painter elides a line to them.
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax<qreal>(std::floor(width), 1));
+            line.setLineWidth(measured);
             lines << paragraph.mid(line.textStart(), line.textLength());
         }
         layout.endLayout();
@@ -393,7 +489,7 @@ QStringList PrintRenderer::wrapped(const QString& text, Face face, qreal width) 
     return lines;
 }
 
-void PrintRenderer::addText(const QString& text, Face face, Qt::Alignment align, qreal height)
+void PrintRenderer::addText(const QString& text, Face face, Qt::Alignment align, qreal height, bool keepWithNext)
 {
     Line line;
     line.kind = Line::Text;
@@ -401,13 +497,15 @@ void PrintRenderer::addText(const QString& text, Face face, Qt::Alignment align,
     line.face = face;
     line.align = align;
     line.height = height;
+    line.keepWithNext = keepWithNext;
     addLine(line, nullptr);
 }
 
-void PrintRenderer::addGap(qreal height)
+void PrintRenderer::addGap(qreal height, bool keepWithNext)
 {
     Line gap;
     gap.height = height;
+    gap.keepWithNext = keepWithNext;
     addLine(gap, nullptr);
 }
 
@@ -421,7 +519,7 @@ void PrintRenderer::startSheet(const Line* repeatHeading)
     }
 }
 
-void PrintRenderer::addLine(const Line& line, const Line* repeatHeading)
+void PrintRenderer::place(const Line& line, const Line* repeatHeading)
 {
     if (m_used + line.height > m_page.height() && !m_sheets.last().isEmpty())
         startSheet(repeatHeading);
@@ -431,12 +529,43 @@ void PrintRenderer::addLine(const Line& line, const Line* repeatHeading)
     m_used += line.height;
 }
 
+void PrintRenderer::placeKept(const Line& next, const Line* repeatHeading)
+{
+    if (m_kept.isEmpty())
+        return;
+    qreal kept = 0;
+    for (const Line& line : m_kept)
+        kept += line.height;
+    // A line that a sheet holds whole goes whole; a taller one starts with its first line of text.
+    const qreal headingHeight = repeatHeading ? repeatHeading->height : 0;
+    const qreal first = next.height <= m_page.height() - headingHeight ? next.height : next.firstLineHeight();
+    if (m_used + kept + first > m_page.height() && !m_sheets.last().isEmpty())
+        startSheet(nullptr);
+    for (const Line& line : std::exchange(m_kept, {}))
+        place(line, nullptr);
+}
+
+void PrintRenderer::addLine(const Line& line, const Line* repeatHeading)
+{
+    if (line.keepWithNext) {
+        m_kept.append(line);
+        return;
+    }
+    placeKept(line, repeatHeading);
+    place(line, repeatHeading);
+}
+
 void PrintRenderer::addTallLine(const Line& line, const Line* repeatHeading)
 {
+    if (line.keepWithNext) {
+        m_kept.append(line);
+        return;
+    }
+    placeKept(line, repeatHeading);
     const qreal headingHeight = repeatHeading ? repeatHeading->height : 0;
     Line rest = line;
     while (rest.height > m_page.height() - m_used && rest.height > m_page.height() - headingHeight) {
-        const qreal first = rest.height - (rest.textLines() - 1) * rest.spacing;
+        const qreal first = rest.firstLineHeight();
         const qreal room = m_page.height() - m_used;
         int fit = room < first ? 0 : 1 + int((room - first) / rest.spacing);
         if (fit == 0 && m_used > headingHeight) {
@@ -450,7 +579,7 @@ void PrintRenderer::addTallLine(const Line& line, const Line* repeatHeading)
         rest = rest.part(fit, rest.textLines() - fit);
         startSheet(repeatHeading);
     }
-    addLine(rest, repeatHeading);
+    place(rest, repeatHeading);
 }
 
 QStringList PrintRenderer::sheetTexts(int sheet) const
@@ -490,35 +619,44 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
     if (sheet < 0 || sheet >= m_sheets.size())
         return;
     painter.save();
-    const qreal padding = points(cellPadding, painter.device());
-    const auto drawElided = [&](const QRectF& box, const QString& text, Qt::Alignment align) {
-        const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(box.width()));
-        painter.drawText(box, align | Qt::AlignVCenter, shown);
+    // The layout's units on the painter's device, and type that comes out at its size there.
+    const qreal scale = painter.device()->logicalDpiY() / m_units;
+    painter.scale(scale, scale);
+    const auto useFace = [&](Face face) {
+        QFont used = font(face);
+        used.setPointSizeF(used.pointSizeF() / scale);
+        painter.setFont(used);
     };
+    const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
     // Each line of a cell's text in a band as high as a line of one text, the first at the top. A
-    // wrapped line keeps the space it was broken at, which takes no room at the end of the line.
-    const auto drawLines = [&](const QRectF& box, const Line& line, const QStringList& lines, Qt::Alignment align) {
-        const qreal band = line.height - (line.textLines() - 1) * line.spacing;
+    // wrapped line keeps the space it was broken at, which takes no room at the end of the line. A
+    // text of one line that its room does not hold ends in "…"; wrapped texts fit as they were laid out.
+    const auto drawLines = [&](const QRectF& box, const Line& line, const QStringList& lines, Qt::Alignment align,
+                               bool elide) {
+        const qreal band = line.firstLineHeight();
         for (int i = 0; i < lines.size(); ++i) {
             QString shown = lines.at(i);
             while (!shown.isEmpty() && shown.back().isSpace())
                 shown.chop(1);
-            drawElided(QRectF(box.left(), box.top() + i * line.spacing, box.width(), band), shown, align);
+            if (elide)
+                shown = elided(shown, line.face, box.width());
+            painter.drawText(QRectF(box.left(), box.top() + i * line.spacing, box.width(), band), int(align) | flags, shown);
         }
     };
     qreal y = m_page.top();
     for (const Line& line : m_sheets.at(sheet)) {
-        painter.setFont(line.heading ? m_bold : font(line.face));
-        painter.setPen(Qt::black);
+        useFace(line.face);
+        // Rules a little finer than a pixel of the screen, on paper too.
+        painter.setPen(QPen(Qt::black, 0.5));
         switch (line.kind) {
         case Line::Text:
-            drawLines(QRectF(m_page.left(), y, m_page.width(), line.height), line, line.texts.value(0), line.align);
+            drawLines(QRectF(m_page.left(), y, m_page.width(), line.height), line, line.texts.value(0), line.align, true);
             break;
         case Line::Fields: {
             const qreal width = m_page.width() / line.cells;
             for (int i = 0; i < line.texts.size(); ++i)
-                drawLines(QRectF(m_page.left() + i * width, y, width - padding, line.height), line, line.texts.at(i),
-                          line.align);
+                drawLines(QRectF(m_page.left() + i * width, y, width - m_padding, line.height), line, line.texts.at(i),
+                          line.align, line.cells > 1);
             break;
         }
         case Line::TableRow: {
@@ -529,8 +667,8 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
                     painter.fillRect(cell, QColor(0xE8, 0xE8, 0xE8));
                 painter.drawRect(cell);
                 const bool right = !line.heading && line.right.value(column);
-                drawLines(cell.adjusted(padding, 0, -padding, 0), line, line.texts.at(column),
-                          line.heading ? Qt::AlignHCenter : (right ? Qt::AlignRight : Qt::AlignLeft));
+                drawLines(cell.adjusted(m_padding, 0, -m_padding, 0), line, line.texts.at(column),
+                          line.heading ? Qt::AlignHCenter : (right ? Qt::AlignRight : Qt::AlignLeft), false);
                 x += line.widths.at(column);
             }
             break;
@@ -540,10 +678,11 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
             for (int i = 0; i < line.texts.size(); ++i) {
                 const QString caption = line.texts.at(i).value(0) + colon;
                 const qreal left = m_page.left() + i * width;
-                const qreal captionWidth = painter.fontMetrics().horizontalAdvance(caption);
-                painter.drawText(QRectF(left, y, width, line.height), Qt::AlignLeft | Qt::AlignBottom, caption);
-                const qreal baseline = y + line.height - painter.fontMetrics().descent();
-                painter.drawLine(QPointF(left + captionWidth, baseline), QPointF(left + width - 3 * padding, baseline));
+                const qreal captionWidth = advance(line.face, caption);
+                painter.drawText(QRectF(left, y, width, line.height), Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip,
+                                 caption);
+                const qreal baseline = y + line.height - descent(line.face);
+                painter.drawLine(QPointF(left + captionWidth, baseline), QPointF(left + width - 3 * m_padding, baseline));
             }
             break;
         }

@@ -21,26 +21,41 @@ struct PrintLayoutTable;
 // and no date where one stands for "no date", whatever text the page holds for them. A page without one shows a
 // title, its fields as "name：text" pairs in two columns, then each table as a ruled grid. A
 // table's title row (row 0) repeats on every sheet the table runs onto; each page of the document
-// starts a new sheet.
+// starts a new sheet. A table's caption and title row never end a sheet without its first line
+// under them, and the document's totals stay on the sheet of the lines to sign on.
 //
-// A table spans the printable width, each column as wide as its widest text on one line. On a
-// described table the last column of text (where a remark or a description stands) takes the room
-// the other columns leave, whatever it holds: beside a remark of some hundred characters they keep
-// the widths they have without it. On a bare table the room left over is shared out in proportion.
-// Where the columns cannot stand side by side so, the widest come down to a common width. A text
-// wider than its column wraps inside it and its row grows as high as it needs, running on over the
-// next sheets when no sheet holds it: no text is cut.
+// A table spans the printable width, in a type a little smaller than the header's. Every column is
+// as wide as its widest text on one line (titles included), but for the last column of text, where
+// a remark or a description stands (on a bare table: the last column whose cells are not all
+// numbers): it takes the room the others leave, and at least the room of twelve characters a line
+// (of its longest text, when that is shorter). Where the others leave less, the columns of long
+// texts (wider than that) come down to a common width, not below it; where even that leaves too
+// little, the document's sheets are turned to landscape, and only where the turned sheet is still
+// too narrow do the widest columns come down further. So a code, an order number, a plate or an
+// amount stays on one line beside a remark of any length, and a remark of twenty characters takes
+// two lines at most. A table without a column of text shares the room left over in proportion. A
+// text wider than its column wraps inside it and its row grows as high as it needs, running on
+// over the next sheets when no sheet holds it: no text is cut.
 //
-// layout() must run for the device that will be painted on (its resolution decides the metrics);
-// paintSheet() then draws one sheet into the page rectangle given to layout().
+// The layout is made once, for a resolution (that of the device given to layout(), whose units it
+// uses) but with the metrics of type at a resolution far above any printer's, and paintSheet()
+// draws it on any device scaled to that device's resolution: the screen, the printer and the
+// exported PDF break their sheets at the same lines.
 class PrintRenderer
 {
 public:
     explicit PrintRenderer(const PrintData& data, const QString& title = {});
 
-    // Returns the number of sheets (at least 1, an empty document gives one blank sheet).
-    int layout(QPaintDevice* device, const QRectF& pageRect);
-    int sheetCount() const { return m_sheets.size(); }
+    // Lays the document out on sheets whose printable area is `pageRect`, in the units of `device`
+    // (its resolution decides their size), or on the same sheets turned (the area transposed) when
+    // its tables need them. Returns the number of sheets (at least 1, an empty document gives one
+    // blank sheet).
+    int layout(const QPaintDevice* device, const QRectF& pageRect);
+    int sheetCount() const { return int(m_sheets.size()); }
+    // The sheets are turned: their printable area is the one given to layout() transposed.
+    bool landscape() const { return m_landscape; }
+    // Draws one sheet with the top left corner of its printable area at the painter's origin, on a
+    // device of any resolution.
     void paintSheet(QPainter& painter, int sheet) const;
     // Every text the sheet shows, line by line and cell by cell, before eliding; a cell that wraps
     // gives its lines on the sheet joined again.
@@ -56,7 +71,7 @@ public:
     QList<QList<ShownCell>> sheetTableRows(int sheet) const;
 
 private:
-    enum class Face { Normal, Bold, Title, Shop };
+    enum class Face { Normal, Bold, Title, Shop, Cell, CellBold };
 
     struct Line
     {
@@ -69,10 +84,12 @@ private:
         Qt::Alignment align = Qt::AlignLeft;
         Face face = Face::Normal;
         bool heading = false;       // a table's row 0
+        bool keepWithNext = false;  // never the last line of a sheet
         qreal height = 0;           // of the whole line: the first line of text and the ones below
         qreal spacing = 0;          // from one line of text to the next within a cell
 
         int textLines() const;
+        qreal firstLineHeight() const { return height - (textLines() - 1) * spacing; }
         // The line with the lines of text [from, from + count) of each cell.
         Line part(int from, int count) const;
     };
@@ -82,29 +99,42 @@ private:
     // A line of several lines of text: onto the next sheet when it does not fit the room left, and
     // spread over sheets, the heading repeated on each, when no sheet holds it whole.
     void addTallLine(const Line& line, const Line* repeatHeading);
+    // The lines kept for the one that follows them, onto a new sheet with it when the room left
+    // does not hold them and the part of it that has to stand on their sheet.
+    void placeKept(const Line& next, const Line* repeatHeading);
+    void place(const Line& line, const Line* repeatHeading);
     void startSheet(const Line* repeatHeading);
-    void addText(const QString& text, Face face, Qt::Alignment align, qreal height);
-    void addGap(qreal height);
+    void addText(const QString& text, Face face, Qt::Alignment align, qreal height, bool keepWithNext = false);
+    void addGap(qreal height, bool keepWithNext = false);
     // The table's cells, aligned and amounts shown as the description says; the room left over
     // goes to the column `stretch`, or is shared out when it is -1.
     void addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch);
+    QList<qreal> columnWidths(const QList<qreal>& oneLine, int stretch, qreal stretchTitle);
     // The text as it wraps within `width` in that face: at spaces and between the characters of
     // Chinese text, inside a word only where the word alone is wider; at its own line breaks too.
     QStringList wrapped(const QString& text, Face face, qreal width) const;
+    void layoutPages();
     void layoutPlainPage(const PrintPage& page);
     void layoutDocumentPage(const PrintPage& page, const PrintDataLayout& layout);
     const QFont& font(Face face) const;
+    // Metrics of the type in the layout's units, the same whatever device the sheets go to.
+    qreal advance(Face face, const QString& text) const;
+    qreal textHeight(Face face) const;
+    qreal lineSpacing(Face face) const;
+    qreal descent(Face face) const;
+    QString elided(const QString& text, Face face, qreal width) const;
 
     const PrintData& m_data;
     QString m_title;
-    QFont m_font;
-    QFont m_bold;
-    QFont m_titleFont;
-    QFont m_shopFont;
+    QList<QFont> m_fonts;       // by Face
     QRectF m_page;
-    QPaintDevice* m_device = nullptr;  // during layout()
+    qreal m_units = 96;         // of the layout, per inch
+    bool m_landscape = false;
+    bool m_tooWide = false;     // a table needs a wider sheet than m_page
     qreal m_lineHeight = 0;
+    qreal m_cellLineHeight = 0;
     qreal m_padding = 0;
     QList<Sheet> m_sheets;
+    QList<Line> m_kept;
     qreal m_used = 0;
 };

@@ -1,8 +1,12 @@
 #include "ClaimFormFixture.h"
 
 #include "DocumentPrint.h"
+#include "LongRemark.h"
 #include "PrintData.h"
+#include "PrintedSheets.h"
 #include "SpPrint.h"
+#include "print/PrintPreview.h"
+#include "print/PrintRenderer.h"
 
 namespace {
 
@@ -50,6 +54,46 @@ TEST_P(SpPrintTest, AClaimPrintsItsSupplierAndItsLinesWithTheirRepairOrders)
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))).value(1).mid(0, 4),
               (QStringList{"1", "WX001", "浙A12345", "JX001"}));
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))).size(), 1) << "titles only";
+}
+
+// The claim's preview, without a remark on its lines and with one of 200 characters: the repair
+// order's number and the plate each stand on one line, as do the codes and the amounts, while the
+// remark wraps whole in its column; print and export give the sheets the preview shows.
+TEST_P(SpPrintTest, AClaimsOrderNumberAndPlateStayOnOneLineBesideALongRemark)
+{
+    const qint64 id = saveNewClaim();
+    ASSERT_GT(id, 0);
+    QString file;
+    ASSERT_TRUE(documentPrintFile(&system(), Program, &file));
+    for (const QString& remark : {QString(), longRemark(200)}) {
+        SCOPED_TRACE(remark.size());
+        ASSERT_EQ(db().Command(QStringLiteral("UPDATE qxspmx SET 备注 = :remark WHERE 单据ID = :id"))
+                      .bind(QStringLiteral(":remark"), remark)
+                      .bind(QStringLiteral(":id"), id)
+                      .Execute(),
+                  2);
+        ASSERT_TRUE(sfSetToPrintFileSp(&system(), int(id), file));
+        PrintPreview preview;
+        ASSERT_TRUE(preview.openFile(file));
+        const PrintRenderer& layout = *preview.screenLayout();
+        QStringList orders;
+        for (int sheet = 0; sheet < layout.sheetCount(); ++sheet) {
+            for (const auto& row : layout.sheetTableRows(sheet)) {
+                ASSERT_EQ(row.size(), 12);
+                // Title rows, and a line's remark run on from the sheet before.
+                if (row[0].lines.value(0) == QStringLiteral("行号") || row[0].lines.isEmpty())
+                    continue;
+                orders << row[1].lines;
+                EXPECT_EQ(row[11].lines.join(QString()), remark);
+                for (int column = 0; column < 11; ++column) {
+                    EXPECT_EQ(row[column].lines.size(), 1) << "column " << column << ": " << row[column].lines.join(QLatin1Char('/')).toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(orders, (QStringList{"WX001", "WX002"}));
+        expectPrintedAsShown(preview);
+        expectNoHeadingAtAFoot(layout, {QStringLiteral("维修项目"), QStringLiteral("维修配件"), QStringLiteral("其它费用")});
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(SpPrintTest);

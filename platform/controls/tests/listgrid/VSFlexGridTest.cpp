@@ -1,3 +1,4 @@
+#include "PaintedTexts.h"
 #include "Recordset.h"
 #include "VSFlexGrid.h"
 #include "ValueConverter.h"
@@ -66,6 +67,37 @@ TEST_F(ListGrid, FormatStringSetsTitlesAndWidthsFromTheBlanks)
     EXPECT_GT(widths.ColWidth(1), widths.ColWidth(0));
     EXPECT_EQ(widths.ColWidth(2), widths.ColWidth(0));
     EXPECT_EQ(widths.ColWidth(3) - widths.ColWidth(2), widths.ColWidth(1) - widths.ColWidth(0));
+}
+
+// A cell whose text its column does not hold shows that it is cut, as a receipt's date in a
+// column narrower than the date and its time: "2026-12-1" alone would read as another date. A
+// text that fits shows whole.
+TEST_F(ListGrid, ATextItsColumnDoesNotHoldEndsInAnEllipsis)
+{
+    const QString date = QStringLiteral("2026-12-18 10:30:00");
+    addRows({{QStringLiteral("JS202612180001"), QStringLiteral("浙A12345"), QStringLiteral("100"), date}});
+    grid.resize(900, 200);
+    grid.setColWidth(1, 3000);
+    for (const int twips : {600, 1200, 3000}) {
+        SCOPED_TRACE(twips);
+        grid.setColWidth(4, twips);
+        PaintedTexts painted;
+        grid.render(&painted);
+        const QStringList texts = painted.texts();
+        EXPECT_TRUE(texts.contains(QStringLiteral("JS202612180001"))) << texts.join(QLatin1Char('|')).toStdString();
+        QStringList dates;
+        for (const QString& text : texts) {
+            if (text.startsWith(QStringLiteral("20")) || text.startsWith(QChar(0x2026)))
+                dates << text;
+        }
+        ASSERT_EQ(dates.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+        if (twips == 3000) {
+            EXPECT_EQ(dates[0], date);
+        } else {
+            EXPECT_TRUE(dates[0].endsWith(QChar(0x2026))) << dates[0].toStdString();
+            EXPECT_TRUE(date.startsWith(dates[0].chopped(1))) << dates[0].toStdString();
+        }
+    }
 }
 
 TEST_F(ListGrid, ShowsNumbersThroughTheColumnFormatButKeepsTheStoredText)

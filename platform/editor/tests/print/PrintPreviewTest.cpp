@@ -1,5 +1,6 @@
 #include "LongRemark.h"
 #include "PrintData.h"
+#include "PrintedSheets.h"
 #include "print/PrintPreview.h"
 #include "ScriptedDialogs.h"
 
@@ -25,6 +26,18 @@ int darkPixels(const QImage& image, const QRect& area = {})
     return count;
 }
 
+// A table of a described page: its caption, titles, numeric and amount columns, and `lines` lines
+// that read as `line` but for the line number.
+struct DescribedTable
+{
+    const char* caption;
+    QStringList titles;
+    QList<int> numeric;
+    QList<int> amounts;
+    QStringList line;
+    int lines = 1;
+};
+
 class PrintPreviewTest : public ::testing::Test
 {
 protected:
@@ -49,9 +62,62 @@ protected:
         return path;
     }
 
+    // A described page as the repair documents write theirs: a title, a header field and the
+    // tables, each with `lines` lines that read as `line` but for the line number.
+    QString writeDescribed(const QList<DescribedTable>& tables)
+    {
+        PrintData data;
+        PrintPage* page = data.Page(1);
+        page->Field(QStringLiteral("单据编号"), QStringLiteral("WX202503050001"));
+        PrintDataLayout layout;
+        layout.title = QStringLiteral("维修单");
+        layout.fields = {{QStringLiteral("单据编号"), QStringLiteral("单据编号")}};
+        for (int t = 0; t < tables.size(); ++t) {
+            const DescribedTable& shown = tables[t];
+            const QString name = QStringLiteral("jqGrid_%1").arg(t);
+            PrintTable* table = page->AddTable(name, int(shown.titles.size()), shown.lines + 1);
+            for (int column = 0; column < shown.titles.size(); ++column) {
+                table->Cell(column, 0, shown.titles[column]);
+                for (int row = 1; row <= shown.lines; ++row)
+                    table->Cell(column, row, column == 0 ? QString::number(row) : shown.line.value(column));
+            }
+            layout.tables << PrintLayoutTable{name, QString::fromUtf8(shown.caption), shown.numeric, {}, shown.amounts};
+        }
+        layout.signatures = {QStringLiteral("客户签字"), QStringLiteral("经办人签字")};
+        page->setLayout(layout);
+        const QString path = m_dir.filePath(QStringLiteral("n%1.txt").arg(++m_files));
+        EXPECT_TRUE(data.SaveToFile(path));
+        return path;
+    }
+
     QTemporaryDir m_dir;
     int m_files = 0;
 };
+
+// The tables of the repair documents, a line of each with an empty remark.
+const DescribedTable repairItems{
+    "维修项目",
+    {"行号", "项目编码", "项目名称", "工艺", "工时", "单价", "修理费", "折扣%", "实际金额", "性质", "备注"},
+    {0, 4, 7},
+    {5, 6, 8},
+    {"", "JX000123", "四轮定位", "电脑定位", "1.5", "120", "180", "100", "180", "维修", ""}};
+const DescribedTable parts{
+    "配件",
+    {"行号", "配件编码", "配件名称", "配件规格", "单位", "数量", "单价", "金额", "折扣%", "实收金额", "性质", "备注"},
+    {0, 5, 8},
+    {6, 7, 9},
+    {"", "PJ000456", "机油滤清器", "W712/75", "个", "2", "1250.5", "2501", "100", "2501", "维修", ""}};
+const DescribedTable otherFees{"其它费用",
+                                                 {"行号", "项目编码", "服务项目", "数量", "单价", "费用", "折扣%", "实收金额", "服务描述"},
+                                                 {0, 3, 6},
+                                                 {4, 5, 7},
+                                                 {"", "QT001", "拖车费", "1", "100", "100", "100", "100", ""}};
+const DescribedTable claimed{
+    "维修配件",
+    {"行号", "维修单号", "车牌号", "配件编码", "配件名称", "规格", "单位", "数量", "单价", "金额", "性质", "备注"},
+    {0, 7},
+    {8, 9},
+    {"", "WX202503050001", "浙A67890", "FD001", "机油滤清器", "W712/75", "个", "2", "50", "100", "索赔", ""}};
 
 TEST_F(PrintPreviewTest, RendersFieldTextsAndTableOnPaper)
 {
@@ -130,6 +196,93 @@ TEST_F(PrintPreviewTest, ALongRemarkOfTheHeaderWrapsOverTheLinesItTakes)
     // All 285 characters print, several times the ink of the first 40, where one line cut at the
     // paper's edge holds little more than those.
     EXPECT_GT(whole, 3 * oneLine);
+}
+
+// The remark of a described table has room to be read at a glance, twenty characters on two lines
+// at most, while the short texts of the other columns (codes, an order number, a plate, amounts)
+// and every title stay on one line: one rule for the tables of every document, the sheet turned
+// where a document's columns need it.
+TEST_F(PrintPreviewTest, ARemarkIsReadAtAGlanceAndTheShortTextsBesideItStayOnOneLine)
+{
+    for (const DescribedTable* table : {&repairItems, &parts, &otherFees, &claimed}) {
+        for (int length : {20, 100, 200}) {
+            SCOPED_TRACE(testing::Message() << table->caption << ", a remark of " << length);
+            DescribedTable shown = *table;
+            const int remark = int(shown.titles.size()) - 1;
+            shown.line[remark] = longRemark(length);
+            PrintPreview preview;
+            ASSERT_TRUE(preview.openFile(writeDescribed({shown})));
+            const PrintRenderer* layout = preview.screenLayout();
+            ASSERT_EQ(preview.sheetCount(), 1);
+            const auto rows = layout->sheetTableRows(0);
+            ASSERT_EQ(rows.size(), 2);
+            const QSizeF sheet = preview.renderSheet(0).size();
+            // A4 at 96 dots per inch less margins of 15 mm: 680 across, or 1010 on a sheet turned.
+            const qreal printable = sheet.width() > sheet.height() ? 1010 : 680;
+            qreal across = 0;
+            for (int column = 0; column < shown.titles.size(); ++column) {
+                across += rows[1][column].box.width();
+                EXPECT_EQ(rows[0][column].lines, QStringList{shown.titles[column]}) << "title of column " << column;
+                if (column != remark) {
+                    EXPECT_EQ(rows[1][column].lines.size(), 1) << "column " << column << ": " << shown.line[column].toStdString();
+                }
+            }
+            EXPECT_NEAR(across, printable, 1.5) << "the table spans the sheet";
+            EXPECT_EQ(rows[1][remark].lines.join(QString()), shown.line[remark]);
+            if (length == 20) {
+                EXPECT_LE(rows[1][remark].lines.size(), 2);
+            }
+            EXPECT_LE(rows[1][remark].lines.size(), length / 10) << "at least ten characters a line";
+        }
+    }
+}
+
+// A table's caption and its title row stand over its first line: never alone at the foot of a
+// sheet, wherever the table before them ends.
+TEST_F(PrintPreviewTest, ATablesHeadingNeverStandsAloneAtTheFootOfASheet)
+{
+    DescribedTable before = repairItems;
+    before.line[10] = longRemark(12);
+    int sheets = 0;
+    for (int lines = 25; lines <= 60; ++lines) {
+        SCOPED_TRACE(testing::Message() << lines << " repair items");
+        before.lines = lines;
+        DescribedTable after = parts;
+        after.lines = 3;
+        PrintPreview preview;
+        ASSERT_TRUE(preview.openFile(writeDescribed({before, after})));
+        sheets = preview.sheetCount();
+        expectNoHeadingAtAFoot(*preview.screenLayout(), {QStringLiteral("维修项目"), QStringLiteral("配件")});
+    }
+    EXPECT_GE(sheets, 2) << "the lines run over the first sheet";
+}
+
+// Print and export give the sheets the preview shows, line for line, on paper of any resolution:
+// a document whose lines carry long remarks breaks its sheets at the same lines everywhere.
+TEST_F(PrintPreviewTest, ThePrinterGetsTheSheetsThePreviewShows)
+{
+    DescribedTable items = repairItems;
+    items.line[10] = longRemark(200);
+    items.lines = 12;
+    DescribedTable claimedParts = claimed;
+    claimedParts.line[11] = longRemark(200);
+    claimedParts.lines = 30;
+    DescribedTable fees = otherFees;
+    fees.line[8] = longRemark(200);
+    fees.lines = 25;
+    for (const QList<DescribedTable>& document : {QList<DescribedTable>{items, fees}, QList<DescribedTable>{claimedParts}}) {
+        PrintPreview preview;
+        ASSERT_TRUE(preview.openFile(writeDescribed(document)));
+        ASSERT_GT(preview.sheetCount(), 2);
+        expectPrintedAsShown(preview);
+        QTemporaryDir dir;
+        for (int dpi : {600, 1200}) {
+            SCOPED_TRACE(dpi);
+            PrintedPages printer(dir.filePath(QStringLiteral("printed.pdf")), dpi);
+            ASSERT_TRUE(preview.paintTo(&printer));
+            EXPECT_EQ(printer.pages().size(), preview.sheetCount());
+        }
+    }
 }
 
 TEST_F(PrintPreviewTest, LongTableRunsOntoMoreSheetsAndNavigates)

@@ -1,14 +1,12 @@
 #include "LongRemark.h"
+#include "PaintedTexts.h"
 #include "PrintData.h"
 #include "print/PrintRenderer.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTextItem>
 
-#include <climits>
 #include <iterator>
 #include <memory>
 
@@ -35,60 +33,6 @@ QStringList sheetTexts(const PrintData& data)
     EXPECT_EQ(renderer->sheetCount(), 1);
     return renderer->sheetTexts(0);
 }
-
-// A sheet of A4 at 96 dots per inch that keeps the texts painted on it, run by run, as a printer
-// would be handed them.
-class TextRecorder : public QPaintDevice
-{
-public:
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    QStringList texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return 794;
-        case PdmHeight:
-            return 1123;
-        case PdmWidthMM:
-            return 210;
-        case PdmHeightMM:
-            return 297;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-        Type type() const override { return QPaintEngine::User; }
-
-        QStringList texts;
-    };
-    mutable Engine m_engine;
-};
 
 QString withoutSpaces(QString text)
 {
@@ -172,7 +116,8 @@ TEST(PrintRendererTest, ADescribedPageShowsAmountsAsMoneyAndNoDateAsNothing)
 // A text too long for its column on one line wraps inside it, its row growing as high as it needs
 // and none of it cut; the other columns read as they do without it, line for line. On a described
 // table the last column of text (the remark) takes the room the others leave, so beside a long
-// remark they keep the very widths they have without it.
+// remark they keep the very widths they have without it; a long item name beside it wraps, and
+// where the sheet is turned for the remark it gets the room the turned sheet gives.
 TEST(PrintRendererTest, ALongTextWrapsInItsColumnAndLeavesTheOtherColumnsReadable)
 {
     const struct {
@@ -186,8 +131,7 @@ TEST(PrintRendererTest, ALongTextWrapsInItsColumnAndLeavesTheOtherColumnsReadabl
         {"a remark of a described table", true, 10, true, false, 285},
         {"a remark of a bare table", false, 10, false, false, 285},
         {"an item name of a described table", true, 2, false, false, 285},
-        // The remark keeps the width of its title here: a shorter one stays on the sheet.
-        {"a remark of a described table wider than the page", true, 10, true, true, 80},
+        {"a remark of a described table beside a long name", true, 10, false, true, 80},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,27 +154,29 @@ TEST(PrintRendererTest, ALongTextWrapsInItsColumnAndLeavesTheOtherColumnsReadabl
 
         const PrintRenderer::ShownCell& long_ = rows[1][c.column];
         EXPECT_EQ(long_.lines.join(QString()), line[c.column]) << "the whole text, none of it cut";
-        EXPECT_GT(long_.lines.size(), 5);
+        EXPECT_GT(long_.lines.size(), 2);
         EXPECT_EQ(rows[0][c.column].lines.size(), 1) << "its title on one line";
-        EXPECT_GT(rows[1][0].box.height(), 5 * rows[0][0].box.height()) << "the row grows with its lines";
+        EXPECT_GT(rows[1][0].box.height(), long_.lines.size() * rows[0][0].box.height() / 2) << "the row grows with its lines";
         qreal across = 0;
         for (int column = 0; column < line.size(); ++column) {
             across += rows[1][column].box.width();
             if (column == c.column)
                 continue;
+            if (c.longName && column == 2) {
+                EXPECT_LE(rows[1][column].lines.size(), rowsWithout[1][column].lines.size());
+                continue;
+            }
             // Line for line as the same cells read without the long text.
             for (int row : {0, 1}) {
                 EXPECT_EQ(rows[row][column].lines, rowsWithout[row][column].lines) << "column " << column << " row " << row;
             }
-            if (!c.longName) {
-                EXPECT_EQ(rows[1][column].lines.size(), 1) << "column " << column;
-            }
+            EXPECT_EQ(rows[1][column].lines.size(), 1) << "column " << column;
             EXPECT_GE(rows[1][column].box.width(), 30) << "column " << column;
             if (c.sameWidths) {
                 EXPECT_DOUBLE_EQ(rows[1][column].box.width(), rowsWithout[1][column].box.width()) << "column " << column;
             }
         }
-        EXPECT_NEAR(across, 680, 0.01) << "the table spans the printable width";
+        EXPECT_NEAR(across, renderer->landscape() ? 1010 : 680, 0.01) << "the table spans the printable width";
     }
 }
 
@@ -275,7 +221,7 @@ TEST(PrintRendererTest, EveryLineOfAWrappedTextIsPaintedWhole)
         line[column] = longRemark(285);
         PrintData data;
         fillRepairItems(data, line, described);
-        TextRecorder paper;
+        PaintedTexts paper;
         PrintRenderer renderer(data);
         ASSERT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
         QPainter painter(&paper);
