@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -12,6 +13,7 @@
 #include "SqlScript.h"
 #include "TransactionGuard.h"
 #include "UserAccounts.h"
+#include "UserRights.h"
 
 namespace {
 
@@ -97,6 +99,9 @@ bool SchemaBuilder::applyPending()
     if (all.isEmpty())
         return fail(QStringLiteral("没有适用于 %1 的数据库脚本").arg(m_db.driver()));
     const QSet<QString> applied = appliedVersions();
+    QHash<qint64, QString> programsBefore;
+    if (hasSchema() && !readPrograms(&programsBefore))
+        return false;
     for (const Step& step : all) {
         if (applied.contains(step.version))
             continue;
@@ -113,9 +118,47 @@ bool SchemaBuilder::applyPending()
             < 0)
             return fail(m_db.Errors().Description());
     }
-    QString error;
-    if (!UserAccounts::grantAdministrators(m_db, &error))
-        return fail(error);
+    return grantBroughtPrograms(programsBefore);
+}
+
+bool SchemaBuilder::readPrograms(QHash<qint64, QString>* programs)
+{
+    ::Recordset rs = m_db.Command(QStringLiteral("SELECT ProgID, progClsID FROM xt_objects")).Recordset();
+    if (!rs.isValid())
+        return fail(m_db.Errors().Description());
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        programs->insert(rs.Fields(0).toLongLong(), rs.Fields(1).toString().trimmed());
+    return true;
+}
+
+// The programs the steps just applied brought: a number new to the set, or one a step gave to
+// another program (its class changed). Every administrator gets every right on each, unless the
+// steps set rights on it themselves (a program moved to a new number takes its users' rows along).
+// Programs the set had before keep the rights the shop gave, a row it deleted on purpose included.
+bool SchemaBuilder::grantBroughtPrograms(const QHash<qint64, QString>& before)
+{
+    QHash<qint64, QString> after;
+    if (!readPrograms(&after))
+        return false;
+    const Dialect& d = m_db.dialect();
+    const QString grant = QStringLiteral("INSERT INTO su_rights (id, progID, rights) SELECT u.id, %1, %2"
+                                         " FROM su_user u WHERE u.isadmin <> 0")
+                              .arg(d.toInteger(QStringLiteral(":prog")), d.toText(QStringLiteral(":rights")));
+    const QString rights = UserRights::format(UserRights::all());
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const auto was = before.constFind(it.key());
+        if (was != before.cend() && was.value() == it.value())
+            continue;
+        const QVariant holders = m_db.Command(QStringLiteral("SELECT COUNT(*) FROM su_rights WHERE progID = :prog"))
+                                     .bind(QStringLiteral(":prog"), it.key())
+                                     .Scalar();
+        if (!m_db.Errors().isEmpty())
+            return fail(m_db.Errors().Description());
+        if (holders.toLongLong() > 0)
+            continue;
+        if (m_db.Command(grant).bind(QStringLiteral(":prog"), it.key()).bind(QStringLiteral(":rights"), rights).Execute() < 0)
+            return fail(m_db.Errors().Description());
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -32,7 +33,8 @@ public:
 
     bool create(const AccountSetOptions& options);
     // Applies the steps not yet recorded in xt_upgrade (all of them on an empty database) and
-    // gives administrators their rights on programs that came with them.
+    // gives administrators their rights on the programs those steps brought; the rights the set
+    // had on its other programs stay as they are.
     bool upgrade();
     bool applyDemo();
 
@@ -43,6 +45,8 @@ public:
 
 private:
     bool applyPending();
+    bool readPrograms(QHash<qint64, QString>* programs);
+    bool grantBroughtPrograms(const QHash<qint64, QString>& before);
     bool runFile(const QString& resource);
     bool fillAccountSet(const AccountSetOptions& options, bool registerHere);
     bool registerSet(const AccountSetOptions& options);

@@ -26,6 +26,14 @@
 
 namespace {
 
+// The primary result code of a SQLite failure (the driver reports the extended one); -1 for none.
+int sqlitePrimaryCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
 QString uniqueConnectionName()
 {
     static QAtomicInt counter;
@@ -494,6 +502,11 @@ void Database::failFrom(const QSqlError& error, const QString& sql)
         emit errorRaised(m_error.Description());
         return;
     }
+    if (isDiskFull(error)) {
+        m_error.setDiskFull(description, sql, error.nativeErrorCode());
+        emit errorRaised(m_error.Description());
+        return;
+    }
     fail(description, sql, error.nativeErrorCode());
 }
 
@@ -501,13 +514,7 @@ void Database::failFrom(const QSqlError& error, const QString& sql)
 // not granted within the session's lock_timeout.
 bool Database::isBusy(const QSqlError& error) const
 {
-    const QString code = error.nativeErrorCode();
-    if (isSqlite()) {
-        bool ok = false;
-        const int number = code.toInt(&ok);
-        return ok && (number & 0xff) == 5;
-    }
-    return code == QLatin1String("55P03");
+    return isSqlite() ? sqlitePrimaryCode(error) == SQLITE_BUSY : error.nativeErrorCode() == QLatin1String("55P03");
 }
 
 // PostgreSQL undid the transaction to break a deadlock or a serialization conflict with another
@@ -516,6 +523,13 @@ bool Database::isConflict(const QSqlError& error) const
 {
     const QString code = error.nativeErrorCode();
     return isPgsql() && (code == QLatin1String("40P01") || code == QLatin1String("40001"));
+}
+
+// SQLite: SQLITE_FULL with any of its extended codes (the system refused a write for want of
+// space). PostgreSQL: the server's disk is full (disk_full).
+bool Database::isDiskFull(const QSqlError& error) const
+{
+    return isSqlite() ? sqlitePrimaryCode(error) == SQLITE_FULL : error.nativeErrorCode() == QLatin1String("53100");
 }
 
 bool Database::connectionLost() const
@@ -673,8 +687,7 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         // so nothing runs outside the transaction it was written for.
         if (m_depth > 0 && !connectionLost() && !serverInTransaction()) {
             setDepth(0, true);
-            m_error.set(m_error.Description() + QStringLiteral(" [the transaction was rolled back]"), m_error.sql(),
-                        m_error.nativeText());
+            m_error.addNote(QStringLiteral(" [the transaction was rolled back]"));
         }
         return false;
     }

@@ -122,6 +122,7 @@ private:
     void failFrom(const QSqlError& error, const QString& sql);
     bool isBusy(const QSqlError& error) const;
     bool isConflict(const QSqlError& error) const;
+    bool isDiskFull(const QSqlError& error) const;
     bool isSqlite() const { return m_settings.isSqlite(); }
     bool isPgsql() const { return m_settings.isPgsql(); }
     bool innermostLevelFailsTogether() const;

@@ -7,7 +7,7 @@ void DatabaseError::clear()
     m_nativeCode = 0;
     m_nativeText.clear();
     m_detail.clear();
-    m_busy = false;
+    m_kind = Kind::Driver;
 }
 
 void DatabaseError::set(const QString& description, const QString& sql, const QString& nativeText)
@@ -19,7 +19,23 @@ void DatabaseError::set(const QString& description, const QString& sql, const QS
     const int code = nativeText.toInt(&ok);
     m_nativeCode = ok ? code : 0;
     m_detail.clear();
-    m_busy = false;
+    m_kind = Kind::Driver;
+}
+
+void DatabaseError::setOwnWords(Kind kind, const QString& text, const QString& detail, const QString& sql,
+                                const QString& nativeText)
+{
+    set(text, sql, nativeText);
+    m_detail = detail;
+    m_kind = kind;
+}
+
+void DatabaseError::addNote(const QString& note)
+{
+    if (m_kind == Kind::Driver)
+        m_description += note;
+    else
+        m_detail += note;
 }
 
 // The clerk can do nothing with the driver's "database is locked" but wait and save again.
@@ -30,9 +46,7 @@ QString DatabaseError::busyText()
 
 void DatabaseError::setBusy(const QString& detail, const QString& sql, const QString& nativeText)
 {
-    set(busyText(), sql, nativeText);
-    m_detail = detail;
-    m_busy = true;
+    setOwnWords(Kind::Busy, busyText(), detail, sql, nativeText);
 }
 
 // Nothing of the work is left half-written: the server rolled all of it back, and the same work
@@ -44,6 +58,17 @@ QString DatabaseError::conflictText()
 
 void DatabaseError::setConflict(const QString& detail, const QString& sql, const QString& nativeText)
 {
-    set(conflictText(), sql, nativeText);
-    m_detail = detail;
+    setOwnWords(Kind::Conflict, conflictText(), detail, sql, nativeText);
+}
+
+// The work is rolled back whole; the same work goes through once room is made on the disk of the
+// file database or of the server, which the clerk or whoever keeps the computers can do.
+QString DatabaseError::diskFullText()
+{
+    return QStringLiteral("数据库所在的磁盘空间已满，数据不能写入：本次的修改没有保存，请腾出磁盘空间后再试。");
+}
+
+void DatabaseError::setDiskFull(const QString& detail, const QString& sql, const QString& nativeText)
+{
+    setOwnWords(Kind::DiskFull, diskFullText(), detail, sql, nativeText);
 }

@@ -14,24 +14,35 @@ public:
     bool isEmpty() const { return m_description.isEmpty(); }
     // Another user's write held the database past the wait: Description() is then busyText(), and
     // detail() keeps the driver's own words for the log.
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_kind == Kind::Busy; }
+    // The disk that holds the database has no room for the write (SQLite: SQLITE_FULL; PostgreSQL:
+    // SQLSTATE 53100): Description() is then diskFullText(), and detail() keeps the driver's words.
+    bool isDiskFull() const { return m_kind == Kind::DiskFull; }
     QString detail() const { return m_detail.isEmpty() ? m_description : m_detail; }
     static QString busyText();
     // The server undid the work to break a deadlock or a serialization conflict with another
     // user's (SQLSTATE 40P01, 40001): Description() is then conflictText(), and detail() keeps the
     // driver's own words.
     static QString conflictText();
+    static QString diskFullText();
 
     void clear();
     void set(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
     void setBusy(const QString& detail, const QString& sql, const QString& nativeText);
     void setConflict(const QString& detail, const QString& sql, const QString& nativeText);
+    void setDiskFull(const QString& detail, const QString& sql, const QString& nativeText);
+    // Adds what became of the work to the driver's words: to the description when it is the
+    // driver's, to detail() when the description is words of our own.
+    void addNote(const QString& note);
 
 private:
+    enum class Kind { Driver, Busy, Conflict, DiskFull };
+    void setOwnWords(Kind kind, const QString& text, const QString& detail, const QString& sql, const QString& nativeText);
+
     QString m_description;
     QString m_sql;
     int m_nativeCode = 0;
     QString m_nativeText;
     QString m_detail;
-    bool m_busy = false;
+    Kind m_kind = Kind::Driver;
 };

@@ -41,8 +41,8 @@ const DocumentBox BjBoxes[] = {
     {BJBox::Model, "  车  型:", "车型", "", DocumentBox::Plain, "", "", BjNotSaved},
     {BJBox::Sender, "预 约 人:", "送修人", "", DocumentBox::Plain, "", "送修人", BjTrimmed},
     {BJBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", BjTrimmed},
-    // The order made from the quotation takes this mileage for the vehicle: a number, as there.
-    {BJBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", BjTrimmed, {}, nullptr, NumberDomains::NotNegative},
+    // Kept as typed, as on the repair order; the quotation never writes the vehicle.
+    {BJBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", BjTrimmed},
     {BJBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Dictionary, "维修类型", "维修类型", BjTrimmed},
     {BJBox::Nature, "单据性质:", "性质", "", DocumentBox::OwnLookup, "", "性质", BjTrimmed},
     {BJBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", BjTrimmed},

@@ -48,14 +48,14 @@ qint64 serialOf(const QString& typed)
     return n == 0 ? -1 : n;
 }
 
-// The mileage as the master row keeps it: the number typed; none for a text that is no plain
-// number (an order kept from before its box took numbers only), which never becomes a number of
-// its leading digits.
+// The mileage as the master row keeps it: the number the order's text reads as ("56,300" gives
+// 56300); none for any other text ("约5万", "5x7", a negative number), which leaves the vehicle's
+// own and never becomes a number of its leading digits.
 std::optional<QString> mileageNumber(const QString& mileage)
 {
     bool number = false;
     const double value = EditTextRules::parseNumber(mileage, &number);
-    if (!number)
+    if (!number || value < 0)
         return std::nullopt;
     return ValueConverter::NumberText(value);
 }

@@ -46,8 +46,8 @@ const DocumentBox QxBoxes[] = {
     {QxBox::Model, "  车  型:", "车型", "", DocumentBox::Dictionary, "车型", "", QxNotSaved},
     {QxBox::Sender, "  送修人:", "送修人", "", DocumentBox::Plain, "", "送修人", QxTrimmed},
     {QxBox::Phone, "手机号码:", "联系电话", "", DocumentBox::Plain, "", "联系电话", QxTrimmed},
-    // The vehicle's master row takes the number typed here: the box takes nothing else.
-    {QxBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", QxTrimmed, {}, nullptr, NumberDomains::NotNegative},
+    // Kept as typed ("约5万" too): the vehicle's card takes only a number read from it (QxVehicle).
+    {QxBox::Mileage, "行驶里程:", "公里数", "", DocumentBox::Plain, "", "公里数", QxTrimmed},
     {QxBox::RepairType, "维修类型:", "维修类型", "", DocumentBox::Dictionary, "维修类型", "维修类型", QxTrimmed},
     {QxBox::Nature, "单据性质:", "性质", "", DocumentBox::OwnLookup, "", "性质", QxTrimmed},
     {QxBox::Remark, "备注", "备注", "", DocumentBox::Plain, "", "备注", QxTrimmed},

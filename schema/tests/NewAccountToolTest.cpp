@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include "Money.h"
 #include "PasswordHash.h"
 #include "UserAccounts.h"
+#include "UserRights.h"
 #include "ValueConverter.h"
 
 namespace {
@@ -270,6 +272,64 @@ TEST_P(UpgradeToolTest, SettlementsAuditedEarlierOweTheirWholeAmountAndNoOtherRo
         for (qsizetype c = 0; c < expected.size(); ++c)
             EXPECT_EQ(after.at(i).at(c), expected.at(c));
     }
+}
+
+// After an update the administrators find the programs it brought, with every right, and the
+// rights the shop set stay as they were: a row deleted on purpose is not given back, fewer rights
+// are not made more, and a user who is no administrator gets nothing new. A program the update
+// gives to a number the set already had (200020, the vehicle list before step 040, the product
+// card after it) is brought too; the vehicle list keeps the rights the step carries to its new
+// number, a row deleted on purpose included.
+TEST_P(UpgradeToolTest, AdministratorsGetTheProgramsTheUpgradeBringsAndTheShopsRightsStay)
+{
+    QString error;
+    const int second = UserAccounts::createUser(db(), QStringLiteral("boss2"), QStringLiteral("Boss2-Pa55"), true, {}, &error);
+    ASSERT_GT(second, 0) << error.toStdString();
+    ASSERT_TRUE(UserAccounts::grantAllPrograms(db(), second, &error)) << error.toStdString();
+    // As builds before steps 040 and 070 left the set: the vehicle list under 200020, no product
+    // card, no settings program; every administrator with every right on what there was.
+    for (const char* sql : {"DELETE FROM su_rights WHERE progID IN (200020, 100061)",
+                            "UPDATE su_rights SET progID = 200020 WHERE progID = 200023",
+                            "DELETE FROM xt_menu WHERE menucode IN ('010302', '990102')",
+                            "UPDATE xt_menu SET progID = 200020 WHERE progID = 200023",
+                            "DELETE FROM xt_objects WHERE ProgID IN (200020, 100061)",
+                            "UPDATE xt_objects SET ProgID = 200020 WHERE ProgID = 200023",
+                            "DELETE FROM xt_upgrade WHERE version IN ('040', '070')"})
+        ASSERT_TRUE(exec(QString::fromUtf8(sql))) << sql;
+    // What the shop set since: no settlements and no vehicle list for the administrator, the
+    // second one may only open the repair orders, the clerk keeps what he has.
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM su_rights WHERE id = %1 AND progID IN (500013, 200020)").arg(adminId())));
+    ASSERT_TRUE(UserAccounts::setRights(db(), second, 500005, {1}, &error)) << error.toStdString();
+    const QList<QStringList> before = everyRow(QStringLiteral("su_rights"), QStringLiteral("id, progID"));
+
+    ASSERT_EQ(upgrade(), 0) << output.toStdString();
+
+    const QString all = UserRights::format(UserRights::all());
+    auto row = [](int user, int program, const QString& rights) {
+        return QStringList{QStringLiteral("id=%1").arg(user), QStringLiteral("progid=%1").arg(program),
+                           QStringLiteral("rights=") + rights};
+    };
+    QList<QStringList> expected;
+    for (QStringList kept : before) {
+        // The step carries the vehicle list's rows to its new number.
+        if (kept.at(1) == QLatin1String("progid=200020"))
+            kept[1] = QStringLiteral("progid=200023");
+        expected << kept;
+    }
+    for (int admin : {adminId(), second})
+        expected << row(admin, 100061, all) << row(admin, 200020, all);
+    auto sorted = [](QList<QStringList> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    EXPECT_EQ(sorted(everyRow(QStringLiteral("su_rights"), QStringLiteral("id, progID"))), sorted(expected));
+    EXPECT_EQ(UserAccounts::rights(db(), adminId(), 500013), QSet<int>()) << "deleted on purpose";
+    EXPECT_EQ(UserAccounts::rights(db(), second, 500005), QSet<int>{1});
+
+    // Upgraded again: nothing to apply, nothing given.
+    const QList<QStringList> upgraded = everyRow(QStringLiteral("su_rights"), QStringLiteral("id, progID"));
+    ASSERT_EQ(upgrade(), 0) << output.toStdString();
+    EXPECT_EQ(everyRow(QStringLiteral("su_rights"), QStringLiteral("id, progID")), upgraded);
 }
 
 GD_INSTANTIATE_DB_TEST(UpgradeToolTest);

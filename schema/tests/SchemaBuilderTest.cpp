@@ -61,12 +61,12 @@ TEST_P(SchemaBuilderTest, CreatesTheAccountSetWithItsAdministrator)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM su_rights WHERE id = %1").arg(boss)), programs);
     EXPECT_EQ(UserAccounts::rights(db(), boss, 100027), UserRights::all());
 
-    // Upgrading a current set changes nothing; a program that arrives later reaches the administrators.
+    // Upgrading a current set changes nothing: a program the shop added itself is no upgrade's.
     const int steps = count(QStringLiteral("SELECT COUNT(*) FROM xt_upgrade"));
     exec(QStringLiteral("INSERT INTO xt_objects (ProgID, ProgType, progName) VALUES (700001, 100, '新程序')"));
     ASSERT_TRUE(builder.upgrade()) << builder.lastError().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM xt_upgrade")), steps);
-    EXPECT_EQ(UserAccounts::rights(db(), boss, 700001), UserRights::all());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM su_rights WHERE progID = 700001")), 0);
 
     // One set per database.
     AccountSetOptions second = options();

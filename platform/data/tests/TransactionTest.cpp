@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FullDisk.h"
 #include "HeldLocks.h"
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
@@ -285,6 +286,88 @@ TEST_P(TransactionTest, WorkTheServerUndoesForAnotherUsersSaysSoInChinese)
     EXPECT_EQ(stale.nativeText(), QStringLiteral("40001"));
     EXPECT_FALSE(stale.detail().isEmpty());
     EXPECT_NE(stale.detail(), stale.Description());
+}
+
+// A full disk: on the file database a journal write refused for want of space, at each of the
+// writes a piece of work makes (in its statements, where a small cache spills, and at its
+// commit); on the server its own disk full (SQLSTATE 53100, raised here as the server raises it,
+// in a statement and at the commit). The clerk reads in Chinese that nothing was saved and why,
+// the driver's words stay for the log, nothing of the work is left, and the same work goes
+// through once there is room.
+TEST_P(TransactionTest, AFullDiskSaysSoInChinese)
+{
+    const QString full = QStringLiteral("数据库所在的磁盘空间已满，数据不能写入：本次的修改没有保存，请腾出磁盘空间后再试。");
+    auto expectFull = [&full](const DatabaseError& error) {
+        EXPECT_EQ(error.Description(), full);
+        EXPECT_EQ(error.Description(), DatabaseError::diskFullText());
+        EXPECT_TRUE(error.isDiskFull());
+        EXPECT_FALSE(error.isBusy());
+        EXPECT_FALSE(error.detail().isEmpty());
+        EXPECT_NE(error.detail(), error.Description());
+    };
+    if (isPg()) {
+        ASSERT_TRUE(db().BeginTrans());
+        ASSERT_TRUE(insert(QStringLiteral("a"), 1));
+        EXPECT_EQ(db().Command(QStringLiteral("DO $$ BEGIN RAISE EXCEPTION 'could not extend file, No space left on device'"
+                                              " USING ERRCODE = 'disk_full'; END $$"))
+                      .Execute(),
+                  -1);
+        const DatabaseError inStatement = db().Errors();
+        ASSERT_TRUE(db().RollbackTrans());
+        expectFull(inStatement);
+        EXPECT_EQ(inStatement.nativeText(), QStringLiteral("53100"));
+        EXPECT_TRUE(inStatement.detail().contains(QStringLiteral("No space left"))) << inStatement.detail().toStdString();
+
+        exec(QStringLiteral("CREATE FUNCTION gd_disk_full() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                            " RAISE EXCEPTION 'could not write to file, No space left on device' USING ERRCODE = 'disk_full';"
+                            " END $$"));
+        exec(QStringLiteral("CREATE CONSTRAINT TRIGGER stock_disk_full AFTER INSERT ON stock DEFERRABLE INITIALLY DEFERRED"
+                            " FOR EACH ROW EXECUTE FUNCTION gd_disk_full()"));
+        ASSERT_TRUE(db().BeginTrans());
+        ASSERT_TRUE(insert(QStringLiteral("b"), 1));
+        EXPECT_FALSE(db().CommitTrans());
+        expectFull(db().Errors());
+        EXPECT_FALSE(db().InTransaction());
+        EXPECT_TRUE(codes().isEmpty());
+        exec(QStringLiteral("DROP TRIGGER stock_disk_full ON stock"));
+        ASSERT_TRUE(insert(QStringLiteral("c"), 1)) << db().Errors().Description().toStdString();
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("c")});
+        return;
+    }
+
+    FullDisk disk;
+    Database clerk;
+    ASSERT_TRUE(clerk.openWith(testDb().settings())) << clerk.Errors().Description().toStdString();
+    ASSERT_TRUE(clerk.Connect());
+    ASSERT_EQ(clerk.Command(QStringLiteral("PRAGMA cache_size = 10")).Execute(), 0);
+    ASSERT_EQ(clerk.Command(QStringLiteral("CREATE TABLE drawing (code TEXT PRIMARY KEY, data BLOB)")).Execute(), 0);
+    auto drawings = [this] { return testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM drawing")).Scalar().toInt(); };
+    const QByteArray picture(60000, 'p');
+    int refused = 0;
+    bool done = false;
+    for (int k = 1; !done && k < 1000; ++k) {
+        SCOPED_TRACE(k);
+        disk.fillAfter(k);
+        done = clerk.BeginTrans();
+        for (const char* code : {"front", "side"})
+            done = done && clerk.Command(QStringLiteral("INSERT INTO drawing (code, data) VALUES (?, ?)"))
+                                   .addValue(QString::fromLatin1(code))
+                                   .addValue(picture)
+                                   .Execute() == 1;
+        done = done && clerk.CommitTrans();
+        if (done)
+            break;
+        ++refused;
+        expectFull(clerk.Errors());
+        EXPECT_TRUE(clerk.Errors().detail().contains(QStringLiteral("full"))) << clerk.Errors().detail().toStdString();
+        if (clerk.InTransaction()) {
+            ASSERT_TRUE(clerk.RollbackTrans()) << clerk.Errors().Description().toStdString();
+        }
+        EXPECT_EQ(drawings(), 0);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GT(refused, 10) << "the statements' writes and the commit's";
+    EXPECT_EQ(drawings(), 2);
 }
 
 // What the dialog service asks before a box comes up: the transactions this thread holds open, over

@@ -206,6 +206,31 @@ TEST_P(BJ_AddTest, ANewQuotationIsSavedAndTheOpeningListToldAtClear)
     EXPECT_TRUE(events("SendMessage").isEmpty());
 }
 
+// The quotation keeps its mileage as typed, without a word, and never writes the vehicle: a
+// number is the vehicle's only when an order is made of it.
+TEST_P(BJ_AddTest, TheMileageIsKeptAsTypedAndTheVehicleIsLeftAlone)
+{
+    open(0);
+    writeNewQuotation();
+    const QString vehicle = text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=2"));
+    for (const char* typed : {"约5万", "5x7", "56,300"}) {
+        SCOPED_TRACE(typed);
+        const qsizetype before = dialogs.shown().size();
+        type(BJBox::Mileage, QString::fromUtf8(typed));
+        leave(BJBox::Mileage);
+        EXPECT_EQ(box(BJBox::Mileage)->Text(), QString::fromUtf8(typed));
+        ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList());
+        const qint64 id = form->GetID();
+        EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxbj WHERE 单据ID=%1").arg(id)), QString::fromUtf8(typed));
+        EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=2")), vehicle);
+        open(id);
+        show();
+        EXPECT_EQ(box(BJBox::Mileage)->Text(), QString::fromUtf8(typed));
+        ASSERT_TRUE(form->FileEdit());
+    }
+}
+
 // Lines come back in the order of their codes; a line whose product is gone is neither shown nor
 // removed by a save, and a saved line whose code was emptied stays as it was stored.
 TEST_P(BJ_AddTest, AReloadShowsTheLinesInCodeOrderAndASaveKeepsWhatItDoesNotShow)

@@ -2,7 +2,9 @@
 
 #include <QToolButton>
 
+#include "Button2.h"
 #include "DialogService.h"
+#include "frmBY_List.h"
 
 namespace {
 
@@ -123,36 +125,62 @@ TEST_P(Qx_AddHeaderTest, AMemberNumberStillTypedIsLookedUpBeforeTheSave)
     EXPECT_EQ(count(QStringLiteral("SELECT 会员ID FROM qxdj WHERE 单据ID=%1").arg(form->GetID())), 1);
 }
 
-// The vehicle's master row keeps the number typed as the mileage: what is no plain number is
-// refused by the box, with its wrong-input text, and the box keeps what it showed, where "5x7"
-// became a mileage of 5 without a word; a number with thousands separators is kept as its digits.
-TEST_P(Qx_AddHeaderTest, TheMileageIsANumberOrNothing)
+// The order keeps its mileage as typed, without a word, and the vehicle's master row takes the
+// number only when the text is one (thousands separators allowed); any other text leaves the
+// vehicle's own mileage, where "5x7" was refused by the box or became a mileage of 5.
+TEST_P(Qx_AddHeaderTest, TheMileageIsKeptAsTypedAndTheVehicleTakesOnlyANumber)
 {
     open(1);
     show();
     const struct {
         const char* typed;
-        const char* stored;  // null: refused, the mileage shown before is saved
-    } table[] = {{"5x7", nullptr}, {"-100", nullptr}, {"56,300", "56300"}, {"56 300", nullptr}, {"57000", "57000"}};
+        const char* vehicle;  // pdmcar.行驶里程 after the save
+    } table[] = {{"约5万", "56000"}, {"5x7", "56000"}, {"56,300", "56300"}, {"-100", "56300"}, {"5x7", "56300"}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.typed);
+        const QString typed = QString::fromUtf8(row.typed);
         ASSERT_TRUE(form->FileEdit());
-        const QString shown = box(QxBox::Mileage)->Text();
         const qsizetype before = dialogs.shown().size();
-        type(QxBox::Mileage, QString::fromUtf8(row.typed));
-        const QStringList told = dialogs.texts().mid(before);
-        EXPECT_EQ(told, row.stored ? QStringList() : QStringList{QStringLiteral("行驶里程:输入有误，请重新输入！")});
-        const QString stored = row.stored ? QString::fromUtf8(row.stored) : shown;
-        EXPECT_EQ(box(QxBox::Mileage)->Text(), stored);
+        type(QxBox::Mileage, typed);
+        leave(QxBox::Mileage);
+        EXPECT_EQ(box(QxBox::Mileage)->Text(), typed);
         ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1")), stored);
-        EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxdj WHERE 单据ID=1")), stored);
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList());
+        EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxdj WHERE 单据ID=1")), typed);
+        EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1")), QString::fromUtf8(row.vehicle));
     }
+    open(1);
+    EXPECT_EQ(box(QxBox::Mileage)->Text(), QStringLiteral("5x7"));
 }
 
-// An order kept from before its mileage box took numbers only may hold a mileage that is no
-// number: saved again, it leaves the vehicle's mileage as it is, where "5x7" made it 5.
-TEST_P(Qx_AddHeaderTest, AnOlderOrdersMileageThatIsNoNumberLeavesTheVehiclesOwn)
+// A vehicle with due maintenance: the plate brings the offer, and a mileage that is no number
+// brings nothing after it, where the box's refusal followed the offer.
+TEST_P(Qx_AddHeaderTest, AMileageThatIsNoNumberBringsOnlyTheMaintenanceOffer)
+{
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    int offered = 0;
+    dialogs.onModal([&](QWidget* window) {
+        ++offered;
+        auto* due = qobject_cast<frmBY_List*>(window);
+        ASSERT_TRUE(due);
+        QTest::mouseClick(due->command(1), Qt::LeftButton);
+    });
+    const qsizetype before = dialogs.shown().size();
+    type(QxBox::Mileage, QStringLiteral("5x7"));
+    leave(QxBox::Mileage);
+    EXPECT_EQ(offered, 1);
+    const QList<ShownDialog> since = dialogs.shown().mid(before);
+    ASSERT_EQ(since.size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(since.front().kind, ShownDialog::ModalWindow);
+    EXPECT_EQ(box(QxBox::Mileage)->Text(), QStringLiteral("5x7"));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxdj WHERE 单据ID=%1").arg(form->GetID())), QStringLiteral("5x7"));
+    EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1")), QStringLiteral("56000"));
+}
+
+// An order kept from before may hold a mileage that is no number: saved again, it keeps that text
+// and leaves the vehicle's mileage as it is, where "5x7" made it 5.
+TEST_P(Qx_AddHeaderTest, AnOlderOrdersMileageThatIsNoNumberIsSavedAsItIs)
 {
     ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 公里数 = '5x7' WHERE 单据ID = 1")));
     const QString kept = text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1"));
@@ -162,6 +190,7 @@ TEST_P(Qx_AddHeaderTest, AnOlderOrdersMileageThatIsNoNumberLeavesTheVehiclesOwn)
     type(QxBox::Sender, QStringLiteral("赵六"));
     ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(text(QStringLiteral("SELECT 送修人 FROM qxdj WHERE 单据ID=1")), QStringLiteral("赵六"));
+    EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxdj WHERE 单据ID=1")), QStringLiteral("5x7"));
     EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID=1")), kept);
 }
 
