@@ -125,15 +125,3 @@ bool UserAccounts::grantAllPrograms(Database& db, int userId, QString* error)
         return report(db, error);
     return true;
 }
-
-bool UserAccounts::grantAdministrators(Database& db, QString* error)
-{
-    ::Recordset rs = db.Command(QStringLiteral("SELECT id FROM su_user WHERE isadmin = 1")).Recordset();
-    if (!rs.isValid())
-        return report(db, error);
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (!grantAllPrograms(db, rs.Fields(0).toInt(), error))
-            return false;
-    }
-    return true;
-}

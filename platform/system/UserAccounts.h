@@ -24,8 +24,6 @@ public:
     static QSet<int> rights(Database& db, int userId, int progId);
     // Every right on every program the user has no row for yet.
     static bool grantAllPrograms(Database& db, int userId, QString* error = nullptr);
-    // grantAllPrograms for every administrator, after programs were added.
-    static bool grantAdministrators(Database& db, QString* error = nullptr);
     // 0 when there is no such user.
     static int userId(Database& db, const QString& userName);
 };
