@@ -54,6 +54,8 @@ void DocumentLinesPane::setUp()
         grid->setFixedRows(1);
         grid->setFixedCols(1);
         grid->setFormatString(kind.format);
+        for (int col : kind.dateTimes)
+            grid->widenToHold(col, QStringLiteral("2000-00-00 00:00:00"));
         grid->setRowHeightMin(320);
         grid->setAllowUserResizing(VSFlexGrid::ResizeBoth);
         grid->setExplorerBar(VSFlexGrid::ExplorerSortShow);

@@ -96,6 +96,8 @@ struct DocumentListModel
         QString statement;                                   // the grid's columns from 1; placeholder :id
         void (*finishRow)(VSFlexGrid* grid, int row) = nullptr;  // cells worked out from the others
         int gridIndex = -1;  // the i of Vs(i) when the form's grids are numbered otherwise; -1: its place
+        // Columns of dates with their time, at least as wide as one: a date cut short reads as another.
+        QList<int> dateTimes{};
     };
 
     QString formName;      // names the form in its failures ("Qx_S")

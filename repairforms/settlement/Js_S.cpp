@@ -84,6 +84,7 @@ DocumentListModel Js_S::model()
                        " FROM qxjssk LEFT JOIN pdmkjkm ON qxjssk.收款科目ID = pdmkjkm.科目ID"
                        " WHERE qxjssk.单据ID = :id ORDER BY qxjssk.单据明细ID")};
     receipts.gridIndex = 1;
+    receipts.dateTimes = {1, 8, 11};
     m.lines = {receipts};
     m.printWriter = &sfSetToPrintFileJs;
     return m;

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int ResizeGrip = 3;  // pixels either side of a border that start a resize
-constexpr int TextPadding = 3;
 
 enum MouseKind { Down, Move, Up };
 
@@ -466,7 +465,7 @@ void ListGridView::paintCell(QPainter& painter, const QRect& rect, int row, int 
     }
     painter.setPen(ListGridOle::toColor(fore, pal));
     const int flags = int(qtAlignment(alignment, number)) | (m_grid->m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-    const QRect area = rect.adjusted(TextPadding, 1, -TextPadding, -1);
+    const QRect area = rect.adjusted(VSFlexGrid::CellTextPadding, 1, -VSFlexGrid::CellTextPadding, -1);
     // A text its cell does not hold on its line ends in "…": a date cut to "2026-12-1" would read
     // as another date.
     const QString shown = m_grid->m_wordWrap ? text : painter.fontMetrics().elidedText(text, Qt::ElideRight, area.width());

@@ -286,6 +286,17 @@ void VSFlexGrid::setColWidth(int col, int twips)
     changed(true);
 }
 
+void VSFlexGrid::widenToHold(int col, const QString& text)
+{
+    if (!validCol(col, "widenToHold"))
+        return;
+    // The grid line right of the cell takes one pixel of its width.
+    const int pixels = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 2 * CellTextPadding + 1;
+    const int twips = ListGridOle::twipsFromPixels(pixels);
+    if (colWidthTwips(col) < twips)
+        setColWidth(col, twips);
+}
+
 bool VSFlexGrid::ColHidden(int col) const
 {
     return validCol(col, "ColHidden") && m_model->column(col).hidden;

@@ -143,6 +143,8 @@ public:
     // Columns.
     Q_INVOKABLE int ColWidth(int col) const;
     Q_INVOKABLE void setColWidth(int col, int twips);  // -1: the default width
+    // Widens the column, when it is narrower, to hold the text on one line in the grid's font.
+    void widenToHold(int col, const QString& text);
     Q_INVOKABLE bool ColHidden(int col) const;
     Q_INVOKABLE void setColHidden(int col, bool hidden);
     Q_INVOKABLE int ColAlignment(int col) const;
@@ -320,6 +322,9 @@ protected:
 
 private:
     friend class ListGridView;
+
+    // Between a cell's text and its left and right borders, in pixels.
+    static constexpr int CellTextPadding = 3;
 
     bool validRow(int row, const char* member) const;
     bool validCol(int col, const char* member) const;

@@ -5,6 +5,7 @@
 #include "DocumentLinesPane.h"
 #include "FormMessage.h"
 #include "FrmChgJz.h"
+#include "PaintedTexts.h"
 #include "ScriptedDialogs.h"
 #include "clsJS.h"
 #include "jqTxt_S.h"
@@ -75,6 +76,27 @@ TEST_P(Js_STest, RowsShowTheAmountsAndTheReceiptsOfTheCurrentSettlement)
     list().LoadData();
     EXPECT_EQ(grid()->Rows(), grid()->FixedRows());
     EXPECT_EQ(receipts->Rows(), 1);
+}
+
+// A receipt's dates stand whole in their columns, time and all, where the titles' widths cut them
+// to "2026-12-1" and then to "2026-0…".
+TEST_P(Js_STest, TheReceiptsDatesStandWholeInTheirColumns)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjssk SET 收款日期 = '2026-12-17 10:30:00', 制单日期 = '2026-12-17 10:31:00',"
+                                    " 审核日期 = '2026-12-17 10:32:00'")));
+    loadedList();
+    selectRow(QStringLiteral("303"));
+    VSFlexGrid* receipts = list().lines()->grid(0);
+    receipts->resize(1200, 200);
+    ASSERT_GE(receipts->Rows(), 2);
+    PaintedTexts painted;
+    receipts->render(&painted);
+    const QStringList texts = painted.texts();
+    for (int col : {1, 8, 11}) {
+        const QString date = receipts->TextMatrix(1, col);
+        EXPECT_TRUE(date.contains(QStringLiteral("2026-12-17 10:3"))) << col << ": " << date.toStdString();
+        EXPECT_TRUE(texts.contains(date)) << col << ": " << texts.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // 收款 and 取消收款 go through the payment window and its cancellation; afterwards the row shows
