@@ -2,6 +2,8 @@
 
 #include "Money.h"
 
+class VSFlexGrid;
+
 // What a settlement still owes: 欠收金额 on its form and its slip, 欠款金额 in the settlement list,
 // the repair-order list and the repair history. Worked out here only, so that they all agree.
 //
@@ -22,3 +24,16 @@ struct SettlementAmounts
 };
 
 Money settlementOwing(const SettlementAmounts& amounts);
+
+// The columns of a list row that show a settlement's amounts; its 折后金额 includes the voucher.
+struct SettlementColumns
+{
+    int total;
+    int discounted;
+    int voucher;
+    int received;
+    int allowed;
+};
+
+// The amounts a list row shows, each the number its text starts with.
+SettlementAmounts settlementAmountsShown(const VSFlexGrid& grid, int row, const SettlementColumns& columns, bool audited);

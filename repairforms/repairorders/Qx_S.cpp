@@ -178,13 +178,8 @@ void Qx_S::rowsLoaded(int firstRow, int lastRow)
     VSFlexGrid* list = grid();
     for (int row = firstRow; row <= lastRow; ++row) {
         auto amount = [&](int col) { return Money::leadingNumber(list->TextMatrix(row, col)); };
-        SettlementAmounts amounts;
-        amounts.total = amount(ColReceivable);
-        amounts.voucher = amount(ColVoucher);
-        amounts.due = amount(ColDiscounted) - amounts.voucher;
-        amounts.received = amount(ColReceived);
-        amounts.allowed = amount(ColAllowed);
-        amounts.audited = true;
+        const SettlementAmounts amounts = settlementAmountsShown(
+            *list, row, {ColReceivable, ColDiscounted, ColVoucher, ColReceived, ColAllowed}, true);
         const Money owing = settlementOwing(amounts);
         for (int col : {ColReceivable, ColReceived, ColAllowed}) {
             if (amount(col).isZero())

@@ -99,14 +99,9 @@ Js_S::Js_S(QWidget* parent) : DocumentListForm(model(), parent)
 void Js_S::showOwing(int row)
 {
     VSFlexGrid* list = grid();
-    auto amount = [&](int col) { return Money::leadingNumber(list->TextMatrix(row, col)); };
-    SettlementAmounts amounts;
-    amounts.total = amount(ColReceivable);
-    amounts.voucher = amount(ColVoucher);
-    amounts.due = amount(ColDiscounted) - amounts.voucher;
-    amounts.received = amount(ColReceived);
-    amounts.allowed = amount(ColAllowed);
-    amounts.audited = list->TextMatrix(row, ColMark).trimmed() == QLatin1String("02");
+    const bool audited = list->TextMatrix(row, ColMark).trimmed() == QLatin1String("02");
+    const SettlementAmounts amounts = settlementAmountsShown(
+        *list, row, {ColReceivable, ColDiscounted, ColVoucher, ColReceived, ColAllowed}, audited);
     list->setTextMatrix(row, ColOwing, settlementOwing(amounts).text());
 }
 

@@ -357,13 +357,8 @@ void QXLS::finishHistoryRows()
                 grid->setTextMatrix(row, col, QString());
         }
         // Only audited settlements are joined.
-        SettlementAmounts amounts;
-        amounts.total = qxlsAmount(grid, row, ColDue);
-        amounts.voucher = qxlsAmount(grid, row, ColVoucher);
-        amounts.due = qxlsAmount(grid, row, ColNet) - amounts.voucher;
-        amounts.received = qxlsAmount(grid, row, ColCollected);
-        amounts.allowed = qxlsAmount(grid, row, ColDeducted);
-        amounts.audited = true;
+        const SettlementAmounts amounts =
+            settlementAmountsShown(*grid, row, {ColDue, ColNet, ColVoucher, ColCollected, ColDeducted}, true);
         const Money owing = settlementOwing(amounts);
         const bool nothingDue = owing.isZero() && amounts.total.isZero();
         grid->setTextMatrix(row, ColOwing, nothingDue ? QString() : owing.text());
