@@ -244,10 +244,15 @@ void describeGridPrintPage(const SystemObject& system, PrintPage* page, const jq
     writeShop(system, page);
     const QString name = QStringLiteral("jqGrid");
     const PrintTable* lines = page->Table(name);
-    PrintLayoutTable table{name, described.linesCaption, described.numericColumns, {}, described.amountColumns, {}};
+    PrintLayoutTable table{name, described.linesCaption, {}, {}, {}, {}};
     for (int column : described.columns) {
-        if (lines && column >= 0 && column < lines->columns() && !grid.ColHidden(column) && grid.ColWidth(column) > 0)
-            table.columns << column;
+        if (!lines || column < 0 || column >= lines->columns() || grid.ColHidden(column) || grid.ColWidth(column) <= 0)
+            continue;
+        table.columns << column;
+        if (described.amountColumns.contains(column))
+            table.amountColumns << column;
+        else if (described.numericColumns.contains(column))
+            table.numericColumns << column;
     }
     PrintDataLayout layout;
     layout.title = described.title;

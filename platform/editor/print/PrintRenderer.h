@@ -16,10 +16,11 @@ struct PrintLayoutTable;
 
 // Lays a print-data document out on sheets of paper without a template. A page that carries a
 // layout (PrintDataLayout) comes out as its writer described it for a customer: the shop, the
-// title, the header fields under their captions, the tables under theirs with numbers aligned
-// right and their totals, the document's totals and lines to sign on; amounts with two decimals
-// and no date where one stands for "no date", whatever text the page holds for them. A page without one shows a
-// title, its fields as "name：text" pairs in two columns, then each table as a ruled grid. A
+// title, the header fields under their captions, the tables under theirs in the columns it names
+// with numbers aligned right and their totals, the document's totals and lines to sign on; amounts
+// with two decimals and no date where one stands for "no date", whatever text the page holds for
+// them. A page without one shows a title, its fields as "name：text" pairs in two columns, then
+// each table as a ruled grid. A
 // table's title row (row 0) repeats on every sheet the table runs onto; each page of the document
 // starts a new sheet. A table's caption and title row never end a sheet without its first line
 // under them, and the document's totals stay on the sheet of the lines to sign on: several to a
