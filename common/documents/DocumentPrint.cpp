@@ -242,31 +242,26 @@ QString shownDocumentTitle(const QWidget& form)
 void describeGridPrintPage(const SystemObject& system, PrintPage* page, const jqGrid& grid, const GridPrintLayout& described)
 {
     writeShop(system, page);
-    const QString name = QStringLiteral("jqGrid_print");
-    const PrintTable* lines = page->Table(QStringLiteral("jqGrid"));
-    QList<int> shown;
+    const QString name = QStringLiteral("jqGrid");
+    const PrintTable* lines = page->Table(name);
+    PrintLayoutTable table{name, described.linesCaption, {}, {}, {}, {}};
     for (int column : described.columns) {
-        if (lines && column >= 0 && column < lines->columns() && !grid.ColHidden(column) && grid.ColWidth(column) > 0)
-            shown << column;
-    }
-    const int rows = lines ? lines->rows() : 0;
-    PrintLayoutTable table{name, described.linesCaption, {}, described.totals, {}};
-    if (PrintTable* printed = page->AddTable(name, int(shown.size()), rows)) {
-        for (int c = 0; c < shown.size(); ++c) {
-            if (described.amountColumns.contains(shown[c]))
-                table.amountColumns << c;
-            else if (described.numericColumns.contains(shown[c]))
-                table.numericColumns << c;
-            printed->Cell(c, 0, lines->cell(shown[c], 0).trimmed());
-            for (int row = 1; row < rows; ++row)
-                printed->Cell(c, row, lines->cell(shown[c], row));
-        }
+        if (!lines || column < 0 || column >= lines->columns() || grid.ColHidden(column) || grid.ColWidth(column) <= 0)
+            continue;
+        table.columns << column;
+        if (described.amountColumns.contains(column))
+            table.amountColumns << column;
+        else if (described.numericColumns.contains(column))
+            table.numericColumns << column;
     }
     PrintDataLayout layout;
     layout.title = described.title;
     layout.letterhead = letterhead();
     layout.fields = described.fields;
-    layout.tables = {table};
+    // The table shows no column when the grid shows none of those named, rather than all of them.
+    if (!table.columns.isEmpty())
+        layout.tables = {table};
+    layout.totals = described.totals;
     layout.signatures = described.signatures;
     page->setLayout(layout);
 }

@@ -96,7 +96,7 @@ struct GridPrintLayout
     QList<int> columns;             // grid columns, in the order printed
     QList<int> numericColumns;      // grid columns aligned right
     QList<int> amountColumns;       // grid columns of money, aligned right with two decimals
-    QList<PrintLayoutItem> totals;  // fields of the page, on the line under the lines
+    QList<PrintLayoutItem> totals;  // fields of the page: the document's totals under the lines
     QStringList signatures;
 };
 
@@ -107,6 +107,6 @@ PrintLayoutItem printedBox(const QString& field, PrintValueKind kind = PrintValu
 // The title a document form shows over itself (the program's menu name where the form takes it).
 QString shownDocumentTitle(const QWidget& form);
 
-// Adds to a page written from a form the shop's fields, the table "jqGrid_print" of the columns of
-// "jqGrid" that the layout names and the grid shows (titles trimmed), and the layout of the page.
+// Adds to a page written from a form the shop's fields and the layout of the page, whose table
+// shows of "jqGrid" the columns that the family names and the grid shows.
 void describeGridPrintPage(const SystemObject& system, PrintPage* page, const jqGrid& grid, const GridPrintLayout& layout);

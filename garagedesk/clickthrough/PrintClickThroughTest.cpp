@@ -1,10 +1,15 @@
 #include "ClickThroughFixture.h"
 
+#include "IFormUI.h"
 #include "LongRemark.h"
 #include "MenuPrograms.h"
-#include "PrintedSheets.h"
+#include "Money.h"
+#include "PreviewedSheets.h"
+#include "PrintData.h"
 #include "SqlCommand.h"
+#include "UiHelper.h"
 #include "VSFlexGrid.h"
+#include "jqGrid.h"
 #include "oedit.h"
 #include "print/PrintPreview.h"
 #include "print/PrintRenderer.h"
@@ -14,6 +19,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -49,8 +56,10 @@ const PrintedDocument printedDocuments[] = {
 class PrintClickThroughTest : public ClickThroughFixture
 {
 protected:
-    // The table rows of every sheet that 预览 shows of the document, sheet by sheet.
-    QList<ShownRows> preview(oedit* entry, const PrintedDocument& document)
+    // The table rows of every sheet that 预览 shows of the document, sheet by sheet; `inspect` reads
+    // the preview window while it is up.
+    QList<ShownRows> preview(oedit* entry, const PrintedDocument& document,
+                             const std::function<void(PrintPreview&)>& inspect = {})
     {
         if (document.listIdColumn >= 0) {
             auto* list = entry->findChild<QWidget*>(QString::fromLatin1(document.form));
@@ -75,6 +84,8 @@ protected:
                 expectPrintedAsShown(*shown);
                 expectNoHeadingAtAFoot(*layout, {QStringLiteral("维修项目"), QStringLiteral("配件"), QStringLiteral("维修配件"),
                                                  QStringLiteral("其它费用")});
+                if (inspect)
+                    inspect(*shown);
             }
         });
         EXPECT_TRUE(outcome.boxes.isEmpty()) << joined(outcome);
@@ -169,6 +180,55 @@ TEST_P(PrintClickThroughTest, ALongRemarkOfALineWrapsInItsColumnOfThePreview)
                 EXPECT_DOUBLE_EQ(line[column].box.width(), (*before)[column].box.width()) << "column " << column;
             }
         }
+    }
+}
+
+// The requisition and the tool lending print from their forms' grids: the print data hold the grid
+// once, whole, as "jqGrid", the page shows the columns a clerk reads of it, and a total of eight
+// figures prints its amount in words whole under the lines.
+TEST_P(PrintClickThroughTest, AGridDocumentPrintsItsGridOnceAndItsTotalsWhole)
+{
+    const struct {
+        const PrintedDocument& document;
+        const char* prices;  // makes the document's amount 12345678.90
+        QStringList columns;
+    } cases[] = {
+        {printedDocuments[4], "UPDATE jxcdjmx SET 单价 = 12345678.9, 金额 = 12345678.9 WHERE 单据ID = 1",
+         {"行号", "物品编码", "物品名称", "规格", "单位", "数量", "单价", "金额", "备注"}},
+        {printedDocuments[5], "UPDATE eqdjmx SET 单价 = 6172779.45, 金额 = 12345558.9 WHERE 单据明细ID = 1",
+         {"行号", "员工", "物品编码", "物品名称", "规格", "单位", "数量", "单价", "金额", "说明"}},
+    };
+    const QString words = QStringLiteral("金额大写：") + UiHelper::AmountInWords(Money::parse(QStringLiteral("12345678.90")).value());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document.form);
+        ASSERT_TRUE(exec(QString::fromUtf8(c.prices)));
+        auto* entry = qobject_cast<oedit*>(openProgram(QString::fromLatin1(c.document.menu)));
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(pageTo(entry, c.document.form, c.document.id));
+        auto* form = entry->findChild<QWidget*>(QString::fromLatin1(c.document.form));
+        auto* printing = qobject_cast<IFormUI*>(form);
+        ASSERT_TRUE(printing);
+        const QList<ShownRows> sheets = preview(entry, c.document, [&](PrintPreview& shown) {
+            const QStringList texts = previewTexts(shown);
+            EXPECT_TRUE(texts.contains(words)) << texts.join('|').toStdString();
+            expectPrintedWhole(shown, {words, QStringLiteral("金额合计：12345678.90")});
+        });
+        ASSERT_FALSE(sheets.isEmpty());
+        QStringList titles;
+        for (const PrintRenderer::ShownCell& cell : sheets[0].value(0))
+            titles << cell.lines.join(QString());
+        EXPECT_EQ(titles, c.columns);
+
+        PrintData data;
+        ASSERT_TRUE(data.LoadFromFile(printing->ReturnPrintName()));
+        const PrintPage* page = data.page(1);
+        EXPECT_EQ(page->tableNames(), QStringList{QStringLiteral("jqGrid")});
+        const auto* grid = form->findChild<const jqGrid*>();
+        const PrintTable* lines = page->Table(QStringLiteral("jqGrid"));
+        ASSERT_TRUE(grid && lines);
+        EXPECT_EQ(lines->columns(), grid->Cols());
+        for (int column = 0; column < lines->columns(); ++column)
+            EXPECT_EQ(lines->cell(column, 1), grid->CellValue(1, column).toString()) << "column " << column;
     }
 }
 

@@ -77,11 +77,15 @@ QJsonObject PrintDataLayout::toJson() const
 {
     QJsonArray tableArray;
     for (const PrintLayoutTable& table : tables) {
-        tableArray.append(QJsonObject{{QStringLiteral("table"), table.table},
-                                      {QStringLiteral("caption"), table.caption},
-                                      {QStringLiteral("numeric"), columnsToJson(table.numericColumns)},
-                                      {QStringLiteral("amounts"), columnsToJson(table.amountColumns)},
-                                      {QStringLiteral("totals"), itemsToJson(table.totals)}});
+        QJsonObject tableObject{{QStringLiteral("table"), table.table},
+                                {QStringLiteral("caption"), table.caption},
+                                {QStringLiteral("numeric"), columnsToJson(table.numericColumns)},
+                                {QStringLiteral("amounts"), columnsToJson(table.amountColumns)},
+                                {QStringLiteral("totals"), itemsToJson(table.totals)}};
+        // A table shown whole is written as before the shown columns could be named.
+        if (!table.columns.isEmpty())
+            tableObject.insert(QStringLiteral("columns"), columnsToJson(table.columns));
+        tableArray.append(tableObject);
     }
     return QJsonObject{{QStringLiteral("title"), title},
                        {QStringLiteral("letterhead"), itemsToJson(letterhead)},
@@ -106,6 +110,7 @@ PrintDataLayout PrintDataLayout::fromJson(const QJsonObject& object)
         table.numericColumns = columnsFromJson(tableObject.value(QStringLiteral("numeric")));
         table.amountColumns = columnsFromJson(tableObject.value(QStringLiteral("amounts")));
         table.totals = itemsFromJson(tableObject.value(QStringLiteral("totals")));
+        table.columns = columnsFromJson(tableObject.value(QStringLiteral("columns")));
         layout.tables.append(table);
     }
     for (const QJsonValue& signature : object.value(QStringLiteral("signatures")).toArray())

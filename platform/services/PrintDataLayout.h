@@ -28,10 +28,12 @@ struct PrintLayoutItem
     bool operator==(const PrintLayoutItem&) const = default;
 };
 
-// A table of the page under its caption. Row 0 holds the column titles; the numeric columns (from
-// 0) are aligned right, the amount columns too, their cells shown as money. The last column that
-// is neither (a remark, a description) takes the room the other columns leave. The totals are
-// fields of the page shown on a line under the table. A table without lines is left out.
+// A table of the page under its caption. Row 0 holds the column titles; the table shows the
+// columns named, in their order (none named: all of them, as the table holds them). Columns are
+// counted from 0 in the table itself, shown or not: the numeric columns are aligned right, the
+// amount columns too, their cells shown as money. The last shown column that is neither (a
+// remark, a description) takes the room the other shown columns leave. The totals are fields of
+// the page shown on a line under the table. A table without lines is left out.
 struct PrintLayoutTable
 {
     QString table;
@@ -39,6 +41,7 @@ struct PrintLayoutTable
     QList<int> numericColumns;
     QList<PrintLayoutItem> totals;
     QList<int> amountColumns;
+    QList<int> columns{};
 
     bool operator==(const PrintLayoutTable&) const = default;
 };
@@ -49,7 +52,7 @@ struct PrintDataLayout
     QList<PrintLayoutItem> letterhead;    // the shop: above the title, centred; empty texts left out
     QList<PrintLayoutItem> fields;        // the header, in rows of several
     QList<PrintLayoutTable> tables;
-    QList<PrintLayoutItem> totals;        // under the tables, aligned right
+    QList<PrintLayoutItem> totals;        // under the tables, aligned right; a wide one on a line of its own
     QStringList signatures;               // captions of the lines left to sign on
 
     bool isEmpty() const { return title.isEmpty() && fields.isEmpty() && tables.isEmpty(); }

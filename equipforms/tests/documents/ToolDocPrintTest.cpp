@@ -3,6 +3,7 @@
 #include "LongRemark.h"
 #include "PreviewedSheets.h"
 #include "PrintData.h"
+#include "UiHelper.h"
 
 #include <QRegularExpression>
 
@@ -29,7 +30,8 @@ protected:
                       1);
     }
 
-    void preview(int program, const QString& remark = {})
+    // The wrench at `wrenchPrice`; the document's amount is twice that and the jack's 100.
+    void preview(int program, const QString& remark = {}, const QString& wrenchPrice = QStringLiteral("12.5"))
     {
         open(program);
         ASSERT_TRUE(form->FileNew());
@@ -38,7 +40,7 @@ protected:
         setBox(ToolBox::Department, 8, QStringLiteral("机修车间"));
         box(ToolBox::Handler)->setText(QStringLiteral("赵主管"));
         box(ToolBox::Remark)->setText(QStringLiteral("月初借出"));
-        setLine(1, Wang, Wrench, QStringLiteral("2"), QStringLiteral("12.5"));
+        setLine(1, Wang, Wrench, QStringLiteral("2"), wrenchPrice);
         setLine(2, Li, Jack, QStringLiteral("1"), QStringLiteral("100"));
         grid()->SetCell(1, cols().remark, remark);
         emit grid()->CellEdited(-1, 2, cols().quantity);
@@ -97,21 +99,26 @@ TEST_P(ToolDocPrintTest, EachToolDocumentPrintsAsAClerkReadsIt)
         ASSERT_EQ(rows.size(), 3);
         EXPECT_EQ(rows[0], document.columns);
         EXPECT_EQ(rows[1].mid(0, document.firstLine.size()), document.firstLine);
-        const QString totals = shown.filter(QStringLiteral("数量合计")).value(0);
-        for (const QString& total : document.totals)
-            EXPECT_TRUE(totals.contains(total)) << totals.toStdString();
-        EXPECT_EQ(totals.contains(QStringLiteral("金额")), document.totals.size() > 1) << totals.toStdString();
-        for (const QString& signature : document.signatures)
-            EXPECT_TRUE(shown.contains(signature)) << signature.toStdString();
+        expectDocumentTotals(shown, document.totals, document.signatures);
+        EXPECT_EQ(shown.filter(QStringLiteral("金额合计")).size(), document.totals.size() > 1 ? 1 : 0);
         for (const QString& text : shown) {
             for (const char* internal : {"单据明细ID", "库存数", "jqGrid"})
                 EXPECT_FALSE(text.contains(QString::fromUtf8(internal))) << text.toStdString();
         }
 
+        // The print data hold the grid once, whole, under the name the templates know.
         PrintData data;
         ASSERT_TRUE(data.LoadFromFile(form->ReturnPrintName()));
         const PrintPage* page = data.page(1);
-        EXPECT_EQ(page->Table(QStringLiteral("jqGrid"))->columns(), cols().count);
+        EXPECT_EQ(page->tableNames(), QStringList{QStringLiteral("jqGrid")});
+        const PrintTable* lines = page->Table(QStringLiteral("jqGrid"));
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->columns(), cols().count);
+        ASSERT_EQ(lines->rows(), 3);
+        for (int column = 0; column < cols().count; ++column) {
+            for (int row = 0; row < 3; ++row)
+                EXPECT_EQ(lines->cell(column, row), grid()->CellValue(row, column).toString()) << column << "," << row;
+        }
         for (int index = 0; index < ToolBox::Count; ++index) {
             if (const char* caption = form->kind().captions[index]) {
                 EXPECT_TRUE(page->fieldNames().contains(QString::fromUtf8(caption).trimmed())) << caption;
@@ -127,9 +134,7 @@ TEST_P(ToolDocPrintTest, WithoutTheAmountRightNoAmountIsPrinted)
     for (int program : {Lending, Return, Scrap}) {
         SCOPED_TRACE(program);
         preview(program);
-        const QString totals = previewTexts(m_preview).filter(QStringLiteral("数量合计")).value(0);
-        for (const char* total : {"数量合计：3", "金额合计：***", "金额大写：***"})
-            EXPECT_TRUE(totals.contains(QString::fromUtf8(total))) << totals.toStdString();
+        expectDocumentTotals(previewTexts(m_preview), {"数量合计：3", "金额合计：***", "金额大写：***"}, {});
         const QList<QStringList> rows = previewTableRows(m_preview);
         ASSERT_EQ(rows.size(), 3);
         EXPECT_FALSE(rows[0].contains(QStringLiteral("单价")) || rows[0].contains(QStringLiteral("金额")));
@@ -159,6 +164,21 @@ TEST_P(ToolDocPrintTest, ALongLineNoteWrapsInItsColumn)
         EXPECT_EQ(line.last().lines.join(QString()), remark);
         EXPECT_GT(line.last().lines.size(), 1);
         EXPECT_LE(line.last().lines.size(), 20) << "ten characters a line at least";
+    }
+}
+
+// Tools worth eight figures: the amount in words, far wider than a share of the totals' line,
+// prints whole under the lines, none of it cut, on the screen and on paper.
+TEST_P(ToolDocPrintTest, ALargeAmountInWordsPrintsWhole)
+{
+    const QString words = UiHelper::AmountInWords(Money::parse(QStringLiteral("12345678.90")).value());
+    for (int program : {Lending, Return, Scrap}) {
+        SCOPED_TRACE(program);
+        preview(program, {}, QStringLiteral("6172789.45"));
+        EXPECT_EQ(m_preview.sheetCount(), 1);
+        const QStringList totals{"数量合计：3", "金额合计：12345678.90", "金额大写：" + words};
+        expectDocumentTotals(previewTexts(m_preview), totals, {});
+        expectPrintedWhole(m_preview, totals);
     }
 }
 

@@ -123,13 +123,30 @@ QList<qreal> sharedWidths(const QList<qreal>& natural, qreal width, qreal least)
     return widths;
 }
 
-// The last column of a described table that holds text rather than numbers or amounts: where a
-// remark or a description stands. -1 when the table has none.
+// The columns of the table that its description shows, in their order: those it names that the
+// table has, or all of them when it names none.
+QList<int> shownColumns(const PrintTable& table, const PrintLayoutTable& shown)
+{
+    QList<int> columns;
+    if (shown.columns.isEmpty()) {
+        for (int column = 0; column < table.columns(); ++column)
+            columns << column;
+    }
+    for (int column : shown.columns) {
+        if (column >= 0 && column < table.columns())
+            columns << column;
+    }
+    return columns;
+}
+
+// Of the columns a described table shows, the last that holds text rather than numbers or amounts:
+// where a remark or a description stands. Its place among the shown columns, -1 when there is none.
 int textColumnToStretch(const PrintTable& table, const PrintLayoutTable& shown)
 {
-    for (int column = table.columns() - 1; column >= 0; --column) {
-        if (!shown.numericColumns.contains(column) && !shown.amountColumns.contains(column))
-            return column;
+    const QList<int> columns = shownColumns(table, shown);
+    for (int place = int(columns.size()) - 1; place >= 0; --place) {
+        if (!shown.numericColumns.contains(columns[place]) && !shown.amountColumns.contains(columns[place]))
+            return place;
     }
     return -1;
 }
@@ -322,12 +339,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         const QString text = itemText(item, page);
         if (item.wide) {
             flush();
-            Line wide = fields;
-            wide.cells = 1;
-            wide.texts = {wrapped(text, Face::Normal, m_page.width() - m_padding)};
-            wide.spacing = lineSpacing(Face::Normal);
-            wide.height = m_lineHeight + (wide.textLines() - 1) * wide.spacing;
-            addTallLine(wide, nullptr);
+            addWrappedText(text, Face::Normal, Qt::AlignLeft);
             continue;
         }
         fields.texts << QStringList{text};
@@ -339,7 +351,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
     for (const PrintLayoutTable& shown : layout.tables) {
         const PrintTable* table = page.Table(shown.table);
         // A kind of line the document has none of is left out rather than shown as an empty grid.
-        if (!table || table->columns() == 0 || table->rows() < 2)
+        if (!table || shownColumns(*table, shown).isEmpty() || table->rows() < 2)
             continue;
         // The caption and the title row go with the table's first line.
         addGap(m_lineHeight / 2, true);
@@ -352,26 +364,42 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
             addText(QStringLiteral("小计") + wideGap + totals.join(wideGap), Face::Normal, Qt::AlignRight, m_lineHeight);
     }
 
-    // The document's totals stand on the sheet of the lines to sign on.
+    // The document's totals stand on the sheet of the lines to sign on, at the right under the
+    // amounts, several to a line in equal shares of the width. A total that its share does not hold
+    // (an amount in words) or that is wide takes a line of its own, wrapping where even that is too
+    // narrow: no total is cut.
     const bool keepTotals = !layout.signatures.isEmpty();
     if (!layout.totals.isEmpty())
         addGap(m_lineHeight / 2, keepTotals);
-    for (qsizetype i = 0; i < layout.totals.size(); i += totalCells) {
-        Line totals;
-        totals.kind = Line::Fields;
-        totals.cells = totalCells;
-        totals.align = Qt::AlignRight;
-        totals.face = Face::Bold;
-        totals.height = m_lineHeight;
-        totals.keepWithNext = keepTotals;
-        const qsizetype end = qMin(i + totalCells, layout.totals.size());
-        // A short last line keeps its totals at the right edge, under the amounts.
-        for (qsizetype k = end - i; k < totalCells; ++k)
-            totals.texts << QStringList{QString()};
-        for (qsizetype j = i; j < end; ++j)
-            totals.texts << QStringList{itemText(layout.totals[j], page)};
+    Line totals;
+    totals.kind = Line::Fields;
+    totals.cells = totalCells;
+    totals.align = Qt::AlignRight;
+    totals.face = Face::Bold;
+    totals.height = m_lineHeight;
+    totals.keepWithNext = keepTotals;
+    const auto flushTotals = [&] {
+        if (totals.texts.isEmpty())
+            return;
+        // A short line keeps its totals at the right edge.
+        while (totals.texts.size() < totalCells)
+            totals.texts.prepend(QStringList{QString()});
         addLine(totals, nullptr);
+        totals.texts.clear();
+    };
+    const qreal share = m_page.width() / totalCells - m_padding;
+    for (const PrintLayoutItem& item : layout.totals) {
+        const QString text = itemText(item, page);
+        if (!item.wide && advance(totals.face, text) <= share) {
+            totals.texts << QStringList{text};
+            if (totals.texts.size() == totalCells)
+                flushTotals();
+            continue;
+        }
+        flushTotals();
+        addWrappedText(text, totals.face, totals.align, keepTotals);
     }
+    flushTotals();
 
     if (!layout.signatures.isEmpty()) {
         addGap(m_lineHeight, keepTotals);
@@ -387,8 +415,14 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
 
 void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch)
 {
-    const auto text = [&](int column, int row) {
-        const bool amount = row > 0 && shown.amountColumns.contains(column);
+    const QList<int> columns = shownColumns(table, shown);
+    const int count = int(columns.size());
+    // The text of the shown column at `place`; a title without the blanks that line it up in a grid.
+    const auto text = [&](int place, int row) {
+        const int column = columns[place];
+        if (row == 0)
+            return table.cell(column, row).trimmed();
+        const bool amount = shown.amountColumns.contains(column);
         return shownValue(table.cell(column, row), amount ? PrintValueKind::Amount : PrintValueKind::Text);
     };
     const auto widest = [&](Face face, const QString& text) {
@@ -400,10 +434,10 @@ void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& sh
     // A cell's text on one line, and a pixel to spare.
     const qreal around = 2 * m_padding + m_units / 96.0;
     const qreal least = minimumColumn * m_units / 72.0;
-    QList<qreal> oneLine(table.columns(), least);
+    QList<qreal> oneLine(count, least);
     for (int row = 0; row < table.rows(); ++row) {
-        for (int column = 0; column < table.columns(); ++column)
-            oneLine[column] = qMax(oneLine[column], widest(row == 0 ? Face::CellBold : Face::Cell, text(column, row)) + around);
+        for (int place = 0; place < count; ++place)
+            oneLine[place] = qMax(oneLine[place], widest(row == 0 ? Face::CellBold : Face::Cell, text(place, row)) + around);
     }
     m_tooWide = m_tooWide || (stretch < 0 && sum(oneLine) > m_page.width());
     const QList<qreal> widths =
@@ -412,8 +446,8 @@ void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& sh
 
     const auto fill = [&](Line& line, int row) {
         line.texts.clear();
-        for (int column = 0; column < table.columns(); ++column)
-            line.texts.append(wrapped(text(column, row), line.face, widths[column] - 2 * m_padding));
+        for (int place = 0; place < count; ++place)
+            line.texts.append(wrapped(text(place, row), line.face, widths[place] - 2 * m_padding));
         line.spacing = lineSpacing(line.face);
         line.height = m_cellLineHeight + (line.textLines() - 1) * line.spacing;
     };
@@ -423,7 +457,7 @@ void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& sh
     heading.keepWithNext = true;
     heading.face = Face::CellBold;
     heading.widths = widths;
-    for (int column = 0; column < table.columns(); ++column)
+    for (int column : columns)
         heading.right.append(shown.numericColumns.contains(column) || shown.amountColumns.contains(column));
     fill(heading, 0);
     addTallLine(heading, nullptr);
@@ -499,6 +533,19 @@ void PrintRenderer::addText(const QString& text, Face face, Qt::Alignment align,
     line.height = height;
     line.keepWithNext = keepWithNext;
     addLine(line, nullptr);
+}
+
+void PrintRenderer::addWrappedText(const QString& text, Face face, Qt::Alignment align, bool keepWithNext)
+{
+    Line line;
+    line.kind = Line::Fields;
+    line.texts = {wrapped(text, face, m_page.width() - m_padding)};
+    line.face = face;
+    line.align = align;
+    line.spacing = lineSpacing(face);
+    line.height = m_lineHeight + (line.textLines() - 1) * line.spacing;
+    line.keepWithNext = keepWithNext;
+    addTallLine(line, nullptr);
 }
 
 void PrintRenderer::addGap(qreal height, bool keepWithNext)

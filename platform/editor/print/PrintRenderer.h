@@ -16,13 +16,15 @@ struct PrintLayoutTable;
 
 // Lays a print-data document out on sheets of paper without a template. A page that carries a
 // layout (PrintDataLayout) comes out as its writer described it for a customer: the shop, the
-// title, the header fields under their captions, the tables under theirs with numbers aligned
-// right and their totals, the document's totals and lines to sign on; amounts with two decimals
-// and no date where one stands for "no date", whatever text the page holds for them. A page without one shows a
-// title, its fields as "name：text" pairs in two columns, then each table as a ruled grid. A
+// title, the header fields under their captions, the tables under theirs in the columns it names
+// with numbers aligned right and their totals, the document's totals and lines to sign on; amounts
+// with two decimals and no date where one stands for "no date", whatever text the page holds for
+// them. A page without one shows a title, its fields as "name：text" pairs in two columns, then
+// each table as a ruled grid. A
 // table's title row (row 0) repeats on every sheet the table runs onto; each page of the document
 // starts a new sheet. A table's caption and title row never end a sheet without its first line
-// under them, and the document's totals stay on the sheet of the lines to sign on.
+// under them, and the document's totals stay on the sheet of the lines to sign on: several to a
+// line, but one that its share of the line does not hold on a line of its own, whole.
 //
 // A table spans the printable width, in a type a little smaller than the header's. Every column is
 // as wide as its widest text on one line (titles included), but for the last column of text, where
@@ -105,9 +107,11 @@ private:
     void place(const Line& line, const Line* repeatHeading);
     void startSheet(const Line* repeatHeading);
     void addText(const QString& text, Face face, Qt::Alignment align, qreal height, bool keepWithNext = false);
+    // A text on a line of its own across the sheet, over as many lines as it wraps to.
+    void addWrappedText(const QString& text, Face face, Qt::Alignment align, bool keepWithNext = false);
     void addGap(qreal height, bool keepWithNext = false);
-    // The table's cells, aligned and amounts shown as the description says; the room left over
-    // goes to the column `stretch`, or is shared out when it is -1.
+    // The table's columns that the description shows, aligned and amounts shown as it says; the
+    // room left over goes to the shown column at place `stretch`, or is shared out when it is -1.
     void addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch);
     QList<qreal> columnWidths(const QList<qreal>& oneLine, int stretch, qreal stretchTitle);
     // The text as it wraps within `width` in that face: at spaces and between the characters of

@@ -1,6 +1,8 @@
 #include "PrintData.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,7 +168,8 @@ TEST(PrintDataTest, APageLayoutIsSavedAndReadBack)
                      {QStringLiteral("审核日期"), QStringLiteral("审核日期"), false, PrintValueKind::Date},
                      {QStringLiteral("备注"), QStringLiteral("备注"), true}};
     layout.tables = {{QStringLiteral("jqGrid_1"), QStringLiteral("配件"), {0},
-                      {{QStringLiteral("jqGrid_1金额小计"), QStringLiteral("金额"), false, PrintValueKind::Amount}}, {2}}};
+                      {{QStringLiteral("jqGrid_1金额小计"), QStringLiteral("金额"), false, PrintValueKind::Amount}}, {2}},
+                     {QStringLiteral("jqGrid_1"), QStringLiteral("配件明细"), {0}, {}, {2}, {2, 0, 1}}};
     layout.totals = {{QStringLiteral("合计"), QStringLiteral("费用合计"), false, PrintValueKind::Amount}};
     layout.signatures = {QStringLiteral("客户签字"), QStringLiteral("经办人签字")};
     PrintData written;
@@ -181,6 +184,33 @@ TEST(PrintDataTest, APageLayoutIsSavedAndReadBack)
     EXPECT_TRUE(read.page(2)->layout().isEmpty());
     EXPECT_EQ(read.page(1)->field(QStringLiteral("合计")), QStringLiteral("12.5")) << "fields and tables as before";
     EXPECT_EQ(read.page(1)->Table(QStringLiteral("jqGrid_1"))->cell(1, 1), QStringLiteral("机油滤清器"));
+}
+
+// A table shown whole is written as it was before a table could name the columns it shows, so
+// that an older reader finds what it knows; one that names them keeps them, and a layout without
+// them reads as showing every column.
+TEST(PrintDataTest, ATableNamesItsShownColumnsOnlyWhenItShowsSome)
+{
+    PrintDataLayout layout;
+    layout.title = QStringLiteral("领料单");
+    layout.tables = {{QStringLiteral("jqGrid_1"), QStringLiteral("配件"), {0}, {}, {2}},
+                     {QStringLiteral("jqGrid"), QStringLiteral("配件明细"), {0, 12}, {}, {14, 15}, {0, 3, 4, 12, 14, 15, 16}}};
+    const QJsonObject written = layout.toJson();
+    const QJsonArray tables = written.value(QStringLiteral("tables")).toArray();
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(tables[0].toObject().keys(),
+              (QStringList{"amounts", "caption", "numeric", "table", "totals"}));
+    EXPECT_EQ(tables[1].toObject().value(QStringLiteral("columns")).toArray(),
+              (QJsonArray{0, 3, 4, 12, 14, 15, 16}));
+    EXPECT_EQ(PrintDataLayout::fromJson(written), layout);
+
+    QJsonObject older = written;
+    QJsonArray olderTables = tables;
+    QJsonObject table = olderTables[1].toObject();
+    table.remove(QStringLiteral("columns"));
+    olderTables[1] = table;
+    older.insert(QStringLiteral("tables"), olderTables);
+    EXPECT_TRUE(PrintDataLayout::fromJson(older).tables.value(1).columns.isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "LongRemark.h"
 #include "PreviewedSheets.h"
 #include "PrintData.h"
+#include "UiHelper.h"
 
 namespace {
 
@@ -73,23 +74,26 @@ TEST_P(RequisitionPrintTest, TheRequisitionAndTheReturnPrintAsAStoresClerkReadsT
         EXPECT_EQ(rows[0], (QStringList{"行号", "物品编码", "物品名称", "规格", "单位", "数量", "单价", "金额",
                                         document.requisition ? "备注" : "说明"}));
         EXPECT_EQ(rows[1].mid(0, 8), (QStringList{"1", "DP001", "前刹车片", "P85020", "套", "1", "320.00", "320.00"}));
-        const QString totals = shown.filter(QStringLiteral("数量合计")).value(0);
-        for (const char* total : {"数量合计：1.00", "金额合计：320.00", "金额大写：叁佰贰拾元整"})
-            EXPECT_TRUE(totals.contains(QString::fromUtf8(total))) << totals.toStdString();
-        for (const QString& signature : document.signatures)
-            EXPECT_TRUE(shown.contains(signature)) << signature.toStdString();
+        expectDocumentTotals(shown, {"数量合计：1.00", "金额合计：320.00", "金额大写：叁佰贰拾元整"}, document.signatures);
         for (const QString& text : shown) {
             for (const char* internal : {"单据明细ID", "含税单价", "是否需批次管理", "库存数", "源单", "jqGrid", "1900"})
                 EXPECT_FALSE(text.contains(QString::fromUtf8(internal))) << text.toStdString();
         }
 
+        // The print data hold the grid once, whole, under the name the templates know.
         PrintData data;
         ASSERT_TRUE(data.LoadFromFile(form->ReturnPrintName()));
         const PrintPage* page = data.page(1);
+        EXPECT_EQ(page->tableNames(), QStringList{QStringLiteral("jqGrid")});
         const PrintTable* grid = page->Table(QStringLiteral("jqGrid"));
         ASSERT_TRUE(grid);
         EXPECT_EQ(grid->columns(), document.requisition ? 26 : 30);
         EXPECT_EQ(grid->rows(), 2);
+        const QStringList titles = form->family().titles.split(QLatin1Char('|'));
+        for (int column = 0; column < grid->columns(); ++column) {
+            EXPECT_EQ(grid->cell(column, 0), titles.value(column).trimmed()) << column;
+            EXPECT_EQ(grid->cell(column, 1), cell(1, column)) << column;
+        }
         for (int index : form->family().boxes)
             EXPECT_TRUE(page->fieldNames().contains(form->family().boxCaption(index))) << index;
         for (const char* total : {"金额大写", "金额小写", "数量合计"})
@@ -106,9 +110,7 @@ TEST_P(RequisitionPrintTest, WithoutTheAmountRightNoAmountIsPrinted)
         ASSERT_TRUE(signIn(clerkName(), clerkPassword()));
         preview(document.requisition, document.id);
         const QStringList shown = previewTexts(m_preview);
-        const QString totals = shown.filter(QStringLiteral("数量合计")).value(0);
-        for (const char* total : {"数量合计：1.00", "金额合计：***", "金额大写：***"})
-            EXPECT_TRUE(totals.contains(QString::fromUtf8(total))) << totals.toStdString();
+        expectDocumentTotals(shown, {"数量合计：1.00", "金额合计：***", "金额大写：***"}, document.signatures);
         const QList<QStringList> rows = previewTableRows(m_preview);
         ASSERT_EQ(rows.size(), 2);
         EXPECT_FALSE(rows[0].contains(QStringLiteral("单价")) || rows[0].contains(QStringLiteral("金额")));
@@ -139,6 +141,22 @@ TEST_P(RequisitionPrintTest, ALongLineRemarkWrapsInItsColumn)
         EXPECT_EQ(shownRemark.lines.join(QString()), remark);
         EXPECT_LE(shownRemark.lines.size(), 20) << "ten characters a line at least";
         EXPECT_GT(shownRemark.lines.size(), 1);
+    }
+}
+
+// A drawing of eight figures: its amount in words, far wider than a share of the totals' line,
+// prints whole under the lines, none of it cut, on the screen and on paper.
+TEST_P(RequisitionPrintTest, ALargeAmountInWordsPrintsWhole)
+{
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE jxcdjmx SET 单价 = 12345678.9, 金额 = 12345678.9")).Execute(), 2);
+    const QString words = UiHelper::AmountInWords(Money::parse(QStringLiteral("12345678.90")).value());
+    for (const PrintedStockDocument& document : stockDocuments) {
+        SCOPED_TRACE(document.title);
+        preview(document.requisition, document.id);
+        EXPECT_EQ(m_preview.sheetCount(), 1);
+        const QStringList totals{"数量合计：1.00", "金额合计：12345678.90", "金额大写：" + words};
+        expectDocumentTotals(previewTexts(m_preview), totals, document.signatures);
+        expectPrintedWhole(m_preview, totals);
     }
 }
 

@@ -233,4 +233,174 @@ TEST(PrintRendererTest, EveryLineOfAWrappedTextIsPaintedWhole)
     }
 }
 
+// Two layouts give the same sheets: as many, with the same texts and the same table cells, each
+// where the other has it.
+void expectSameSheets(const PrintRenderer& shown, const PrintRenderer& expected)
+{
+    EXPECT_EQ(shown.landscape(), expected.landscape());
+    ASSERT_EQ(shown.sheetCount(), expected.sheetCount());
+    for (int sheet = 0; sheet < shown.sheetCount(); ++sheet) {
+        EXPECT_EQ(shown.sheetTexts(sheet), expected.sheetTexts(sheet)) << "sheet " << sheet;
+        const ShownRows rows = shown.sheetTableRows(sheet);
+        const ShownRows expectedRows = expected.sheetTableRows(sheet);
+        ASSERT_EQ(rows.size(), expectedRows.size()) << "sheet " << sheet;
+        for (int row = 0; row < rows.size(); ++row) {
+            ASSERT_EQ(rows[row].size(), expectedRows[row].size()) << "sheet " << sheet << " row " << row;
+            for (int column = 0; column < rows[row].size(); ++column) {
+                EXPECT_EQ(rows[row][column].lines, expectedRows[row][column].lines) << "row " << row << " column " << column;
+                EXPECT_EQ(rows[row][column].box, expectedRows[row][column].box) << "row " << row << " column " << column;
+            }
+        }
+    }
+}
+
+// A line grid as a form prints it whole, its internal columns too, titles padded as the grid's
+// format lines them up: line number, line id, code, name, quantity, price, amount, remark, the
+// source order, ten internal texts and a note at the end.
+PrintTable* fillFormGrid(PrintPage* page, const QString& remark)
+{
+    QStringList titles{"行号", "单据明细ID", "物品编码  ", "物品名称    ", "数量", "单价", "金额", "备注", "源单号"};
+    QStringList line{"1", "90001", "DP001", "前刹车片", "1", "320", "320", remark, "WX202503010002"};
+    for (int i = 0; i < 10; ++i) {
+        titles << QStringLiteral("内部字段%1").arg(i);
+        line << QStringLiteral("内部字段的内容第%1列，较长的文本").arg(i);
+    }
+    titles << QStringLiteral("说明");
+    line << longRemark(60);
+    PrintTable* table = page->AddTable(QStringLiteral("jqGrid"), int(titles.size()), 2);
+    for (int column = 0; column < titles.size(); ++column) {
+        table->Cell(column, 0, titles[column]);
+        table->Cell(column, 1, line[column]);
+    }
+    return table;
+}
+
+// A described table that names the columns it shows prints those, in its order, as a table of
+// only those columns would: its remark (the last shown column of text) takes the room the shown
+// columns leave, and only they decide whether the sheet is turned, however many and however wide
+// the columns it leaves out. The columns it names as numbers and amounts are the table's own.
+TEST(PrintRendererTest, ADescribedTableShowsTheColumnsItNamesAndNoOther)
+{
+    const QList<int> numeric{0, 1, 4};
+    const QList<int> amounts{5, 6};
+    const struct {
+        const char* name;
+        QList<int> columns;
+        int remark;
+    } cases[] = {
+        {"a clerk's columns", {0, 2, 3, 4, 5, 6, 7}, 40},
+        {"a clerk's columns, a remark of 200", {0, 2, 3, 4, 5, 6, 7}, 200},
+        {"in another order", {3, 2, 0, 7, 6, 4}, 40},
+        {"an unknown column among them", {0, 2, 3, 99, 4, -1, 7}, 40},
+        {"internal ones too", {0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 4, 5, 6, 7}, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintData data;
+        PrintPage* page = data.Page(1);
+        const PrintTable* whole = fillFormGrid(page, longRemark(c.remark));
+        PrintDataLayout layout;
+        layout.title = QStringLiteral("领料单");
+        layout.tables = {{QStringLiteral("jqGrid"), QStringLiteral("配件明细"), numeric, {}, amounts, c.columns}};
+        page->setLayout(layout);
+
+        // The same page with a table of the shown columns alone, their titles without the blanks.
+        PrintData copied;
+        PrintPage* copyPage = copied.Page(1);
+        QList<int> shown;
+        for (int column : c.columns) {
+            if (column >= 0 && column < whole->columns())
+                shown << column;
+        }
+        PrintTable* copy = copyPage->AddTable(QStringLiteral("jqGrid"), int(shown.size()), 2);
+        PrintDataLayout copyLayout = layout;
+        copyLayout.tables = {{QStringLiteral("jqGrid"), QStringLiteral("配件明细"), {}, {}, {}}};
+        for (int place = 0; place < shown.size(); ++place) {
+            copy->Cell(place, 0, whole->cell(shown[place], 0).trimmed());
+            copy->Cell(place, 1, whole->cell(shown[place], 1));
+            if (numeric.contains(shown[place]))
+                copyLayout.tables[0].numericColumns << place;
+            if (amounts.contains(shown[place]))
+                copyLayout.tables[0].amountColumns << place;
+        }
+        copyPage->setLayout(copyLayout);
+
+        const auto renderer = laidOut(data);
+        const auto expected = laidOut(copied);
+        expectSameSheets(*renderer, *expected);
+        const ShownRows rows = renderer->sheetTableRows(0);
+        ASSERT_EQ(rows.size(), 2);
+        ASSERT_EQ(rows[1].size(), shown.size());
+        const qsizetype remark = shown.indexOf(7);
+        EXPECT_EQ(rows[1][remark].lines.join(QString()), longRemark(c.remark));
+        for (int amount : amounts) {
+            if (shown.contains(amount)) {
+                EXPECT_EQ(rows[1][shown.indexOf(amount)].lines, QStringList{QStringLiteral("320.00")}) << "column " << amount;
+            }
+        }
+        if (shown.size() < 8) {
+            EXPECT_FALSE(renderer->landscape()) << "turned for columns it does not show";
+        }
+    }
+
+    // Shown whole, the same table needs the sheet turned.
+    PrintData data;
+    PrintPage* page = data.Page(1);
+    fillFormGrid(page, longRemark(40));
+    PrintDataLayout layout;
+    layout.tables = {{QStringLiteral("jqGrid"), QStringLiteral("配件明细"), numeric, {}, amounts}};
+    page->setLayout(layout);
+    EXPECT_TRUE(laidOut(data)->landscape());
+}
+
+// The document's totals share a line while each fits its share of it; one that does not (a large
+// amount in words) or that is wide takes a line of its own and prints whole, wrapping where even
+// the whole line is too narrow: nothing of a total ends in "…".
+TEST(PrintRendererTest, ADocumentTotalPrintsWholeWhateverItsLength)
+{
+    const QString words = QStringLiteral("壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元玖角");
+    const struct {
+        const char* name;
+        QString words;
+        bool wide;
+    } cases[] = {
+        {"a short total", QStringLiteral("叁佰贰拾元整"), false},
+        {"a short total that is wide", QStringLiteral("叁佰贰拾元整"), true},
+        {"eight figures in words", words, false},
+        {"longer than a line", words.repeated(8), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintData data;
+        PrintPage* page = data.Page(1);
+        fillRepairItems(data, jx001, true);
+        page->Field(QStringLiteral("数量合计"), QStringLiteral("3"));
+        page->Field(QStringLiteral("金额小写"), QStringLiteral("12345678.9"));
+        page->Field(QStringLiteral("金额大写"), c.words);
+        PrintDataLayout layout = page->layout();
+        layout.totals = {{QStringLiteral("数量合计"), QStringLiteral("数量合计")},
+                         {QStringLiteral("金额小写"), QStringLiteral("金额合计"), false, PrintValueKind::Amount},
+                         {QStringLiteral("金额大写"), QStringLiteral("金额大写"), c.wide}};
+        layout.signatures = {QStringLiteral("领用人签字"), QStringLiteral("经办人签字")};
+        page->setLayout(layout);
+
+        const QStringList totals{"数量合计：3", "金额合计：12345678.90", "金额大写：" + c.words};
+        const QStringList texts = sheetTexts(data);
+        for (const QString& total : totals)
+            EXPECT_TRUE(texts.contains(total)) << total.toStdString() << " in " << texts.join('|').toStdString();
+        EXPECT_LT(texts.indexOf(totals.last()), texts.indexOf(QStringLiteral("领用人签字"))) << "over the signatures";
+
+        PaintedTexts paper;
+        PrintRenderer renderer(data);
+        ASSERT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
+        QPainter painter(&paper);
+        renderer.paintSheet(painter, 0);
+        painter.end();
+        const QString painted = paper.texts().join(QString());
+        EXPECT_FALSE(painted.contains(QChar(0x2026))) << painted.toStdString();
+        for (const QString& total : totals)
+            EXPECT_TRUE(withoutSpaces(painted).contains(total)) << total.toStdString() << " in " << painted.toStdString();
+    }
+}
+
 } // namespace
