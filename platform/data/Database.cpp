@@ -492,22 +492,18 @@ void Database::failFrom(const QSqlError& error, const QString& sql)
     if (connectionLost())
         description += m_depth > 0 ? QStringLiteral(" [the connection to the server was lost; the transaction is gone]")
                                    : QStringLiteral(" [the connection to the server was lost; the next statement reconnects]");
-    if (isBusy(error)) {
-        m_error.setBusy(description, sql, error.nativeErrorCode());
-        emit errorRaised(m_error.Description());
+    // What the clerk can act on is told in words of our own; the driver's stay in the detail.
+    using OwnWords = void (DatabaseError::*)(const QString&, const QString&, const QString&);
+    const OwnWords ownWords = isBusy(error)       ? &DatabaseError::setBusy
+                              : isConflict(error) ? &DatabaseError::setConflict
+                              : isDiskFull(error) ? &DatabaseError::setDiskFull
+                                                  : nullptr;
+    if (!ownWords) {
+        fail(description, sql, error.nativeErrorCode());
         return;
     }
-    if (isConflict(error)) {
-        m_error.setConflict(description, sql, error.nativeErrorCode());
-        emit errorRaised(m_error.Description());
-        return;
-    }
-    if (isDiskFull(error)) {
-        m_error.setDiskFull(description, sql, error.nativeErrorCode());
-        emit errorRaised(m_error.Description());
-        return;
-    }
-    fail(description, sql, error.nativeErrorCode());
+    (m_error.*ownWords)(description, sql, error.nativeErrorCode());
+    emit errorRaised(m_error.Description());
 }
 
 // SQLite: SQLITE_BUSY with any of its extended codes, after the busy timeout. PostgreSQL: a lock

@@ -203,6 +203,9 @@ PrintRenderer::PrintRenderer(const PrintData& data, const QString& title)
     // In the order of Face.
     m_fonts = {make(textPoints, false), make(textPoints, true), make(18, true),
                make(13, true),          make(cellPoints, false), make(cellPoints, true)};
+    // Measured once: every cell of a long table is measured, most of them more than once.
+    for (const QFont& face : std::as_const(m_fonts))
+        m_metrics.append(QFontMetricsF(face, metricsDevice()));
 }
 
 const QFont& PrintRenderer::font(Face face) const
@@ -212,27 +215,27 @@ const QFont& PrintRenderer::font(Face face) const
 
 qreal PrintRenderer::advance(Face face, const QString& text) const
 {
-    return QFontMetricsF(font(face), metricsDevice()).horizontalAdvance(text) * m_units / metricsDpi;
+    return m_metrics.at(int(face)).horizontalAdvance(text) * m_units / metricsDpi;
 }
 
 qreal PrintRenderer::textHeight(Face face) const
 {
-    return QFontMetricsF(font(face), metricsDevice()).height() * m_units / metricsDpi;
+    return m_metrics.at(int(face)).height() * m_units / metricsDpi;
 }
 
 qreal PrintRenderer::lineSpacing(Face face) const
 {
-    return QFontMetricsF(font(face), metricsDevice()).lineSpacing() * m_units / metricsDpi;
+    return m_metrics.at(int(face)).lineSpacing() * m_units / metricsDpi;
 }
 
 qreal PrintRenderer::descent(Face face) const
 {
-    return QFontMetricsF(font(face), metricsDevice()).descent() * m_units / metricsDpi;
+    return m_metrics.at(int(face)).descent() * m_units / metricsDpi;
 }
 
 QString PrintRenderer::elided(const QString& text, Face face, qreal width) const
 {
-    return QFontMetricsF(font(face), metricsDevice()).elidedText(text, Qt::ElideRight, width * metricsDpi / m_units);
+    return m_metrics.at(int(face)).elidedText(text, Qt::ElideRight, width * metricsDpi / m_units);
 }
 
 int PrintRenderer::layout(const QPaintDevice* device, const QRectF& pageRect)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -20,9 +21,8 @@ struct PrintLayoutTable;
 // with numbers aligned right and their totals, the document's totals and lines to sign on; amounts
 // with two decimals and no date where one stands for "no date", whatever text the page holds for
 // them. A page without one shows a title, its fields as "name：text" pairs in two columns, then
-// each table as a ruled grid. A
-// table's title row (row 0) repeats on every sheet the table runs onto; each page of the document
-// starts a new sheet. A table's caption and title row never end a sheet without its first line
+// each table as a ruled grid. A table's title row (row 0) repeats on every sheet the table runs
+// onto; each page of the document starts a new sheet. A table's caption and title row never end a sheet without its first line
 // under them, and the document's totals stay on the sheet of the lines to sign on: several to a
 // line, but one that its share of the line does not hold on a line of its own, whole.
 //
@@ -131,6 +131,7 @@ private:
     const PrintData& m_data;
     QString m_title;
     QList<QFont> m_fonts;       // by Face
+    QList<QFontMetricsF> m_metrics;  // by Face, at the resolution type is measured at
     QRectF m_page;
     qreal m_units = 96;         // of the layout, per inch
     bool m_landscape = false;

@@ -39,6 +39,18 @@ QString withoutSpaces(QString text)
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// The texts painted on the one sheet the data take, run into one.
+QString paintedSheet(const PrintData& data)
+{
+    PaintedTexts paper;
+    PrintRenderer renderer(data);
+    EXPECT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
+    QPainter painter(&paper);
+    renderer.paintSheet(painter, 0);
+    painter.end();
+    return paper.texts().join(QString());
+}
+
 // The repair items of an order as their print data hold them: one item, JX001, whose cells are
 // `line`; described as the repair documents describe them, or left bare as the forms that print
 // their own grids leave theirs.
@@ -221,13 +233,7 @@ TEST(PrintRendererTest, EveryLineOfAWrappedTextIsPaintedWhole)
         line[column] = longRemark(285);
         PrintData data;
         fillRepairItems(data, line, described);
-        PaintedTexts paper;
-        PrintRenderer renderer(data);
-        ASSERT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
-        QPainter painter(&paper);
-        renderer.paintSheet(painter, 0);
-        painter.end();
-        const QString painted = paper.texts().join(QString());
+        const QString painted = paintedSheet(data);
         EXPECT_FALSE(painted.contains(QChar(0x2026))) << painted.toStdString();
         EXPECT_TRUE(withoutSpaces(painted).contains(withoutSpaces(line[column]))) << painted.toStdString();
     }
@@ -390,13 +396,7 @@ TEST(PrintRendererTest, ADocumentTotalPrintsWholeWhateverItsLength)
             EXPECT_TRUE(texts.contains(total)) << total.toStdString() << " in " << texts.join('|').toStdString();
         EXPECT_LT(texts.indexOf(totals.last()), texts.indexOf(QStringLiteral("领用人签字"))) << "over the signatures";
 
-        PaintedTexts paper;
-        PrintRenderer renderer(data);
-        ASSERT_EQ(renderer.layout(&paper, QRectF(0, 0, 680, 1010)), 1);
-        QPainter painter(&paper);
-        renderer.paintSheet(painter, 0);
-        painter.end();
-        const QString painted = paper.texts().join(QString());
+        const QString painted = paintedSheet(data);
         EXPECT_FALSE(painted.contains(QChar(0x2026))) << painted.toStdString();
         for (const QString& total : totals)
             EXPECT_TRUE(withoutSpaces(painted).contains(total)) << total.toStdString() << " in " << painted.toStdString();
