@@ -109,9 +109,9 @@ struct DocumentListModel
 
     QString gridFormat;         // titles and widths of the list grid, "|" between them
     QList<int> hiddenColumns;
-    int idColumn = 0;           // the document's id, the grid's last column
+    int idColumn = 0;           // the document's id: the last column, or before hidden ones the rows need
     int statusColumn = 0;       // the document's status text
-    // "SELECT … FROM …": the grid's columns from column 1 in their order, the id last, without a
+    // "SELECT … FROM …": the grid's columns from column 1 in their order, the id at idColumn, without a
     // condition. The list adds its program, filters and order; one document's row adds its key.
     QString select;
     QString programColumn;      // equals the entry program
