@@ -48,16 +48,34 @@ qint64 serialOf(const QString& typed)
     return n == 0 ? -1 : n;
 }
 
-// The mileage as the master row keeps it: the number the order's text reads as ("56,300" gives
-// 56300); none for any other text ("约5万", "5x7", a negative number), which leaves the vehicle's
-// own and never becomes a number of its leading digits.
+// The mileage as the master row keeps it: the whole kilometres the order's text reads as ("56,300"
+// gives 56300), up to what an odometer can show; none for any other text ("约5万", "5x7", a
+// negative number, a fraction, a number of more digits than any vehicle runs), which leaves the
+// vehicle's own and never becomes a number of its leading digits, nor 0 or 1e30 of a long paste.
 std::optional<QString> mileageNumber(const QString& mileage)
 {
-    bool number = false;
-    const double value = EditTextRules::parseNumber(mileage, &number);
-    if (!number || value < 0)
+    constexpr qint64 MostAnOdometerShows = 9999999;
+    const std::optional<QString> digits = EditTextRules::numberDigits(mileage);
+    if (!digits || digits->startsWith(QLatin1Char('-')))
         return std::nullopt;
-    return ValueConverter::NumberText(value);
+    QStringView whole(*digits);
+    if (whole.startsWith(QLatin1Char('+')))
+        whole = whole.mid(1);
+    const qsizetype point = whole.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        for (QChar decimal : whole.mid(point + 1))
+            if (decimal != QLatin1Char('0'))
+                return std::nullopt;
+        whole = whole.left(point);
+    }
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole = whole.mid(1);
+    if (whole.isEmpty() || whole.size() > 7)
+        return std::nullopt;
+    const qint64 km = whole.toLongLong();
+    if (km > MostAnOdometerShows)
+        return std::nullopt;
+    return QString::number(km);
 }
 
 const QString CardWhere = QStringLiteral(" where inactive=1 and (pdmhy.会员卡SN号=:n or pdmhy.会员卡号=:s1"

@@ -126,19 +126,25 @@ TEST_P(Qx_AddHeaderTest, AMemberNumberStillTypedIsLookedUpBeforeTheSave)
 }
 
 // The order keeps its mileage as typed, without a word, and the vehicle's master row takes the
-// number only when the text is one (thousands separators allowed); any other text leaves the
-// vehicle's own mileage, where "5x7" was refused by the box or became a mileage of 5.
+// number only when the text is whole kilometres an odometer can show (thousands separators
+// allowed); any other text leaves the vehicle's own mileage, where "5x7" was refused by the box or
+// became a mileage of 5, a pasted 100 000 digits made it 0 and 30 digits made it 1e30.
 TEST_P(Qx_AddHeaderTest, TheMileageIsKeptAsTypedAndTheVehicleTakesOnlyANumber)
 {
     open(1);
     show();
+    const QByteArray thirtyDigits(30, '9');
+    const QByteArray pasted = "56" + QByteArray(99998, '0');
     const struct {
         const char* typed;
         const char* vehicle;  // pdmcar.行驶里程 after the save
-    } table[] = {{"约5万", "56000"}, {"5x7", "56000"}, {"56,300", "56300"}, {"-100", "56300"}, {"5x7", "56300"}};
+    } table[] = {{"约5万", "56000"},        {"5x7", "56000"},      {"56,300", "56300"},   {"-100", "56300"},
+                 {"5x7", "56300"},          {pasted.constData(), "56300"}, {thirtyDigits.constData(), "56300"},
+                 {"10000000", "56300"},     {"56400.5", "56300"},  {"9,999,999", "9999999"},
+                 {"0056500.00", "56500"},   {"0", "0"},            {"5x7", "0"}};
     for (const auto& row : table) {
-        SCOPED_TRACE(row.typed);
         const QString typed = QString::fromUtf8(row.typed);
+        SCOPED_TRACE(typed.left(40).toStdString());
         ASSERT_TRUE(form->FileEdit());
         const qsizetype before = dialogs.shown().size();
         type(QxBox::Mileage, typed);
