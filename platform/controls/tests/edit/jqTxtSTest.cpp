@@ -1,3 +1,4 @@
+#include "ColumnText.h"
 #include "EditTestSupport.h"
 #include "TextBoxSetup.h"
 #include "jqTxt_S.h"
@@ -7,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,6 +86,38 @@ void listBox(TextBoxSetup* s)
 {
     s->setHelpType(TextBoxSetup::ListHelp);
     s->setListText(QStringLiteral("永久;0|3个月;3|6个月;6"));
+}
+
+// The ways a clerk puts text into a box: the clipboard and Ctrl+V, a drop at the end of the
+// text, an input method's commit, and keys, one character a key.
+void pasteInto(QLineEdit* edit, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+void dropInto(QLineEdit* edit, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    QDropEvent event(QPointF(edit->width() - 2, edit->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, {});
+    // Handed to the line edit as a drag that ends over it is (without a drag under way, the
+    // application would hand it to no one).
+    static_cast<QObject*>(edit)->event(&event);
+}
+
+void commitInto(QLineEdit* edit, const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
+void keysInto(QLineEdit* edit, const QString& text)
+{
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0, to = characters.toNextBoundary(); to > 0; from = to, to = characters.toNextBoundary())
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(from, to - from), Qt::NoModifier);
 }
 
 TEST(jqTxtS, TypedTextIsJudgedByTheKindOfBox)
@@ -399,18 +433,8 @@ TEST(jqTxtS, AKeyAtTheLengthIsNotTakenAndWhatAPasteOrADropLosesIsTold)
     Form form;
     form.box->setColumnLength(20);
     QLineEdit* edit = form.box->editor();
-    auto paste = [&](const QString& text) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    };
-    auto drop = [&](const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        QDropEvent event(QPointF(edit->width() - 2, edit->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, {});
-        // Handed to the line edit as a drag that ends over it is (without a drag under way, the
-        // application would hand it to no one).
-        static_cast<QObject*>(edit)->event(&event);
-    };
+    auto paste = [&](const QString& text) { pasteInto(edit, text); };
+    auto drop = [&](const QString& text) { dropInto(edit, text); };
     const QString full(20, u'a');
     const QString longer(30, u'x');  // from code, past the length
     const struct
@@ -467,6 +491,89 @@ TEST(jqTxtS, AKeyAtTheLengthIsNotTakenAndWhatAPasteOrADropLosesIsTold)
     EXPECT_EQ(form.box->Text(), QStringLiteral("3个月"));
     EXPECT_EQ(form.box->Value(), QVariant(QStringLiteral("3")));
     EXPECT_EQ(boxes.texts(), QStringList());
+}
+
+// A box takes whole characters only, counted as its column counts them (a character outside the
+// basic plane is one), however they come: never half of a pair, a letter without its mark or part
+// of an emoji that joins others. What a paste or a drop kept is told in the characters the clerk
+// sees. A line break or a tab comes in as a space.
+TEST(jqTxtS, WholeCharactersOnlyGoInAndALineComesInAsOne)
+{
+    const QString family = QStringLiteral("👨\u200d👩\u200d👧\u200d👦");  // seven characters of a column, one seen
+    const struct
+    {
+        const char* name;
+        QString before;  // in a box of 6
+        QString offered;
+        QString added;
+        QString told;  // of a paste; a drop is told alike, typing not at all
+    } values[] = {
+        {"emoji", QStringLiteral("abcd"), QStringLiteral("😀😁😂"), QStringLiteral("😀😁"), QStringLiteral("只保留了前2个字符。")},
+        {"CJK Extension B", QStringLiteral("abcd"), QStringLiteral("𠮷𠮷𠮷"), QStringLiteral("𠮷𠮷"),
+         QStringLiteral("只保留了前2个字符。")},
+        {"a letter and its mark", QStringLiteral("abcd"), QStringLiteral("xe\u0301"), QStringLiteral("x"),
+         QStringLiteral("只保留了前1个字符。")},
+        {"a letter before a family", QStringLiteral("abcd"), QStringLiteral("a") + family, QStringLiteral("a"),
+         QStringLiteral("只保留了前1个字符。")},
+        {"a family with no room for it", QStringLiteral("abcd"), family, QString(),
+         QStringLiteral("只剩2个字符的位置，%1没有放入。")},
+        {"a family longer than the box", QString(), family + family, QString(),
+         QStringLiteral("只剩6个字符的位置，%1没有放入。")},
+        {"a full box", QStringLiteral("abcd𠮷😀"), QStringLiteral("😀"), QString(), QStringLiteral("已经满了，%1没有放入。")},
+        {"line breaks and a tab", QString(), QStringLiteral("a\r\nb\tc\nd\re"), QStringLiteral("a b c "),
+         QStringLiteral("只保留了前6个字符。")},
+    };
+    const struct
+    {
+        const char* name;
+        void (*put)(QLineEdit*, const QString&);
+        const char* what;  // told as; none for typing
+    } ways[] = {
+        {"paste", pasteInto, "粘贴的内容"},
+        {"drop", dropInto, "拖入的内容"},
+        {"input method", commitInto, nullptr},
+        {"keys", keysInto, nullptr},
+    };
+    ScriptedBoxes boxes;
+    Form form;
+    form.box->setColumnLength(6);
+    QLineEdit* edit = form.box->editor();
+    for (const auto& way : ways) {
+        for (const auto& value : values) {
+            SCOPED_TRACE(testing::Message() << way.name << ": " << value.name);
+            if (way.put == keysInto && value.offered.contains(QLatin1Char('\t')))
+                continue;  // a key gives no line break: Enter and Tab move on
+            form.box->setText(value.before);
+            edit->setFocus();
+            edit->end(false);
+            boxes.clear();
+            int changes = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(form.box, &jqTxt_S::TextChanged, [&changes] { ++changes; });
+            way.put(edit, value.offered);
+            QObject::disconnect(counting);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(form.box->Text(), value.before + value.added);
+            // Each key taken changes the text once, a paste, a drop or a commit once in all; what
+            // is not taken changes nothing.
+            EXPECT_EQ(changes, way.put == keysInto ? ColumnText::shownLength(value.added) : value.added.isEmpty() ? 0 : 1);
+            QStringList told;
+            if (way.what) {
+                const QString what = QString::fromUtf8(way.what);
+                told << QStringLiteral("数量最多6个字符，")
+                            + (value.told.contains(QLatin1String("%1")) ? value.told.arg(what) : what + value.told);
+            }
+            EXPECT_EQ(boxes.texts(), told);
+        }
+    }
+
+    // Without a limit a line is all a box keeps; a text from code is kept as it is.
+    form.box->setColumnLength(0);
+    form.box->setText(QString());
+    pasteInto(edit, QStringLiteral("第一行\r\n第二行\n\n第三行"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("第一行 第二行  第三行"));
+    form.box->setText(QStringLiteral("甲\n乙"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("甲\n乙"));
 }
 
 TEST(jqTxtS, RaisesPopupTextChangedAndLostFocusWithItsIndex)
