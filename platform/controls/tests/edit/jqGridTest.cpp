@@ -1,3 +1,4 @@
+#include "ClerkTextInput.h"
 #include "EditTestSupport.h"
 #include "GridColumnSetup.h"
 #include "ValueConverter.h"
@@ -5,7 +6,6 @@
 #include "VsTabCollection.h"
 #include "jqGrid.h"
 
-#include <QClipboard>
 #include "jqVSTabCtl.h"
 
 #include <QHeaderView>
@@ -798,8 +798,7 @@ TEST(jqGrid, APastedLineBreakComesIntoACellAsASpace)
     lines.grid->ColumnSetupOf(Name)->setEditable(true);
     QLineEdit* editor = lines.typeInCell(1, Name, QStringLiteral("左前"));
     ASSERT_NE(editor, nullptr);
-    QGuiApplication::clipboard()->setText(QStringLiteral("轮\r\n异响\t😀𠮷\n"));
-    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    ClerkTextInput::paste(editor, QStringLiteral("轮\r\n异响\t😀𠮷\n"));
     lines.enter(editor);
     EXPECT_EQ(lines.grid->CellValue(1, Name).toString(), QStringLiteral("左前轮 异响 😀𠮷 "));
 

@@ -1,14 +1,12 @@
+#include "ClerkTextInput.h"
 #include "ColumnText.h"
 #include "EditTestSupport.h"
 #include "TextBoxSetup.h"
 #include "jqTxt_S.h"
 
 #include <QCalendarWidget>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QListWidget>
-#include <QMimeData>
-#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,38 +84,6 @@ void listBox(TextBoxSetup* s)
 {
     s->setHelpType(TextBoxSetup::ListHelp);
     s->setListText(QStringLiteral("永久;0|3个月;3|6个月;6"));
-}
-
-// The ways a clerk puts text into a box: the clipboard and Ctrl+V, a drop at the end of the
-// text, an input method's commit, and keys, one character a key.
-void pasteInto(QLineEdit* edit, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-}
-
-void dropInto(QLineEdit* edit, const QString& text)
-{
-    QMimeData data;
-    data.setText(text);
-    QDropEvent event(QPointF(edit->width() - 2, edit->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, {});
-    // Handed to the line edit as a drag that ends over it is (without a drag under way, the
-    // application would hand it to no one).
-    static_cast<QObject*>(edit)->event(&event);
-}
-
-void commitInto(QLineEdit* edit, const QString& text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-}
-
-void keysInto(QLineEdit* edit, const QString& text)
-{
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype from = 0, to = characters.toNextBoundary(); to > 0; from = to, to = characters.toNextBoundary())
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(from, to - from), Qt::NoModifier);
 }
 
 TEST(jqTxtS, TypedTextIsJudgedByTheKindOfBox)
@@ -433,8 +399,8 @@ TEST(jqTxtS, AKeyAtTheLengthIsNotTakenAndWhatAPasteOrADropLosesIsTold)
     Form form;
     form.box->setColumnLength(20);
     QLineEdit* edit = form.box->editor();
-    auto paste = [&](const QString& text) { pasteInto(edit, text); };
-    auto drop = [&](const QString& text) { dropInto(edit, text); };
+    auto paste = [&](const QString& text) { ClerkTextInput::paste(edit, text); };
+    auto drop = [&](const QString& text) { ClerkTextInput::drop(edit, text); };
     const QString full(20, u'a');
     const QString longer(30, u'x');  // from code, past the length
     const struct
@@ -503,12 +469,14 @@ TEST(jqTxtS, WholeCharactersOnlyGoInAndALineComesInAsOne)
     const struct
     {
         const char* name;
-        QString before;  // in a box of 6
+        QString before;  // in a box of 6, the cursor at its end or at "|"
         QString offered;
         QString added;
         QString told;  // of a paste; a drop is told alike, typing not at all
     } values[] = {
         {"emoji", QStringLiteral("abcd"), QStringLiteral("😀😁😂"), QStringLiteral("😀😁"), QStringLiteral("只保留了前2个字符。")},
+        {"emoji inside the text", QStringLiteral("abc|d"), QStringLiteral("😀😁😂"), QStringLiteral("😀😁"),
+         QStringLiteral("只保留了前2个字符。")},
         {"CJK Extension B", QStringLiteral("abcd"), QStringLiteral("𠮷𠮷𠮷"), QStringLiteral("𠮷𠮷"),
          QStringLiteral("只保留了前2个字符。")},
         {"a letter and its mark", QStringLiteral("abcd"), QStringLiteral("xe\u0301"), QStringLiteral("x"),
@@ -523,29 +491,21 @@ TEST(jqTxtS, WholeCharactersOnlyGoInAndALineComesInAsOne)
         {"line breaks and a tab", QString(), QStringLiteral("a\r\nb\tc\nd\re"), QStringLiteral("a b c "),
          QStringLiteral("只保留了前6个字符。")},
     };
-    const struct
-    {
-        const char* name;
-        void (*put)(QLineEdit*, const QString&);
-        const char* what;  // told as; none for typing
-    } ways[] = {
-        {"paste", pasteInto, "粘贴的内容"},
-        {"drop", dropInto, "拖入的内容"},
-        {"input method", commitInto, nullptr},
-        {"keys", keysInto, nullptr},
-    };
     ScriptedBoxes boxes;
     Form form;
     form.box->setColumnLength(6);
     QLineEdit* edit = form.box->editor();
-    for (const auto& way : ways) {
+    for (const ClerkTextInput::Way& way : ClerkTextInput::Ways) {
         for (const auto& value : values) {
             SCOPED_TRACE(testing::Message() << way.name << ": " << value.name);
-            if (way.put == keysInto && value.offered.contains(QLatin1Char('\t')))
+            if (way.put == ClerkTextInput::keys && value.offered.contains(QLatin1Char('\t')))
                 continue;  // a key gives no line break: Enter and Tab move on
-            form.box->setText(value.before);
+            const qsizetype at = value.before.contains(QLatin1Char('|')) ? value.before.indexOf(QLatin1Char('|'))
+                                                                          : value.before.size();
+            const QString before = QString(value.before).remove(QLatin1Char('|'));
+            form.box->setText(before);
             edit->setFocus();
-            edit->end(false);
+            edit->setCursorPosition(int(at));
             boxes.clear();
             int changes = 0;
             const QMetaObject::Connection counting =
@@ -553,13 +513,14 @@ TEST(jqTxtS, WholeCharactersOnlyGoInAndALineComesInAsOne)
             way.put(edit, value.offered);
             QObject::disconnect(counting);
             QCoreApplication::processEvents();
-            EXPECT_EQ(form.box->Text(), value.before + value.added);
+            EXPECT_EQ(form.box->Text(), QString(before).insert(at, value.added));
             // Each key taken changes the text once, a paste, a drop or a commit once in all; what
             // is not taken changes nothing.
-            EXPECT_EQ(changes, way.put == keysInto ? ColumnText::shownLength(value.added) : value.added.isEmpty() ? 0 : 1);
+            const bool keys = way.put == ClerkTextInput::keys;
+            EXPECT_EQ(changes, keys ? ColumnText::shownLength(value.added) : value.added.isEmpty() ? 0 : 1);
             QStringList told;
-            if (way.what) {
-                const QString what = QString::fromUtf8(way.what);
+            if (way.told) {
+                const QString what = QString::fromUtf8(way.told);
                 told << QStringLiteral("数量最多6个字符，")
                             + (value.told.contains(QLatin1String("%1")) ? value.told.arg(what) : what + value.told);
             }
@@ -570,7 +531,7 @@ TEST(jqTxtS, WholeCharactersOnlyGoInAndALineComesInAsOne)
     // Without a limit a line is all a box keeps; a text from code is kept as it is.
     form.box->setColumnLength(0);
     form.box->setText(QString());
-    pasteInto(edit, QStringLiteral("第一行\r\n第二行\n\n第三行"));
+    ClerkTextInput::paste(edit, QStringLiteral("第一行\r\n第二行\n\n第三行"));
     EXPECT_EQ(form.box->Text(), QStringLiteral("第一行 第二行  第三行"));
     form.box->setText(QStringLiteral("甲\n乙"));
     EXPECT_EQ(form.box->Text(), QStringLiteral("甲\n乙"));
