@@ -15,10 +15,9 @@ int length(QStringView text);
 // The characters a reader sees in the text: letters with their marks, joined emoji as one.
 int shownLength(QStringView text);
 
-// Where the part of `text` from `from` ends that adds at most `room` characters of a column and
-// stops between two characters a reader sees, no further than `to`; `from` when not even the
-// first of them fits. Those characters are read in the whole text, so that a mark after `to` or
-// a letter before `from` counts with the character it belongs to.
+// Where the part of `text` from `from` ends that adds at most `room` characters of a column: at
+// `to`, or short of it between two characters a reader sees, as the whole text shows them (a mark
+// inserted after a letter belongs to that letter); `from` when not even the first of them fits.
 qsizetype fittingEnd(QStringView text, qsizetype from, qsizetype to, int room);
 // The text cut to at most `length` characters of a column; whole when it fits or `length` <= 0.
 QString fitted(const QString& text, int length);
