@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "ColumnText.h"
 #include "Database.h"
 #include "Money.h"
 #include "Quantity.h"
@@ -63,7 +64,7 @@ QString writtenText(const SavedColumn& saved, const QString& text)
 
 bool textFits(const SavedColumn& saved, const QString& written)
 {
-    return saved.maxLength <= 0 || written.size() <= saved.maxLength;
+    return saved.maxLength <= 0 || ColumnText::length(written) <= saved.maxLength;
 }
 
 // What a kind makes of a text and, for a looked-up value or an amount, the value held beside it;

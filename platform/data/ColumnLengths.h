@@ -12,8 +12,8 @@ class Database;
 class ColumnLengths
 {
 public:
-    // The most characters the column keeps; 0 for a column declared without a length (text), of
-    // another type, or not found.
+    // The most characters the column keeps, counted as ColumnText counts them; 0 for a column
+    // declared without a length (text), of another type, or not found.
     int of(Database& db, const QString& table, const QString& column);
     // The schema may have changed: every table is read again.
     void forget() { m_tables.clear(); }

@@ -8,6 +8,7 @@
 
 #include "AppInfo.h"
 #include "BalanceRows.h"
+#include "ColumnText.h"
 #include "Database.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
@@ -49,7 +50,7 @@ QString errorOf(const Database& db, const QString& fallback)
 QString overlong(Database& db, const char* column, const char* name, const QString& text)
 {
     const int length = db.declaredLength(QStringLiteral("gl_accvouch"), QString::fromLatin1(column));
-    if (length <= 0 || text.size() <= length)
+    if (length <= 0 || ColumnText::length(text) <= length)
         return QString();
     return QStringLiteral("凭证的%1超出允许的长度（最多%2个字符），不能保存").arg(QString::fromUtf8(name)).arg(length);
 }

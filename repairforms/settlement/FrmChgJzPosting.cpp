@@ -5,6 +5,7 @@
 #include "FrmChgJz.h"
 
 #include "AppInfo.h"
+#include "ColumnText.h"
 #include "Database.h"
 #include "Dialect.h"
 #include "DialogService.h"
@@ -40,15 +41,11 @@ QString SettlementStatusText(int sign)
 }
 
 // The settlement's remark as far as the voucher line's memo keeps it: the remark takes any length,
-// as the repair order's it comes from, and stays whole on the settlement. A character of two
-// halves is not split.
+// as the repair order's it comes from, and stays whole on the settlement. The memo is cut as the
+// column counts, between two characters a reader sees.
 QString memoOf(Database& db, const QString& remark)
 {
-    const int length = db.declaredLength(QStringLiteral("gl_accvouch"), QStringLiteral("cmemo"));
-    if (length <= 0 || remark.size() <= length)
-        return remark;
-    const bool splits = remark.at(length - 1).isHighSurrogate();
-    return remark.left(splits ? length - 1 : length);
+    return ColumnText::fitted(remark, db.declaredLength(QStringLiteral("gl_accvouch"), QStringLiteral("cmemo")));
 }
 
 // Amounts below a tenth of a cent count as nothing.

@@ -276,11 +276,13 @@ TEST_P(DeclaredSaveTest, AValueBeyondItsColumnIsRefusedNamingTheBoxAndNothingIsS
 // would keep a longer one, the server would refuse it in its own words): typing stops at the
 // column's length, also in a box whose own limit is longer, and at a shorter column that keeps
 // the text too; a longer text put in by code, or in a line's cell, is refused naming the box or
-// the cell, and nothing is written.
+// the cell, and nothing is written. The length is counted as the column counts it: a character
+// outside the basic plane is one, and typing stops between two characters a reader sees.
 TEST_P(DeclaredSaveTest, ATextLongerThanItsColumnsIsStoppedOrRefusedNamingTheBox)
 {
     enum Road { Typed, Filled };
     const QString twenty(20, QChar(0x7801));
+    const QString nineteen(19, QChar(0x7801));
     const struct {
         int box;  // -1: the line's item
         int ownLimit;
@@ -297,6 +299,11 @@ TEST_P(DeclaredSaveTest, ATextLongerThanItsColumnsIsStoppedOrRefusedNamingTheBox
         {5, 0, Filled, QStringLiteral("一二三四五六七八"), "", QStringLiteral("一二三四五六七八")},
         {5, 0, Filled, QStringLiteral("一二三四五六七八九"), "备注超出允许的长度（最多8个字符），请修改后重试！", {}},
         {-1, 0, Filled, twenty + QStringLiteral("多"), "第1行项目超出允许的长度（最多20个字符），请修改后重试！", {}},
+        {0, 0, Typed, nineteen + QStringLiteral("😀😀"), "", nineteen + QStringLiteral("😀")},
+        {0, 0, Filled, QStringLiteral("𠮷").repeated(20), "", QStringLiteral("𠮷").repeated(20)},
+        {0, 0, Filled, QStringLiteral("𠮷").repeated(21), "代码超出允许的长度（最多20个字符），请修改后重试！", {}},
+        {5, 0, Typed, QStringLiteral("一二三四五六七e\u0301"), "", QStringLiteral("一二三四五六七")},
+        {-1, 0, Filled, QStringLiteral("😀").repeated(20), "", QStringLiteral("😀").repeated(20)},
     };
     ScriptedDialogs dialogs;
     for (const auto& row : cases) {
@@ -316,8 +323,10 @@ TEST_P(DeclaredSaveTest, ATextLongerThanItsColumnsIsStoppedOrRefusedNamingTheBox
         if (!saveNewOrder(dialogs, row.box < 0 ? row.text : QStringLiteral("x"), QStringLiteral("1"), fill,
                           QString::fromUtf8(row.shown)))
             continue;
-        const QString column = row.box == 0 ? QStringLiteral("code") : QStringLiteral("note");
-        EXPECT_EQ(db().Command(QStringLiteral("select %1 from gd_order").arg(column)).Scalar().toString(), row.stored);
+        const QString column = row.box < 0    ? QStringLiteral("item from gd_order_line")
+                               : row.box == 0 ? QStringLiteral("code from gd_order")
+                                              : QStringLiteral("note from gd_order");
+        EXPECT_EQ(db().Command(QStringLiteral("select ") + column).Scalar().toString(), row.stored);
     }
 }
 

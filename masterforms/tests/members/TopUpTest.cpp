@@ -1,4 +1,5 @@
 #include "../FindFieldsCheck.h"
+#include "ClerkTextInput.h"
 #include "MemberFixture.h"
 
 #include "CodeRoutines.h"
@@ -232,6 +233,68 @@ TEST_P(TopUpTest, ADigestLongerThanTheLedgerKeepsIsStoppedOrRefused)
     EXPECT_FALSE(form->FileSave());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("摘要超出允许的长度（最多200个字符），请修改后重试！"));
     EXPECT_EQ(number(QStringLiteral("select count(*) from gl_accvouch")), 2);
+}
+
+// The digest keeps whole characters, however the clerk puts them in, counted as the ledger's column
+// counts them: 199 letters and an emoji are 200 and kept whole; past 200 a paste, a drop, an input
+// method's text or a key stops between two characters the clerk sees, and both ledger lines hold
+// what the box showed, on both backends.
+TEST_P(TopUpTest, TheDigestKeepsWholeCharactersHoweverTheyCome)
+{
+    const QString full(198, u'a');
+    const QString family = QStringLiteral("👨\u200d👩\u200d👧\u200d👦");
+    const struct
+    {
+        const char* name;
+        QString before;  // the cursor at its end, or at "|"
+        QString offered;
+        QString added;
+        int told;  // the characters a paste or a drop kept, when it was cut
+    } values[] = {
+        {"199 letters and an emoji", QString(), QString(199, u'b') + QStringLiteral("😀"),
+         QString(199, u'b') + QStringLiteral("😀"), -1},
+        {"emoji", full, QStringLiteral("😀😁😂"), QStringLiteral("😀😁"), 2},
+        {"emoji inside the text", QStringLiteral("充值|") + QString(196, u'w'), QStringLiteral("😀👷😂"),
+         QStringLiteral("😀👷"), 2},
+        {"CJK Extension B", full, QStringLiteral("𠮷𠮷𠮷"), QStringLiteral("𠮷𠮷"), 2},
+        {"a letter and its mark", full, QStringLiteral("xe\u0301"), QStringLiteral("x"), 1},
+        {"a family joined", full, QStringLiteral("a") + family, QStringLiteral("a"), 1},
+    };
+    form->show();
+    for (const ClerkTextInput::Way& way : ClerkTextInput::Ways) {
+        for (const auto& value : values) {
+            SCOPED_TRACE(testing::Message() << way.name << ": " << value.name);
+            ScriptedDialogs dialogs;
+            ASSERT_TRUE(exec(QStringLiteral("DELETE FROM gl_accvouch")));
+            ASSERT_TRUE(form->FileNew());
+            type(form->box(Hy_Cz::CardBox), QStringLiteral("88000001"));
+            type(form->box(Hy_Cz::AmountBox), QStringLiteral("100"));
+            jqTxt_S* digest = form->box(Hy_Cz::DigestBox);
+            const qsizetype at = value.before.contains(QLatin1Char('|')) ? value.before.indexOf(QLatin1Char('|'))
+                                                                          : value.before.size();
+            const QString before = QString(value.before).remove(QLatin1Char('|'));
+            digest->setText(before);
+            digest->editor()->setFocus();
+            digest->editor()->setCursorPosition(int(at));
+            way.put(digest->editor(), value.offered);
+            QCoreApplication::processEvents();
+            const QString shown = QString(before).insert(at, value.added);
+            EXPECT_EQ(digest->Text(), shown);
+            const QStringList told = way.told && value.told >= 0
+                                         ? QStringList{QStringLiteral("摘要最多200个字符，%1只保留了前%2个字符。")
+                                                           .arg(QString::fromUtf8(way.told))
+                                                           .arg(value.told)}
+                                         : QStringList();
+            EXPECT_EQ(dialogs.texts(), told);
+
+            ASSERT_TRUE(form->FileSave()) << dialogs.texts().join('|').toStdString();
+            Recordset stored = db().Command(QStringLiteral("select cdigest from gl_accvouch order by i_id")).Recordset();
+            QStringList digests;
+            for (; !stored.Eof(); stored.MoveNext())
+                digests << stored.Fields(0).toString();
+            EXPECT_EQ(digests, QStringList({shown, shown}));
+        }
+    }
 }
 
 TEST_P(TopUpTest, ACancelledCardIsNotFoundAndItsTopUpIsNotAudited)

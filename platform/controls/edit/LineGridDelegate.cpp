@@ -1,5 +1,6 @@
 #include "LineGridDelegate.h"
 
+#include "BoxLineEdit.h"
 #include "GridColumnSetup.h"
 #include "LineGridModel.h"
 #include "jqGrid.h"
@@ -12,7 +13,6 @@
 #include <QPixmap>
 #include <QScopedValueRollback>
 
-#include <limits>
 #include <optional>
 
 namespace {
@@ -37,12 +37,11 @@ LineGridDelegate::LineGridDelegate(jqGrid* grid, const LineGridModel* model, QOb
 
 QWidget* LineGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    auto* editor = new QLineEdit(parent);
+    // A cell keeps a text of any length, on one line as the box's own line edit keeps it; the save
+    // tests it against its column.
+    auto* editor = new BoxLineEdit(parent);
     editor->setObjectName(QStringLiteral("cellEditor"));
     editor->setFrame(false);
-    // A cell keeps a text of any length; the save tests it against its column. The line edit's own
-    // limit would cut a longer one without a word, typed or already in the cell.
-    editor->setMaxLength(std::numeric_limits<int>::max());
     editor->setAlignment(Qt::Alignment(m_model->data(index, Qt::TextAlignmentRole).toInt()));
     const GridColumnSetup* setup = m_model->column(index.column());
     if (setup && setup->Lookup()) {
@@ -57,8 +56,9 @@ QWidget* LineGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 
 void LineGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->setText(m_model->data(index, Qt::EditRole).toString());
+    // The cell's text as it stands: what it holds is no insertion to put on one line.
+    if (auto* line = qobject_cast<BoxLineEdit*>(editor))
+        line->showWhole(m_model->data(index, Qt::EditRole).toString());
 }
 
 void LineGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 using namespace EditTextRules;
@@ -47,24 +46,10 @@ jqTxt_S::jqTxt_S(QWidget* parent)
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
 
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
-        m_shown = m_edit->text();
-        emit TextChanged(Index());
-    });
-    connect(m_edit, &QLineEdit::textEdited, this, [this] {
-        m_typed = true;
-        holdTypingToLimit();
-    });
-    // The line edit drops what an insertion adds past its length without a word: a key at the
-    // length is simply not taken, a paste or a drop cut there is told. The line edit has taken
-    // what fitted already and reports the rest.
-    connect(m_edit, &QLineEdit::inputRejected, this, [this] {
-        const int limit = typingLimit();
-        if (limit <= 0 || m_edit->text().size() < limit)
-            return;
-        const int before = m_edit->lengthBefore() >= 0 ? m_edit->lengthBefore() : int(m_shown.size());
-        tellCut(limit - before);
-    });
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { emit TextChanged(Index()); });
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    // A key the box has no room for is simply not taken; a paste or a drop cut at the limit is told.
+    connect(m_edit, &BoxLineEdit::insertionCut, this, &jqTxt_S::tellCut);
     connect(m_edit, &QLineEdit::customContextMenuRequested, this, [this] {
         emit PopupRequest(Index(), m_value, m_setup->HelpKey(), m_setup->HelpQuery(), m_edit->text());
     });
@@ -107,17 +92,10 @@ void jqTxt_S::setText(const QString& text)
 
 void jqTxt_S::showWhole(const QString& text)
 {
-    // The limit goes up before a longer text and down after a shorter one: the line edit cuts
-    // whatever it holds to its limit.
-    const int limit = editLimit(text);
-    if (m_edit->maxLength() < limit)
-        m_edit->setMaxLength(limit);
     // A record shown again (after its save, say) writes most boxes with the text they hold; laying
     // it out again would change nothing on screen.
     if (m_edit->text() != text)
-        m_edit->setText(text);
-    if (m_edit->maxLength() != limit)
-        m_edit->setMaxLength(limit);
+        m_edit->showWhole(text);
 }
 
 void jqTxt_S::setColumnLength(int length)
@@ -132,48 +110,7 @@ int jqTxt_S::typingLimit() const
     return own > 0 && m_columnLength > 0 ? std::min(own, m_columnLength) : std::max(own, m_columnLength);
 }
 
-int jqTxt_S::editLimit(const QString& text) const
-{
-    const int limit = typingLimit();
-    if (limit <= 0)
-        return std::numeric_limits<int>::max();
-    return int(std::max<qsizetype>(limit, text.size()));
-}
-
-// Only while the box holds a text from code longer than its limit does the line edit take more:
-// there an edit may shorten the text, but what it inserts past the limit is dropped, as the line
-// edit drops it from a text within the limit (a text replaced whole starts again from nothing).
-void jqTxt_S::holdTypingToLimit()
-{
-    const int limit = typingLimit();
-    if (limit <= 0 || m_edit->maxLength() <= limit)
-        return;
-    const QString& before = m_shown;
-    QString text = m_edit->text();
-    qsizetype prefix = 0;
-    while (prefix < before.size() && prefix < text.size() && before.at(prefix) == text.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < before.size() - prefix && suffix < text.size() - prefix
-           && before.at(before.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
-        ++suffix;
-    const qsizetype removed = before.size() - prefix - suffix;
-    const qsizetype allowed = std::max<qsizetype>(limit, before.size() - removed);
-    int cursor = m_edit->cursorPosition();
-    if (text.size() > allowed) {
-        const qsizetype kept = allowed - prefix - suffix;
-        tellCut(int(std::max<qsizetype>(kept, 0)));
-        text = text.left(prefix + kept) + text.right(suffix);
-        cursor = int(prefix + kept);
-        m_edit->setText(text);
-    }
-    const int maxLength = int(std::max<qsizetype>(limit, text.size()));
-    if (m_edit->maxLength() != maxLength)
-        m_edit->setMaxLength(maxLength);
-    m_edit->setCursorPosition(cursor);
-}
-
-void jqTxt_S::tellCut(int kept)
+void jqTxt_S::tellCut(int kept, int room)
 {
     const BoxLineEdit::Insertion insertion = m_edit->insertion();
     if (insertion == BoxLineEdit::Insertion::Typed || std::exchange(m_lengthTold, true))
@@ -182,8 +119,11 @@ void jqTxt_S::tellCut(int kept)
                          : insertion == BoxLineEdit::Insertion::Dropped ? QStringLiteral("拖入的内容")
                                                                         : QStringLiteral("放入的内容");
     const QString limit = QStringLiteral("%1最多%2个字符，").arg(Name()).arg(typingLimit());
-    const QString text = kept > 0 ? limit + QStringLiteral("%1只保留了前%2个字符。").arg(what).arg(kept)
-                                  : limit + QStringLiteral("已经满了，%1没有放入。").arg(what);
+    // What was kept is counted as the clerk sees it; the room left as the column counts it, where
+    // even the first character of what came (a letter and its mark, a joined emoji) needed more.
+    const QString text = kept > 0   ? limit + QStringLiteral("%1只保留了前%2个字符。").arg(what).arg(kept)
+                         : room > 0 ? limit + QStringLiteral("只剩%1个字符的位置，%2没有放入。").arg(room).arg(what)
+                                    : limit + QStringLiteral("已经满了，%1没有放入。").arg(what);
     // Told once the edit under way is over: a box now would come in the middle of it.
     QMetaObject::invokeMethod(
         this,
@@ -304,10 +244,7 @@ int jqTxt_S::Index() const
 void jqTxt_S::applySetup()
 {
     const TextBoxSetup& s = *m_setup;
-    // Each change of the setup comes here; a length set again would lay the text out again.
-    const int maxLength = editLimit(m_edit->text());
-    if (m_edit->maxLength() != maxLength)
-        m_edit->setMaxLength(maxLength);
+    m_edit->setLimit(typingLimit());
     if (s.HelpFlag() || m_button) {
         helpButton()->setVisible(s.HelpFlag());
         m_button->setText(s.HelpType() == TextBoxSetup::DateHelp || s.HelpType() == TextBoxSetup::ListHelp

@@ -61,11 +61,13 @@ public:
     TextBoxSetup* Setup() const { return m_setup; }
 
     // The most characters the column the box is saved to keeps (0: no limit), set by the form that
-    // saves it. Typing stops there, or at the setup's MaxLength when that is less; without either
-    // a box takes a text of any length. A key at the limit is not taken; what a paste or a drop
-    // would add past it is dropped, and the box says what it kept of it. Text put in by code (and
-    // a choice or a formatted number or date the box makes itself) is never cut: the save that
-    // meets a longer one refuses it, naming the box.
+    // saves it, counted as the column counts them (ColumnText). Typing stops there, or at the
+    // setup's MaxLength when that is less; without either a box takes a text of any length. A key
+    // at the limit is not taken; what a paste or a drop would add past it is dropped, never half a
+    // character, and the box says how many of the characters the clerk sees it kept. Text put in
+    // by code (and a choice or a formatted number or date the box makes itself) is never cut: the
+    // save that meets a longer one refuses it, naming the box. The box keeps one line: a pasted
+    // line break or tab comes in as a space (BoxLineEdit).
     int ColumnLength() const { return m_columnLength; }
     void setColumnLength(int length);
 
@@ -104,16 +106,13 @@ private:
     // The most characters typing gives the box: the column's length or the setup's MaxLength,
     // whichever is less; 0: no limit.
     int typingLimit() const;
-    // The line edit's limit for a box about to show `text`: the box's own, or the text's length
-    // when that is more, so that nothing is cut.
-    int editLimit(const QString& text) const;
     // Shows a text from code, or one the box made itself (a choice, a formatted number or date),
     // whole whatever the limit.
     void showWhole(const QString& text);
-    void holdTypingToLimit();
     // Tells, once the edit under way is over, that a paste, a drop or an insertion by code was cut
-    // at the limit, keeping `kept` of its characters; typing past the limit is not told.
-    void tellCut(int kept);
+    // at the limit, keeping `kept` of its characters as the clerk counts them, with `room` left for
+    // it; typing past the limit is not told.
+    void tellCut(int kept, int room);
     void applyColors();
     bool judgeTyped();
     bool withinDomain() const;
@@ -135,7 +134,6 @@ private:
 
     QVariant m_value;
     QString m_judgedText;    // the text last taken; a refused text brings it back
-    QString m_shown;         // the text as the line edit showed it before the edit under way
     bool m_typed = false;    // typed text waits to be judged
     bool m_invalid = false;  // the text shown was not found by the lookup
     bool m_judging = false;

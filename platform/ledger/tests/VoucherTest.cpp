@@ -123,30 +123,42 @@ TEST_P(VoucherTest, AddWritesOneRowPerLineWithItsOwnId)
 
 // A text the code fills in (a document's remark, its number, the user's name) that is longer than
 // its ledger column is refused in the ledger's words before anything is written, on both backends
-// alike: the server would answer in its own, the file database would keep it. Its full length fits.
+// alike: the server would answer in its own, the file database would keep it. Its full length fits,
+// counted as the column counts: a character outside the basic plane is one.
 TEST_P(VoucherTest, ATextLongerThanItsLedgerColumnIsRefusedBeforeAnythingIsWritten)
 {
+    const QString ideograph(QChar(0x5b57));
+    const QString extensionB = QStringLiteral("𠮷");
     const struct
     {
-        int length;
+        QString text;
         std::function<void(Voucher&, const QString&)> fill;
         const char* refusal;  // empty: added
     } cases[] = {
-        {200, [](Voucher& v, const QString& t) { v.Lines().Item(2).Remark = t; }, ""},
-        {201, [](Voucher& v, const QString& t) { v.Lines().Item(2).Remark = t; }, "凭证的备注超出允许的长度（最多200个字符），不能保存"},
-        {201, [](Voucher& v, const QString& t) { v.Lines().Item(1).cdigest = t; }, "凭证的摘要超出允许的长度（最多200个字符），不能保存"},
-        {61, [](Voucher& v, const QString& t) { v.Lines().Item(1).DocumentNumber = t; }, "凭证的单据编号超出允许的长度（最多60个字符），不能保存"},
-        {41, [](Voucher& v, const QString& t) { v.Maker = t; }, "凭证的制单人超出允许的长度（最多40个字符），不能保存"},
+        {ideograph.repeated(200), [](Voucher& v, const QString& t) { v.Lines().Item(2).Remark = t; }, ""},
+        {extensionB.repeated(200), [](Voucher& v, const QString& t) { v.Lines().Item(2).Remark = t; }, ""},
+        {ideograph.repeated(201), [](Voucher& v, const QString& t) { v.Lines().Item(2).Remark = t; }, "凭证的备注超出允许的长度（最多200个字符），不能保存"},
+        {extensionB.repeated(201), [](Voucher& v, const QString& t) { v.Lines().Item(2).Remark = t; }, "凭证的备注超出允许的长度（最多200个字符），不能保存"},
+        {QStringLiteral("😀").repeated(200), [](Voucher& v, const QString& t) { v.Lines().Item(1).cdigest = t; }, ""},
+        {ideograph.repeated(201), [](Voucher& v, const QString& t) { v.Lines().Item(1).cdigest = t; }, "凭证的摘要超出允许的长度（最多200个字符），不能保存"},
+        {ideograph.repeated(61), [](Voucher& v, const QString& t) { v.Lines().Item(1).DocumentNumber = t; }, "凭证的单据编号超出允许的长度（最多60个字符），不能保存"},
+        {ideograph.repeated(41), [](Voucher& v, const QString& t) { v.Maker = t; }, "凭证的制单人超出允许的长度（最多40个字符），不能保存"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM gl_accvouch")));
         Voucher voucher = topUp(100, 0);
-        c.fill(voucher, QString(c.length, QChar(0x5b57)));
+        c.fill(voucher, c.text);
         const QString refusal = QString::fromUtf8(c.refusal);
-        EXPECT_EQ(voucher.Add(&system()), refusal.isEmpty());
+        EXPECT_EQ(voucher.Add(&system()), refusal.isEmpty()) << voucher.lastError().toStdString();
         EXPECT_EQ(voucher.lastError(), refusal);
         EXPECT_EQ(count(QStringLiteral("gl_accvouch")), refusal.isEmpty() ? 2 : 0);
+        if (refusal.isEmpty()) {
+            const VoucherLine& member = voucher.Lines().Item(1);
+            const VoucherLine& cash = voucher.Lines().Item(2);
+            EXPECT_EQ(column(member.i_id, QStringLiteral("cdigest")).toString(), member.cdigest);
+            EXPECT_EQ(column(cash.i_id, QStringLiteral("cmemo")).toString(), cash.Remark);
+        }
     }
     Voucher audited = topUp(100, 0);
     ASSERT_TRUE(audited.Add(&system()));

@@ -211,12 +211,15 @@ TEST_P(Js_AddTest, TheOrdersBoxesAreLockedAndTheAmountBoxesRefuseWhatIsNoAmount)
 
 // A settlement made from a repair order takes the order's remark whole, whatever its length, and
 // is saved with it; the collection's voucher lines, whose memo keeps 200 characters, take as much
-// of it as fits, without splitting a character of two halves.
+// of it as fits, counted as the column counts (a character outside the basic plane is one) and
+// without parting a letter from its mark.
 TEST_P(Js_AddTest, ASettlementTakesTheRepairOrdersRemarkWholeAndItsVoucherLinesWhatFits)
 {
-    // The 200th character is the first half of one outside the basic plane.
-    const QString remark = longRemark(199) + QString::fromUtf8("\U00020000") + longRemark(319);
-    ASSERT_EQ(remark.size(), 520);
+    // 𠮷 is the 198th character, é (a letter and its mark) the 199th and 200th: a count of the
+    // halves of pairs ends the memo on the letter without its mark.
+    const QString memo = longRemark(197) + QStringLiteral("𠮷e\u0301");
+    const QString remark = memo + longRemark(320);
+    ASSERT_EQ(remark.size(), 521);
     ASSERT_EQ(db().Command(QStringLiteral("UPDATE qxdj SET 备注=:remark WHERE 单据ID=:id"))
                   .bind(QStringLiteral(":remark"), remark)
                   .bind(QStringLiteral(":id"), AuditedOrder)
@@ -247,7 +250,7 @@ TEST_P(Js_AddTest, ASettlementTakesTheRepairOrdersRemarkWholeAndItsVoucherLinesW
                           .Recordset();
     int lines = 0;
     for (; !memos.Eof(); memos.MoveNext(), ++lines)
-        EXPECT_EQ(ValueConverter::ToText(memos.Fields(0)), remark.left(199));
+        EXPECT_EQ(ValueConverter::ToText(memos.Fields(0)), memo);
     EXPECT_EQ(lines, 3) << "the receivable and the cash paid against it";
 }
 

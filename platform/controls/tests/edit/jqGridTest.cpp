@@ -1,9 +1,11 @@
+#include "ClerkTextInput.h"
 #include "EditTestSupport.h"
 #include "GridColumnSetup.h"
 #include "ValueConverter.h"
 #include "VsTab.h"
 #include "VsTabCollection.h"
 #include "jqGrid.h"
+
 #include "jqVSTabCtl.h"
 
 #include <QHeaderView>
@@ -785,6 +787,31 @@ TEST(jqGrid, ATextCellKeepsALongTextWhole)
     EXPECT_EQ(editor->text().size(), longText.size() + 1) << "the editor opens on the whole text";
     lines.enter(editor);
     EXPECT_EQ(lines.grid->CellValue(2, Name).toString(), longText + QStringLiteral("尾"));
+}
+
+// A cell keeps one line: a line break or a tab pasted into its editor comes in as a space, as the
+// editor shows it, and an emoji or 𠮷 whole. A text that holds a line break already opens whole,
+// and is kept as it is when it is not changed.
+TEST(jqGrid, APastedLineBreakComesIntoACellAsASpace)
+{
+    Lines lines;
+    lines.grid->ColumnSetupOf(Name)->setEditable(true);
+    QLineEdit* editor = lines.typeInCell(1, Name, QStringLiteral("左前"));
+    ASSERT_NE(editor, nullptr);
+    ClerkTextInput::paste(editor, QStringLiteral("轮\r\n异响\t😀𠮷\n"));
+    lines.enter(editor);
+    EXPECT_EQ(lines.grid->CellValue(1, Name).toString(), QStringLiteral("左前轮 异响 😀𠮷 "));
+
+    const QString stored = QStringLiteral("第一行\n第二行");
+    lines.grid->SetCell(2, Name, stored);
+    lines.grid->setRow(2);
+    lines.grid->setCol(Name);
+    lines.grid->Grid()->edit(lines.grid->Grid()->currentIndex());
+    editor = lines.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), stored);
+    lines.enter(editor);
+    EXPECT_EQ(lines.grid->CellValue(2, Name).toString(), stored);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
+#include "ClerkTextInput.h"
+#include "ColumnText.h"
 #include "EditTestSupport.h"
 #include "TextBoxSetup.h"
 #include "jqTxt_S.h"
 
 #include <QCalendarWidget>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QListWidget>
-#include <QMimeData>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -399,18 +399,8 @@ TEST(jqTxtS, AKeyAtTheLengthIsNotTakenAndWhatAPasteOrADropLosesIsTold)
     Form form;
     form.box->setColumnLength(20);
     QLineEdit* edit = form.box->editor();
-    auto paste = [&](const QString& text) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    };
-    auto drop = [&](const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        QDropEvent event(QPointF(edit->width() - 2, edit->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, {});
-        // Handed to the line edit as a drag that ends over it is (without a drag under way, the
-        // application would hand it to no one).
-        static_cast<QObject*>(edit)->event(&event);
-    };
+    auto paste = [&](const QString& text) { ClerkTextInput::paste(edit, text); };
+    auto drop = [&](const QString& text) { ClerkTextInput::drop(edit, text); };
     const QString full(20, u'a');
     const QString longer(30, u'x');  // from code, past the length
     const struct
@@ -467,6 +457,84 @@ TEST(jqTxtS, AKeyAtTheLengthIsNotTakenAndWhatAPasteOrADropLosesIsTold)
     EXPECT_EQ(form.box->Text(), QStringLiteral("3个月"));
     EXPECT_EQ(form.box->Value(), QVariant(QStringLiteral("3")));
     EXPECT_EQ(boxes.texts(), QStringList());
+}
+
+// A box takes whole characters only, counted as its column counts them (a character outside the
+// basic plane is one), however they come: never half of a pair, a letter without its mark or part
+// of an emoji that joins others. What a paste or a drop kept is told in the characters the clerk
+// sees. A line break or a tab comes in as a space.
+TEST(jqTxtS, WholeCharactersOnlyGoInAndALineComesInAsOne)
+{
+    const QString family = QStringLiteral("👨\u200d👩\u200d👧\u200d👦");  // seven characters of a column, one seen
+    const struct
+    {
+        const char* name;
+        QString before;  // in a box of 6, the cursor at its end or at "|"
+        QString offered;
+        QString added;
+        QString told;  // of a paste; a drop is told alike, typing not at all
+    } values[] = {
+        {"emoji", QStringLiteral("abcd"), QStringLiteral("😀😁😂"), QStringLiteral("😀😁"), QStringLiteral("只保留了前2个字符。")},
+        {"emoji inside the text", QStringLiteral("abc|d"), QStringLiteral("😀😁😂"), QStringLiteral("😀😁"),
+         QStringLiteral("只保留了前2个字符。")},
+        {"CJK Extension B", QStringLiteral("abcd"), QStringLiteral("𠮷𠮷𠮷"), QStringLiteral("𠮷𠮷"),
+         QStringLiteral("只保留了前2个字符。")},
+        {"a letter and its mark", QStringLiteral("abcd"), QStringLiteral("xe\u0301"), QStringLiteral("x"),
+         QStringLiteral("只保留了前1个字符。")},
+        {"a letter before a family", QStringLiteral("abcd"), QStringLiteral("a") + family, QStringLiteral("a"),
+         QStringLiteral("只保留了前1个字符。")},
+        {"a family with no room for it", QStringLiteral("abcd"), family, QString(),
+         QStringLiteral("只剩2个字符的位置，%1没有放入。")},
+        {"a family longer than the box", QString(), family + family, QString(),
+         QStringLiteral("只剩6个字符的位置，%1没有放入。")},
+        {"a full box", QStringLiteral("abcd𠮷😀"), QStringLiteral("😀"), QString(), QStringLiteral("已经满了，%1没有放入。")},
+        {"line breaks and a tab", QString(), QStringLiteral("a\r\nb\tc\nd\re"), QStringLiteral("a b c "),
+         QStringLiteral("只保留了前6个字符。")},
+    };
+    ScriptedBoxes boxes;
+    Form form;
+    form.box->setColumnLength(6);
+    QLineEdit* edit = form.box->editor();
+    for (const ClerkTextInput::Way& way : ClerkTextInput::Ways) {
+        for (const auto& value : values) {
+            SCOPED_TRACE(testing::Message() << way.name << ": " << value.name);
+            if (way.put == ClerkTextInput::keys && value.offered.contains(QLatin1Char('\t')))
+                continue;  // a key gives no line break: Enter and Tab move on
+            const qsizetype at = value.before.contains(QLatin1Char('|')) ? value.before.indexOf(QLatin1Char('|'))
+                                                                          : value.before.size();
+            const QString before = QString(value.before).remove(QLatin1Char('|'));
+            form.box->setText(before);
+            edit->setFocus();
+            edit->setCursorPosition(int(at));
+            boxes.clear();
+            int changes = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(form.box, &jqTxt_S::TextChanged, [&changes] { ++changes; });
+            way.put(edit, value.offered);
+            QObject::disconnect(counting);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(form.box->Text(), QString(before).insert(at, value.added));
+            // Each key taken changes the text once, a paste, a drop or a commit once in all; what
+            // is not taken changes nothing.
+            const bool keys = way.put == ClerkTextInput::keys;
+            EXPECT_EQ(changes, keys ? ColumnText::shownLength(value.added) : value.added.isEmpty() ? 0 : 1);
+            QStringList told;
+            if (way.told) {
+                const QString what = QString::fromUtf8(way.told);
+                told << QStringLiteral("数量最多6个字符，")
+                            + (value.told.contains(QLatin1String("%1")) ? value.told.arg(what) : what + value.told);
+            }
+            EXPECT_EQ(boxes.texts(), told);
+        }
+    }
+
+    // Without a limit a line is all a box keeps; a text from code is kept as it is.
+    form.box->setColumnLength(0);
+    form.box->setText(QString());
+    ClerkTextInput::paste(edit, QStringLiteral("第一行\r\n第二行\n\n第三行"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("第一行 第二行  第三行"));
+    form.box->setText(QStringLiteral("甲\n乙"));
+    EXPECT_EQ(form.box->Text(), QStringLiteral("甲\n乙"));
 }
 
 TEST(jqTxtS, RaisesPopupTextChangedAndLostFocusWithItsIndex)
