@@ -222,7 +222,7 @@ void FrmLxlx::showRecord(qint64 id)
         const QString parent = CodeScheme::ParentCode(code, m_scheme);
         m_lblParent->setText(parent);
         m_lblId->setText(QString::number(ValueConverter::ToLong(rs.Fields(QStringLiteral("联系类型ID")))));
-        m_txtCode->setText(code.right(segmentLength(parent)));
+        m_txtCode->setText(code.mid(parent.size()));
         m_txtName->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("联系类型"))));
         if (QRadioButton* option = kindOption(ValueConverter::ToLong(rs.Fields(QStringLiteral("属性")))))
             option->setChecked(true);

@@ -98,7 +98,7 @@ QTreeWidgetItem* Wldw_S::fillTree()
         const QVariant id = rs.Fields(QStringLiteral("联系类型ID"));
         const int levels = CodeScheme::LevelOf(code, m_scheme);
         for (int level = 1; level <= levels; ++level) {
-            const QString part = code.left(CodeScheme::LengthToLevel(level, m_scheme));
+            const QString part = CodeScheme::CodeToLevel(code, level, m_scheme);
             if (part.isEmpty() || treeView()->nodeByKey(WldwRootKey + part))
                 continue;
             treeView()->NodeAdd(WldwRootKey + CodeScheme::ParentCode(part, m_scheme), cTreeView::tvwChild, WldwRootKey + part,

@@ -240,7 +240,7 @@ void FrmCplb::LoadCategory(qint64 id)
     const QString parent = m_scheme.ParentCode(code);
     m_lblParent->setText(parent);
     m_lblId->setText(QString::number(id));
-    m_box[CodeBox]->setText(code.right(m_scheme.childPartLength(parent)));
+    m_box[CodeBox]->setText(code.mid(parent.size()));
     m_box[NameBox]->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("类别名称"))));
     m_box[RemarkBox]->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("备注"))));
     auto lookup = [&](int box, const QVariant& id, const QString& sql) {

@@ -41,7 +41,7 @@ QStringList ProductCodeScheme::levelCodes(const QString& code) const
     QStringList codes;
     const int levels = LevelCount(code);
     for (int level = 1; level <= levels; ++level) {
-        const QString prefix = code.left(LevelLength(level));
+        const QString prefix = CodeScheme::CodeToLevel(code, level, m_scheme);
         if (!prefix.isEmpty() && (codes.isEmpty() || codes.constLast() != prefix))
             codes << prefix;
     }

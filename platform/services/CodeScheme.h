@@ -6,7 +6,9 @@
 // Hierarchical codes (product categories, contact types): a code is its parent's code followed by
 // its own part, and the scheme text gives the length of each level's part, one digit per level
 // ("2333": codes of 2, 5, 8 and 11 characters). Characters of the scheme other than 1-9 are
-// passed over. Every member takes the scheme as its last argument.
+// passed over. A code's characters are counted as its column counts them (ColumnText): a
+// character outside the basic plane is one, never split. Every member takes the scheme as its
+// last argument.
 class CodeScheme
 {
 public:
@@ -24,6 +26,8 @@ public:
 
     // The code one level up; empty for a first-level code and for the empty code.
     static QString ParentCode(const QString& code, const QString& scheme);
+    // The code's part down to and including a level: its ancestor's code at that level.
+    static QString CodeToLevel(const QString& code, int level, const QString& scheme);
 
     // The level at which the code ends when its length is exactly the total length of a level, else 0.
     static int ValidLevel(const QString& code, const QString& scheme);

@@ -39,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"2333", "010020030045", 5, "01002003004", 0},  // past the last level
                       CodeCase{"23333", "01ABC", 2, "01", 2},
                       CodeCase{"2-3-3", "01002", 2, "01", 2},   // separators in the scheme are passed over
-                      CodeCase{"", "01", 1, "", 0}));
+                      CodeCase{"", "01", 1, "", 0},
+                      // A character outside the basic plane is one character of its level, as its
+                      // column counts it, and a parent is never cut between its halves.
+                      CodeCase{"2333", "𠮷😀", 1, "", 1},
+                      CodeCase{"2333", "𠮷😀A𠮷B", 2, "𠮷😀", 2},
+                      CodeCase{"2333", "01😀", 2, "01", 0},
+                      CodeCase{"23", "😀😀😀😀😀😀", 3, "😀😀😀😀😀", 0}));
 
 TEST(CodeScheme, LevelLengthsAndOwnPartOfAChild)
 {
@@ -63,8 +69,13 @@ TEST(CodeScheme, LevelLengthsAndOwnPartOfAChild)
     const QString code = QStringLiteral("01002003");
     QStringList ancestors;
     for (int j = 1; j <= CodeScheme::LevelCount(code, scheme); ++j)
-        ancestors << code.left(CodeScheme::LevelLength(j, scheme));
+        ancestors << CodeScheme::CodeToLevel(code, j, scheme);
     EXPECT_EQ(ancestors, (QStringList{"01", "01002", "01002003"}));
+    ancestors.clear();
+    const QString wide = QStringLiteral("𠮷😀A𠮷B");
+    for (int j = 1; j <= CodeScheme::LevelCount(wide, scheme); ++j)
+        ancestors << CodeScheme::CodeToLevel(wide, j, scheme);
+    EXPECT_EQ(ancestors, (QStringList{"𠮷😀", "𠮷😀A𠮷B"}));
 }
 
 }  // namespace
