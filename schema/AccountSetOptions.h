@@ -12,6 +12,8 @@ struct AccountSetOptions
     // The set's own database (a PostgreSQL database / a SQLite file beside the system database);
     // empty: the set lives in the system database itself.
     QString databaseName;
+    // The letterhead its documents print and the system database lists (Letterhead); with `demo`
+    // and none of the three, the demonstration's shop.
     QString companyName;
     QString address;
     QString phone;

@@ -19,6 +19,10 @@ namespace {
 
 const QString Root = QStringLiteral(":/schema");
 
+// The step whose rows come from outside the set's database: the letterhead the system database
+// registered the set with.
+const QString LetterheadStep = QStringLiteral("082");
+
 QStringList sqlFiles(const QString& folder)
 {
     return QDir(Root + QLatin1Char('/') + folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
@@ -93,7 +97,7 @@ bool SchemaBuilder::runFile(const QString& resource)
     return true;
 }
 
-bool SchemaBuilder::applyPending()
+bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
 {
     const QList<Step> all = steps();
     if (all.isEmpty())
@@ -109,6 +113,8 @@ bool SchemaBuilder::applyPending()
             if (!runFile(file))
                 return false;
         }
+        if (step.version == LetterheadStep && !fillEmptyLetterhead(registered))
+            return false;
         if (m_db.Command(QStringLiteral("INSERT INTO xt_upgrade (version, upgradename, upgradedate)"
                                         " VALUES (:version, :name, %1)")
                              .arg(m_db.dialect().serverNow()))
@@ -162,13 +168,41 @@ bool SchemaBuilder::grantBroughtPrograms(const QHash<qint64, QString>& before)
     return true;
 }
 
-bool SchemaBuilder::upgrade()
+// Sets made before the tool wrote the letterhead print without the shop's name, which only the
+// registry knew. A letterhead with anything in it is the shop's own and stays; so does an empty
+// one where the registry has nothing either.
+bool SchemaBuilder::fillEmptyLetterhead(const std::optional<Letterhead>& registered)
+{
+    Letterhead from;
+    if (registered) {
+        from = *registered;
+    } else {
+        ::Recordset rs = m_db.Command(QStringLiteral("SELECT zt_company, zt_address, zt_phone FROM sysdatabase WHERE %1 = ''")
+                                          .arg(m_db.dialect().coalesce(QStringLiteral("zt_database"), QStringLiteral("''"))))
+                             .Recordset();
+        if (!rs.isValid())
+            return fail(m_db.Errors().Description());
+        if (!rs.Eof())
+            from = {rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString()};
+    }
+    if (from.isEmpty())
+        return true;
+    Letterhead current;
+    QString error;
+    if (!Letterhead::read(m_db, &current, &error))
+        return fail(error);
+    if (!current.isEmpty())
+        return true;
+    return Letterhead::write(m_db, from, &error) || fail(error);
+}
+
+bool SchemaBuilder::upgrade(const std::optional<Letterhead>& registered)
 {
     m_error.clear();
     TransactionGuard transaction(m_db);
     if (!transaction.active())
         return fail(m_db.Errors().Description());
-    if (!applyPending())
+    if (!applyPending(registered))
         return false;
     if (!transaction.commit())
         return fail(m_db.Errors().Description());
@@ -184,7 +218,7 @@ bool SchemaBuilder::applyDemo()
     return true;
 }
 
-bool SchemaBuilder::registerSet(const AccountSetOptions& options)
+bool SchemaBuilder::refuseTakenPlace(const AccountSetOptions& options)
 {
     // Two sets in one database would share every table.
     if (options.databaseName.isEmpty()
@@ -200,6 +234,11 @@ bool SchemaBuilder::registerSet(const AccountSetOptions& options)
             .toInt()
         > 0)
         return fail(QStringLiteral("帐套编号[%1]已经存在").arg(options.code));
+    return true;
+}
+
+bool SchemaBuilder::registerSet(const AccountSetOptions& options, const Letterhead& letterhead)
+{
     if (m_db.Command(QStringLiteral("INSERT INTO sysdatabase (zt_code, zt_name, zt_attrib, zt_database, zt_company,"
                                     " zt_address, zt_phone, zt_createdate)"
                                     " VALUES (:code, :name, :attrib, :database, :company, :address, :phone, %1)")
@@ -208,9 +247,9 @@ bool SchemaBuilder::registerSet(const AccountSetOptions& options)
             .bind(QStringLiteral(":name"), options.name)
             .bind(QStringLiteral(":attrib"), options.attribute)
             .bind(QStringLiteral(":database"), options.databaseName)
-            .bind(QStringLiteral(":company"), options.companyName)
-            .bind(QStringLiteral(":address"), options.address)
-            .bind(QStringLiteral(":phone"), options.phone)
+            .bind(QStringLiteral(":company"), letterhead.company)
+            .bind(QStringLiteral(":address"), letterhead.address)
+            .bind(QStringLiteral(":phone"), letterhead.phone)
             .Execute()
         < 0)
         return fail(m_db.Errors().Description());
@@ -225,8 +264,11 @@ bool SchemaBuilder::fillAccountSet(const AccountSetOptions& options, bool regist
         return fail(m_db.Errors().Description());
     if (!applyPending())
         return false;
-    if (registerHere && !registerSet(options))
+    if (registerHere && !refuseTakenPlace(options))
         return false;
+    QString error;
+    if (!Letterhead::write(m_db, {options.companyName, options.address, options.phone}, &error))
+        return fail(error);
 
     const QDate start = options.startDate.isValid() ? options.startDate : QDate::currentDate();
     const int period = start.year() * 100 + start.month();
@@ -242,13 +284,21 @@ bool SchemaBuilder::fillAccountSet(const AccountSetOptions& options, bool regist
             return fail(m_db.Errors().Description());
     }
 
-    QString error;
     const int admin = UserAccounts::createUser(m_db, options.adminName, options.adminPassword, true,
                                                options.adminFullName, &error);
     if (admin <= 0 || !UserAccounts::grantAllPrograms(m_db, admin, &error))
         return fail(error);
+    // The demonstration heads the documents with its own shop where the options name none; the
+    // registry lists the letterhead the set prints.
     if (options.demo && !applyDemo())
         return false;
+    if (registerHere) {
+        Letterhead printed;
+        if (!Letterhead::read(m_db, &printed, &error))
+            return fail(error);
+        if (!registerSet(options, printed))
+            return false;
+    }
     if (!transaction.commit())
         return fail(m_db.Errors().Description());
     return true;
@@ -289,8 +339,12 @@ bool SchemaBuilder::createSeparate(const AccountSetOptions& options)
     SchemaBuilder setBuilder(*setDb);
     if (!setBuilder.fillAccountSet(options, false))
         return fail(setBuilder.lastError());
+    Letterhead printed;
+    QString error;
+    if (!Letterhead::read(*setDb, &printed, &error))
+        return fail(error);
     setDb->Close();
-    return registerSet(options);
+    return registerSet(options, printed);
 }
 
 bool SchemaBuilder::create(const AccountSetOptions& options)

@@ -5,7 +5,10 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 #include "AccountSetOptions.h"
+#include "Letterhead.h"
 
 class Database;
 
@@ -34,8 +37,10 @@ public:
     bool create(const AccountSetOptions& options);
     // Applies the steps not yet recorded in xt_upgrade (all of them on an empty database) and
     // gives administrators their rights on the programs those steps brought; the rights the set
-    // had on its other programs stay as they are.
-    bool upgrade();
+    // had on its other programs stay as they are. An empty letterhead takes what the system
+    // database lists for the set (step 082): `registered` for a set in a database of its own, else
+    // the row of the set that lives in this database, if any.
+    bool upgrade(const std::optional<Letterhead>& registered = std::nullopt);
     bool applyDemo();
 
     QList<Step> steps() const;
@@ -44,12 +49,14 @@ public:
     QString lastError() const { return m_error; }
 
 private:
-    bool applyPending();
+    bool applyPending(const std::optional<Letterhead>& registered = std::nullopt);
+    bool fillEmptyLetterhead(const std::optional<Letterhead>& registered);
     bool readPrograms(QHash<qint64, QString>* programs);
     bool grantBroughtPrograms(const QHash<qint64, QString>& before);
     bool runFile(const QString& resource);
     bool fillAccountSet(const AccountSetOptions& options, bool registerHere);
-    bool registerSet(const AccountSetOptions& options);
+    bool refuseTakenPlace(const AccountSetOptions& options);
+    bool registerSet(const AccountSetOptions& options, const Letterhead& letterhead);
     bool createSeparate(const AccountSetOptions& options);
     bool fail(const QString& description);
 

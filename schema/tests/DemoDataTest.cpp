@@ -8,6 +8,7 @@
 #include "CodeRoutines.h"
 #include "CodeScheme.h"
 #include "Database.h"
+#include "Letterhead.h"
 #include "SchemaBuilder.h"
 #include "TestDatabase.h"
 #include "Voucher.h"
@@ -199,6 +200,20 @@ TEST_P(DemoDataTest, TheDemoMemberHasPointsAsAuditedLedgerRows)
     for (const QVariantList& row : rows(QStringLiteral("SELECT i_id FROM gl_accvouch WHERE ibook = 1"), 1))
         ASSERT_TRUE(voucher.UnCheck(db(), row.at(0).toLongLong())) << voucher.lastError().toStdString();
     EXPECT_DOUBLE_EQ(points(), 0);
+}
+
+// The demonstration's shop has one name: the list of the sets shows the shop its documents print.
+TEST_P(DemoDataTest, TheShopIsListedAsItsDocumentsPrintIt)
+{
+    Letterhead printed;
+    Letterhead listed;
+    QString error;
+    ASSERT_TRUE(Letterhead::read(db(), &printed, &error)) << error.toStdString();
+    ASSERT_TRUE(Letterhead::registered(db(), QStringLiteral("001"), &listed, &error)) << error.toStdString();
+    EXPECT_EQ(printed.company, QStringLiteral("安顺汽车维修服务中心"));
+    EXPECT_EQ(printed.address, QStringLiteral("杭州市西湖区文三路 88 号"));
+    EXPECT_EQ(printed.phone, QStringLiteral("0571-88886666"));
+    EXPECT_TRUE(listed == printed) << listed.company.toStdString();
 }
 
 // A set made before the audit wrote what a settlement owes is brought along by the upgrade: an

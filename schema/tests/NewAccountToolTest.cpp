@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
+#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -12,31 +13,13 @@
 #include "AppSettings.h"
 #include "ConnectionConfigFile.h"
 #include "Database.h"
+#include "Letterhead.h"
 #include "Money.h"
+#include "NewAccountTool.h"
 #include "PasswordHash.h"
 #include "UserAccounts.h"
 #include "UserRights.h"
 #include "ValueConverter.h"
-
-namespace {
-
-// The tool's exit code (-1 when it crashed); what it wrote to its error output goes to *output.
-int runTool(const QStringList& arguments, const QByteArray& input, QString* output,
-            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess tool;
-    tool.setProgram(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL));
-    tool.setArguments(arguments);
-    tool.setProcessEnvironment(environment);
-    tool.start();
-    tool.write(input);
-    tool.closeWriteChannel();
-    EXPECT_TRUE(tool.waitForFinished(60000));
-    *output = QString::fromUtf8(tool.readAllStandardError());
-    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-}
-
-} // namespace
 
 // The account-set tool as the start script runs it: a fresh program folder, SQLite.
 class NewAccountToolTest : public ::testing::Test
@@ -91,7 +74,13 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementAndCreatesTheSet)
                                          .bind(QStringLiteral(":id"), boss)
                                          .Scalar()
                                          .toString()));
-    EXPECT_FALSE(db.Command(QStringLiteral("SELECT zt_company FROM sysdatabase")).Scalar().toString().isEmpty());
+    // The demonstration's shop is listed as its documents print it.
+    Letterhead printed;
+    Letterhead listed;
+    ASSERT_TRUE(Letterhead::read(db, &printed, &error)) << error.toStdString();
+    ASSERT_TRUE(Letterhead::registered(db, QStringLiteral("001"), &listed, &error)) << error.toStdString();
+    EXPECT_EQ(printed.company, QStringLiteral("安顺汽车维修服务中心"));
+    EXPECT_EQ(listed, printed);
     db.Close();
 
     // The start script runs it on every first start: an existing set is left alone.
@@ -158,6 +147,146 @@ TEST_F(NewAccountToolTest, NeverTakesThePasswordFromTheCommandLine)
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("data.db"))));
 }
 
+// Whatever goes wrong, the tool says it in its own words: the system's or the database's text only
+// follows them. Nothing it names was made.
+TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
+{
+    const QString missingConfig = folder.filePath(QStringLiteral("none.Config"));
+    const QString noElement = folder.filePath(QStringLiteral("bare.Config"));
+    const QString noDatabase = folder.filePath(QStringLiteral("nodb.Config"));
+    for (const auto& [file, text] : {std::pair{noElement, "<configuration><system/></configuration>"},
+                                     {noDatabase, "<configuration><system><database driver='sqlite' file='none.db'/>"
+                                                  "</system></configuration>"}}) {
+        QFile config(file);
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(text);
+    }
+    const QStringList create{QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")};
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"an unknown option", QStringList{QStringLiteral("--password"), QStringLiteral("x")} + create, 2, "--password"},
+        {"an option without its value", create + QStringList{QStringLiteral("--code")}, 2, "--code"},
+        {"a value for a switch", create + QStringList{QStringLiteral("--demo=yes")}, 2, "--demo"},
+        {"no configuration file", {QStringLiteral("--config"), missingConfig, QStringLiteral("--upgrade")}, 1, "none.Config"},
+        {"no database element", {QStringLiteral("--config"), noElement, QStringLiteral("--upgrade")}, 1, "bare.Config"},
+        {"no database file", {QStringLiteral("--config"), noDatabase, QStringLiteral("--upgrade")}, 1, "none.db"},
+        {"a folder that does not exist",
+         QStringList{QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"),
+                     folder.filePath(QStringLiteral("none/data.db"))} + create,
+         1, "data.db"},
+        {"no server", QStringList{QStringLiteral("--driver"), QStringLiteral("pgsql"), QStringLiteral("--host"),
+                                  QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("1"),
+                                  QStringLiteral("--dbname"), QStringLiteral("garagedesk")} + create,
+         1, "127.0.0.1:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.arguments, "Boss-Pa55\n"), c.code) << output.toStdString();
+        expectOwnWords(output);
+        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none.db"))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none"))));
+}
+
+// A password file named for the server that libpq could not use is named as such, before the
+// server is asked (which would only say that no password was supplied); the configuration file
+// is not written.
+TEST_F(NewAccountToolTest, NamesAPasswordFileThatCannotServe)
+{
+    const QString passfile = folder.filePath(QStringLiteral("pg.pass"));
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    auto file = [&](const QByteArray& content, QFile::Permissions permissions) {
+        return [=] {
+            QFile made(passfile);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.write(content);
+            made.close();
+            ASSERT_TRUE(made.setPermissions(permissions));
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "不存在"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(passfile)); }, "不是普通文件"},
+        {"readable by others", file("*:*:*:*:secret\n", ownerOnly | QFile::ReadGroup | QFile::ReadOther), "0600"},
+        {"empty", file("", ownerOnly), "是空的"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(passfile).removeRecursively();
+        QFile::remove(passfile);
+        c.make();
+        const QStringList arguments{QStringLiteral("--config"), config(), QStringLiteral("--set-database"),
+                                    QStringLiteral("--driver"), QStringLiteral("pgsql"), QStringLiteral("--host"),
+                                    QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("1"),
+                                    QStringLiteral("--dbname"), QStringLiteral("garagedesk"), QStringLiteral("--passfile"),
+                                    passfile, QStringLiteral("--admin"), QStringLiteral("boss"),
+                                    QStringLiteral("--password-stdin")};
+        EXPECT_EQ(run(arguments, "Boss-Pa55\n"), 1);
+        expectOwnWords(output);
+        EXPECT_TRUE(output.contains(QStringLiteral("数据库密码文件 ") + passfile)) << output.toStdString();
+        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("no password supplied"))) << output.toStdString();
+        EXPECT_FALSE(QFile::exists(config()));
+    }
+}
+
+// --set-database names the database in the configuration file only once the set stands in it: a
+// set that was not made leaves the file as it was, or absent.
+TEST_F(NewAccountToolTest, WritesTheDatabaseElementOnlyOnceTheSetStands)
+{
+    const QString existing = folder.filePath(QStringLiteral("data.db"));
+    ASSERT_EQ(run({QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"), existing,
+                   QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")},
+                  "Boss-Pa55\n"),
+              0)
+        << output.toStdString();
+    const QByteArray before = "<configuration><system><database driver=\"sqlite\" file=\"old.db\"/>"
+                              "<settings><theme>blue</theme></settings></system></configuration>";
+    struct Case
+    {
+        const char* what;
+        QString file;
+    };
+    const Case cases[] = {{"a folder that does not exist", folder.filePath(QStringLiteral("none/data.db"))},
+                          {"a database that holds a set already", existing}};
+    for (const Case& c : cases) {
+        for (const bool configExists : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (configExists ? ", configuration file" : ", no configuration file"));
+            QFile::remove(config());
+            if (configExists) {
+                QFile file(config());
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(before);
+            }
+            EXPECT_EQ(run({QStringLiteral("--config"), config(), QStringLiteral("--set-database"), QStringLiteral("--driver"),
+                           QStringLiteral("sqlite"), QStringLiteral("--file"), c.file, QStringLiteral("--admin"),
+                           QStringLiteral("boss"), QStringLiteral("--password-stdin")},
+                          "Boss-Pa55\n"),
+                      1);
+            expectOwnWords(output);
+            QFile file(config());
+            EXPECT_EQ(file.exists(), configExists);
+            if (configExists) {
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), before);
+            }
+        }
+    }
+}
+
 // The tool's upgrade as a shop runs it after an update, on each backend: from the settlements an
 // older build left, a step changes the rows it means and leaves every other row as it was.
 class UpgradeToolTest : public AccountSetFixture
@@ -181,12 +310,8 @@ protected:
     // Runs the tool's upgrade on the configuration that names this test's database.
     int upgrade()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // The configuration file never holds a password; the server's, if any, goes as libpq reads it.
-        if (!testDb().settings().password.isEmpty())
-            environment.insert(QStringLiteral("PGPASSWORD"), testDb().settings().password);
         return runTool({QStringLiteral("--config"), programFolder().configFile(), QStringLiteral("--upgrade")},
-                       QByteArray(), &output, environment);
+                       QByteArray(), &output, toolEnvironment(testDb().settings()));
     }
 
     QString output;

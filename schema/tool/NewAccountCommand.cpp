@@ -5,14 +5,17 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <utility>
 
 #include <pugixml.hpp>
 
 #include "ConnectionConfigFile.h"
 #include "Database.h"
+#include "Passfile.h"
 #include "PasswordPrompt.h"
 #include "SchemaBuilder.h"
+#include "TransactionGuard.h"
 
 namespace {
 
@@ -28,22 +31,11 @@ pugi::xml_node childOf(pugi::xml_node parent, const char* name)
     return node ? node : parent.append_child(name);
 }
 
-} // namespace
-
-int NewAccountCommand::fail(const QString& message, int code)
+const QList<QCommandLineOption>& toolOptions()
 {
-    err() << "garagedesk-newaccount: " << message << Qt::endl;
-    return code;
-}
-
-bool NewAccountCommand::parse(const QStringList& arguments)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("创建帐套及其第一个管理员。"));
-    parser.addHelpOption();
-    const QList<QCommandLineOption> options{
+    static const QList<QCommandLineOption> options{
         {QStringLiteral("config"), QStringLiteral("参数文件；其 database 元素指明系统数据库"), QStringLiteral("file")},
-        {QStringLiteral("set-database"), QStringLiteral("先把下列连接写入参数文件的 database 元素（文件不存在时新建）")},
+        {QStringLiteral("set-database"), QStringLiteral("帐套建好后把下列连接写入参数文件的 database 元素（文件不存在时新建）")},
         {QStringLiteral("driver"), QStringLiteral("sqlite 或 pgsql"), QStringLiteral("driver")},
         {QStringLiteral("file"), QStringLiteral("sqlite：数据库文件"), QStringLiteral("path")},
         {QStringLiteral("host"), QStringLiteral("pgsql：服务器"), QStringLiteral("host")},
@@ -55,9 +47,9 @@ bool NewAccountCommand::parse(const QStringList& arguments)
         {QStringLiteral("name"), QStringLiteral("帐套名称"), QStringLiteral("name")},
         {QStringLiteral("attrib"), QStringLiteral("帐套属性"), QStringLiteral("attrib")},
         {QStringLiteral("database"), QStringLiteral("帐套自己的数据库名；不给时帐套建在系统数据库中"), QStringLiteral("name")},
-        {QStringLiteral("company"), QStringLiteral("公司名称"), QStringLiteral("text")},
-        {QStringLiteral("address"), QStringLiteral("公司地址"), QStringLiteral("text")},
-        {QStringLiteral("phone"), QStringLiteral("联系电话"), QStringLiteral("text")},
+        {QStringLiteral("company"), QStringLiteral("单位名称：打印单据的抬头"), QStringLiteral("text")},
+        {QStringLiteral("address"), QStringLiteral("单位地址：打印单据的抬头"), QStringLiteral("text")},
+        {QStringLiteral("phone"), QStringLiteral("单位电话：打印单据的抬头"), QStringLiteral("text")},
         {QStringLiteral("admin"), QStringLiteral("管理员用户名（必需）"), QStringLiteral("name")},
         {QStringLiteral("admin-fullname"), QStringLiteral("管理员姓名"), QStringLiteral("text")},
         {QStringLiteral("password-file"), QStringLiteral("从文件第一行读管理员密码"), QStringLiteral("file")},
@@ -65,19 +57,72 @@ bool NewAccountCommand::parse(const QStringList& arguments)
         {QStringLiteral("demo"), QStringLiteral("加入演示数据")},
         {QStringLiteral("skip-existing"), QStringLiteral("帐套编号已存在时什么也不做并成功结束")},
         {QStringLiteral("upgrade"), QStringLiteral("不建帐套，只把参数文件所指的系统数据库及其各帐套升级到本版本的数据库结构")},
+        {QStringLiteral("set-letterhead"),
+         QStringLiteral("不建帐套，只把参数文件所指的帐套 --code 的抬头改为所给的 --company、--address、--phone"
+                        "（没给的不变），帐套登记随之改")},
     };
-    parser.addOptions(options);
-    if (!parser.parse(arguments)) {
-        fail(parser.errorText(), 2);
+    return options;
+}
+
+// "--name" for an option, "-h" for a letter.
+QString dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+} // namespace
+
+int NewAccountCommand::fail(const QString& message, const QString& detail, int code)
+{
+    err() << "garagedesk-newaccount: " << message << Qt::endl;
+    // A driver's text may run over several lines; they stay under the detail's head.
+    if (!detail.trimmed().isEmpty())
+        err() << "详情：" << detail.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n      ")) << Qt::endl;
+    return code;
+}
+
+bool NewAccountCommand::refuseParseError(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    QStringList unknown;
+    for (const QString& name : parser.unknownOptionNames())
+        unknown << dashed(name);
+    if (!unknown.isEmpty()) {
+        fail(QStringLiteral("不认识的选项：%1").arg(unknown.join(QStringLiteral("、"))), {}, 2);
         return false;
     }
+    const QString last = arguments.size() > 1 ? arguments.last() : QString();
+    for (const QCommandLineOption& option : toolOptions()) {
+        const QString name = dashed(option.names().constFirst());
+        const bool takesValue = !option.valueName().isEmpty();
+        if (takesValue && last == name) {
+            fail(QStringLiteral("选项 %1 后面缺少值").arg(name), {}, 2);
+            return false;
+        }
+        const auto withValue = [&](const QString& argument) { return argument.startsWith(name + QLatin1Char('=')); };
+        if (!takesValue && std::any_of(arguments.cbegin(), arguments.cend(), withValue)) {
+            fail(QStringLiteral("选项 %1 不带值").arg(name), {}, 2);
+            return false;
+        }
+    }
+    fail(QStringLiteral("命令行参数有误"), parser.errorText(), 2);
+    return false;
+}
+
+bool NewAccountCommand::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("创建帐套及其第一个管理员。"));
+    parser.addHelpOption();
+    parser.addOptions(toolOptions());
+    if (!parser.parse(arguments))
+        return refuseParseError(parser, arguments);
     if (parser.isSet(QStringLiteral("help"))) {
         QTextStream(stdout) << parser.helpText();
         m_helpShown = true;
         return false;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        fail(QStringLiteral("多余的参数：%1；密码不能写在命令行上").arg(parser.positionalArguments().join(QLatin1Char(' '))), 2);
+        fail(QStringLiteral("多余的参数：%1；密码不能写在命令行上").arg(parser.positionalArguments().join(QLatin1Char(' '))), {}, 2);
         return false;
     }
 
@@ -85,6 +130,7 @@ bool NewAccountCommand::parse(const QStringList& arguments)
     m_setDatabase = parser.isSet(QStringLiteral("set-database"));
     m_skipExisting = parser.isSet(QStringLiteral("skip-existing"));
     m_upgrade = parser.isSet(QStringLiteral("upgrade"));
+    m_setLetterhead = parser.isSet(QStringLiteral("set-letterhead"));
     m_passwordFile = parser.value(QStringLiteral("password-file"));
     m_passwordStdin = parser.isSet(QStringLiteral("password-stdin"));
 
@@ -97,36 +143,56 @@ bool NewAccountCommand::parse(const QStringList& arguments)
     m_connection.database = parser.value(QStringLiteral("dbname"));
     m_connection.passfile = parser.value(QStringLiteral("passfile"));
 
+    auto given = [&](const QString& name) {
+        return parser.isSet(name) ? std::optional<QString>(parser.value(name).trimmed()) : std::nullopt;
+    };
+    m_company = given(QStringLiteral("company"));
+    m_address = given(QStringLiteral("address"));
+    m_phone = given(QStringLiteral("phone"));
+
     if (parser.isSet(QStringLiteral("code")))
         m_options.code = parser.value(QStringLiteral("code")).trimmed();
     if (parser.isSet(QStringLiteral("name")))
         m_options.name = parser.value(QStringLiteral("name")).trimmed();
     m_options.attribute = parser.value(QStringLiteral("attrib"));
     m_options.databaseName = parser.value(QStringLiteral("database")).trimmed();
-    m_options.companyName = parser.value(QStringLiteral("company"));
-    m_options.address = parser.value(QStringLiteral("address"));
-    m_options.phone = parser.value(QStringLiteral("phone"));
+    m_options.companyName = m_company.value_or(QString());
+    m_options.address = m_address.value_or(QString());
+    m_options.phone = m_phone.value_or(QString());
     m_options.adminName = parser.value(QStringLiteral("admin")).trimmed();
     m_options.adminFullName = parser.value(QStringLiteral("admin-fullname"));
     m_options.demo = parser.isSet(QStringLiteral("demo"));
+    return checkModes();
+}
 
-    if (m_upgrade) {
+bool NewAccountCommand::checkModes()
+{
+    if (m_upgrade && m_setLetterhead) {
+        fail(QStringLiteral("--upgrade 与 --set-letterhead 只能用一个"), {}, 2);
+        return false;
+    }
+    if (m_upgrade || m_setLetterhead) {
+        const QString mode = m_upgrade ? QStringLiteral("--upgrade") : QStringLiteral("--set-letterhead");
         if (m_configFile.isEmpty() || m_setDatabase) {
-            fail(QStringLiteral("--upgrade 需要 --config，且不能与 --set-database 同用"), 2);
+            fail(QStringLiteral("%1 需要 --config，且不能与 --set-database 同用").arg(mode), {}, 2);
+            return false;
+        }
+        if (m_setLetterhead && !m_company && !m_address && !m_phone) {
+            fail(QStringLiteral("--set-letterhead 需要 --company、--address 或 --phone"), {}, 2);
             return false;
         }
         return true;
     }
     if (m_options.adminName.isEmpty()) {
-        fail(QStringLiteral("缺少 --admin"), 2);
+        fail(QStringLiteral("缺少 --admin"), {}, 2);
         return false;
     }
     if (m_setDatabase && m_configFile.isEmpty()) {
-        fail(QStringLiteral("--set-database 需要 --config"), 2);
+        fail(QStringLiteral("--set-database 需要 --config"), {}, 2);
         return false;
     }
     if (!m_passwordFile.isEmpty() && m_passwordStdin) {
-        fail(QStringLiteral("--password-file 与 --password-stdin 只能用一个"), 2);
+        fail(QStringLiteral("--password-file 与 --password-stdin 只能用一个"), {}, 2);
         return false;
     }
     return true;
@@ -135,11 +201,11 @@ bool NewAccountCommand::parse(const QStringList& arguments)
 bool NewAccountCommand::connectionFromOptions(ConnectionSettings* settings)
 {
     if (!m_connection.isSqlite() && !m_connection.isPgsql()) {
-        fail(QStringLiteral("--driver 须为 sqlite 或 pgsql"), 2);
+        fail(QStringLiteral("--driver 须为 sqlite 或 pgsql"), {}, 2);
         return false;
     }
     if (m_connection.isSqlite() && m_connection.file.isEmpty()) {
-        fail(QStringLiteral("sqlite 需要 --file"), 2);
+        fail(QStringLiteral("sqlite 需要 --file"), {}, 2);
         return false;
     }
     *settings = m_connection;
@@ -148,13 +214,53 @@ bool NewAccountCommand::connectionFromOptions(ConnectionSettings* settings)
     return true;
 }
 
+bool NewAccountCommand::connectionFromConfig(ConnectionSettings* settings)
+{
+    if (!QFileInfo(m_configFile).isFile()) {
+        fail(QStringLiteral("找不到参数文件 %1").arg(m_configFile));
+        return false;
+    }
+    QString error;
+    if (!ConnectionConfigFile::read(m_configFile, settings, &error)) {
+        fail(QStringLiteral("参数文件 %1 中的数据库连接不可用").arg(m_configFile), error);
+        return false;
+    }
+    return true;
+}
+
+bool NewAccountCommand::checkPassfile(const ConnectionSettings& settings)
+{
+    if (!settings.isPgsql() || settings.passfile.isEmpty())
+        return true;
+    QString detail;
+    const QString trouble = passfileTrouble(settings.passfile, &detail);
+    if (trouble.isEmpty())
+        return true;
+    fail(trouble, detail);
+    return false;
+}
+
+bool NewAccountCommand::open(Database& db, const ConnectionSettings& settings)
+{
+    if (db.openWith(settings))
+        return true;
+    if (settings.isSqlite()) {
+        fail(QStringLiteral("无法打开数据库文件 %1").arg(settings.file), db.Errors().Description());
+    } else {
+        const QString server = settings.host.isEmpty() ? QStringLiteral("本机")
+                                                       : QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
+        fail(QStringLiteral("无法连接服务器 %1 上的数据库 %2").arg(server, settings.database), db.Errors().Description());
+    }
+    return false;
+}
+
 bool NewAccountCommand::loadConfig(pugi::xml_document* document)
 {
     QFile file(m_configFile);
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("无法读取参数文件 %1").arg(m_configFile));
+        fail(QStringLiteral("无法读取参数文件 %1").arg(m_configFile), file.errorString());
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -243,31 +349,139 @@ bool NewAccountCommand::readPassword()
     return true;
 }
 
+int NewAccountCommand::create(ConnectionSettings settings)
+{
+    // The configuration names the database only once the set stands in it; a file that could not
+    // take the element stops the tool before anything is made.
+    pugi::xml_document config;
+    if (m_setDatabase && !loadConfig(&config))
+        return 1;
+    // Without --skip-existing nothing is touched before the password is known.
+    if (!m_skipExisting && !readPassword())
+        return 1;
+    // A new account set may start from an empty system database file.
+    settings.createIfMissing = true;
+
+    Database db;
+    if (!open(db, settings))
+        return 1;
+    if (m_skipExisting) {
+        if (db.connection().tables().contains(QStringLiteral("sysdatabase"), Qt::CaseInsensitive)
+            && db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE zt_code = :code"))
+                       .bind(QStringLiteral(":code"), m_options.code)
+                       .Scalar()
+                       .toInt()
+                   > 0) {
+            if (m_setDatabase && !writeDatabaseElement(settings))
+                return 1;
+            err() << "帐套[" << m_options.code << "]已经存在" << Qt::endl;
+            return 0;
+        }
+        if (!readPassword())
+            return 1;
+    }
+    QString error;
+    if (!SchemaBuilder::createAccountSet(db, m_options, &error))
+        return fail(QStringLiteral("帐套[%1]没有建立").arg(m_options.code), error);
+    if (m_setDatabase && !writeDatabaseElement(settings))
+        return 1;
+    if (m_options.demo && !m_configFile.isEmpty() && !writeDemoHeader())
+        return 1;
+    err() << "帐套[" << m_options.code << "]已经建立，管理员：" << m_options.adminName << Qt::endl;
+    return 0;
+}
+
 int NewAccountCommand::upgrade(const ConnectionSettings& settings)
 {
     Database db;
-    if (!db.openWith(settings))
-        return fail(db.Errors().Description());
+    if (!open(db, settings))
+        return 1;
     SchemaBuilder system(db);
     if (!system.hasSchema())
         return fail(QStringLiteral("系统数据库中还没有帐套，无可升级"));
     if (!system.upgrade())
-        return fail(system.lastError());
-    QStringList separate;
-    ::Recordset rs = db.Command(QStringLiteral("SELECT zt_database FROM sysdatabase WHERE %1 <> '' ORDER BY zt_code")
+        return fail(QStringLiteral("系统数据库没有升级"), system.lastError());
+    // A set in a database of its own finds what it was registered with only here.
+    QList<std::pair<QString, Letterhead>> separate;
+    ::Recordset rs = db.Command(QStringLiteral("SELECT zt_database, zt_company, zt_address, zt_phone FROM sysdatabase"
+                                               " WHERE %1 <> '' ORDER BY zt_code")
                                     .arg(db.dialect().coalesce(QStringLiteral("zt_database"), QStringLiteral("''"))))
                          .Recordset();
     if (!rs.isValid())
-        return fail(db.Errors().Description());
+        return fail(QStringLiteral("无法读出系统数据库中的帐套"), db.Errors().Description());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        separate << rs.Fields(0).toString().trimmed();
-    for (const QString& name : separate) {
+        separate.append({rs.Fields(0).toString().trimmed(),
+                         {rs.Fields(1).toString(), rs.Fields(2).toString(), rs.Fields(3).toString()}});
+    for (const auto& [name, registered] : separate) {
         if (!db.OpenDatabase(name) || !db.Connect())
-            return fail(QStringLiteral("帐套数据库[%1]: %2").arg(name, db.Errors().Description()));
+            return fail(QStringLiteral("无法打开帐套数据库[%1]").arg(name), db.Errors().Description());
         SchemaBuilder set(db);
-        if (!set.upgrade())
-            return fail(QStringLiteral("帐套数据库[%1]: %2").arg(name, set.lastError()));
+        if (!set.upgrade(registered))
+            return fail(QStringLiteral("帐套数据库[%1]没有升级").arg(name), set.lastError());
     }
+    return 0;
+}
+
+bool NewAccountCommand::changeLetterhead(Database& setDb, Database* registry, Letterhead* letterhead, QString* error)
+{
+    TransactionGuard transaction(setDb);
+    if (!transaction.active()) {
+        *error = setDb.Errors().Description();
+        return false;
+    }
+    Letterhead current;
+    if (!Letterhead::read(setDb, &current, error))
+        return false;
+    *letterhead = {m_company.value_or(current.company), m_address.value_or(current.address),
+                   m_phone.value_or(current.phone)};
+    if (!Letterhead::write(setDb, *letterhead, error)
+        || (registry && !Letterhead::setRegistered(*registry, m_options.code, *letterhead, error)))
+        return false;
+    if (!transaction.commit()) {
+        *error = setDb.Errors().Description();
+        return false;
+    }
+    return true;
+}
+
+int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
+{
+    const QString& code = m_options.code;
+    const QString refused = QStringLiteral("帐套[%1]的抬头没有改").arg(code);
+    Database system;
+    if (!open(system, settings))
+        return 1;
+    if (!SchemaBuilder(system).hasSchema())
+        return fail(QStringLiteral("系统数据库中还没有帐套"));
+    ::Recordset rs = system.Command(QStringLiteral("SELECT zt_database FROM sysdatabase WHERE zt_code = :code"))
+                         .bind(QStringLiteral(":code"), code)
+                         .Recordset();
+    if (!rs.isValid())
+        return fail(refused, system.Errors().Description());
+    if (rs.Eof())
+        return fail(QStringLiteral("找不到帐套[%1]").arg(code));
+    const QString databaseName = rs.Fields(0).toString().trimmed();
+
+    Letterhead letterhead;
+    QString error;
+    if (databaseName.isEmpty()) {
+        if (!changeLetterhead(system, &system, &letterhead, &error))
+            return fail(refused, error);
+    } else {
+        // The set's own database first: what it prints is what the shop asked to change.
+        Database own;
+        if (!open(own, settings))
+            return 1;
+        if (!own.OpenDatabase(databaseName))
+            return fail(QStringLiteral("无法打开帐套数据库[%1]").arg(databaseName), own.Errors().Description());
+        if (!changeLetterhead(own, nullptr, &letterhead, &error))
+            return fail(refused, error);
+        if (!Letterhead::setRegistered(system, code, letterhead, &error))
+            return fail(QStringLiteral("帐套[%1]打印的抬头已经改了，系统数据库中的帐套登记却没有改；请再运行一次").arg(code),
+                        error);
+    }
+    err() << "帐套[" << code << "]的抬头：单位名称 " << letterhead.company << "，单位地址 " << letterhead.address
+          << "，单位电话 " << letterhead.phone << Qt::endl;
     return 0;
 }
 
@@ -280,47 +494,14 @@ int NewAccountCommand::run(const QStringList& arguments)
     if (m_configFile.isEmpty() || m_setDatabase) {
         if (!connectionFromOptions(&settings))
             return 2;
-        if (m_setDatabase && !writeDatabaseElement(settings))
-            return 1;
-    } else {
-        QString error;
-        if (!ConnectionConfigFile::read(m_configFile, &settings, &error))
-            return fail(error);
+    } else if (!connectionFromConfig(&settings)) {
+        return 1;
     }
+    if (!checkPassfile(settings))
+        return 1;
     if (m_upgrade)
         return upgrade(settings);
-    // Without --skip-existing nothing is touched before the password is known.
-    if (!m_skipExisting && !readPassword())
-        return 1;
-    // A new account set may start from an empty system database file.
-    settings.createIfMissing = true;
-
-    Database db;
-    if (!db.openWith(settings))
-        return fail(db.Errors().Description());
-    if (m_skipExisting) {
-        if (db.connection().tables().contains(QStringLiteral("sysdatabase"), Qt::CaseInsensitive)
-            && db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE zt_code = :code"))
-                       .bind(QStringLiteral(":code"), m_options.code)
-                       .Scalar()
-                       .toInt()
-                   > 0) {
-            err() << "帐套[" << m_options.code << "]已经存在" << Qt::endl;
-            return 0;
-        }
-        if (!readPassword())
-            return 1;
-    }
-    if (m_options.demo && m_options.companyName.isEmpty()) {
-        m_options.companyName = QStringLiteral("示范汽车维修服务有限公司");
-        m_options.address = QStringLiteral("示范路1号");
-        m_options.phone = QStringLiteral("010-00000000");
-    }
-    QString error;
-    if (!SchemaBuilder::createAccountSet(db, m_options, &error))
-        return fail(error);
-    if (m_options.demo && !m_configFile.isEmpty() && !writeDemoHeader())
-        return 1;
-    err() << "帐套[" << m_options.code << "]已经建立，管理员：" << m_options.adminName << Qt::endl;
-    return 0;
+    if (m_setLetterhead)
+        return setLetterhead(settings);
+    return create(settings);
 }

@@ -3,8 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "AccountSetOptions.h"
 #include "ConnectionSettings.h"
+#include "Letterhead.h"
+
+class Database;
+class QCommandLineParser;
 
 namespace pugi {
 class xml_document;
@@ -13,7 +19,8 @@ class xml_document;
 // garagedesk-newaccount: creates an account set, its first administrator and, on request, the
 // database element of the configuration file and the demonstration data (with the header texts
 // of the configuration file that the demonstration shows). With --upgrade it instead brings the
-// account sets of a configuration up to the schema of this build.
+// account sets of a configuration up to the schema of this build; with --set-letterhead it
+// changes the letterhead an existing set prints and the system database lists.
 class NewAccountCommand
 {
 public:
@@ -22,7 +29,13 @@ public:
 
 private:
     bool parse(const QStringList& arguments);
+    bool refuseParseError(const QCommandLineParser& parser, const QStringList& arguments);
+    bool checkModes();
     bool connectionFromOptions(ConnectionSettings* settings);
+    bool connectionFromConfig(ConnectionSettings* settings);
+    // libpq says only "no password supplied" of a password file it cannot use.
+    bool checkPassfile(const ConnectionSettings& settings);
+    bool open(Database& db, const ConnectionSettings& settings);
     // The configuration file, when it exists; false (after the message) when it cannot be read.
     bool loadConfig(pugi::xml_document* document);
     bool saveConfig(const pugi::xml_document& document);
@@ -30,17 +43,28 @@ private:
     // The header texts of the demonstration, where the configuration file has none.
     bool writeDemoHeader();
     bool readPassword();
+    int create(ConnectionSettings settings);
     // The system database and every account set it lists in a database of its own.
     int upgrade(const ConnectionSettings& settings);
-    int fail(const QString& message, int code = 1);
+    int setLetterhead(const ConnectionSettings& settings);
+    // Gives the set in `setDb` the parts of the letterhead the command line names (the result in
+    // *letterhead), with the registry row in the same transaction when the set lives in the system
+    // database (`registry`).
+    bool changeLetterhead(Database& setDb, Database* registry, Letterhead* letterhead, QString* error);
+    // The tool's own words; the database's or the system's text, if any, follows as `detail`.
+    int fail(const QString& message, const QString& detail = QString(), int code = 1);
 
     QString m_configFile;
     bool m_setDatabase = false;
     bool m_skipExisting = false;
     bool m_upgrade = false;
+    bool m_setLetterhead = false;
     bool m_helpShown = false;
     QString m_passwordFile;
     bool m_passwordStdin = false;
     ConnectionSettings m_connection;
     AccountSetOptions m_options;
+    std::optional<QString> m_company;
+    std::optional<QString> m_address;
+    std::optional<QString> m_phone;
 };

@@ -21,7 +21,9 @@ protected:
         ToolFormFixture::SetUp();
         if (HasFatalFailure())
             return;
-        for (const auto& [key, value] : {std::pair{"companyname", "安顺汽车维修服务中心"}, {"companyphone", "0571-88886666"}})
+        // A shop without an address: the telephone heads the page alone under the name.
+        for (const auto& [key, value] : {std::pair{"companyname", "安顺汽车维修服务中心"}, {"companyaddress", ""},
+                                         {"companyphone", "0571-88886666"}})
             ASSERT_EQ(db().Command(QStringLiteral("UPDATE xt_accinformation SET item_value = :v"
                                                   " WHERE system_code = 'system' AND item_code = :k"))
                           .bind(QStringLiteral(":v"), QString::fromUtf8(value))

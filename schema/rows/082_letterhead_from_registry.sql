@@ -1,0 +1,5 @@
+-- Sets made before the account-set tool wrote the letterhead print without the shop's name: the
+-- name, address and telephone they were created with went only into the system database's list of
+-- the sets (sysdatabase), which a set in a database of its own cannot read. SchemaBuilder fills an
+-- empty letterhead from that row when it applies this step; a letterhead with anything in it is
+-- the shop's own and stays.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "ConnectionSettings.h"
+
+// The account-set tool's exit code (-1 when it crashed); what it wrote to its error output goes
+// to *output.
+inline int runTool(const QStringList& arguments, const QByteArray& input, QString* output,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess tool;
+    tool.setProgram(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL));
+    tool.setArguments(arguments);
+    tool.setProcessEnvironment(environment);
+    tool.start();
+    tool.write(input);
+    tool.closeWriteChannel();
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    *output = QString::fromUtf8(tool.readAllStandardError());
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+// The environment in which the tool reaches the database of `settings`: the configuration file
+// never holds a password, so the server's, if any, goes as libpq reads it.
+inline QProcessEnvironment toolEnvironment(const ConnectionSettings& settings)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!settings.password.isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), settings.password);
+    return environment;
+}
+
+// Every line the tool writes for a user is in its own (Chinese) words; a system's or a driver's
+// text comes only as the detail after them, its further lines indented.
+inline void expectOwnWords(const QString& output)
+{
+    static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("详情：")) || line.startsWith(QLatin1Char(' ')) || line.contains(chinese))
+            << line.toStdString();
+}
