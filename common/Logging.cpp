@@ -1,5 +1,6 @@
 #include "Logging.h"
 
+#include "Database.h"
 #include "LogRecord.h"
 #include "LogWriter.h"
 #include "SecurityObject.h"
@@ -16,12 +17,21 @@ QString titleOrDefault(const QString& title)
     return title.isEmpty() ? QString::fromLatin1(Logging::defaultTitle) : title;
 }
 
+// The clerk reads the data layer's own words for a trouble of the database; the driver's words
+// behind them are kept here. At the notice level: the clerk's box comes from the form that met the
+// trouble, with its own frame, and a second box in the driver's words would only repeat it.
+void logDatabaseTrouble(const DatabaseError& error)
+{
+    Logging::Log(error.Description() + QStringLiteral(" 原因：") + error.detail(), LogLevelNotice, QStringLiteral("Database"));
+}
+
 }  // namespace
 
 void Logging::install(LogWriter* writer, SecurityObject* security)
 {
     g_writer = writer;
     g_security = security;
+    Database::setTroubleLog(writer ? logDatabaseTrouble : Database::TroubleLog());
 }
 
 void Logging::setSecurity(SecurityObject* security)
@@ -33,6 +43,7 @@ void Logging::uninstall()
 {
     g_writer = nullptr;
     g_security = nullptr;
+    Database::setTroubleLog({});
 }
 
 LogWriter* Logging::writer()

@@ -9,7 +9,9 @@ class SecurityObject;
 
 // The log and action records of the program and of the control libraries. The program installs
 // its writer once the log step of start-up has run and its SecurityObject once it exists; until
-// then (and after uninstalling) records are dropped, so a library may log at any time.
+// then (and after uninstalling) records are dropped, so a library may log at any time. While a
+// writer is installed, a trouble of the database that the data layer tells in words of its own is
+// written with the driver's words behind them.
 class Logging
 {
 public:

@@ -12,8 +12,9 @@ struct Layer
     sqlite3_vfs vfs{};
     sqlite3_vfs* below = nullptr;
     std::atomic<bool> registered{false};
-    std::atomic<int> failFrom{0};  // 0: every write goes through
-    std::atomic<int> writes{0};
+    std::atomic<FullDisk::Fault> fault{FullDisk::Fault::Full};
+    std::atomic<int> failFrom{0};  // 0: every operation goes through
+    std::atomic<int> counted{0};   // operations of the fault's kind since failAfter
 };
 
 Layer& layer()
@@ -27,6 +28,7 @@ struct File
 {
     sqlite3_file base;
     bool journal;
+    bool database;  // the main database file
     sqlite3_file* below() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -35,22 +37,40 @@ sqlite3_file* below(sqlite3_file* file)
     return reinterpret_cast<File*>(file)->below();
 }
 
+// Whether this operation of the fault's kind is the k-th or a later one.
+bool refused(FullDisk::Fault kind)
+{
+    Layer& l = layer();
+    if (!l.registered || l.fault != kind)
+        return false;
+    const int nth = ++l.counted;
+    const int from = l.failFrom;
+    return from > 0 && nth >= from;
+}
+
+bool journalOrDatabase(sqlite3_file* f)
+{
+    const File* file = reinterpret_cast<File*>(f);
+    return file->journal || file->database;
+}
+
 int fileClose(sqlite3_file* f)
 {
     return below(f)->pMethods->xClose(below(f));
 }
 int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
+    if (journalOrDatabase(f) && refused(FullDisk::Fault::ReadError))
+        return SQLITE_IOERR_READ;
     return below(f)->pMethods->xRead(below(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
-    Layer& l = layer();
-    if (reinterpret_cast<File*>(f)->journal && l.registered) {
-        const int nth = ++l.writes;
-        const int from = l.failFrom;
-        if (from > 0 && nth >= from)
+    if (reinterpret_cast<File*>(f)->journal) {
+        if (refused(FullDisk::Fault::Full))
             return SQLITE_FULL;
+        if (refused(FullDisk::Fault::WriteError))
+            return SQLITE_IOERR_WRITE;
     }
     return below(f)->pMethods->xWrite(below(f), buffer, amount, offset);
 }
@@ -60,6 +80,8 @@ int fileTruncate(sqlite3_file* f, sqlite3_int64 size)
 }
 int fileSync(sqlite3_file* f, int flags)
 {
+    if (journalOrDatabase(f) && refused(FullDisk::Fault::SyncRefused))
+        return SQLITE_IOERR_FSYNC;
     return below(f)->pMethods->xSync(below(f), flags);
 }
 int fileSize(sqlite3_file* f, sqlite3_int64* size)
@@ -127,6 +149,7 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
     File* f = reinterpret_cast<File*>(file);
     f->base.pMethods = nullptr;
     f->journal = (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+    f->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     sqlite3_vfs* b = layer().below;
     const int rc = b->xOpen(b, name, f->below(), flags, outFlags);
     // SQLite closes a file whose open failed only when it has methods: so does this layer.
@@ -209,7 +232,7 @@ FullDisk::FullDisk()
         l.vfs.xCurrentTimeInt64 = layerCurrentTimeInt64;
     }
     l.failFrom = 0;
-    l.writes = 0;
+    l.counted = 0;
     l.registered = sqlite3_vfs_register(&l.vfs, 1) == SQLITE_OK;
 }
 
@@ -223,11 +246,19 @@ FullDisk::~FullDisk()
 
 void FullDisk::fillAfter(int k)
 {
-    layer().writes = 0;
-    layer().failFrom = k;
+    failAfter(k, Fault::Full);
 }
 
-int FullDisk::journalWrites() const
+void FullDisk::failAfter(int k, Fault fault)
 {
-    return layer().writes;
+    Layer& l = layer();
+    l.failFrom = 0;
+    l.fault = fault;
+    l.counted = 0;
+    l.failFrom = k;
+}
+
+int FullDisk::counted() const
+{
+    return layer().counted;
 }

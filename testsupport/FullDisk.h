@@ -1,15 +1,24 @@
 #pragma once
 
-// A disk that fills up under the file database. While the object lives, SQLite connections opened
-// meanwhile go through a layer over SQLite's own file system layer; once fillAfter(k) was called,
-// the k-th write to a journal (the write-ahead log or a rollback journal) counted from then, and
-// every journal write after it, fail as SQLite's own layer fails a write the system refused for
-// want of space (SQLITE_FULL). Connections opened under it keep working after it goes, with room.
+// A disk that fills up or fails under the file database. While the object lives, SQLite
+// connections opened meanwhile go through a layer over SQLite's own file system layer; once
+// fillAfter(k) was called, the k-th write to a journal (the write-ahead log or a rollback journal)
+// counted from then, and every journal write after it, fail as SQLite's own layer fails a write the
+// system refused for want of space (SQLITE_FULL). failAfter(k, fault) fails the k-th operation of
+// another kind instead, as SQLite's own layer fails it when the system answers EIO: a failing disk
+// or a network share gone. Connections opened under it keep working after it goes, with room.
 // A per-process file size cap (FileWriteCap) makes SQLite report an I/O error instead: the system
 // refuses such a write with EFBIG, not ENOSPC.
 class FullDisk
 {
 public:
+    enum class Fault {
+        Full,         // a journal write: SQLITE_FULL
+        WriteError,   // a journal write: SQLITE_IOERR_WRITE
+        SyncRefused,  // a sync of the database file or a journal: SQLITE_IOERR_FSYNC
+        ReadError,    // a read of the database file or a journal: SQLITE_IOERR_READ
+    };
+
     FullDisk();
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
@@ -17,6 +26,8 @@ public:
 
     // The k-th journal write from now fails, and every one after it; 0: there is room again.
     void fillAfter(int k);
-    // Journal writes tried since the last fillAfter, refused ones included.
-    int journalWrites() const;
+    // The k-th operation of the fault's kind from now fails, and every one after it; 0: none.
+    void failAfter(int k, Fault fault);
+    // Operations of the fault's kind tried since the last fillAfter or failAfter, refused ones included.
+    int counted() const;
 };

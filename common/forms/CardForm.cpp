@@ -880,25 +880,31 @@ void CardForm::offerReload(const QString& text, const QString& title)
 CardForm::SaveFailure CardForm::writeAll(qint64* id, bool isNew)
 {
     Database& db = *database();
+    auto failed = [&db](SaveFailure::Kind kind, const QString& error = QString()) -> SaveFailure {
+        if (db.Errors().hasOwnWords())
+            return {SaveFailure::Trouble, db.Errors().Description()};
+        return {kind, error.isEmpty() ? db.Errors().Description() : error};
+    };
     TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
-        return {SaveFailure::Record, db.Errors().Description()};
+        return failed(SaveFailure::Record);
     QString error;
     const qint64 claimed = claimedRecord(*id, isNew);
     // A card without a table of its own (a ledger row) is claimed by what it writes through.
     if (claimed > 0 && !m_model.table.isEmpty() && !claimRecord(claimed, &error))
-        return {SaveFailure::Record, error.isEmpty() ? db.Errors().Description() : error};
+        return failed(SaveFailure::Record, error);
     if (!saveRecord(id, isNew, &error))
-        return {SaveFailure::Record, error.isEmpty() ? db.Errors().Description() : error};
+        return failed(SaveFailure::Record, error);
     if (!writeLines(*id, isNew, &error))
-        return {SaveFailure::Lines, error.isEmpty() ? db.Errors().Description() : error};
+        return failed(SaveFailure::Lines, error);
     if (!transaction.commit())
-        return {SaveFailure::Commit, db.Errors().Description()};
+        return failed(SaveFailure::Commit);
     return {};
 }
 
 // The record's own statement and a refused new id show their text in a box, a line the database
-// refused is reported as it stands, a failed commit is a failure of the save itself.
+// refused is reported as it stands, a failed commit and a trouble of the database are failures of
+// the save itself.
 void CardForm::saveFailed(const SaveFailure& failure)
 {
     switch (failure.kind) {
@@ -911,6 +917,7 @@ void CardForm::saveFailed(const SaveFailure& failure)
         emit ErrMessage(failure.text, LogLevelError, m_model.libraryTitle);
         break;
     case SaveFailure::Commit:
+    case SaveFailure::Trouble:
         emit ErrMessage(QStringLiteral("保存时出错：") + failure.text, LogLevelError, m_model.libraryTitle);
         break;
     }

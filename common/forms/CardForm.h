@@ -311,10 +311,11 @@ protected:
                                     QString* /*display*/) {}
 
     // How a save that wrote nothing is told, once its transaction is over: the record's statement
-    // or a refused new id, a line, or the commit.
+    // or a refused new id, a line, or the commit; or a trouble of the database itself (its
+    // connection, its file, another user's work), told in its own words at whichever step met it.
     struct SaveFailure
     {
-        enum Kind { None, Record, Lines, Commit };
+        enum Kind { None, Record, Lines, Commit, Trouble };
         Kind kind = None;
         QString text;
     };

@@ -138,7 +138,7 @@ ClickThroughFixture::Outcome ClickThroughFixture::end(const QString& step)
         else
             outcome.boxes << shown[i].text;
     }
-    outcome.logged = m_log->newWarnings();
+    outcome.logged = m_log->newWarnings(&outcome.notices);
     closeStrayWindows(outcome);
     outcome.windows << m_popupsSeen;
     outcome.menus = m_menusShown;

@@ -55,6 +55,7 @@ protected:
         QStringList menus;    // the captions of every pop-up menu shown, one entry per menu, "|"-joined
         QStringList windows;  // class names of the windows it left open (closed again since)
         QStringList logged;   // "level:text" of the warnings and errors written to the log
+        QStringList notices;  // texts of the notices written to the log (shown or not)
     };
 
     // Runs one user action named `step`, then checks the window (see above). The checks report

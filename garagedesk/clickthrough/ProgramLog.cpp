@@ -54,7 +54,7 @@ bool ProgramLog::install(const QString& programFolder, SecurityObject* security)
     return true;
 }
 
-QStringList ProgramLog::newWarnings()
+QStringList ProgramLog::newWarnings(QStringList* notices)
 {
     QStringList records;
     QFile file(m_writer.fileName());
@@ -72,6 +72,8 @@ QStringList ProgramLog::newWarnings()
         const int level = levelOf(fields[1]);
         if (level == LogLevelWarning || level == LogLevelError)
             records << QStringLiteral("%1:%2").arg(level).arg(fields[4]);
+        else if (notices && fields[1] == QLatin1String("NOTICE"))
+            *notices << fields[4];
     }
     return records;
 }

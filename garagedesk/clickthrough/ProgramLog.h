@@ -19,8 +19,9 @@ public:
     ~ProgramLog();
 
     bool install(const QString& programFolder, SecurityObject* security);
-    // "level:text" of every record at level 4 or 8 written since the last call.
-    QStringList newWarnings();
+    // "level:text" of every record at level 4 or 8 written since the last call; the texts of the
+    // notices (level 2) written meanwhile go to *notices where it is given.
+    QStringList newWarnings(QStringList* notices = nullptr);
     // Whether a record was shown: one of the box texts holds it (or it the text).
     static bool shownIn(const QString& record, const QStringList& boxes);
 

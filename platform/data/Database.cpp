@@ -34,6 +34,12 @@ int sqlitePrimaryCode(const QSqlError& error)
     return ok ? (code & 0xff) : -1;
 }
 
+Database::TroubleLog& troubleLog()
+{
+    static Database::TroubleLog log;
+    return log;
+}
+
 QString uniqueConnectionName()
 {
     static QAtomicInt counter;
@@ -236,8 +242,11 @@ bool Database::OpenDatabase(const QString& name)
     }
     // The current connection stays usable until the new one is open.
     const QString nextName = uniqueConnectionName();
-    if (!openConnection(next, nextName))
+    OpenFailure failure;
+    if (!openConnection(next, nextName, &failure)) {
+        fail(failure.text, QString(), failure.nativeText);
         return false;
+    }
     dropConnection();
     m_connectionName = nextName;
     setSettings(next);
@@ -313,22 +322,26 @@ void Database::loadStatistics()
     m_schemaVersion = -1;
 }
 
-bool Database::connectNow()
+bool Database::connectNow(OpenFailure* failure)
 {
     if (!m_configured) {
         fail(QStringLiteral("no database connection is configured"));
         return false;
     }
     dropConnection();
-    if (!openConnection(m_settings, m_connectionName))
+    OpenFailure own;
+    if (!openConnection(m_settings, m_connectionName, failure ? failure : &own)) {
+        if (!failure)
+            fail(own.text, QString(), own.nativeText);
         return false;
+    }
     holdConnection();
     m_wantConnected = true;
     m_error.clear();
     return true;
 }
 
-bool Database::openConnection(const ConnectionSettings& s, const QString& connectionName)
+bool Database::openConnection(const ConnectionSettings& s, const QString& connectionName, OpenFailure* result)
 {
     QString failure;
     QSqlError openError;
@@ -416,9 +429,9 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
     if (openError.isValid()) {
         const QString detail = openError.databaseText().trimmed().isEmpty() ? openError.driverText().trimmed()
                                                                            : openError.databaseText().trimmed();
-        fail(failure + QLatin1String(": ") + detail, QString(), openError.nativeErrorCode());
+        *result = {failure + QLatin1String(": ") + detail, openError.nativeErrorCode()};
     } else {
-        fail(failure);
+        *result = {failure, QString()};
     }
     return false;
 }
@@ -484,6 +497,11 @@ void Database::fail(const QString& description, const QString& sql, const QStrin
 
 void Database::failFrom(const QSqlError& error, const QString& sql)
 {
+    failFrom(error, sql, currentWork());
+}
+
+void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
+{
     const QString server = error.databaseText().trimmed();
     const QString client = error.driverText().trimmed();
     QString description = server.isEmpty() ? client : (client.isEmpty() ? server : server + QLatin1String(" (") + client + QLatin1Char(')'));
@@ -492,18 +510,65 @@ void Database::failFrom(const QSqlError& error, const QString& sql)
     if (connectionLost())
         description += m_depth > 0 ? QStringLiteral(" [the connection to the server was lost; the transaction is gone]")
                                    : QStringLiteral(" [the connection to the server was lost; the next statement reconnects]");
-    // What the clerk can act on is told in words of our own; the driver's stay in the detail.
-    using OwnWords = void (DatabaseError::*)(const QString&, const QString&, const QString&);
-    const OwnWords ownWords = isBusy(error)       ? &DatabaseError::setBusy
-                              : isConflict(error) ? &DatabaseError::setConflict
-                              : isDiskFull(error) ? &DatabaseError::setDiskFull
-                                                  : nullptr;
-    if (!ownWords) {
-        fail(description, sql, error.nativeErrorCode());
+    // What the clerk can act on is told in words of our own; the driver's stay in the detail. A
+    // lost connection comes first: whatever else the server said, the session is gone.
+    const QString code = error.nativeErrorCode();
+    if (isConnectionLost(error))
+        m_error.setConnectionLost(work, description, sql, code);
+    else if (isBusy(error))
+        m_error.setBusy(description, sql, code);
+    else if (isConflict(error))
+        m_error.setConflict(description, sql, code);
+    else if (isDiskFull(error))
+        m_error.setDiskFull(description, sql, code);
+    else if (isIoError(error))
+        m_error.setIoError(work, description, sql, code);
+    else {
+        fail(description, sql, code);
         return;
     }
-    (m_error.*ownWords)(description, sql, error.nativeErrorCode());
+    raiseOwnWords();
+}
+
+void Database::failLost(Work work, const QString& detail, const QString& nativeText)
+{
+    m_error.setConnectionLost(work, detail, QString(), nativeText);
+    raiseOwnWords();
+}
+
+void Database::setTroubleLog(TroubleLog log)
+{
+    troubleLog() = std::move(log);
+}
+
+void Database::raiseOwnWords()
+{
+    if (const TroubleLog& log = troubleLog())
+        log(m_error);
     emit errorRaised(m_error.Description());
+}
+
+DatabaseError::Work Database::currentWork() const
+{
+    return m_depth > 0 ? Work::Writing : Work::Reading;
+}
+
+// PostgreSQL: libpq saw the server close the session (a restart, a failover, an administrator
+// ending it, a crash), or the server says it ends or refuses it (SQLSTATE class 08, 57P01-57P03).
+bool Database::isConnectionLost(const QSqlError& error) const
+{
+    if (!isPgsql())
+        return false;
+    const QString code = error.nativeErrorCode();
+    return connectionLost() || code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
+           || code == QLatin1String("57P02") || code == QLatin1String("57P03");
+}
+
+// SQLite: SQLITE_IOERR with any of its extended codes: the system refused a read, a write or a sync
+// of the database file or its journal (a failing disk, a network share gone or refusing to sync).
+bool Database::isIoError(const QSqlError& error) const
+{
+    return isSqlite() && sqlitePrimaryCode(error) == SQLITE_IOERR;
 }
 
 // SQLite: SQLITE_BUSY with any of its extended codes, after the busy timeout. PostgreSQL: a lock
@@ -559,7 +624,7 @@ bool Database::serverTransactionFailed() const
     return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
 }
 
-bool Database::ensureConnected()
+bool Database::ensureConnected(Work work)
 {
     if (!m_configured) {
         fail(QStringLiteral("no database connection is configured"));
@@ -572,10 +637,16 @@ bool Database::ensureConnected()
     if (!connectionLost())
         return true;
     if (m_depth > 0) {
-        fail(QStringLiteral("the connection to the database server was lost during a transaction; roll it back"));
+        failLost(work, QStringLiteral("the connection to the database server was lost during a transaction; roll it back"));
         return false;
     }
-    return connectNow();
+    // The server may not be back yet (or tells that it is starting up): the clerk reads of the
+    // lost connection again, and the next statement tries once more.
+    OpenFailure failure;
+    if (connectNow(&failure))
+        return true;
+    failLost(work, failure.text, failure.nativeText);
+    return false;
 }
 
 QSqlError Database::execRaw(const QString& sqlText)
@@ -606,11 +677,11 @@ QSqlError Database::execRaw(const QString& sqlText)
     return q.lastError();
 }
 
-bool Database::runPlain(const QString& sqlText)
+bool Database::runPlain(const QString& sqlText, Work work)
 {
     const QSqlError error = execRaw(sqlText);
     if (error.type() != QSqlError::NoError) {
-        failFrom(error, sqlText);
+        failFrom(error, sqlText, work);
         return false;
     }
     m_error.clear();
@@ -631,7 +702,7 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         fail(problem, text.isEmpty() ? command.sql() : text);
         return false;
     }
-    if (!ensureConnected())
+    if (!ensureConnected(currentWork()))
         return false;
     if (m_statistics && m_depth == 0 && m_statistics->finished())
         loadStatistics();
@@ -843,7 +914,8 @@ void Database::setDepth(int depth, bool lost)
 
 bool Database::BeginTrans(Level level)
 {
-    if (!ensureConnected())
+    // A transaction is begun to write: a failure here already means the change is not saved.
+    if (!ensureConnected(Work::Writing))
         return false;
     QString sql;
     if (m_depth > 0)
@@ -852,7 +924,7 @@ bool Database::BeginTrans(Level level)
         // IMMEDIATE takes the write lock at once, so a busy file waits for the busy timeout here
         // instead of failing later when a read would have to turn into a write.
         sql = isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-    if (!runPlain(sql))
+    if (!runPlain(sql, Work::Writing))
         return false;
     setDepth(m_depth + 1);
     if (m_depth <= 64) {
@@ -869,11 +941,11 @@ bool Database::CommitTrans()
         return false;
     }
     if (connectionLost()) {
-        fail(QStringLiteral("the connection to the database server was lost; the transaction was not committed"));
+        failLost(Work::Writing, QStringLiteral("the connection to the database server was lost; the transaction was not committed"));
         return false;
     }
     if (m_depth > 1) {
-        if (!runPlain(QStringLiteral("RELEASE SAVEPOINT gd_sp%1").arg(m_depth - 1)))
+        if (!runPlain(QStringLiteral("RELEASE SAVEPOINT gd_sp%1").arg(m_depth - 1), Work::Writing))
             return false;
         setDepth(m_depth - 1);
         return true;
@@ -883,7 +955,7 @@ bool Database::CommitTrans()
         fail(QStringLiteral("the transaction failed earlier and cannot be committed; roll it back"));
         return false;
     }
-    if (runPlain(QStringLiteral("COMMIT"))) {
+    if (runPlain(QStringLiteral("COMMIT"), Work::Committing)) {
         setDepth(0);
         return true;
     }

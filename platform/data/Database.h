@@ -83,6 +83,13 @@ public:
     using StatementTrace = std::function<void(const QString& text, const QVariantList& values)>;
     void setStatementTrace(StatementTrace trace) { m_trace = std::move(trace); }
 
+    // Where the driver's words go when a trouble of the database is told in words of our own
+    // (DatabaseError::hasOwnWords): the clerk reads Description(), this sees the whole error, on
+    // the thread that met it, for every connection of the process. The program gives it its log;
+    // empty: nowhere.
+    using TroubleLog = std::function<void(const DatabaseError& error)>;
+    static void setTroubleLog(TroubleLog log);
+
 signals:
     void errorRaised(const QString& description);
 
@@ -106,20 +113,34 @@ private:
                       const std::function<bool(QSqlQuery&, QSqlError*)>& consume, QSqlError* error, bool* stale,
                       bool keep);
     qint64 rowsAffected(QSqlQuery& query) const;
-    bool runPlain(const QString& sqlText);           // statements written in this class; sets or clears Errors()
+    using Work = DatabaseError::Work;
+    Work currentWork() const;                        // writing inside a transaction, else reading
+    bool runPlain(const QString& sqlText, Work work);  // statements written in this class; sets or clears Errors()
     QSqlError execRaw(const QString& sqlText);       // leaves Errors() alone
-    bool openConnection(const ConnectionSettings& settings, const QString& connectionName);
-    bool connectNow();
+    // Why a connection did not open, in the drivers' words behind ours.
+    struct OpenFailure
+    {
+        QString text;
+        QString nativeText;
+    };
+    bool openConnection(const ConnectionSettings& settings, const QString& connectionName, OpenFailure* failure);
+    // Fails with the open failure's words, or leaves them in *failure when one is given.
+    bool connectNow(OpenFailure* failure = nullptr);
     void dropConnection();
     void holdConnection();                           // looks up the connection just opened under m_connectionName
     void loadStatistics();                           // SQLite: plans with what the background analysis gathered
-    bool ensureConnected();
+    bool ensureConnected(Work work);
     bool connectionLost() const;                     // PostgreSQL: the server side is gone
     bool serverInTransaction() const;                // what the backend itself says
     bool serverTransactionFailed() const;            // PostgreSQL: a statement failed and the transaction is aborted
     void setSettings(const ConnectionSettings& settings);
     void fail(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
     void failFrom(const QSqlError& error, const QString& sql);
+    void failFrom(const QSqlError& error, const QString& sql, Work work);
+    void failLost(Work work, const QString& detail, const QString& nativeText = QString());
+    void raiseOwnWords();                            // Errors() holds words of our own: logged and raised
+    bool isConnectionLost(const QSqlError& error) const;
+    bool isIoError(const QSqlError& error) const;
     bool isBusy(const QSqlError& error) const;
     bool isConflict(const QSqlError& error) const;
     bool isDiskFull(const QSqlError& error) const;

@@ -72,3 +72,34 @@ void DatabaseError::setDiskFull(const QString& detail, const QString& sql, const
 {
     setOwnWords(Kind::DiskFull, diskFullText(), detail, sql, nativeText);
 }
+
+// Outside a transaction the next statement connects again, inside one the server discarded the
+// work with the session: either way the same work done again goes through once the server is back.
+// A commit whose answer never came may have been applied before the server went away.
+QString DatabaseError::connectionLostText(Work work)
+{
+    if (work == Work::Reading)
+        return QStringLiteral("与数据库服务器的连接中断了，刚才的操作没有完成，请重新操作。");
+    if (work == Work::Committing)
+        return QStringLiteral("与数据库服务器的连接在提交修改时中断了，不能确定本次的修改是否已经保存：请先查看数据，再决定是否重新操作。");
+    return QStringLiteral("与数据库服务器的连接中断了：本次的修改没有保存，请重新操作。");
+}
+
+void DatabaseError::setConnectionLost(Work work, const QString& detail, const QString& sql, const QString& nativeText)
+{
+    setOwnWords(Kind::ConnectionLost, connectionLostText(work), detail, sql, nativeText);
+}
+
+// A failing disk, a network share that went away or refused to sync: the file database undoes a
+// write it could not finish, so nothing of the work stays; whoever keeps the computers can mend it.
+QString DatabaseError::ioErrorText(Work work)
+{
+    if (work == Work::Reading)
+        return QStringLiteral("数据库文件不能读写，存放它的磁盘或网络可能出了故障，刚才的操作没有完成：请检查磁盘或网络后再试。");
+    return QStringLiteral("数据库文件不能读写，存放它的磁盘或网络可能出了故障：本次的修改没有保存，请检查磁盘或网络后再试。");
+}
+
+void DatabaseError::setIoError(Work work, const QString& detail, const QString& sql, const QString& nativeText)
+{
+    setOwnWords(Kind::IoError, ioErrorText(work), detail, sql, nativeText);
+}

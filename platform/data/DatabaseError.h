@@ -7,6 +7,11 @@
 class DatabaseError
 {
 public:
+    // What the failed statement was part of, for the words the clerk reads: a change is said to be
+    // lost only where one was being written (inside a transaction or at its start), and only to be
+    // in doubt where the server went away while it committed.
+    enum class Work { Reading, Writing, Committing };
+
     QString Description() const { return m_description; }
     QString sql() const { return m_sql; }
     int nativeCode() const { return m_nativeCode; }
@@ -18,6 +23,16 @@ public:
     // The disk that holds the database has no room for the write (SQLite: SQLITE_FULL; PostgreSQL:
     // SQLSTATE 53100): Description() is then diskFullText(), and detail() keeps the driver's words.
     bool isDiskFull() const { return m_kind == Kind::DiskFull; }
+    // The server went away (a restart, a failover, an administrator ending the session) or could
+    // not be reached again: Description() is then connectionLostText(), and detail() keeps the
+    // driver's words.
+    bool isConnectionLost() const { return m_kind == Kind::ConnectionLost; }
+    // The system refused to read or write the file database (SQLite: SQLITE_IOERR and its extended
+    // codes): Description() is then ioErrorText(), and detail() keeps the driver's words.
+    bool isIoError() const { return m_kind == Kind::IoError; }
+    // Description() is words of our own for a trouble of the database itself, whichever statement
+    // met it, rather than the driver's words about the statement.
+    bool hasOwnWords() const { return m_kind != Kind::Driver; }
     QString detail() const { return m_detail.isEmpty() ? m_description : m_detail; }
     static QString busyText();
     // The server undid the work to break a deadlock or a serialization conflict with another
@@ -25,18 +40,22 @@ public:
     // driver's own words.
     static QString conflictText();
     static QString diskFullText();
+    static QString connectionLostText(Work work);
+    static QString ioErrorText(Work work);
 
     void clear();
     void set(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
     void setBusy(const QString& detail, const QString& sql, const QString& nativeText);
     void setConflict(const QString& detail, const QString& sql, const QString& nativeText);
     void setDiskFull(const QString& detail, const QString& sql, const QString& nativeText);
+    void setConnectionLost(Work work, const QString& detail, const QString& sql, const QString& nativeText);
+    void setIoError(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     // Adds what became of the work to the driver's words: to the description when it is the
     // driver's, to detail() when the description is words of our own.
     void addNote(const QString& note);
 
 private:
-    enum class Kind { Driver, Busy, Conflict, DiskFull };
+    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError };
     void setOwnWords(Kind kind, const QString& text, const QString& detail, const QString& sql, const QString& nativeText);
 
     QString m_description;

@@ -800,10 +800,16 @@ SavedLines PGD_Add::dispatchLines()
     return lines;
 }
 
+// A statement the database refused is told as it stands; a trouble of the database itself (its
+// connection, its file, another user's work) is a failure of the save.
 void PGD_Add::saveFailed(const SaveFailure& failure)
 {
     if (failure.kind == SaveFailure::None)
         return;
+    if (failure.kind == SaveFailure::Trouble) {
+        emit ErrMessage(QStringLiteral("save中出错，原因：") + failure.text, LogLevelError, Title);
+        return;
+    }
     emit ErrMessage(failure.text, LogLevelError, QStringLiteral("错误:"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "ConnectionConfigFile.h"
 #include "Database.h"
+#include "EndedSession.h"
 #include "Recordset.h"
 #include "SqliteStatistics.h"
 #include "TempProgramFolder.h"
@@ -250,43 +251,133 @@ TEST(Connection, LockedFileFailsAfterTheBusyTimeout)
     EXPECT_EQ(waiter.Command(QStringLiteral("INSERT INTO t VALUES (2)")).Execute(), 1);
 }
 
-TEST(Connection, DroppedServerConnectionFailsClearlyThenReconnects)
+// The server ends a workstation's session (a restart, a failover, an administrator): the clerk
+// reads in Chinese what happened and what became of the work, never the driver's English, which
+// stays in the detail and goes to the trouble log; the next action works once the server is there.
+class LostServerConnectionTest : public ::testing::Test
 {
-    if (TestDatabase::pgKeyValues().isEmpty())
-        GTEST_SKIP() << "PostgreSQL tests skipped: GARAGEDESK_PG not set";
-    TestDatabase test(QStringLiteral("pgsql"));
-    ASSERT_TRUE(test.isReady()) << test.error().toStdString();
-    Database& db = test.db();
-    auto admin = test.openAnother();
-    // pg_terminate_backend only signals the backend: wait until it has gone.
-    auto kill = [&] {
-        const QVariant pid = db.Command(QStringLiteral("SELECT pg_backend_pid()")).Scalar();
-        if (!admin->Command(QStringLiteral("SELECT pg_terminate_backend(:pid)")).bind(QStringLiteral("pid"), pid).Scalar().toBool())
-            return false;
-        for (int i = 0; i < 200; ++i) {
-            if (admin->Command(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?")).addValue(pid).Scalar().toInt() == 0)
-                return true;
-            QThread::msleep(10);
-        }
-        return false;
+protected:
+    void SetUp() override
+    {
+        if (TestDatabase::pgKeyValues().isEmpty())
+            GTEST_SKIP() << "PostgreSQL tests skipped: GARAGEDESK_PG not set";
+        test = std::make_unique<TestDatabase>(QStringLiteral("pgsql"));
+        ASSERT_TRUE(test->isReady()) << test->error().toStdString();
+        ASSERT_TRUE(test->exec(QStringLiteral("CREATE TABLE stock (code VARCHAR(20) PRIMARY KEY)")));
+        Database::setTroubleLog([this](const DatabaseError& error) { logged << error.detail(); });
+    }
+    void TearDown() override { Database::setTroubleLog({}); }
+
+    Database& db() { return test->db(); }
+    void endSession() { ASSERT_TRUE(endServerSession(db(), test->settings())); }
+    bool insert(const char* code)
+    {
+        return db().Command(QStringLiteral("INSERT INTO stock (code) VALUES (?)")).addValue(QString::fromLatin1(code)).Execute() == 1;
+    }
+    QStringList codes()
+    {
+        Recordset rs = test->openAnother()->Command(QStringLiteral("SELECT code FROM stock ORDER BY code")).Recordset();
+        QStringList list;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            list << rs.Fields(0).toString();
+        return list;
+    }
+    // The words for the work, the driver's (or our own English, where no statement met the loss)
+    // in the detail and in the log.
+    void expectLost(DatabaseError::Work work, const char* driverWords)
+    {
+        const DatabaseError& error = db().Errors();
+        EXPECT_TRUE(error.isConnectionLost());
+        EXPECT_EQ(error.Description(), DatabaseError::connectionLostText(work));
+        EXPECT_TRUE(error.detail().contains(QString::fromLatin1(driverWords))) << error.detail().toStdString();
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_EQ(logged.takeLast(), error.detail());
+    }
+
+    std::unique_ptr<TestDatabase> test;
+    QStringList logged;
+};
+
+TEST_F(LostServerConnectionTest, OutsideATransactionTheNextStatementReconnects)
+{
+    EXPECT_EQ(DatabaseError::connectionLostText(DatabaseError::Work::Reading),
+              QStringLiteral("与数据库服务器的连接中断了，刚才的操作没有完成，请重新操作。"));
+    EXPECT_EQ(DatabaseError::connectionLostText(DatabaseError::Work::Writing),
+              QStringLiteral("与数据库服务器的连接中断了：本次的修改没有保存，请重新操作。"));
+
+    // A read: nothing was being saved.
+    endSession();
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT 1")).Execute(), -1);
+    expectLost(DatabaseError::Work::Reading, "terminating connection due to administrator command");
+    EXPECT_EQ(db().Errors().nativeText(), QStringLiteral("57P01"));
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT 1")).Scalar().toInt(), 1) << db().Errors().Description().toStdString();
+    EXPECT_TRUE(db().Errors().isEmpty());
+
+    // The start of a save.
+    endSession();
+    EXPECT_FALSE(db().BeginTrans());
+    expectLost(DatabaseError::Work::Writing, "terminating connection due to administrator command");
+    EXPECT_FALSE(db().InTransaction());
+    ASSERT_TRUE(db().BeginTrans()) << db().Errors().Description().toStdString();
+    ASSERT_TRUE(insert("a"));
+    ASSERT_TRUE(db().CommitTrans());
+
+    // The server not back yet: the connection can't be made again, and is tried again next time.
+    endSession();
+    const QString name = test->settings().database;
+    Database admin;
+    ASSERT_TRUE(admin.openWith(ConnectionSettings::fromPgEnv(TestDatabase::pgKeyValues(), QString())));
+    auto allowConnections = [&](bool allow) {
+        return admin.Command(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS %2").arg(name, allow ? QLatin1String("true") : QLatin1String("false"))).Execute() >= 0;
     };
+    ASSERT_TRUE(allowConnections(false)) << admin.Errors().Description().toStdString();
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT 1")).Execute(), -1);
+    expectLost(DatabaseError::Work::Reading, "terminating connection");
+    EXPECT_FALSE(db().BeginTrans());
+    expectLost(DatabaseError::Work::Writing, "not currently accepting connections");
+    ASSERT_TRUE(allowConnections(true)) << admin.Errors().Description().toStdString();
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM stock")).Scalar().toInt(), 1) << db().Errors().Description().toStdString();
+}
 
-    ASSERT_TRUE(kill());
-    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Execute(), -1);
-    EXPECT_FALSE(db.Errors().Description().isEmpty());
-    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Scalar().toInt(), 1) << db.Errors().Description().toStdString();
-    EXPECT_TRUE(db.Errors().Description().isEmpty());
+// Inside a transaction the work is gone with the session: no silent reconnect, no commit, and
+// every step says that the change was not saved until the caller rolls back.
+TEST_F(LostServerConnectionTest, InsideATransactionNothingIsSaved)
+{
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert("a"));
+    endSession();
+    EXPECT_FALSE(insert("b"));
+    expectLost(DatabaseError::Work::Writing, "terminating connection due to administrator command");
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT 1")).Execute(), -1);
+    expectLost(DatabaseError::Work::Writing, "lost during a transaction");
+    EXPECT_FALSE(db().CommitTrans());
+    expectLost(DatabaseError::Work::Writing, "not committed");
+    EXPECT_TRUE(db().InTransaction()) << "left for the caller to roll back";
+    EXPECT_TRUE(db().RollbackTrans());
+    db().ReleaseConnection();
+    EXPECT_EQ(codes(), QStringList());
+    ASSERT_TRUE(insert("c")) << db().Errors().Description().toStdString();
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("c")});
+}
 
-    // Inside a transaction the work is gone with the connection: no silent reconnect, no commit.
-    ASSERT_TRUE(db.BeginTrans());
-    ASSERT_TRUE(kill());
-    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Execute(), -1);
-    EXPECT_EQ(db.Command(QStringLiteral("SELECT 1")).Execute(), -1);
-    EXPECT_FALSE(db.CommitTrans());
-    EXPECT_TRUE(db.InTransaction()) << "left for the caller to roll back";
-    EXPECT_TRUE(db.RollbackTrans());
-    db.ReleaseConnection();
-    EXPECT_EQ(db.Command(QStringLiteral("SELECT 2")).Scalar().toInt(), 2) << db.Errors().Description().toStdString();
+// The session ends while the server runs the commit: its answer never comes, so the clerk is told
+// that the change may or may not be saved, and to look before doing it again.
+TEST_F(LostServerConnectionTest, AtTheCommitTheChangeMayHaveBeenSaved)
+{
+    ASSERT_TRUE(test->exec(QStringLiteral("CREATE FUNCTION gd_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                                          " PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NULL; END $$")));
+    ASSERT_TRUE(test->exec(QStringLiteral("CREATE CONSTRAINT TRIGGER stock_end_session AFTER INSERT ON stock DEFERRABLE"
+                                          " INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION gd_end_session()")));
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert("a"));
+    EXPECT_FALSE(db().CommitTrans());
+    expectLost(DatabaseError::Work::Committing, "terminating connection due to administrator command");
+    EXPECT_EQ(db().Errors().Description(),
+              QStringLiteral("与数据库服务器的连接在提交修改时中断了，不能确定本次的修改是否已经保存：请先查看数据，再决定是否重新操作。"));
+    EXPECT_FALSE(db().InTransaction());
+    ASSERT_TRUE(test->exec(QStringLiteral("DROP TRIGGER stock_end_session ON stock")));
+    ASSERT_TRUE(insert("b")) << db().Errors().Description().toStdString();
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("b")});
 }
 
 TEST(Connection, ServerAccountSetsAreOtherDatabasesOfTheSameServer)

@@ -370,6 +370,85 @@ TEST_P(TransactionTest, AFullDiskSaysSoInChinese)
     EXPECT_EQ(drawings(), 2);
 }
 
+// A file database whose disk fails under it (a failing disk answering EIO, a network share gone or
+// refusing to sync): a journal write, a sync at the commit, a read of the file. The clerk reads in
+// Chinese that the file could not be read or written and, where a change was being written, that
+// it was not saved; the driver's words stay in the detail and go to the trouble log; nothing of the
+// work is left, and the same work goes through once the disk answers again.
+TEST_P(TransactionTest, AFileThatCannotBeReadOrWrittenSaysSoInChinese)
+{
+    if (isPg())
+        GTEST_SKIP() << "the file database's own: the server reads and writes its files itself";
+    using Work = DatabaseError::Work;
+    EXPECT_EQ(DatabaseError::ioErrorText(Work::Writing),
+              QStringLiteral("数据库文件不能读写，存放它的磁盘或网络可能出了故障：本次的修改没有保存，请检查磁盘或网络后再试。"));
+    EXPECT_EQ(DatabaseError::ioErrorText(Work::Reading),
+              QStringLiteral("数据库文件不能读写，存放它的磁盘或网络可能出了故障，刚才的操作没有完成：请检查磁盘或网络后再试。"));
+    QStringList logged;
+    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
+    auto expectIoError = [&logged](const DatabaseError& error, Work work) {
+        EXPECT_TRUE(error.isIoError());
+        EXPECT_EQ(error.Description(), DatabaseError::ioErrorText(work));
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("disk I/O error"))) << error.detail().toStdString();
+        EXPECT_TRUE(!logged.isEmpty() && error.detail().startsWith(logged.last())) << logged.join(QLatin1Char('|')).toStdString();
+    };
+
+    FullDisk disk;
+    Database clerk;
+    ASSERT_TRUE(clerk.openWith(testDb().settings())) << clerk.Errors().Description().toStdString();
+    ASSERT_EQ(clerk.Command(QStringLiteral("PRAGMA cache_size = 10")).Execute(), 0);
+    ASSERT_EQ(clerk.Command(QStringLiteral("CREATE TABLE drawing (code TEXT PRIMARY KEY, data BLOB)")).Execute(), 0);
+    auto drawings = [this] { return testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM drawing")).Scalar().toInt(); };
+    const QByteArray picture(60000, 'p');
+    for (const FullDisk::Fault fault : {FullDisk::Fault::WriteError, FullDisk::Fault::SyncRefused}) {
+        SCOPED_TRACE(int(fault));
+        int refused = 0;
+        bool done = false;
+        for (int k = 1; !done && k < 1000; ++k) {
+            SCOPED_TRACE(k);
+            disk.failAfter(k, fault);
+            done = clerk.BeginTrans();
+            for (const char* code : {"front", "side"})
+                done = done && clerk.Command(QStringLiteral("INSERT INTO drawing (code, data) VALUES (?, ?)"))
+                                       .addValue(QString::fromLatin1(code))
+                                       .addValue(picture)
+                                       .Execute() == 1;
+            done = done && clerk.CommitTrans();
+            disk.failAfter(0, fault);
+            if (done)
+                break;
+            ++refused;
+            expectIoError(clerk.Errors(), Work::Writing);
+            if (clerk.InTransaction()) {
+                ASSERT_TRUE(clerk.RollbackTrans()) << clerk.Errors().Description().toStdString();
+            }
+            EXPECT_EQ(drawings(), 0);
+        }
+        EXPECT_TRUE(done);
+        EXPECT_GT(refused, 0);
+        EXPECT_EQ(drawings(), 2);
+        ASSERT_EQ(clerk.Command(QStringLiteral("DELETE FROM drawing")).Execute(), 2) << clerk.Errors().Description().toStdString();
+    }
+
+    // A read the disk refuses, once another connection's write made what the clerk's connection
+    // holds of the file stale: outside a transaction nothing was being saved.
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing);
+        ASSERT_TRUE(insert(writing ? QStringLiteral("b") : QStringLiteral("a"), 1));
+        disk.failAfter(1, FullDisk::Fault::ReadError);
+        const bool read = (!writing || clerk.BeginTrans()) && clerk.Command(QStringLiteral("SELECT COUNT(*) FROM stock")).Execute() == 1;
+        disk.failAfter(0, FullDisk::Fault::ReadError);
+        EXPECT_FALSE(read);
+        expectIoError(clerk.Errors(), writing ? Work::Writing : Work::Reading);
+        if (clerk.InTransaction()) {
+            ASSERT_TRUE(clerk.RollbackTrans()) << clerk.Errors().Description().toStdString();
+        }
+        EXPECT_EQ(clerk.Command(QStringLiteral("SELECT COUNT(*) FROM stock")).Scalar().toInt(), writing ? 2 : 1)
+            << clerk.Errors().Description().toStdString();
+    }
+    Database::setTroubleLog({});
+}
+
 // What the dialog service asks before a box comes up: the transactions this thread holds open, over
 // its connections, counted by their outermost level; another thread's do not count here.
 TEST_P(TransactionTest, TheThreadHoldsLocksFromTheFirstLevelBegunToTheLastEnded)

@@ -1,0 +1,65 @@
+#include "DispatchFixture.h"
+
+#include "DatabaseError.h"
+#include "EndedSession.h"
+#include "FullDisk.h"
+#include "PGD_Add.h"
+
+namespace {
+
+// A dispatch saved when the database went away: on the server its session ended, on the file
+// database the disk under the file refused the commit's write.
+class PGD_AddLostDatabaseTest : public DispatchFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The file database's connections are opened over the failing disk from the start.
+        if (!isPg())
+            m_disk = std::make_unique<FullDisk>();
+        DispatchFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DispatchFixture::TearDown();
+        m_disk.reset();
+    }
+
+    std::unique_ptr<FullDisk> m_disk;
+    std::unique_ptr<PGD_Add> form;
+};
+
+// Told as a failure of the save in the form's own frame, where the driver's English or a bare
+// "错误:" box was shown; nothing of it is stored, and the next save goes through.
+TEST_P(PGD_AddLostDatabaseTest, ASaveSaysInChineseThatTheDatabaseWentAwayAndTheNextSaveWorks)
+{
+    form = std::make_unique<PGD_Add>();
+    host.watch(form.get());
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("lProgID"), 500004);
+    parameters.Add(QStringLiteral("lQxID"), 10.0);
+    form->setDesignParameters(&parameters);
+    ASSERT_TRUE(form->Init(&system(), DispatchProgram, 0));
+    form->Refresh();
+    ASSERT_TRUE(form->FileNew());
+    host.clear();
+    if (m_disk)
+        m_disk->failAfter(1, FullDisk::Fault::WriteError);
+    else
+        ASSERT_TRUE(endServerSession(db(), testDb().settings()));
+    EXPECT_FALSE(form->FileSave());
+    if (m_disk)
+        m_disk->failAfter(0, FullDisk::Fault::WriteError);
+    const QString words = isPg() ? DatabaseError::connectionLostText(DatabaseError::Work::Writing)
+                                 : DatabaseError::ioErrorText(DatabaseError::Work::Writing);
+    EXPECT_EQ(events("ErrMessage"), QStringList{QStringLiteral("save中出错，原因：") + words + QStringLiteral("|8|PGD_Add")});
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmxpg WHERE 汽修ID = 10")), 0);
+    ASSERT_TRUE(form->FileSave()) << events("ErrMessage").join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmxpg WHERE 汽修ID = 10")), 3);
+}
+
+} // namespace
+
+GD_INSTANTIATE_DB_TEST(PGD_AddLostDatabaseTest);

@@ -1,0 +1,137 @@
+#include "QxAddFixture.h"
+
+#include "DatabaseError.h"
+#include "EndedSession.h"
+#include "FullDisk.h"
+
+namespace {
+
+using Work = DatabaseError::Work;
+
+// A repair order when the database goes away under it: on the server its session ends (a
+// restart, a failover, an administrator), on the file database the disk under the file fails.
+class Qx_AddLostDatabaseTest : public QxAddFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The file database's connections are opened over the failing disk from the start.
+        if (!isPg())
+            m_disk = std::make_unique<FullDisk>();
+        QxAddFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        QxAddFixture::TearDown();
+        m_disk.reset();
+    }
+
+    // The server ends the session from a second connection; a statement of the form's own runs a
+    // trigger that ends it, before the order's row is written (in the save's transaction) or at
+    // the commit.
+    enum class Moment { BeforeTheSave, InTheSave, AtTheCommit };
+    void endSession(Moment moment)
+    {
+        if (moment == Moment::BeforeTheSave) {
+            ASSERT_TRUE(endServerSession(db(), testDb().settings()));
+            return;
+        }
+        m_trigger = true;
+        ASSERT_TRUE(exec(QStringLiteral("CREATE FUNCTION gd_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                                        " PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NEW; END $$")));
+        ASSERT_TRUE(exec(moment == Moment::InTheSave
+                             ? QStringLiteral("CREATE TRIGGER qxdj_end_session BEFORE UPDATE ON qxdj FOR EACH ROW"
+                                              " EXECUTE FUNCTION gd_end_session()")
+                             : QStringLiteral("CREATE CONSTRAINT TRIGGER qxdj_end_session AFTER UPDATE ON qxdj DEFERRABLE"
+                                              " INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION gd_end_session()")));
+    }
+    void sessionAllowed()
+    {
+        if (std::exchange(m_trigger, false)) {
+            ASSERT_TRUE(exec(QStringLiteral("DROP TRIGGER qxdj_end_session ON qxdj")));
+            ASSERT_TRUE(exec(QStringLiteral("DROP FUNCTION gd_end_session()")));
+        }
+    }
+
+    std::unique_ptr<FullDisk> m_disk;
+    bool m_trigger = false;
+};
+
+// The clerk is told once, in Chinese inside the save's own words, what happened and that the change
+// was not saved (or, where the server went away during the commit, that it may have been), where a
+// bare "错误:" box or the driver's English was shown; the order keeps what it had, the form what
+// was typed, and the next save goes through.
+TEST_P(Qx_AddLostDatabaseTest, ASaveSaysInChineseThatTheDatabaseWentAwayAndTheNextSaveWorks)
+{
+    struct Case
+    {
+        Moment moment;          // the server
+        FullDisk::Fault fault;  // the file database
+        Work work;
+    };
+    const Case cases[] = {
+        {Moment::BeforeTheSave, FullDisk::Fault::WriteError, Work::Writing},
+        {Moment::InTheSave, FullDisk::Fault::SyncRefused, Work::Writing},
+        {Moment::AtTheCommit, FullDisk::Fault::SyncRefused, Work::Committing},
+    };
+    open(1);
+    show();
+    int tried = 0;
+    for (const Case& c : cases) {
+        if (!isPg() && c.work == Work::Committing)
+            continue;
+        SCOPED_TRACE(tried);
+        const QString stored = text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1"));
+        const QString typed = QStringLiteral("第%1次保存").arg(++tried);
+        ASSERT_TRUE(form->FileEdit());
+        type(QxBox::Remark, typed);
+        host.clear();
+        const qsizetype before = dialogs.shown().size();
+        if (m_disk)
+            m_disk->failAfter(1, c.fault);
+        else
+            endSession(c.moment);
+        const bool saved = form->FileSave();
+        if (m_disk)
+            m_disk->failAfter(0, c.fault);
+        else
+            sessionAllowed();
+        EXPECT_FALSE(saved);
+        const QString words = isPg() ? DatabaseError::connectionLostText(c.work) : DatabaseError::ioErrorText(c.work);
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList());
+        EXPECT_EQ(events("ErrMessage"), QStringList{QStringLiteral("保存时出错：") + words + QStringLiteral("|8|Qx_Add")});
+        EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), stored);
+        EXPECT_EQ(box(QxBox::Remark)->Text(), typed);
+        ASSERT_TRUE(form->FileSave()) << messages().toStdString() << events("ErrMessage").join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), typed);
+    }
+}
+
+// A refresh saved nothing: the clerk reads what happened and to do it again, and it works then.
+TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTheNextOneWorks)
+{
+    open(1);
+    show();
+    ASSERT_EQ(box(QxBox::Remark)->Text(), text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")));
+    // Another workstation's change: the file database's connection reads the file anew.
+    ASSERT_TRUE(testDb().openAnother()->Command(QStringLiteral("UPDATE qxdj SET 备注='另一台电脑改的' WHERE 单据ID=1")).Execute() == 1);
+    host.clear();
+    if (m_disk)
+        m_disk->failAfter(1, FullDisk::Fault::ReadError);
+    else
+        endSession(Moment::BeforeTheSave);
+    form->Refresh();
+    if (m_disk)
+        m_disk->failAfter(0, FullDisk::Fault::ReadError);
+    const QString words = isPg() ? DatabaseError::connectionLostText(Work::Reading) : DatabaseError::ioErrorText(Work::Reading);
+    EXPECT_EQ(events("ErrMessage"), QStringList{words + QStringLiteral("|8|Qx_Add")});
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    host.clear();
+    form->Refresh();
+    EXPECT_EQ(events("ErrMessage"), QStringList());
+    EXPECT_EQ(box(QxBox::Remark)->Text(), QStringLiteral("另一台电脑改的"));
+}
+
+} // namespace
+
+GD_INSTANTIATE_DB_TEST(Qx_AddLostDatabaseTest);
