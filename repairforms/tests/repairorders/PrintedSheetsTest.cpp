@@ -36,9 +36,8 @@ protected:
     }
 
     // The repair order 900 of 浙A12345 with `lines` parts (the demo's filters, pads and shock
-    // absorbers in turn), each with the remark, or as many lines of another kind (0: repair items,
-    // the demo's items in turn).
-    void writeLongOrder(int lines, const QString& remark, int kind = 1)
+    // absorbers in turn), each with the remark.
+    void writeLongOrder(int lines, const QString& remark)
     {
         ASSERT_TRUE(exec(QStringLiteral(
             "INSERT INTO qxdj (单据ID, progid, sign, status, smark, 维修单号, 车牌ID, 客户ID, 会员ID, 送修日期, 公里数, 维修类型,"
@@ -48,11 +47,10 @@ protected:
         db().BeginTrans();
         for (int line = 1; line <= lines; ++line) {
             ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率,"
-                                                  " 实际金额, 性质, 备注) VALUES (:id, 900, :kind, :product, 2, 1250.5, 2501, 100,"
+                                                  " 实际金额, 性质, 备注) VALUES (:id, 900, 1, :product, 2, 1250.5, 2501, 100,"
                                                   " 2501, '维修', :remark)"))
                           .bind(QStringLiteral(":id"), 9000 + line)
-                          .bind(QStringLiteral(":kind"), kind)
-                          .bind(QStringLiteral(":product"), kind == 0 ? 1 + line % 4 : 11 + line % 6)
+                          .bind(QStringLiteral(":product"), 11 + line % 6)
                           .bind(QStringLiteral(":remark"), remark)
                           .Execute(),
                       1);
