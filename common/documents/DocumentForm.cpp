@@ -251,11 +251,11 @@ void DocumentForm::showRecord(const Recordset& rs)
         else if (!m_document.voidMark.isEmpty() && mark == m_document.voidMark)
             showMarks(false, true);
     }
+    // The day alone, as the print shows it too.
     for (int index : {m_document.dateBox, m_document.makeDateBox}) {
         if (jqTxt_S* date = box(index)) {
-            const QDateTime day = ValueConverter::toDateTime(date->Text());
-            if (day.isValid())
-                date->setText(day.date().toString(QStringLiteral("yyyy-MM-dd")));
+            if (ValueConverter::toDateTime(date->Text()).isValid())
+                date->setText(RecordHelper::DateText(date->Text()));
         }
     }
     // An audit date before 1900-01-02 is no audit date.

@@ -85,6 +85,8 @@ PrintDataLayout pageLayout(const DocumentPrintLayout& document)
         layout.tables << shown;
     }
     layout.signatures = document.signatures;
+    if (!document.number.isEmpty())
+        layout.number = shownItem(document.number, document);
     return layout;
 }
 
@@ -263,5 +265,6 @@ void describeGridPrintPage(const SystemObject& system, PrintPage* page, const jq
         layout.tables = {table};
     layout.totals = described.totals;
     layout.signatures = described.signatures;
+    layout.number = described.number;
     page->setLayout(layout);
 }

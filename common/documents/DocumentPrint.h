@@ -69,6 +69,9 @@ struct DocumentPrintLayout
     QStringList shownFields;
     QStringList shownTotals;
     QStringList signatures;
+    // The field of the document's number, shown as the header shows it ("维修单号=预约单号"), at
+    // the foot of every sheet of a document that takes several.
+    QString number{};
 };
 
 // <program folder>/temp/selfPrint/n<program>.txt, or <program folder>/selfPrint/<program>.txt for
@@ -98,6 +101,7 @@ struct GridPrintLayout
     QList<int> amountColumns;       // grid columns of money, aligned right with two decimals
     QList<PrintLayoutItem> totals;  // fields of the page: the document's totals under the lines
     QStringList signatures;
+    PrintLayoutItem number{};       // the box of the document's number, at the foot of each sheet
 };
 
 // A header box's field as the page shows it: under its caption without the blanks that line it up

@@ -36,7 +36,8 @@ public:
     const ToolDocKind& kind() const { return m_kind; }
     int displayMode() const { return m_displayMode; }
     QPushButton* pickButton() const { return m_pick; }
-    // The lines' amount total and quantity total (the print data's plain figures).
+    // The lines' amount total (the print data's plain figure), and their quantity total as the
+    // totals bar shows it, which the print shows the same.
     Money amountTotal() const;
     QString quantityTotalText() const;
     QLabel* amountLabel() const { return m_amountText; }

@@ -443,7 +443,7 @@ Quantity ToolDocForm::quantityTotal() const
 
 QString ToolDocForm::quantityTotalText() const
 {
-    return quantityTotal().text(2);
+    return m_quantityText->text();
 }
 
 // The figures with the decimals of the amount and quantity settings, every one of them shown.

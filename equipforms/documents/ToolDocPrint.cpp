@@ -64,6 +64,7 @@ GridPrintLayout printedPage(const ToolDocForm& form)
             page.fields << printedBox(QString::fromUtf8(kind.captions[index]).trimmed(),
                                       isDateBox(index) ? PrintValueKind::Date : PrintValueKind::Text);
     }
+    page.number = printedBox(QString::fromUtf8(kind.captions[ToolBox::Number]).trimmed());
     const int stock = own.stockPrinted ? c.stock : -1;
     page.columns = {0, c.employee, c.warehouse, c.location, c.product, c.name, c.spec, c.unit, c.batch,
                     stock, c.plan, c.quantity, c.price, c.amount, c.remark};

@@ -84,6 +84,7 @@ protected:
                 expectPrintedAsShown(*shown);
                 expectNoHeadingAtAFoot(*layout, {QStringLiteral("维修项目"), QStringLiteral("配件"), QStringLiteral("维修配件"),
                                                  QStringLiteral("其它费用")});
+                expectSubtotalsUnderTheirLines(*layout);
                 if (inspect)
                     inspect(*shown);
             }
@@ -229,6 +230,38 @@ TEST_P(PrintClickThroughTest, AGridDocumentPrintsItsGridOnceAndItsTotalsWhole)
         EXPECT_EQ(lines->columns(), grid->Cols());
         for (int column = 0; column < lines->columns(); ++column)
             EXPECT_EQ(lines->cell(column, 1), grid->CellValue(1, column).toString()) << "column " << column;
+    }
+}
+
+// A clerk adds repair items to WX202503010002 up to 23 and then 24, which filled its first sheet to
+// the items' 小计, and previews it: the 小计 stands under the items' last line, and every sheet shows
+// the order's number and its place at its foot, as print and export give them.
+TEST_P(PrintClickThroughTest, AnOrderOfTwentyFourItemsPrintsSheetsThatGoBackTogether)
+{
+    const PrintedDocument order{"020102", "Qx_Add", 2, -1, "qxdjmx", 6, true};
+    auto* entry = qobject_cast<oedit*>(openProgram(QString::fromLatin1(order.menu)));
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(pageTo(entry, order.form, order.id));
+    int line = 1;
+    for (int items : {23, 24}) {
+        SCOPED_TRACE(testing::Message() << items << " repair items");
+        for (; line < items; ++line) {
+            ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率,"
+                                                  " 实际金额, 性质, 备注) VALUES (:id, 2, 0, :product, 1, 80, 80, 100, 80, '维修', '')"))
+                          .bind(QStringLiteral(":id"), 9000 + line)
+                          .bind(QStringLiteral(":product"), 1 + line % 4)
+                          .Execute(),
+                      1);
+        }
+        command(entry, QStringLiteral("refresh"));
+        int sheets = 0;
+        preview(entry, order, [&](PrintPreview& shown) {
+            sheets = shown.sheetCount();
+            expectNumberedSheets(*shown.screenLayout(), QStringLiteral("维修单号：WX202503010002"));
+            const QStringList second = shown.screenLayout()->sheetTexts(1);
+            EXPECT_FALSE(second.value(0).startsWith(QStringLiteral("小计"))) << second.join('|').toStdString();
+        });
+        EXPECT_EQ(sheets, 2);
     }
 }
 

@@ -45,29 +45,35 @@ QList<int> columnsFromJson(const QJsonValue& value)
     return columns;
 }
 
+QJsonObject itemToJson(const PrintLayoutItem& item)
+{
+    QJsonObject object{{QStringLiteral("field"), item.field}, {QStringLiteral("caption"), item.caption}};
+    if (item.wide)
+        object.insert(QStringLiteral("wide"), true);
+    if (item.kind != PrintValueKind::Text)
+        object.insert(QStringLiteral("kind"), kindName(item.kind));
+    return object;
+}
+
+PrintLayoutItem itemFromJson(const QJsonObject& object)
+{
+    return {object.value(QStringLiteral("field")).toString(), object.value(QStringLiteral("caption")).toString(),
+            object.value(QStringLiteral("wide")).toBool(), kindNamed(object.value(QStringLiteral("kind")).toString())};
+}
+
 QJsonArray itemsToJson(const QList<PrintLayoutItem>& items)
 {
     QJsonArray array;
-    for (const PrintLayoutItem& item : items) {
-        QJsonObject object{{QStringLiteral("field"), item.field}, {QStringLiteral("caption"), item.caption}};
-        if (item.wide)
-            object.insert(QStringLiteral("wide"), true);
-        if (item.kind != PrintValueKind::Text)
-            object.insert(QStringLiteral("kind"), kindName(item.kind));
-        array.append(object);
-    }
+    for (const PrintLayoutItem& item : items)
+        array.append(itemToJson(item));
     return array;
 }
 
 QList<PrintLayoutItem> itemsFromJson(const QJsonValue& value)
 {
     QList<PrintLayoutItem> items;
-    for (const QJsonValue& entry : value.toArray()) {
-        const QJsonObject object = entry.toObject();
-        items.append({object.value(QStringLiteral("field")).toString(), object.value(QStringLiteral("caption")).toString(),
-                      object.value(QStringLiteral("wide")).toBool(),
-                      kindNamed(object.value(QStringLiteral("kind")).toString())});
-    }
+    for (const QJsonValue& entry : value.toArray())
+        items.append(itemFromJson(entry.toObject()));
     return items;
 }
 
@@ -87,12 +93,15 @@ QJsonObject PrintDataLayout::toJson() const
             tableObject.insert(QStringLiteral("columns"), columnsToJson(table.columns));
         tableArray.append(tableObject);
     }
-    return QJsonObject{{QStringLiteral("title"), title},
+    QJsonObject object{{QStringLiteral("title"), title},
                        {QStringLiteral("letterhead"), itemsToJson(letterhead)},
                        {QStringLiteral("fields"), itemsToJson(fields)},
                        {QStringLiteral("tables"), tableArray},
                        {QStringLiteral("totals"), itemsToJson(totals)},
                        {QStringLiteral("signatures"), QJsonArray::fromStringList(signatures)}};
+    if (!number.field.isEmpty())
+        object.insert(QStringLiteral("number"), itemToJson(number));
+    return object;
 }
 
 PrintDataLayout PrintDataLayout::fromJson(const QJsonObject& object)
@@ -115,5 +124,6 @@ PrintDataLayout PrintDataLayout::fromJson(const QJsonObject& object)
     }
     for (const QJsonValue& signature : object.value(QStringLiteral("signatures")).toArray())
         layout.signatures.append(signature.toString());
+    layout.number = itemFromJson(object.value(QStringLiteral("number")).toObject());
     return layout;
 }

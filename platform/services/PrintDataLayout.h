@@ -11,9 +11,9 @@
 // table by table under the names it was written with.
 
 // What a value of the page stands for, which decides how a reader is shown it: a text as written,
-// an amount of money with two decimals (an empty one stays empty), a date that shows nothing where
-// it stands for "no date" (1900-01-01 or earlier). The page's values stay as written; only the
-// built-in layout reads them so.
+// an amount of money with two decimals (an empty one stays empty), a date as a form's date box
+// shows it: the day without its time, nothing where it stands for "no date" (1900-01-01 or
+// earlier). The page's values stay as written; only the built-in layout reads them so.
 enum class PrintValueKind { Text, Amount, Date };
 
 // A field of the page shown under a caption ("送修日期：2024-12-26"); an empty caption shows the
@@ -54,6 +54,7 @@ struct PrintDataLayout
     QList<PrintLayoutTable> tables;
     QList<PrintLayoutItem> totals;        // under the tables, aligned right; a wide one on a line of its own
     QStringList signatures;               // captions of the lines left to sign on
+    PrintLayoutItem number;               // the document's number: on the foot of each sheet it runs over
 
     bool isEmpty() const { return title.isEmpty() && fields.isEmpty() && tables.isEmpty(); }
     bool operator==(const PrintDataLayout&) const = default;

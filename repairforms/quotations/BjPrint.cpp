@@ -21,7 +21,8 @@ const DocumentPrintLayout& quotation()
                                   {QStringLiteral("送修日期"), QStringLiteral("预约日期")},
                                   {QStringLiteral("送修人"), QStringLiteral("预约人")}}),
         {QStringLiteral("合计=费用合计")},
-        RepairPrint::signatures()};
+        RepairPrint::signatures(),
+        QStringLiteral("维修单号=预约单号")};
     return layout;
 }
 

@@ -18,7 +18,8 @@ const DocumentPrintLayout& repairOrder()
         QStringLiteral("维修单"),
         RepairPrint::shownFields({}),
         {"合计=费用合计"},
-        RepairPrint::signatures()};
+        RepairPrint::signatures(),
+        QStringLiteral("维修单号")};
     return layout;
 }
 

@@ -21,8 +21,9 @@
 
 namespace {
 
-// The page a stores clerk is handed: what the form shows of a line, without the stock on hand,
-// the source and the internal columns; the totals under the lines.
+// The page a stores clerk is handed: what the form shows of a line, without the stock on hand and
+// the internal columns, with the documents the family names as its sources; the totals under the
+// lines; the document's number at the foot of each sheet.
 GridPrintLayout printedPage(const LlFamily& family, const QWidget& form)
 {
     const LlColumns& c = family.columns;
@@ -33,8 +34,10 @@ GridPrintLayout printedPage(const LlFamily& family, const QWidget& form)
         const bool date = index == LlBox::Date || index == LlBox::MakeDate || index == LlBox::AuditDate;
         page.fields << printedBox(family.boxCaption(index).trimmed(), date ? PrintValueKind::Date : PrintValueKind::Text);
     }
-    page.columns = {0,       c.warehouse, c.location, c.code,     c.name,        c.spec,  c.unit,   c.color, c.feature,
-                    c.size,  c.drawing,   c.batch,    c.quantity, c.auxQuantity, c.price, c.amount, c.note};
+    page.number = printedBox(family.boxCaption(LlBox::Number).trimmed());
+    page.columns = QList<int>{0} + family.printedSources
+                   + QList<int>{c.warehouse, c.location, c.code,     c.name,        c.spec,  c.unit,   c.color, c.feature,
+                                c.size,      c.drawing,  c.batch,    c.quantity, c.auxQuantity, c.price, c.amount, c.note};
     page.numericColumns = {0, c.quantity, c.auxQuantity};
     page.amountColumns = {c.price, c.amount};
     page.totals = {{QStringLiteral("数量合计"), QStringLiteral("数量合计")},

@@ -83,6 +83,8 @@ LlFamily makeReturn()
     f.releaseIcon = DialogService::NoIcon;
     f.printedBoxes = {LlBox::Number, LlBox::Date,     LlBox::Department, LlBox::Plate,     LlBox::Warehouse,
                       LlBox::Currency, LlBox::Maker, LlBox::MakeDate, LlBox::Auditor, LlBox::AuditDate, LlBox::Remark};
+    // A return names no requisition or order in its header: its lines say what they give back.
+    f.printedSources = {ReturnColumns.sourceLine, ReturnColumns.orderNumber};
     f.signatures = {QStringLiteral("退料人签字"), QStringLiteral("经办人签字")};
     f.funNumber = QStringLiteral("22");
     f.summary = QStringLiteral("配件领用退料");

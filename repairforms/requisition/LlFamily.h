@@ -60,8 +60,10 @@ struct LlFamily
     // with this icon (DialogService) and title (empty: the program's).
     int releaseIcon = DialogService::NoIcon;
     QString releaseTitle;
-    // The printed page: the boxes in the order a clerk reads them, the lines signed on.
+    // The printed page: the boxes in the order a clerk reads them, the grid columns that tie a line
+    // to the documents it comes from (after its line number), the lines signed on.
     QList<int> printedBoxes;
+    QList<int> printedSources;
     QStringList signatures;
     QString funNumber;    // the stock journal's direction
     QString summary;

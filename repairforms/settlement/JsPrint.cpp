@@ -62,7 +62,8 @@ const DocumentPrintLayout& settlement()
          "发动机号", "行驶里程", "送修日期", "维修类型", "单据性质", "颜色", "变速箱号", "行驶证号", "制单人", "制单日期",
          "审核人", "审核日期", "备注"},
         {"项目费用", "配件费用", "其它费用", "管理费用", "费用合计", "实收金额", "优惠金额", "欠收金额"},
-        RepairPrint::signatures()};
+        RepairPrint::signatures(),
+        QStringLiteral("结算单号")};
     return layout;
 }
 

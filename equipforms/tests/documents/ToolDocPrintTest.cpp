@@ -5,6 +5,7 @@
 #include "PrintData.h"
 #include "UiHelper.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ protected:
 };
 
 const QStringList lendingColumns{"行号", "员工", "物品编码", "物品名称", "规格", "单位", "数量", "单价", "金额", "说明"};
-const QStringList amountTotals{"数量合计：3", "金额合计：125.00", "金额大写：壹佰贰拾伍元整"};
+const QStringList amountTotals{"数量合计：3.00", "金额合计：125.00", "金额大写：壹佰贰拾伍元整"};
 
 const struct PrintedToolDocument {
     int program;  // lending, return, scrap, opening balances
@@ -77,14 +78,14 @@ const struct PrintedToolDocument {
      {"报损人签字", "经手人签字", "审批人签字"}},
     {320024, "员工工具初始化", {"借入部门：机修车间", "经手人：赵主管"},
      {"行号", "员工", "物品编码", "物品名称", "规格", "单位", "原期初数", "现期初数", "调整数", "说明"},
-     {"1", "王工", "T001", "扳手", "", "", "", "", "2"}, {"数量合计：3"}, {"经手人签字", "审核人签字"}},
+     {"1", "王工", "T001", "扳手", "", "", "", "", "2"}, {"数量合计：3.00"}, {"经手人签字", "审核人签字"}},
 };
 
 } // namespace
 
 // Each tool document prints under its own title with the shop, its header under the captions,
-// the columns a clerk reads of its lines (no line id, no stock on hand), its totals and its own
-// lines to sign on; the print data keep every box and grid column.
+// the columns a clerk reads of its lines (no line id, no stock on hand), its totals as its totals
+// bar shows them and its own lines to sign on; the print data keep every box and grid column.
 TEST_P(ToolDocPrintTest, EachToolDocumentPrintsAsAClerkReadsIt)
 {
     for (const PrintedToolDocument& document : toolDocuments) {
@@ -102,6 +103,7 @@ TEST_P(ToolDocPrintTest, EachToolDocumentPrintsAsAClerkReadsIt)
         EXPECT_EQ(rows[0], document.columns);
         EXPECT_EQ(rows[1].mid(0, document.firstLine.size()), document.firstLine);
         expectDocumentTotals(shown, document.totals, document.signatures);
+        EXPECT_EQ(QStringLiteral("数量合计：") + form->findChild<QLabel*>(QStringLiteral("lblSl"))->text(), document.totals.first());
         EXPECT_EQ(shown.filter(QStringLiteral("金额合计")).size(), document.totals.size() > 1 ? 1 : 0);
         for (const QString& text : shown) {
             for (const char* internal : {"单据明细ID", "库存数", "jqGrid"})
@@ -136,7 +138,7 @@ TEST_P(ToolDocPrintTest, WithoutTheAmountRightNoAmountIsPrinted)
     for (int program : {Lending, Return, Scrap}) {
         SCOPED_TRACE(program);
         preview(program);
-        expectDocumentTotals(previewTexts(m_preview), {"数量合计：3", "金额合计：***", "金额大写：***"}, {});
+        expectDocumentTotals(previewTexts(m_preview), {"数量合计：3.00", "金额合计：***", "金额大写：***"}, {});
         const QList<QStringList> rows = previewTableRows(m_preview);
         ASSERT_EQ(rows.size(), 3);
         EXPECT_FALSE(rows[0].contains(QStringLiteral("单价")) || rows[0].contains(QStringLiteral("金额")));
@@ -178,9 +180,27 @@ TEST_P(ToolDocPrintTest, ALargeAmountInWordsPrintsWhole)
         SCOPED_TRACE(program);
         preview(program, {}, QStringLiteral("6172789.45"));
         EXPECT_EQ(m_preview.sheetCount(), 1);
-        const QStringList totals{"数量合计：3", "金额合计：12345678.90", "金额大写：" + words};
+        const QStringList totals{"数量合计：3.00", "金额合计：12345678.90", "金额大写：" + words};
         expectDocumentTotals(previewTexts(m_preview), totals, {});
         expectPrintedWhole(m_preview, totals);
+    }
+}
+
+// A document whose remark runs it over several sheets shows its number and "第n页/共m页" at the
+// foot of each, on the screen and on paper.
+TEST_P(ToolDocPrintTest, EverySheetOfALongDocumentShowsItsNumber)
+{
+    for (const PrintedToolDocument& document : toolDocuments) {
+        SCOPED_TRACE(document.title);
+        preview(document.program);
+        box(ToolBox::Remark)->setText(longRemark(6000));
+        form->DoPrint(false);
+        ASSERT_TRUE(m_preview.openFile(form->ReturnPrintName()));
+        const PrintRenderer& layout = *m_preview.screenLayout();
+        const QString number = previewTexts(m_preview).filter(QRegularExpression(QStringLiteral("^(借用|归还|报损|初始化)单?号："))).value(0);
+        EXPECT_TRUE(number.endsWith(box(ToolBox::Number)->Text())) << number.toStdString();
+        expectNumberedSheets(layout, number);
+        expectPrintedAsShown(m_preview);
     }
 }
 

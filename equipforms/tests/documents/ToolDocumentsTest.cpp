@@ -560,7 +560,7 @@ TEST_P(ToolDemoTest, TheDemoLendingAndReturnShow)
     EXPECT_TRUE(form->CheckStatus(QString()));
     EXPECT_EQ(grid()->CellValue(1, cols().product).toString(), QStringLiteral("GJ001"));
     EXPECT_EQ(grid()->CellValue(2, cols().employee).toString(), QStringLiteral("赵建国"));
-    EXPECT_EQ(form->quantityTotalText(), QStringLiteral("3"));
+    EXPECT_EQ(form->quantityTotalText(), QStringLiteral("3.00"));
     open(Return, 2);
     EXPECT_EQ(form->GetID(), 2);
     EXPECT_FALSE(form->CheckStatus(QString()));

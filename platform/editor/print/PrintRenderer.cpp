@@ -2,8 +2,9 @@
 
 #include "Money.h"
 #include "PrintData.h"
+#include "RecordHelper.h"
+#include "ValueConverter.h"
 
-#include <QDate>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -43,16 +44,15 @@ const QPaintDevice* metricsDevice()
 }
 
 // What a reader is shown for a value of a described page: money with two decimals (an empty amount
-// stays empty), nothing for a date that stands for "no date", any other text as written.
+// stays empty), a date as a form's date box shows it (the day alone, nothing for "no date"), any
+// other text as written.
 QString shownValue(const QString& text, PrintValueKind kind)
 {
     switch (kind) {
     case PrintValueKind::Amount:
         return text.trimmed().isEmpty() ? QString() : Money::leadingNumber(text).fixed(2);
-    case PrintValueKind::Date: {
-        const QDate date = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
-        return date.isValid() && date <= QDate(1900, 1, 1) ? QString() : text;
-    }
+    case PrintValueKind::Date:
+        return ValueConverter::toDateTime(text).isValid() ? RecordHelper::DateText(text) : text;
     case PrintValueKind::Text:
         break;
     }
@@ -249,7 +249,13 @@ int PrintRenderer::layout(const QPaintDevice* device, const QRectF& pageRect)
         m_landscape = turned;
         m_page = turned ? pageRect.transposed() : pageRect;
         m_tooWide = false;
+        // A document on one sheet needs no page numbers and keeps the room they would take.
+        m_footRoom = false;
         layoutPages();
+        if (sheetCount() > 1) {
+            m_footRoom = true;
+            layoutPages();
+        }
         if (!m_tooWide || turned || pageRect.width() >= pageRect.height())
             break;
     }
@@ -275,6 +281,7 @@ void PrintRenderer::layoutPages()
             place(kept, nullptr);
     };
     bool firstPage = true;
+    QList<int> firstSheets;  // of each page
     for (int number : m_data.pageNumbers()) {
         const PrintPage* page = m_data.page(number);
         placeLeftOver();
@@ -283,12 +290,40 @@ void PrintRenderer::layoutPages()
             m_used = 0;
         }
         firstPage = false;
+        firstSheets << int(m_sheets.size()) - 1;
         if (page->layout().isEmpty())
             layoutPlainPage(*page);
         else
             layoutDocumentPage(*page, page->layout());
     }
     placeLeftOver();
+
+    m_feet = QList<QStringList>(m_sheets.size());
+    const QList<int> numbers = m_data.pageNumbers();
+    for (int i = 0; i < numbers.size(); ++i)
+        numberSheets(*m_data.page(numbers[i]), firstSheets[i], i + 1 < numbers.size() ? firstSheets[i + 1] : sheetCount());
+}
+
+void PrintRenderer::numberSheets(const PrintPage& page, int from, int to)
+{
+    if (to - from < 2)
+        return;
+    const PrintLayoutItem& number = page.layout().number;
+    const QString text = number.field.isEmpty() ? QString() : page.field(number.field).trimmed();
+    QString shownNumber;
+    if (!text.isEmpty())
+        shownNumber = number.caption.isEmpty() ? text : number.caption + colon + text;
+    for (int sheet = from; sheet < to; ++sheet) {
+        QStringList& foot = m_feet[sheet];
+        if (!shownNumber.isEmpty())
+            foot << shownNumber;
+        foot << QStringLiteral("第%1页/共%2页").arg(sheet - from + 1).arg(to - from);
+    }
+}
+
+qreal PrintRenderer::bodyHeight() const
+{
+    return m_page.height() - (m_footRoom ? footHeight() : 0);
 }
 
 void PrintRenderer::layoutPlainPage(const PrintPage& page)
@@ -359,12 +394,18 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
         // The caption and the title row go with the table's first line.
         addGap(m_lineHeight / 2, true);
         addText(shown.caption, Face::Bold, Qt::AlignLeft, m_lineHeight, true);
-        addTable(*table, shown, textColumnToStretch(*table, shown));
+        const Line heading = addTable(*table, shown, textColumnToStretch(*table, shown));
         QStringList totals;
         for (const PrintLayoutItem& item : shown.totals)
             totals << itemText(item, page);
-        if (!totals.isEmpty())
-            addText(QStringLiteral("小计") + wideGap + totals.join(wideGap), Face::Normal, Qt::AlignRight, m_lineHeight);
+        if (totals.isEmpty())
+            continue;
+        Line subtotal;
+        subtotal.kind = Line::Text;
+        subtotal.texts = {{QStringLiteral("小计") + wideGap + totals.join(wideGap)}};
+        subtotal.align = Qt::AlignRight;
+        subtotal.height = m_lineHeight;
+        addClosingLine(subtotal, heading);
     }
 
     // The document's totals stand on the sheet of the lines to sign on, at the right under the
@@ -416,7 +457,7 @@ void PrintRenderer::layoutDocumentPage(const PrintPage& page, const PrintDataLay
     }
 }
 
-void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch)
+PrintRenderer::Line PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch)
 {
     const QList<int> columns = shownColumns(table, shown);
     const int count = int(columns.size());
@@ -472,6 +513,7 @@ void PrintRenderer::addTable(const PrintTable& table, const PrintLayoutTable& sh
         fill(line, row);
         addTallLine(line, &heading);
     }
+    return heading;
 }
 
 // The columns of a table across the sheet, from the width each takes on one line; the column
@@ -571,7 +613,7 @@ void PrintRenderer::startSheet(const Line* repeatHeading)
 
 void PrintRenderer::place(const Line& line, const Line* repeatHeading)
 {
-    if (m_used + line.height > m_page.height() && !m_sheets.last().isEmpty())
+    if (m_used + line.height > bodyHeight() && !m_sheets.last().isEmpty())
         startSheet(repeatHeading);
     if (line.kind == Line::Gap && m_sheets.last().isEmpty())
         return;
@@ -588,8 +630,8 @@ void PrintRenderer::placeKept(const Line& next, const Line* repeatHeading)
         kept += line.height;
     // A line that a sheet holds whole goes whole; a taller one starts with its first line of text.
     const qreal headingHeight = repeatHeading ? repeatHeading->height : 0;
-    const qreal first = next.height <= m_page.height() - headingHeight ? next.height : next.firstLineHeight();
-    if (m_used + kept + first > m_page.height() && !m_sheets.last().isEmpty())
+    const qreal first = next.height <= bodyHeight() - headingHeight ? next.height : next.firstLineHeight();
+    if (m_used + kept + first > bodyHeight() && !m_sheets.last().isEmpty())
         startSheet(nullptr);
     for (const Line& line : std::exchange(m_kept, {}))
         place(line, nullptr);
@@ -605,6 +647,48 @@ void PrintRenderer::addLine(const Line& line, const Line* repeatHeading)
     place(line, repeatHeading);
 }
 
+void PrintRenderer::addClosingLine(const Line& line, const Line& heading)
+{
+    placeKept(line, nullptr);
+    if (m_used + line.height > bodyHeight() && !m_sheets.last().isEmpty())
+        carryLastRowOver(heading, line.height);
+    place(line, nullptr);
+}
+
+bool PrintRenderer::carryLastRowOver(const Line& heading, qreal closing)
+{
+    Sheet& sheet = m_sheets.last();
+    if (sheet.isEmpty() || sheet.last().kind != Line::TableRow || sheet.last().heading)
+        return false;
+    // The row with what is kept with it: the caption and title row of a table that starts over it.
+    qsizetype from = sheet.size() - 1;
+    while (from > 0 && sheet.at(from - 1).keepWithNext)
+        --from;
+    const bool ownHeading = from < sheet.size() - 1;
+    qreal height = closing + (ownHeading ? 0 : heading.height);
+    for (qsizetype i = from; i < sheet.size(); ++i)
+        height += sheet.at(i).height;
+    // Taken whole, the row would leave its sheet empty or with a title row alone, or not fit the
+    // next with the line that closes it: the last line of its text goes over instead.
+    const bool alone = from == 0 || sheet.at(from - 1).heading;
+    if (alone || height > bodyHeight()) {
+        const Line last = sheet.last();
+        const int lines = last.textLines();
+        if (lines < 2)
+            return false;
+        sheet.last() = last.part(0, lines - 1);
+        startSheet(&heading);
+        place(last.part(lines - 1, 1), &heading);
+        return true;
+    }
+    const QList<Line> moved = sheet.mid(from);
+    sheet.remove(from, moved.size());
+    startSheet(ownHeading ? nullptr : &heading);
+    for (const Line& line : moved)
+        place(line, &heading);
+    return true;
+}
+
 void PrintRenderer::addTallLine(const Line& line, const Line* repeatHeading)
 {
     if (line.keepWithNext) {
@@ -614,9 +698,9 @@ void PrintRenderer::addTallLine(const Line& line, const Line* repeatHeading)
     placeKept(line, repeatHeading);
     const qreal headingHeight = repeatHeading ? repeatHeading->height : 0;
     Line rest = line;
-    while (rest.height > m_page.height() - m_used && rest.height > m_page.height() - headingHeight) {
+    while (rest.height > bodyHeight() - m_used && rest.height > bodyHeight() - headingHeight) {
         const qreal first = rest.firstLineHeight();
-        const qreal room = m_page.height() - m_used;
+        const qreal room = bodyHeight() - m_used;
         int fit = room < first ? 0 : 1 + int((room - first) / rest.spacing);
         if (fit == 0 && m_used > headingHeight) {
             startSheet(repeatHeading);
@@ -642,7 +726,7 @@ QStringList PrintRenderer::sheetTexts(int sheet) const
                 texts << text;
         }
     }
-    return texts;
+    return texts + sheetFoot(sheet);
 }
 
 QList<QList<PrintRenderer::ShownCell>> PrintRenderer::sheetTableRows(int sheet) const
@@ -740,6 +824,15 @@ void PrintRenderer::paintSheet(QPainter& painter, int sheet) const
             break;
         }
         y += line.height;
+    }
+    // The number at the left of the foot, the sheet's place among the document's at the right.
+    const QStringList& foot = m_feet.at(sheet);
+    if (!foot.isEmpty()) {
+        useFace(Face::Normal);
+        const QRectF band(m_page.left(), m_page.bottom() - m_lineHeight, m_page.width(), m_lineHeight);
+        if (foot.size() > 1)
+            painter.drawText(band, Qt::AlignLeft | flags, elided(foot.first(), Face::Normal, band.width() / 2));
+        painter.drawText(band, Qt::AlignRight | flags, foot.last());
     }
     painter.restore();
 }

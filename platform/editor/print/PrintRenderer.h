@@ -23,8 +23,11 @@ struct PrintLayoutTable;
 // them. A page without one shows a title, its fields as "name：text" pairs in two columns, then
 // each table as a ruled grid. A table's title row (row 0) repeats on every sheet the table runs
 // onto; each page of the document starts a new sheet. A table's caption and title row never end a sheet without its first line
-// under them, and the document's totals stay on the sheet of the lines to sign on: several to a
-// line, but one that its share of the line does not hold on a line of its own, whole.
+// under them, nor does its 小计 line open one: the table's last line goes over with it. The
+// document's totals stay on the sheet of the lines to sign on: several to a line, but one that its
+// share of the line does not hold on a line of its own, whole. A page that runs over several
+// sheets shows at the foot of each the document's number (the field its layout names) and
+// "第n页/共m页", so that the sheets can be put back together; a page on one sheet shows none.
 //
 // A table spans the printable width, in a type a little smaller than the header's. Every column is
 // as wide as its widest text on one line (titles included), but for the last column of text, where
@@ -71,6 +74,9 @@ public:
     };
     // The rows of the tables on the sheet, top to bottom, their title rows included.
     QList<QList<ShownCell>> sheetTableRows(int sheet) const;
+    // What the foot of the sheet shows: the document's number under its caption (when the page
+    // names one) and "第n页/共m页"; nothing on the sheet of a page that takes one sheet.
+    QStringList sheetFoot(int sheet) const { return m_feet.value(sheet); }
 
 private:
     enum class Face { Normal, Bold, Title, Shop, Cell, CellBold };
@@ -98,6 +104,13 @@ private:
     using Sheet = QList<Line>;
 
     void addLine(const Line& line, const Line* repeatHeading);
+    // A line that closes the table of `heading` (its 小计): never the first line of a sheet, the
+    // table's last line goes over with it when the sheet has no room for it.
+    void addClosingLine(const Line& line, const Line& heading);
+    // Onto a new sheet, under the repeated `heading`, the table's last line (or the last line of its
+    // text), so that `closing` of that height follows it there. False when the sheet ends with
+    // nothing of the table that can go.
+    bool carryLastRowOver(const Line& heading, qreal closing);
     // A line of several lines of text: onto the next sheet when it does not fit the room left, and
     // spread over sheets, the heading repeated on each, when no sheet holds it whole.
     void addTallLine(const Line& line, const Line* repeatHeading);
@@ -112,12 +125,18 @@ private:
     void addGap(qreal height, bool keepWithNext = false);
     // The table's columns that the description shows, aligned and amounts shown as it says; the
     // room left over goes to the shown column at place `stretch`, or is shared out when it is -1.
-    void addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch);
+    // Gives the table's title row.
+    Line addTable(const PrintTable& table, const PrintLayoutTable& shown, int stretch);
     QList<qreal> columnWidths(const QList<qreal>& oneLine, int stretch, qreal stretchTitle);
     // The text as it wraps within `width` in that face: at spaces and between the characters of
     // Chinese text, inside a word only where the word alone is wider; at its own line breaks too.
     QStringList wrapped(const QString& text, Face face, qreal width) const;
     void layoutPages();
+    // The feet of the sheets of the page whose sheets are [from, to).
+    void numberSheets(const PrintPage& page, int from, int to);
+    // The height of the sheet the lines take: the printable area less the foot's.
+    qreal bodyHeight() const;
+    qreal footHeight() const { return m_lineHeight * 1.5; }
     void layoutPlainPage(const PrintPage& page);
     void layoutDocumentPage(const PrintPage& page, const PrintDataLayout& layout);
     const QFont& font(Face face) const;
@@ -136,10 +155,12 @@ private:
     qreal m_units = 96;         // of the layout, per inch
     bool m_landscape = false;
     bool m_tooWide = false;     // a table needs a wider sheet than m_page
+    bool m_footRoom = false;    // the sheets keep room at their foot for the page numbers
     qreal m_lineHeight = 0;
     qreal m_cellLineHeight = 0;
     qreal m_padding = 0;
     QList<Sheet> m_sheets;
+    QList<QStringList> m_feet;  // by sheet
     QList<Line> m_kept;
     qreal m_used = 0;
 };

@@ -172,6 +172,7 @@ TEST(PrintDataTest, APageLayoutIsSavedAndReadBack)
                      {QStringLiteral("jqGrid_1"), QStringLiteral("配件明细"), {0}, {}, {2}, {2, 0, 1}}};
     layout.totals = {{QStringLiteral("合计"), QStringLiteral("费用合计"), false, PrintValueKind::Amount}};
     layout.signatures = {QStringLiteral("客户签字"), QStringLiteral("经办人签字")};
+    layout.number = {QStringLiteral("维修单号"), QStringLiteral("维修单号")};
     PrintData written;
     fillOrder(written);
     written.Page(1)->setLayout(layout);

@@ -96,6 +96,59 @@ TEST_P(SpPrintTest, AClaimsOrderNumberAndPlateStayOnOneLineBesideALongRemark)
     }
 }
 
+// The claim's dates print as its form shows them, the day alone, though the demonstration's claim
+// and a claim made on the way keep a time with their 单据日期; an audit date that is none prints
+// as nothing.
+TEST_P(SpPrintTest, AClaimsDatesPrintAsItsFormShowsThem)
+{
+    const qint64 id = saveNewClaim();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE qxsp SET 单据日期 = :day, 制单日期 = :made, 审核日期 = :none WHERE 单据ID = :id"))
+                  .bind(QStringLiteral(":day"), QStringLiteral("2025-03-10 14:23:05"))
+                  .bind(QStringLiteral(":made"), QStringLiteral("2025-03-09 08:05:00"))
+                  .bind(QStringLiteral(":none"), QStringLiteral("1900-01-01 00:00:00"))
+                  .bind(QStringLiteral(":id"), id)
+                  .Execute(),
+              1);
+    open(id);
+    QString file;
+    ASSERT_TRUE(documentPrintFile(&system(), Program, &file));
+    ASSERT_TRUE(sfSetToPrintFileSp(&system(), int(id), file));
+    PrintPreview preview;
+    ASSERT_TRUE(preview.openFile(file));
+    const QStringList shown = preview.screenLayout()->sheetTexts(0);
+    const struct {
+        int box;
+        const char* caption;
+        const char* day;
+    } dates[] = {{SPBox::Date, "单据日期", "2025-03-10"}, {SPBox::MakeDate, "制单日期", "2025-03-09"}, {SPBox::AuditDate, "审核日期", ""}};
+    for (const auto& date : dates) {
+        EXPECT_EQ(box(date.box)->Text(), QString::fromUtf8(date.day)) << date.caption;
+        const QString printed = QString::fromUtf8(date.caption) + QStringLiteral("：") + box(date.box)->Text();
+        EXPECT_TRUE(shown.contains(printed)) << printed.toStdString() << " in " << shown.join('|').toStdString();
+    }
+}
+
+// A claim whose remark runs it over several sheets shows its number and "第n页/共m页" at the foot of
+// each, on the screen and on paper.
+TEST_P(SpPrintTest, EverySheetOfALongClaimShowsItsNumber)
+{
+    const qint64 id = saveNewClaim();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE qxsp SET 备注 = :remark WHERE 单据ID = :id"))
+                  .bind(QStringLiteral(":remark"), longRemark(6000))
+                  .bind(QStringLiteral(":id"), id)
+                  .Execute(),
+              1);
+    QString file;
+    ASSERT_TRUE(documentPrintFile(&system(), Program, &file));
+    ASSERT_TRUE(sfSetToPrintFileSp(&system(), int(id), file));
+    PrintPreview preview;
+    ASSERT_TRUE(preview.openFile(file));
+    expectNumberedSheets(*preview.screenLayout(), QStringLiteral("单据编号：SP202503100001"));
+    expectPrintedAsShown(preview);
+}
+
 GD_INSTANTIATE_DB_TEST(SpPrintTest);
 
 } // namespace

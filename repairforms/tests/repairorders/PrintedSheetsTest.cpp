@@ -149,4 +149,67 @@ TEST_P(PrintedSheetsTest, ASettlementWithALongRemarkPrintsTheSheetsItsPreviewSho
     }
 }
 
+// The demo's orders given repair items up to `lines` in all, such as the 23 and 24 items of
+// WX202503010002 that filled its first sheet up to the items' 小计: each table's 小计 goes over with
+// its last line rather than opening the next sheet alone, every sheet of an order that takes
+// several shows the order's number and its place at its foot, and the sheets are the ones print
+// and export give.
+TEST_P(PrintedSheetsTest, AnOrdersSubtotalsStayWithTheirLastLines)
+{
+    for (int lines = 16; lines <= 30; ++lines) {
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxdjmx WHERE 单据明细ID > 9000")));
+        db().BeginTrans();
+        for (int line = 2; line <= lines; ++line) {
+            ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率,"
+                                                  " 实际金额, 性质, 备注) VALUES (:id, 1, 0, :product, 1, 80, 80, 100, 80, '维修', '')"))
+                          .bind(QStringLiteral(":id"), 9000 + line)
+                          .bind(QStringLiteral(":product"), 1 + line % 4)
+                          .Execute(),
+                      1);
+        }
+        db().CommitTrans();
+        for (const int order : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "order " << order << " with " << lines << " repair items");
+            ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdjmx SET 单据ID = %1 WHERE 单据明细ID > 9000").arg(order)));
+            ASSERT_TRUE(sfSetToPrintFileQx(&system(), order, m_file));
+            PrintPreview preview;
+            ASSERT_TRUE(preview.openFile(m_file));
+            const PrintRenderer& layout = *preview.screenLayout();
+            expectSubtotalsUnderTheirLines(layout);
+            expectNoHeadingAtAFoot(layout, captions);
+            expectPrintedAsShown(preview);
+            const QString number = db().Command(QStringLiteral("SELECT 维修单号 FROM qxdj WHERE 单据ID = :id"))
+                                       .bind(QStringLiteral(":id"), order)
+                                       .Scalar()
+                                       .toString();
+            if (layout.sheetCount() > 1)
+                expectNumberedSheets(layout, QStringLiteral("维修单号：") + number);
+            else
+                EXPECT_TRUE(layout.sheetFoot(0).isEmpty());
+        }
+    }
+}
+
+// A settlement whose remark of 1900 characters takes most of its first sheet: each table's 小计
+// stands under the table's last line, on the screen and on paper, and each sheet shows the
+// settlement's number and its place at its foot.
+TEST_P(PrintedSheetsTest, ASettlementWithALongRemarkKeepsItsSubtotalsUnderTheirLines)
+{
+    for (int length : {1500, 1700, 1900, 2100, 2300}) {
+        SCOPED_TRACE(testing::Message() << "a remark of " << length);
+        ASSERT_EQ(db().Command(QStringLiteral("UPDATE qxjs SET 备注 = :remark WHERE 单据ID = 2"))
+                      .bind(QStringLiteral(":remark"), longRemark(length))
+                      .Execute(),
+                  1);
+        ASSERT_TRUE(sfSetToPrintFileJs(&system(), 2, m_file));
+        PrintPreview preview;
+        ASSERT_TRUE(preview.openFile(m_file));
+        const PrintRenderer& layout = *preview.screenLayout();
+        expectSubtotalsUnderTheirLines(layout);
+        expectNoHeadingAtAFoot(layout, captions);
+        expectPrintedAsShown(preview);
+        expectNumberedSheets(layout, QStringLiteral("结算单号：JS202503020001"));
+    }
+}
+
 GD_INSTANTIATE_DB_TEST(PrintedSheetsTest);

@@ -84,6 +84,7 @@ protected:
             layout.tables << PrintLayoutTable{name, QString::fromUtf8(shown.caption), shown.numeric, {}, shown.amounts};
         }
         layout.signatures = {QStringLiteral("客户签字"), QStringLiteral("经办人签字")};
+        layout.number = {QStringLiteral("单据编号"), QStringLiteral("单据编号")};
         page->setLayout(layout);
         const QString path = m_dir.filePath(QStringLiteral("n%1.txt").arg(++m_files));
         EXPECT_TRUE(data.SaveToFile(path));
@@ -258,7 +259,8 @@ TEST_F(PrintPreviewTest, ATablesHeadingNeverStandsAloneAtTheFootOfASheet)
 }
 
 // Print and export give the sheets the preview shows, line for line, on paper of any resolution:
-// a document whose lines carry long remarks breaks its sheets at the same lines everywhere.
+// a document whose lines carry long remarks breaks its sheets at the same lines everywhere, and
+// every sheet shows the document's number and its place among them at its foot.
 TEST_F(PrintPreviewTest, ThePrinterGetsTheSheetsThePreviewShows)
 {
     DescribedTable items = repairItems;
@@ -274,13 +276,10 @@ TEST_F(PrintPreviewTest, ThePrinterGetsTheSheetsThePreviewShows)
         PrintPreview preview;
         ASSERT_TRUE(preview.openFile(writeDescribed(document)));
         ASSERT_GT(preview.sheetCount(), 2);
-        expectPrintedAsShown(preview);
-        QTemporaryDir dir;
-        for (int dpi : {600, 1200}) {
+        expectNumberedSheets(*preview.screenLayout(), QStringLiteral("单据编号：WX202503050001"));
+        for (int dpi : {300, 600, 1200}) {
             SCOPED_TRACE(dpi);
-            PrintedPages printer(dir.filePath(QStringLiteral("printed.pdf")), dpi);
-            ASSERT_TRUE(preview.paintTo(&printer));
-            EXPECT_EQ(printer.pages().size(), preview.sheetCount());
+            expectPrintedAsShown(preview, dpi);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "LongRemark.h"
 #include "PaintedTexts.h"
 #include "PrintData.h"
+#include "PrintedSheets.h"
 #include "print/PrintRenderer.h"
 
 #include <QImage>
@@ -74,7 +75,8 @@ void fillRepairItems(PrintData& data, const QStringList& line, bool described)
 const QStringList jx001{"1", "JX001", "四轮定位", "电脑定位", "1", "120", "120", "100", "120", "维修", ""};
 
 // The page keeps the values as its writer stored them; the built-in layout shows an amount as money
-// and a date that stands for "no date" as nothing, in the header, in the lines and in the totals.
+// and a date as a form's date box does, its day alone and nothing for "no date", in the header, in
+// the lines and in the totals.
 TEST(PrintRendererTest, ADescribedPageShowsAmountsAsMoneyAndNoDateAsNothing)
 {
     const struct {
@@ -87,7 +89,8 @@ TEST(PrintRendererTest, ADescribedPageShowsAmountsAsMoneyAndNoDateAsNothing)
         {PrintValueKind::Amount, "0", "0.00"},               {PrintValueKind::Amount, "", ""},
         {PrintValueKind::Date, "1900-01-01", ""},            {PrintValueKind::Date, "1900-01-01 00:00:00", ""},
         {PrintValueKind::Date, "1899-12-30", ""},            {PrintValueKind::Date, "1900-01-02", "1900-01-02"},
-        {PrintValueKind::Date, "2024-12-26 09:00:00", "2024-12-26 09:00:00"},
+        {PrintValueKind::Date, "2024-12-26 09:00:00", "2024-12-26"}, {PrintValueKind::Date, "2024-12-26T09:00:00", "2024-12-26"},
+        {PrintValueKind::Date, "2025-03-10 00:00:00", "2025-03-10"},
         {PrintValueKind::Date, "", ""},                      {PrintValueKind::Text, "1900-01-01", "1900-01-01"},
         {PrintValueKind::Text, "12.5", "12.5"},
     };
@@ -401,6 +404,129 @@ TEST(PrintRendererTest, ADocumentTotalPrintsWholeWhateverItsLength)
         for (const QString& total : totals)
             EXPECT_TRUE(withoutSpaces(painted).contains(total)) << total.toStdString() << " in " << painted.toStdString();
     }
+}
+
+// A described page of `lines` repair items under a header whose remark is `headerRemark` long, the
+// last item with the remark `lastRemark`, the items' 小计 under them and the document's number
+// named for the foot of its sheets.
+void fillLongOrder(PrintData& data, int lines, const QString& lastRemark, int headerRemark = 0)
+{
+    PrintPage* page = data.Page(1);
+    const QStringList titles{"行号", "项目编码", "项目名称", "工艺", "工时", "单价", "修理费", "折扣%", "实际金额", "性质", "备注"};
+    PrintTable* table = page->AddTable(QStringLiteral("jqGrid_0"), int(titles.size()), lines + 1);
+    for (int column = 0; column < titles.size(); ++column) {
+        table->Cell(column, 0, titles.at(column));
+        for (int row = 1; row <= lines; ++row)
+            table->Cell(column, row, column == 0 ? QString::number(row) : jx001.value(column));
+    }
+    table->Cell(10, lines, lastRemark);
+    page->Field(QStringLiteral("维修单号"), QStringLiteral("WX202503010002"));
+    page->Field(QStringLiteral("备注"), longRemark(headerRemark));
+    page->Field(QStringLiteral("jqGrid_0实际金额小计"), QString::number(120 * lines));
+    PrintDataLayout layout;
+    layout.title = QStringLiteral("维修单");
+    layout.fields = {{QStringLiteral("维修单号"), QStringLiteral("维修单号")}, {QStringLiteral("备注"), QStringLiteral("备注"), true}};
+    layout.tables = {{QStringLiteral("jqGrid_0"), QStringLiteral("维修项目"), {0, 4, 7},
+                      {{QStringLiteral("jqGrid_0实际金额小计"), QStringLiteral("实际金额"), false, PrintValueKind::Amount}},
+                      {5, 6, 8}}};
+    layout.signatures = {QStringLiteral("客户签字"), QStringLiteral("经办人签字")};
+    layout.number = {QStringLiteral("维修单号"), QStringLiteral("维修单号")};
+    page->setLayout(layout);
+}
+
+// Wherever a table ends on its sheet, its 小计 line stands under its last line: when the sheet has
+// no room left for the 小计, the last line goes over with it, or the last line of its text when
+// the line is the only one of the table on its sheet or too tall to go whole; every line of the
+// table prints once, all of its text.
+TEST(PrintRendererTest, ATablesSubtotalNeverOpensASheet)
+{
+    int overSheets = 0;
+    for (int remark : {0, 150, 600, 4000}) {
+        for (int lines = 20; lines <= 80; ++lines) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, the last with a remark of " << remark);
+            PrintData data;
+            fillLongOrder(data, lines, longRemark(remark), remark == 150 ? 1900 : 0);
+            const auto renderer = laidOut(data);
+            overSheets += renderer->sheetCount() > 1 ? 1 : 0;
+            expectSubtotalsUnderTheirLines(*renderer);
+            QStringList numbers;
+            QString lastRemark;
+            for (int sheet = 0; sheet < renderer->sheetCount(); ++sheet) {
+                for (const auto& row : renderer->sheetTableRows(sheet)) {
+                    if (row[0].lines == QStringList{QStringLiteral("行号")})
+                        continue;
+                    numbers += row[0].lines;
+                    if (row[0].lines.isEmpty() || row[0].lines == QStringList{QString::number(lines)})
+                        lastRemark += row[10].lines.join(QString());
+                }
+            }
+            ASSERT_EQ(numbers.size(), lines);
+            EXPECT_EQ(numbers.last(), QString::number(lines));
+            EXPECT_EQ(lastRemark, longRemark(remark));
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(overSheets, 100);
+}
+
+// A document that runs over several sheets shows at the foot of each its number and which of its
+// sheets it is, below every line of the sheet; one on a single sheet shows neither. A page without
+// a number (a list's print) numbers its sheets alone, and each page of a print numbers its own.
+TEST(PrintRendererTest, EverySheetOfALongDocumentShowsItsNumberAndPlace)
+{
+    PrintData single;
+    fillLongOrder(single, 3, QString());
+    const auto one = laidOut(single);
+    ASSERT_EQ(one->sheetCount(), 1);
+    EXPECT_TRUE(one->sheetFoot(0).isEmpty());
+    EXPECT_TRUE(one->sheetTexts(0).filter(QStringLiteral("第1页")).isEmpty());
+
+    PrintData data;
+    fillLongOrder(data, 120, longRemark(300));
+    const auto renderer = laidOut(data);
+    expectNumberedSheets(*renderer, QStringLiteral("维修单号：WX202503010002"));
+    for (int sheet = 0; sheet < renderer->sheetCount(); ++sheet) {
+        QImage paper(794, 1123, QImage::Format_RGB32);
+        paper.setDotsPerMeterX(3780);
+        paper.setDotsPerMeterY(3780);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        renderer->paintSheet(painter, sheet);
+        painter.end();
+        // The foot in the last 24 points of the printable area, and no line of the sheet there.
+        int ink = 0;
+        for (int y = 1010 - 24; y < 1010; ++y) {
+            for (int x = 0; x < 680; ++x)
+                ink += qGray(paper.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        EXPECT_GT(ink, 50) << "sheet " << sheet + 1;
+        for (const auto& row : renderer->sheetTableRows(sheet))
+            EXPECT_LE(row.last().box.bottom(), 1010 - 24) << "sheet " << sheet + 1;
+    }
+
+    PrintData lists;
+    for (int number : {1, 2}) {
+        PrintTable* table = lists.Page(number)->AddTable(QStringLiteral("Vs"), 2, number * 80);
+        for (int row = 0; row < number * 80; ++row) {
+            table->Cell(0, row, QString::number(row));
+            table->Cell(1, row, QStringLiteral("浙A12345"));
+        }
+    }
+    const auto listed = laidOut(lists);
+    QStringList feet;
+    for (int sheet = 0; sheet < listed->sheetCount(); ++sheet)
+        feet << listed->sheetFoot(sheet).join(QLatin1Char('|'));
+    // The second page starts where the count starts again.
+    const int second = int(feet.lastIndexOf(QRegularExpression(QStringLiteral("第1页/.*"))));
+    ASSERT_GE(second, 2);
+    ASSERT_LE(second, feet.size() - 2);
+    QStringList expected;
+    for (const auto& [from, to] : {std::pair{0, second}, std::pair{second, int(feet.size())}}) {
+        for (int sheet = from; sheet < to; ++sheet)
+            expected << QStringLiteral("第%1页/共%2页").arg(sheet - from + 1).arg(to - from);
+    }
+    EXPECT_EQ(feet, expected);
 }
 
 } // namespace
