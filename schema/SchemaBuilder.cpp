@@ -335,7 +335,7 @@ bool SchemaBuilder::createSeparate(const AccountSetOptions& options)
     }
     auto setDb = std::make_unique<Database>();
     if (!setDb->openWith(target))
-        return fail(setDb->Errors().Description());
+        return fail(setDb->Errors().Description() + QLatin1Char('\n') + setDb->Errors().detail());
     SchemaBuilder setBuilder(*setDb);
     if (!setBuilder.fillAccountSet(options, false))
         return fail(setBuilder.lastError());

@@ -53,7 +53,7 @@ Database* pgAdmin(QString* error)
         return admin.get();
     admin = std::make_unique<Database>();
     if (!admin->openWith(ConnectionSettings::fromPgEnv(TestDatabase::pgKeyValues(), QString()))) {
-        *error = admin->Errors().Description();
+        *error = admin->Errors().detail();
         admin.reset();
         return nullptr;
     }
@@ -123,7 +123,7 @@ TestDatabase::TestDatabase(const QString& backend, const Contents* contents, con
     }
     m_db = std::make_unique<Database>();
     if (!m_db->openWith(m_settings)) {
-        m_error = m_db->Errors().Description();
+        m_error = m_db->Errors().detail();
         return;
     }
     if (contents && m_settings.isSqlite()) {
@@ -223,7 +223,7 @@ bool TestDatabase::buildPgTemplate(Database& admin, const Contents& contents, co
     {
         Database db;
         if (!db.openWith(ConnectionSettings::fromPgEnv(pgKeyValues(), building)))
-            error = db.Errors().Description();
+            error = db.Errors().detail();
         else
             built = contents.build(db, &error);
         // A database is copied only while nobody is connected to it.

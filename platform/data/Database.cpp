@@ -244,7 +244,7 @@ bool Database::OpenDatabase(const QString& name)
     const QString nextName = uniqueConnectionName();
     OpenFailure failure;
     if (!openConnection(next, nextName, &failure)) {
-        fail(failure.text, QString(), failure.nativeText);
+        failOpen(next, failure);
         return false;
     }
     dropConnection();
@@ -332,7 +332,7 @@ bool Database::connectNow(OpenFailure* failure)
     OpenFailure own;
     if (!openConnection(m_settings, m_connectionName, failure ? failure : &own)) {
         if (!failure)
-            fail(own.text, QString(), own.nativeText);
+            failOpen(m_settings, own);
         return false;
     }
     holdConnection();
@@ -527,6 +527,14 @@ void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
         fail(description, sql, code);
         return;
     }
+    raiseOwnWords();
+}
+
+// The drivers' words, and what of the configuration they were tried with, go to the detail.
+void Database::failOpen(const ConnectionSettings& settings, const OpenFailure& failure)
+{
+    m_error.setCannotOpen(settings.isPgsql(), settings.isPgsql() ? settings.database : settings.file, failure.text,
+                          failure.nativeText);
     raiseOwnWords();
 }
 

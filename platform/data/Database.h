@@ -124,6 +124,7 @@ private:
         QString nativeText;
     };
     bool openConnection(const ConnectionSettings& settings, const QString& connectionName, OpenFailure* failure);
+    void failOpen(const ConnectionSettings& settings, const OpenFailure& failure);
     // Fails with the open failure's words, or leaves them in *failure when one is given.
     bool connectNow(OpenFailure* failure = nullptr);
     void dropConnection();

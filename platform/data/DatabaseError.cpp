@@ -103,3 +103,18 @@ void DatabaseError::setIoError(Work work, const QString& detail, const QString& 
 {
     setOwnWords(Kind::IoError, ioErrorText(work), detail, sql, nativeText);
 }
+
+// Met at the start of the program, or when the next statement connects again: nothing was read
+// or written yet, and whoever keeps the server, the network or the file can mend it.
+QString DatabaseError::cannotOpenText(bool server, const QString& name)
+{
+    if (server)
+        return QStringLiteral("不能连接数据库服务器上的数据库[%1]：服务器没有响应或拒绝了连接，请检查网络和数据库服务器后再试。")
+            .arg(name);
+    return QStringLiteral("不能打开数据库文件[%1]：文件不存在、不能读写或不是数据库文件，请检查数据库文件后再试。").arg(name);
+}
+
+void DatabaseError::setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText)
+{
+    setOwnWords(Kind::CannotOpen, cannotOpenText(server, name), detail, QString(), nativeText);
+}

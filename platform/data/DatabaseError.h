@@ -30,6 +30,10 @@ public:
     // The system refused to read or write the file database (SQLite: SQLITE_IOERR and its extended
     // codes): Description() is then ioErrorText(), and detail() keeps the driver's words.
     bool isIoError() const { return m_kind == Kind::IoError; }
+    // The connection did not open: the server did not answer or refused it, or the file database
+    // could not be opened. Description() is then cannotOpenText(), and detail() keeps the
+    // driver's words and what of the configuration was tried.
+    bool isCannotOpen() const { return m_kind == Kind::CannotOpen; }
     // Description() is words of our own for a trouble of the database itself, whichever statement
     // met it, rather than the driver's words about the statement.
     bool hasOwnWords() const { return m_kind != Kind::Driver; }
@@ -42,6 +46,8 @@ public:
     static QString diskFullText();
     static QString connectionLostText(Work work);
     static QString ioErrorText(Work work);
+    // server: a database on the server, else a database file; `name` is its database or file.
+    static QString cannotOpenText(bool server, const QString& name);
 
     void clear();
     void set(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
@@ -50,12 +56,13 @@ public:
     void setDiskFull(const QString& detail, const QString& sql, const QString& nativeText);
     void setConnectionLost(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     void setIoError(Work work, const QString& detail, const QString& sql, const QString& nativeText);
+    void setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText);
     // Adds what became of the work to the driver's words: to the description when it is the
     // driver's, to detail() when the description is words of our own.
     void addNote(const QString& note);
 
 private:
-    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError };
+    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError, CannotOpen };
     void setOwnWords(Kind kind, const QString& text, const QString& detail, const QString& sql, const QString& nativeText);
 
     QString m_description;

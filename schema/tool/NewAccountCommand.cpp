@@ -245,11 +245,11 @@ bool NewAccountCommand::open(Database& db, const ConnectionSettings& settings)
     if (db.openWith(settings))
         return true;
     if (settings.isSqlite()) {
-        fail(QStringLiteral("无法打开数据库文件 %1").arg(settings.file), db.Errors().Description());
+        fail(QStringLiteral("无法打开数据库文件 %1").arg(settings.file), db.Errors().detail());
     } else {
         const QString server = settings.host.isEmpty() ? QStringLiteral("本机")
                                                        : QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
-        fail(QStringLiteral("无法连接服务器 %1 上的数据库 %2").arg(server, settings.database), db.Errors().Description());
+        fail(QStringLiteral("无法连接服务器 %1 上的数据库 %2").arg(server, settings.database), db.Errors().detail());
     }
     return false;
 }
@@ -414,7 +414,7 @@ int NewAccountCommand::upgrade(const ConnectionSettings& settings)
                          {rs.Fields(1).toString(), rs.Fields(2).toString(), rs.Fields(3).toString()}});
     for (const auto& [name, registered] : separate) {
         if (!db.OpenDatabase(name) || !db.Connect())
-            return fail(QStringLiteral("无法打开帐套数据库[%1]").arg(name), db.Errors().Description());
+            return fail(QStringLiteral("无法打开帐套数据库[%1]").arg(name), db.Errors().detail());
         SchemaBuilder set(db);
         if (!set.upgrade(registered))
             return fail(QStringLiteral("帐套数据库[%1]没有升级").arg(name), set.lastError());
@@ -473,7 +473,7 @@ int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
         if (!open(own, settings))
             return 1;
         if (!own.OpenDatabase(databaseName))
-            return fail(QStringLiteral("无法打开帐套数据库[%1]").arg(databaseName), own.Errors().Description());
+            return fail(QStringLiteral("无法打开帐套数据库[%1]").arg(databaseName), own.Errors().detail());
         if (!changeLetterhead(own, nullptr, &letterhead, &error))
             return fail(refused, error);
         if (!Letterhead::setRegistered(system, code, letterhead, &error))

@@ -78,7 +78,9 @@ TEST(Connection, ConfiguredFileOpensAndAccountSetsStayInItsFolder)
     Database db;
     ASSERT_TRUE(db.Open(folder.configFile()));
     EXPECT_FALSE(db.Connect()) << "a missing database file is not created behind the user's back";
-    EXPECT_TRUE(db.Errors().Description().contains(QStringLiteral("not found")));
+    EXPECT_TRUE(db.Errors().Description().startsWith(QStringLiteral("不能打开数据库文件[")))
+        << db.Errors().Description().toStdString();
+    EXPECT_TRUE(db.Errors().detail().contains(QStringLiteral("not found"))) << db.Errors().detail().toStdString();
 
     for (const char* name : {"data/system.db", "data/zt001.db"}) {
         ConnectionSettings create;

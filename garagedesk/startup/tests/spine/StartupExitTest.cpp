@@ -32,7 +32,15 @@ TEST(StartupExit, EachEarlyExitShowsItsMessage)
          {QStringLiteral("cfg=.hidden.Config")}, noConfig, QStringLiteral("错误："), DialogService::Critical},
         {"configuration is no XML", [](TempProgramFolder& f) { f.writeConfigText("<configuration><system>"); }, {},
          QStringLiteral("程序错误，初始化参数文件"), QStringLiteral("错误："), DialogService::Critical},
-        {"database file missing", [](TempProgramFolder&) {}, {}, QString(), QStringLiteral("错误"),
+        {"database file missing", [](TempProgramFolder&) {}, {}, QStringLiteral("不能打开数据库文件["),
+         QStringLiteral("错误"), DialogService::Critical},
+        // A workstation started while the shop's server restarts, or with the network down.
+        {"server not answering",
+         [](TempProgramFolder& f) {
+             f.writeConfigText("<configuration><system><database driver='pgsql' host='127.0.0.1' port='1' name='shop'"
+                               " options='connect_timeout=2'/></system></configuration>");
+         },
+         {}, QStringLiteral("不能连接数据库服务器上的数据库[shop]：服务器没有响应或拒绝了连接"), QStringLiteral("错误"),
          DialogService::Critical},
     };
     for (const Row& row : rows) {
