@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // A disk that fills up or fails under the file database. While the object lives, SQLite
 // connections opened meanwhile go through a layer over SQLite's own file system layer; once
 // fillAfter(k) was called, the k-th write to a journal (the write-ahead log or a rollback journal)
@@ -30,4 +32,25 @@ public:
     void failAfter(int k, Fault fault);
     // Operations of the fault's kind tried since the last fillAfter or failAfter, refused ones included.
     int counted() const;
+};
+
+// A database fixture whose file database's connections are opened over a FullDisk from the start
+// (m_disk); on the server there is none.
+template <typename Fixture>
+class OverFullDisk : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!this->isPg())
+            m_disk = std::make_unique<FullDisk>();
+        Fixture::SetUp();
+    }
+    void TearDown() override
+    {
+        Fixture::TearDown();
+        m_disk.reset();
+    }
+
+    std::unique_ptr<FullDisk> m_disk;
 };

@@ -9,24 +9,15 @@ namespace {
 
 // A dispatch saved when the database went away: on the server its session ended, on the file
 // database the disk under the file refused the commit's write.
-class PGD_AddLostDatabaseTest : public DispatchFixture
+class PGD_AddLostDatabaseTest : public OverFullDisk<DispatchFixture>
 {
 protected:
-    void SetUp() override
-    {
-        // The file database's connections are opened over the failing disk from the start.
-        if (!isPg())
-            m_disk = std::make_unique<FullDisk>();
-        DispatchFixture::SetUp();
-    }
     void TearDown() override
     {
         form.reset();
-        DispatchFixture::TearDown();
-        m_disk.reset();
+        OverFullDisk::TearDown();
     }
 
-    std::unique_ptr<FullDisk> m_disk;
     std::unique_ptr<PGD_Add> form;
 };
 

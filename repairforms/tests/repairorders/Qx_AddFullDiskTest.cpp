@@ -8,22 +8,9 @@ namespace {
 // A repair order saved onto a full disk: on the file database a journal write refused for want of
 // space, at each of the writes the save makes; on the server its disk full at the commit (raised
 // as the server raises it, by a trigger put off to the commit).
-class Qx_AddFullDiskTest : public QxAddFixture
+class Qx_AddFullDiskTest : public OverFullDisk<QxAddFixture>
 {
 protected:
-    void SetUp() override
-    {
-        // The file database's connections are opened over the full disk from the start.
-        if (!isPg())
-            m_disk = std::make_unique<FullDisk>();
-        QxAddFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        QxAddFixture::TearDown();
-        m_disk.reset();
-    }
-
     // From the k-th write of the file database's journal on, or at the server's next commit.
     void fill(int k)
     {
@@ -47,7 +34,6 @@ protected:
         ASSERT_TRUE(exec(QStringLiteral("DROP FUNCTION gd_disk_full()")));
     }
 
-    std::unique_ptr<FullDisk> m_disk;
 };
 
 // The clerk is told once, in Chinese inside the save's own words, that nothing was saved and why,

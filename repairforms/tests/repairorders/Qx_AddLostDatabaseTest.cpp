@@ -10,22 +10,9 @@ using Work = DatabaseError::Work;
 
 // A repair order when the database goes away under it: on the server its session ends (a
 // restart, a failover, an administrator), on the file database the disk under the file fails.
-class Qx_AddLostDatabaseTest : public QxAddFixture
+class Qx_AddLostDatabaseTest : public OverFullDisk<QxAddFixture>
 {
 protected:
-    void SetUp() override
-    {
-        // The file database's connections are opened over the failing disk from the start.
-        if (!isPg())
-            m_disk = std::make_unique<FullDisk>();
-        QxAddFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        QxAddFixture::TearDown();
-        m_disk.reset();
-    }
-
     // The server ends the session from a second connection; a statement of the form's own runs a
     // trigger that ends it, before the order's row is written (in the save's transaction) or at
     // the commit.
@@ -53,7 +40,6 @@ protected:
         }
     }
 
-    std::unique_ptr<FullDisk> m_disk;
     bool m_trigger = false;
 };
 
