@@ -249,12 +249,24 @@ int PrintRenderer::layout(const QPaintDevice* device, const QRectF& pageRect)
         m_landscape = turned;
         m_page = turned ? pageRect.transposed() : pageRect;
         m_tooWide = false;
-        // A document on one sheet needs no page numbers and keeps the room they would take.
-        m_footRoom = false;
+        // The sheets keep room at their foot for the page numbers. A document on three sheets or
+        // more so takes several without it too, and one on a single sheet lies on it as it would
+        // without: only a document on two is laid out again, to see whether one sheet holds it
+        // without the foot, which a single sheet does not show.
+        m_footRoom = true;
         layoutPages();
-        if (sheetCount() > 1) {
-            m_footRoom = true;
+        if (sheetCount() == 2) {
+            QList<Sheet> footed = std::exchange(m_sheets, {});
+            QList<QStringList> feet = std::exchange(m_feet, {});
+            const bool tooWide = m_tooWide;
+            m_footRoom = false;
             layoutPages();
+            if (sheetCount() > 1) {
+                m_sheets = std::move(footed);
+                m_feet = std::move(feet);
+                m_tooWide = tooWide;
+                m_footRoom = true;
+            }
         }
         if (!m_tooWide || turned || pageRect.width() >= pageRect.height())
             break;
