@@ -1,6 +1,7 @@
 #include "clsZip.h"
 
 #include "AttachmentFiles.h"
+#include "ColumnText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -167,7 +168,9 @@ bool clsZip::askComment(QString* comment)
 {
     bool cancel = false;
     emit CommentRequest(comment, &cancel);
-    *comment = comment->trimmed().left(255);
+    // The archive keeps whole characters of it: a cut between the halves of one would write bytes
+    // that are no text.
+    *comment = ColumnText::fitted(comment->trimmed(), 255);
     return !cancel && !comment->isEmpty();
 }
 

@@ -243,6 +243,39 @@ TEST(ArchiveFiles, EncryptionAndCommentWithoutAnAnswerCancel)
     }
 }
 
+// The archive's comment keeps whole characters up to its 255: an emoji at the limit goes in whole
+// or not at all, where half of it was written as bytes that are no text.
+TEST(ArchiveFiles, ACommentIsCutBetweenWholeCharacters)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("a.txt")), "a"));
+    const QString letters(254, QLatin1Char('a'));
+    const struct {
+        QString typed;
+        QString stored;
+    } rows[] = {{letters + QStringLiteral("😀b"), letters + QStringLiteral("😀")},
+                {letters + QStringLiteral("b😀"), letters + QStringLiteral("b")},
+                {letters + QStringLiteral("e\u0301\u0301"), letters}};
+    for (const auto& row : rows) {
+        clsZip zip;
+        zip.setAddComment(true);
+        QObject::connect(&zip, &clsZip::CommentRequest, [&](QString* comment, bool*) { *comment = row.typed; });
+        zip.setZipFile(dir.filePath(QStringLiteral("c.zip")));
+        QFile::remove(zip.ZipFile());
+        zip.AddFileSpec(dir.filePath(QStringLiteral("a.txt")));
+        zip.Zip();
+        ASSERT_TRUE(zip.Success()) << zip.LastError().toStdString();
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(zip.ZipFile()).constData(), ZIP_RDONLY, &error);
+        ASSERT_TRUE(archive);
+        int length = 0;
+        const char* comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
+        const QByteArray stored(comment, length);
+        EXPECT_TRUE(stored == row.stored.toUtf8()) << "ends in " << stored.right(8).toHex(' ').toStdString();
+        zip_close(archive);
+    }
+}
+
 TEST(ArchiveFiles, StoredNamesBecomePlainNamesInThePrivateFolder)
 {
     const QString folder = PrivateTempFolder();

@@ -8,6 +8,7 @@
 
 #include <iterator>
 
+#include "ColumnText.h"
 #include "Database.h"
 #include "Dialect.h"
 #include "EquipFormsClasses.h"
@@ -115,7 +116,8 @@ void RPT_EQ_List::setTypes(const QList<int>& ids, const QString& names)
 {
     m_ids = ids;
     m_names = names;
-    m_types->setText(names.size() > 40 ? names.left(40) + QStringLiteral("...") : names);
+    // Cut between whole characters: a type's name may hold one outside the basic plane.
+    m_types->setText(ColumnText::length(names) > 40 ? ColumnText::fitted(names, 40) + QStringLiteral("...") : names);
 }
 
 void RPT_EQ_List::DoGetFormStatus(const QString& psFile)

@@ -425,6 +425,17 @@ TEST_P(ToolReportsTest, TheJournalListsTheChosenDocumentLines)
     EXPECT_TRUE(clerk->grid()->ColHidden(RPT_EQ_List::ColAmount));
 }
 
+// The chosen types' names stand over the journal cut to 40 characters, between whole ones.
+TEST_P(ToolReportsTest, TheChosenTypesAreShownCutBetweenWholeCharacters)
+{
+    auto report = open<RPT_EQ_List>(320025);
+    const QString names = QString(39, QLatin1Char('a')) + QStringLiteral("𠮷,工具归还单");
+    report->setTypes({320020, 320021}, names);
+    EXPECT_EQ(report->typesLabel()->text(), QString(39, QLatin1Char('a')) + QStringLiteral("𠮷..."));
+    report->setTypes({320020}, QStringLiteral("工具借用单"));
+    EXPECT_EQ(report->typesLabel()->text(), QStringLiteral("工具借用单"));
+}
+
 // The wheel moves the grid by the scroll rate (5 for none): position 3 puts row 3 at the top,
 // position 7 row 35, or the last row of a shorter grid.
 TEST_P(ToolReportsTest, TheWheelMovesByTheScrollRate)
