@@ -6,6 +6,7 @@
 #include "Money.h"
 #include "PreviewedSheets.h"
 #include "PrintData.h"
+#include "RepairItems.h"
 #include "SqlCommand.h"
 #include "UiHelper.h"
 #include "VSFlexGrid.h"
@@ -245,14 +246,8 @@ TEST_P(PrintClickThroughTest, AnOrderOfTwentyFourItemsPrintsSheetsThatGoBackToge
     int line = 1;
     for (int items : {23, 24}) {
         SCOPED_TRACE(testing::Message() << items << " repair items");
-        for (; line < items; ++line) {
-            ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率,"
-                                                  " 实际金额, 性质, 备注) VALUES (:id, 2, 0, :product, 1, 80, 80, 100, 80, '维修', '')"))
-                          .bind(QStringLiteral(":id"), 9000 + line)
-                          .bind(QStringLiteral(":product"), 1 + line % 4)
-                          .Execute(),
-                      1);
-        }
+        ASSERT_TRUE(addRepairItems(db(), 2, line, items)) << db().Errors().Description().toStdString();
+        line = items;
         command(entry, QStringLiteral("refresh"));
         int sheets = 0;
         preview(entry, order, [&](PrintPreview& shown) {

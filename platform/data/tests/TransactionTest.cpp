@@ -35,6 +35,31 @@ protected:
             list << rs.Fields(0).toString();
         return list;
     }
+    // A clerk's connection with a small page cache and a table of drawings, so that saving two of
+    // them takes many writes of the journal.
+    void openDrawings(Database& clerk)
+    {
+        ASSERT_TRUE(clerk.openWith(testDb().settings())) << clerk.Errors().Description().toStdString();
+        ASSERT_EQ(clerk.Command(QStringLiteral("PRAGMA cache_size = 10")).Execute(), 0);
+        ASSERT_EQ(clerk.Command(QStringLiteral("CREATE TABLE drawing (code TEXT PRIMARY KEY, data BLOB)")).Execute(), 0);
+    }
+    // Two drawings saved in one transaction; false from the first step refused.
+    static bool saveTwoDrawings(Database& clerk)
+    {
+        const QByteArray picture(60000, 'p');
+        bool done = clerk.BeginTrans();
+        for (const char* code : {"front", "side"})
+            done = done && clerk.Command(QStringLiteral("INSERT INTO drawing (code, data) VALUES (?, ?)"))
+                                   .addValue(QString::fromLatin1(code))
+                                   .addValue(picture)
+                                   .Execute() == 1;
+        return done && clerk.CommitTrans();
+    }
+    // The drawings another connection sees saved.
+    int drawings()
+    {
+        return testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM drawing")).Scalar().toInt();
+    }
 };
 
 TEST_P(TransactionTest, CommitKeepsAndRollbackDiscards)
@@ -337,24 +362,13 @@ TEST_P(TransactionTest, AFullDiskSaysSoInChinese)
 
     FullDisk disk;
     Database clerk;
-    ASSERT_TRUE(clerk.openWith(testDb().settings())) << clerk.Errors().Description().toStdString();
-    ASSERT_TRUE(clerk.Connect());
-    ASSERT_EQ(clerk.Command(QStringLiteral("PRAGMA cache_size = 10")).Execute(), 0);
-    ASSERT_EQ(clerk.Command(QStringLiteral("CREATE TABLE drawing (code TEXT PRIMARY KEY, data BLOB)")).Execute(), 0);
-    auto drawings = [this] { return testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM drawing")).Scalar().toInt(); };
-    const QByteArray picture(60000, 'p');
+    openDrawings(clerk);
     int refused = 0;
     bool done = false;
     for (int k = 1; !done && k < 1000; ++k) {
         SCOPED_TRACE(k);
         disk.fillAfter(k);
-        done = clerk.BeginTrans();
-        for (const char* code : {"front", "side"})
-            done = done && clerk.Command(QStringLiteral("INSERT INTO drawing (code, data) VALUES (?, ?)"))
-                                   .addValue(QString::fromLatin1(code))
-                                   .addValue(picture)
-                                   .Execute() == 1;
-        done = done && clerk.CommitTrans();
+        done = saveTwoDrawings(clerk);
         if (done)
             break;
         ++refused;
@@ -395,11 +409,7 @@ TEST_P(TransactionTest, AFileThatCannotBeReadOrWrittenSaysSoInChinese)
 
     FullDisk disk;
     Database clerk;
-    ASSERT_TRUE(clerk.openWith(testDb().settings())) << clerk.Errors().Description().toStdString();
-    ASSERT_EQ(clerk.Command(QStringLiteral("PRAGMA cache_size = 10")).Execute(), 0);
-    ASSERT_EQ(clerk.Command(QStringLiteral("CREATE TABLE drawing (code TEXT PRIMARY KEY, data BLOB)")).Execute(), 0);
-    auto drawings = [this] { return testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM drawing")).Scalar().toInt(); };
-    const QByteArray picture(60000, 'p');
+    openDrawings(clerk);
     for (const FullDisk::Fault fault : {FullDisk::Fault::WriteError, FullDisk::Fault::SyncRefused}) {
         SCOPED_TRACE(int(fault));
         int refused = 0;
@@ -407,13 +417,7 @@ TEST_P(TransactionTest, AFileThatCannotBeReadOrWrittenSaysSoInChinese)
         for (int k = 1; !done && k < 1000; ++k) {
             SCOPED_TRACE(k);
             disk.failAfter(k, fault);
-            done = clerk.BeginTrans();
-            for (const char* code : {"front", "side"})
-                done = done && clerk.Command(QStringLiteral("INSERT INTO drawing (code, data) VALUES (?, ?)"))
-                                       .addValue(QString::fromLatin1(code))
-                                       .addValue(picture)
-                                       .Execute() == 1;
-            done = done && clerk.CommitTrans();
+            done = saveTwoDrawings(clerk);
             disk.failAfter(0, fault);
             if (done)
                 break;

@@ -5,6 +5,7 @@
 #include "DocumentPrint.h"
 #include "LongRemark.h"
 #include "PrintedSheets.h"
+#include "RepairItems.h"
 #include "SqlCommand.h"
 #include "print/PrintPreview.h"
 #include "print/PrintRenderer.h"
@@ -33,6 +34,16 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(documentPrintFile(&system(), 500005, &m_file));
+    }
+
+    // The document in m_file previewed: every table's 小计 under its lines, no heading at a sheet's
+    // foot, and the printer handed the sheets the screen shows.
+    void expectSheetsThatGoBackTogether(PrintPreview& preview)
+    {
+        ASSERT_TRUE(preview.openFile(m_file));
+        expectSubtotalsUnderTheirLines(*preview.screenLayout());
+        expectNoHeadingAtAFoot(*preview.screenLayout(), captions);
+        expectPrintedAsShown(preview);
     }
 
     // The repair order 900 of 浙A12345 with `lines` parts (the demo's filters, pads and shock
@@ -159,25 +170,15 @@ TEST_P(PrintedSheetsTest, AnOrdersSubtotalsStayWithTheirLastLines)
     for (int lines = 16; lines <= 30; ++lines) {
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxdjmx WHERE 单据明细ID > 9000")));
         db().BeginTrans();
-        for (int line = 2; line <= lines; ++line) {
-            ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率,"
-                                                  " 实际金额, 性质, 备注) VALUES (:id, 1, 0, :product, 1, 80, 80, 100, 80, '维修', '')"))
-                          .bind(QStringLiteral(":id"), 9000 + line)
-                          .bind(QStringLiteral(":product"), 1 + line % 4)
-                          .Execute(),
-                      1);
-        }
+        ASSERT_TRUE(addRepairItems(db(), 1, 2, lines + 1)) << db().Errors().Description().toStdString();
         db().CommitTrans();
         for (const int order : {1, 2, 3}) {
             SCOPED_TRACE(testing::Message() << "order " << order << " with " << lines << " repair items");
             ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdjmx SET 单据ID = %1 WHERE 单据明细ID > 9000").arg(order)));
             ASSERT_TRUE(sfSetToPrintFileQx(&system(), order, m_file));
             PrintPreview preview;
-            ASSERT_TRUE(preview.openFile(m_file));
+            ASSERT_NO_FATAL_FAILURE(expectSheetsThatGoBackTogether(preview));
             const PrintRenderer& layout = *preview.screenLayout();
-            expectSubtotalsUnderTheirLines(layout);
-            expectNoHeadingAtAFoot(layout, captions);
-            expectPrintedAsShown(preview);
             const QString number = db().Command(QStringLiteral("SELECT 维修单号 FROM qxdj WHERE 单据ID = :id"))
                                        .bind(QStringLiteral(":id"), order)
                                        .Scalar()
@@ -203,12 +204,8 @@ TEST_P(PrintedSheetsTest, ASettlementWithALongRemarkKeepsItsSubtotalsUnderTheirL
                   1);
         ASSERT_TRUE(sfSetToPrintFileJs(&system(), 2, m_file));
         PrintPreview preview;
-        ASSERT_TRUE(preview.openFile(m_file));
-        const PrintRenderer& layout = *preview.screenLayout();
-        expectSubtotalsUnderTheirLines(layout);
-        expectNoHeadingAtAFoot(layout, captions);
-        expectPrintedAsShown(preview);
-        expectNumberedSheets(layout, QStringLiteral("结算单号：JS202503020001"));
+        ASSERT_NO_FATAL_FAILURE(expectSheetsThatGoBackTogether(preview));
+        expectNumberedSheets(*preview.screenLayout(), QStringLiteral("结算单号：JS202503020001"));
     }
 }
 
