@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "EditorBase.h"
+#include "FileDialogText.h"
 #include "PrintRenderer.h"
 
 #include <QAction>
@@ -172,6 +173,7 @@ void PrintPreview::askAndPrint()
 void PrintPreview::askAndExport()
 {
     QFileDialog dialog(this, QStringLiteral("导出PDF"));
+    FileDialogText::apply(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
