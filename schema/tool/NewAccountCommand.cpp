@@ -137,8 +137,16 @@ bool NewAccountCommand::parse(const QStringList& arguments)
     m_connection.driver = parser.value(QStringLiteral("driver")).toLower();
     m_connection.file = parser.value(QStringLiteral("file"));
     m_connection.host = parser.value(QStringLiteral("host"));
-    if (parser.isSet(QStringLiteral("port")))
-        m_connection.port = parser.value(QStringLiteral("port")).toInt();
+    if (parser.isSet(QStringLiteral("port"))) {
+        // A port that is no number would leave the driver's default and reach another server.
+        const QString port = parser.value(QStringLiteral("port")).trimmed();
+        bool number = false;
+        m_connection.port = port.toInt(&number);
+        if (!number || m_connection.port <= 0 || m_connection.port > 65535) {
+            fail(QStringLiteral("--port %1 不是端口号：端口号是 1 到 65535 之间的整数").arg(port), {}, 2);
+            return false;
+        }
+    }
     m_connection.user = parser.value(QStringLiteral("user"));
     m_connection.database = parser.value(QStringLiteral("dbname"));
     m_connection.passfile = parser.value(QStringLiteral("passfile"));
@@ -249,7 +257,9 @@ bool NewAccountCommand::open(Database& db, const ConnectionSettings& settings)
     } else {
         const QString server = settings.host.isEmpty() ? QStringLiteral("本机")
                                                        : QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
-        fail(QStringLiteral("无法连接服务器 %1 上的数据库 %2").arg(server, settings.database), db.Errors().detail());
+        fail(QStringLiteral("无法连接服务器 %1 上的数据库 %2：服务器没有响应、拒绝了连接，或者服务器上没有这个数据库")
+                 .arg(server, settings.database),
+             db.Errors().detail());
     }
     return false;
 }
