@@ -219,7 +219,8 @@ class CancelOverLostDatabaseTest : public OverFullDisk<CancelCollectionTest>
 
 // Told as the data layer words it, and nothing is done: where the settlement's program read as 0,
 // the cancellation found no ledger rows under it and removed the receipts and the collection
-// alone, and a collection made again counted the payment twice.
+// alone, and a collection made again counted the payment twice; a failed read of its state was
+// told as a settlement that is not there.
 TEST_P(CancelOverLostDatabaseTest, AFailedReadIsToldAndChangesNothingAndTheNextCancelRemovesAll)
 {
     const struct
