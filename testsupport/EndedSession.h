@@ -6,15 +6,11 @@
 #include "Database.h"
 #include "SqlCommand.h"
 
-// Ends the server session of a connection as a restart or an administrator does: from a second
-// connection, pg_terminate_backend, so that its next statement meets SQLSTATE 57P01 and a closed
-// connection. Waits until the session has gone; false where it could not be ended.
-inline bool endServerSession(Database& db, const ConnectionSettings& settings)
+// Ends the server session `pid` from the connection `admin`, as a restart or an administrator
+// does, so that the session's next statement meets SQLSTATE 57P01 and a closed connection. Waits
+// until the session has gone; false where it could not be ended.
+inline bool endServerSession(Database& admin, const QVariant& pid)
 {
-    Database admin;
-    if (!admin.openWith(settings))
-        return false;
-    const QVariant pid = db.Command(QStringLiteral("SELECT pg_backend_pid()")).Scalar();
     if (!admin.Command(QStringLiteral("SELECT pg_terminate_backend(:pid)")).bind(QStringLiteral("pid"), pid).Scalar().toBool())
         return false;
     // pg_terminate_backend only signals the session.
@@ -24,4 +20,13 @@ inline bool endServerSession(Database& db, const ConnectionSettings& settings)
         QThread::msleep(10);
     }
     return false;
+}
+
+// Ends the server session of a connection from a second connection.
+inline bool endServerSession(Database& db, const ConnectionSettings& settings)
+{
+    Database admin;
+    if (!admin.openWith(settings))
+        return false;
+    return endServerSession(admin, db.Command(QStringLiteral("SELECT pg_backend_pid()")).Scalar());
 }

@@ -25,16 +25,23 @@ QVariant ClsChgJz::Ux_Init(SystemObject* pcSystem, qint64 plJsID, bool pbCheck)
     if (!pcSystem || !pcSystem->Database())
         return QVariant();
     Database* db = pcSystem->Database();
-    const qint32 progId = ValueConverter::ToLong(
-        db->Command(QStringLiteral("select progid from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), plJsID).Scalar());
+    // The program names the accounts a collection posts to. A read that failed (the connection
+    // to the server lost under it) is no program 0 with the accounts of none: it is told, and
+    // nothing is done. A settlement that is not there is told by the window or the cancellation.
+    const QVariant program =
+        db->Command(QStringLiteral("select progid from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), plJsID).Scalar();
+    if (!db->Errors().isEmpty()) {
+        DialogService::MsgBox(db->Errors().Description(), DialogService::Critical, kTitle);
+        return QVariant();
+    }
     clsKjType codes;
-    if (!codes.Ux_Init(progId, pcSystem))
+    if (!codes.Ux_Init(ValueConverter::ToLong(program), pcSystem))
         return QVariant();
     if (pbCheck) {
         FrmChgJz window;
         window.Ux_Init(pcSystem, plJsID, &codes);
     } else {
-        cancel(pcSystem, plJsID, progId);
+        cancel(pcSystem, plJsID);
     }
     return QVariant();
 }
@@ -50,14 +57,15 @@ QString ClsChgJz::refusal(bool found, const QString& smark, int sign)
     return QString();
 }
 
-void ClsChgJz::cancel(SystemObject* system, qint64 id, qint32 progId)
+void ClsChgJz::cancel(SystemObject* system, qint64 id)
 {
-    Recordset row = system->Database()
-                        ->Command(QStringLiteral("select smark,sign,progid from qxjs where 单据ID=:id"))
-                        .bind(QStringLiteral(":id"), id)
-                        .Recordset();
-    const bool found = row.isValid() && !row.Eof();
-    const QString refused = refusal(found, ValueConverter::ToText(row.Fields(0)), ValueConverter::ToLong(row.Fields(1)));
+    Database* db = system->Database();
+    Recordset row = db->Command(QStringLiteral("select smark,sign from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), id).Recordset();
+    if (!row.isValid()) {
+        DialogService::MsgBox(db->Errors().Description(), DialogService::Critical, kTitle);
+        return;
+    }
+    const QString refused = refusal(!row.Eof(), ValueConverter::ToText(row.Fields(0)), ValueConverter::ToLong(row.Fields(1)));
     if (!refused.isEmpty()) {
         DialogService::MsgBox(refused, DialogService::Exclamation, kTitle);
         return;
@@ -65,13 +73,15 @@ void ClsChgJz::cancel(SystemObject* system, qint64 id, qint32 progId)
     if (DialogService::MsgBox(QStringLiteral("是否取消所有的收款记账？"), DialogService::YesNo + DialogService::Information, kTitle)
         != DialogService::Yes)
         return;
-    if (UnJs(system, progId, id))
+    if (UnJs(system, id))
         DialogService::MsgBox(QStringLiteral("取消收款记账成功！"), DialogService::Information, kTitle);
 }
 
 // Locked and tested again inside the transaction: a second cashier cancelling or collecting the
-// same settlement at this moment waits, and what it changed is seen here.
-bool ClsChgJz::UnJs(SystemObject* system, qint32 progId, qint64 id)
+// same settlement at this moment waits, and what it changed is seen here. The ledger rows are
+// found by the program of the row locked here, as the collection posted them, and by nothing
+// read before.
+bool ClsChgJz::UnJs(SystemObject* system, qint64 id)
 {
     Database* db = system->Database();
     try {
@@ -82,15 +92,18 @@ bool ClsChgJz::UnJs(SystemObject* system, qint32 progId, qint64 id)
         const RecordHelper::RowLock lock = helper.LockRow(QStringLiteral("qxjs"), QStringLiteral("单据ID"), id, QString(), &version);
         if (lock == RecordHelper::RowLock::Failed)
             throw std::runtime_error(helper.lastError().toStdString());
-        Recordset row = db->Command(QStringLiteral("select smark,sign from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), id).Recordset();
-        const QString refused = refusal(lock == RecordHelper::RowLock::Locked && row.isValid() && !row.Eof(),
-                                        ValueConverter::ToText(row.Fields(0)), ValueConverter::ToLong(row.Fields(1)));
+        Recordset row =
+            db->Command(QStringLiteral("select smark,sign,progid from qxjs where 单据ID=:id")).bind(QStringLiteral(":id"), id).Recordset();
+        if (!row.isValid())
+            throw std::runtime_error(db->Errors().Description().toStdString());
+        const QString refused = refusal(lock == RecordHelper::RowLock::Locked && !row.Eof(), ValueConverter::ToText(row.Fields(0)),
+                                        ValueConverter::ToLong(row.Fields(1)));
         if (!refused.isEmpty()) {
             db->RollbackTrans();
             DialogService::MsgBox(refused, DialogService::Exclamation, kTitle);
             return false;
         }
-        if (!sfUnCheck(system, id, progId)) {
+        if (!sfUnCheck(system, id, ValueConverter::ToLong(row.Fields(2)))) {
             db->RollbackTrans();
             return false;
         }

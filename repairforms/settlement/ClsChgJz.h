@@ -16,8 +16,8 @@ public:
     QVariant Ux_Init(SystemObject* pcSystem, qint64 plJsID, bool pbCheck);
 
 private:
-    void cancel(SystemObject* system, qint64 id, qint32 progId);
-    bool UnJs(SystemObject* system, qint32 progId, qint64 id);
+    void cancel(SystemObject* system, qint64 id);
+    bool UnJs(SystemObject* system, qint64 id);
     bool sfUnCheck(SystemObject* system, qint64 id, qint32 progId);
     // The box that refuses a cancellation of a settlement in this state; empty when it may go on.
     static QString refusal(bool found, const QString& smark, int sign);

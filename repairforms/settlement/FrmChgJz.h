@@ -70,7 +70,7 @@ private:
 
     bool LoadData();
     bool fillFromRow(const Recordset& row);
-    QString attributeText(const QString& attribute, const QString& caption) const;
+    std::optional<QString> attributeText(const QString& attribute, const QString& caption) const;
 
     // The amounts.
     // A box the cashier types into and what it means.

@@ -156,15 +156,22 @@ bool FrmChgJz::takeTyped(int index)
     return true;
 }
 
-QString FrmChgJz::attributeText(const QString& attribute, const QString& caption) const
+// The program's voucher mode and locked rates decide what the collection posts: a read that failed
+// is told and gives none, where it gave the empty text of a program without the setting.
+std::optional<QString> FrmChgJz::attributeText(const QString& attribute, const QString& caption) const
 {
-    return ValueConverter::ToText(moSystem->Database()
-                                      ->Command(QStringLiteral("select text from xt_billattribute where progID=:prog"
-                                                               " and attribute=:attribute and caption=:caption"))
-                                      .bind(QStringLiteral(":prog"), mlProgID)
-                                      .bind(QStringLiteral(":attribute"), attribute)
-                                      .bind(QStringLiteral(":caption"), caption)
-                                      .Scalar());
+    Database* db = moSystem->Database();
+    const QVariant text = db->Command(QStringLiteral("select text from xt_billattribute where progID=:prog"
+                                                     " and attribute=:attribute and caption=:caption"))
+                              .bind(QStringLiteral(":prog"), mlProgID)
+                              .bind(QStringLiteral(":attribute"), attribute)
+                              .bind(QStringLiteral(":caption"), caption)
+                              .Scalar();
+    if (!db->Errors().isEmpty()) {
+        DialogService::MsgBox(QStringLiteral("LoadData:") + db->Errors().Description(), DialogService::Critical, kAmountsTitle);
+        return std::nullopt;
+    }
+    return ValueConverter::ToText(text);
 }
 
 bool FrmChgJz::LoadData()
@@ -242,8 +249,16 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
         m_chkY->setChecked(true);
     }
     mlProgID = ValueConverter::ToLong(row.Fields(QStringLiteral("progid")));
-    mlMode = int(Money::leadingNumber(attributeText(QStringLiteral("代金券"), QStringLiteral("扣减方式"))).rounded(0).units()
-                 / Money::unitsPerOne);
+    const std::optional<QString> mode = attributeText(QStringLiteral("代金券"), QStringLiteral("扣减方式"));
+    if (!mode)
+        return false;
+    const std::optional<QString> partsRateLocked = attributeText(QStringLiteral("折扣率"), QStringLiteral("销售折扣率锁定"));
+    if (!partsRateLocked)
+        return false;
+    const std::optional<QString> serviceRateLocked = attributeText(QStringLiteral("折扣率"), QStringLiteral("服务折扣率锁定"));
+    if (!serviceRateLocked)
+        return false;
+    mlMode = int(Money::leadingNumber(*mode).rounded(0).units() / Money::unitsPerOne);
     const char* bases[] = {"项目费用", "配件费用", "其它费用", "管理费用"};
     for (int i = 0; i < 4; ++i) {
         m_rows[i].base = row.money(QString::fromUtf8(bases[i]));
@@ -293,9 +308,9 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
     showAmount(23, m_collected, false);
     m_paid = m_due - m_collected;
     showAmount(1, m_paid, false);
-    if (attributeText(QStringLiteral("折扣率"), QStringLiteral("销售折扣率锁定")) == QLatin1String("1"))
+    if (*partsRateLocked == QLatin1String("1"))
         m_box[11]->setLocked(true);
-    if (attributeText(QStringLiteral("折扣率"), QStringLiteral("服务折扣率锁定")) == QLatin1String("1"))
+    if (*serviceRateLocked == QLatin1String("1"))
         m_box[9]->setLocked(true);
     m_opt[0]->setChecked(true);
     applyWay();

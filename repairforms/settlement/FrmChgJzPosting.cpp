@@ -414,10 +414,12 @@ bool FrmChgJz::writeReceipts(const QList<Payment>& paid, const QString& checker)
         const QString error = keys.NewID(QStringLiteral("qxjssk"), QStringLiteral("单据明细ID"), id);
         if (!error.isEmpty())
             return failSave(error);
-        const qint64 account = ValueConverter::ToId(
+        const QVariant account =
             db->Command(QStringLiteral("select min(科目ID) from pdmkjkm where 科目名称 in (select ccode_name from gl_code where ccode=:code)"))
                 .bind(QStringLiteral(":code"), payment.account)
-                .Scalar());
+                .Scalar();
+        if (!db->Errors().isEmpty())
+            return failSave(db->Errors().Description());
         db->Command(QStringLiteral("insert into qxjssk (单据明细ID,单据ID,smark,status,收款日期,收款人,结算方式,收款科目ID,收款金额,扣款金额,"
                                    "制单人,制单日期,审核人,审核日期) values (:id,:settlement,:smark,'已审核',:day,:cashier,:way,:account,"
                                    ":received,:granted,:maker,:made,:checker,:checked)"))
@@ -427,7 +429,7 @@ bool FrmChgJz::writeReceipts(const QList<Payment>& paid, const QString& checker)
             .bind(QStringLiteral(":day"), workDay)
             .bind(QStringLiteral(":cashier"), cashier)
             .bind(QStringLiteral(":way"), payment.way)
-            .bind(QStringLiteral(":account"), account)
+            .bind(QStringLiteral(":account"), ValueConverter::ToId(account))
             .bind(QStringLiteral(":received"), payment.granted ? Money() : payment.amount)
             .bind(QStringLiteral(":granted"), payment.granted ? payment.amount : Money())
             .bind(QStringLiteral(":maker"), cashier)
@@ -464,10 +466,14 @@ void FrmChgJz::AddVoucherLine(Voucher& voucher, const Recordset& row, int& lineC
     ++lineCount;
 }
 
+// Each sum is judged by itself: one that failed is no sum of nothing to write as collected.
 bool FrmChgJz::resum()
 {
     Database* db = moSystem->Database();
+    QString error;
     const auto sum = [&](const QString& column, const QStringList& accounts) {
+        if (!error.isEmpty())
+            return Money();
         QString in;
         for (int i = 0; i < accounts.size(); ++i)
             in += (i ? QStringLiteral(",:a") : QStringLiteral(":a")) + QString::number(i);
@@ -477,12 +483,13 @@ bool FrmChgJz::resum()
         query.bind(QStringLiteral(":prog"), mlProgID).bind(QStringLiteral(":id"), mlJsID);
         for (int i = 0; i < accounts.size(); ++i)
             query.bind(QStringLiteral(":a") + QString::number(i), accounts[i]);
-        return Money::fromVariant(query.Scalar());
+        const QVariant total = query.Scalar();
+        error = db->Errors().Description();
+        return Money::fromVariant(total);
     };
     const Money received = sum(QStringLiteral("md"), {moKj->i现金(), moKj->i信用卡(), moKj->i预收帐款()})
                            + sum(QStringLiteral("mc"), {moKj->i会卡金额()});
     const Money discounted = sum(QStringLiteral("md"), {moKj->i现金折扣()});
-    QString error = db->Errors().Description();
     if (error.isEmpty()) {
         db->Command(QStringLiteral("update qxjs set 收款合计=:received,扣款合计=:discounted where 单据ID=:id"))
             .bind(QStringLiteral(":received"), received)

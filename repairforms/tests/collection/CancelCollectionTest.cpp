@@ -1,5 +1,7 @@
 #include "CollectionFixture.h"
 
+#include "FullDisk.h"
+#include "LostAtStatement.h"
 #include "OtherWorkstation.h"
 #include "Voucher.h"
 
@@ -184,6 +186,83 @@ TEST_P(CancelCollectionTest, CancelWaitsForAnotherCancel)
     EXPECT_EQ(rowCount(1), 3) << "the ledger rows stay for the other workstation to deal with";
 }
 
+// The ledger rows go by the program of the settlement the cancellation locked: a program read
+// before, when 取消收款 was chosen, counts for nothing. Here the one read then is another (a
+// failed read gave 0) and the settlement's own is back by the time the clerk answers.
+TEST_P(CancelCollectionTest, TheLedgerRowsGoByTheProgramOfTheLockedSettlement)
+{
+    settlement(1);
+    collectCash(1, QStringLiteral("300"));
+    const Money cashBefore = accass(QStringLiteral("1001"));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET progid = 500099 WHERE 单据ID = 1")));
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::Yes);
+    dialogs.whileShown([this](const ShownDialog& box) {
+        if (box.text == kQuestion) {
+            ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET progid = 500013 WHERE 单据ID = 1")));
+        }
+    });
+    ClsChgJz().Ux_Init(&system(), 1, false);
+    EXPECT_EQ(messages(dialogs), (QStringList{kQuestion, kDone}));
+    EXPECT_EQ(rowCount(1), 0);
+    EXPECT_EQ(receiptCount(1), 0);
+    EXPECT_EQ(sign(1), 1);
+    EXPECT_EQ(accass(QStringLiteral("1001")), cashBefore - Money::parse(u"300").value());
+}
+
+// The database goes away at one read before the cancellation's work and is back at the next
+// statement: the server's session ended (a restart, an administrator), the file database's disk
+// failed the read.
+class CancelOverLostDatabaseTest : public OverFullDisk<CancelCollectionTest>
+{
+};
+
+// Told as the data layer words it, and nothing is done: where the settlement's program read as 0,
+// the cancellation found no ledger rows under it and removed the receipts and the collection
+// alone, and a collection made again counted the payment twice; a failed read of its state was
+// told as a settlement that is not there.
+TEST_P(CancelOverLostDatabaseTest, AFailedReadIsToldAndChangesNothingAndTheNextCancelRemovesAll)
+{
+    const struct
+    {
+        const char* name;
+        const char* statement;
+    } reads[] = {
+        {"the settlement's program", "select progid from qxjs"},
+        {"the settlement's state", "select smark,sign"},
+    };
+    const Money collected = Money::parse(u"300").value();
+    qint64 id = 0;
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.name);
+        settlement(++id);
+        collectCash(id, QStringLiteral("300"));
+        const std::vector<Line> posted = lines(id);
+        ASSERT_EQ(posted.size(), 3u);
+        {
+            ScriptedDialogs dialogs;
+            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QString::fromUtf8(read.statement));
+            ClsChgJz().Ux_Init(&system(), id, false);
+            EXPECT_EQ(lost.problem(), QString());
+            EXPECT_EQ(messages(dialogs), QStringList{lostWords(DatabaseError::Work::Reading)});
+        }
+        EXPECT_EQ(lines(id), posted);
+        EXPECT_EQ(receiptCount(id), 1);
+        EXPECT_EQ(sign(id), 9);
+        EXPECT_EQ(amount(id, QStringLiteral("收款合计")), collected);
+
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogService::Yes);
+        ClsChgJz().Ux_Init(&system(), id, false);
+        EXPECT_EQ(messages(dialogs), (QStringList{kQuestion, kDone}));
+        EXPECT_EQ(rowCount(id), 0);
+        EXPECT_EQ(receiptCount(id), 0);
+        EXPECT_EQ(sign(id), 1);
+        EXPECT_TRUE(amount(id, QStringLiteral("收款合计")).isZero());
+    }
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(CancelCollectionTest);
+GD_INSTANTIATE_DB_TEST(CancelOverLostDatabaseTest);

@@ -15,6 +15,7 @@
 #include "Button2.h"
 #include "ClsChgJz.h"
 #include "Database.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
 #include "FrmChgJz.h"
 #include "Money.h"
@@ -193,6 +194,18 @@ protected:
     int sign(qint64 id) { return ValueConverter::ToLong(field(id, QStringLiteral("sign"))); }
     QString status(qint64 id) { return ValueConverter::ToText(field(id, QStringLiteral("status"))); }
     Money amount(qint64 id, const QString& column) { return Money::fromVariant(field(id, column)); }
+    int receiptCount(qint64 id)
+    {
+        return ValueConverter::ToLong(db().Command(QStringLiteral("SELECT COUNT(*) FROM qxjssk WHERE 单据ID = :id"))
+                                          .bind(QStringLiteral(":id"), id)
+                                          .Scalar());
+    }
+    // What the clerk reads when the database went away under `work`: the server's session ended,
+    // or the file database's disk failed.
+    QString lostWords(DatabaseError::Work work) const
+    {
+        return isPg() ? DatabaseError::connectionLostText(work) : DatabaseError::ioErrorText(work);
+    }
     int rowCount(qint64 id)
     {
         return ValueConverter::ToLong(db().Command(QStringLiteral("SELECT COUNT(*) FROM gl_accvouch WHERE iouti_id = :id"))

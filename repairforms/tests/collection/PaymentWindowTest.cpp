@@ -1,5 +1,8 @@
 #include "CollectionFixture.h"
 
+#include "FullDisk.h"
+#include "LostAtStatement.h"
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -356,6 +359,65 @@ TEST_P(PaymentWindowTest, EnterInTheWaysLastAmountConfirms)
     }
 }
 
+// The database goes away at one read of a collection and is back at the next statement: the
+// server's session ended (a restart, an administrator), the file database's disk failed the read.
+class CollectOverLostDatabaseTest : public OverFullDisk<CollectionFixture>
+{
+};
+
+// Told as the data layer words it, and nothing is posted. Before the window, a failed read of the
+// settlement's program gave program 0, whose accounts are the account set's and not the
+// program's own (its 现金 here); one of the voucher's mode gave the mode of a program without
+// one. In the posting, on the file database, the failed read ended the transaction, and what was
+// written after it stood alone: a receipt of no account, a collection state without its ledger rows.
+TEST_P(CollectOverLostDatabaseTest, AFailedReadIsToldAndPostsNothingAndTheNextCollectionPosts)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption, text) "
+                                    "SELECT MAX(autoid) + 1, 500013, 'glcode', '03', '现金', '1002' FROM xt_billattribute")));
+    const QString reading = lostWords(DatabaseError::Work::Reading);
+    const QString writing = lostWords(DatabaseError::Work::Writing);
+    const struct
+    {
+        const char* name;
+        const char* statement;
+        bool window;
+        QString text;
+    } reads[] = {
+        {"the settlement's program", "select progid from qxjs", false, reading},
+        {"the voucher's mode", "select text from xt_billattribute where progID=", false, QStringLiteral("LoadData:") + reading},
+        {"a receipt's account", "select min(科目ID) from pdmkjkm", true, writing},
+        {"the collected total", "select sum(md) from gl_accvouch", true, writing},
+    };
+    qint64 id = 0;
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.name);
+        settlement(++id);
+        {
+            ScriptedDialogs dialogs;
+            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QString::fromUtf8(read.statement));
+            if (read.window)
+                collect(dialogs, id, [](FrmChgJz& f) { confirm(f); });
+            else
+                ClsChgJz().Ux_Init(&system(), id, true);
+            EXPECT_EQ(lost.problem(), QString());
+            EXPECT_EQ(windowShown(dialogs), read.window);
+            EXPECT_EQ(messages(dialogs), QStringList{read.text});
+        }
+        EXPECT_EQ(rowCount(id), 0);
+        EXPECT_EQ(receiptCount(id), 0);
+        EXPECT_EQ(sign(id), 1);
+        EXPECT_EQ(status(id), QStringLiteral("已审核"));
+        EXPECT_TRUE(amount(id, QStringLiteral("收款合计")).isZero());
+
+        ScriptedDialogs dialogs;
+        collect(dialogs, id, [](FrmChgJz& f) { confirm(f); });
+        EXPECT_EQ(messages(dialogs), QStringList());
+        EXPECT_EQ(lines(id), with(kFirstOf300, {dr(kCard, "300.00"), cr(kReceivable, "300.00")}));
+        EXPECT_EQ(sign(id), 9);
+    }
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(PaymentWindowTest);
+GD_INSTANTIATE_DB_TEST(CollectOverLostDatabaseTest);
