@@ -710,6 +710,9 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         fail(problem, text.isEmpty() ? command.sql() : text);
         return false;
     }
+    // Errors() still tells what ended the transaction.
+    if (m_transactionGone)
+        return false;
     if (!ensureConnected(currentWork()))
         return false;
     if (m_statistics && m_depth == 0 && m_statistics->finished())
@@ -757,11 +760,11 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
             execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT gd_stmt"));
             execRaw(QStringLiteral("RELEASE SAVEPOINT gd_stmt"));
         }
-        // Some SQLite errors (a full disk, an interrupted write) end the whole transaction. A lost
-        // server connection keeps the level open: every statement fails until the caller rolls back,
-        // so nothing runs outside the transaction it was written for.
+        // Some SQLite errors (a full disk, an interrupted write) end the whole transaction. Its
+        // levels stay open, as a lost server connection keeps them: every statement fails until the
+        // caller rolls back, so nothing runs outside the transaction it was written for.
         if (m_depth > 0 && !connectionLost() && !serverInTransaction()) {
-            setDepth(0, true);
+            m_transactionGone = true;
             m_error.addNote(QStringLiteral(" [the transaction was rolled back]"));
         }
         return false;
@@ -914,6 +917,8 @@ void Database::setDepth(int depth, bool lost)
         HeldLocks::transactionBegan();
     const bool ended = m_depth > 0 && depth == 0;
     m_depth = depth;
+    if (depth == 0)
+        m_transactionGone = false;
     if (ended && lost)
         HeldLocks::transactionLost();
     else if (ended)
@@ -922,6 +927,9 @@ void Database::setDepth(int depth, bool lost)
 
 bool Database::BeginTrans(Level level)
 {
+    // A level inside a transaction the file database ended would begin a new one of its own.
+    if (m_transactionGone)
+        return false;
     // A transaction is begun to write: a failure here already means the change is not saved.
     if (!ensureConnected(Work::Writing))
         return false;
@@ -952,6 +960,8 @@ bool Database::CommitTrans()
         failLost(Work::Writing, QStringLiteral("the connection to the database server was lost; the transaction was not committed"));
         return false;
     }
+    if (m_transactionGone)
+        return false;
     if (m_depth > 1) {
         if (!runPlain(QStringLiteral("RELEASE SAVEPOINT gd_sp%1").arg(m_depth - 1), Work::Writing))
             return false;
@@ -983,6 +993,13 @@ bool Database::RollbackTrans()
     if (connectionLost()) {
         // The server discarded the transaction with the connection: nothing of it was applied.
         setDepth(0);
+        return true;
+    }
+    // The file database undid it already: the levels close one by one, nothing left to undo.
+    if (m_transactionGone) {
+        setDepth(m_depth - 1, true);
+        if (m_depth == 0)
+            m_prepared->releaseRefused();
         return true;
     }
     auto exec = [this](const QString& sql) {

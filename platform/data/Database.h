@@ -168,6 +168,10 @@ private:
     StatementTrace m_trace;
     qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement
     int m_depth = 0;
+    // The file database ended the transaction under open levels (a full disk, an I/O error): every
+    // statement fails until the caller rolls them back, so nothing runs outside the transaction it
+    // was written for, as on the server after a lost connection.
+    bool m_transactionGone = false;
     quint64 m_failsTogether = 0;                     // bit n: the level at depth n + 1 fails together
     bool m_configured = false;
     bool m_wantConnected = false;                    // Connect succeeded and Close was not called

@@ -384,6 +384,59 @@ TEST_P(TransactionTest, AFullDiskSaysSoInChinese)
     EXPECT_EQ(drawings(), 2);
 }
 
+// The file database ends the whole transaction when its disk refuses a write: what the caller
+// runs next, before it has heard and rolled back, fails with it, where it ran on its own and was
+// saved (a settlement marked collected without its receipts, say).
+TEST_P(TransactionTest, AfterTheFileDatabaseEndedATransactionNothingRunsOutsideIt)
+{
+    if (isPg())
+        GTEST_SKIP() << "the server keeps an aborted transaction open until it is rolled back";
+    FullDisk disk;
+    Database clerk;
+    openDrawings(clerk);
+    const QByteArray picture(60000, 'p');
+    auto late = [this] {
+        return testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM stock WHERE code = 'late'")).Scalar().toInt();
+    };
+    int ended = 0;
+    for (int k = 1; k < 200; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(clerk.BeginTrans()) << clerk.Errors().Description().toStdString();
+        disk.fillAfter(k);
+        bool written = true;
+        for (int i = 0; written && i < 4; ++i)
+            written = clerk.Command(QStringLiteral("INSERT INTO drawing (code, data) VALUES (?, ?)"))
+                          .addValue(QStringLiteral("d%1").arg(i))
+                          .addValue(picture)
+                          .Execute() == 1;
+        disk.fillAfter(0);
+        if (written) {
+            ASSERT_TRUE(clerk.RollbackTrans());
+            break;
+        }
+        const QString ending = clerk.Errors().Description();
+        if (clerk.Errors().detail().contains(QStringLiteral("rolled back")))
+            ++ended;
+        // What the caller runs next, as if nothing had happened: another row, a level, the commit.
+        const bool more = clerk.Command(QStringLiteral("INSERT INTO stock (code, qty) VALUES ('late', 1)")).Execute() == 1;
+        if (!more) {
+            EXPECT_EQ(clerk.Errors().Description(), ending) << "what ended the transaction is still told";
+            EXPECT_FALSE(clerk.BeginTrans());
+            EXPECT_FALSE(clerk.CommitTrans());
+        }
+        if (clerk.InTransaction()) {
+            ASSERT_TRUE(clerk.RollbackTrans()) << clerk.Errors().Description().toStdString();
+        }
+        EXPECT_FALSE(clerk.InTransaction());
+        EXPECT_EQ(late(), 0);
+        EXPECT_EQ(drawings(), 0);
+    }
+    EXPECT_GT(ended, 0) << "the disk never ended a transaction";
+    ASSERT_TRUE(clerk.Command(QStringLiteral("INSERT INTO stock (code, qty) VALUES ('late', 1)")).Execute() == 1)
+        << clerk.Errors().Description().toStdString();
+    EXPECT_EQ(late(), 1);
+}
+
 // A file database whose disk fails under it (a failing disk answering EIO, a network share gone or
 // refusing to sync): a journal write, a sync at the commit, a read of the file. The clerk reads in
 // Chinese that the file could not be read or written and, where a change was being written, that
