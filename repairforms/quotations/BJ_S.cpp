@@ -139,7 +139,13 @@ void BJ_S::convert()
         return;
     const qint64 sign = ValueConverter::ToId(
         db->Command(QStringLiteral("SELECT sign FROM qxbj WHERE 单据ID = :id")).bind(QStringLiteral(":id"), id).Scalar());
+    // A quotation whose mark could not be read is not taken for one never converted.
+    const QString error = db->Errors().Description();
     db->ReleaseConnection();
+    if (!error.isEmpty()) {
+        DialogService::MsgBox(error, DialogService::Exclamation, QStringLiteral("操作问询"));
+        return;
+    }
     if (sign >= ConvertedSign
         && DialogService::MsgBox(QStringLiteral("该[预约报价单]已经有过转为[维修委托单]的记录，还要再次转为委托单吗？"),
                                  DialogService::YesNo + DialogService::Information, QStringLiteral("操作问询"))

@@ -1,11 +1,14 @@
 #include "QuotationListFixture.h"
 
 #include "AppInfo.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
 #include "ColorLegend.h"
 #include "DocumentLinesPane.h"
 #include "FormMessage.h"
+#include "FullDisk.h"
 #include "ListSplitLimits.h"
+#include "LostAtStatement.h"
 #include "NavToolbar.h"
 #include "NavToolbarButton.h"
 #include "PrintData.h"
@@ -328,5 +331,36 @@ TEST(ListSplitLimitsTest, ClampsAsTheCallerAndTheDragAsk)
 }
 
 GD_INSTANTIATE_DB_TEST(BJ_STest);
+
+class BJ_SLostDatabaseTest : public OverFullDisk<BJ_STest>
+{
+};
+
+// A converted quotation whose mark cannot be read (the server restarted, the disk failed) is not
+// taken for one never converted: the clerk is told and nothing opens, where the order entry opened
+// without the question; the next 转为委托单 asks it.
+TEST_P(BJ_SLostDatabaseTest, AConvertedQuotationWhoseMarkCannotBeReadOpensNothing)
+{
+    loadedList();
+    selectRow(QStringLiteral("203"));
+    follow();
+    {
+        ScriptedDialogs dialogs;
+        LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT sign FROM qxbj"));
+        click("zqx");
+        EXPECT_EQ(lost.problem(), QString());
+        EXPECT_EQ(raised(), QStringList());
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, isPg() ? DatabaseError::connectionLostText(DatabaseError::Work::Reading)
+                                              : DatabaseError::ioErrorText(DatabaseError::Work::Reading));
+    }
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::No);
+    click("zqx");
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("该[预约报价单]已经有过转为[维修委托单]的记录，还要再次转为委托单吗？")});
+    EXPECT_EQ(raised(), QStringList());
+}
+
+GD_INSTANTIATE_DB_TEST(BJ_SLostDatabaseTest);
 
 } // namespace
