@@ -289,7 +289,7 @@ bool oedit::runCommand(const QString& key)
     } else if (key == QLatin1String("last")) {
         done = m_formUi->RecordBottom();
     } else if (key == QLatin1String("check") || key == QLatin1String("uncheck")) {
-        done = audit(key == QLatin1String("uncheck"), progId(), false);
+        done = audit(key == QLatin1String("uncheck"), progId());
     } else if (key == QLatin1String("find") || key == QLatin1String("filter")) {
         done = key == QLatin1String("find") ? m_find.find(m_formUi, form()) : m_find.filter(m_formUi, form());
         if (!m_find.refusal().isEmpty())
@@ -320,7 +320,7 @@ bool oedit::runCommand(const QString& key)
     return done;
 }
 
-bool oedit::audit(bool cancelAudit, int docProgId, bool fromList)
+bool oedit::audit(bool cancelAudit, int docProgId)
 {
     const int documentId = m_formUi->GetID();
     if (documentId <= 0)
@@ -342,10 +342,10 @@ bool oedit::audit(bool cancelAudit, int docProgId, bool fromList)
         emit message(run.lastError());
         return false;
     }
-    // The captured id matters: an entry form moves on to the next document in DoSetStatus.
-    m_formUi->DoSetStatus(fromList ? QStringLiteral("change")
-                                   : (cancelAudit ? QStringLiteral("uncheck") : QStringLiteral("check")),
-                          !cancelAudit);
+    // The form reads the document again (a list its row): the clerk sees the new state on the
+    // document that took it. The captured id matters all the same, as a form whose display choice
+    // no longer shows the document moves on to the next one.
+    m_formUi->DoSetStatus(QStringLiteral("change"), !cancelAudit);
     emit sendmessage(docProgId, FormMessageDocument, QString::number(documentId),
                      cancelAudit ? DocumentActionAuditCancelled : DocumentActionAudited);
     return true;
@@ -462,7 +462,7 @@ void oedit::onFormCommand(const QString& commandName, const QVariant& commandPar
             refuse(reason);
             return;
         }
-        audit(name == QLatin1String("uncheck"), cmdProgId, true);
+        audit(name == QLatin1String("uncheck"), cmdProgId);
     } else if (name == QLatin1String("find") || name == QLatin1String("findnext") || name == QLatin1String("filter")
                || name == QLatin1String("preview") || name == QLatin1String("print")) {
         runCommand(name);

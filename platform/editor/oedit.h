@@ -72,7 +72,7 @@ private:
     // The reason the user may not run the command; empty when allowed.
     QString refusal(const QString& key, int progId) const;
     bool refuse(const QString& reason);
-    bool audit(bool cancelAudit, int progId, bool fromList);
+    bool audit(bool cancelAudit, int progId);
     bool print(bool preview);
     // Lets the user edit the colour scheme of a list program ("Render" from the list's grid menu).
     bool designColorScheme(int listProgId, QObject* grid);

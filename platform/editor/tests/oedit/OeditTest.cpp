@@ -230,7 +230,7 @@ TEST_P(OeditTest, AuditRunsInOrderAndReportsTheNewState)
     ASSERT_TRUE(editor->runCommand("check"));
     EXPECT_EQ(TestJournal::calls(),
               (QStringList{"Check", QStringLiteral("写入审核:%1:5:0:3").arg(EntryProgram),
-                           QStringLiteral("通过审核:%1:5:0:7").arg(EntryProgram), "DoSetStatus:check:true"}));
+                           QStringLiteral("通过审核:%1:5:0:7").arg(EntryProgram), "DoSetStatus:change:true"}));
     EXPECT_EQ(mark(EntryProgram), QStringLiteral("写入审核"));
     EXPECT_EQ(host.last("sendmessage"), (QVariantList{EntryProgram, 1025, QStringLiteral("5"), 14}));
     EXPECT_TRUE(editor->action("uncheck")->isEnabled());
