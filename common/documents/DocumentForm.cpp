@@ -443,10 +443,9 @@ bool DocumentForm::showChangedDocument()
 {
     if (state() != State::Viewing)
         return false;
-    const qint64 shown = currentId();
     if (!showsEveryState())
         return RecordNext();
-    return shown > 0 ? showRecordOf(shown) : Refresh();
+    return currentId() > 0 ? showRecordOf(currentId()) : Refresh();
 }
 
 int DocumentForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)
