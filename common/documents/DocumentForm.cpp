@@ -421,8 +421,8 @@ bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
     if (!system())
         return false;
     if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) == 0)
-        return Refresh();
-    // After an audit run the form moves on to the next document (the last one stays).
+        return showChangedDocument();
+    // Any other state name moves on to the next document (the last one stays).
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit Message(QStringLiteral("数据正在切换状态"));
     enterState(State::Viewing);
@@ -434,6 +434,18 @@ bool DocumentForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
     emit Message(QString());
     QApplication::restoreOverrideCursor();
     return moved;
+}
+
+// The document whose state changed stays in front, read again as it now stands: a clerk reads
+// the new state on the document that took it. Under a display choice of one state it may have left
+// the set shown; the next document of the set is shown then.
+bool DocumentForm::showChangedDocument()
+{
+    if (state() != State::Viewing)
+        return false;
+    if (!showsEveryState())
+        return RecordNext();
+    return currentId() > 0 ? showRecordOf(currentId()) : Refresh();
 }
 
 int DocumentForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)

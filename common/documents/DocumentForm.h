@@ -18,7 +18,8 @@ class QLabel;
 // The entry form of a business document: the card's lifecycle (CardForm) with what every document
 // adds to it, driven by its DocumentModel.
 //   - Init keeps the id to load; Refresh loads that document (and afterwards reloads the one
-//     shown); navigation moves among the documents of the own program, by key.
+//     shown); navigation moves among the documents of the own program, by key. A change of state
+//     (DoSetStatus "change", as after an audit run) reads the document shown again.
 //   - A new document previews its number and takes the work date and the user as date and maker.
 //   - A save runs in one transaction: the header row locked, then the state read again (a document
 //     audited, voided or settled since it was shown is refused) and, with a version column, the
@@ -135,6 +136,9 @@ protected:
     // A new document's own step, once its number, dates and maker are in.
     virtual void documentStarted() {}
     virtual void documentEditable(bool /*on*/) {}
+    // Whether the form shows the documents of every state, rather than those of the one state that
+    // a display choice picks.
+    virtual bool showsEveryState() const { return true; }
     // The family's own consent to an audit (Check), asked after the state's and before the period
     // test; a refusal is told.
     virtual bool canAudit() { return true; }
@@ -196,6 +200,8 @@ private:
     bool releaseNumber(qint64 id);
     bool numberIsFree(qint64 id, const QString& number, bool* free);
     void showMarks(bool audited, bool voided);
+    // DoSetStatus("change"): the document shown, read again.
+    bool showChangedDocument();
     void forgetGivenDocument();
 
     DocumentModel m_document;

@@ -224,8 +224,13 @@ bool writeDocumentPrintFile(SystemObject* system, const DocumentPrintLayout& doc
         if (error.isEmpty())
             error = data.errorString();
     }
-    DialogService::MsgBox(QStringLiteral("sfSetToPrintFile:") + error, DialogService::OKOnly);
+    tellPrintFailure(error);
     return false;
+}
+
+void tellPrintFailure(const QString& reason)
+{
+    DialogService::MsgBox(QStringLiteral("sfSetToPrintFile:") + reason, DialogService::OKOnly);
 }
 
 PrintLayoutItem printedBox(const QString& field, PrintValueKind kind)

@@ -85,6 +85,10 @@ bool documentPrintFile(const SystemObject* system, int progId, QString* path, QS
 // has been shown and leaves an earlier file of that name as it was.
 bool writeDocumentPrintFile(SystemObject* system, const DocumentPrintLayout& layout, int id, const QString& fileName);
 
+// Tells the clerk that a print-data file was not written, as every writer tells it: "sfSetToPrintFile:"
+// and the reason, in a plain box.
+void tellPrintFailure(const QString& reason);
+
 // The page a clerk is handed of a document that prints from its form's own controls (the
 // requisitions, the tool documents). Their print data hold a field per header box under the box's
 // trimmed caption, their totals, and the line grid as the table "jqGrid" with every column, the

@@ -18,10 +18,11 @@ class jqGrid;
 // over one line grid with a totals bar, on the document skeleton. Each document is this frame
 // and its ToolDocKind. The form browses the documents of its own program in the period window
 // (setting befmonth back from the current period) or only the one it was opened on, narrowed by
-// the display choice of its tools menu; after an audit it shows the last document. An audited
-// document is neither edited, saved nor deleted. Its audit test (Check) asks only: the period
-// and the stock-journal rows are written by the audit run's first auditor, in its transaction.
-// Without the amount right, prices and amounts are neither shown nor printed.
+// the display choice of its tools menu; after an audit it shows the audited document again (the
+// next one of the choice when the choice no longer shows it). An audited document is neither
+// edited, saved nor deleted. Its audit test (Check) asks only: the period and the stock-journal
+// rows are written by the audit run's first auditor, in its transaction. Without the amount
+// right, prices and amounts are neither shown nor printed.
 class ToolDocForm : public DocumentForm, public IFormToolUI
 {
     Q_OBJECT
@@ -63,6 +64,8 @@ protected:
 
     bool initDocument() override;
     SqlCondition recordSet() const override;
+    // The display choice narrows the documents shown to those of one state.
+    bool showsEveryState() const override { return m_displayMode == 0; }
     bool showDocument(const Recordset& rs) override;
     void clearDocument() override;
     void documentStarted() override;

@@ -10,6 +10,7 @@
 #include "oedit.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -136,7 +137,6 @@ TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledInItsEntryForm)
 
     const Outcome audited = command(entry, QStringLiteral("check"));
     EXPECT_EQ(mark(filled.id), QStringLiteral("02")) << joined(audited);
-    // The form may move on to the next order after an audit; the clerk goes back to it.
     ASSERT_TRUE(show(entry, filled.id));
     EXPECT_TRUE(entry->action(QStringLiteral("uncheck"))->isEnabled()) << "the form does not show the order audited";
 
@@ -144,6 +144,51 @@ TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledInItsEntryForm)
     EXPECT_EQ(mark(filled.id), QStringLiteral("01")) << joined(cancelled);
     ASSERT_TRUE(show(entry, filled.id));
     EXPECT_TRUE(entry->action(QStringLiteral("check"))->isEnabled()) << "the form does not show the order filled";
+}
+
+// 审核 and 弃审 in an entry form leave it on the document that took the new state, shown as it
+// now stands (its mark, its place among the documents, the toolbar), where the form went on to
+// the next document of its program and showed that one's "已审核". Each case starts from the state
+// it names and clicks 审核 or 弃审, then the other one.
+TEST_P(AuditClickThroughTest, AnEntryFormStaysOnTheDocumentWhoseStateItChanged)
+{
+    const struct {
+        const char* menu;
+        const char* form;
+        QString table;
+        QString condition;  // the document chosen, the first of its program in that state
+        bool audited;       // its state: the first click cancels the audit, else it audits
+    } cases[] = {
+        {"020102", "Qx_Add", QStringLiteral("qxdj"), QStringLiteral("progid = 500005 AND smark = '01' AND sign = 0"), false},
+        {"020108", "Js_Add", QStringLiteral("qxjs"), QStringLiteral("progid = 500013 AND smark = '01'"), false},
+        {"020106", "BJ_Add", QStringLiteral("qxbj"), QStringLiteral("progid = 500052 AND smark = '02' AND sign = 0"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const QString chosen = QStringLiteral("SELECT MIN(单据ID) FROM %1 WHERE %2").arg(c.table, c.condition);
+        const qint64 id = db().Command(chosen).Scalar().toLongLong();
+        ASSERT_GT(id, 0) << "the demonstration set holds no such document";
+        ASSERT_GT(db().Command(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE progid = (SELECT progid FROM %1 WHERE 单据ID = %2)"
+                                              " AND 单据ID > %2").arg(c.table).arg(id)).Scalar().toInt(), 0)
+            << "no document follows it: the form would stay there anyway";
+        auto* entry = qobject_cast<oedit*>(openProgram(QString::fromLatin1(c.menu)));
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(pageTo(entry, c.form, id));
+        auto* form = entry->findChild<QWidget*>(QString::fromLatin1(c.form));
+        const QString place = form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text();
+        bool audited = c.audited;
+        for (int click = 0; click < 2; ++click) {
+            const Outcome done = command(entry, audited ? QStringLiteral("uncheck") : QStringLiteral("check"));
+            audited = !audited;
+            const QString stored = db().Command(QStringLiteral("SELECT smark FROM %1 WHERE 单据ID = %2").arg(c.table).arg(id)).Scalar().toString();
+            ASSERT_EQ(stored, audited ? QStringLiteral("02") : QStringLiteral("01")) << joined(done);
+            EXPECT_EQ(shownId(entry, c.form), id) << "after " << (audited ? "审核" : "弃审");
+            EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), place);
+            EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Lab_Succeed"))->isVisibleTo(form), audited);
+            EXPECT_EQ(entry->action(QStringLiteral("uncheck"))->isEnabled(), audited);
+            EXPECT_EQ(entry->action(QStringLiteral("check"))->isEnabled(), !audited);
+        }
+    }
 }
 
 // A settlement window opened with the list's 结算 on an order that was audited a moment before;

@@ -7,9 +7,11 @@
 #include "PopupMenu.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
+#include "dLinkLabel.h"
 #include "frmMain.h"
 #include "jqTxt_S.h"
 #include "oedit.h"
+#include "print/PrintPreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,46 @@ TEST_P(LostDatabaseClickThroughTest, ASaveAndAMenuChoiceSayWhatHappenedAndTheNex
     const Outcome opened = chooseInMenuBar(LostDatabaseListMenu);
     EXPECT_TRUE(opened.boxes.isEmpty()) << joined(opened);
     EXPECT_EQ(pageCount(), 2);
+}
+
+// 预览 when the database went away while the order was shown: the print writer's box tells it in
+// the database's words, and nothing more, where a second box said that the print file (named with
+// its path) had not been made and the status line kept that. The next 预览 shows the preview.
+TEST_P(LostDatabaseClickThroughTest, APreviewSaysWhatHappenedAndTheNextOneShows)
+{
+    auto* entry = qobject_cast<oedit*>(openProgram(LostDatabaseEntryMenu));
+    ASSERT_TRUE(entry);
+    command(entry, QStringLiteral("first"));
+    ASSERT_EQ(shownId(entry, "Qx_Add"), 1);
+    bool previewed = false;
+    auto preview = [&] {
+        previewed = false;
+        QAction* action = entry->action(QStringLiteral("preview"));
+        EXPECT_TRUE(action && action->isEnabled());
+        return click(QStringLiteral("预览"), [&] {
+            if (action)
+                QTest::mouseClick(entry->toolBar()->widgetForAction(action), Qt::LeftButton);
+            previewed = entry->findChild<PrintPreview*>() != nullptr;
+        });
+    };
+    const QString words = this->words(DatabaseError::Work::Reading);
+    auto statusLine = [this] { return window().controls().lnkMessage->Caption(); };
+    if (m_disk) {
+        // Another workstation's change: the file database's connection reads the file anew.
+        ASSERT_EQ(testDb().openAnother()->Command(QStringLiteral("UPDATE qxdj SET 备注='另一台电脑改的' WHERE 单据ID=1")).Execute(), 1);
+    }
+    goAway(FullDisk::Fault::ReadError);
+    const Outcome failed = preview();
+    comeBack();
+    EXPECT_EQ(failed.boxes, QStringList{QStringLiteral("sfSetToPrintFile:") + words}) << joined(failed);
+    EXPECT_FALSE(previewed);
+    expectDriverWordsLogged(failed);
+    EXPECT_TRUE(statusLine().endsWith(words)) << statusLine().toStdString();
+
+    const Outcome shown = preview();
+    EXPECT_TRUE(shown.boxes.isEmpty()) << joined(shown);
+    EXPECT_TRUE(previewed) << "the second 预览 showed no preview";
+    EXPECT_FALSE(statusLine().contains(words)) << statusLine().toStdString();
 }
 
 GD_INSTANTIATE_CLICKTHROUGH(Orders, LostDatabaseClickThroughTest, MenuPrograms::parameters(LostDatabaseEntryMenu));

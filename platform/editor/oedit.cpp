@@ -4,6 +4,7 @@
 #include "AuditRun.h"
 #include "CheckAction.h"
 #include "CheckParameters.h"
+#include "Database.h"
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "GridCommands.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -157,6 +159,7 @@ void oedit::release()
     m_formUi = nullptr;
     m_find.clear();
     m_editing = false;
+    m_printFailureShown = false;
     if (m_toolBar) {
         m_toolBar->deleteLater();
         m_toolBar = nullptr;
@@ -289,7 +292,7 @@ bool oedit::runCommand(const QString& key)
     } else if (key == QLatin1String("last")) {
         done = m_formUi->RecordBottom();
     } else if (key == QLatin1String("check") || key == QLatin1String("uncheck")) {
-        done = audit(key == QLatin1String("uncheck"), progId(), false);
+        done = audit(key == QLatin1String("uncheck"), progId());
     } else if (key == QLatin1String("find") || key == QLatin1String("filter")) {
         done = key == QLatin1String("find") ? m_find.find(m_formUi, form()) : m_find.filter(m_formUi, form());
         if (!m_find.refusal().isEmpty())
@@ -320,7 +323,7 @@ bool oedit::runCommand(const QString& key)
     return done;
 }
 
-bool oedit::audit(bool cancelAudit, int docProgId, bool fromList)
+bool oedit::audit(bool cancelAudit, int docProgId)
 {
     const int documentId = m_formUi->GetID();
     if (documentId <= 0)
@@ -342,10 +345,10 @@ bool oedit::audit(bool cancelAudit, int docProgId, bool fromList)
         emit message(run.lastError());
         return false;
     }
-    // The captured id matters: an entry form moves on to the next document in DoSetStatus.
-    m_formUi->DoSetStatus(fromList ? QStringLiteral("change")
-                                   : (cancelAudit ? QStringLiteral("uncheck") : QStringLiteral("check")),
-                          !cancelAudit);
+    // The form reads the document again (a list its row): the clerk sees the new state on the
+    // document that took it. The captured id matters all the same, as a form whose display choice
+    // no longer shows the document moves on to the next one.
+    m_formUi->DoSetStatus(QStringLiteral("change"), !cancelAudit);
     emit sendmessage(docProgId, FormMessageDocument, QString::number(documentId),
                      cancelAudit ? DocumentActionAuditCancelled : DocumentActionAudited);
     return true;
@@ -358,17 +361,44 @@ bool oedit::print(bool preview)
     // File times may trail the clock a little; a second's slack still tells this call's file from
     // one an earlier print left behind.
     const QDateTime called = QDateTime::currentDateTime().addSecs(-1);
-    const bool answered = m_formUi->DoPrint(!preview);
+    QString failure;
+    const bool answered = writePrintData(preview, &failure);
     const QString path = m_formUi->ReturnPrintName().trimmed();
-    if (path.isEmpty())
-        return refuse(QStringLiteral("当前窗体没有可打印的数据！"));
     // A form that wrote its file answers True; a list writes its row's data and answers False all
     // the same, so a file written by this very call counts too. A card that only names the file
     // has nothing to print.
     const QFileInfo file(path);
-    if (!file.isFile() || (!answered && file.lastModified() < called))
+    const bool written = !path.isEmpty() && file.isFile() && (answered || file.lastModified() >= called);
+    if (!written && !failure.isEmpty()) {
+        // The form's writer has shown the database's trouble in its box already: that no file was
+        // made would only hide what happened. The next print tries again.
+        emit message(failure);
+        m_printFailureShown = true;
+        return false;
+    }
+    if (path.isEmpty())
+        return refuse(QStringLiteral("当前窗体没有可打印的数据！"));
+    if (!written)
         return refuse(QStringLiteral("没有可打印的数据：打印数据文件“%1”没有生成！").arg(path));
+    // The words of a print that failed before no longer hold.
+    if (std::exchange(m_printFailureShown, false))
+        emit message(QString());
     return presentPrintFile(path, preview);
+}
+
+bool oedit::writePrintData(bool preview, QString* failure)
+{
+    Database* db = system() ? system()->Database() : nullptr;
+    QMetaObject::Connection watch;
+    if (db) {
+        watch = connect(db, &Database::errorRaised, this, [failure](const QString& description) {
+            if (failure->isEmpty())
+                *failure = description;
+        });
+    }
+    const bool answered = m_formUi->DoPrint(!preview);
+    disconnect(watch);
+    return answered;
 }
 
 bool oedit::popupTools(int x, int y)
@@ -462,7 +492,7 @@ void oedit::onFormCommand(const QString& commandName, const QVariant& commandPar
             refuse(reason);
             return;
         }
-        audit(name == QLatin1String("uncheck"), cmdProgId, true);
+        audit(name == QLatin1String("uncheck"), cmdProgId);
     } else if (name == QLatin1String("find") || name == QLatin1String("findnext") || name == QLatin1String("filter")
                || name == QLatin1String("preview") || name == QLatin1String("print")) {
         runCommand(name);

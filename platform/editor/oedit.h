@@ -72,8 +72,11 @@ private:
     // The reason the user may not run the command; empty when allowed.
     QString refusal(const QString& key, int progId) const;
     bool refuse(const QString& reason);
-    bool audit(bool cancelAudit, int progId, bool fromList);
+    bool audit(bool cancelAudit, int progId);
     bool print(bool preview);
+    // The form's DoPrint, and in *failure the words of the first failure the data layer raised
+    // meanwhile (empty: none).
+    bool writePrintData(bool preview, QString* failure);
     // Lets the user edit the colour scheme of a list program ("Render" from the list's grid menu).
     bool designColorScheme(int listProgId, QObject* grid);
     bool startPanel();
@@ -92,4 +95,5 @@ private:
     bool m_editing = false;
     QStringList m_listCommands;  // the entry commands a list form answers itself
     bool m_statusRestored = false;
+    bool m_printFailureShown = false;  // the status line tells of a print that failed
 };

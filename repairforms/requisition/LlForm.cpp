@@ -265,18 +265,6 @@ void LlForm::filterChanged(bool active)
     m_filterMark->setVisible(active);
 }
 
-// A change told by another program finds the same document again while every document is shown;
-// under a display option it may no longer belong there, and the next one of the set is shown.
-bool LlForm::DoSetStatus(const QString& psStatusName, bool pbStatus)
-{
-    if (psStatusName == QLatin1String("change") && system() && state() == State::Viewing) {
-        if (m_display == 0 && currentId() > 0)
-            return showRecordOf(currentId());
-        return RecordNext();
-    }
-    return DocumentForm::DoSetStatus(psStatusName, pbStatus);
-}
-
 SqlCondition LlForm::recordSet() const
 {
     SqlCondition set = DocumentForm::recordSet();

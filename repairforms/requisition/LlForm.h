@@ -42,7 +42,6 @@ public:
     // IFormUI
     bool UnCheck(CheckParameters* objCheckParameters) override;
     bool DoPrint(bool pbRealPrint) override;
-    bool DoSetStatus(const QString& psStatusName, bool pbStatus) override;
     bool PrintSetup() override { return DoPrint(false); }
     QString ReturnPrintName() override { return m_printPath; }
 
@@ -79,6 +78,8 @@ protected:
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     SqlCondition recordSet() const override;
+    // A display option narrows the documents shown to those of one state.
+    bool showsEveryState() const override { return m_display == 0; }
     void takeParameters(ParameterCollection* parameters) override;
     void filterChanged(bool active) override;
 

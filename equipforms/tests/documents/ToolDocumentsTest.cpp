@@ -604,6 +604,29 @@ TEST_P(ToolDisplayTest, TheDisplayChoiceAndThePeriodWindowNarrowTheDocuments)
     EXPECT_EQ(form->GetID(), 1);
 }
 
+// A change of state (the editor's word after an audit run) shows the document that took it again,
+// as it now stands, where the form showed the last document of its program; under a display choice
+// that no longer shows it, the next document of the choice.
+TEST_P(ToolDisplayTest, AChangeOfStateShowsTheDocumentAgainUnlessTheChoiceLeftItOut)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, smark, 会计期间) VALUES (1, 320020, 'A1', '01', 202601), "
+                                    "(2, 320020, 'A2', '01', 202601), (3, 320020, 'A3', '01', 202601)")));
+    open(Lending);
+    ASSERT_TRUE(form->RecordTop());
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE eqdj SET smark='02' WHERE 单据ID=1")));
+    EXPECT_TRUE(form->DoSetStatus(QStringLiteral("change"), true));
+    EXPECT_EQ(form->GetID(), 1);
+    EXPECT_TRUE(form->CheckStatus(QString()));
+
+    form->Action(QStringLiteral("display01"));
+    ASSERT_TRUE(form->RecordTop());
+    ASSERT_EQ(form->GetID(), 2);
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE eqdj SET smark='02' WHERE 单据ID=2")));
+    EXPECT_TRUE(form->DoSetStatus(QStringLiteral("change"), true));
+    EXPECT_EQ(form->GetID(), 3);
+    EXPECT_FALSE(form->CheckStatus(QString()));
+}
+
 GD_INSTANTIATE_DB_TEST(ToolDisplayTest);
 
 } // namespace

@@ -218,6 +218,20 @@ TEST_P(HF_STest, AVisitPrintsItsOwnSettlement)
     EXPECT_EQ(data.page(1)->field(QStringLiteral("结算单号")), QStringLiteral("JS070"));
 }
 
+// A visit whose settlement cannot be read is told as a print that failed, with the database's
+// words, where it passed for a visit without a settlement and the editor said no file was made.
+TEST_P(HF_STest, AVisitWhoseSettlementCannotBeReadSaysWhy)
+{
+    ScriptedDialogs dialogs;
+    open();
+    select(QStringLiteral("101"));
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE qxhf RENAME COLUMN 结算ID TO 旧结算ID")));
+    EXPECT_FALSE(list->DoPrint(false));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("sfSetToPrintFile:"))) << dialogs.last().text.toStdString();
+    EXPECT_GT(dialogs.last().text.size(), QStringLiteral("sfSetToPrintFile:").size()) << "with the reason";
+}
+
 GD_INSTANTIATE_DB_TEST(HF_STest);
 
 } // namespace

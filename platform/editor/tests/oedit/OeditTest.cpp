@@ -230,7 +230,7 @@ TEST_P(OeditTest, AuditRunsInOrderAndReportsTheNewState)
     ASSERT_TRUE(editor->runCommand("check"));
     EXPECT_EQ(TestJournal::calls(),
               (QStringList{"Check", QStringLiteral("写入审核:%1:5:0:3").arg(EntryProgram),
-                           QStringLiteral("通过审核:%1:5:0:7").arg(EntryProgram), "DoSetStatus:check:true"}));
+                           QStringLiteral("通过审核:%1:5:0:7").arg(EntryProgram), "DoSetStatus:change:true"}));
     EXPECT_EQ(mark(EntryProgram), QStringLiteral("写入审核"));
     EXPECT_EQ(host.last("sendmessage"), (QVariantList{EntryProgram, 1025, QStringLiteral("5"), 14}));
     EXPECT_TRUE(editor->action("uncheck")->isEnabled());
@@ -793,6 +793,49 @@ TEST_P(OeditTest, PrintShowsOnlyPrintDataTheFormWroteAndSaysWhenThereIsNone)
             EXPECT_EQ(dialogs.last().text, c.message) << c.name;
         }
     }
+    EditorBase::setPrintFileHandler({});
+}
+
+// A form whose print data could not be read from the database has told the clerk so, in the data
+// layer's words: the editor adds no box saying that no file was made (an earlier print's file
+// stands there), the status line says what the data layer said, and the next print that reads
+// shows its file and leaves the status line empty.
+TEST_P(OeditTest, APrintTheDatabaseFailedIsToldInTheDataLayersWords)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("990001.txt"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier print");
+    ASSERT_TRUE(old.flush());
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    QStringList presented;
+    EditorBase::setPrintFileHandler([&](QWidget*, const QString& path, bool) {
+        presented << path;
+        return true;
+    });
+    TestForm::script().printName = file;
+    TestForm::script().printWrites = true;
+    TestForm::script().printReads = QStringLiteral("SELECT plate FROM edtest_no_such_table");
+    ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+    host.clear();
+    const int shownBefore = int(dialogs.shown().size());
+
+    EXPECT_FALSE(editor->runCommand("preview"));
+    const QString words = db().Errors().Description();
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_EQ(int(dialogs.shown().size()), shownBefore);
+    EXPECT_TRUE(presented.isEmpty());
+    EXPECT_EQ(host.last("message"), QVariantList{words});
+
+    TestForm::script().printReads = QStringLiteral("SELECT 1");
+    host.clear();
+    EXPECT_TRUE(editor->runCommand("preview"));
+    EXPECT_EQ(presented, QStringList{file});
+    EXPECT_EQ(int(dialogs.shown().size()), shownBefore);
+    EXPECT_EQ(host.last("message"), QVariantList{QString()});
     EditorBase::setPrintFileHandler({});
 }
 

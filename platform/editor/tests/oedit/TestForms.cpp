@@ -91,6 +91,11 @@ bool TestForm::DoPrint(bool pbRealPrint)
     log(pbRealPrint ? QStringLiteral("DoPrint") : QStringLiteral("DoPrint(preview)"));
     if (!script().printName.isEmpty())
         m_printName = script().printName;
+    if (!script().printReads.isEmpty() && m_system) {
+        m_system->Database()->Command(script().printReads).Scalar();
+        if (!m_system->Database()->Errors().isEmpty())
+            return false;
+    }
     if (script().printWrites) {
         QFile file(m_printName);
         if (file.open(QIODevice::WriteOnly))

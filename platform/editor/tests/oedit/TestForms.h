@@ -45,7 +45,9 @@ public:
         // shared reader, as a business form does; the ids found go into the journal.
         bool searchPlates = false;
         // DoPrint names printName (when set), writes it when printWrites and answers printAnswer.
+        // With printReads it first runs that statement, and writes nothing when it fails.
         QString printName;
+        QString printReads;
         bool printWrites = false;
         bool printAnswer = false;
     };
