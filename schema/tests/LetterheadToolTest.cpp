@@ -1,77 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
-
-#include <map>
-#include <memory>
-
 #include "Database.h"
 #include "DocumentPrint.h"
 #include "Letterhead.h"
-#include "NewAccountTool.h"
 #include "PrintData.h"
 #include "SystemObject.h"
-#include "TempProgramFolder.h"
-#include "TestDatabase.h"
+#include "ToolSetsTest.h"
 
 // The shop's letterhead as the account-set tool writes it, on each backend: what a set is created
 // with heads its printed documents and is what the system database lists of it; the tool changes
-// both; an upgrade fills an empty letterhead from the list. Set "001" lives in the test's database,
-// the system database; the others in databases of their own.
-class LetterheadToolTest : public DbTest
+// both; an upgrade fills an empty letterhead from the list.
+class LetterheadToolTest : public ToolSetsTest
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_folder = std::make_unique<TempProgramFolder>(testDb().settings());
-        ASSERT_TRUE(m_folder->isValid());
-    }
-
-    void TearDown() override
-    {
-        m_open.clear();
-        for (const QString& name : m_ownDatabases) {
-            if (isPg())
-                db().Command(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)).Execute();
-        }
-        DbTest::TearDown();
-    }
-
-    int tool(const QStringList& arguments, const QByteArray& input = QByteArray())
-    {
-        return runTool(QStringList{QStringLiteral("--config"), m_folder->configFile()} + arguments, input, &output,
-                       toolEnvironment(testDb().settings()));
-    }
-
-    void create(const QString& code, const QStringList& arguments)
-    {
-        QStringList all{QStringLiteral("--code"), code, QStringLiteral("--admin"), QStringLiteral("boss"),
-                        QStringLiteral("--password-stdin")};
-        if (code != QLatin1String("001")) {
-            m_ownDatabases[code] = QStringLiteral("gdlh_%1_%2").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                     QLatin1Char('0')).arg(code);
-            all << QStringLiteral("--database") << m_ownDatabases.value(code);
-        }
-        ASSERT_EQ(tool(all + arguments, "Boss-Pa55\n"), 0) << output.toStdString();
-    }
-
-    // The database of set `code`: the test's own for "001".
-    Database& setDb(const QString& code)
-    {
-        if (code == QLatin1String("001"))
-            return db();
-        std::unique_ptr<Database>& own = m_open[code];
-        if (!own) {
-            own = std::make_unique<Database>();
-            EXPECT_TRUE(own->openWith(testDb().settings()));
-            EXPECT_TRUE(own->OpenDatabase(m_ownDatabases.value(code))) << own->Errors().Description().toStdString();
-        }
-        return *own;
-    }
-
     // The shop as it heads the print data of a repair order of set `code`.
     Letterhead printed(const QString& code)
     {
@@ -81,7 +22,7 @@ protected:
                       .Execute(),
                   1);
         SystemObject system;
-        EXPECT_TRUE(system.Init(&set, m_folder->configFile(), m_folder->path()));
+        EXPECT_TRUE(system.Init(&set, programFolder().configFile(), programFolder().path()));
         DocumentPrintLayout layout;
         layout.headerTable = QStringLiteral("qxdj");
         layout.fields = {{QStringLiteral("维修单号"), QStringLiteral("维修单号")}};
@@ -116,13 +57,6 @@ protected:
         EXPECT_TRUE(Letterhead::registered(db(), code, &letterhead, &error)) << error.toStdString();
         return letterhead;
     }
-
-    QString output;
-
-private:
-    std::unique_ptr<TempProgramFolder> m_folder;
-    QMap<QString, QString> m_ownDatabases;
-    std::map<QString, std::unique_ptr<Database>> m_open;
 };
 
 void PrintTo(const Letterhead& letterhead, std::ostream* os)

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include "ConnectionSettings.h"
+#include "Database.h"
+#include "ValueConverter.h"
 
 // The account-set tool's exit code (-1 when it crashed); what it wrote to its error output goes
 // to *output.
@@ -46,4 +48,19 @@ inline void expectOwnWords(const QString& output)
     for (const QString& line : lines)
         EXPECT_TRUE(line.startsWith(QStringLiteral("详情：")) || line.startsWith(QLatin1Char(' ')) || line.contains(chinese))
             << line.toStdString();
+}
+
+// Every row of a table, each column as "name=value", in the order of its key; `where` narrows them.
+inline QList<QStringList> everyRow(Database& db, const QString& table, const QString& key, const QString& where = QString())
+{
+    QList<QStringList> rows;
+    Recordset rs = db.Command(QStringLiteral("SELECT * FROM %1 %2 ORDER BY %3").arg(table, where, key)).Recordset();
+    EXPECT_TRUE(rs.isValid()) << db.Errors().Description().toStdString();
+    for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext()) {
+        QStringList row;
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            row << rs.FieldName(c).toLower() + QLatin1Char('=') + ValueConverter::ToText(rs.Fields(c));
+        rows << row;
+    }
+    return rows;
 }

@@ -19,7 +19,6 @@
 #include "PasswordHash.h"
 #include "UserAccounts.h"
 #include "UserRights.h"
-#include "ValueConverter.h"
 
 // The account-set tool as the start script runs it: a fresh program folder, SQLite.
 class NewAccountToolTest : public ::testing::Test
@@ -292,6 +291,7 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementOnlyOnceTheSetStands)
             }
         }
     }
+
 }
 
 // The tool's upgrade as a shop runs it after an update, on each backend: from the settlements an
@@ -299,20 +299,7 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementOnlyOnceTheSetStands)
 class UpgradeToolTest : public AccountSetFixture
 {
 protected:
-    // Every row of a table, each column as "name=value", in the order of its key.
-    QList<QStringList> everyRow(const QString& table, const QString& key)
-    {
-        QList<QStringList> rows;
-        Recordset rs = db().Command(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key)).Recordset();
-        EXPECT_TRUE(rs.isValid()) << db().Errors().Description().toStdString();
-        for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext()) {
-            QStringList row;
-            for (int c = 0; c < rs.FieldCount(); ++c)
-                row << rs.FieldName(c).toLower() + QLatin1Char('=') + ValueConverter::ToText(rs.Fields(c));
-            rows << row;
-        }
-        return rows;
-    }
+    QList<QStringList> everyRow(const QString& table, const QString& key) { return ::everyRow(db(), table, key); }
 
     // Runs the tool's upgrade on the configuration that names this test's database.
     int upgrade()

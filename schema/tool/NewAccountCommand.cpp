@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "AccountLists.h"
 #include "ConnectionConfigFile.h"
 #include "Database.h"
 #include "Passfile.h"
@@ -60,6 +61,13 @@ const QList<QCommandLineOption>& toolOptions()
         {QStringLiteral("set-letterhead"),
          QStringLiteral("不建帐套，只把参数文件所指的帐套 --code 的抬头改为所给的 --company、--address、--phone"
                         "（没给的不变），帐套登记随之改")},
+        {QStringLiteral("import-lists"),
+         QStringLiteral("不建帐套，把 CSV 文件（UTF-8，表头 类型,名称,编号,部门,电话,停用）中的部门、仓库、员工、计量单位、"
+                        "单据性质和数据字典导入参数文件所指的帐套 --code：新的加入，已有的取文件所给；"
+                        "有一行不能导入时整个文件都不导入；什么也不删除"),
+         QStringLiteral("file")},
+        {QStringLiteral("export-lists"),
+         QStringLiteral("不建帐套，把参数文件所指的帐套 --code 中的这些名单写成同样格式的 CSV 文件"), QStringLiteral("file")},
     };
     return options;
 }
@@ -131,6 +139,11 @@ bool NewAccountCommand::parse(const QStringList& arguments)
     m_skipExisting = parser.isSet(QStringLiteral("skip-existing"));
     m_upgrade = parser.isSet(QStringLiteral("upgrade"));
     m_setLetterhead = parser.isSet(QStringLiteral("set-letterhead"));
+    auto path = [&](const QString& name) {
+        return parser.isSet(name) ? std::optional<QString>(parser.value(name)) : std::nullopt;
+    };
+    m_importLists = path(QStringLiteral("import-lists"));
+    m_exportLists = path(QStringLiteral("export-lists"));
     m_passwordFile = parser.value(QStringLiteral("password-file"));
     m_passwordStdin = parser.isSet(QStringLiteral("password-stdin"));
 
@@ -175,14 +188,22 @@ bool NewAccountCommand::parse(const QStringList& arguments)
 
 bool NewAccountCommand::checkModes()
 {
-    if (m_upgrade && m_setLetterhead) {
-        fail(QStringLiteral("--upgrade 与 --set-letterhead 只能用一个"), {}, 2);
+    QStringList modes;
+    if (m_upgrade)
+        modes << QStringLiteral("--upgrade");
+    if (m_setLetterhead)
+        modes << QStringLiteral("--set-letterhead");
+    if (m_importLists)
+        modes << QStringLiteral("--import-lists");
+    if (m_exportLists)
+        modes << QStringLiteral("--export-lists");
+    if (modes.size() > 1) {
+        fail(QStringLiteral("%1 只能用一个").arg(modes.join(QStringLiteral("、"))), {}, 2);
         return false;
     }
-    if (m_upgrade || m_setLetterhead) {
-        const QString mode = m_upgrade ? QStringLiteral("--upgrade") : QStringLiteral("--set-letterhead");
+    if (!modes.isEmpty()) {
         if (m_configFile.isEmpty() || m_setDatabase) {
-            fail(QStringLiteral("%1 需要 --config，且不能与 --set-database 同用").arg(mode), {}, 2);
+            fail(QStringLiteral("%1 需要 --config，且不能与 --set-database 同用").arg(modes.constFirst()), {}, 2);
             return false;
         }
         if (m_setLetterhead && !m_company && !m_address && !m_phone) {
@@ -454,36 +475,58 @@ bool NewAccountCommand::changeLetterhead(Database& setDb, Database* registry, Le
     return true;
 }
 
+bool NewAccountCommand::openSet(const ConnectionSettings& settings, Database& system, Database& own, Database** set,
+                                const QString& refused)
+{
+    const QString& code = m_options.code;
+    if (!open(system, settings))
+        return false;
+    if (!SchemaBuilder(system).hasSchema()) {
+        fail(QStringLiteral("系统数据库中还没有帐套"));
+        return false;
+    }
+    ::Recordset rs = system.Command(QStringLiteral("SELECT zt_database FROM sysdatabase WHERE zt_code = :code"))
+                         .bind(QStringLiteral(":code"), code)
+                         .Recordset();
+    if (!rs.isValid()) {
+        fail(refused, system.Errors().Description());
+        return false;
+    }
+    if (rs.Eof()) {
+        fail(QStringLiteral("找不到帐套[%1]").arg(code));
+        return false;
+    }
+    const QString databaseName = rs.Fields(0).toString().trimmed();
+    *set = &system;
+    if (databaseName.isEmpty())
+        return true;
+    if (!open(own, settings))
+        return false;
+    if (!own.OpenDatabase(databaseName)) {
+        fail(QStringLiteral("无法打开帐套数据库[%1]").arg(databaseName), own.Errors().detail());
+        return false;
+    }
+    *set = &own;
+    return true;
+}
+
 int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
 {
     const QString& code = m_options.code;
     const QString refused = QStringLiteral("帐套[%1]的抬头没有改").arg(code);
     Database system;
-    if (!open(system, settings))
+    Database own;
+    Database* set = nullptr;
+    if (!openSet(settings, system, own, &set, refused))
         return 1;
-    if (!SchemaBuilder(system).hasSchema())
-        return fail(QStringLiteral("系统数据库中还没有帐套"));
-    ::Recordset rs = system.Command(QStringLiteral("SELECT zt_database FROM sysdatabase WHERE zt_code = :code"))
-                         .bind(QStringLiteral(":code"), code)
-                         .Recordset();
-    if (!rs.isValid())
-        return fail(refused, system.Errors().Description());
-    if (rs.Eof())
-        return fail(QStringLiteral("找不到帐套[%1]").arg(code));
-    const QString databaseName = rs.Fields(0).toString().trimmed();
 
     Letterhead letterhead;
     QString error;
-    if (databaseName.isEmpty()) {
+    if (set == &system) {
         if (!changeLetterhead(system, &system, &letterhead, &error))
             return fail(refused, error);
     } else {
         // The set's own database first: what it prints is what the shop asked to change.
-        Database own;
-        if (!open(own, settings))
-            return 1;
-        if (!own.OpenDatabase(databaseName))
-            return fail(QStringLiteral("无法打开帐套数据库[%1]").arg(databaseName), own.Errors().detail());
         if (!changeLetterhead(own, nullptr, &letterhead, &error))
             return fail(refused, error);
         if (!Letterhead::setRegistered(system, code, letterhead, &error))
@@ -492,6 +535,41 @@ int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
     }
     err() << "帐套[" << code << "]的抬头：单位名称 " << letterhead.company << "，单位地址 " << letterhead.address
           << "，单位电话 " << letterhead.phone << Qt::endl;
+    return 0;
+}
+
+int NewAccountCommand::importLists(const ConnectionSettings& settings)
+{
+    const QString& code = m_options.code;
+    Database system;
+    Database own;
+    Database* set = nullptr;
+    if (!openSet(settings, system, own, &set, QStringLiteral("帐套[%1]的名单没有导入").arg(code)))
+        return 1;
+    AccountLists::Counts counts;
+    QString error;
+    QString detail;
+    if (!AccountLists::importFile(*set, *m_importLists, &counts, &error, &detail))
+        return fail(error, detail);
+    err() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 " << counts.changed
+          << " 条，" << counts.unchanged << " 条原已如此" << Qt::endl;
+    return 0;
+}
+
+int NewAccountCommand::exportLists(const ConnectionSettings& settings)
+{
+    const QString& code = m_options.code;
+    Database system;
+    Database own;
+    Database* set = nullptr;
+    if (!openSet(settings, system, own, &set, QStringLiteral("帐套[%1]的名单没有导出").arg(code)))
+        return 1;
+    int entries = 0;
+    QString error;
+    QString detail;
+    if (!AccountLists::exportFile(*set, *m_exportLists, &entries, &error, &detail))
+        return fail(error, detail);
+    err() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;
     return 0;
 }
 
@@ -513,5 +591,9 @@ int NewAccountCommand::run(const QStringList& arguments)
         return upgrade(settings);
     if (m_setLetterhead)
         return setLetterhead(settings);
+    if (m_importLists)
+        return importLists(settings);
+    if (m_exportLists)
+        return exportLists(settings);
     return create(settings);
 }

@@ -20,7 +20,8 @@ class xml_document;
 // database element of the configuration file and the demonstration data (with the header texts
 // of the configuration file that the demonstration shows). With --upgrade it instead brings the
 // account sets of a configuration up to the schema of this build; with --set-letterhead it
-// changes the letterhead an existing set prints and the system database lists.
+// changes the letterhead an existing set prints and the system database lists; with
+// --import-lists and --export-lists it reads and writes a set's lists (AccountLists).
 class NewAccountCommand
 {
 public:
@@ -46,7 +47,14 @@ private:
     int create(ConnectionSettings settings);
     // The system database and every account set it lists in a database of its own.
     int upgrade(const ConnectionSettings& settings);
+    // The set --code names: *set is `system` when the set lives in the system database, else
+    // `own`, opened on the set's database. False after the message (`refused` when the system
+    // database's list could not be read).
+    bool openSet(const ConnectionSettings& settings, Database& system, Database& own, Database** set,
+                 const QString& refused);
     int setLetterhead(const ConnectionSettings& settings);
+    int importLists(const ConnectionSettings& settings);
+    int exportLists(const ConnectionSettings& settings);
     // Gives the set in `setDb` the parts of the letterhead the command line names (the result in
     // *letterhead), with the registry row in the same transaction when the set lives in the system
     // database (`registry`).
@@ -59,6 +67,8 @@ private:
     bool m_skipExisting = false;
     bool m_upgrade = false;
     bool m_setLetterhead = false;
+    std::optional<QString> m_importLists;
+    std::optional<QString> m_exportLists;
     bool m_helpShown = false;
     QString m_passwordFile;
     bool m_passwordStdin = false;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The lists that a set's documents and cards pick from and that no window of the program
+// writes: departments and warehouses (pdmbm, 组织类型 1 and 2), employees (pdmgy), units
+// (pdmjldw), document natures (xt_billattribute rows '单据性质' of every document program whose
+// form offers them) and the kinds of the dictionary that the forms read (pdmsjzd). The
+// account-set tool reads and writes them as a comma-separated file that a spreadsheet opens:
+// UTF-8 (a byte-order mark written, and accepted), the header 类型,名称,编号,部门,电话,停用, then
+// one entry a row.
+class AccountLists
+{
+public:
+    struct Counts
+    {
+        int added = 0;
+        int changed = 0;
+        int unchanged = 0;
+    };
+
+    // What a row's 类型 may be, in the order an export writes the kinds.
+    static QStringList kinds();
+
+    // Adds the file's new entries to the set in `db`; an entry already there (the same kind and
+    // name; an employee by 编号 where the row gives one) keeps its row and takes what the row
+    // gives. All in one transaction, or nothing when any row cannot be taken; nothing is deleted.
+    // False with the reasons in *error, a row's named as a spreadsheet numbers it (the header is
+    // row 1), and the database's own text, if any, in *detail.
+    static bool importFile(Database& db, const QString& path, Counts* counts, QString* error, QString* detail);
+    // Writes what the set holds, in the same form; *entries counts the rows under the header.
+    static bool exportFile(Database& db, const QString& path, int* entries, QString* error, QString* detail);
+};

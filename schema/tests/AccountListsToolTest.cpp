@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "AccountListsTestFile.h"
+#include "ToolSetsTest.h"
+
+// The lists through the account-set tool, on each backend: into and out of the set --code names,
+// wherever it lives, every word its own.
+class AccountListsToolTest : public ToolSetsTest
+{
+protected:
+    int count(const QString& code, const char* table)
+    {
+        return setDb(code).Command(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))).Scalar().toInt();
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_P(AccountListsToolTest, ImportsAndExportsTheListsOfTheSetItNames)
+{
+    create(QStringLiteral("001"), {});
+    create(QStringLiteral("002"), {});
+    const QString lists = file(QStringLiteral("lists.csv"), shopLists());
+
+    ASSERT_EQ(tool({QStringLiteral("--code"), QStringLiteral("002"), QStringLiteral("--import-lists"), lists}), 0)
+        << output.toStdString();
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("新加 17 条"))) << output.toStdString();
+    EXPECT_EQ(count(QStringLiteral("002"), "pdmbm"), 3);
+    EXPECT_EQ(count(QStringLiteral("002"), "pdmgy"), 3);
+    EXPECT_EQ(count(QStringLiteral("001"), "pdmbm"), 0);
+
+    const QString exported = m_dir.filePath(QStringLiteral("export.csv"));
+    ASSERT_EQ(tool({QStringLiteral("--code"), QStringLiteral("002"), QStringLiteral("--export-lists"), exported}), 0)
+        << output.toStdString();
+    expectOwnWords(output);
+    QFile written(exported);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("\r\n员工,王师傅,E01,机修车间,13800000001,否\r\n"));
+
+    // Into the set in the system database, from the other's export.
+    ASSERT_EQ(tool({QStringLiteral("--import-lists"), exported}), 0) << output.toStdString();
+    EXPECT_EQ(count(QStringLiteral("001"), "pdmgy"), 3);
+}
+
+// A file it cannot take is told in its own words, naming the row; a FIFO or a folder is answered at
+// once; one mode at a time.
+TEST_P(AccountListsToolTest, SaysWhyAFileIsNotTaken)
+{
+    create(QStringLiteral("001"), {});
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a row it cannot take",
+         {QStringLiteral("--import-lists"), file(QStringLiteral("bad.csv"), "类型,名称,编号,部门,电话,停用\n客户,张三\n")}, 1,
+         "第2行："},
+        {"a FIFO", {QStringLiteral("--import-lists"), fifo}, 1, "不是普通文件"},
+        {"a folder", {QStringLiteral("--import-lists"), m_dir.path()}, 1, "不是普通文件"},
+        {"no such set", {QStringLiteral("--code"), QStringLiteral("009"), QStringLiteral("--export-lists"), fifo}, 1,
+         "找不到帐套[009]"},
+        {"two modes", {QStringLiteral("--import-lists"), fifo, QStringLiteral("--upgrade")}, 2, "只能用一个"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tool(c.arguments), c.code) << output.toStdString();
+        expectOwnWords(output);
+        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("001"), "pdmgy"), 0);
+}
+
+GD_INSTANTIATE_DB_TEST(AccountListsToolTest);
