@@ -18,6 +18,7 @@
 
 #include "ConnectionConfigFile.h"
 #include "DriverHandle.h"
+#include "Passfile.h"
 #include "PgsqlDialect.h"
 #include "PlaceholderText.h"
 #include "PreparedQueries.h"
@@ -429,9 +430,15 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
     if (openError.isValid()) {
         const QString detail = openError.databaseText().trimmed().isEmpty() ? openError.driverText().trimmed()
                                                                            : openError.databaseText().trimmed();
-        *result = {failure + QLatin1String(": ") + detail, openError.nativeErrorCode()};
+        *result = {failure + QLatin1String(": ") + detail, openError.nativeErrorCode(), QString()};
     } else {
-        *result = {failure, QString()};
+        *result = {failure, QString(), QString()};
+    }
+    // libpq passes over a password file it cannot use without a word and then says only that no
+    // password was supplied, which reads as if the server had refused.
+    if (s.isPgsql() && !s.passfile.isEmpty()) {
+        QString unused;
+        result->reason = passfileTrouble(s.passfile, &unused);
     }
     return false;
 }
@@ -534,7 +541,7 @@ void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
 void Database::failOpen(const ConnectionSettings& settings, const OpenFailure& failure)
 {
     m_error.setCannotOpen(settings.isPgsql(), settings.isPgsql() ? settings.database : settings.file, failure.text,
-                          failure.nativeText);
+                          failure.nativeText, failure.reason);
     raiseOwnWords();
 }
 

@@ -122,6 +122,7 @@ private:
     {
         QString text;
         QString nativeText;
+        QString reason;  // in our own words, when we know why (a password file libpq passed over)
     };
     bool openConnection(const ConnectionSettings& settings, const QString& connectionName, OpenFailure* failure);
     void failOpen(const ConnectionSettings& settings, const OpenFailure& failure);

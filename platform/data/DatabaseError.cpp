@@ -114,7 +114,11 @@ QString DatabaseError::cannotOpenText(bool server, const QString& name)
     return QStringLiteral("不能打开数据库文件[%1]：文件不存在、不能读写或不是数据库文件，请检查数据库文件后再试。").arg(name);
 }
 
-void DatabaseError::setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText)
+void DatabaseError::setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText,
+                                  const QString& reason)
 {
-    setOwnWords(Kind::CannotOpen, cannotOpenText(server, name), detail, QString(), nativeText);
+    const QString text = reason.isEmpty() ? cannotOpenText(server, name)
+                         : server        ? QStringLiteral("不能连接数据库服务器上的数据库[%1]：%2。").arg(name, reason)
+                                         : QStringLiteral("不能打开数据库文件[%1]：%2。").arg(name, reason);
+    setOwnWords(Kind::CannotOpen, text, detail, QString(), nativeText);
 }

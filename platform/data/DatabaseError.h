@@ -56,7 +56,9 @@ public:
     void setDiskFull(const QString& detail, const QString& sql, const QString& nativeText);
     void setConnectionLost(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     void setIoError(Work work, const QString& detail, const QString& sql, const QString& nativeText);
-    void setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText);
+    // `reason`: why, in our own words, when it is known; the words then name it.
+    void setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText,
+                       const QString& reason = QString());
     // Adds what became of the work to the driver's words: to the description when it is the
     // driver's, to detail() when the description is words of our own.
     void addNote(const QString& note);

@@ -22,6 +22,22 @@ TEST(StartupExit, EachEarlyExitShowsItsMessage)
         int icon;
     };
     const QString noConfig = QStringLiteral("找不到参数文件，软件不能继续运行！");
+    // The shop's server, with a password file that libpq would pass over (or, null, none at all).
+    auto serverWithPassfile = [](const char* content, QFile::Permissions permissions) {
+        return [=](TempProgramFolder& f) {
+            f.writeConfigText("<configuration><system><database driver='pgsql' host='127.0.0.1' port='1' name='shop'"
+                              " passfile='pg.pass' options='connect_timeout=2'/></system></configuration>");
+            if (!content)
+                return;
+            QFile file(f.filePath(QStringLiteral("pg.pass")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            ASSERT_TRUE(file.setPermissions(permissions));
+        };
+    };
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const QString passfileTold = QStringLiteral("不能连接数据库服务器上的数据库[shop]：数据库密码文件 ");
     const Row rows[] = {
         {"no configuration file", [](TempProgramFolder& f) { QFile::remove(f.configFile()); }, {}, noConfig,
          QStringLiteral("错误："), DialogService::Critical},
@@ -41,6 +57,13 @@ TEST(StartupExit, EachEarlyExitShowsItsMessage)
                                " options='connect_timeout=2'/></system></configuration>");
          },
          {}, QStringLiteral("不能连接数据库服务器上的数据库[shop]：服务器没有响应或拒绝了连接"), QStringLiteral("错误"),
+         DialogService::Critical},
+        // libpq says only that no password was supplied.
+        {"password file missing", serverWithPassfile(nullptr, {}), {}, passfileTold, QStringLiteral("错误"),
+         DialogService::Critical},
+        {"password file readable by others", serverWithPassfile("*:*:*:*:secret\n", ownerOnly | QFile::ReadOther), {},
+         passfileTold, QStringLiteral("错误"), DialogService::Critical},
+        {"password file empty", serverWithPassfile("", ownerOnly), {}, passfileTold, QStringLiteral("错误"),
          DialogService::Critical},
     };
     for (const Row& row : rows) {

@@ -1,8 +1,0 @@
-#pragma once
-
-#include <QString>
-
-// Why libpq would take no password from the pgpass file at `path`, in the tool's words (the
-// system's own text, if any, in *detail); empty when the file can serve. libpq passes over such a
-// file without a word and then reports only that no password was supplied.
-QString passfileTrouble(const QString& path, QString* detail);
