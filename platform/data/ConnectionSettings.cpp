@@ -76,6 +76,26 @@ ConnectionSettings ConnectionSettings::fromPgEnv(const QString& keyValues, const
     return s;
 }
 
+QString ConnectionSettings::serverOptions() const
+{
+    static const QList<QPair<QString, QString>> limits{
+        {QStringLiteral("connect_timeout"), QStringLiteral("10")},   {QStringLiteral("keepalives"), QStringLiteral("1")},
+        {QStringLiteral("keepalives_idle"), QStringLiteral("30")},   {QStringLiteral("keepalives_interval"), QStringLiteral("10")},
+        {QStringLiteral("keepalives_count"), QStringLiteral("3")},   {QStringLiteral("tcp_user_timeout"), QStringLiteral("60000")},
+    };
+    QStringList given;
+    for (const auto& [key, value] : optionPairs(options))
+        given << key;
+    QStringList parts;
+    for (const auto& [key, value] : limits) {
+        if (!given.contains(key))
+            parts << key + QLatin1Char('=') + value;
+    }
+    if (!options.isEmpty())
+        parts << options;
+    return parts.join(QLatin1Char(';'));
+}
+
 QList<QPair<QString, QString>> ConnectionSettings::optionPairs(const QString& options)
 {
     QString text = options;

@@ -31,4 +31,11 @@ struct ConnectionSettings
     // The key=value pairs of `options` as libpq receives them: QtSql hands the text on with every
     // ';' made a blank, and libpq reads blank-separated pairs whose values may be quoted.
     static QList<QPair<QString, QString>> optionPairs(const QString& options);
+
+    // pgsql: the options a connection hands libpq, `options` after the limits on how long a server
+    // host that stops answering holds a workstation, each unless `options` sets its own: TCP
+    // keepalives that find a silent host within a minute while a statement waits for its answer,
+    // tcp_user_timeout for a minute of what was sent going unacknowledged, and connect_timeout for
+    // connecting again. TCP alone would wait for a quarter of an hour and more.
+    QString serverOptions() const;
 };

@@ -362,9 +362,7 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
                 db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s.busyTimeoutMs));
             }
         } else if (s.isPgsql()) {
-            QStringList options;
-            if (!s.options.isEmpty())
-                options << s.options;
+            QStringList options{s.serverOptions()};
             if (!s.passfile.isEmpty()) {
                 // QtSql turns ';' into the separator of libpq options, so such a path can't be passed on.
                 if (s.passfile.contains(QLatin1Char(';')))

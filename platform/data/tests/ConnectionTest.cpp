@@ -69,6 +69,41 @@ TEST(Connection, ServerOptionsWithoutASecretAreKept)
     }
 }
 
+// A server host that stops answering without closing the connection holds a workstation about a
+// minute, not for as long as TCP takes: keepalives while a statement waits, a bound on what was sent
+// going unacknowledged and on connecting. What the shop sets in `options` wins, key by key.
+TEST(Connection, ServerOptionsBoundASilentHostUnlessTheShopSetsItsOwn)
+{
+    const QMap<QString, QString> limits{{"connect_timeout", "10"},     {"keepalives", "1"},
+                                        {"keepalives_idle", "30"},     {"keepalives_interval", "10"},
+                                        {"keepalives_count", "3"},     {"tcp_user_timeout", "60000"}};
+    struct Case
+    {
+        const char* options;
+        QMap<QString, QString> own;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"sslmode=require;keepalives_idle=5", {{"sslmode", "require"}, {"keepalives_idle", "5"}}},
+        {"keepalives=0 tcp_user_timeout = 0;connect_timeout='4'",
+         {{"keepalives", "0"}, {"tcp_user_timeout", "0"}, {"connect_timeout", "4"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ConnectionSettings settings;
+        settings.driver = QStringLiteral("pgsql");
+        settings.options = QString::fromUtf8(c.options);
+        QMap<QString, QString> expected = limits;
+        expected.insert(c.own);
+        QMap<QString, QString> given;
+        for (const auto& [key, value] : ConnectionSettings::optionPairs(settings.serverOptions())) {
+            EXPECT_FALSE(given.contains(key)) << key.toStdString() << " twice";
+            given.insert(key, value);
+        }
+        EXPECT_EQ(given, expected);
+    }
+}
+
 TEST(Connection, ConfiguredFileOpensAndAccountSetsStayInItsFolder)
 {
     TempProgramFolder folder;
