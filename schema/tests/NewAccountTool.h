@@ -12,9 +12,10 @@
 #include "ValueConverter.h"
 
 // The account-set tool's exit code (-1 when it crashed); what it wrote to its error output goes
-// to *output.
+// to *output, and to its standard output to *standardOutput when given.
 inline int runTool(const QStringList& arguments, const QByteArray& input, QString* output,
-                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                   QString* standardOutput = nullptr)
 {
     QProcess tool;
     tool.setProgram(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL));
@@ -25,6 +26,8 @@ inline int runTool(const QStringList& arguments, const QByteArray& input, QStrin
     tool.closeWriteChannel();
     EXPECT_TRUE(tool.waitForFinished(60000));
     *output = QString::fromUtf8(tool.readAllStandardError());
+    if (standardOutput)
+        *standardOutput = QString::fromUtf8(tool.readAllStandardOutput());
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
 }
 

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "AccountSetFixture.h"
 #include "AppSettings.h"
 #include "ConnectionConfigFile.h"
@@ -151,6 +153,8 @@ TEST_F(NewAccountToolTest, NeverTakesThePasswordFromTheCommandLine)
 TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
 {
     const QString missingConfig = folder.filePath(QStringLiteral("none.Config"));
+    const QString fifo = folder.filePath(QStringLiteral("fifo.Config"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString noElement = folder.filePath(QStringLiteral("bare.Config"));
     const QString noDatabase = folder.filePath(QStringLiteral("nodb.Config"));
     for (const auto& [file, text] : {std::pair{noElement, "<configuration><system/></configuration>"},
@@ -175,6 +179,14 @@ TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
         {"no configuration file", {QStringLiteral("--config"), missingConfig, QStringLiteral("--upgrade")}, 1, "none.Config"},
         {"no database element", {QStringLiteral("--config"), noElement, QStringLiteral("--upgrade")}, 1, "bare.Config"},
         {"no database file", {QStringLiteral("--config"), noDatabase, QStringLiteral("--upgrade")}, 1, "none.db"},
+        // Answered at once, where reading a FIFO waited for a writer.
+        {"a FIFO for the configuration", {QStringLiteral("--config"), fifo, QStringLiteral("--upgrade")}, 1, "不是普通文件"},
+        {"a FIFO to name the database in",
+         QStringList{QStringLiteral("--config"), fifo, QStringLiteral("--set-database"), QStringLiteral("--driver"),
+                     QStringLiteral("sqlite"), QStringLiteral("--file"), folder.filePath(QStringLiteral("none.db"))} + create,
+         1, "不是普通文件"},
+        {"a folder for the configuration", {QStringLiteral("--config"), folder.path(), QStringLiteral("--upgrade")}, 1,
+         "不是普通文件"},
         {"a folder that does not exist",
          QStringList{QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"),
                      folder.filePath(QStringLiteral("none/data.db"))} + create,
@@ -292,6 +304,31 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementOnlyOnceTheSetStands)
         }
     }
 
+    // A configuration file it could not write (its folder is a file) is found before the set is made.
+    const QString made = folder.filePath(QStringLiteral("new.db"));
+    EXPECT_EQ(run({QStringLiteral("--config"), existing + QStringLiteral("/garagedesk.exe.Config"), QStringLiteral("--set-database"),
+                   QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"), made,
+                   QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")},
+                  "Boss-Pa55\n"),
+              1);
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("无法写入参数文件"))) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(made));
+}
+
+// --help is the tool's own words throughout: each option on a line of its own, what it does
+// under it.
+TEST_F(NewAccountToolTest, HelpIsInItsOwnWords)
+{
+    QString help;
+    ASSERT_EQ(runTool({QStringLiteral("--help")}, QByteArray(), &output, QProcessEnvironment::systemEnvironment(), &help), 0);
+    static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+    static const QRegularExpression option(QStringLiteral("^  (-\\w, )?--[a-z-]+( <\\p{Han}+>)?$"));
+    const QStringList lines = help.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_GT(lines.size(), 40);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.contains(chinese) || option.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("\n  --import-lists <文件>\n"))) << help.toStdString();
 }
 
 // The tool's upgrade as a shop runs it after an update, on each backend: from the settlements an

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -35,25 +36,26 @@ pugi::xml_node childOf(pugi::xml_node parent, const char* name)
 const QList<QCommandLineOption>& toolOptions()
 {
     static const QList<QCommandLineOption> options{
-        {QStringLiteral("config"), QStringLiteral("参数文件；其 database 元素指明系统数据库"), QStringLiteral("file")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助")},
+        {QStringLiteral("config"), QStringLiteral("参数文件；其 database 元素指明系统数据库"), QStringLiteral("文件")},
         {QStringLiteral("set-database"), QStringLiteral("帐套建好后把下列连接写入参数文件的 database 元素（文件不存在时新建）")},
-        {QStringLiteral("driver"), QStringLiteral("sqlite 或 pgsql"), QStringLiteral("driver")},
-        {QStringLiteral("file"), QStringLiteral("sqlite：数据库文件"), QStringLiteral("path")},
-        {QStringLiteral("host"), QStringLiteral("pgsql：服务器"), QStringLiteral("host")},
-        {QStringLiteral("port"), QStringLiteral("pgsql：端口"), QStringLiteral("port")},
-        {QStringLiteral("user"), QStringLiteral("pgsql：数据库用户"), QStringLiteral("user")},
-        {QStringLiteral("dbname"), QStringLiteral("pgsql：系统数据库"), QStringLiteral("name")},
-        {QStringLiteral("passfile"), QStringLiteral("pgsql：pgpass 格式的密码文件"), QStringLiteral("path")},
-        {QStringLiteral("code"), QStringLiteral("帐套编号（默认 001）"), QStringLiteral("code")},
-        {QStringLiteral("name"), QStringLiteral("帐套名称"), QStringLiteral("name")},
-        {QStringLiteral("attrib"), QStringLiteral("帐套属性"), QStringLiteral("attrib")},
-        {QStringLiteral("database"), QStringLiteral("帐套自己的数据库名；不给时帐套建在系统数据库中"), QStringLiteral("name")},
-        {QStringLiteral("company"), QStringLiteral("单位名称：打印单据的抬头"), QStringLiteral("text")},
-        {QStringLiteral("address"), QStringLiteral("单位地址：打印单据的抬头"), QStringLiteral("text")},
-        {QStringLiteral("phone"), QStringLiteral("单位电话：打印单据的抬头"), QStringLiteral("text")},
-        {QStringLiteral("admin"), QStringLiteral("管理员用户名（必需）"), QStringLiteral("name")},
-        {QStringLiteral("admin-fullname"), QStringLiteral("管理员姓名"), QStringLiteral("text")},
-        {QStringLiteral("password-file"), QStringLiteral("从文件第一行读管理员密码"), QStringLiteral("file")},
+        {QStringLiteral("driver"), QStringLiteral("sqlite 或 pgsql"), QStringLiteral("驱动")},
+        {QStringLiteral("file"), QStringLiteral("sqlite：数据库文件"), QStringLiteral("路径")},
+        {QStringLiteral("host"), QStringLiteral("pgsql：服务器"), QStringLiteral("服务器")},
+        {QStringLiteral("port"), QStringLiteral("pgsql：端口"), QStringLiteral("端口")},
+        {QStringLiteral("user"), QStringLiteral("pgsql：数据库用户"), QStringLiteral("用户")},
+        {QStringLiteral("dbname"), QStringLiteral("pgsql：系统数据库"), QStringLiteral("名称")},
+        {QStringLiteral("passfile"), QStringLiteral("pgsql：pgpass 格式的密码文件"), QStringLiteral("路径")},
+        {QStringLiteral("code"), QStringLiteral("帐套编号（默认 001）"), QStringLiteral("编号")},
+        {QStringLiteral("name"), QStringLiteral("帐套名称"), QStringLiteral("名称")},
+        {QStringLiteral("attrib"), QStringLiteral("帐套属性"), QStringLiteral("属性")},
+        {QStringLiteral("database"), QStringLiteral("帐套自己的数据库名；不给时帐套建在系统数据库中"), QStringLiteral("名称")},
+        {QStringLiteral("company"), QStringLiteral("单位名称：打印单据的抬头"), QStringLiteral("文字")},
+        {QStringLiteral("address"), QStringLiteral("单位地址：打印单据的抬头"), QStringLiteral("文字")},
+        {QStringLiteral("phone"), QStringLiteral("单位电话：打印单据的抬头"), QStringLiteral("文字")},
+        {QStringLiteral("admin"), QStringLiteral("管理员用户名（必需）"), QStringLiteral("名称")},
+        {QStringLiteral("admin-fullname"), QStringLiteral("管理员姓名"), QStringLiteral("文字")},
+        {QStringLiteral("password-file"), QStringLiteral("从文件第一行读管理员密码"), QStringLiteral("文件")},
         {QStringLiteral("password-stdin"), QStringLiteral("从标准输入第一行读管理员密码")},
         {QStringLiteral("demo"), QStringLiteral("加入演示数据")},
         {QStringLiteral("skip-existing"), QStringLiteral("帐套编号已存在时什么也不做并成功结束")},
@@ -65,9 +67,9 @@ const QList<QCommandLineOption>& toolOptions()
          QStringLiteral("不建帐套，把 CSV 文件（UTF-8，表头 类型,名称,编号,部门,电话,停用）中的部门、仓库、员工、计量单位、"
                         "单据性质和数据字典导入参数文件所指的帐套 --code：新的加入，已有的取文件所给；"
                         "有一行不能导入时整个文件都不导入；什么也不删除"),
-         QStringLiteral("file")},
+         QStringLiteral("文件")},
         {QStringLiteral("export-lists"),
-         QStringLiteral("不建帐套，把参数文件所指的帐套 --code 中的这些名单写成同样格式的 CSV 文件"), QStringLiteral("file")},
+         QStringLiteral("不建帐套，把参数文件所指的帐套 --code 中的这些名单写成同样格式的 CSV 文件"), QStringLiteral("文件")},
     };
     return options;
 }
@@ -76,6 +78,24 @@ const QList<QCommandLineOption>& toolOptions()
 QString dashed(const QString& name)
 {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The help in the tool's own words: each option on a line of its own, what it does indented
+// under it (a column of aligned descriptions would not stay aligned beside Chinese value names).
+QString helpText()
+{
+    QString text = QStringLiteral("用法：garagedesk-newaccount [选项]\n"
+                                  "创建帐套及其第一个管理员；或者升级帐套、改帐套的抬头、导入导出帐套的名单。\n\n选项：\n");
+    for (const QCommandLineOption& option : toolOptions()) {
+        QStringList names;
+        for (const QString& name : option.names())
+            names << dashed(name);
+        text += QStringLiteral("  ") + names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            text += QStringLiteral(" <%1>").arg(option.valueName());
+        text += QStringLiteral("\n      ") + option.description() + QLatin1Char('\n');
+    }
+    return text;
 }
 
 } // namespace
@@ -119,13 +139,11 @@ bool NewAccountCommand::refuseParseError(const QCommandLineParser& parser, const
 bool NewAccountCommand::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("创建帐套及其第一个管理员。"));
-    parser.addHelpOption();
     parser.addOptions(toolOptions());
     if (!parser.parse(arguments))
         return refuseParseError(parser, arguments);
     if (parser.isSet(QStringLiteral("help"))) {
-        QTextStream(stdout) << parser.helpText();
+        QTextStream(stdout) << helpText();
         m_helpShown = true;
         return false;
     }
@@ -245,10 +263,12 @@ bool NewAccountCommand::connectionFromOptions(ConnectionSettings* settings)
 
 bool NewAccountCommand::connectionFromConfig(ConnectionSettings* settings)
 {
-    if (!QFileInfo(m_configFile).isFile()) {
+    if (!QFileInfo::exists(m_configFile)) {
         fail(QStringLiteral("找不到参数文件 %1").arg(m_configFile));
         return false;
     }
+    if (!configIsPlainFile())
+        return false;
     QString error;
     if (!ConnectionConfigFile::read(m_configFile, settings, &error)) {
         fail(QStringLiteral("参数文件 %1 中的数据库连接不可用").arg(m_configFile), error);
@@ -285,11 +305,41 @@ bool NewAccountCommand::open(Database& db, const ConnectionSettings& settings)
     return false;
 }
 
+bool NewAccountCommand::configIsPlainFile()
+{
+    // A FIFO would hold the tool until someone writes to it.
+    if (QFileInfo(m_configFile).isFile())
+        return true;
+    fail(QStringLiteral("参数文件 %1 不是普通文件").arg(m_configFile));
+    return false;
+}
+
+bool NewAccountCommand::configWritable()
+{
+    if (QFileInfo::exists(m_configFile)) {
+        if (!configIsPlainFile())
+            return false;
+        // Opened for writing without truncating it: nothing in it changes.
+        QFile file(m_configFile);
+        if (file.open(QIODevice::ReadWrite))
+            return true;
+        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), file.errorString());
+        return false;
+    }
+    QTemporaryFile probe(QFileInfo(m_configFile).absolutePath() + QStringLiteral("/.garagedesk-newaccount-XXXXXX"));
+    if (probe.open())
+        return true;
+    fail(QStringLiteral("无法写入参数文件 %1：它所在的文件夹不存在或不能写入").arg(m_configFile), probe.errorString());
+    return false;
+}
+
 bool NewAccountCommand::loadConfig(pugi::xml_document* document)
 {
     QFile file(m_configFile);
     if (!file.exists())
         return true;
+    if (!configIsPlainFile())
+        return false;
     if (!file.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("无法读取参数文件 %1").arg(m_configFile), file.errorString());
         return false;
@@ -385,7 +435,8 @@ int NewAccountCommand::create(ConnectionSettings settings)
     // The configuration names the database only once the set stands in it; a file that could not
     // take the element stops the tool before anything is made.
     pugi::xml_document config;
-    if (m_setDatabase && !loadConfig(&config))
+    const bool writesConfig = m_setDatabase || (m_options.demo && !m_configFile.isEmpty());
+    if ((m_setDatabase && !loadConfig(&config)) || (writesConfig && !configWritable()))
         return 1;
     // Without --skip-existing nothing is touched before the password is known.
     if (!m_skipExisting && !readPassword())

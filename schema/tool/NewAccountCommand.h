@@ -37,6 +37,10 @@ private:
     // libpq says only "no password supplied" of a password file it cannot use.
     bool checkPassfile(const ConnectionSettings& settings);
     bool open(Database& db, const ConnectionSettings& settings);
+    // False (after the message) when the configuration file is a FIFO, a folder or the like.
+    bool configIsPlainFile();
+    // The configuration file can be written, or made in its folder; false after the message.
+    bool configWritable();
     // The configuration file, when it exists; false (after the message) when it cannot be read.
     bool loadConfig(pugi::xml_document* document);
     bool saveConfig(const pugi::xml_document& document);
