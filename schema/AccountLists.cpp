@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <utility>
 
 #include "AtomicFile.h"
@@ -120,29 +121,26 @@ QString rowText(int row)
     return QStringLiteral("第%1行：").arg(row);
 }
 
-// The refusals of a file, the first few of them told.
+// The refusals of a file, the first few of them told in the order of the rows.
 class Refusals
 {
 public:
-    void add(int row, const QString& why)
-    {
-        if (m_lines.size() < RefusalsTold)
-            m_lines.append(rowText(row) + why);
-        ++m_count;
-    }
-    bool isEmpty() const { return m_count == 0; }
+    void add(int row, const QString& why) { m_rows.append({row, why}); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
     QString text(const QString& path) const
     {
+        QList<std::pair<int, QString>> rows = m_rows;
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         QStringList lines{QStringLiteral("文件 %1 没有导入，帐套什么也没有改：").arg(path)};
-        lines += m_lines;
-        if (m_count > m_lines.size())
-            lines.append(QStringLiteral("另有 %1 行也不能导入").arg(m_count - m_lines.size()));
+        for (qsizetype i = 0; i < rows.size() && i < RefusalsTold; ++i)
+            lines.append(rowText(rows.at(i).first) + rows.at(i).second);
+        if (rows.size() > RefusalsTold)
+            lines.append(QStringLiteral("另有 %1 行也不能导入").arg(rows.size() - RefusalsTold));
         return lines.join(QLatin1Char('\n'));
     }
 
 private:
-    QStringList m_lines;
-    int m_count = 0;
+    QList<std::pair<int, QString>> m_rows;
 };
 
 bool readText(const QString& path, QString* text, QString* error, QString* detail)

@@ -162,6 +162,10 @@ TEST_P(AccountListsTest, RefusesTheWholeFileForOneRowItCannotTake)
         EXPECT_TRUE(m_error.contains(QString::fromUtf8(c.said))) << m_error.toStdString();
         EXPECT_EQ(lists(), before);
     }
+    // Every row it cannot take is told, in the order of the rows.
+    EXPECT_FALSE(import(file(QStringLiteral("bad.csv"), "类型,名称,编号,部门,电话,停用\n员工,张三,,总务部\n客户,李四\n")));
+    EXPECT_TRUE(m_error.contains(QStringLiteral("：\n第2行：部门“总务部”帐套中没有，文件中也没有\n第3行：类型“客户”")))
+        << m_error.toStdString();
     EXPECT_FALSE(import(file(QStringLiteral("bad.csv"), "名称,类型\r\n机修,部门\r\n")));
     EXPECT_TRUE(m_error.contains(QStringLiteral("第1行应是表头：类型,名称,编号,部门,电话,停用"))) << m_error.toStdString();
 
