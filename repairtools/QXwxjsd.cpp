@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DialogService.h"
+#include "LineProduct.h"
 #include "Recordset.h"
 #include "RepairToolsClasses.h"
 #include "SlipFormats.h"
@@ -45,9 +46,9 @@ bool QXwxjsd::build(Database& db, qint64 id, SlipSheet& sheet)
 
     SlipSections sections(db,
                           id,
-                          QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位,"
+                          QStringLiteral("SELECT ") + LineProduct::codeColumn() + QStringLiteral(" AS 物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位,"
                                          " qxjsmx.数量, qxjsmx.单价, qxjsmx.金额"
-                                         " FROM qxjsmx INNER JOIN pdmcpml ON qxjsmx.产品ID = pdmcpml.产品ID"
+                                         " FROM qxjsmx LEFT JOIN pdmcpml ON qxjsmx.产品ID = pdmcpml.产品ID"
                                          " WHERE qxjsmx.单据ID = :id AND qxjsmx.类型 = %1 ORDER BY qxjsmx.单据明细ID"),
                           {SlipFormats::SlipFont, SlipFormats::NarrowFont, SlipFormats::NarrowFont});
     const int row = sections.write(sheet, SettlementFirstSection);

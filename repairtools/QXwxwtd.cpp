@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DialogService.h"
+#include "LineProduct.h"
 #include "Recordset.h"
 #include "RepairToolsClasses.h"
 #include "SlipFormats.h"
@@ -45,10 +46,11 @@ bool QXwxwtd::build(Database& db, qint64 id, SlipSheet& sheet)
 
     SlipSections sections(db,
                           id,
-                          QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位,"
+                          QStringLiteral("SELECT ") + LineProduct::codeColumn() + QStringLiteral(" AS 物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位,"
                                          " qxdjmx.数量, qxdjmx.单价, qxdjmx.金额"
-                                         " FROM qxdjmx INNER JOIN pdmcpml ON qxdjmx.产品ID = pdmcpml.产品ID"
-                                         " WHERE qxdjmx.单据ID = :id AND qxdjmx.类型 = %1 ORDER BY pdmcpml.物品编码"),
+                                         " FROM qxdjmx LEFT JOIN pdmcpml ON qxdjmx.产品ID = pdmcpml.产品ID"
+                                         " WHERE qxdjmx.单据ID = :id AND qxdjmx.类型 = %1 ORDER BY ")
+                              + LineProduct::codeColumn(),
                           {SlipFormats::SlipFont, SlipFormats::SlipFont, SlipFormats::SlipFont});
     const int row = sections.write(sheet, CommissionFirstSection);
     if (row == 0)

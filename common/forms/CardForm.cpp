@@ -950,14 +950,19 @@ bool CardForm::FileDelete()
         != DialogService::Yes)
         return false;
     const qint64 id = m_id;
+    Database& db = *database();
+    const RecordDelete::Tests tests{m_model.master,
+                                    [this](qint64 record, bool* isUsed, QString* why) { return inUse(record, isUsed, why); },
+                                    m_model.inUseText};
     bool used = false;
+    QString refusal;
     QString error;
-    if (!inUse(id, &used, &error)) {
+    if (!RecordDelete::test(db, id, tests, &used, &refusal, &error)) {
         deleteFailed(QStringLiteral("sCulterUse::") + error, LogLevelError);
         return false;
     }
     if (used) {
-        deleteFailed(m_model.inUseText, LogLevelNotice);
+        deleteFailed(refusal, LogLevelNotice);
         return false;
     }
     if (m_model.confirmDeleteByName
@@ -966,11 +971,8 @@ bool CardForm::FileDelete()
                != DialogService::Yes)
         return false;
 
-    Database& db = *database();
     const RecordDelete outcome = RecordDelete::run(
-        db, id, [this](qint64 record, bool* isUsed, QString* why) { return inUse(record, isUsed, why); },
-        [this](qint64 record, QStringList* done, QString* why) { return deleteRecord(record, done, why); },
-        m_model.inUseText);
+        db, id, tests, [this](qint64 record, QStringList* done, QString* why) { return deleteRecord(record, done, why); });
     db.ReleaseConnection();
     if (!outcome.deleted) {
         deleteFailed(outcome.error, outcome.level);

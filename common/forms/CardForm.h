@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 #include "CardFormPosition.h"
@@ -18,6 +19,7 @@
 #include "Database.h"
 #include "IDesignUI.h"
 #include "IFormUI.h"
+#include "MasterUse.h"
 #include "PickerField.h"
 #include "RecordHelper.h"
 #include "SqlCondition.h"
@@ -71,6 +73,10 @@ public:
         QString noRecordToEdit = QStringLiteral("没有具体的往来数据，不能编辑! ");
         QString noRecordTitle{};  // titles that refusal; empty: the library's title
         QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
+        // The master data the record is (none: only the card's own inUse): a delete is refused
+        // while rows point at it, with inUseText, or when that is empty with words naming what
+        // uses it (MasterUse).
+        std::optional<MasterUse::Master> master{};
         bool statusMessages = true;       // "正在新建单据中..." and "正在修改单据中..." while a record is entered
         bool tellsLists = true;           // SendMessage of every record added, changed and deleted
         bool confirmDeleteByName = true;  // the delete asks a second time, naming the record

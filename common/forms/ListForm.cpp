@@ -482,14 +482,19 @@ bool ListForm::FileDelete()
         return false;
     }
     const qint64 id = ValueConverter::ToLong(m_grid->TextMatrix(row, m_model.idColumn));
+    const RecordDelete::Tests tests{m_model.master,
+                                    [this](qint64 record, bool* isUsed, QString* why) { return inUse(record, isUsed, why); },
+                                    m_model.inUseText};
     bool used = false;
+    QString refusal;
     QString error;
-    if (!inUse(id, &used, &error)) {
+    if (!RecordDelete::test(*db, id, tests, &used, &refusal, &error)) {
         emit ErrMessage(QStringLiteral("sCulterUse::") + error, LogLevelError, m_model.listTitle);
         return false;
     }
     if (used) {
-        DialogService::MsgBox(m_model.inUseText, DialogService::Information, QStringLiteral("提示:"));
+        if (!refusal.isEmpty())
+            DialogService::MsgBox(refusal, DialogService::Information, QStringLiteral("提示:"));
         return false;
     }
     if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + rowName(row),
@@ -498,12 +503,14 @@ bool ListForm::FileDelete()
         return false;
 
     const RecordDelete outcome = RecordDelete::run(
-        *db, id, [this](qint64 record, bool* isUsed, QString* why) { return inUse(record, isUsed, why); },
-        [this](qint64 record, QStringList* done, QString* why) { return deleteRecord(record, done, why); },
-        m_model.inUseText);
+        *db, id, tests, [this](qint64 record, QStringList* done, QString* why) { return deleteRecord(record, done, why); });
     db->ReleaseConnection();
     if (!outcome.deleted) {
-        emit ErrMessage(outcome.error, outcome.level, m_model.listTitle);
+        // A use found under the lock (a document saved meanwhile) is told as the one found before.
+        if (outcome.level != LogLevelNotice)
+            emit ErrMessage(outcome.error, outcome.level, m_model.listTitle);
+        else if (!outcome.error.isEmpty())
+            DialogService::MsgBox(outcome.error, DialogService::Information, QStringLiteral("提示:"));
         return false;
     }
     // Told only after the commit, when the record is really gone; the last step is the notice.

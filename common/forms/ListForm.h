@@ -10,10 +10,13 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <optional>
+
 #include "Database.h"
 #include "IDesignUI.h"
 #include "IFormUI.h"
 #include "IMessageUI.h"
+#include "MasterUse.h"
 #include "SystemObject.h"
 
 class CommandLine;
@@ -60,6 +63,10 @@ public:
         int idColumn = 0;      // the grid column of the record's id
         QString idProperty{};    // the Property raised with the current row's id
         QString inUseText = QStringLiteral("不能删除已启用的往来单位!");
+        // The master data the rows are (none: only the list's own inUse): a delete is refused
+        // while rows point at the record, with inUseText, or when that is empty with words naming
+        // what uses it (MasterUse).
+        std::optional<MasterUse::Master> master{};
         QString layoutName = QStringLiteral("oEdit");  // the layout file is <layoutName><program number>
         // The list takes 1025, 1026 and 1027 for its records whichever program sent them, not only
         // from the cards it opened and its card program.
@@ -192,8 +199,13 @@ protected:
     virtual void addCardParameters(ParameterCollection* /*parameters*/, int /*row*/) {}
     // The value the Property event carries for a row's id text (empty: no data row).
     virtual QVariant rowProperty(const QString& idText) const;
-    // Whether a document or ledger uses the record; false with the reason when the test failed.
-    virtual bool inUse(qint64 id, bool* used, QString* error) = 0;
+    // Whether a document or ledger uses the record, beyond what points at the model's master;
+    // false with the reason when the test failed.
+    virtual bool inUse(qint64 /*id*/, bool* used, QString* /*error*/)
+    {
+        *used = false;
+        return true;
+    }
     // Inside the delete's transaction; `done` gets the texts to tell once it committed.
     virtual bool deleteRecord(qint64 id, QStringList* done, QString* error) = 0;
     // What the delete's question names of the row.

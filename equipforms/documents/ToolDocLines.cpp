@@ -6,6 +6,7 @@
 
 #include "UiHelper.h"
 #include "Database.h"
+#include "LineProduct.h"
 #include "DialogService.h"
 #include "GridColumnSetup.h"
 #include "LogLevel.h"
@@ -133,7 +134,8 @@ bool ToolDocForm::showDocument(const Recordset&)
 {
     Database& db = *database();
     const Recordset rs =
-        db.Command(QStringLiteral("SELECT eqdjmx.*,pdmgy.姓名 AS 员工名,pdmbm.部门名称 AS 仓库名,pdmcpml.物品编码 AS 编码,"
+        db.Command(QStringLiteral("SELECT eqdjmx.*,pdmgy.姓名 AS 员工名,pdmbm.部门名称 AS 仓库名,") + LineProduct::codeColumn()
+                   + QStringLiteral(" AS 编码,"
                                   "pdmcpml.库存单位 AS 单位名,pdmcpml.缺省货位 AS 货位名 FROM ((eqdjmx LEFT JOIN pdmgy ON eqdjmx.员工ID=pdmgy.雇员ID) "
                                   "LEFT JOIN pdmbm ON eqdjmx.仓库ID=pdmbm.部门ID) LEFT JOIN pdmcpml ON "
                                   "eqdjmx.产品ID=pdmcpml.产品ID WHERE eqdjmx.单据ID=:id ORDER BY eqdjmx.单据明细ID"))

@@ -401,11 +401,6 @@ void HyJb::saveCommitted(qint64 id)
 
 // --- delete ---------------------------------------------------------------------------------
 
-bool HyJb::inUse(qint64 id, bool* used, QString* error)
-{
-    return LevelRecords::levelInUse(*database(), id, used, error);
-}
-
 bool HyJb::deleteRecord(qint64 id, QStringList*, QString* error)
 {
     return LevelRecords::deleteLevel(*database(), id, error);
@@ -427,15 +422,18 @@ bool HyJb::FileDelete()
         return false;
     }
     const qint64 id = currentId();
+    Database& db = *database();
+    const RecordDelete::Tests tests{MasterUse::Master::MemberLevel, {}, InUseText};
     bool used = false;
+    QString refusal;
     QString error;
-    if (!inUse(id, &used, &error)) {
+    if (!RecordDelete::test(db, id, tests, &used, &refusal, &error)) {
         // Without knowing whether members name the level it stays.
         failure(QStringLiteral("iscandelete出错，原因：") + error);
         return false;
     }
     if (used) {
-        notice(InUseText);
+        notice(refusal);
         return false;
     }
     if (DialogService::MsgBox(node->text(0) + QStringLiteral("是否删除当前记录:"),
@@ -443,10 +441,8 @@ bool HyJb::FileDelete()
         != DialogService::Yes)
         return true;
 
-    Database& db = *database();
     const RecordDelete outcome = RecordDelete::run(
-        db, id, [this](qint64 level, bool* isUsed, QString* why) { return inUse(level, isUsed, why); },
-        [this](qint64 level, QStringList* done, QString* why) { return deleteRecord(level, done, why); }, InUseText);
+        db, id, tests, [this](qint64 level, QStringList* done, QString* why) { return deleteRecord(level, done, why); });
     db.ReleaseConnection();
     if (!outcome.deleted) {
         if (outcome.level == LogLevelNotice)

@@ -63,7 +63,6 @@ protected:
     bool writeRecord(qint64 id, bool isNew) override;
     void saveFailed(const SaveFailure& failure) override;
     void saveCommitted(qint64 id) override;
-    bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     void popupRequested(const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c) override;
 

@@ -43,16 +43,6 @@ bool writeLevel(Database& db, qint64 id, bool isNew, const QVariantMap& values, 
     return command.Execute() >= 0;
 }
 
-bool levelInUse(Database& db, qint64 id, bool* used, QString* error)
-{
-    const QVariant members = db.Command(QStringLiteral("select count(*) from pdmhy where 会员级别ID=:id"))
-                                 .bind(QStringLiteral("id"), id)
-                                 .Scalar();
-    *error = db.Errors().Description();
-    *used = ValueConverter::ToLong(members) > 0;
-    return error->isEmpty();
-}
-
 bool deleteLevel(Database& db, qint64 id, QString* error)
 {
     db.Command(QStringLiteral("delete from PDMHyjb where 会员级别ID=:id")).bind(QStringLiteral("id"), id).Execute();

@@ -26,10 +26,6 @@ qint64 otherLevelWith(Database& db, qint64 id, const QString& column, const QStr
 // text in its errors.
 bool writeLevel(Database& db, qint64 id, bool isNew, const QVariantMap& values, const QMap<QString, Money>& numbers);
 
-// True in `used` when a membership, a cancelled one included, names the level; false with
-// `error` when the test could not run.
-bool levelInUse(Database& db, qint64 id, bool* used, QString* error);
-
 bool deleteLevel(Database& db, qint64 id, QString* error);
 
 } // namespace LevelRecords

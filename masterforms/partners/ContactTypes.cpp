@@ -2,6 +2,7 @@
 
 #include "CodeScheme.h"
 #include "Database.h"
+#include "MasterUse.h"
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "TransactionGuard.h"
@@ -43,9 +44,10 @@ DeleteRefusal deleteRefusal(Database& db, qint64 id, const QString& code, QStrin
 }
 
 bool deleteType(Database& db, qint64 id, const QString& code, const QString& scheme, QStringList* done,
-                QString* error, bool* parentStep)
+                QString* error, bool* parentStep, bool* taken)
 {
     *parentStep = false;
+    *taken = false;
     QStringList texts;
     TransactionGuard transaction(db);
     auto fail = [&] {
@@ -53,7 +55,19 @@ bool deleteType(Database& db, qint64 id, const QString& code, const QString& sch
         transaction.rollback();
         return false;
     };
-    if (!transaction.active() || db.Command(QStringLiteral("delete from pdmLxlx where 联系类型ID=:id")).bind(QStringLiteral("id"), id).Execute() < 0)
+    if (!transaction.active())
+        return fail();
+    MasterUse::Use use;
+    if (!MasterUse::lockAndFind(db, MasterUse::Master::ContactType, id, &use, error)) {
+        transaction.rollback();
+        return false;
+    }
+    if (use.found()) {
+        *taken = true;
+        transaction.rollback();
+        return false;
+    }
+    if (db.Command(QStringLiteral("delete from pdmLxlx where 联系类型ID=:id")).bind(QStringLiteral("id"), id).Execute() < 0)
         return fail();
     texts << QStringLiteral("成功删除数据,ID号=") + QString::number(id);
 

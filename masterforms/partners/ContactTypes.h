@@ -21,8 +21,9 @@ DeleteRefusal deleteRefusal(Database& db, qint64 id, const QString& code, QStrin
 // Deletes the type in one transaction. When it was the last type below its parent, the parent
 // becomes a leaf again and the deleted type's partners move to it; a first-level type has no
 // parent and nothing moves. `done` receives the success texts in order, after the commit.
-// On failure `error` holds the database's text and `parentStep` whether the parent's update failed.
+// A type that a partner was filed under since the question stays (`taken`, nothing deleted). On
+// failure `error` holds the database's text and `parentStep` whether the parent's update failed.
 bool deleteType(Database& db, qint64 id, const QString& code, const QString& scheme, QStringList* done,
-                QString* error, bool* parentStep);
+                QString* error, bool* parentStep, bool* taken);
 
 }  // namespace ContactTypes

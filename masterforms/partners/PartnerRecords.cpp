@@ -39,16 +39,6 @@ QList<qint64> staffOf(SystemObject& system, const QString& category)
     return ids;
 }
 
-QString partnerCountSql(const QString& table, const QString& column)
-{
-    return QStringLiteral("select count(*) from %1 where %2=:id").arg(table, column);
-}
-
-QString vehicleCountSql(const QString& table)
-{
-    return QStringLiteral("select count(*) from %1 where 车牌ID in(select ID from pdmcar where 往来ID=:id)").arg(table);
-}
-
 }  // namespace
 
 int defaultCardProgram(int kind)
@@ -128,44 +118,6 @@ bool tableExists(Database& db, const QString& table)
         if (t.compare(table, Qt::CaseInsensitive) == 0)
             return true;
     return false;
-}
-
-bool isInUse(Database& db, qint64 partnerId, bool* inUse, QString* error)
-{
-    *inUse = false;
-    if (partnerId <= 0)
-        return true;
-    struct Check
-    {
-        QString table;
-        QString sql;
-        bool needsVehicles;
-    };
-    const QList<Check> checks{
-        {QStringLiteral("arpwlzz"), partnerCountSql(QStringLiteral("arpwlzz"), QStringLiteral("往来ID")), false},
-        {QStringLiteral("jxcdj"), partnerCountSql(QStringLiteral("jxcdj"), QStringLiteral("往来ID")), false},
-        {QStringLiteral("qxdj"), partnerCountSql(QStringLiteral("qxdj"), QStringLiteral("客户ID")), false},
-        {QStringLiteral("qxbj"), partnerCountSql(QStringLiteral("qxbj"), QStringLiteral("客户ID")), false},
-        {QStringLiteral("qxjs"), partnerCountSql(QStringLiteral("qxjs"), QStringLiteral("客户ID")), false},
-        {QStringLiteral("qxdj"), vehicleCountSql(QStringLiteral("qxdj")), true},
-        {QStringLiteral("qxbj"), vehicleCountSql(QStringLiteral("qxbj")), true},
-        {QStringLiteral("qxjs"), vehicleCountSql(QStringLiteral("qxjs")), true},
-    };
-    const bool haveVehicles = tableExists(db, QStringLiteral("pdmcar"));
-    for (const Check& check : checks) {
-        if (!tableExists(db, check.table) || (check.needsVehicles && !haveVehicles))
-            continue;
-        const QVariant n = db.Command(check.sql).bind(QStringLiteral("id"), partnerId).Scalar();
-        if (!db.Errors().isEmpty()) {
-            *error = db.Errors().Description();
-            return false;
-        }
-        if (ValueConverter::ToLong(n) > 0) {
-            *inUse = true;
-            return true;
-        }
-    }
-    return true;
 }
 
 QList<DeleteStep> deleteSteps(Database& db)

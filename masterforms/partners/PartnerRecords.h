@@ -65,11 +65,6 @@ void bindAll(SqlCommand& command, const QVariantMap& values);
 // no row that could use a partner.
 bool tableExists(Database& db, const QString& table);
 
-// A partner is in use when a ledger row or a stock document names it, when a repair order,
-// quotation or settlement names it as customer, or when one of those names one of its vehicles.
-// False with `error` set when a check failed.
-bool isInUse(Database& db, qint64 partnerId, bool* inUse, QString* error);
-
 // The statements of a partner's delete, in order, each with the text its success reports and
 // whether a failure is reported as the price step's.
 struct DeleteStep

@@ -8,6 +8,7 @@
 #include "GridColumnSetup.h"
 #include "MasterFormsClasses.h"
 #include "MasterFormsTitle.h"
+#include "MasterUse.h"
 #include "ParameterCollection.h"
 #include "PartnerLookups.h"
 #include "PartnerRecords.h"
@@ -16,7 +17,6 @@
 #include "TextBoxSetup.h"
 #include "UiHelper.h"
 #include "ValueConverter.h"
-#include "VehicleData.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
@@ -31,6 +31,8 @@ namespace {
 enum Box { TypeBox, CodeBox, NameBox, AddressBox, ContactBox, PhoneBox, OpeningBox, RemarkBox, BoxCount };
 enum VehicleCol { NoCol, PlateCol, MakeCol, ModelCol, ColourCol, FrameCol, EngineCol, MileageCol, IdCol };
 
+const QString VehicleInUse = QStringLiteral("该车辆信息已经被使用，不能删除!");
+
 QString trimmedCell(jqGrid* grid, int row, int col)
 {
     return grid->CellValue(row, col).toString().trimmed();
@@ -42,7 +44,7 @@ Wldw::Wldw(QWidget* parent)
     : CardForm({.table = QStringLiteral("pdmWLDW"), .keyColumn = QStringLiteral("往来ID"),
                 .select = PartnerRecords::cardSelect(), .formTitle = QStringLiteral("WldwAdd"),
                 .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Wldw"),
-                .versionColumn = QStringLiteral("rowver")},
+                .master = MasterUse::Master::Partner, .versionColumn = QStringLiteral("rowver")},
                parent)
 {
     setObjectName(QStringLiteral("Wldw"));
@@ -277,6 +279,17 @@ bool Wldw::canSave()
 bool Wldw::writeLines(qint64 id, bool, QString* error)
 {
     Database& db = *database();
+    // A removed vehicle that a document took since it was removed from the grid stays, and so
+    // does the rest of the save.
+    for (const qint64 vehicle : removedLines()) {
+        MasterUse::Use use;
+        if (!MasterUse::lockAndFind(db, MasterUse::Master::Vehicle, vehicle, &use, error))
+            return false;
+        if (use.found()) {
+            refuseSave(VehicleInUse, m_grid, QStringLiteral("操作提示"), DialogService::Information);
+            return false;
+        }
+    }
     if (!PartnerRecords::deleteVehicles(db, id, removedLines()))
         return false;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
@@ -304,11 +317,6 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
     return true;
 }
 
-bool Wldw::inUse(qint64 id, bool* used, QString* error)
-{
-    return PartnerRecords::isInUse(*database(), id, used, error);
-}
-
 bool Wldw::deleteRecord(qint64 id, QStringList* done, QString* error)
 {
     return PartnerRecords::deletePartner(*database(), id, done, error);
@@ -322,15 +330,14 @@ QString Wldw::recordName() const
 // A stored vehicle goes at the next save, unless a document uses it.
 bool Wldw::canRemoveLine(qint64 vehicle)
 {
-    bool used = false;
+    MasterUse::Use use;
     QString error;
-    if (!VehicleData::vehicleInUse(*database(), vehicle, used, error)) {
+    if (!MasterUse::find(*database(), MasterUse::Master::Vehicle, vehicle, &use, &error)) {
         fail(QStringLiteral("DeleteMx"), error);
         return false;
     }
-    if (used) {
-        DialogService::MsgBox(QStringLiteral("该车辆信息已经被使用，不能删除!"), DialogService::Information,
-                              QStringLiteral("操作提示"));
+    if (use.found()) {
+        DialogService::MsgBox(VehicleInUse, DialogService::Information, QStringLiteral("操作提示"));
         return false;
     }
     return true;

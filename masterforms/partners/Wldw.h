@@ -31,7 +31,6 @@ protected:
     bool canSave() override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     bool canRemoveLine(qint64 vehicle) override;
-    bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString recordName() const override;
 

@@ -40,7 +40,7 @@ constexpr int TypeColumn = 11;
 
 Wldw_S::Wldw_S(QWidget* parent)
     : ListForm({.listTitle = WldwListTitle, .libraryTitle = masterFormsTitle(), .idColumn = IdColumn,
-                .idProperty = QStringLiteral("往来ID")},
+                .idProperty = QStringLiteral("往来ID"), .master = MasterUse::Master::Partner},
                {.caption = QStringLiteral("*客户与供应商"), .captionGrowth = 3, .margins = QMargins(6, 6, 6, 6),
                 .frameMargins = QMargins(4, 0, 0, 0), .splitterSizes = {220, 680}, .size = QSize(900, 560)},
                parent)
@@ -177,11 +177,6 @@ void Wldw_S::addCardParameters(ParameterCollection* parameters, int row)
     parameters->Add(QStringLiteral("lLbID"), type > 0 ? type : 0);
 }
 
-bool Wldw_S::inUse(qint64 id, bool* used, QString* error)
-{
-    return PartnerRecords::isInUse(*database(), id, used, error);
-}
-
 bool Wldw_S::deleteRecord(qint64 id, QStringList* done, QString* error)
 {
     return PartnerRecords::deletePartner(*database(), id, done, error);
@@ -209,6 +204,7 @@ void Wldw_S::deleteGroup()
     const qint64 id = ValueConverter::ToLong(node->data(0, cTreeView::TagRole));
     const QString code = selectedGroupCode();
     QString error;
+    const QString inUse = QStringLiteral("不能删除已经启用的联系类型!");
     switch (ContactTypes::deleteRefusal(db, id, code, &error)) {
     case ContactTypes::DeleteRefusal::SystemType:
         DialogService::MsgBox(QStringLiteral("不能删除系统设定的联系类型!"), DialogService::Information, QStringLiteral("提示："));
@@ -217,7 +213,7 @@ void Wldw_S::deleteGroup()
         DialogService::MsgBox(QStringLiteral("该类型有下级类型,不能删除!"), DialogService::Information, QStringLiteral("提示："));
         return;
     case ContactTypes::DeleteRefusal::InUse:
-        DialogService::MsgBox(QStringLiteral("不能删除已经启用的联系类型!"), DialogService::Exclamation, QStringLiteral("操作提示"));
+        DialogService::MsgBox(inUse, DialogService::Exclamation, QStringLiteral("操作提示"));
         return;
     case ContactTypes::DeleteRefusal::Failed:
         emit ErrMessage(QStringLiteral("iscandelete出错，原因：") + error, LogLevelError, WldwListTitle);
@@ -230,8 +226,13 @@ void Wldw_S::deleteGroup()
         return;
     QStringList done;
     bool parentStep = false;
-    const bool deleted = ContactTypes::deleteType(db, id, code, m_scheme, &done, &error, &parentStep);
+    bool taken = false;
+    const bool deleted = ContactTypes::deleteType(db, id, code, m_scheme, &done, &error, &parentStep, &taken);
     db.ReleaseConnection();
+    if (taken) {
+        DialogService::MsgBox(inUse, DialogService::Exclamation, QStringLiteral("操作提示"));
+        return;
+    }
     if (!deleted) {
         emit ErrMessage(parentStep ? QStringLiteral("更新上级编码为明细级时出错，编号：") + CodeScheme::ParentCode(code, m_scheme)
                                          + QStringLiteral(",原因：") + error

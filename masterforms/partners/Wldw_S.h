@@ -36,7 +36,6 @@ protected:
     QString rowStatement() const override;
     bool belongsToShownNode(qint64 id) override;
     void addCardParameters(ParameterCollection* parameters, int row) override;
-    bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString rowName(int row) const override;
     bool openGroupDialog(GroupWork work, const QString& code, qint64 id) override;

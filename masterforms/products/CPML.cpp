@@ -77,7 +77,7 @@ CPML::CPML(QWidget* parent)
                 .select = CPMLData::cardSelect(), .formTitle = QStringLiteral("CPMLAdd_S"),
                 .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("CPML"),
                 .noRecordToEdit = QStringLiteral("没有具体的产品数据，不能编辑! "), .inUseText = QString(),
-                .versionColumn = QStringLiteral("rowver")},
+                .master = MasterUse::Master::Product, .versionColumn = QStringLiteral("rowver")},
                parent)
 {
     setObjectName(QStringLiteral("CPML"));
@@ -402,9 +402,10 @@ bool CPML::canDelete()
     return hasRight(UserRights::Delete, QStringLiteral("没有删除单据的权限！"));
 }
 
-// Asked once, before the delete's transaction: each use of the product is warned about, and a
-// delete the user goes on with is noted with the user's name. Inside the transaction nothing is
-// asked again.
+// Asked once, before the delete's transaction: each use of the product in a bill of materials is
+// warned about, and a delete the user goes on with is noted with the user's name. Inside the
+// transaction nothing is asked again. A product that documents, journals or the stock ledger use
+// has been refused before (the card's master).
 bool CPML::inUse(qint64 id, bool* used, QString* error)
 {
     *used = false;
@@ -416,8 +417,6 @@ bool CPML::inUse(qint64 id, bool* used, QString* error)
          "物料清单中，已经有产品物料清单，但被强制删除,用户名："},
         {"在物料清单（BOM）的组成中，已经有产品使用了该物料，删除后可能引起BOM混乱！",
          "物料清单中，已经有产品使用了该物料，但被强制删除,用户名："},
-        {"在物料总帐中，已经有产品使用了该物料，删除后可能引起物品总帐数据丢失！",
-         "物料总帐中，已经有产品使用了该物料，但被强制删除,用户名："},
     };
     for (int use = 0; use < CPMLData::UseCount; ++use) {
         bool found = false;
@@ -458,8 +457,13 @@ bool CPML::deleteRecord(qint64 id, QStringList* done, QString* error)
 
 void CPML::deleteFailed(const QString& text, int level)
 {
-    // A warning answered No has been told already.
-    if (!text.isEmpty())
+    // A warning answered No has been told already; a use of the product is told in a box, once
+    // the delete's transaction is over.
+    if (text.isEmpty())
+        return;
+    if (level == LogLevelNotice)
+        DialogService::MsgBox(text, DialogService::Information, QStringLiteral("提示:"));
+    else
         CardForm::deleteFailed(text, level);
 }
 

@@ -141,7 +141,6 @@ bool productUsed(Database& db, qint64 id, Use use, bool* used, QString* error)
     static const char* const statements[UseCount] = {
         "SELECT COUNT(*) FROM PdmBom WHERE 产品ID=:id",
         "SELECT COUNT(配件ID) FROM PdmBommx WHERE 配件ID=:id",
-        "SELECT COUNT(*) FROM jxcgoodszztz WHERE 产品ID=:id",
     };
     SqlCommand command = db.Command(QString::fromUtf8(statements[use]));
     command.bind(QStringLiteral("id"), id);

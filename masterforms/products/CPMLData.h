@@ -39,7 +39,7 @@ bool codeTaken(Database& db, qint64 id, const QString& column, const QString& va
 bool writeProduct(Database& db, qint64 id, bool isNew, const QVariantMap& values);
 
 // The uses a delete warns about, in the order they are asked.
-enum Use { InBillOfMaterials, PartOfBillOfMaterials, InStockLedger, UseCount };
+enum Use { InBillOfMaterials, PartOfBillOfMaterials, UseCount };
 bool productUsed(Database& db, qint64 id, Use use, bool* used, QString* error);
 
 // One step of a product delete: the statement's rows, or -1 on failure.

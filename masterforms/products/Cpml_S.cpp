@@ -13,13 +13,13 @@
 #include "ParameterCollection.h"
 #include "ProductCategories.h"
 #include "ProgramAttributes.h"
+#include "RecordDelete.h"
 #include "Recordset.h"
 #include "SearchBinding.h"
 #include "SearchBox.h"
 #include "SearchField.h"
 #include "SqlCommand.h"
 #include "SystemObject.h"
-#include "TransactionGuard.h"
 #include "UserRights.h"
 #include "VSFlexGrid.h"
 #include "ValueConverter.h"
@@ -50,7 +50,8 @@ const QString RowColumns = QStringLiteral(
 
 Cpml_S::Cpml_S(QWidget* parent)
     : ListForm({.listTitle = ListTitle, .libraryTitle = masterFormsTitle(), .idColumn = ColId,
-                .idProperty = QStringLiteral("产品ID"), .anySender = true},
+                .idProperty = QStringLiteral("产品ID"), .inUseText = QString(), .master = MasterUse::Master::Product,
+                .anySender = true},
                {.caption = QStringLiteral("*产品目录"), .captionGrowth = 3, .margins = QMargins(6, 6, 6, 6),
                 .frameMargins = QMargins(4, 0, 0, 0), .splitterSizes = {220, 680}, .size = QSize(900, 560)},
                parent)
@@ -299,12 +300,6 @@ QString Cpml_S::userName() const
     return system() && system()->AppInfo() ? system()->AppInfo()->UserName() : QString();
 }
 
-bool Cpml_S::inUse(qint64, bool* used, QString*)
-{
-    *used = false;
-    return true;
-}
-
 // Asks before a product that bills of materials build or use is deleted, or refuses it when the
 // delete switch is 1; stock-ledger rows are asked about whatever the switch.
 bool Cpml_S::confirmBillsOfMaterials(qint64 id)
@@ -352,10 +347,6 @@ bool Cpml_S::confirmBillsOfMaterials(qint64 id)
                     QStringLiteral("物料清单中，已经有产品使用了该物料，但被强制删除,用户名：")))
             return false;
     }
-    if (used(CPMLData::InStockLedger)
-        && !forced(QStringLiteral("在物料总帐中，已经有产品使用了该物料，删除后可能引起物品总帐数据丢失！"),
-                   QStringLiteral("物料总帐中，已经有产品使用了该物料，但被强制删除,用户名：")))
-        return false;
     return true;
 }
 
@@ -399,26 +390,38 @@ bool Cpml_S::FileDelete()
         return false;
     }
     const qint64 id = ValueConverter::ToLong(grid()->TextMatrix(row, ColId));
+    // A product that documents or journals use is refused before the bills of materials are
+    // asked about, and again under its lock once the user has agreed.
+    const RecordDelete::Tests tests{model().master, {}, model().inUseText};
+    bool used = false;
+    QString refusal;
+    QString error;
+    if (!RecordDelete::test(*db, id, tests, &used, &refusal, &error)) {
+        emit ErrMessage(QStringLiteral("sCulterUse::") + error, LogLevelError, ListTitle);
+        return false;
+    }
+    if (used) {
+        DialogService::MsgBox(refusal, DialogService::Information, QStringLiteral("提示:"));
+        return false;
+    }
     if (!confirmBillsOfMaterials(id))
         return false;
     if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + rowName(row), DialogService::Question | DialogService::YesNo,
                               masterFormsTitle())
         != DialogService::Yes)
         return false;
-    QStringList done;
-    QString error;
-    TransactionGuard transaction(*db);
-    const bool deleted = transaction.active() && deleteRecord(id, &done, &error) && transaction.commit();
-    if (!deleted) {
-        if (error.isEmpty())
-            error = QStringLiteral("删除数据时出错：") + db->Errors().Description();
-        transaction.rollback();
-        db->ReleaseConnection();
-        emit ErrMessage(error, LogLevelInformation, ListTitle);
+    const RecordDelete outcome = RecordDelete::run(
+        *db, id, tests, [this](qint64 product, QStringList* done, QString* why) { return deleteRecord(product, done, why); });
+    db->ReleaseConnection();
+    if (!outcome.deleted) {
+        if (outcome.level == LogLevelNotice)
+            DialogService::MsgBox(outcome.error, DialogService::Information, QStringLiteral("提示:"));
+        else
+            emit ErrMessage(outcome.error, LogLevelInformation, ListTitle);
         return false;
     }
-    db->ReleaseConnection();
     // Told only once the product is really gone.
+    const QStringList& done = outcome.done;
     for (const QString& text : std::as_const(done))
         emit ErrMessage(text, LogLevelInformation, masterFormsTitle());
     grid()->RemoveItem(row);
@@ -436,6 +439,24 @@ bool Cpml_S::openGroupDialog(GroupWork work, const QString& code, qint64 id)
     return m_categoryDialog->Ux_Init(system(), progId(), code, mode, id);
 }
 
+// The refusals of a category's delete: true when the check refused it and the user was told.
+bool Cpml_S::refuseCategoryDelete(ProductCategories::DeleteCheck check)
+{
+    using Check = ProductCategories::DeleteCheck;
+    const struct { Check check; const char* text; DialogService::Style icon; const char* title; } refusals[] = {
+        {Check::SystemCategory, "不能删除系统设定的产品类别!", DialogService::Information, "提示："},
+        {Check::HasChildren, "该产品类别有下级产品类别,不能删除!", DialogService::Information, "提示："},
+        {Check::InUse, "不能删除已经启用的产品类别,该类别下有物品编码存在!", DialogService::Exclamation, "操作提示"},
+    };
+    for (const auto& refusal : refusals) {
+        if (refusal.check != check)
+            continue;
+        DialogService::MsgBox(QString::fromUtf8(refusal.text), refusal.icon, QString::fromUtf8(refusal.title));
+        return true;
+    }
+    return false;
+}
+
 void Cpml_S::deleteGroup()
 {
     QTreeWidgetItem* node = tree()->currentItem();
@@ -445,16 +466,13 @@ void Cpml_S::deleteGroup()
     const qint64 id = ValueConverter::ToLong(node->data(0, cTreeView::TagRole));
     const QString code = selectedGroupCode();
     QString error;
-    switch (ProductCategories::deleteCheck(db, m_scheme, id, code, &error)) {
+    const ProductCategories::DeleteCheck asked = ProductCategories::deleteCheck(db, m_scheme, id, code, &error);
+    if (refuseCategoryDelete(asked))
+        return;
+    switch (asked) {
     case ProductCategories::DeleteCheck::SystemCategory:
-        DialogService::MsgBox(QStringLiteral("不能删除系统设定的产品类别!"), DialogService::Information, QStringLiteral("提示："));
-        return;
     case ProductCategories::DeleteCheck::HasChildren:
-        DialogService::MsgBox(QStringLiteral("该产品类别有下级产品类别,不能删除!"), DialogService::Information, QStringLiteral("提示："));
-        return;
     case ProductCategories::DeleteCheck::InUse:
-        DialogService::MsgBox(QStringLiteral("不能删除已经启用的产品类别,该类别下有物品编码存在!"), DialogService::Exclamation,
-                              QStringLiteral("操作提示"));
         return;
     case ProductCategories::DeleteCheck::MoveToParent:
         if (DialogService::MsgBox(QStringLiteral("该产品类别已启用,删除后将该产品类别下的产品将放到上级产品类别下,是否继续?"),
@@ -474,8 +492,16 @@ void Cpml_S::deleteGroup()
         return;
     QStringList done;
     bool parentStep = false;
-    const bool deleted = ProductCategories::deleteCategory(db, m_scheme, id, code, &done, &error, &parentStep);
+    ProductCategories::DeleteCheck changed = asked;
+    const bool deleted =
+        ProductCategories::deleteCategory(db, m_scheme, id, code, asked, &done, &error, &parentStep, &changed);
     db.ReleaseConnection();
+    if (changed != asked) {
+        // Products that came into a category the user agreed to delete as an empty one keep it.
+        refuseCategoryDelete(changed == ProductCategories::DeleteCheck::MoveToParent ? ProductCategories::DeleteCheck::InUse
+                                                                                      : changed);
+        return;
+    }
     if (!deleted) {
         emit ErrMessage(parentStep ? QStringLiteral("更新上级编码为明细级时出错，编号：") + m_scheme.ParentCode(code)
                                          + QStringLiteral(",原因：") + error

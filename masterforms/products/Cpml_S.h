@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "ListForm.h"
+#include "ProductCategories.h"
 #include "ProductCodeScheme.h"
 
 class FrmCplb;
@@ -58,7 +59,6 @@ protected:
     void rowsLoaded(int firstRow, int lastRow) override;
     bool belongsToShownNode(qint64 id) override;
     void addCardParameters(ParameterCollection* parameters, int row) override;
-    bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString rowName(int row) const override;
     void rowDoubleClicked() override;
@@ -70,6 +70,7 @@ private:
     int listedRow(qint64 id) const;
     bool productExists(qint64 id) const;
     bool confirmBillsOfMaterials(qint64 id);
+    bool refuseCategoryDelete(ProductCategories::DeleteCheck check);
     QString userName() const;
 
     ProductCodeScheme m_scheme{QString()};

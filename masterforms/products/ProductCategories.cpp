@@ -1,6 +1,7 @@
 #include "ProductCategories.h"
 
 #include "Database.h"
+#include "MasterUse.h"
 #include "Dialect.h"
 #include "ProductCodeScheme.h"
 #include "RecordHelper.h"
@@ -205,10 +206,11 @@ DeleteCheck deleteCheck(Database& db, const ProductCodeScheme& scheme, qint64 id
     return others == 1 ? DeleteCheck::MoveToParent : DeleteCheck::InUse;
 }
 
-bool deleteCategory(Database& db, const ProductCodeScheme& scheme, qint64 id, const QString& code,
-                    QStringList* done, QString* error, bool* parentStep)
+bool deleteCategory(Database& db, const ProductCodeScheme& scheme, qint64 id, const QString& code, DeleteCheck asked,
+                    QStringList* done, QString* error, bool* parentStep, DeleteCheck* changed)
 {
     *parentStep = false;
+    *changed = asked;
     QStringList texts;
     TransactionGuard transaction(db);
     auto fail = [&] {
@@ -216,8 +218,24 @@ bool deleteCategory(Database& db, const ProductCodeScheme& scheme, qint64 id, co
         transaction.rollback();
         return false;
     };
-    if (!transaction.active()
-        || db.Command(QStringLiteral("delete from pdmcplb where 类别ID=:id")).bind(QStringLiteral("id"), id).Execute() < 0)
+    if (!transaction.active())
+        return fail();
+    MasterUse::Use products;
+    if (!MasterUse::lockAndFind(db, MasterUse::Master::ProductCategory, id, &products, error)) {
+        transaction.rollback();
+        return false;
+    }
+    const DeleteCheck now = deleteCheck(db, scheme, id, code, error);
+    if (now == DeleteCheck::Failed) {
+        transaction.rollback();
+        return false;
+    }
+    if (now != asked && now != DeleteCheck::Allowed) {
+        *changed = now;
+        transaction.rollback();
+        return false;
+    }
+    if (db.Command(QStringLiteral("delete from pdmcplb where 类别ID=:id")).bind(QStringLiteral("id"), id).Execute() < 0)
         return fail();
     texts << QStringLiteral("成功删除数据,ID号=") + QString::number(id);
 

@@ -83,9 +83,12 @@ DeleteCheck deleteCheck(Database& db, const ProductCodeScheme& scheme, qint64 id
 // Deletes the category in one transaction. When it was the last category below its parent, its
 // products move to the parent, which becomes a leaf again. `done` receives the notices in order,
 // after the commit; on failure `error` holds the database's text and `parentStep` whether the
-// parent's part failed.
-bool deleteCategory(Database& db, const ProductCodeScheme& scheme, qint64 id, const QString& code,
-                    QStringList* done, QString* error, bool* parentStep);
+// parent's part failed. The check is made again under the category's lock, with the product
+// table kept from other writers: when it no longer gives what the user was asked about (`asked`:
+// a product or a category below was added meanwhile), nothing is deleted and `changed` holds
+// what it gives now.
+bool deleteCategory(Database& db, const ProductCodeScheme& scheme, qint64 id, const QString& code, DeleteCheck asked,
+                    QStringList* done, QString* error, bool* parentStep, DeleteCheck* changed);
 
 // Files the products under the category, all of them or none.
 bool moveProducts(Database& db, const QList<qint64>& products, qint64 category, QString* error);

@@ -45,7 +45,7 @@ Car::Car(QWidget* parent)
     : CardForm({.table = QStringLiteral("pdmcar"), .keyColumn = QStringLiteral("ID"), .select = VehicleData::cardSelect(),
                 .countTable = QStringLiteral("pdmcar"),  // the owner is joined by its key
                 .formTitle = QStringLiteral("CarAdd"), .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Car"),
-                .versionColumn = QStringLiteral("rowver")},
+                .master = MasterUse::Master::Vehicle, .versionColumn = QStringLiteral("rowver")},
                parent)
 {
     setObjectName(QStringLiteral("Car"));
@@ -211,11 +211,6 @@ bool Car::writeLines(qint64 id, bool, QString* error)
 void Car::saveCommitted(qint64)
 {
     m_reminders->accept();
-}
-
-bool Car::inUse(qint64 id, bool* used, QString* error)
-{
-    return VehicleData::vehicleInUse(*database(), id, *used, *error);
 }
 
 bool Car::deleteRecord(qint64 id, QStringList* done, QString* error)

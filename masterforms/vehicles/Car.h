@@ -37,7 +37,6 @@ protected:
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     void saveCommitted(qint64 id) override;
-    bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString recordName() const override;
     void typedWithoutPicker(jqTxt_S* box, const QString& text, QVariant* value, QString* display) override;

@@ -23,7 +23,7 @@ const QString NoName = QStringLiteral("<空>");
 
 Car_S::Car_S(QWidget* parent)
     : ListForm({.listTitle = QStringLiteral("车辆列表"), .libraryTitle = masterFormsTitle(), .idColumn = ColId,
-                .idProperty = QStringLiteral("车辆ID")},
+                .idProperty = QStringLiteral("车辆ID"), .master = MasterUse::Master::Vehicle},
                {.caption = QStringLiteral("*车辆信息"), .captionGrowth = 4, .splitterSizes = {180, 620},
                 .followCurrentNode = true},
                parent)
@@ -114,11 +114,6 @@ bool Car_S::belongsToShownNode(qint64 id)
 QVariant Car_S::rowProperty(const QString& idText) const
 {
     return ValueConverter::ToLong(idText);
-}
-
-bool Car_S::inUse(qint64 id, bool* used, QString* error)
-{
-    return VehicleData::vehicleInUse(*database(), id, *used, *error);
 }
 
 bool Car_S::deleteRecord(qint64 id, QStringList* done, QString* error)

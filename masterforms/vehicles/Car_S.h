@@ -29,7 +29,6 @@ protected:
     void rowsLoaded(int firstRow, int lastRow) override;
     bool belongsToShownNode(qint64 id) override;
     QVariant rowProperty(const QString& idText) const override;
-    bool inUse(qint64 id, bool* used, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     QString rowName(int row) const override;
 };

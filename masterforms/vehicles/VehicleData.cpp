@@ -1,6 +1,5 @@
 #include "VehicleData.h"
 
-#include <QSqlDatabase>
 #include <QStringList>
 
 #include "Database.h"
@@ -10,16 +9,6 @@
 #include "VehiclePlate.h"
 
 namespace VehicleData {
-
-namespace {
-
-bool hasTable(Database& db, const QString& table)
-{
-    const QStringList tables = db.connection().tables(QSql::Tables);
-    return tables.contains(table, Qt::CaseInsensitive);
-}
-
-} // namespace
 
 QString cardSelect()
 {
@@ -74,30 +63,6 @@ Owner activeCustomer(Database& db, const QString& nameOrCode)
     owner.name = ValueConverter::ToText(rs.Fields(QStringLiteral("公司名称")));
     owner.phone = ValueConverter::ToText(rs.Fields(QStringLiteral("电话号码")));
     return owner;
-}
-
-bool vehicleInUse(Database& db, qint64 vehicleId, bool& inUse, QString& error)
-{
-    inUse = false;
-    error.clear();
-    // The tables are named in the code; only the id travels as a value.
-    for (const char* table : {"qxdj", "qxbj", "qxjs"}) {
-        const QString name = QString::fromLatin1(table);
-        if (!hasTable(db, name))
-            continue;
-        SqlCommand command = db.Command(QStringLiteral("select 车牌ID from %1 where 车牌ID=:id").arg(name));
-        command.bind(QStringLiteral("id"), vehicleId);
-        const QVariant found = command.Scalar();
-        if (!db.Errors().isEmpty()) {
-            error = db.Errors().Description();
-            return false;
-        }
-        if (found.toLongLong() > 0) {
-            inUse = true;
-            return true;
-        }
-    }
-    return true;
 }
 
 bool deleteVehicle(Database& db, qint64 vehicleId, int cardProgram, QString& error)

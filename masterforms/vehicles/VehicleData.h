@@ -30,11 +30,6 @@ struct Owner
 };
 Owner activeCustomer(Database& db, const QString& nameOrCode);
 
-// True in `inUse` when a repair order, quotation or settlement names the vehicle. Document
-// tables that this account set does not have yet hold no document. False with `error` when a
-// check could not run.
-bool vehicleInUse(Database& db, qint64 vehicleId, bool& inUse, QString& error);
-
 // Deletes the vehicle and the reminders that the card program `cardProgram` keeps for it, in one
 // transaction; false with the database's text when anything failed (nothing is deleted then).
 bool deleteVehicle(Database& db, qint64 vehicleId, int cardProgram, QString& error);

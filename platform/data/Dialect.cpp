@@ -12,6 +12,11 @@ QString Dialect::forUpdate() const
     return QString();
 }
 
+QString Dialect::lockTablesAgainstWrites(const QStringList&) const
+{
+    return QString();
+}
+
 QString Dialect::coalesce(const QString& a, const QString& b) const
 {
     return QStringLiteral("COALESCE(%1, %2)").arg(a, b);

@@ -19,6 +19,10 @@ public:
     // on the server; empty on the file database, whose write lock, taken at BEGIN, already keeps
     // every other writer out.
     virtual QString forUpdate() const;
+    // A statement that keeps every other transaction from writing to the tables until this one
+    // ends, once those that have written to them already have ended: on the server; empty on the
+    // file database, whose write lock already does. Two such transactions wait for each other.
+    virtual QString lockTablesAgainstWrites(const QStringList& tables) const;
     virtual QString dateLiteral(const QDateTime& value) const = 0;  // prefer binding; for dates written in code
     virtual QString coalesce(const QString& a, const QString& b) const;
     virtual QString iif(const QString& cond, const QString& a, const QString& b) const;

@@ -6,6 +6,15 @@ QString PgsqlDialect::limit(int n) const { return QStringLiteral(" LIMIT %1").ar
 
 QString PgsqlDialect::forUpdate() const { return QStringLiteral(" FOR UPDATE"); }
 
+// SHARE ROW EXCLUSIVE waits for the writers already at work and keeps new ones out; unlike SHARE
+// it also excludes itself, so that two such transactions that go on to write to the tables
+// follow each other instead of deadlocking.
+QString PgsqlDialect::lockTablesAgainstWrites(const QStringList& tables) const
+{
+    return tables.isEmpty() ? QString()
+                            : QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")));
+}
+
 QString PgsqlDialect::dateLiteral(const QDateTime& value) const
 {
     return QLatin1String("TIMESTAMP '") + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');

@@ -9,6 +9,7 @@ public:
     QString name() const override;
     QString limit(int n) const override;
     QString forUpdate() const override;
+    QString lockTablesAgainstWrites(const QStringList& tables) const override;
     QString dateLiteral(const QDateTime& value) const override;
     QString addDays(const QString& dateExpr, const QString& daysExpr) const override;
     QString serverNow() const override;

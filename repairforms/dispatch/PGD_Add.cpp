@@ -7,6 +7,7 @@
 #include "Button2.h"
 #include "Database.h"
 #include "GridColumnSetup.h"
+#include "LineProduct.h"
 #include "LogLevel.h"
 #include "EditTextRules.h"
 #include "NumberSettings.h"
@@ -312,15 +313,16 @@ void PGD_Add::fillLine(int row, const Recordset& rs)
 bool PGD_Add::loadLines(qint64 id, QString* error)
 {
     Database& db = *database();
-    Recordset rs = db.Command(QStringLiteral(
-                                  "select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,qxdjmxpg.数量,qxdjmxpg.单价,"
+    Recordset rs = db.Command(QStringLiteral("select ") + LineProduct::codeColumn()
+                              + QStringLiteral(" AS 物品编码,pdmcpml.物品名称,pdmcpml.规格,qxdjmxpg.数量,qxdjmxpg.单价,"
                                   "qxdjmxpg.折扣率,qxdjmxpg.金额,qxdjmx.性质,qxdjmxpg.员工ID,pdmgy.姓名,qxdjmxpg.提成比例,"
                                   "qxdjmxpg.提成金额,qxdjmxpg.备注,qxdjmxpg.派工ID,qxdjmxpg.汽修明细ID,qxdjmxpg.产品ID"
                                   " from ((qxdjmxpg inner join qxdjmx on qxdjmxpg.汽修明细ID=qxdjmx.单据明细ID)"
                                   " left join pdmcpml on qxdjmxpg.产品ID=pdmcpml.产品ID)"
                                   " left join pdmgy on qxdjmxpg.员工ID=pdmgy.雇员ID"
                                   " where qxdjmxpg.汽修ID=:id"
-                                  " order by pdmcpml.物品编码,qxdjmxpg.汽修明细ID,qxdjmxpg.员工ID"))
+                                  " order by ")
+                              + LineProduct::codeColumn() + QStringLiteral(",qxdjmxpg.汽修明细ID,qxdjmxpg.员工ID"))
                        .bind(QStringLiteral("id"), id)
                        .Recordset();
     if (!rs.isValid()) {
@@ -410,12 +412,13 @@ bool PGD_Add::LoadRepairOrder(qint64 id)
     // The dispatch is saved under the order's version as it was read now.
     keepVersion(header, id);
     header.Close();
-    Recordset rs = db.Command(QStringLiteral(
-                                  "select pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,qxdjmx.数量,qxdjmx.单价,qxdjmx.折扣率,"
+    Recordset rs = db.Command(QStringLiteral("select ") + LineProduct::codeColumn()
+                              + QStringLiteral(" AS 物品编码,pdmcpml.物品名称,pdmcpml.规格,qxdjmx.数量,qxdjmx.单价,qxdjmx.折扣率,"
                                   "qxdjmx.实际金额 As 金额,qxdjmx.性质,pdmcpml.参考税额 As 提成比例,"
                                   "qxdjmx.单据明细ID As 汽修明细ID,qxdjmx.产品ID,qxdjmx.备注"
                                   " from qxdjmx left join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID"
-                                  " where qxdjmx.单据ID=:id and 类型=0 order by pdmcpml.物品编码"))
+                                  " where qxdjmx.单据ID=:id and 类型=0 order by ")
+                              + LineProduct::codeColumn())
                        .bind(QStringLiteral("id"), id)
                        .Recordset();
     if (!rs.isValid()) {

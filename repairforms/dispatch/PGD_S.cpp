@@ -5,6 +5,7 @@
 
 #include "AmountText.h"
 #include "DocumentLinesPane.h"
+#include "LineProduct.h"
 #include "QxPrint.h"
 #include "ParameterCollection.h"
 #include "ProgramNumbers.h"
@@ -78,13 +79,15 @@ DocumentListModel PGD_S::model()
          QStringLiteral("行号 |项目编码     |项目名称   |工艺    |数量   |单价   |折扣率(%)|金额     |性质   |员工      "
                         "|提成比例(%)|提成金额   |备注     |派工ID"),
          {3, 13}, {6, 10}, {11},
-         QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, qxdjmxpg.数量, qxdjmxpg.单价,"
+         QStringLiteral("SELECT ") + LineProduct::codeColumn()
+             + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, qxdjmxpg.数量, qxdjmxpg.单价,"
                         " qxdjmxpg.折扣率, qxdjmxpg.金额, qxdjmx.性质, pdmgy.姓名, qxdjmxpg.提成比例, qxdjmxpg.提成金额,"
                         " qxdjmxpg.备注, qxdjmxpg.派工ID"
                         " FROM ((qxdjmxpg INNER JOIN qxdjmx ON qxdjmxpg.汽修明细ID = qxdjmx.单据明细ID)"
                         " LEFT JOIN pdmcpml ON qxdjmxpg.产品ID = pdmcpml.产品ID)"
                         " LEFT JOIN pdmgy ON qxdjmxpg.员工ID = pdmgy.雇员ID"
-                        " WHERE qxdjmxpg.汽修ID = :id ORDER BY pdmcpml.物品编码, qxdjmxpg.员工ID")},
+                        " WHERE qxdjmxpg.汽修ID = :id ORDER BY ")
+             + LineProduct::codeColumn() + QStringLiteral(", qxdjmxpg.员工ID")},
     };
     m.printWriter = &sfSetToPrintFileQx;
     return m;

@@ -1,6 +1,7 @@
 #include "frmSelQxLl.h"
 
 #include "Database.h"
+#include "LineProduct.h"
 #include "PickedItems.h"
 #include "SystemObject.h"
 #include "frmSelQxLlColumns.h"
@@ -74,8 +75,8 @@ QString frmSelQxLl::statement(int limit, QVariantMap* values) const
         " WHERE qxdj.smark = '02' AND qxdj.sign < 16"
         " AND qxdj.单据ID NOT IN (SELECT 单据ID FROM qxdjmx WHERE 类型 = 1)") + filters(QStringLiteral("0"), values);
     QString lines = QStringLiteral(
-        "SELECT '' AS 选择, qxdj.维修单号, qxdj.送修日期, pdmcar.车牌号, pdmwldw.公司名称, qxdj.维修类型,"
-        " pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, qxdjmx.数量, qxdjmx.已领用数,"
+        "SELECT '' AS 选择, qxdj.维修单号, qxdj.送修日期, pdmcar.车牌号, pdmwldw.公司名称, qxdj.维修类型, ")
+        + LineProduct::codeColumn() + QStringLiteral(" AS 物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, qxdjmx.数量, qxdjmx.已领用数,"
         " qxdjmx.数量 - qxdjmx.已领用数 AS 未领用数, qxdjmx.单价, qxdjmx.备注, qxdjmx.产品ID, qxdjmx.单据明细ID,"
         " qxdj.progid, qxdj.单据ID"
         " FROM qxdj INNER JOIN qxdjmx ON qxdj.单据ID = qxdjmx.单据ID") + OrderJoins + QStringLiteral(

@@ -1,5 +1,6 @@
 #include "frmSelQxLlT.h"
 
+#include "LineProduct.h"
 #include "PickedItems.h"
 #include "ProgramNumbers.h"
 #include "SystemObject.h"
@@ -55,14 +56,16 @@ QString frmSelQxLlT::statement(int, QVariantMap* values) const
 {
     values->insert(QStringLiteral(":requisitions"), ProgramNumber::Requisition);
     QString sql = QStringLiteral(
-        "SELECT '' AS 选择, qxdj.维修单号, pdmcar.车牌号, pdmwldw.公司名称, jxcdj.单据编号, pdmcpml.物品编码,"
+        "SELECT '' AS 选择, qxdj.维修单号, pdmcar.车牌号, pdmwldw.公司名称, jxcdj.单据编号, ")
+        + LineProduct::codeColumn() + QStringLiteral(" AS 物品编码,"
         " pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, jxcdjmx.数量, jxcdjmx.计划数量 AS 退回数,"
         " jxcdjmx.数量 - jxcdjmx.计划数量 AS 实际数, jxcdjmx.单价, jxcdjmx.备注, jxcdjmx.产品ID, jxcdjmx.单据明细ID"
         " FROM jxcdj INNER JOIN jxcdjmx ON jxcdj.单据ID = jxcdjmx.单据ID"
         " LEFT JOIN qxdj ON jxcdj.前置单据ID = qxdj.单据ID")
         + OrderJoins + QStringLiteral(" LEFT JOIN pdmcpml ON jxcdjmx.产品ID = pdmcpml.产品ID"
         " WHERE jxcdj.smark = '02' AND jxcdj.progID = :requisitions AND qxdj.sign < 16");
-    return sql + filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC, pdmcpml.物品编码, jxcdjmx.单据明细ID");
+    return sql + filters(QString(), values) + QStringLiteral(" ORDER BY qxdj.维修单号 DESC, ") + LineProduct::codeColumn()
+           + QStringLiteral(", jxcdjmx.单据明细ID");
 }
 
 void frmSelQxLlT::returnSelected()

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "FormMessage.h"
+#include "LineProduct.h"
 #include "ParameterCollection.h"
 #include "ProgramNumbers.h"
 #include "RepairFormsClasses.h"
@@ -25,8 +26,8 @@ const QString StateText = QStringLiteral("CASE WHEN qxbj.smark = '01' THEN '填�
 
 QString linesOfKind(const QString& columns, int kind)
 {
-    return QStringLiteral("SELECT %1 FROM qxbjmx INNER JOIN pdmcpml ON qxbjmx.产品ID = pdmcpml.产品ID"
-                          " WHERE qxbjmx.单据ID = :id AND qxbjmx.类型 = %2 ORDER BY pdmcpml.物品编码")
+    return (QStringLiteral("SELECT %1 FROM qxbjmx LEFT JOIN pdmcpml ON qxbjmx.产品ID = pdmcpml.产品ID"
+                          " WHERE qxbjmx.单据ID = :id AND qxbjmx.类型 = %2 ORDER BY ") + LineProduct::codeColumn())
         .arg(columns)
         .arg(kind);
 }
@@ -91,14 +92,14 @@ DocumentListModel BJ_S::model()
          QStringLiteral("行号|项目编码           |项目名称                |工艺       |修理费       |折扣%  |实际金额      "
                         "|性质          |备注                              |单据明细ID"),
          {3, 9}, {0, 5}, {4, 6},
-         linesOfKind(QStringLiteral("pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, qxbjmx.金额, qxbjmx.折扣率,"
+         linesOfKind(LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, qxbjmx.金额, qxbjmx.折扣率,"
                                     " qxbjmx.实际金额, qxbjmx.性质, qxbjmx.备注, qxbjmx.单据明细ID"),
                      0)},
         {QStringLiteral("pj"), QStringLiteral("  配件原料  "),
          QStringLiteral("行号|配件编码        |配件名称            |配件规格             |单位     |数量      |单价       "
                         "|金额        |折扣%  |实收金额            |性质      |备注                                |单据明细ID"),
          {12}, {0, 8}, {5, 6, 7, 9},
-         linesOfKind(QStringLiteral("pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, qxbjmx.数量,"
+         linesOfKind(LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, qxbjmx.数量,"
                                     " qxbjmx.单价, qxbjmx.金额, qxbjmx.折扣率, qxbjmx.实际金额, qxbjmx.性质,"
                                     " qxbjmx.备注, qxbjmx.单据明细ID"),
                      1)},
@@ -106,7 +107,7 @@ DocumentListModel BJ_S::model()
          QStringLiteral("行号|项目编码          |服务项目                             |服务描述                         "
                         "|费用                 |折扣%  |实收金额                 |单据明细ID"),
          {7}, {0, 5}, {4, 6},
-         linesOfKind(QStringLiteral("pdmcpml.物品编码, pdmcpml.物品名称, qxbjmx.备注, qxbjmx.金额, qxbjmx.折扣率,"
+         linesOfKind(LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, qxbjmx.备注, qxbjmx.金额, qxbjmx.折扣率,"
                                     " qxbjmx.实际金额, qxbjmx.单据明细ID"),
                      2)},
     };

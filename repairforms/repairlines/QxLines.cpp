@@ -7,6 +7,7 @@
 #include "CardFormSave.h"
 #include "Database.h"
 #include "GridColumnSetup.h"
+#include "LineProduct.h"
 #include "NumberSettings.h"
 #include "Money.h"
 #include "PickedLines.h"
@@ -278,10 +279,11 @@ bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], co
     const QString sql =
         QStringLiteral("select %1.单据明细ID,%1.类型,%1.产品ID,%1.数量,%1.单价,%1.金额,%1.折扣率,%1.实际金额,%1.性质,%1.备注,")
         + (maintenance ? QStringLiteral("%1.是否保养,%1.保养日期,%1.保养ID,") : QStringLiteral("0,NULL,0,"))
-        + QStringLiteral("pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,")
+        + LineProduct::codeColumn() + QStringLiteral(",pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,")
         + (settled ? QStringLiteral("%1.汽修明细ID,%1.是否仓库,%1.出库数量") : QStringLiteral("0,0,0"))
-        + QStringLiteral(" from %1 inner join pdmcpml on %1.产品ID=pdmcpml.产品ID where %1.单据ID=:id order by %1.类型,")
-        + (order == LineOrder::ByCode ? QStringLiteral("pdmcpml.物品编码,%1.单据明细ID") : QStringLiteral("%1.单据明细ID"));
+        + QStringLiteral(" from %1") + LineProduct::join(QStringLiteral("%1"))
+        + QStringLiteral(" where %1.单据ID=:id order by %1.类型,")
+        + (order == LineOrder::ByCode ? LineProduct::codeColumn() + QStringLiteral(",%1.单据明细ID") : QStringLiteral("%1.单据明细ID"));
     const Recordset rs = db.Command(sql.arg(QString::fromUtf8(source.lineTable)))
                              .bind(QStringLiteral("id"), documentId)
                              .Recordset();

@@ -1,5 +1,7 @@
 #include "QxPrint.h"
 
+#include "LineProduct.h"
+
 namespace {
 
 using Shown = PrintValueKind;
@@ -80,7 +82,7 @@ QString headerJoins(const QString& headerTable)
 
 QString lineJoins(const QString& lineTable)
 {
-    return QStringLiteral(" LEFT JOIN pdmcpml ON %1.产品ID = pdmcpml.产品ID").arg(lineTable);
+    return LineProduct::join(lineTable);
 }
 
 // The same line columns carry other titles per kind (the hours of a repair item, the fee of
@@ -92,7 +94,7 @@ const QList<DocumentPrintLayout::LineTable>& lineTables()
         {0,
          QStringLiteral("维修项目"),
          {{QStringLiteral("行号"), {}},
-          {QStringLiteral("项目编码"), QStringLiteral("pdmcpml.物品编码")},
+          {QStringLiteral("项目编码"), LineProduct::codeColumn()},
           {QStringLiteral("项目名称"), QStringLiteral("pdmcpml.物品名称")},
           {QStringLiteral("工艺"), QStringLiteral("pdmcpml.规格")},
           {QStringLiteral("工时"), QStringLiteral("数量")},
@@ -105,7 +107,7 @@ const QList<DocumentPrintLayout::LineTable>& lineTables()
         {1,
          QStringLiteral("配件"),
          {{QStringLiteral("行号"), {}},
-          {QStringLiteral("配件编码"), QStringLiteral("pdmcpml.物品编码")},
+          {QStringLiteral("配件编码"), LineProduct::codeColumn()},
           {QStringLiteral("配件名称"), QStringLiteral("pdmcpml.物品名称")},
           {QStringLiteral("配件规格"), QStringLiteral("pdmcpml.规格")},
           {QStringLiteral("单位"), QStringLiteral("pdmcpml.库存单位")},
@@ -119,7 +121,7 @@ const QList<DocumentPrintLayout::LineTable>& lineTables()
         {2,
          QStringLiteral("其它费用"),
          {{QStringLiteral("行号"), {}},
-          {QStringLiteral("项目编码"), QStringLiteral("pdmcpml.物品编码")},
+          {QStringLiteral("项目编码"), LineProduct::codeColumn()},
           {QStringLiteral("服务项目"), QStringLiteral("pdmcpml.物品名称")},
           {QStringLiteral("数量"), QStringLiteral("数量")},
           {QStringLiteral("单价"), QStringLiteral("单价"), Shown::Amount},

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "QxPrint.h"
 #include "FormMessage.h"
+#include "LineProduct.h"
 #include "NavToolbar.h"
 #include "NavToolbarButton.h"
 #include "ParameterCollection.h"
@@ -33,8 +34,8 @@ constexpr qint64 SettledSign = 16;
 
 QString qxLinesOfKind(const QString& columns, int kind)
 {
-    return QStringLiteral("SELECT %1 FROM qxdjmx INNER JOIN pdmcpml ON qxdjmx.产品ID = pdmcpml.产品ID"
-                          " WHERE qxdjmx.单据ID = :id AND qxdjmx.类型 = %2 ORDER BY pdmcpml.物品编码")
+    return (QStringLiteral("SELECT %1 FROM qxdjmx LEFT JOIN pdmcpml ON qxdjmx.产品ID = pdmcpml.产品ID"
+                          " WHERE qxdjmx.单据ID = :id AND qxdjmx.类型 = %2 ORDER BY ") + LineProduct::codeColumn())
         .arg(columns)
         .arg(kind);
 }
@@ -140,14 +141,14 @@ DocumentListModel Qx_S::model()
          QStringLiteral("行号|项目编码           |项目名称                |工艺       |金额       |折扣%  |应收金额  |性质      "
                         "    |备注                              |单据明细ID"),
          {3, 9}, {5}, {4, 6},
-         qxLinesOfKind(QStringLiteral("pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, qxdjmx.金额, qxdjmx.折扣率,"
+         qxLinesOfKind(LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, qxdjmx.金额, qxdjmx.折扣率,"
                                     " qxdjmx.实际金额, qxdjmx.性质, qxdjmx.备注, qxdjmx.单据明细ID"),
                      0)},
         {QStringLiteral("pj"), QStringLiteral("  维修配件  "),
          QStringLiteral("行号|配件编码        |配件名称            |配件规格             |单位     |数量      |单价       |金额"
                         "        |折扣%  |应收金额 |性质      |出库数量 |出库状态  |备注                                |单据明细ID"),
          {14}, {8}, {5, 6, 7, 9, 11},
-         qxLinesOfKind(QStringLiteral("pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, qxdjmx.数量,"
+         qxLinesOfKind(LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, qxdjmx.数量,"
                                     " qxdjmx.单价, qxdjmx.金额, qxdjmx.折扣率, qxdjmx.实际金额, qxdjmx.性质,"
                                     " qxdjmx.已领用数, '' AS 出库情况, qxdjmx.备注, qxdjmx.单据明细ID"),
                      1),
@@ -156,7 +157,7 @@ DocumentListModel Qx_S::model()
          QStringLiteral("行号|项目编码            |服务项目                             |服务描述                            "
                         "|费用        |折扣%  |应收金额   |单据明细ID"),
          {7}, {5}, {4, 6},
-         qxLinesOfKind(QStringLiteral("pdmcpml.物品编码, pdmcpml.物品名称, qxdjmx.备注, qxdjmx.金额, qxdjmx.折扣率,"
+         qxLinesOfKind(LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, qxdjmx.备注, qxdjmx.金额, qxdjmx.折扣率,"
                                     " qxdjmx.实际金额, qxdjmx.单据明细ID"),
                      2)},
     };

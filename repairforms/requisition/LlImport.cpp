@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "Database.h"
+#include "LineProduct.h"
 #include "DialogService.h"
 #include "PickedItems.h"
 #include "PickerObjects.h"
@@ -31,7 +32,8 @@ void LlForm::showLines()
     // The product's own columns come from the table: SQLite copies the whole product view (with
     // its joins) for every statement that left-joins it, at every save and open of the document.
     const Recordset rs =
-        db.Command(QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格 AS 物品规格, pdmcpml.库存单位,"
+        db.Command(QStringLiteral("SELECT ") + LineProduct::codeColumn()
+                   + QStringLiteral(" AS 物品编码, pdmcpml.物品名称, pdmcpml.规格 AS 物品规格, pdmcpml.库存单位,"
                                   " PDMBM_2.部门名称 AS 仓库名称, pdmcpml.缺省货位, pdmcpml.是否需批次管理, pdmcpml.颜色,"
                                   " pdmcpml.特性, pdmcpml.尺寸, pdmcpml.图号, JXCDJMX.*"
                                   " FROM (JXCDJMX LEFT JOIN PDMBM PDMBM_2 ON JXCDJMX.仓库ID = PDMBM_2.部门ID)"
@@ -239,12 +241,14 @@ bool LlForm::LoadDataQx(qint64 orderId)
         box(LlBox::Plate)->setText(ValueConverter::ToText(head.Fields(2)));
         box(LlBox::Owner)->setText(ValueConverter::ToText(head.Fields(3)));
     }
-    const Recordset lines = db.Command(QStringLiteral("select pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位,"
+    const Recordset lines = db.Command(QStringLiteral("select ") + LineProduct::codeColumn()
+                                       + QStringLiteral(" AS 物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位,"
                                                       " qxdjmx.数量 - qxdjmx.已领用数 AS 未领用数, qxdjmx.单价, qxdjmx.备注,"
                                                       " qxdjmx.产品ID, qxdjmx.单据明细ID"
                                                       " from qxdjmx left join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID"
                                                       " where qxdjmx.单据ID=:id and qxdjmx.类型=1 and qxdjmx.sign<16"
-                                                      " order by pdmcpml.物品编码"))
+                                                      " order by ")
+                                           + LineProduct::codeColumn())
                                 .bind(QStringLiteral("id"), orderId)
                                 .Recordset();
     if (!lines.isValid()) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "Database.h"
+#include "LineProduct.h"
 #include "ProgramNumbers.h"
 #include "QxLineMath.h"
 #include "Recordset.h"
@@ -36,9 +37,11 @@ enum class OrderLine { SourceLine, Product, Quantity, Price, Amount, Percent, Pa
 bool readKind(Database& db, qint64 orderId, int kind, bool drawnOnly, QList<JsSource::Line>* lines, QString* error)
 {
     QString sql = QStringLiteral("select qxdjmx.单据明细ID,qxdjmx.产品ID,qxdjmx.数量,qxdjmx.单价,qxdjmx.金额,qxdjmx.折扣率,"
-                                 "qxdjmx.实际金额,qxdjmx.性质,qxdjmx.备注,qxdjmx.已领用数,pdmcpml.物品编码,pdmcpml.物品名称,"
-                                 "pdmcpml.规格,pdmcpml.库存单位 from qxdjmx inner join pdmcpml on qxdjmx.产品ID=pdmcpml.产品ID"
-                                 " where qxdjmx.单据ID=:id and qxdjmx.类型=:kind");
+                                 "qxdjmx.实际金额,qxdjmx.性质,qxdjmx.备注,qxdjmx.已领用数,")
+                  + LineProduct::codeColumn()
+                  + QStringLiteral(",pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 from qxdjmx")
+                  + LineProduct::join(QStringLiteral("qxdjmx"))
+                  + QStringLiteral(" where qxdjmx.单据ID=:id and qxdjmx.类型=:kind");
     if (drawnOnly)
         sql += QStringLiteral(" and qxdjmx.已领用数<>0");
     sql += QStringLiteral(" order by qxdjmx.单据明细ID");
@@ -72,13 +75,15 @@ bool readKind(Database& db, qint64 orderId, int kind, bool drawnOnly, QList<JsSo
 
 bool readRequisitioned(Database& db, qint64 orderId, QList<JsSource::Line>* lines, QString* error)
 {
-    Recordset rs = db.Command(QStringLiteral("select jxcdjmx.产品ID,pdmcpml.物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,"
+    Recordset rs = db.Command(QStringLiteral("select jxcdjmx.产品ID,") + LineProduct::codeColumn()
+                              + QStringLiteral(" AS 物品编码,pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,"
                                              "sum(jxcdjmx.数量) as sum数量,sum(jxcdjmx.计划数量) as sum计划数量,"
                                              "sum(jxcdjmx.实际金额) as sum金额 from (jxcdjmx inner join jxcdj on"
                                              " jxcdjmx.单据ID=jxcdj.单据ID) left join pdmcpml on jxcdjmx.产品ID=pdmcpml.产品ID"
                                              " where jxcdj.smark='02' and jxcdj.前置单据ID=:id and jxcdj.progid=:prog"
                                              " and jxcdjmx.前置单据ID=0 group by jxcdjmx.产品ID,pdmcpml.物品编码,"
-                                             "pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 order by pdmcpml.物品编码"))
+                                             "pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位 order by ")
+                                  + LineProduct::codeColumn())
                        .bind(QStringLiteral("id"), orderId)
                        .bind(QStringLiteral("prog"), ProgramNumber::Requisition)
                        .Recordset();

@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "GridColumnSetup.h"
+#include "LineProduct.h"
 #include "LogLevel.h"
 #include "Money.h"
 #include "Quantity.h"
@@ -57,8 +58,13 @@ const char* const KindNames[] = {"项目", "配件", "其它"};
 enum LineField { FOrder, FPlate, FNature, FKind, FCode, FName, FVariant, FUnit, FQuantity, FPrice, FAmount, FRemark,
                  FLineId, FSource, FProduct };
 
-const char* const LineColumns = " SELECT qxjs.维修单号,pdmcar.车牌号,qxjsmx.性质,qxjsmx.类型,pdmcpml.物品编码,pdmcpml.物品名称,"
-                                "pdmcpml.规格,pdmcpml.库存单位,";
+// The settled line's product joined from the outside, so that a line whose product is gone is
+// still claimed and shown.
+QString lineColumns()
+{
+    return QStringLiteral(" SELECT qxjs.维修单号,pdmcar.车牌号,qxjsmx.性质,qxjsmx.类型,") + LineProduct::codeColumn()
+           + QStringLiteral(",pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,");
+}
 
 QString kindName(qint64 kind)
 {
@@ -266,13 +272,13 @@ bool SP_Add::showDocument(const Recordset&)
 {
     Database& db = *database();
     const Recordset rs =
-        db.Command(QString::fromUtf8(LineColumns)
+        db.Command(lineColumns()
                    + QStringLiteral("qxspmx.数量,qxspmx.单价,qxspmx.金额,qxspmx.备注,qxspmx.单据明细ID,qxspmx.前置单据ID,qxspmx.产品ID"
                                     " FROM (((qxspmx inner join qxjsmx on qxspmx.前置单据ID=qxjsmx.单据明细ID)"
                                     " inner join qxjs on qxjs.单据ID=qxjsmx.单据ID)"
-                                    " inner join pdmcar on qxjs.车牌ID=pdmcar.ID)"
-                                    " inner join pdmcpml on qxjsmx.产品ID=pdmcpml.产品ID"
-                                    " WHERE qxspmx.单据ID=:id ORDER BY qxjs.维修单号,qxspmx.单据明细ID"))
+                                    " left join pdmcar on qxjs.车牌ID=pdmcar.ID)")
+                   + LineProduct::join(QStringLiteral("qxjsmx"))
+                   + QStringLiteral(" WHERE qxspmx.单据ID=:id ORDER BY qxjs.维修单号,qxspmx.单据明细ID"))
             .bind(QStringLiteral("id"), currentId())
             .Recordset();
     const bool read = rs.isValid() && db.Errors().isEmpty();
@@ -312,12 +318,12 @@ bool SP_Add::LoadDataDD(const QString& lineIds)
     }
     Database& db = *database();
     SqlCommand read = db.Command(
-        QString::fromUtf8(LineColumns)
+        lineColumns()
         + QStringLiteral("qxjsmx.数量,qxjsmx.单价,qxjsmx.金额,qxjsmx.备注,0 As 单据明细ID,qxjsmx.单据明细ID As 前置单据ID,qxjsmx.产品ID"
                          " FROM ((qxjs inner join qxjsmx on qxjs.单据ID=qxjsmx.单据ID)"
-                         " inner join pdmcar on qxjs.车牌ID=pdmcar.ID)"
-                         " inner join pdmcpml on qxjsmx.产品ID=pdmcpml.产品ID"
-                         " WHERE qxjsmx.单据明细ID in (%1) ORDER BY qxjs.维修单号,qxjsmx.单据明细ID")
+                         " left join pdmcar on qxjs.车牌ID=pdmcar.ID)")
+        + LineProduct::join(QStringLiteral("qxjsmx"))
+        + QStringLiteral(" WHERE qxjsmx.单据明细ID in (%1) ORDER BY qxjs.维修单号,qxjsmx.单据明细ID")
               .arg(names.join(QLatin1Char(','))));
     for (int i = 0; i < ids.size(); ++i)
         read.bind(names.at(i), ids.at(i));

@@ -22,6 +22,7 @@
 #include "FormState.h"
 #include "GridLayout.h"
 #include "IniFile.h"
+#include "LineProduct.h"
 #include "ListRows.h"
 #include "LogLevel.h"
 #include "Money.h"
@@ -51,17 +52,21 @@ const char* const ClaimFormat = "行号|单据日期      |单据编号     |供
                                 "|制单日期    |系统  |审核人 |审核日期 |ProgID|单据ID";
 
 // Every audited settlement of every settlement program gives its lines of kind 索赔 that no
-// audited claim has covered yet.
-const char* const PendingSelect =
-    "SELECT '' AS 选择, qxjs.送修日期, qxjs.维修单号, pdmcar.车牌号, pdmwldw.公司名称 AS 车主,"
-    " pdmcpml.物品编码 AS 配件编码, pdmcpml.物品名称 AS 配件名称, pdmcpml.规格 AS 配件规格, pdmcpml.库存单位 AS 单位,"
-    " qxjsmx.数量, qxjsmx.性质, qxjsmx.类型, qxjsmx.备注, qxjs.progid, qxjs.单据ID, qxjsmx.单据明细ID"
-    " FROM qxjsmx INNER JOIN qxjs ON qxjsmx.单据ID = qxjs.单据ID"
-    " INNER JOIN pdmcpml ON qxjsmx.产品ID = pdmcpml.产品ID"
-    " INNER JOIN pdmcar ON qxjs.车牌ID = pdmcar.ID"
-    " INNER JOIN pdmwldw ON qxjs.客户ID = pdmwldw.往来ID"
-    " WHERE qxjs.smark = '02' AND qxjsmx.性质 IN ('索赔') AND qxjsmx.是否索赔 = 0"
-    " ORDER BY qxjs.送修日期, pdmcpml.物品编码";
+// audited claim has covered yet, a line whose product is gone among them.
+QString pendingSelect()
+{
+    return QStringLiteral("SELECT '' AS 选择, qxjs.送修日期, qxjs.维修单号, pdmcar.车牌号, pdmwldw.公司名称 AS 车主, ")
+           + LineProduct::codeColumn()
+           + QStringLiteral(" AS 配件编码, pdmcpml.物品名称 AS 配件名称, pdmcpml.规格 AS 配件规格, pdmcpml.库存单位 AS 单位,"
+                            " qxjsmx.数量, qxjsmx.性质, qxjsmx.类型, qxjsmx.备注, qxjs.progid, qxjs.单据ID, qxjsmx.单据明细ID"
+                            " FROM qxjsmx INNER JOIN qxjs ON qxjsmx.单据ID = qxjs.单据ID")
+           + LineProduct::join(QStringLiteral("qxjsmx"))
+           + QStringLiteral(" INNER JOIN pdmcar ON qxjs.车牌ID = pdmcar.ID"
+                            " INNER JOIN pdmwldw ON qxjs.客户ID = pdmwldw.往来ID"
+                            " WHERE qxjs.smark = '02' AND qxjsmx.性质 IN ('索赔') AND qxjsmx.是否索赔 = 0"
+                            " ORDER BY qxjs.送修日期, ")
+           + LineProduct::codeColumn();
+}
 
 const char* const ClaimSelect =
     "SELECT qxsp.单据日期, qxsp.单据编号, pdmwldw.公司名称 AS 供应商, qxsp.总金额, qxsp.备注, qxsp.制单人, qxsp.制单日期,"
@@ -265,7 +270,7 @@ bool SP_S::LoadDataNew()
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     VSFlexGrid* grid = m_vs[0];
-    const Recordset rs = db->Command(QString::fromUtf8(PendingSelect)).Recordset();
+    const Recordset rs = db->Command(pendingSelect()).Recordset();
     const bool read = rs.isValid() && db->Errors().isEmpty();
     if (read) {
         grid->setRedraw(VSFlexGrid::RedrawNone);

@@ -1,6 +1,7 @@
 #include "SpPrint.h"
 
 #include "DocumentPrint.h"
+#include "LineProduct.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ QList<Column> lineColumns(const char* code, const char* name)
     return {{QStringLiteral("行号"), {}},
             {QStringLiteral("维修单号"), QStringLiteral("qxjs.维修单号")},
             {QStringLiteral("车牌号"), QStringLiteral("pdmcar.车牌号")},
-            {QString::fromUtf8(code), QStringLiteral("pdmcpml.物品编码")},
+            {QString::fromUtf8(code), LineProduct::codeColumn()},
             {QString::fromUtf8(name), QStringLiteral("pdmcpml.物品名称")},
             {QStringLiteral("规格"), QStringLiteral("pdmcpml.规格")},
             {QStringLiteral("单位"), QStringLiteral("pdmcpml.库存单位")},
@@ -31,10 +32,10 @@ const DocumentPrintLayout& claim()
         QStringLiteral("qxsp"),
         QStringLiteral(" LEFT JOIN pdmwldw ON qxsp.供应商ID = pdmwldw.往来ID"),
         QStringLiteral("qxspmx"),
-        QStringLiteral(" LEFT JOIN pdmcpml ON qxspmx.产品ID = pdmcpml.产品ID"
-                       " LEFT JOIN qxjsmx ON qxspmx.前置单据ID = qxjsmx.单据明细ID"
-                       " LEFT JOIN qxjs ON qxjsmx.单据ID = qxjs.单据ID"
-                       " LEFT JOIN pdmcar ON qxjs.车牌ID = pdmcar.ID"),
+        LineProduct::join(QStringLiteral("qxspmx"))
+            + QStringLiteral(" LEFT JOIN qxjsmx ON qxspmx.前置单据ID = qxjsmx.单据明细ID"
+                             " LEFT JOIN qxjs ON qxjsmx.单据ID = qxjs.单据ID"
+                             " LEFT JOIN pdmcar ON qxjs.车牌ID = pdmcar.ID"),
         {{QStringLiteral("单据编号"), QStringLiteral("qxsp.单据编号")},
          {QStringLiteral("单据日期"), QStringLiteral("qxsp.单据日期"), nullptr, Shown::Date},
          {QStringLiteral("供应商"), QStringLiteral("pdmwldw.公司名称")},

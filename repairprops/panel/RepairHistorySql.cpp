@@ -1,6 +1,7 @@
 #include "RepairHistorySql.h"
 
 #include "Dialect.h"
+#include "LineProduct.h"
 
 #include <QStringList>
 
@@ -40,25 +41,26 @@ QString RepairHistorySql::lines(int kind, bool settled)
     // The parts grid shows how much of a line was drawn: the order line's drawn quantity, or what
     // the settlement line took out of stock.
     static const QStringList selects[2] = {
-        {QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, L.金额, L.折扣率, L.实际金额, L.性质,"
+        {QStringLiteral("SELECT ") + LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, L.金额, L.折扣率, L.实际金额, L.性质,"
                         " L.备注, L.单据明细ID"),
-         QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, L.数量, L.单价,"
+         QStringLiteral("SELECT ") + LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, L.数量, L.单价,"
                         " L.金额, L.折扣率, L.实际金额, L.性质, L.已领用数, '' AS 出库情况, L.备注, L.单据明细ID"),
-         QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, L.备注, L.金额, L.折扣率, L.实际金额,"
+         QStringLiteral("SELECT ") + LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, L.备注, L.金额, L.折扣率, L.实际金额,"
                         " L.单据明细ID")},
-        {QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, L.金额, L.折扣率, L.实际金额, L.性质,"
+        {QStringLiteral("SELECT ") + LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, L.金额, L.折扣率, L.实际金额, L.性质,"
                         " L.备注, L.单据明细ID"),
-         QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, L.数量, L.单价,"
+         QStringLiteral("SELECT ") + LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, pdmcpml.规格, pdmcpml.库存单位, L.数量, L.单价,"
                         " L.金额, L.折扣率, L.实际金额, L.性质, L.出库数量 AS 已领用数, '' AS 出库情况, L.备注,"
                         " L.单据明细ID"),
-         QStringLiteral("SELECT pdmcpml.物品编码, pdmcpml.物品名称, L.备注, L.金额, L.折扣率, L.实际金额,"
+         QStringLiteral("SELECT ") + LineProduct::codeColumn() + QStringLiteral(", pdmcpml.物品名称, L.备注, L.金额, L.折扣率, L.实际金额,"
                         " L.单据明细ID")}};
     const QString from = settled
-                             ? QStringLiteral(" FROM qxjsmx L INNER JOIN pdmcpml ON L.产品ID = pdmcpml.产品ID"
+                             ? QStringLiteral(" FROM qxjsmx L LEFT JOIN pdmcpml ON L.产品ID = pdmcpml.产品ID"
                                               " WHERE L.单据ID IN (SELECT 单据ID FROM qxjs WHERE 汽修ID = :id AND smark = '02')")
-                             : QStringLiteral(" FROM qxdjmx L INNER JOIN pdmcpml ON L.产品ID = pdmcpml.产品ID"
+                             : QStringLiteral(" FROM qxdjmx L LEFT JOIN pdmcpml ON L.产品ID = pdmcpml.产品ID"
                                               " WHERE L.单据ID = :id");
     // Equal codes keep the order in which the lines were entered.
     return selects[settled ? 1 : 0].at(kind) + from
-           + QStringLiteral(" AND L.类型 = %1 ORDER BY pdmcpml.物品编码, L.单据明细ID").arg(kind);
+           + QStringLiteral(" AND L.类型 = %1 ORDER BY ").arg(kind) + LineProduct::codeColumn()
+           + QStringLiteral(", L.单据明细ID");
 }

@@ -41,6 +41,17 @@ protected:
         addVehicle(103, 3, QStringLiteral("浙A10003"));
         addVehicle(109, 9, QStringLiteral("浙A10009"));
     }
+
+    // The first partner's card edited, its vehicle 104 (added by the test, the second row) removed.
+    void removeVehicle104(CardDriver& d)
+    {
+        ASSERT_TRUE(d.card->RecordTop());
+        ASSERT_TRUE(d.card->FileEdit());
+        ASSERT_EQ(d.grid()->CellValue(2, 8).toString(), QStringLiteral("104"));
+        d.grid()->setRow(2);
+        d.grid()->setCol(1);
+        QTest::keyClick(d.grid()->Grid(), Qt::Key_Delete);
+    }
 };
 
 TEST_P(WldwTest, ANewPartnerIsSavedWithItsVehiclesAndTheListIsTold)
@@ -345,17 +356,28 @@ TEST_P(WldwTest, VehicleRowsGoAtTheNextSaveUnlessADocumentUsesThem)
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=101")), 1);
 }
 
+// A vehicle that an order took after its row was removed stays, and the save with it.
+TEST_P(WldwTest, AVehicleAnOrderTookAfterItsRowWasRemovedStays)
+{
+    addVehicle(104, 1, QStringLiteral("浙A10004"));
+    CardDriver d(system(), 2, 11, 200040, 1);
+    removeVehicle104(d);
+    ASSERT_FALSE(HasFatalFailure());
+    addRepairOrder(8, 0, 104);
+    EXPECT_FALSE(d.card->FileSave());
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("该车辆信息已经被使用，不能删除!"));
+    EXPECT_EQ(dialogs().last().title, QStringLiteral("操作提示"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=104")), 1);
+    EXPECT_FALSE(db().InTransaction());
+}
+
 TEST_P(WldwTest, VehiclesRemovedBeforeAFailedSaveGoAtTheNextSave)
 {
     addVehicle(104, 1, QStringLiteral("浙A10004"));
     exec(QStringLiteral("CREATE UNIQUE INDEX gd_test_plate ON pdmcar (车牌号)"));
     CardDriver d(system(), 2, 11, 200040, 1);
-    ASSERT_TRUE(d.card->RecordTop());
-    ASSERT_TRUE(d.card->FileEdit());
-    ASSERT_EQ(d.grid()->CellValue(2, 8).toString(), QStringLiteral("104"));
-    d.grid()->setRow(2);
-    d.grid()->setCol(1);
-    QTest::keyClick(d.grid()->Grid(), Qt::Key_Delete);
+    removeVehicle104(d);
+    ASSERT_FALSE(HasFatalFailure());
     d.setPlates({QStringLiteral("浙A10001"), QStringLiteral("浙Z99999")});
     // Meanwhile another workstation gives the partner a vehicle of that plate: the new row is refused.
     addVehicle(105, 1, QStringLiteral("浙Z99999"));

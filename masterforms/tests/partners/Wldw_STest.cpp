@@ -329,6 +329,40 @@ TEST_P(Wldw_STest, ALevelOneTypeGoesWithoutTouchingAnyPartner)
         EXPECT_FALSE(e.contains(QStringLiteral("出错"))) << e.toStdString();
 }
 
+// A type that a partner is filed under while its delete is asked about stays.
+TEST_P(Wldw_STest, ATypeThatAPartnerTakesWhileItsDeleteIsAskedStays)
+{
+    addType(20, QStringLiteral("临时客户"), QStringLiteral("05"), 2);
+    auto list = openList(200040);
+    select(*list, QStringLiteral("05"));
+    dialogs().whileShown([this](const ShownDialog& box) {
+        if (box.text.startsWith(QStringLiteral("是否删除当前记录:")))
+            exec(QStringLiteral("UPDATE pdmwldw SET 联系类型ID=20 WHERE 往来ID=2"));
+    });
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("不能删除已经启用的联系类型!"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=20")), 1);
+    EXPECT_NE(list->treeView()->nodeByKey(QStringLiteral("k05")), nullptr);
+}
+
+// Beyond the repair documents, a claim to the partner as supplier and a member card of the
+// partner keep it.
+TEST_P(Wldw_STest, APartnerThatAClaimOrAMemberCardNamesStays)
+{
+    auto list = openList(200040);
+    for (const char* row : {"INSERT INTO qxsp (单据ID, 供应商ID) VALUES (1, 2)", "INSERT INTO pdmhy (会员ID, 往来ID) VALUES (1, 2)"}) {
+        SCOPED_TRACE(row);
+        exec(QString::fromUtf8(row));
+        list->grid()->setRow(2);
+        EXPECT_FALSE(list->FileDelete());
+        EXPECT_EQ(dialogs().last().text, QStringLiteral("不能删除已启用的往来单位!"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 往来ID=2")), 1);
+        exec(QStringLiteral("DELETE FROM qxsp"));
+        exec(QStringLiteral("DELETE FROM pdmhy"));
+    }
+}
+
 TEST_P(Wldw_STest, AddingATypeThroughTheMenuPutsItIntoTheTree)
 {
     auto list = openList(200040);

@@ -357,29 +357,17 @@ TEST_P(CPMLTest, SaveRefusesDuplicatesAndMissingBoxesWritingNothing)
     EXPECT_TRUE(form.FileSave()) << dialogs.texts().join(u'|').toStdString();
 }
 
-TEST_P(CPMLTest, StockUseAsksAndEachYesLeavesANote)
+TEST_P(CPMLTest, AProductOfTheStockLedgerStaysAndTheBoxSaysSo)
 {
     exec(QStringLiteral("INSERT INTO jxcgoodszztz (会计期间, 产品ID, 库存数量) VALUES (202501, 12, 3)"));
     CPML& form = open(6);
     ASSERT_EQ(form.GetID(), 12);
-    {
-        ScriptedDialogs dialogs;
-        dialogs.answer(DialogService::Yes).answer(DialogService::No);
-        EXPECT_FALSE(form.FileDelete());
-        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("在物料总帐中")));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 产品ID=12")), 1);
-    }
-    host.clear();
     ScriptedDialogs dialogs;
-    dialogs.answer(DialogService::Yes).answer(DialogService::Yes).answer(DialogService::Yes);
-    form.FileDelete();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 产品ID=12")), 0);
-    bool noted = false;
-    for (const RecordingHost::Event& event : host.events()) {
-        if (event.name == "ErrMessage")
-            noted |= event.args.at(0).toString() == QStringLiteral("物料总帐中，已经有产品使用了该物料，但被强制删除,用户名：") + adminName();
-    }
-    EXPECT_TRUE(noted);
+    dialogs.answer(DialogService::Yes);
+    EXPECT_FALSE(form.FileDelete());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("该物品已经被物料总帐使用，不能删除!"));
+    EXPECT_EQ(dialogs.shown().size(), 2) << "the first question, then the refusal; nothing is forced";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 产品ID=12")), 1);
 }
 
 TEST_P(CPMLTest, AFailedDeleteStepRollsEveryStepBack)

@@ -9,6 +9,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "FormMessage.h"
+#include "OtherWorkstation.h"
 #include "VSFlexGrid.h"
 #include "cTreeView.h"
 #include "frmSelCpLb.h"
@@ -141,7 +142,7 @@ TEST_P(Cpml_STest, TheCardsMessagesKeepTheRows)
 
 // A product in the stock ledger is deleted only after two Yes, with its prices, pictures and
 // extension row, and the forced delete names the user; a failing step takes nothing.
-TEST_P(Cpml_STest, DeletingAProductAsksAboutTheLedgerAndTakesItsRowsInOneTransaction)
+TEST_P(Cpml_STest, DeletingAProductRefusesTheLedgersUseAndTakesItsRowsInOneTransaction)
 {
     exec(QStringLiteral("INSERT INTO jxcgoodszztz (会计期间, 产品ID, 库存数量) VALUES (202401, 11, 5)"));
     exec(QStringLiteral("INSERT INTO PDMCPMLB (产品ID, 最高采购价) VALUES (11, 30)"));
@@ -150,12 +151,17 @@ TEST_P(Cpml_STest, DeletingAProductAsksAboutTheLedgerAndTakesItsRowsInOneTransac
     show(QStringLiteral("k0101"));
     list->grid()->setRow(rowOf(QStringLiteral("P001")));
 
+    EXPECT_FALSE(list->FileDelete());
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("该物品已经被物料总帐使用，不能删除!"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品ID=11")), 1);
+    exec(QStringLiteral("DELETE FROM jxcgoodszztz WHERE 产品ID=11"));
+
     dialogs().answer(DialogService::No);
     EXPECT_FALSE(list->FileDelete());
     EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品ID=11")), 1);
 
     refuseWrites(QStringLiteral("pdmcpml"), QStringLiteral("DELETE"));
-    dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
+    dialogs().answer(DialogService::Yes);
     EXPECT_FALSE(list->FileDelete());
     EXPECT_TRUE(events.last().startsWith(QStringLiteral("删除数据时出错："))) << events.last().toStdString();
     EXPECT_EQ(number(QStringLiteral("select count(*) from pubWLPrice where 产品ID=11")), 1);
@@ -164,45 +170,47 @@ TEST_P(Cpml_STest, DeletingAProductAsksAboutTheLedgerAndTakesItsRowsInOneTransac
 
     allowWrites(QStringLiteral("pdmcpml"));
     events.clear();
-    dialogs().answer(DialogService::Yes).answer(DialogService::Yes);
+    dialogs().answer(DialogService::Yes);
     EXPECT_TRUE(list->FileDelete());
-    EXPECT_EQ(events.first(), raised(QStringLiteral("物料总帐中，已经有产品使用了该物料，但被强制删除,用户名：") + adminName(), 1,
-                                     QStringLiteral("masterforms")));
     for (const char* table : {"pdmcpml", "PDMCPMLB", "pubWLPrice"})
         EXPECT_EQ(number(QStringLiteral("select count(*) from %1 where 产品ID=11").arg(QString::fromLatin1(table))), 0) << table;
     EXPECT_EQ(number(QStringLiteral("select count(*) from pubattach where ID=11")), 0);
     EXPECT_EQ(rowOf(QStringLiteral("P001")), -1);
 }
 
-// The warnings before a product of a bill of materials or of the stock ledger goes: the warning,
-// two line breaks and the question; for a component the list of the products that use it stands
-// between them, each on a line of its own.
+// The warnings before a product of a bill of materials goes: the warning, two line breaks and the
+// question; for a component the list of the products that use it stands between them, each on a
+// line of its own. A product of the stock ledger is not asked about: it stays.
 TEST_P(Cpml_STest, TheDeleteWarningsBreakTheirLinesAsTheyAreGiven)
 {
     exec(QStringLiteral("INSERT INTO PdmBom (BomID, 产品ID) VALUES (1, 11), (2, 14)"));
     exec(QStringLiteral("INSERT INTO PdmBommx (bomID, 配件ID) VALUES (1, 12), (2, 12)"));
     exec(QStringLiteral("INSERT INTO jxcgoodszztz (会计期间, 产品ID, 库存数量) VALUES (202401, 16, 5)"));
+    const QString asked = QStringLiteral("确认删除？");
     const struct {
         const char* node;
         const char* code;
         QString question;
+        QString title;
     } rows[] = {
-        {"k0101", "P001", QStringLiteral("在物料清单（BOM）的组成中，已经有该产品的BOM结构，删除后可能引起错误！\n\n确认删除此记录？")},
+        {"k0101", "P001", QStringLiteral("在物料清单（BOM）的组成中，已经有该产品的BOM结构，删除后可能引起错误！\n\n确认删除此记录？"),
+         asked},
         {"k0102", "P002",
          QStringLiteral("在物料清单（BOM）的组成中，已经有产品使用了该物料，删除后可能引起BOM混乱！\n\n使用产品：\n"
-                        "    P001 机油滤芯\n    X001 更换机油\n\n确认删除此记录？")},
-        {"k0401", "P004",
-         QStringLiteral("在物料总帐中，已经有产品使用了该物料，删除后可能引起物品总帐数据丢失！\n\n确认删除此记录？")},
+                        "    P001 机油滤芯\n    X001 更换机油\n\n确认删除此记录？"),
+         asked},
+        {"k0401", "P004", QStringLiteral("该物品已经被物料总帐使用，不能删除!"), QStringLiteral("提示:")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
         show(QString::fromLatin1(row.node));
         list->grid()->setRow(rowOf(QString::fromLatin1(row.code)));
-        dialogs().answer(DialogService::No);
+        if (row.title == asked)
+            dialogs().answer(DialogService::No);
         EXPECT_FALSE(list->FileDelete());
         ASSERT_FALSE(dialogs().shown().isEmpty());
         EXPECT_EQ(dialogs().last().text, row.question);
-        EXPECT_EQ(dialogs().last().title, QStringLiteral("确认删除？"));
+        EXPECT_EQ(dialogs().last().title, row.title);
     }
 }
 
@@ -261,6 +269,61 @@ TEST_P(Cpml_STest, TheLastChildsProductsGoToItsParent)
     EXPECT_EQ(number(QStringLiteral("select 产品类别ID from pdmcpml where 产品ID=12")), 1);
     EXPECT_EQ(number(QStringLiteral("select 是否明细 from pdmcplb where 类别ID=1")), 1);
     EXPECT_EQ(list->treeView()->nodeByKey(QStringLiteral("k0102")), nullptr);
+}
+
+// A product that a document uses stays, before any question; the box names the kind of document.
+TEST_P(Cpml_STest, AProductADocumentUsesStaysAndTheBoxNamesTheDocument)
+{
+    exec(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 实际金额) VALUES (1, 1, 1, 11, 1, 420)"));
+    show(QStringLiteral("k0101"));
+    list->grid()->setRow(rowOf(QStringLiteral("P001")));
+    EXPECT_FALSE(list->FileDelete());
+    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("该物品已经被维修委托单使用，不能删除!")});
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品ID=11")), 1);
+    EXPECT_EQ(rowOf(QStringLiteral("P001")), 1);
+}
+
+// Another workstation saves an order with the product while the delete is asked about: the delete
+// waits for that save, sees the order's line and keeps the product.
+TEST_P(Cpml_STest, AnOrderSavedElsewhereWhileTheDeleteWaitsKeepsTheProduct)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    show(QStringLiteral("k0101"));
+    list->grid()->setRow(rowOf(QStringLiteral("P001")));
+    OtherWorkstation order(testDb().settings(),
+                           {QStringLiteral("INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (1, 500005, 'WX1')"),
+                            QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 实际金额)"
+                                           " VALUES (1, 1, 1, 11, 1, 420)")});
+    const QString held = order.holding();
+    ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+    dialogs().answer(DialogService::Yes);
+    EXPECT_FALSE(list->FileDelete());
+    bool waited = false;
+    const QString otherError = order.finish(&waited);
+    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("该物品已经被维修委托单使用，不能删除!"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品ID=11")), 1);
+    EXPECT_FALSE(db().InTransaction());
+}
+
+// A product filed under a category while its delete is asked about keeps the category: it could
+// not go to the parent, which has another category below it.
+TEST_P(Cpml_STest, AProductFiledUnderACategoryWhileItsDeleteIsAskedKeepsIt)
+{
+    exec(QStringLiteral("DELETE FROM pdmcpml WHERE 产品类别ID=2"));
+    show(QStringLiteral("k0101"));
+    dialogs().whileShown([this](const ShownDialog& box) {
+        if (box.text.startsWith(QStringLiteral("是否删除当前记录:")))
+            addProduct(17, 2, QStringLiteral("P005"), QStringLiteral("机滤"), QStringLiteral("JL"));
+    });
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("不能删除已经启用的产品类别,该类别下有物品编码存在!"));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcplb where 类别ID=2")), 1);
+    EXPECT_EQ(number(QStringLiteral("select 产品类别ID from pdmcpml where 产品ID=17")), 2);
+    EXPECT_NE(list->treeView()->nodeByKey(QStringLiteral("k0101")), nullptr);
 }
 
 GD_INSTANTIATE_DB_TEST(Cpml_STest);

@@ -191,6 +191,27 @@ TEST_P(SP_AddTest, ASavedClaimKeepsItsLinesKindsAndPeriod)
               Money::parse(u"120").value());
 }
 
+// A claimed line whose product has been deleted (as deletes once allowed) is shown and kept with its
+// figures: the total the form shows and saves again is the stored one.
+TEST_P(SP_AddTest, AClaimedLineWhoseProductIsGoneIsShownAndKept)
+{
+    const qint64 id = saveNewClaim();
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcpml WHERE 产品ID=11")));
+    open(id);
+    show();
+    QStringList codes;
+    for (int row = grid()->FirstDataRow(); row < grid()->Rows(); ++row)
+        codes << cell(row, SPCol::Code);
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("JX001"), QStringLiteral("（已删除）")}));
+    EXPECT_EQ(box(SPBox::Total)->Text(), QStringLiteral("180"));
+    ASSERT_TRUE(form->FileEdit());
+    ASSERT_TRUE(form->FileSave()) << dialogTexts().toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM qxspmx WHERE 单据ID=%1 AND 产品ID=11 AND 金额=100").arg(id)), 1);
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 总金额 FROM qxsp WHERE 单据ID=%1").arg(id))),
+              Money::parse(u"180").value());
+}
+
 TEST_P(SP_AddTest, AClaimWithoutSupplierIsNotSaved)
 {
     open(0, QStringLiteral("15"));

@@ -35,8 +35,8 @@ protected:
 };
 
 // The list shows the quotations of its program newest first, the state code in 系统 (anything but
-// 01 reads 已审核) beside the stored status, and the current quotation's lines by kind, without a
-// line whose product is gone.
+// 01 reads 已审核) beside the stored status, and the current quotation's lines by kind, a line
+// whose product is gone among them.
 TEST_P(BJ_STest, RowsShowTheStateCodeBesideTheStatus)
 {
     loadedList();
@@ -66,7 +66,7 @@ TEST_P(BJ_STest, RowsShowTheStateCodeBesideTheStatus)
             ofKind << kind->TextMatrix(r, 1);
         codes << ofKind.join(QLatin1Char(','));
     }
-    EXPECT_EQ(codes, (QStringList{"XM01", "PJ01", "QT01"}));
+    EXPECT_EQ(codes, (QStringList{"XM01", "PJ01,（已删除）", "QT01"}));
     EXPECT_TRUE(lines.at(0)->ColHidden(3)) << "工艺";
 }
 

@@ -56,7 +56,7 @@ protected:
             line(2001, 201, 0, 1, 1, 80),
             line(2002, 201, 1, 2, 5, 10),
             line(2003, 201, 2, 5, 1, 50),
-            line(2004, 201, 1, 99, 1, 1),  // its product is gone: not shown
+            line(2004, 201, 1, 99, 1, 1),  // its product is gone: shown as deleted
         };
         for (const QString& sql : statements)
             ASSERT_TRUE(exec(sql)) << sql.toStdString();

@@ -231,8 +231,8 @@ TEST_P(BJ_AddTest, TheMileageIsKeptAsTypedAndTheVehicleIsLeftAlone)
     }
 }
 
-// Lines come back in the order of their codes; a line whose product is gone is neither shown nor
-// removed by a save, and a saved line whose code was emptied stays as it was stored.
+// Lines come back in the order of their codes, a line whose product is gone among them under the
+// code that says so; a saved line whose code was emptied stays as it was stored.
 TEST_P(BJ_AddTest, AReloadShowsTheLinesInCodeOrderAndASaveKeepsWhatItDoesNotShow)
 {
     quotation(30, "01", 8);
@@ -245,10 +245,11 @@ TEST_P(BJ_AddTest, AReloadShowsTheLinesInCodeOrderAndASaveKeepsWhatItDoesNotShow
     EXPECT_EQ(form->GetID(), 30);
     EXPECT_EQ(cell(QxLines::Parts, 1, 1), QStringLiteral("FD001"));
     EXPECT_EQ(cell(QxLines::Parts, 2, 1), QStringLiteral("FD002"));
-    EXPECT_EQ(grid(QxLines::Parts)->Rows(), 3);
+    EXPECT_EQ(cell(QxLines::Parts, 3, 1), QStringLiteral("（已删除）"));
+    EXPECT_EQ(grid(QxLines::Parts)->Rows(), 4);
     EXPECT_EQ(cell(QxLines::Items, 1, 1), QStringLiteral("JX001"));
     EXPECT_EQ(cell(QxLines::Items, 2, 1), QStringLiteral("JX002"));
-    EXPECT_EQ(box(BJBox::Total)->Text(), QStringLiteral("305"));
+    EXPECT_EQ(box(BJBox::Total)->Text(), QStringLiteral("315"));
     EXPECT_EQ(box(BJBox::AuditDate)->Text(), QString()) << "1900-01-01 is no audit date";
     EXPECT_TRUE(markShown("Lab_ZQX")) << "sign 8: converted";
     EXPECT_FALSE(markShown("Lab_Succeed"));

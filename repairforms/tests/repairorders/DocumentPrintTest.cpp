@@ -127,7 +127,7 @@ const OrderPrintRows repairItems{
 };
 const OrderPrintRows parts{
     {"行号", "配件编码", "配件名称", "配件规格", "单位", "数量", "单价", "金额", "折扣%", "实收金额", "性质", "备注"},
-    {"1", "", "", "", "", "0.1", "1", "0.1", "100", "0.1", "索赔", "旧件"},
+    {"1", "（已删除）", "", "", "", "0.1", "1", "0.1", "100", "0.1", "索赔", "旧件"},
     {"2", "PJ001", "机油滤清器", "Φ80", "个", "0.2", "302.5", "60.5", "100", "60.5", "维修", ""},
 };
 const QStringList otherFeeTitles{"行号", "项目编码", "服务项目", "数量", "单价", "费用", "折扣%", "实收金额", "服务描述"};
@@ -159,7 +159,7 @@ TEST_P(DocumentPrintTest, ARepairOrderPrintsItsHeaderAndThreeLineTablesWithSubto
                         {"审核人", ""}});
     EXPECT_EQ(page->tableNames(), (QStringList{"jqGrid_0", "jqGrid_1", "jqGrid_2"}));
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))), repairItems);
-    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), parts) << "ordered by line id; a gone product leaves its cells empty";
+    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), parts) << "ordered by line id; a gone product's line says so and keeps its figures";
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))), OrderPrintRows{otherFeeTitles});
     // Subtotals are exact sums of the printed texts: 0.1 + 0.2 is 0.3.
     expectFields(page, {{"jqGrid_0数量小计", "2"},   {"jqGrid_0金额小计", "170"},  {"jqGrid_0实际金额小计", "145"},

@@ -56,7 +56,7 @@ protected:
             line(1003, 101, 1, 3, 2, 100, 0),
             line(1004, 101, 1, 4, 2, 30, 2),
             line(1005, 101, 2, 5, 1, 50, 0),
-            line(1006, 101, 1, 99, 1, 1, 0),  // its product is gone: not shown
+            line(1006, 101, 1, 99, 1, 1, 0),  // its product is gone: shown as deleted
             "INSERT INTO qxdjmxpg (派工ID, 汽修ID, 汽修明细ID, 产品ID, 员工ID) VALUES (1, 102, 0, 1, 0)",
             // The requisition and settlement programs are standard rows as well.
             "UPDATE xt_objects SET progClsID = 'qxlisttest.Form' WHERE ProgID = 500012",

@@ -8,6 +8,8 @@
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "LayoutFile.h"
+#include "Money.h"
+#include "PrintData.h"
 #include "QxLines.h"
 
 namespace {
@@ -474,6 +476,32 @@ TEST_P(Qx_AddTest, RemovedLinesGoWithTheNextSuccessfulSave)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据明细ID IN (2, 4)")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据明细ID=3")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID=1 AND 产品ID=13")), 1);
+}
+
+// A line whose product has been deleted (as deletes once allowed) stays a line: shown under a code
+// that says so with its figures, counted in the total and the print's subtotal as stored, and
+// written again by a save, a change of its quantity included.
+TEST_P(Qx_AddTest, ALineWhoseProductIsGoneIsShownPrintedAndKept)
+{
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcpml WHERE 产品ID=16")));  // YP001, 380 on order 1
+    open(1);
+    show();
+    EXPECT_EQ(column(QxLines::Parts, 1), (QStringList{QStringLiteral("FD001"), QStringLiteral("FD002"), QStringLiteral("（已删除）")}));
+    EXPECT_EQ(cell(QxLines::Parts, 3, QxLines::columnsOf(QxLines::Parts).payable), QStringLiteral("380"));
+    EXPECT_EQ(box(QxBox::Total)->Text(), QStringLiteral("505"));
+
+    EXPECT_FALSE(form->DoPrint(false));
+    PrintData data;
+    ASSERT_TRUE(data.LoadFromFile(form->ReturnPrintName()));
+    ASSERT_NE(data.page(1), nullptr);
+    EXPECT_EQ(data.page(1)->field(QStringLiteral("jqGrid_1实际金额小计")), QStringLiteral("425"));
+
+    ASSERT_TRUE(form->FileEdit());
+    typeCell(QxLines::Parts, 3, QxLines::columnsOf(QxLines::Parts).quantity, QStringLiteral("2"));
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID=1")), 5);
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 实际金额 FROM qxdjmx WHERE 单据明细ID=3"))), Money::parse(u"760").value());
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT 费用合计 FROM qxdj WHERE 单据ID=1"))), Money::parse(u"885").value());
 }
 
 // --- messages ---------------------------------------------------------------------------------------

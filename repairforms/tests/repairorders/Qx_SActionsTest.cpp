@@ -189,7 +189,7 @@ TEST_P(Qx_SActionsTest, DeletingTheCurrentOrderShowsTheNextOnesLines)
     list().PostMessage(EntryProgram, FormMessageDocument, QStringLiteral("102"), DocumentActionDeleted);
     EXPECT_EQ(ids(), (Ids{"104", "103", "101"}));
     EXPECT_EQ(list().GetID(), 101);
-    EXPECT_EQ(list().lines()->grid(1)->Rows(), 4);  // the three parts of 101 under their titles
+    EXPECT_EQ(list().lines()->grid(1)->Rows(), 5);  // the four parts of 101 under their titles
 
     ScriptedDialogs dialogs;
     list().PostMessage(EntryProgram, FormMessageDocument, QStringLiteral("999"), DocumentActionNew);

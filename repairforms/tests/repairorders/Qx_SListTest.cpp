@@ -157,7 +157,7 @@ TEST_P(Qx_SListTest, ShowsTheEntryProgramsOrdersWithTheirSettlementAndLines)
     EXPECT_EQ(property.last().at(1).toInt(), 101);
     EXPECT_EQ(lineRows(0, {1, 2, 4}), (QStringList{"XM01|更换机油|80"}));
     EXPECT_EQ(lineRows(1, {1, 5, 11, 12}),
-              (QStringList{"PJ01|5|7|部分领用", "PJ02|2|0|未领用", "PJ03|2|2|已领用"}));
+              (QStringList{"PJ01|5|7|部分领用", "PJ02|2|0|未领用", "PJ03|2|2|已领用", "（已删除）|1|0|未领用"}));
     EXPECT_EQ(lineRows(2, {1, 2, 4}), (QStringList{"QT01|拖车费|50"}));
     EXPECT_EQ(list().GetID(), 101);
 

@@ -1,0 +1,164 @@
+#include "MasterUse.h"
+
+#include <QList>
+
+#include <algorithm>
+
+#include "Database.h"
+#include "Recordset.h"
+#include "RecordHelper.h"
+#include "SqlCommand.h"
+#include "ValueConverter.h"
+
+namespace {
+
+// A table whose rows point at a master row: the column holding the master's id, and what a clerk
+// calls such a row.
+struct UseOf
+{
+    const char* table;
+    const char* column;
+    const char* what;
+    // Where one table keeps several kinds of document: the program of the using row (an
+    // expression over it), whose name is what the clerk is told; `what` when it has none.
+    const char* program = nullptr;
+    // Where the column names rows that belong to the master instead of the master itself (a
+    // partner's vehicles): the select of their ids, :id standing for the master's.
+    const char* through = nullptr;
+};
+
+struct MasterTable
+{
+    const char* table;
+    const char* key;
+    const char* noun;  // how a refusal names the row
+    QList<UseOf> uses;
+};
+
+const char* const RequisitionProgram = "(SELECT progID FROM jxcdj WHERE jxcdj.单据ID = jxcdjmx.单据ID)";
+const char* const ToolDocumentProgram = "(SELECT progID FROM eqdj WHERE eqdj.单据ID = eqdjmx.单据ID)";
+const char* const PartnersVehicles = "SELECT ID FROM pdmcar WHERE 往来ID = :id";
+
+const MasterTable& tableOf(MasterUse::Master master)
+{
+    using M = MasterUse::Master;
+    static const MasterTable partner{"pdmwldw", "往来ID", "该往来单位",
+                                     {{"qxdj", "客户ID", "维修委托单"},
+                                      {"qxbj", "客户ID", "预约报价单"},
+                                      {"qxjs", "客户ID", "维修结算单"},
+                                      {"qxsp", "供应商ID", "索赔单"},
+                                      {"jxcdj", "往来ID", "配件领用单", "jxcdj.progID"},
+                                      {"qxdj", "车牌ID", "维修委托单", nullptr, PartnersVehicles},
+                                      {"qxbj", "车牌ID", "预约报价单", nullptr, PartnersVehicles},
+                                      {"qxjs", "车牌ID", "维修结算单", nullptr, PartnersVehicles},
+                                      {"pdmhy", "往来ID", "会员卡"}}};
+    static const MasterTable vehicle{"pdmcar", "ID", "该车辆",
+                                     {{"qxdj", "车牌ID", "维修委托单"},
+                                      {"qxbj", "车牌ID", "预约报价单"},
+                                      {"qxjs", "车牌ID", "维修结算单"},
+                                      {"pdmcar_by", "车牌ID", "车辆保养记录"}}};
+    static const MasterTable product{"pdmcpml", "产品ID", "该物品",
+                                     {{"qxdjmx", "产品ID", "维修委托单"},
+                                      {"qxbjmx", "产品ID", "预约报价单"},
+                                      {"qxjsmx", "产品ID", "维修结算单"},
+                                      {"qxspmx", "产品ID", "索赔单"},
+                                      {"jxcdjmx", "产品ID", "配件领用单", RequisitionProgram},
+                                      {"qxdjmxpg", "产品ID", "维修派工单"},
+                                      {"eqdjmx", "产品ID", "工具单据", ToolDocumentProgram},
+                                      {"jxcgoodslist", "产品ID", "库存流水帐"},
+                                      {"jxcgoodszztz", "产品ID", "物料总帐"},
+                                      {"EQGoodsMx", "产品ID", "工具出入流水帐"},
+                                      {"EQGoodsZzTz", "产品ID", "员工工具存量"},
+                                      {"pdmcar_by", "保养项目ID", "车辆保养记录"}}};
+    static const MasterTable category{"pdmcplb", "类别ID", "该产品类别", {{"pdmcpml", "产品类别ID", "物品"}}};
+    static const MasterTable level{"PDMHyjb", "会员级别ID", "该会员级别", {{"pdmhy", "会员级别ID", "会员卡"}}};
+    static const MasterTable contactType{"pdmlxlx", "联系类型ID", "该联系类型", {{"pdmwldw", "联系类型ID", "往来单位"}}};
+    switch (master) {
+    case M::Partner: return partner;
+    case M::Vehicle: return vehicle;
+    case M::Product: return product;
+    case M::ProductCategory: return category;
+    case M::MemberLevel: return level;
+    case M::ContactType: return contactType;
+    }
+    return product;
+}
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Every table the uses read, once each, in one order for every delete, so that two deletes that
+// keep writers out of the same tables take them in the same order.
+QStringList usingTables(const MasterTable& master)
+{
+    QStringList tables;
+    for (const UseOf& use : master.uses) {
+        tables << text(use.table).toLower();
+        if (use.through)
+            tables << QStringLiteral("pdmcar");
+    }
+    tables.removeDuplicates();
+    std::sort(tables.begin(), tables.end());
+    return tables;
+}
+
+}  // namespace
+
+namespace MasterUse {
+
+bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
+{
+    *use = Use{};
+    // Only the id travels as a value; every table, column and expression is named here.
+    for (const UseOf& of : tableOf(master).uses) {
+        const QString name = of.program
+                                 ? QStringLiteral("(SELECT progName FROM xt_objects WHERE ProgID = %1)").arg(text(of.program))
+                                 : QStringLiteral("1");
+        const QString where = of.through ? QStringLiteral("%1 IN (%2)").arg(text(of.column), text(of.through))
+                                         : text(of.column) + QStringLiteral(" = :id");
+        const Recordset rs = db.Command(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(name, text(of.table), where)
+                                        + db.dialect().limit(1))
+                                 .bind(QStringLiteral("id"), id)
+                                 .Recordset();
+        if (!rs.isValid() || !db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        if (rs.IsEmpty())
+            continue;
+        const QString program = of.program ? ValueConverter::ToText(rs.value(0, 0)).trimmed() : QString();
+        use->what = program.isEmpty() ? text(of.what) : program;
+        return true;
+    }
+    return true;
+}
+
+bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* error)
+{
+    *use = Use{};
+    const MasterTable& table = tableOf(master);
+    RecordHelper records(&db);
+    qint64 version = 0;
+    const RecordHelper::RowLock lock = records.LockRow(text(table.table), text(table.key), id, QString(), &version);
+    if (lock == RecordHelper::RowLock::Failed) {
+        *error = records.lastError();
+        return false;
+    }
+    if (lock == RecordHelper::RowLock::Missing)
+        return true;
+    const QString hold = db.dialect().lockTablesAgainstWrites(usingTables(table));
+    if (!hold.isEmpty() && db.Command(hold).Execute() < 0) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    return find(db, master, id, use, error);
+}
+
+QString refusal(Master master, const Use& use)
+{
+    return text(tableOf(master).noun) + QStringLiteral("已经被") + use.what + QStringLiteral("使用，不能删除!");
+}
+
+}  // namespace MasterUse

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// Which rows point at a row of the master data by its id: the documents, journals and records
+// that name a partner, a vehicle, a product, a category, a member level or a contact type. A
+// delete of master data asks here first, and again inside its own transaction once the row is
+// locked, so that a row something uses is never deleted and the clerk is told what uses it.
+//
+// What points where is kept as data, in one table per master (MasterUse.cpp), in the order in
+// which a clerk is told about it: documents first, then the journals and records made from them.
+namespace MasterUse {
+
+enum class Master { Partner, Vehicle, Product, ProductCategory, MemberLevel, ContactType };
+
+// The first use found: what kind of document, journal or record it is, in the program's words
+// ("维修委托单", "物料总帐"); empty when nothing uses the row.
+struct Use
+{
+    QString what;
+    bool found() const { return !what.isEmpty(); }
+};
+
+// Without locks, before the delete's question. False with the database's reason.
+bool find(Database& db, Master master, qint64 id, Use* use, QString* error);
+
+// Inside the delete's transaction, before anything is deleted: the row is locked (FOR UPDATE on
+// the server), and the tables whose rows point at it are kept from being written to until the
+// transaction ends, which waits for the transactions that have written to them already; then
+// the uses are read, so that a document another workstation saved meanwhile is seen. The row may
+// be gone already (deleted meanwhile); then nothing uses it. False with the database's reason.
+bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* error);
+
+// "该物品已经被维修委托单使用，不能删除!": the refusal of a delete whose form has no words of its own.
+QString refusal(Master master, const Use& use);
+
+}  // namespace MasterUse
