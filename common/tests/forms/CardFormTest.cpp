@@ -206,7 +206,7 @@ TEST_P(CardFormTest, AFailedSaveWritesNothingKeepsTheInputAndUsesUpNoId)
     EXPECT_FALSE(form.FileSave());
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_FALSE(dialogs.last().text.isEmpty());
-    EXPECT_EQ(dialogs.last().title, QStringLiteral("testforms"));
+    EXPECT_EQ(dialogs.last().title, DialogService::applicationTitle()) << "the program's title, not the library's name";
     EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card")), 3);
 
     form.fail.record = false;

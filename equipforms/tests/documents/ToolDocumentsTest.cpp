@@ -476,7 +476,7 @@ TEST_P(ToolDocumentsTest, TheDocumentsSpeakInTheirOwnWords)
     ASSERT_EQ(form->GetID(), 0);
     EXPECT_FALSE(form->FileEdit());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("请选择具体的单据"));
-    EXPECT_EQ(dialogs.last().title, QStringLiteral("INIT_S"));
+    EXPECT_EQ(dialogs.last().title, DialogService::applicationTitle()) << "the program's title, not the form's name";
     for (int index : {ToolBox::Warehouse, ToolBox::Department, ToolBox::Nature, ToolBox::Handler})
         EXPECT_EQ(box(index)->Setup()->ErrorMessage(), box(index)->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
 
