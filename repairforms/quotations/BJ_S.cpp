@@ -6,6 +6,8 @@
 #include "FormMessage.h"
 #include "ParameterCollection.h"
 #include "ProgramNumbers.h"
+#include "QxLines.h"
+#include "QxPrint.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -26,9 +28,10 @@ const QString StateText = QStringLiteral("CASE WHEN qxbj.smark = '01' THEN '填�
 QString linesOfKind(const QString& columns, int kind)
 {
     return QStringLiteral("SELECT %1 FROM qxbjmx INNER JOIN pdmcpml ON qxbjmx.产品ID = pdmcpml.产品ID"
-                          " WHERE qxbjmx.单据ID = :id AND qxbjmx.类型 = %2 ORDER BY pdmcpml.物品编码")
+                          " WHERE qxbjmx.单据ID = :id AND qxbjmx.类型 = %2 ORDER BY %3")
         .arg(columns)
-        .arg(kind);
+        .arg(kind)
+        .arg(RepairPrint::lineOrder(QxLines::Quotation));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "QxPrint.h"
 
+#include "QxLines.h"
+
 namespace {
 
 using Shown = PrintValueKind;
@@ -19,7 +21,8 @@ const DocumentPrintLayout& repairOrder()
         RepairPrint::shownFields({}),
         {"合计=费用合计"},
         RepairPrint::signatures(),
-        QStringLiteral("维修单号")};
+        QStringLiteral("维修单号"),
+        RepairPrint::lineOrder(QxLines::RepairOrder)};
     return layout;
 }
 
@@ -135,6 +138,11 @@ const QStringList& summedColumns()
 {
     static const QStringList columns{QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("实际金额")};
     return columns;
+}
+
+QString lineOrder(const QxLines::Family& family)
+{
+    return QxLines::orderTerms(QxLines::shownOrder(family), QString::fromUtf8(family.lineTable));
 }
 
 const QStringList& signatures()
