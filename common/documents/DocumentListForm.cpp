@@ -890,6 +890,9 @@ bool DocumentListForm::react(const DocumentListModel::Reaction& reaction, qint64
         if (!m_rows.rewrite(db, id, error))
             return false;
         documentRewritten(id);
+        // The lines under the list are the current document's: what changed it may have changed them.
+        if (id == currentId())
+            LoadDataMx();
         return true;
     case DocumentListModel::Reaction::RemoveRow: {
         m_quiet = true;

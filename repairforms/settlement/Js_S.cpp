@@ -134,8 +134,7 @@ void Js_S::collect(bool collecting)
         LoadDataMx();
 }
 
-// A settlement its form saved or collected on shows what it owes and, when it is the current one,
-// its receipts as they now stand.
+// A settlement its form saved or collected on shows what it owes as it now stands.
 void Js_S::documentRewritten(qint64 id)
 {
     VSFlexGrid* list = grid();
@@ -144,8 +143,6 @@ void Js_S::documentRewritten(qint64 id)
         if (list->TextMatrix(row, ColId).trimmed() == idText)
             showOwing(row);
     }
-    if (id == currentId())
-        LoadDataMx();
 }
 
 bool Js_S::LoadSK()
