@@ -51,7 +51,11 @@ void SlipTool::exportSlip(Database& db, qint64 id)
         DialogService::MsgBox(error);
         return;
     }
-    Shell::open(path);
+    // Where no program opens it, the clerk learns where the slip is, to open or copy it from there.
+    if (!Shell::open(path))
+        DialogService::MsgBox(QStringLiteral("%1已经保存到文件：\n%2\n没有找到能打开电子表格的程序，请用电子表格程序打开这个文件。")
+                                  .arg(slipTitle(), QDir::toNativeSeparators(path)),
+                              DialogService::Information, QStringLiteral("提示："));
 }
 
 QString SlipTool::slipPath(const QString& tempFolder, const QString& company, const QString& title)

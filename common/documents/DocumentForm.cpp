@@ -443,8 +443,11 @@ bool DocumentForm::showChangedDocument()
 {
     if (state() != State::Viewing)
         return false;
-    if (!showsEveryState())
+    if (!showsEveryState()) {
+        // The set shown lost the document or gained it: its documents are counted again.
+        forgetPosition();
         return RecordNext();
+    }
     return currentId() > 0 ? showRecordOf(currentId()) : Refresh();
 }
 

@@ -887,7 +887,13 @@ bool DocumentListForm::react(const DocumentListModel::Reaction& reaction, qint64
     case DocumentListModel::Reaction::AddRow:
         return m_rows.add(db, id, error);
     case DocumentListModel::Reaction::RewriteRow:
-        return m_rows.rewrite(db, id, error);
+        if (!m_rows.rewrite(db, id, error))
+            return false;
+        documentRewritten(id);
+        // The lines under the list are the current document's: what changed it may have changed them.
+        if (id == currentId())
+            LoadDataMx();
+        return true;
     case DocumentListModel::Reaction::RemoveRow: {
         m_quiet = true;
         const bool wasCurrent = m_rows.remove(id);

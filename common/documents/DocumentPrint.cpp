@@ -141,9 +141,9 @@ private:
             if (!column.column.isEmpty())
                 columns << (column.column.contains(QLatin1Char('.')) ? column.column : lines + QLatin1Char('.') + column.column);
         }
-        Recordset rows = m_db.Command(QStringLiteral("SELECT %1 FROM %2%3 WHERE %2.单据ID = :id AND %2.类型 = :kind"
-                                                     " ORDER BY %2.单据明细ID")
-                                          .arg(columns.join(QStringLiteral(", ")), lines, m_document.lineJoins))
+        const QString order = m_document.lineOrder.isEmpty() ? lines + QStringLiteral(".单据明细ID") : m_document.lineOrder;
+        Recordset rows = m_db.Command(QStringLiteral("SELECT %1 FROM %2%3 WHERE %2.单据ID = :id AND %2.类型 = :kind ORDER BY %4")
+                                          .arg(columns.join(QStringLiteral(", ")), lines, m_document.lineJoins, order))
                              .bind(QStringLiteral(":id"), id)
                              .bind(QStringLiteral(":kind"), table.kind)
                              .Recordset();

@@ -72,6 +72,9 @@ struct DocumentPrintLayout
     // The field of the document's number, shown as the header shows it ("维修单号=预约单号"), at
     // the foot of every sheet of a document that takes several.
     QString number{};
+    // The order of each table's lines as the document's form shows them, ORDER BY terms over the
+    // line table and its joins; empty: the order they were made in (单据明细ID).
+    QString lineOrder{};
 };
 
 // <program folder>/temp/selfPrint/n<program>.txt, or <program folder>/selfPrint/<program>.txt for

@@ -813,6 +813,9 @@ bool CardForm::FileSave()
     readBack(id);
     enterState(State::Viewing);
     m_dirty = false;
+    // The record is entered no more: the status line no longer says it is.
+    if (m_model.statusMessages)
+        emit Message(QString());
     return true;
 }
 

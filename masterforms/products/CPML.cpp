@@ -181,6 +181,9 @@ bool CPML::initCard()
         DialogService::MsgBox(QStringLiteral("Init::") + error, DialogService::OKOnly);
         return false;
     }
+    // Opened from a category rather than for a product, the card first shows a product of that
+    // category, or none when it has none: another category's product would pass for one of it.
+    m_inStartCategory = openedFor() <= 0 && m_givenCategory > 0;
     const QString title = CPMLData::categoryNameByCode(*database(), m_category.code);
     if (!title.isEmpty())
         m_title->setText(title);
@@ -301,6 +304,10 @@ SqlCondition CPML::recordSet() const
     SqlCondition set;
     set.text = QStringLiteral("对应科目编号=:gd_kind");
     set.values.insert(QStringLiteral("gd_kind"), m_category.kind);
+    if (m_inStartCategory) {
+        set.text += QStringLiteral(" AND 产品类别ID=:gd_category");
+        set.values.insert(QStringLiteral("gd_category"), m_category.id);
+    }
     return set;
 }
 
@@ -315,6 +322,9 @@ void CPML::showRecord(const Recordset& rs)
 
 void CPML::clearRecord()
 {
+    // The first clearing lets the card move over the whole kind, as it does after a product it
+    // was opened for.
+    m_inStartCategory = false;
     m_picture->clear();
     m_drawings->clear();
 }

@@ -76,6 +76,7 @@ private:
     int m_page = PageBasic;
     qint64 m_givenCategory = 0;
     CPMLData::Category m_category;
+    bool m_inStartCategory = false;  // the first move keeps to the category the card was opened from
     bool m_fieldsDeclared = false;
     bool m_warningsAsked = false;
 };

@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 QString g_applicationTitle;
@@ -80,9 +82,13 @@ int runMessageBox(const ShownDialog& shown)
     return resultOf(box.clickedButton(), box, escapeResult ? escapeResult : defaultResult);
 }
 
+// The title a clerk reads over a box or a window. The program's pieces name themselves in their
+// reports (a library, a form's class, "CPMLAdd_S"), which the log keeps; a title of such a name,
+// or none, gives way to the program's title.
 QString titleOrDefault(const QString& title)
 {
-    return title.isEmpty() ? DialogService::applicationTitle() : title;
+    const bool readable = std::any_of(title.cbegin(), title.cend(), [](QChar c) { return c.unicode() > 0x7F; });
+    return readable ? title : DialogService::applicationTitle();
 }
 
 // A box about to come up while this thread's transaction holds its locks is told of (the tests
@@ -159,7 +165,11 @@ int DialogService::showModal(QWidget* window, QWidget* owner)
         return 0;
     ShownDialog shown;
     shown.kind = ShownDialog::ModalWindow;
-    shown.title = window->windowTitle();
+    // A window without a title of its own would read the program file's name.
+    const QString title = titleOrDefault(window->windowTitle());
+    if (window->windowTitle() != title)
+        window->setWindowTitle(title);
+    shown.title = title;
     shown.windowName = window->objectName().isEmpty()
         ? QString::fromLatin1(window->metaObject()->className())
         : window->objectName();
@@ -189,8 +199,8 @@ void DialogService::setApplicationTitle(const QString& title)
 
 QString DialogService::applicationTitle()
 {
-    return g_applicationTitle.isEmpty() ? QGuiApplication::applicationDisplayName()
-                                        : g_applicationTitle;
+    // Before the configuration names the program, it goes by its own name.
+    return g_applicationTitle.isEmpty() ? QStringLiteral("汽修管理系统") : g_applicationTitle;
 }
 
 QList<int> DialogService::resultsOf(int buttons)

@@ -42,8 +42,8 @@ public:
         No = 7,
     };
 
-    // Shows a message box and returns the Result of the button pressed. An empty title shows the
-    // application title.
+    // Shows a message box and returns the Result of the button pressed. An empty title, or one of
+    // letters, digits and signs alone (a code name such as "Qx_Add"), shows the application title.
     static int MsgBox(const QString& text, int buttonsAndIcon = 0, const QString& title = {});
 
     // An OK-only message about the work of a transaction: shown at once when this thread holds no
@@ -55,13 +55,15 @@ public:
     static QString InputBox(const QString& prompt, const QString& title = {},
                             const QString& defaultText = {}, bool* ok = nullptr);
 
-    // Shows a window modally and returns when it has been hidden or destroyed. With an owner,
+    // Shows a window modally and returns when it has been hidden or destroyed; a window without a
+    // title, or with a code name for one, takes the application title. With an owner,
     // only the owner is blocked (and disabled) while the window is up; every other window of the
     // program keeps working. Without an owner the whole application is blocked. The result is
     // the window's QDialog result, or 0 for a window that is no QDialog.
     static int showModal(QWidget* window, QWidget* owner = nullptr);
 
-    // The title used where a caller gives none. Defaults to the application's display name.
+    // The title used where a caller gives none, or a code name. Until it is set, the program's own
+    // Chinese name.
     static void setApplicationTitle(const QString& title);
     static QString applicationTitle();
 

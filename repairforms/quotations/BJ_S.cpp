@@ -7,6 +7,8 @@
 #include "LineProduct.h"
 #include "ParameterCollection.h"
 #include "ProgramNumbers.h"
+#include "QxLines.h"
+#include "QxPrint.h"
 #include "RepairFormsClasses.h"
 #include "SqlCommand.h"
 #include "VSFlexGrid.h"
@@ -26,10 +28,11 @@ const QString StateText = QStringLiteral("CASE WHEN qxbj.smark = '01' THEN '填�
 
 QString linesOfKind(const QString& columns, int kind)
 {
-    return (QStringLiteral("SELECT %1 FROM qxbjmx LEFT JOIN pdmcpml ON qxbjmx.产品ID = pdmcpml.产品ID"
-                          " WHERE qxbjmx.单据ID = :id AND qxbjmx.类型 = %2 ORDER BY ") + LineProduct::codeColumn())
+    return (QStringLiteral("SELECT %1 FROM qxbjmx") + LineProduct::join(QStringLiteral("qxbjmx"))
+            + QStringLiteral(" WHERE qxbjmx.单据ID = :id AND qxbjmx.类型 = %2 ORDER BY %3"))
         .arg(columns)
-        .arg(kind);
+        .arg(kind)
+        .arg(RepairPrint::lineOrder(QxLines::Quotation));
 }
 
 } // namespace

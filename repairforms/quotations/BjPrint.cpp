@@ -1,5 +1,6 @@
 #include "BjPrint.h"
 
+#include "QxLines.h"
 #include "QxPrint.h"
 
 namespace {
@@ -22,7 +23,8 @@ const DocumentPrintLayout& quotation()
                                   {QStringLiteral("送修人"), QStringLiteral("预约人")}}),
         {QStringLiteral("合计=费用合计")},
         RepairPrint::signatures(),
-        QStringLiteral("维修单号=预约单号")};
+        QStringLiteral("维修单号=预约单号"),
+        RepairPrint::lineOrder(QxLines::Quotation)};
     return layout;
 }
 

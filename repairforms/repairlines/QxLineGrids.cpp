@@ -131,10 +131,7 @@ bool QxLineGrids::loadQuotation(Database& db, qint64 quotationId, QString* error
 bool QxLineGrids::loadFrom(Database& db, const QxLines::Family& source, qint64 documentId, bool withKeys,
                            QString* error)
 {
-    // A settlement shows its lines in the order they were made, as its repair order gave them.
-    const auto order = m_family.columns == QxLines::Settlement.columns ? QxLines::LineOrder::ByKey
-                                                                       : QxLines::LineOrder::ByCode;
-    if (!QxLines::load(db, m_family, m_grids, source, documentId, withKeys, error, order))
+    if (!QxLines::load(db, m_family, m_grids, source, documentId, withKeys, error, QxLines::shownOrder(m_family)))
         return false;
     sumUp();
     return true;

@@ -269,6 +269,17 @@ void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* sys
 enum LineColumn { LineKey, LineKind, Product, Quantity, Price, Amount, Percent, Payable, Nature, Remark, Maintain,
                   MaintainDay, Plan, Code, Name, Variant, Unit, SourceLine, Store, Drawn };
 
+LineOrder shownOrder(const Family& family)
+{
+    return family.columns == Settlement.columns ? LineOrder::ByKey : LineOrder::ByCode;
+}
+
+QString orderTerms(LineOrder order, const QString& lineTable)
+{
+    const QString key = lineTable + QStringLiteral(".单据明细ID");
+    return order == LineOrder::ByCode ? LineProduct::codeColumn() + QLatin1Char(',') + key : key;
+}
+
 bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], const Family& source,
           qint64 documentId, bool withKeys, QString* error, LineOrder order)
 {
@@ -282,8 +293,7 @@ bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], co
         + LineProduct::codeColumn() + QStringLiteral(",pdmcpml.物品名称,pdmcpml.规格,pdmcpml.库存单位,")
         + (settled ? QStringLiteral("%1.汽修明细ID,%1.是否仓库,%1.出库数量") : QStringLiteral("0,0,0"))
         + QStringLiteral(" from %1") + LineProduct::join(QStringLiteral("%1"))
-        + QStringLiteral(" where %1.单据ID=:id order by %1.类型,")
-        + (order == LineOrder::ByCode ? LineProduct::codeColumn() + QStringLiteral(",%1.单据明细ID") : QStringLiteral("%1.单据明细ID"));
+        + QStringLiteral(" where %1.单据ID=:id order by %1.类型,") + orderTerms(order, QStringLiteral("%1"));
     const Recordset rs = db.Command(sql.arg(QString::fromUtf8(source.lineTable)))
                              .bind(QStringLiteral("id"), documentId)
                              .Recordset();

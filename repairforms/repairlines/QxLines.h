@@ -78,11 +78,19 @@ int productKind(int kind);
 // the settings, hidden columns.
 void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* system);
 
-// Fills the grids of `family`, one per kind, with the lines of a document of `source` (the same
-// family, or a quotation's lines for a repair order), in the order `order` names (code: by
-// product code, else by line key); withKeys false leaves the line keys empty, so that every line
-// is saved as a new one.
+// The order of a document's lines within each kind: by product code (a line whose product is
+// gone first), or by line key, the order they were made in.
 enum class LineOrder { ByCode, ByKey };
+// The order the grids of a family show the lines in: a settlement's as its repair order gave them,
+// the others' by code. The print of a document shows them in that order too, so that a line's 行号
+// names the same line on screen and on paper.
+LineOrder shownOrder(const Family& family);
+// The ORDER BY terms of an order over the lines of `lineTable` joined to pdmcpml.
+QString orderTerms(LineOrder order, const QString& lineTable);
+
+// Fills the grids of `family`, one per kind, with the lines of a document of `source` (the same
+// family, or a quotation's lines for a repair order), in the order `order` names; withKeys false
+// leaves the line keys empty, so that every line is saved as a new one.
 bool load(Database& db, const Family& family, jqGrid* const grids[KindCount], const Family& source,
           qint64 documentId, bool withKeys, QString* error, LineOrder order = LineOrder::ByCode);
 // Where the lines of a kind are kept and which cells go to which column: a row with a code is a

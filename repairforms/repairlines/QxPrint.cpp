@@ -1,6 +1,7 @@
 #include "QxPrint.h"
 
 #include "LineProduct.h"
+#include "QxLines.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ const DocumentPrintLayout& repairOrder()
         RepairPrint::shownFields({}),
         {"合计=费用合计"},
         RepairPrint::signatures(),
-        QStringLiteral("维修单号")};
+        QStringLiteral("维修单号"),
+        RepairPrint::lineOrder(QxLines::RepairOrder)};
     return layout;
 }
 
@@ -137,6 +139,11 @@ const QStringList& summedColumns()
 {
     static const QStringList columns{QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("实际金额")};
     return columns;
+}
+
+QString lineOrder(const QxLines::Family& family)
+{
+    return QxLines::orderTerms(QxLines::shownOrder(family), QString::fromUtf8(family.lineTable));
 }
 
 const QStringList& signatures()

@@ -5,6 +5,9 @@
 #include <QHash>
 
 class SystemObject;
+namespace QxLines {
+struct Family;
+}
 
 // The print layouts of the repair documents. Every repair document prints the vehicle and its
 // owner and the same three line tables "jqGrid_0" (repair items), "jqGrid_1" (parts) and "jqGrid_2"
@@ -28,6 +31,8 @@ QString lineJoins(const QString& lineTable);
 const QList<DocumentPrintLayout::LineTable>& lineTables();
 const QStringList& summedColumns();
 const QStringList& signatures();
+// The order of the lines of a document of the family, as its form shows them.
+QString lineOrder(const QxLines::Family& family);
 
 } // namespace RepairPrint
 

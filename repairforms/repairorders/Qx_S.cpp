@@ -2,6 +2,7 @@
 
 #include "AmountText.h"
 #include "Database.h"
+#include "QxLines.h"
 #include "QxPrint.h"
 #include "FormMessage.h"
 #include "LineProduct.h"
@@ -34,10 +35,11 @@ constexpr qint64 SettledSign = 16;
 
 QString qxLinesOfKind(const QString& columns, int kind)
 {
-    return (QStringLiteral("SELECT %1 FROM qxdjmx LEFT JOIN pdmcpml ON qxdjmx.产品ID = pdmcpml.产品ID"
-                          " WHERE qxdjmx.单据ID = :id AND qxdjmx.类型 = %2 ORDER BY ") + LineProduct::codeColumn())
+    return (QStringLiteral("SELECT %1 FROM qxdjmx") + LineProduct::join(QStringLiteral("qxdjmx"))
+            + QStringLiteral(" WHERE qxdjmx.单据ID = :id AND qxdjmx.类型 = %2 ORDER BY %3"))
         .arg(columns)
-        .arg(kind);
+        .arg(kind)
+        .arg(RepairPrint::lineOrder(QxLines::RepairOrder));
 }
 
 // 出库状态 of a parts line: nothing drawn, all of it, or a part (more than ordered included).

@@ -1,6 +1,7 @@
 #include "JsPrint.h"
 
 #include "Money.h"
+#include "QxLines.h"
 #include "QxPrint.h"
 #include "Recordset.h"
 #include "SettlementOwing.h"
@@ -63,7 +64,8 @@ const DocumentPrintLayout& settlement()
          "审核人", "审核日期", "备注"},
         {"项目费用", "配件费用", "其它费用", "管理费用", "费用合计", "实收金额", "优惠金额", "欠收金额"},
         RepairPrint::signatures(),
-        QStringLiteral("结算单号")};
+        QStringLiteral("结算单号"),
+        RepairPrint::lineOrder(QxLines::Settlement)};
     return layout;
 }
 

@@ -127,10 +127,24 @@ void Js_S::collect(bool collecting)
     if (currentRow() < 0)
         list->setRow(list->FixedRows());
     ClsChgJz().Ux_Init(system(), currentId(), collecting);
-    LoadSK();
+    // What the collection or its cancellation changed shows at once: the state with its colours,
+    // the amounts and the receipts.
+    DoSetStatus(QStringLiteral("change"), true);
+    if (LoadSK())
+        LoadDataMx();
 }
 
-// The state and the receipts stay as they were until the next refresh or message.
+// A settlement its form saved or collected on shows what it owes as it now stands.
+void Js_S::documentRewritten(qint64 id)
+{
+    VSFlexGrid* list = grid();
+    const QString idText = QString::number(id);
+    for (int row = list->FixedRows(); row < list->Rows(); ++row) {
+        if (list->TextMatrix(row, ColId).trimmed() == idText)
+            showOwing(row);
+    }
+}
+
 bool Js_S::LoadSK()
 {
     Database* db = database();

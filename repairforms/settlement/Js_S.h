@@ -5,8 +5,7 @@
 // The settlement list (维修结算单): the settlements of the settlement program with their amounts
 // and what is still owed, and the receipts of the current one under them. The cashier collects a
 // settlement's payment here (收款) or cancels every collection made on it (取消收款) through the
-// payment window; the row's amounts are read again afterwards, its state with the next refresh or
-// message.
+// payment window; the row's state, amounts and receipts are read again afterwards.
 class Js_S : public DocumentListForm
 {
     Q_OBJECT
@@ -37,6 +36,7 @@ public:
 protected:
     void buttonClicked(const QString& key) override;
     void rowsLoaded(int firstRow, int lastRow) override;
+    void documentRewritten(qint64 id) override;
 
 private:
     void collect(bool collecting);

@@ -278,7 +278,7 @@ bool SP_Add::showDocument(const Recordset&)
                                     " inner join qxjs on qxjs.单据ID=qxjsmx.单据ID)"
                                     " left join pdmcar on qxjs.车牌ID=pdmcar.ID)")
                    + LineProduct::join(QStringLiteral("qxjsmx"))
-                   + QStringLiteral(" WHERE qxspmx.单据ID=:id ORDER BY qxjs.维修单号,qxspmx.单据明细ID"))
+                   + QStringLiteral(" WHERE qxspmx.单据ID=:id ORDER BY ") + QString::fromUtf8(ClaimLineOrder))
             .bind(QStringLiteral("id"), currentId())
             .Recordset();
     const bool read = rs.isValid() && db.Errors().isEmpty();

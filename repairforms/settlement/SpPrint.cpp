@@ -55,7 +55,8 @@ const DocumentPrintLayout& claim()
         {"单据编号", "单据日期", "供应商", "单据性质", "会计期间", "制单人", "制单日期", "审核人", "审核日期", "备注"},
         {"总金额"},
         {QStringLiteral("供应商签字"), QStringLiteral("经办人签字")},
-        QStringLiteral("单据编号")};
+        QStringLiteral("单据编号"),
+        QString::fromUtf8(ClaimLineOrder)};
     return layout;
 }
 

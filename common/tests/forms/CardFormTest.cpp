@@ -206,7 +206,7 @@ TEST_P(CardFormTest, AFailedSaveWritesNothingKeepsTheInputAndUsesUpNoId)
     EXPECT_FALSE(form.FileSave());
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_FALSE(dialogs.last().text.isEmpty());
-    EXPECT_EQ(dialogs.last().title, QStringLiteral("testforms"));
+    EXPECT_EQ(dialogs.last().title, DialogService::applicationTitle()) << "the program's title, not the library's name";
     EXPECT_EQ(count(QStringLiteral("select count(*) from gd_card")), 3);
 
     form.fail.record = false;
@@ -214,6 +214,42 @@ TEST_P(CardFormTest, AFailedSaveWritesNothingKeepsTheInputAndUsesUpNoId)
     EXPECT_EQ(form.GetID(), 4) << "the ids the failed saves took were given back with their transactions";
     EXPECT_EQ(form.state(), CardForm::State::Viewing);
     EXPECT_EQ(host.last("SendMessage"), (QVariantList{TestList::Program, int(FormMessageDocument), QStringLiteral("4"), 0}));
+}
+
+// The status line says a record is being entered for as long as it is: a refused save leaves it
+// so, a save or a cancel clears it.
+TEST_P(CardFormTest, TheStatusLineSaysARecordIsEnteredUntilItIsSavedOrCancelled)
+{
+    const QString adding = QStringLiteral("正在新建单据中...");
+    const QString editing = QStringLiteral("正在修改单据中...");
+    struct Case
+    {
+        const char* name;
+        bool isNew;
+        const char* code;  // typed into the code box; nullptr leaves it
+        bool save;         // save, or cancel
+        bool saved;
+        bool statusCleared;
+    };
+    const Case cases[] = {
+        {"new, saved", true, "C01", true, true, true},
+        {"new without its code, refused", true, "", true, false, false},
+        {"new, cancelled", true, "C02", false, false, true},
+        {"edited, saved", false, "A09", true, true, true},
+        {"edited, cancelled", false, nullptr, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCard& form = open(1);
+        ASSERT_TRUE(c.isNew ? form.FileNew() : form.FileEdit());
+        const QString entering = c.isNew ? adding : editing;
+        EXPECT_EQ(host.last("Message"), QVariantList{entering});
+        if (c.code)
+            form.type(0, QString::fromUtf8(c.code));
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(c.save ? form.FileSave() : form.FileCancel(), c.save ? c.saved : true);
+        EXPECT_EQ(host.last("Message"), QVariantList{c.statusCleared ? QString() : entering});
+    }
 }
 
 TEST_P(CardFormTest, RemovedLinesLastUntilASaveCommits)

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QTableView>
 #include <QLineEdit>
 #include <QTest>
@@ -476,7 +477,7 @@ TEST_P(ToolDocumentsTest, TheDocumentsSpeakInTheirOwnWords)
     ASSERT_EQ(form->GetID(), 0);
     EXPECT_FALSE(form->FileEdit());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("请选择具体的单据"));
-    EXPECT_EQ(dialogs.last().title, QStringLiteral("INIT_S"));
+    EXPECT_EQ(dialogs.last().title, DialogService::applicationTitle()) << "the program's title, not the form's name";
     for (int index : {ToolBox::Warehouse, ToolBox::Department, ToolBox::Nature, ToolBox::Handler})
         EXPECT_EQ(box(index)->Setup()->ErrorMessage(), box(index)->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
 
@@ -606,9 +607,14 @@ TEST_P(ToolDisplayTest, TheDisplayChoiceAndThePeriodWindowNarrowTheDocuments)
 
 // A change of state (the editor's word after an audit run) shows the document that took it again,
 // as it now stands, where the form showed the last document of its program; under a display choice
-// that no longer shows it, the next document of the choice.
+// that no longer shows it, the next document of the choice, counted among the documents the choice
+// now shows.
 TEST_P(ToolDisplayTest, AChangeOfStateShowsTheDocumentAgainUnlessTheChoiceLeftItOut)
 {
+    const auto position = [this] {
+        const auto* label = form->findChild<QLabel*>(QStringLiteral("lblRecord"));
+        return label ? label->text() : QString();
+    };
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO eqdj (单据ID, progID, 单据编号, smark, 会计期间) VALUES (1, 320020, 'A1', '01', 202601), "
                                     "(2, 320020, 'A2', '01', 202601), (3, 320020, 'A3', '01', 202601)")));
     open(Lending);
@@ -621,9 +627,11 @@ TEST_P(ToolDisplayTest, AChangeOfStateShowsTheDocumentAgainUnlessTheChoiceLeftIt
     form->Action(QStringLiteral("display01"));
     ASSERT_TRUE(form->RecordTop());
     ASSERT_EQ(form->GetID(), 2);
+    EXPECT_EQ(position(), QStringLiteral("记录：1/2"));
     ASSERT_TRUE(exec(QStringLiteral("UPDATE eqdj SET smark='02' WHERE 单据ID=2")));
     EXPECT_TRUE(form->DoSetStatus(QStringLiteral("change"), true));
     EXPECT_EQ(form->GetID(), 3);
+    EXPECT_EQ(position(), QStringLiteral("记录：1/1"));
     EXPECT_FALSE(form->CheckStatus(QString()));
 }
 

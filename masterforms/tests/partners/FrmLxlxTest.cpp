@@ -2,7 +2,6 @@
 
 #include "DialogService.h"
 #include "FrmLxlx.h"
-#include "MasterFormsTitle.h"
 #include "jqTxt_S.h"
 
 #include <QLabel>
@@ -107,7 +106,7 @@ TEST_P(FrmLxlxTest, ChecksBeforeASave)
         {QStringLiteral("0101"), FrmLxlx::AddSibling, 0, QStringLiteral("02"), QStringLiteral("新类型"), QStringLiteral("编码重复,请检查!")},
         {QStringLiteral("0101"), FrmLxlx::EditType, 11, QStringLiteral("01"), QStringLiteral("单位客户"), QStringLiteral("联系名称重复,请检查!")},
         {QStringLiteral("01"), FrmLxlx::EditType, 1, QStringLiteral("09"), QStringLiteral("客户"), QStringLiteral("不能修改非明细级编码,请检查!"),
-         masterFormsTitle()},
+         DialogService::applicationTitle()},
     };
     for (const Case& c : cases) {
         errors.clear();

@@ -210,6 +210,40 @@ TEST_P(CPMLTest, EachKindShowsItsOwnBoxesAndCaptions)
     EXPECT_EQ(open(999).startCategory().id, 2);
 }
 
+// Opened from a category, the card first shows that category's last product, none for a category
+// without products (the kind's last product is another category's); its moves then go over the
+// whole kind. Opened for a product, it shows that product.
+TEST_P(CPMLTest, OpenedFromACategoryTheCardShowsNoProductOfAnother)
+{
+    addProduct(13, 6, QStringLiteral("FD0111"), QStringLiteral("燃油滤清器"));
+    const struct
+    {
+        qint64 category;
+        qint64 product;
+        int shown;
+        const char* name;
+        const char* position;
+    } cases[] = {
+        {7, 0, 0, "", "记录：0/0"},
+        {6, 0, 13, "燃油滤清器", "记录：3/3"},
+        {7, 11, 11, "机油滤清器", "记录：1/1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "category " << c.category << ", product " << c.product);
+        CPML& form = open(c.category, c.product);
+        EXPECT_EQ(form.GetID(), c.shown);
+        EXPECT_EQ(text(CPML::BoxName), QString::fromUtf8(c.name));
+        EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QString::fromUtf8(c.position));
+        ASSERT_TRUE(form.RecordTop());
+        EXPECT_EQ(form.GetID(), 11) << "the kind's first product";
+        EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("lblRecord"))->text(), QStringLiteral("记录：1/3"));
+    }
+    // A new product of the empty category starts in it.
+    CPML& form = open(7);
+    ASSERT_TRUE(form.FileNew());
+    EXPECT_EQ(text(CPML::BoxCategory), QStringLiteral("底盘配件"));
+}
+
 TEST_P(CPMLTest, NewProductIsProposedTheNextCodeSavedEditedAndDeleted)
 {
     CPML& form = open(6);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QToolButton>
 
@@ -149,9 +150,15 @@ QString jqTxt_S::Caption() const
 
 QString jqTxt_S::Name() const
 {
+    // The key that reaches the box ("类别编码(Q)", "名称(&N)") is no part of what the clerk calls it.
+    static const QRegularExpression key(QStringLiteral("[(\\x{FF08}]&?[A-Za-z0-9][)\\x{FF09}]$"));
     QString name = Caption().trimmed();
-    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
-        name.chop(1);
+    for (qsizetype before = -1; before != name.size();) {
+        before = name.size();
+        while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+            name.chop(1);
+        name = name.trimmed().remove(key).trimmed();
+    }
     return name.simplified().remove(QLatin1Char(' '));
 }
 

@@ -602,7 +602,9 @@ void PrintRenderer::addWrappedText(const QString& text, Face face, Qt::Alignment
     line.spacing = lineSpacing(face);
     line.height = m_lineHeight + (line.textLines() - 1) * line.spacing;
     line.keepWithNext = keepWithNext;
-    addTallLine(line, nullptr);
+    // A remark runs on from where it starts over the sheets after: moved whole onto the next, it
+    // would leave its first sheet blank below the header.
+    addTallLine(line, nullptr, true);
 }
 
 void PrintRenderer::addGap(qreal height, bool keepWithNext)
@@ -701,7 +703,7 @@ bool PrintRenderer::carryLastRowOver(const Line& heading, qreal closing)
     return true;
 }
 
-void PrintRenderer::addTallLine(const Line& line, const Line* repeatHeading)
+void PrintRenderer::addTallLine(const Line& line, const Line* repeatHeading, bool runsOn)
 {
     if (line.keepWithNext) {
         m_kept.append(line);
@@ -710,7 +712,7 @@ void PrintRenderer::addTallLine(const Line& line, const Line* repeatHeading)
     placeKept(line, repeatHeading);
     const qreal headingHeight = repeatHeading ? repeatHeading->height : 0;
     Line rest = line;
-    while (rest.height > bodyHeight() - m_used && rest.height > bodyHeight() - headingHeight) {
+    while (rest.height > bodyHeight() - m_used && (runsOn || rest.height > bodyHeight() - headingHeight)) {
         const qreal first = rest.firstLineHeight();
         const qreal room = bodyHeight() - m_used;
         int fit = room < first ? 0 : 1 + int((room - first) / rest.spacing);

@@ -40,7 +40,8 @@ struct PrintLayoutTable;
 // amount stays on one line beside a remark of any length, and a remark of twenty characters takes
 // two lines at most. A table without a column of text shares the room left over in proportion. A
 // text wider than its column wraps inside it and its row grows as high as it needs, running on
-// over the next sheets when no sheet holds it: no text is cut.
+// over the next sheets when no sheet holds it: no text is cut. A text on a line of its own (a
+// remark under the header) starts where the one before it ends and runs on over the next sheets.
 //
 // The layout is made once, for a resolution (that of the device given to layout(), whose units it
 // uses) but with the metrics of type at a resolution far above any printer's, and paintSheet()
@@ -112,8 +113,9 @@ private:
     // nothing of the table that can go.
     bool carryLastRowOver(const Line& heading, qreal closing);
     // A line of several lines of text: onto the next sheet when it does not fit the room left, and
-    // spread over sheets, the heading repeated on each, when no sheet holds it whole.
-    void addTallLine(const Line& line, const Line* repeatHeading);
+    // spread over sheets, the heading repeated on each, when no sheet holds it whole; with runsOn,
+    // spread from the room left on.
+    void addTallLine(const Line& line, const Line* repeatHeading, bool runsOn = false);
     // The lines kept for the one that follows them, onto a new sheet with it when the room left
     // does not hold them and the part of it that has to stand on their sheet.
     void placeKept(const Line& next, const Line* repeatHeading);

@@ -76,6 +76,40 @@ TEST(DialogServiceScripted, RecordsWhatWasShownInOrder)
                            QStringLiteral("plain")}));
 }
 
+// A clerk reads Chinese over every box and window: a title that is a code name of the program's
+// pieces (a library, a form's class), or none, shows the program's title; before the
+// configuration names the program, its own Chinese name.
+TEST(DialogServiceScripted, TitlesAreTheProgramsWordsNeverItsCodeNames)
+{
+    const struct
+    {
+        const char* given;
+        bool own;  // shown as given
+    } titles[] = {{"提示：", true}, {"操作提示", true}, {"错误:", true}, {"", false},  {"masterforms", false},
+                  {"Qx_Add", false}, {"Js_S", false},   {"CPMLAdd_S", false}, {"XML Parse Error", false}};
+    for (const char* program : {"修理厂", ""}) {
+        DS::setApplicationTitle(QString::fromUtf8(program));
+        const QString programTitle = *program ? QString::fromUtf8(program) : QStringLiteral("汽修管理系统");
+        for (const auto& t : titles) {
+            SCOPED_TRACE(std::string(program) + " / " + t.given);
+            const QString given = QString::fromUtf8(t.given);
+            const QString expected = t.own ? given : programTitle;
+            ScriptedDialogs dialogs;
+            DS::MsgBox(QStringLiteral("问"), DS::OKOnly, given);
+            DS::InputBox(QStringLiteral("输入"), given);
+            QDialog window;
+            window.setWindowTitle(given);
+            dialogs.onModal([](QWidget* shown) { static_cast<QDialog*>(shown)->accept(); });
+            DS::showModal(&window);
+            ASSERT_EQ(dialogs.shown().size(), 3);
+            for (const ShownDialog& shown : dialogs.shown())
+                EXPECT_EQ(shown.title, expected) << shown.kind;
+            EXPECT_EQ(window.windowTitle(), expected);
+        }
+    }
+    DS::setApplicationTitle({});
+}
+
 TEST(DialogServiceScripted, AnswerThatDoesNotFitTheButtonsIsAProblem)
 {
     DialogScript& script = DS::script();

@@ -1,6 +1,7 @@
 #include "Shell.h"
 #include "TempFiles.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,54 @@ TEST_F(ShellTest, PassesOnOnlyRealFilesAndSafeAddresses)
     }
 }
 
+// Stands in for the desktop's launcher of files.
+class Launcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> launched;
+
+public slots:
+    void open(const QUrl& url) { launched << url; }
+};
+
+// The desktop's launcher takes any file and only then finds no program for it, unseen; a file of
+// a type the desktop names no program for is not handed to it, so that the caller can tell where
+// the file is. A type it names a program for goes to the launcher.
+TEST(ShellDesktop, AFileNoProgramOpensIsNotHandedToTheLauncher)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("维修委托单.xlsx"));
+    QFile slip(file);
+    ASSERT_TRUE(slip.open(QIODevice::WriteOnly));
+    slip.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))) + ':' + path);
+    Launcher launcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &launcher, "open");
+    const struct
+    {
+        const char* answer;  // what the desktop's tool names for the type
+        bool opened;
+    } cases[] = {{"", false}, {"calc.desktop", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        QFile tool(dir.filePath(QStringLiteral("bin/xdg-mime")));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        tool.write(QByteArray("#!/bin/sh\necho '") + c.answer + "'\n");
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        launcher.launched.clear();
+        EXPECT_EQ(Shell::open(file), c.opened);
+        EXPECT_EQ(launcher.launched, c.opened ? QList<QUrl>{QUrl::fromLocalFile(file)} : QList<QUrl>{});
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    qputenv("PATH", path);
+}
+
 TEST(TempFiles, PlainFileNameKeepsOnlyAPlainName)
 {
     const struct {
@@ -121,3 +170,5 @@ TEST(TempFiles, TempFileNameCreatesNewEmptyFiles)
 }
 
 } // namespace
+
+#include "ShellTempFilesTest.moc"

@@ -256,7 +256,11 @@ TEST_P(BJ_STest, PrintWritesTheQuotation)
     EXPECT_EQ(page->field(QStringLiteral("合计")), QStringLiteral("180"));
     const PrintTable* parts = page->Table(QStringLiteral("jqGrid_1"));
     ASSERT_TRUE(parts);
-    EXPECT_EQ(parts->cell(1, 1), QStringLiteral("PJ01"));
+    QStringList codes;
+    for (int row = 1; row < parts->rows(); ++row)
+        codes << parts->cell(1, row);
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("PJ01"), QStringLiteral("（已删除）")}))
+        << "by code, as the list shows them: the line whose product is gone says so";
     EXPECT_EQ(page->field(QStringLiteral("jqGrid_0金额小计")), QStringLiteral("80"));
 }
 

@@ -1,4 +1,6 @@
+#include "BjPrint.h"
 #include "JsPrint.h"
+#include "QxLines.h"
 #include "QxPrint.h"
 
 #include "AccountSetFixture.h"
@@ -6,6 +8,7 @@
 #include "PrintData.h"
 #include "ScriptedDialogs.h"
 #include "SqlCommand.h"
+#include "jqGrid.h"
 #include "print/PrintRenderer.h"
 
 #include <QDir>
@@ -127,8 +130,8 @@ const OrderPrintRows repairItems{
 };
 const OrderPrintRows parts{
     {"行号", "配件编码", "配件名称", "配件规格", "单位", "数量", "单价", "金额", "折扣%", "实收金额", "性质", "备注"},
-    {"1", "（已删除）", "", "", "", "0.1", "1", "0.1", "100", "0.1", "索赔", "旧件"},
-    {"2", "PJ001", "机油滤清器", "Φ80", "个", "0.2", "302.5", "60.5", "100", "60.5", "维修", ""},
+    {"1", "PJ001", "机油滤清器", "Φ80", "个", "0.2", "302.5", "60.5", "100", "60.5", "维修", ""},
+    {"2", "（已删除）", "", "", "", "0.1", "1", "0.1", "100", "0.1", "索赔", "旧件"},
 };
 const QStringList otherFeeTitles{"行号", "项目编码", "服务项目", "数量", "单价", "费用", "折扣%", "实收金额", "服务描述"};
 
@@ -159,7 +162,8 @@ TEST_P(DocumentPrintTest, ARepairOrderPrintsItsHeaderAndThreeLineTablesWithSubto
                         {"审核人", ""}});
     EXPECT_EQ(page->tableNames(), (QStringList{"jqGrid_0", "jqGrid_1", "jqGrid_2"}));
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_0"))), repairItems);
-    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), parts) << "ordered by line id; a gone product's line says so and keeps its figures";
+    EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_1"))), parts)
+        << "by code, as the form shows them: a gone product's line last, saying so and keeping its figures";
     EXPECT_EQ(cells(page->Table(QStringLiteral("jqGrid_2"))), OrderPrintRows{otherFeeTitles});
     // Subtotals are exact sums of the printed texts: 0.1 + 0.2 is 0.3.
     expectFields(page, {{"jqGrid_0数量小计", "2"},   {"jqGrid_0金额小计", "170"},  {"jqGrid_0实际金额小计", "145"},
@@ -208,6 +212,66 @@ TEST_P(DocumentPrintTest, ASettlementPrintsItsOwnLinesAndWhatIsStillOwed)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// A document's printed lines come in the order its form shows them, so that a line's 行号 names the
+// same line on screen and on paper: a repair order's and a quotation's by product code, a
+// settlement's as its repair order gave them, whatever order the lines were entered in.
+TEST_P(DocumentPrintTest, PrintedLinesComeInTheOrderTheFormShowsThem)
+{
+    product(102, QStringLiteral("BY000"), QStringLiteral("更换刹车油"), QString(), QString());
+    product(302, QStringLiteral("QT000"), QStringLiteral("洗车"), QString(), QStringLiteral("次"));
+    using Writer = bool (*)(SystemObject*, int, const QString&);
+    const struct
+    {
+        const char* header;
+        const char* lines;
+        const QxLines::Family& family;
+        Writer writer;
+        QStringList items;  // the codes of the printed repair items, in their order
+    } cases[] = {
+        {"qxdj", "qxdjmx", QxLines::RepairOrder, &sfSetToPrintFileQx, {"BY000", "BY001", "BY001"}},
+        {"qxbj", "qxbjmx", QxLines::Quotation, &sfSetToPrintFileBj, {"BY000", "BY001", "BY001"}},
+        {"qxjs", "qxjsmx", QxLines::Settlement, &sfSetToPrintFileJs, {"BY001", "BY000", "BY001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const QString lines = QString::fromLatin1(c.lines);
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO %1 (单据ID, progid) VALUES (6, 0)").arg(QString::fromLatin1(c.header))));
+        const struct { int id; int kind; int product; } entered[] = {{31, 0, 101}, {32, 0, 102}, {33, 0, 101},
+                                                                     {34, 2, 301}, {35, 2, 302}};
+        for (const auto& line : entered)
+            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO %1 (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额)"
+                                            " VALUES (%2, 6, %3, %4, 1, 1, 1, 100, 1)")
+                                 .arg(lines).arg(line.id).arg(line.kind).arg(line.product)));
+
+        jqGrid shownGrids[QxLines::KindCount];
+        jqGrid* grids[QxLines::KindCount];
+        for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+            grids[kind] = &shownGrids[kind];
+            QxLines::setUp(grids[kind], c.family, kind, &system());
+        }
+        QString error;
+        ASSERT_TRUE(QxLines::load(db(), c.family, grids, c.family, 6, true, &error, QxLines::shownOrder(c.family)))
+            << error.toStdString();
+        ASSERT_TRUE(c.writer(&system(), 6, m_file));
+        PrintData data;
+        const PrintPage* page = printed(data);
+        ASSERT_NE(page, nullptr);
+        for (int kind = 0; kind < QxLines::KindCount; ++kind) {
+            QStringList onScreen;
+            for (int row = grids[kind]->FirstDataRow(); row < grids[kind]->Rows(); ++row)
+                onScreen << grids[kind]->CellValue(row, QxLines::columnsOf(c.family, kind).code).toString();
+            QStringList onPaper;
+            const PrintTable* table = page->Table(QStringLiteral("jqGrid_%1").arg(kind));
+            for (int row = 1; table && row < table->rows(); ++row)
+                onPaper << table->cell(1, row);
+            EXPECT_EQ(onPaper, onScreen) << "kind " << kind;
+            if (kind == 0) {
+                EXPECT_EQ(onPaper, c.items);
+            }
+        }
+    }
+}
+
 // What a customer is handed when the shop keeps no print template: the shop and the document's
 // title over the header under its captions, the kinds of line the document has with their
 // subtotals, the totals and lines to sign on; amounts as money and no date where the document has
@@ -231,7 +295,7 @@ TEST_P(DocumentPrintTest, WithoutATemplateAnOrderReadsAsAPageForTheCustomer)
     ASSERT_NE(page, nullptr);
     expectFields(page, {{"单位名称", "安顺汽车维修服务中心"}, {"单位地址", "文三路 88 号"}, {"单位电话", "0571-88886666"},
                         {"审核日期", "1900-01-01"}, {"合计", "205.6"}, {"jqGrid_0金额小计", "170"}});
-    EXPECT_EQ(page->Table(QStringLiteral("jqGrid_1"))->cell(6, 2), QStringLiteral("302.5"));
+    EXPECT_EQ(page->Table(QStringLiteral("jqGrid_1"))->cell(6, 1), QStringLiteral("302.5"));
 
     PrintRenderer renderer(data, QStringLiteral("维修单 - 预览"));
     QImage paper(794, 1123, QImage::Format_RGB32);

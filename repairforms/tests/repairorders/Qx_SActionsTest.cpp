@@ -199,6 +199,23 @@ TEST_P(Qx_SActionsTest, DeletingTheCurrentOrderShowsTheNextOnesLines)
     EXPECT_EQ(ids(), (Ids{"104", "103", "101"}));
 }
 
+// A save of the current order, from its form, shows the order's lines as it left them; a save of
+// another order leaves them.
+TEST_P(Qx_SActionsTest, ASaveOfTheCurrentOrderShowsItsLinesAgain)
+{
+    loadedList();
+    selectRow(QStringLiteral("101"));
+    VSFlexGrid* parts = list().lines()->grid(1);
+    ASSERT_EQ(parts->Rows(), 5);  // the four parts of 101 under their titles
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxdjmx WHERE 单据明细ID ="
+                                    " (SELECT MIN(单据明细ID) FROM qxdjmx WHERE 单据ID = 101 AND 类型 = 1)")));
+    list().PostMessage(EntryProgram, FormMessageDocument, QStringLiteral("102"), DocumentActionSaved);
+    EXPECT_EQ(parts->Rows(), 5);
+    list().PostMessage(EntryProgram, FormMessageDocument, QStringLiteral("101"), DocumentActionSaved);
+    EXPECT_EQ(list().GetID(), 101);
+    EXPECT_EQ(parts->Rows(), 4);
+}
+
 // With a layout that totals a column, the grand-total row "合计" closes the grid: the count
 // leaves it out, and a message reaches the last order's row above it but never the total row.
 TEST_P(Qx_SActionsTest, MessagesReachTheLastOrderAboveTheTotalRow)

@@ -100,11 +100,12 @@ TEST_P(Js_STest, TheReceiptsDatesStandWholeInTheirColumns)
 }
 
 // 收款 and 取消收款 go through the payment window and its cancellation; afterwards the row shows
-// the amounts as stored, its state until the next refresh. An empty list does nothing, the title
-// row stands for the first settlement.
-TEST_P(Js_STest, CollectionsReadTheRowsAmountsAgain)
+// the state and the amounts as stored, the receipts under it what is left of them, without a
+// refresh. An empty list does nothing, the title row stands for the first settlement.
+TEST_P(Js_STest, CollectionsReadTheRowsStateAmountsAndReceiptsAgain)
 {
     loadedList();
+    VSFlexGrid* receipts = list().lines()->grid(0);
     selectRow(QStringLiteral("302"));
     {
         ScriptedDialogs dialogs;
@@ -122,7 +123,22 @@ TEST_P(Js_STest, CollectionsReadTheRowsAmountsAgain)
     const int row = rowOf(QStringLiteral("302"));
     EXPECT_EQ(ValueConverter::ToLong(field(302, "sign")), 5);
     EXPECT_EQ(cells(row, 13, 17), QStringLiteral("300|0|120|0|180"));
-    EXPECT_EQ(grid()->TextMatrix(row, Js_S::ColStatus), QStringLiteral("已审核")) << "the state waits for a refresh";
+    EXPECT_EQ(grid()->TextMatrix(row, Js_S::ColStatus), QStringLiteral("已结算"));
+    ASSERT_EQ(receipts->Rows(), 2);
+    EXPECT_EQ(receipts->TextMatrix(1, 5), QStringLiteral("120"));
+
+    // Cancelled, the settlement is audited and owes its whole amount again, and its receipts are gone.
+    selectRow(QStringLiteral("303"));
+    ASSERT_EQ(receipts->Rows(), 3);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogService::Yes);
+        click("unsk");
+        EXPECT_EQ(dialogs.texts(), (QStringList{"是否取消所有的收款记账？", "取消收款记账成功！"}));
+    }
+    EXPECT_EQ(grid()->TextMatrix(rowOf(QStringLiteral("303")), Js_S::ColStatus), QStringLiteral("已审核"));
+    EXPECT_EQ(cells(rowOf(QStringLiteral("303")), 13, 17), QStringLiteral("300|0|0|0|300"));
+    EXPECT_EQ(receipts->Rows(), 1);
 
     // The title row current: the first settlement, 304, has its collections cancelled.
     grid()->setRow(0);
@@ -134,6 +150,7 @@ TEST_P(Js_STest, CollectionsReadTheRowsAmountsAgain)
     }
     EXPECT_EQ(grid()->Row(), grid()->FixedRows());
     EXPECT_EQ(cells(grid()->FixedRows(), 13, 17), QStringLiteral("300|0|0|0|300")) << "owed in full again";
+    EXPECT_EQ(grid()->TextMatrix(grid()->FixedRows(), Js_S::ColStatus), QStringLiteral("已审核"));
     EXPECT_EQ(ValueConverter::ToLong(field(304, "sign")), 1);
 
     // A refusal of the cancellation changes nothing in the row.
@@ -192,7 +209,8 @@ TEST_P(Js_STest, AnAuditedSettlementOwesItsWholeAmountBeforeItsFirstCollection)
 }
 
 // The list follows the settlement program: a new settlement comes in at the top, marked; a save,
-// a collection (6) and 7 read the row again; a delete removes it; the audit runs set its state.
+// a collection (6) and 7 read the row again, with what it owes and, for the current settlement, its
+// receipts; a delete removes it; the audit runs set its state.
 // Other programs and the list's own number change nothing.
 TEST_P(Js_STest, FollowsTheMessagesOfTheSettlementProgram)
 {
@@ -223,19 +241,27 @@ TEST_P(Js_STest, FollowsTheMessagesOfTheSettlementProgram)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         loadedList();
+        const bool rewrites = c.rows == rewritten;
+        if (rewrites)
+            selectRow(QStringLiteral("303"));
         ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjs (单据ID, progid, 结算单号, smark, status) VALUES (306, 500013, 'JS306', '01', '填单')")));
         ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET status = '改过', 收款合计 = 90 WHERE 单据ID = 303")));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxjssk (单据明细ID, 单据ID, status, 收款金额, 扣款金额) VALUES (3, 303, '已审核', 30, 0)")));
         list().PostMessage(c.sender, c.wMsg, QString::fromLatin1(c.id), c.action);
         EXPECT_EQ(rows(), c.rows);
         const int changed = rowOf(QString::fromLatin1(c.id));
-        if (c.rows == rewritten) {
+        if (rewrites) {
             EXPECT_EQ(grid()->TextMatrix(changed, 0), QStringLiteral("*"));
             EXPECT_EQ(grid()->TextMatrix(changed, Js_S::ColReceived), QStringLiteral("90"));
+            // What it owes now, and the receipt a collection from its form added.
+            EXPECT_EQ(grid()->TextMatrix(changed, Js_S::ColOwing), QStringLiteral("5"));
+            EXPECT_EQ(list().lines()->grid(0)->Rows(), 4);
         }
         if (c.action == DocumentActionNew && c.sender == 500013) {
             EXPECT_EQ(grid()->TextMatrix(grid()->FixedRows(), 0), QStringLiteral("*"));
         }
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxjs WHERE 单据ID = 306")));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxjssk WHERE 单据明细ID = 3")));
         ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET status = '已结算', 收款合计 = 60 WHERE 单据ID = 303")));
     }
 }

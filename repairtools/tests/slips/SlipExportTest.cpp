@@ -66,7 +66,7 @@ protected:
             ASSERT_TRUE(exec(QString::fromUtf8(sql)));
         Shell::setHandler([this](const QUrl& url) {
             opened << url.toLocalFile();
-            return true;
+            return desktopOpens;
         });
     }
 
@@ -117,6 +117,7 @@ protected:
     }
 
     QStringList opened;
+    bool desktopOpens = true;  // whether a program opens what the desktop is handed
 };
 
 // n = 2 items, m = 1 part, k = 0 others: totals at 9+n and 13+n+m, the empty others section's
@@ -220,6 +221,7 @@ TEST_P(SlipExportTest, RefusalsAndTheFileOfEachKind)
         bool clerk;
         QStringList boxes;
         bool file;
+        bool desktopOpens = true;
     } cases[] = {
         {"no print right", "repairtools.QXwxwtd", SlipOrderList, 41, true,
          {"错误：|" + error + "|对不起，你没有打印权限，不能导出数据"}, false},
@@ -230,6 +232,11 @@ TEST_P(SlipExportTest, RefusalsAndTheFileOfEachKind)
         {"settlement not found", "repairtools.QXwxjsd", SettlementList, 999, false, {}, false},
         {"commission slip", "repairtools.QXwxwtd", SlipOrderList, 41, false, {}, true},
         {"the same slip again", "repairtools.QXwxwtd", SlipOrderList, 41, false, {}, true},
+        {"no program for spreadsheets", "repairtools.QXwxwtd", SlipOrderList, 41, false,
+         {QStringLiteral("提示：|%1|维修委托单已经保存到文件：\n%2\n没有找到能打开电子表格的程序，请用电子表格程序打开这个文件。")
+              .arg(int(DialogService::Information))
+              .arg(slipFile("维修委托单"))},
+         true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +245,7 @@ TEST_P(SlipExportTest, RefusalsAndTheFileOfEachKind)
         else
             ASSERT_TRUE(signIn(adminName(), adminPassword()));
         opened.clear();
+        desktopOpens = c.desktopOpens;
         ScriptedDialogs dialogs;
         run(c.classId, c.list, c.document);
         QStringList boxes;

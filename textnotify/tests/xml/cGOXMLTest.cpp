@@ -1,3 +1,4 @@
+#include "DialogService.h"
 #include "ScriptedDialogs.h"
 #include "cGOXML.h"
 
@@ -140,7 +141,7 @@ TEST(cGOXMLTest, OpensFilesAndSaves)
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_FALSE(broken.OpenFromString(QStringLiteral("<a>\n<b></a>"), true));
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.last().title, QStringLiteral("XML Parse Error"));
+    EXPECT_EQ(dialogs.last().title, DialogService::applicationTitle()) << "a clerk reads the program's title";
     EXPECT_EQ(dialogs.last().icon, 48);
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Error loading XML\n\n"))) << dialogs.last().text.toStdString();
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Line 2, Position "))) << dialogs.last().text.toStdString();

@@ -459,6 +459,34 @@ TEST(jqTxtS, AKeyAtTheLengthIsNotTakenAndWhatAPasteOrADropLosesIsTold)
     EXPECT_EQ(boxes.texts(), QStringList());
 }
 
+// The cut message names the box as a clerk calls it: its caption without the colon after it, the
+// blanks that line it up or the key that reaches it.
+TEST(jqTxtS, TheCutMessageNamesTheBoxWithoutItsKey)
+{
+    ScriptedBoxes boxes;
+    Form form;
+    form.box->setColumnLength(2);
+    QLineEdit* edit = form.box->editor();
+    const struct
+    {
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {"类别编码(Q)", "类别编码"}, {"类型编码(&T)：", "类型编码"}, {"名称（N）:", "名称"},
+        {"数 量:", "数量"},          {"单价(元)", "单价(元)"},        {"车型(2)", "车型"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        form.box->setCaption(QString::fromUtf8(c.caption));
+        form.box->setText(QString());
+        edit->setFocus();
+        boxes.clear();
+        ClerkTextInput::paste(edit, QStringLiteral("abc"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.name) + QStringLiteral("最多2个字符，粘贴的内容只保留了前2个字符。")});
+    }
+}
+
 // A box takes whole characters only, counted as its column counts them (a character outside the
 // basic plane is one), however they come: never half of a pair, a letter without its mark or part
 // of an emoji that joins others. What a paste or a drop kept is told in the characters the clerk

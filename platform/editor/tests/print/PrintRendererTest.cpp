@@ -470,6 +470,31 @@ TEST(PrintRendererTest, ATablesSubtotalNeverOpensASheet)
     EXPECT_GT(overSheets, 100);
 }
 
+// A long remark under the header starts on the first sheet, right under the header, and runs on
+// over the next sheets, whole: one that did not fit the room the header left was moved whole onto
+// the second sheet and left the first one blank below the header.
+TEST(PrintRendererTest, ALongRemarkRunsOnFromTheFirstSheet)
+{
+    int overSheets = 0;
+    for (int length = 500; length <= 6000; length += 250) {
+        SCOPED_TRACE(testing::Message() << "a remark of " << length);
+        PrintData data;
+        fillLongOrder(data, 1, QString(), length);
+        const auto renderer = laidOut(data);
+        overSheets += renderer->sheetCount() > 1 ? 1 : 0;
+        ASSERT_FALSE(renderer->sheetTexts(0).filter(QRegularExpression(QStringLiteral("^备注："))).isEmpty());
+        QString printed;
+        for (int sheet = 0; sheet < renderer->sheetCount(); ++sheet) {
+            const QStringList texts = renderer->sheetTexts(sheet);
+            printed += texts.mid(0, texts.size() - renderer->sheetFoot(sheet).size()).join(QString());
+        }
+        EXPECT_TRUE(withoutSpaces(printed).contains(withoutSpaces(QStringLiteral("备注：") + longRemark(length))));
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(overSheets, 10);
+}
+
 // A document that runs over several sheets shows at the foot of each its number and which of its
 // sheets it is, below every line of the sheet; one on a single sheet shows neither. A page without
 // a number (a list's print) numbers its sheets alone, and each page of a print numbers its own.
