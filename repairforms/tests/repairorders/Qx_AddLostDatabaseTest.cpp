@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "EndedSession.h"
 #include "FullDisk.h"
+#include "LostAtStatement.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTh
     form->Refresh();
     if (m_disk)
         m_disk->failAfter(0, FullDisk::Fault::ReadError);
-    const QString words = isPg() ? DatabaseError::connectionLostText(Work::Reading) : DatabaseError::ioErrorText(Work::Reading);
+    const QString words = LostAtStatement::words(isPg(), Work::Reading);
     EXPECT_EQ(events("ErrMessage"), QStringList{words + QStringLiteral("|8|Qx_Add")});
     EXPECT_EQ(dialogs.texts(), QStringList());
     host.clear();
