@@ -471,7 +471,10 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
         if (!keepWhenMissing)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
+        // A read that fails right after a save is no failed save: what was typed is stored.
+        const QString text = m_readingSaved ? QStringLiteral("数据已经保存，但保存后重新读取时出错：") + result.toString()
+                                            : result.toString();
+        emit ErrMessage(text, LogLevelError, m_model.libraryTitle);
         read = false;
     } else {
         clearCard(!rs.Eof());
@@ -810,7 +813,10 @@ bool CardForm::FileSave()
     m_id = id;
     if (m_model.tellsLists)
         announceChange(isNew ? Change::Added : Change::Changed, id);
-    readBack(id);
+    {
+        QScopedValueRollback<bool> saved(m_readingSaved, true);
+        readBack(id);
+    }
     enterState(State::Viewing);
     m_dirty = false;
     return true;

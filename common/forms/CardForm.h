@@ -477,4 +477,5 @@ private:
     bool m_dirty = false;
     bool m_loading = false;
     bool m_recordFollows = false;
+    bool m_readingSaved = false;  // the record is read back after its save was committed
 };

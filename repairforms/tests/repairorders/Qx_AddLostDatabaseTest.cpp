@@ -119,6 +119,30 @@ TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTh
     EXPECT_EQ(box(QxBox::Remark)->Text(), QStringLiteral("另一台电脑改的"));
 }
 
+
+// A save the database stored, whose reading back then fails, is not told as failed: the clerk reads
+// that it was saved and that reading it again failed, where the words of the failed read alone
+// said that what was just done was not done.
+TEST_P(Qx_AddLostDatabaseTest, AStoredSaveWhoseReadingBackFailsIsToldAsSaved)
+{
+    open(1);
+    show();
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Remark, QStringLiteral("保存后读不回来"));
+    host.clear();
+    bool saved = false;
+    {
+        LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT * FROM (select qxdj.*"));
+        saved = form->FileSave();
+        EXPECT_EQ(lost.problem(), QString());
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), QStringLiteral("保存后读不回来"));
+    EXPECT_EQ(events("ErrMessage"), QStringList{QStringLiteral("数据已经保存，但保存后重新读取时出错：")
+                                                + LostAtStatement::words(isPg(), Work::Reading) + QStringLiteral("|8|Qx_Add")});
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(Qx_AddLostDatabaseTest);
