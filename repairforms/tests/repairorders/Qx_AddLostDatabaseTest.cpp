@@ -143,6 +143,27 @@ TEST_P(Qx_AddLostDatabaseTest, AStoredSaveWhoseReadingBackFailsIsToldAsSaved)
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
+// 审核 and 弃审 whose read of the order's state fails: the clerk reads why, once, and the form
+// allows neither, where 审核 went on to the audit run and 弃审 added that the order was not
+// audited. The next try is allowed.
+TEST_P(Qx_AddLostDatabaseTest, AnAuditWhoseStateCannotBeReadIsNotAllowed)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        open(cancel ? 2 : 1);  // filled, audited
+        const qsizetype before = dialogs.shown().size();
+        bool allowed = true;
+        {
+            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT smark, sign FROM qxdj"));
+            allowed = cancel ? form->UnCheck(nullptr) : form->Check(nullptr);
+            EXPECT_EQ(lost.problem(), QString());
+        }
+        EXPECT_FALSE(allowed);
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("IsCheck::") + LostAtStatement::words(isPg(), Work::Reading)});
+        EXPECT_TRUE(cancel ? form->UnCheck(nullptr) : form->Check(nullptr)) << messages().toStdString();
+    }
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(Qx_AddLostDatabaseTest);
