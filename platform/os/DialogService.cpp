@@ -11,6 +11,7 @@
 namespace {
 
 QString g_applicationTitle;
+quint64 g_messageBoxes = 0;
 
 QMessageBox::StandardButton standardButtonOf(int result)
 {
@@ -109,11 +110,17 @@ int DialogService::MsgBox(const QString& text, int buttonsAndIcon, const QString
         shown.buttons = OKOnly;
     shown.defaultButton = defaultButtonOf(buttonsAndIcon);
     noteHeldLocks(shown);
+    ++g_messageBoxes;
 
     DialogScript& scripted = script();
     shown.result = scripted.isEnabled() ? scripted.takeMessageAnswer(shown) : runMessageBox(shown);
     scripted.record(shown);
     return shown.result;
+}
+
+quint64 DialogService::messageBoxesShown()
+{
+    return g_messageBoxes;
 }
 
 void DialogService::tellAfterTransactions(const QString& text, int icon, const QString& title)

@@ -4,6 +4,7 @@
 #include "EndedSession.h"
 #include "FullDisk.h"
 #include "LostAtStatement.h"
+#include "QxLines.h"
 
 namespace {
 
@@ -162,6 +163,38 @@ TEST_P(Qx_AddLostDatabaseTest, AnAuditWhoseStateCannotBeReadIsNotAllowed)
         EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("IsCheck::") + LostAtStatement::words(isPg(), Work::Reading)});
         EXPECT_TRUE(cancel ? form->UnCheck(nullptr) : form->Check(nullptr)) << messages().toStdString();
     }
+}
+
+// A repair item typed while the first look-up of the product picker on the workstation meets the
+// database gone: the clerk reads why, once, where the picker stayed without its class for the rest
+// of the session and every code typed was refused as a wrong one. The code typed again fills the line.
+TEST_P(Qx_AddLostDatabaseTest, AnItemTypedWhileThePickerCannotBeFoundIsToldOnceAndTheNextTryWorks)
+{
+    open(0);
+    show();
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    // The message boxes from the n-th shown on (the vehicle's maintenance reminders come up as a window).
+    auto boxes = [this](qsizetype from) {
+        QStringList texts;
+        for (const ShownDialog& shown : dialogs.shown().mid(from)) {
+            if (shown.kind == ShownDialog::MessageBox)
+                texts << shown.text;
+        }
+        return texts;
+    };
+    const qsizetype before = dialogs.shown().size();
+    {
+        LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("xt_pickers"));
+        typeCell(QxLines::Items, 1, 1, QStringLiteral("JX001"));
+        EXPECT_EQ(lost.problem(), QString());
+    }
+    EXPECT_EQ(boxes(before), QStringList{LostAtStatement::words(isPg(), Work::Reading)});
+    EXPECT_EQ(grid(QxLines::Items)->CellValue(1, 1, false).toString(), QString());
+    const qsizetype told = dialogs.shown().size();
+    typeCell(QxLines::Items, 1, 1, QStringLiteral("JX001"));
+    EXPECT_EQ(boxes(told), QStringList());
+    EXPECT_EQ(cell(QxLines::Items, 1, 2), QStringLiteral("四轮定位"));
 }
 
 } // namespace
