@@ -446,9 +446,11 @@ bool DocumentForm::showChangedDocument()
 {
     if (state() != State::Viewing)
         return false;
-    if (!showsEveryState())
-        return RecordNext();
-    return currentId() > 0 ? showRecordOf(currentId()) : Refresh();
+    return readAfterCommit([this] {
+        if (!showsEveryState())
+            return RecordNext();
+        return currentId() > 0 ? showRecordOf(currentId()) : Refresh();
+    });
 }
 
 int DocumentForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)

@@ -471,7 +471,7 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
         if (!keepWhenMissing)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        // A read that fails right after a save is no failed save: what was typed is stored.
+        // A read that fails right after a save or an audit is no failed save: the change is stored.
         const QString text = m_readingSaved ? QStringLiteral("数据已经保存，但保存后重新读取时出错：") + result.toString()
                                             : result.toString();
         emit ErrMessage(text, LogLevelError, m_model.libraryTitle);
@@ -589,6 +589,12 @@ bool CardForm::readBack(qint64 id)
         return true;
     }
     return findWith(QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), {{QStringLiteral("gd_shown"), id}}, false, id);
+}
+
+bool CardForm::readAfterCommit(const std::function<bool()>& read)
+{
+    QScopedValueRollback<bool> stored(m_readingSaved, true);
+    return read();
 }
 
 bool CardForm::showRecordOf(qint64 id)
@@ -813,10 +819,7 @@ bool CardForm::FileSave()
     m_id = id;
     if (m_model.tellsLists)
         announceChange(isNew ? Change::Added : Change::Changed, id);
-    {
-        QScopedValueRollback<bool> saved(m_readingSaved, true);
-        readBack(id);
-    }
+    readAfterCommit([&] { return readBack(id); });
     enterState(State::Viewing);
     m_dirty = false;
     return true;

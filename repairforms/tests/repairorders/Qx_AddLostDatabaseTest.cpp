@@ -121,27 +121,34 @@ TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTh
 }
 
 
-// A save the database stored, whose reading back then fails, is not told as failed: the clerk reads
-// that it was saved and that reading it again failed, where the words of the failed read alone
-// said that what was just done was not done.
-TEST_P(Qx_AddLostDatabaseTest, AStoredSaveWhoseReadingBackFailsIsToldAsSaved)
+// A save the database stored, or an audit the editor ran, whose reading back of the order then
+// fails, is not told as failed: the clerk reads that the change was stored and that reading it
+// again failed, where the words of the failed read alone said that what was just done was not done.
+TEST_P(Qx_AddLostDatabaseTest, AStoredChangeWhoseReadingBackFailsIsToldAsStored)
 {
     open(1);
     show();
-    ASSERT_TRUE(form->FileEdit());
-    type(QxBox::Remark, QStringLiteral("保存后读不回来"));
-    host.clear();
-    bool saved = false;
-    {
-        LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT * FROM (select qxdj.*"));
-        saved = form->FileSave();
-        EXPECT_EQ(lost.problem(), QString());
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving);
+        const QString remark = saving ? QStringLiteral("保存后读不回来") : text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1"));
+        if (saving) {
+            ASSERT_TRUE(form->FileEdit());
+            type(QxBox::Remark, remark);
+        }
+        host.clear();
+        bool done = false;
+        {
+            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT * FROM (select qxdj.*"));
+            // After an audit the editor has the form show the document as it now stands.
+            done = saving ? form->FileSave() : (form->DoSetStatus(QStringLiteral("change"), true), true);
+            EXPECT_EQ(lost.problem(), QString());
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), remark);
+        EXPECT_EQ(events("ErrMessage"), QStringList{QStringLiteral("数据已经保存，但保存后重新读取时出错：")
+                                                    + LostAtStatement::words(isPg(), Work::Reading) + QStringLiteral("|8|Qx_Add")});
+        EXPECT_EQ(dialogs.texts(), QStringList());
     }
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), QStringLiteral("保存后读不回来"));
-    EXPECT_EQ(events("ErrMessage"), QStringList{QStringLiteral("数据已经保存，但保存后重新读取时出错：")
-                                                + LostAtStatement::words(isPg(), Work::Reading) + QStringLiteral("|8|Qx_Add")});
-    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 // 审核 and 弃审 whose read of the order's state fails: the clerk reads why, once, and the form
