@@ -61,7 +61,7 @@ int fileClose(sqlite3_file* f)
 int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
     if (journalOrDatabase(f) && refused(FullDisk::Fault::ReadError))
-        return SQLITE_IOERR_READ;
+        return SQLITE_IOERR_CORRUPTFS;
     return below(f)->pMethods->xRead(below(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)

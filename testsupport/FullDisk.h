@@ -18,7 +18,9 @@ public:
         Full,         // a journal write: SQLITE_FULL
         WriteError,   // a journal write: SQLITE_IOERR_WRITE
         SyncRefused,  // a sync of the database file or a journal: SQLITE_IOERR_FSYNC
-        ReadError,    // a read of the database file or a journal: SQLITE_IOERR_READ
+        // A read of the database file or a journal answered EIO: SQLite's own layer gives that as
+        // SQLITE_IOERR_CORRUPTFS, which a statement then reports as a damaged file, SQLITE_CORRUPT.
+        ReadError,
     };
 
     FullDisk();

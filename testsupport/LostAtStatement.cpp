@@ -33,6 +33,11 @@ LostAtStatement::~LostAtStatement()
     comeBack();
 }
 
+QString LostAtStatement::words(bool server, DatabaseError::Work work)
+{
+    return server ? DatabaseError::connectionLostText(work) : DatabaseError::unreadableText(work);
+}
+
 QString LostAtStatement::problem() const
 {
     if (!m_problem.isEmpty())

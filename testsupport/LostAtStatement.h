@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ConnectionSettings.h"
+#include "DatabaseError.h"
 
 class Database;
 class FullDisk;
@@ -28,6 +29,9 @@ public:
 
     // Empty once the database went away at the statement; otherwise why it did not.
     QString problem() const;
+    // What the clerk reads of it: the server's words for a lost connection, or the file database's
+    // for a read the disk refused, which SQLite takes for a damaged file.
+    static QString words(bool server, DatabaseError::Work work);
 
 private:
     void goAway();

@@ -396,9 +396,12 @@ bool DocumentForm::auditAllowed(DocumentWork work)
         return false;
     DocumentState state;
     QString error;
-    // A state that cannot be read counts as not audited.
-    if (!currentState(currentId(), &state, &error))
+    // A state that cannot be read allows nothing: the audit run would go on from a state nobody
+    // read, and a cancel would add that the document is not audited, which nobody knows.
+    if (!currentState(currentId(), &state, &error)) {
         DialogService::MsgBox(QStringLiteral("IsCheck::") + error, DialogService::OKOnly);
+        return false;
+    }
     const bool audited = state.mark == m_document.auditedMark;
     QString refusal = documentRefusal(m_document, state, work);
     if (refusal.isEmpty() && work == DocumentWork::Check && audited)
@@ -443,12 +446,14 @@ bool DocumentForm::showChangedDocument()
 {
     if (state() != State::Viewing)
         return false;
-    if (!showsEveryState()) {
-        // The set shown lost the document or gained it: its documents are counted again.
-        forgetPosition();
-        return RecordNext();
-    }
-    return currentId() > 0 ? showRecordOf(currentId()) : Refresh();
+    return readAfterCommit([this] {
+        if (!showsEveryState()) {
+            // The set shown lost the document or gained it: its documents are counted again.
+            forgetPosition();
+            return RecordNext();
+        }
+        return currentId() > 0 ? showRecordOf(currentId()) : Refresh();
+    });
 }
 
 int DocumentForm::PostMessage(int hWnd, int wMsg, const QString& wParam, const QVariant& lParam)

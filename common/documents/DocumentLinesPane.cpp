@@ -106,6 +106,9 @@ bool DocumentLinesPane::load(Database* db, qint64 documentId, const IniFile& lay
         Recordset rs = db->Command(kind.statement).bind(QStringLiteral(":id"), documentId).Recordset();
         if (!rs.isValid()) {
             *error = db->Errors().Description();
+            // Neither another document's lines under the row chosen nor a part of its own pass
+            // for what it holds.
+            clearLines();
             return false;
         }
         VSFlexGrid* grid = m_grids.at(i);

@@ -36,8 +36,7 @@ public:
     // Empties every grid down to its titles.
     void clearLines();
     // The lines of the document in every grid, each with its saved layout from the list's layout
-    // file. At a failed statement the grids from it on keep what they showed and the reason is in
-    // *error.
+    // file. At a failed statement every grid is emptied and the reason is in *error.
     bool load(Database* db, qint64 documentId, const IniFile& layout, const SystemObject* system, QString* error);
 
 private:

@@ -471,7 +471,10 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
         if (!keepWhenMissing)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
+        // A read that fails right after a save or an audit is no failed save: the change is stored.
+        const QString text = m_readingSaved ? QStringLiteral("数据已经保存，但保存后重新读取时出错：") + result.toString()
+                                            : result.toString();
+        emit ErrMessage(text, LogLevelError, m_model.libraryTitle);
         read = false;
     } else {
         clearCard(!rs.Eof());
@@ -586,6 +589,12 @@ bool CardForm::readBack(qint64 id)
         return true;
     }
     return findWith(QStringLiteral("%1=:gd_shown").arg(m_model.keyColumn), {{QStringLiteral("gd_shown"), id}}, false, id);
+}
+
+bool CardForm::readAfterCommit(const std::function<bool()>& read)
+{
+    QScopedValueRollback<bool> stored(m_readingSaved, true);
+    return read();
 }
 
 bool CardForm::showRecordOf(qint64 id)
@@ -810,7 +819,7 @@ bool CardForm::FileSave()
     m_id = id;
     if (m_model.tellsLists)
         announceChange(isNew ? Change::Added : Change::Changed, id);
-    readBack(id);
+    readAfterCommit([&] { return readBack(id); });
     enterState(State::Viewing);
     m_dirty = false;
     // The record is entered no more: the status line no longer says it is.

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -373,6 +374,10 @@ protected:
     static QString trimmedText(const jqTxt_S* box);
     // Shows the record of that id within the card's set (none for 0); false when the read failed.
     bool readBack(qint64 id);
+    // Runs `read`, which shows the record again after a change of it was committed (a save, an
+    // audit): a read that fails is told as one that followed a stored change, not as the change
+    // failing.
+    bool readAfterCommit(const std::function<bool()>& read);
     // The record shown was deleted: the position of the record shown next follows from the one known.
     void recordRemoved(qint64 id) { m_position.removed(id); }
     // The records may have changed elsewhere: the next position is counted.
@@ -483,4 +488,5 @@ private:
     bool m_dirty = false;
     bool m_loading = false;
     bool m_recordFollows = false;
+    bool m_readingSaved = false;  // the record is read back after a change of it was committed
 };

@@ -54,6 +54,7 @@ protected:
     // that kind on.
     void goAway(FullDisk::Fault fault)
     {
+        m_fault = fault;
         if (m_disk)
             m_disk->failAfter(1, fault);
         else
@@ -64,15 +65,19 @@ protected:
         if (m_disk)
             m_disk->failAfter(0, FullDisk::Fault::ReadError);
     }
+    // What the clerk reads of the last goAway: SQLite takes a read the disk refused for a damaged file.
     QString words(DatabaseError::Work work) const
     {
-        return onServer() ? DatabaseError::connectionLostText(work) : DatabaseError::ioErrorText(work);
+        if (onServer())
+            return DatabaseError::connectionLostText(work);
+        return m_fault == FullDisk::Fault::ReadError ? DatabaseError::unreadableText(work) : DatabaseError::ioErrorText(work);
     }
     // The driver's words the log keeps behind ours.
     void expectDriverWordsLogged(const Outcome& outcome)
     {
-        const QString driver = onServer() ? QStringLiteral("terminating connection due to administrator command")
-                                          : QStringLiteral("disk I/O error");
+        const QString driver = onServer()                               ? QStringLiteral("terminating connection due to administrator command")
+                               : m_fault == FullDisk::Fault::ReadError ? QStringLiteral("database disk image is malformed")
+                                                                       : QStringLiteral("disk I/O error");
         const QStringList kept = outcome.notices.filter(driver);
         EXPECT_EQ(kept.size(), 1) << outcome.notices.join(QLatin1Char('|')).toStdString();
         for (const QString& box : outcome.boxes)
@@ -92,6 +97,7 @@ protected:
     QString storedRemark() { return db().Command(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")).Scalar().toString(); }
 
     std::unique_ptr<FullDisk> m_disk;
+    FullDisk::Fault m_fault = FullDisk::Fault::ReadError;
 };
 
 TEST_P(LostDatabaseClickThroughTest, ASaveAndAMenuChoiceSayWhatHappenedAndTheNextClickWorks)

@@ -393,7 +393,7 @@ bool MemberLedgerForm::audit(bool undo)
     }
     setAuditedShown(!undo);
     // The auditor's name is read back from the rows.
-    readBack(currentId());
+    readAfterCommit([this] { return readBack(currentId()); });
     return true;
 }
 

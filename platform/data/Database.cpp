@@ -528,6 +528,8 @@ void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
         m_error.setDiskFull(description, sql, code);
     else if (isIoError(error))
         m_error.setIoError(work, description, sql, code);
+    else if (isUnreadable(error))
+        m_error.setUnreadable(work, description, sql, code);
     else {
         fail(description, sql, code);
         return;
@@ -582,6 +584,17 @@ bool Database::isConnectionLost(const QSqlError& error) const
 bool Database::isIoError(const QSqlError& error) const
 {
     return isSqlite() && sqlitePrimaryCode(error) == SQLITE_IOERR;
+}
+
+// SQLite: a page it read made no sense (SQLITE_CORRUPT) or the file is no database (SQLITE_NOTADB).
+// Its own file layer gives a read the system refused with EIO as a damaged file, so this is also
+// what a failing disk or a network share gone looks like.
+bool Database::isUnreadable(const QSqlError& error) const
+{
+    if (!isSqlite())
+        return false;
+    const int code = sqlitePrimaryCode(error);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 // SQLite: SQLITE_BUSY with any of its extended codes, after the busy timeout. PostgreSQL: a lock

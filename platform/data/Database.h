@@ -143,6 +143,7 @@ private:
     void raiseOwnWords();                            // Errors() holds words of our own: logged and raised
     bool isConnectionLost(const QSqlError& error) const;
     bool isIoError(const QSqlError& error) const;
+    bool isUnreadable(const QSqlError& error) const;
     bool isBusy(const QSqlError& error) const;
     bool isConflict(const QSqlError& error) const;
     bool isDiskFull(const QSqlError& error) const;

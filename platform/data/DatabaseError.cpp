@@ -104,6 +104,23 @@ void DatabaseError::setIoError(Work work, const QString& detail, const QString& 
     setOwnWords(Kind::IoError, ioErrorText(work), detail, sql, nativeText);
 }
 
+// Nothing tells a disk that failed a read from a file that is damaged: the words name both, the
+// disk or the network first, as that is what the clerk can have looked at. A write that met it was
+// undone with its transaction.
+QString DatabaseError::unreadableText(Work work)
+{
+    if (work == Work::Reading)
+        return QStringLiteral("数据库文件不能读取，存放它的磁盘或网络可能出了故障，也可能是文件已经损坏，刚才的操作没有完成："
+                              "请先检查磁盘或网络后再试，仍然出错时请检查数据库文件。");
+    return QStringLiteral("数据库文件不能读取，存放它的磁盘或网络可能出了故障，也可能是文件已经损坏：本次的修改没有保存，"
+                          "请先检查磁盘或网络后再试，仍然出错时请检查数据库文件。");
+}
+
+void DatabaseError::setUnreadable(Work work, const QString& detail, const QString& sql, const QString& nativeText)
+{
+    setOwnWords(Kind::Unreadable, unreadableText(work), detail, sql, nativeText);
+}
+
 // Met at the start of the program, or when the next statement connects again: nothing was read
 // or written yet, and whoever keeps the server, the network or the file can mend it.
 QString DatabaseError::cannotOpenText(bool server, const QString& name)

@@ -30,6 +30,11 @@ public:
     // The system refused to read or write the file database (SQLite: SQLITE_IOERR and its extended
     // codes): Description() is then ioErrorText(), and detail() keeps the driver's words.
     bool isIoError() const { return m_kind == Kind::IoError; }
+    // The file database met what it took for a damaged file (SQLite: SQLITE_CORRUPT, SQLITE_NOTADB).
+    // SQLite reports a read the system refused with EIO so too: a failing disk or a network share
+    // gone reads as a damaged file. Description() is then unreadableText(), which names both, and
+    // detail() keeps the driver's words.
+    bool isUnreadable() const { return m_kind == Kind::Unreadable; }
     // The connection did not open: the server did not answer or refused it, or the file database
     // could not be opened. Description() is then cannotOpenText(), and detail() keeps the
     // driver's words and what of the configuration was tried.
@@ -46,6 +51,7 @@ public:
     static QString diskFullText();
     static QString connectionLostText(Work work);
     static QString ioErrorText(Work work);
+    static QString unreadableText(Work work);
     // server: a database on the server, else a database file; `name` is its database or file.
     static QString cannotOpenText(bool server, const QString& name);
 
@@ -56,6 +62,7 @@ public:
     void setDiskFull(const QString& detail, const QString& sql, const QString& nativeText);
     void setConnectionLost(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     void setIoError(Work work, const QString& detail, const QString& sql, const QString& nativeText);
+    void setUnreadable(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     // `reason`: why, in our own words, when it is known; the words then name it.
     void setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText,
                        const QString& reason = QString());
@@ -64,7 +71,7 @@ public:
     void addNote(const QString& note);
 
 private:
-    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError, CannotOpen };
+    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError, Unreadable, CannotOpen };
     void setOwnWords(Kind kind, const QString& text, const QString& detail, const QString& sql, const QString& nativeText);
 
     QString m_description;

@@ -159,7 +159,7 @@ void oedit::release()
     m_formUi = nullptr;
     m_find.clear();
     m_editing = false;
-    m_printFailureShown = false;
+    m_failureShown = false;
     if (m_toolBar) {
         m_toolBar->deleteLater();
         m_toolBar = nullptr;
@@ -218,8 +218,27 @@ QString oedit::refusal(const QString& key, int progId) const
 bool oedit::refuse(const QString& reason)
 {
     DialogService::MsgBox(reason, DialogService::Information, QStringLiteral("提示："));
-    emit message(reason);
+    showFailure(reason);
     return false;
+}
+
+void oedit::showFailure(const QString& text)
+{
+    emit message(text);
+    m_failureShown = true;
+}
+
+// The words of what failed before no longer hold.
+void oedit::succeeded()
+{
+    if (std::exchange(m_failureShown, false))
+        emit message(QString());
+}
+
+void oedit::onFormMessage(const QString& text)
+{
+    m_failureShown = false;
+    EditorBase::onFormMessage(text);
 }
 
 void oedit::updateActions()
@@ -317,6 +336,8 @@ bool oedit::runCommand(const QString& key)
     }
     if (!m_formUi)
         return done;
+    if (done)
+        succeeded();
     if (!isList())
         showPanelFor(m_formUi->GetID());
     updateActions();
@@ -342,9 +363,10 @@ bool oedit::audit(bool cancelAudit, int docProgId)
     run.setHeader(m_formUi->Attributes(QStringLiteral("headertable")), m_formUi->Attributes(QStringLiteral("headerkey")));
     if (!run.run(docProgId, documentId, cancelAudit ? CheckActionCancel : CheckActionAudit, formChangedState)) {
         // The run has shown its box already; the host's error log would show the same text twice.
-        emit message(run.lastError());
+        showFailure(run.lastError());
         return false;
     }
+    succeeded();
     // The form reads the document again (a list its row): the clerk sees the new state on the
     // document that took it. The captured id matters all the same, as a form whose display choice
     // no longer shows the document moves on to the next one.
@@ -372,17 +394,14 @@ bool oedit::print(bool preview)
     if (!written && !failure.isEmpty()) {
         // The form's writer has shown the database's trouble in its box already: that no file was
         // made would only hide what happened. The next print tries again.
-        emit message(failure);
-        m_printFailureShown = true;
+        showFailure(failure);
         return false;
     }
     if (path.isEmpty())
         return refuse(QStringLiteral("当前窗体没有可打印的数据！"));
     if (!written)
         return refuse(QStringLiteral("没有可打印的数据：打印数据文件“%1”没有生成！").arg(path));
-    // The words of a print that failed before no longer hold.
-    if (std::exchange(m_printFailureShown, false))
-        emit message(QString());
+    succeeded();
     return presentPrintFile(path, preview);
 }
 

@@ -61,6 +61,7 @@ public:
     bool isList() const { return program().ProgType() == ListProgramType; }
 
 protected:
+    void onFormMessage(const QString& text) override;
     void onFormUnLoad(bool* pbReturn) override;
     void onFormCommand(const QString& commandName, const QVariant& commandParam, int progId, bool* cancel) override;
     void onFormProperty(const QString& name, const QVariant& value, bool autoUpdate) override;
@@ -72,6 +73,10 @@ private:
     // The reason the user may not run the command; empty when allowed.
     QString refusal(const QString& key, int progId) const;
     bool refuse(const QString& reason);
+    // Puts the words of what failed on the status line, until the form says something of its own
+    // or the next command succeeds.
+    void showFailure(const QString& text);
+    void succeeded();
     bool audit(bool cancelAudit, int progId);
     bool print(bool preview);
     // The form's DoPrint, and in *failure the words of the first failure the data layer raised
@@ -95,5 +100,6 @@ private:
     bool m_editing = false;
     QStringList m_listCommands;  // the entry commands a list form answers itself
     bool m_statusRestored = false;
-    bool m_printFailureShown = false;  // the status line tells of a print that failed
+    // The status line tells of a refusal or a failure of the editor's own (a print, an audit run).
+    bool m_failureShown = false;
 };

@@ -13,6 +13,7 @@
 namespace {
 
 QString g_applicationTitle;
+quint64 g_messageBoxes = 0;
 
 QMessageBox::StandardButton standardButtonOf(int result)
 {
@@ -115,11 +116,17 @@ int DialogService::MsgBox(const QString& text, int buttonsAndIcon, const QString
         shown.buttons = OKOnly;
     shown.defaultButton = defaultButtonOf(buttonsAndIcon);
     noteHeldLocks(shown);
+    ++g_messageBoxes;
 
     DialogScript& scripted = script();
     shown.result = scripted.isEnabled() ? scripted.takeMessageAnswer(shown) : runMessageBox(shown);
     scripted.record(shown);
     return shown.result;
+}
+
+quint64 DialogService::messageBoxesShown()
+{
+    return g_messageBoxes;
 }
 
 void DialogService::tellAfterTransactions(const QString& text, int icon, const QString& title)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 class DialogScript;
@@ -45,6 +46,9 @@ public:
     // Shows a message box and returns the Result of the button pressed. An empty title, or one of
     // letters, digits and signs alone (a code name such as "Qx_Add"), shows the application title.
     static int MsgBox(const QString& text, int buttonsAndIcon = 0, const QString& title = {});
+    // How many message boxes came up so far: a control that let its form judge what was typed
+    // adds no box of its own when the form has told the clerk something meanwhile.
+    static quint64 messageBoxesShown();
 
     // An OK-only message about the work of a transaction: shown at once when this thread holds no
     // write transaction, or else as soon as the last one has ended, so that nobody reading it keeps

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ClassRegistry.h"
+#include "Database.h"
 #include "DialogService.h"
 #include "FormEvents.h"
 #include "IPickerUI.h"
@@ -47,8 +48,13 @@ void PickerService::closeOnEscape(QDialog* dialog)
         qApp->installEventFilter(new EscapeCloses(dialog));
 }
 
+PickerService::PickerService(SystemObject* system, const QString& name, QObject* parent)
+    : QObject(parent), m_system(system), m_name(name)
+{
+}
+
 PickerService::PickerService(SystemObject* system, const QString& name, const QString& classId, QObject* parent)
-    : QObject(parent), m_system(system), m_name(name), m_classId(classId.trimmed())
+    : QObject(parent), m_system(system), m_name(name), m_classId(classId.trimmed()), m_classIdRead(true)
 {
 }
 
@@ -68,9 +74,31 @@ void PickerService::Clear()
     m_progId = 0;
 }
 
+// Kept once read: the registrations do not change while the program runs.
+bool PickerService::readClassId()
+{
+    Database* db = m_system ? m_system->Database() : nullptr;
+    if (!db)
+        return true;
+    const QVariant classId = db->Command(QStringLiteral("SELECT progClsID FROM xt_pickers WHERE lower(pickername) = :name"))
+                                 .bind(QStringLiteral(":name"), m_name.toLower())
+                                 .Scalar();
+    m_error = db->Errors().Description();
+    db->ReleaseConnection();
+    if (!m_error.isEmpty()) {
+        DialogService::MsgBox(m_error, DialogService::Critical, QStringLiteral("错误："));
+        return false;
+    }
+    m_classId = classId.toString().trimmed();
+    m_classIdRead = true;
+    return true;
+}
+
 bool PickerService::Prepare(int progId)
 {
     m_error.clear();
+    if (!m_classIdRead && !readClassId())
+        return false;
     if (m_classId.isEmpty()) {
         m_error = QStringLiteral("[%1]没有对应的选择窗口").arg(m_name);
         return false;

@@ -21,14 +21,19 @@ class PickerService : public QObject
     Q_OBJECT
 
 public:
+    PickerService(SystemObject* system, const QString& name, QObject* parent = nullptr);
+    // A service of the class given, whatever the name is registered for.
     PickerService(SystemObject* system, const QString& name, const QString& classId, QObject* parent = nullptr);
     ~PickerService() override;
 
     QString name() const { return m_name; }
+    // The class the name is registered for, once a Prepare has read it.
     QString classId() const { return m_classId; }
 
     // Makes the picker ready for the program that asks; false when the name has no picker or
-    // the picker cannot be created (lastError() says why).
+    // the picker cannot be created (lastError() says why). The first Prepare reads the class the
+    // name is registered for: a read the database refused is told to the clerk in the data
+    // layer's words and read again at the next Prepare.
     Q_INVOKABLE bool Prepare(int progId);
     // The picker's parameters of the next lookup; null before a successful Prepare.
     PickerParameters* Parameters() const;
@@ -62,9 +67,12 @@ private slots:
     void relayEditForm(int progId, const QVariant& innerId, ParameterCollection* parameters, int type);
 
 private:
+    bool readClassId();
+
     SystemObject* m_system = nullptr;
     QString m_name;
     QString m_classId;
+    bool m_classIdRead = false;
     QPointer<QObject> m_object;
     IPickerUI* m_picker = nullptr;
     int m_progId = 0;

@@ -128,14 +128,7 @@ PickerService* SystemObject::Picker(const QString& name)
     const QString key = name.trimmed().toLower();
     if (PickerService* existing = m_pickers.value(key))
         return existing;
-    QString classId;
-    if (m_db) {
-        classId = m_db->Command(QStringLiteral("SELECT progClsID FROM xt_pickers WHERE lower(pickername) = :name"))
-                      .bind(QStringLiteral(":name"), key)
-                      .Scalar()
-                      .toString();
-    }
-    auto* service = new PickerService(this, name.trimmed(), classId, this);
+    auto* service = new PickerService(this, name.trimmed(), this);
     m_pickers.insert(key, service);
     emit pickerAdded(service);
     return service;

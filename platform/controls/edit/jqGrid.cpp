@@ -442,6 +442,7 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
     QString display;
     const int writesBefore = m_eventCellWrites;
     m_refusedCol = -1;
+    const quint64 toldBefore = DialogService::messageBoxesShown();
     {
         const QScopedValueRollback<bool> judging(m_judging, true);
         emit CellValidateText(Index(), text, setup->HelpKey(), setup->HelpQuery(), before, &value, &display);
@@ -458,7 +459,9 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
         // The handler filled the cell itself.
     } else if (setup->Lookup() && setup->MustMatch()) {
         m_model->setCell(row, col, text, QVariant(), true);
-        showCellError(col, false);
+        // A form that told why nothing was found (the database could not be read) has said it all.
+        if (DialogService::messageBoxesShown() == toldBefore)
+            showCellError(col, false);
         accepted = false;
     } else {
         m_model->setCell(row, col, text, QVariant());

@@ -341,6 +341,7 @@ bool jqTxt_S::judgeTyped()
     QVariant value = listValue;
     QString display = listBox ? text : QString();
     const int setsBefore = m_setCount;
+    const quint64 toldBefore = DialogService::messageBoxesShown();
     emit ValidateText(Index(), text, s.HelpKey(), s.HelpQuery(), &value, &display);
 
     if (!display.isEmpty()) {
@@ -359,7 +360,9 @@ bool jqTxt_S::judgeTyped()
     if (s.JudgeType() == TextBoxSetup::JudgeByEvent && !listBox) {
         m_value = QVariant();
         m_invalid = true;
-        showError(errorText());
+        // A form that told why nothing was found (the database could not be read) has said it all.
+        if (DialogService::messageBoxesShown() == toldBefore)
+            showError(errorText());
         return false;
     }
     m_value = listBox ? listValue : QVariant(text);

@@ -5,6 +5,7 @@
 #include "TransactionGuard.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
 #include <chrono>
@@ -437,11 +438,11 @@ TEST_P(TransactionTest, AfterTheFileDatabaseEndedATransactionNothingRunsOutsideI
     EXPECT_EQ(late(), 1);
 }
 
-// A file database whose disk fails under it (a failing disk answering EIO, a network share gone or
-// refusing to sync): a journal write, a sync at the commit, a read of the file. The clerk reads in
-// Chinese that the file could not be read or written and, where a change was being written, that
-// it was not saved; the driver's words stay in the detail and go to the trouble log; nothing of the
-// work is left, and the same work goes through once the disk answers again.
+// A file database whose disk fails under it while it writes (a failing disk answering EIO, a network
+// share gone or refusing to sync): a journal write, a sync at the commit. The clerk reads in Chinese
+// that the file could not be read or written and that the change was not saved; the driver's words
+// stay in the detail and go to the trouble log; nothing of the work is left, and the same work goes
+// through once the disk answers again.
 TEST_P(TransactionTest, AFileThatCannotBeReadOrWrittenSaysSoInChinese)
 {
     if (isPg())
@@ -486,22 +487,65 @@ TEST_P(TransactionTest, AFileThatCannotBeReadOrWrittenSaysSoInChinese)
         EXPECT_EQ(drawings(), 2);
         ASSERT_EQ(clerk.Command(QStringLiteral("DELETE FROM drawing")).Execute(), 2) << clerk.Errors().Description().toStdString();
     }
+    Database::setTroubleLog({});
+}
 
-    // A read the disk refuses, once another connection's write made what the clerk's connection
-    // holds of the file stale: outside a transaction nothing was being saved.
-    for (const bool writing : {false, true}) {
-        SCOPED_TRACE(writing);
-        ASSERT_TRUE(insert(writing ? QStringLiteral("b") : QStringLiteral("a"), 1));
-        disk.failAfter(1, FullDisk::Fault::ReadError);
-        const bool read = (!writing || clerk.BeginTrans()) && clerk.Command(QStringLiteral("SELECT COUNT(*) FROM stock")).Execute() == 1;
-        disk.failAfter(0, FullDisk::Fault::ReadError);
-        EXPECT_FALSE(read);
-        expectIoError(clerk.Errors(), writing ? Work::Writing : Work::Reading);
-        if (clerk.InTransaction()) {
-            ASSERT_TRUE(clerk.RollbackTrans()) << clerk.Errors().Description().toStdString();
+// A read of the file that the disk refused (SQLite takes the EIO of a failing disk or of a network
+// share gone for a damaged page) and a file that is damaged indeed: the clerk reads that the file
+// could not be read, that the disk or the network may have failed or the file be damaged, what to
+// check first and, where a change was being written, that it was not saved, where the driver's
+// "database disk image is malformed" was shown; those words stay in the detail and the log. Once
+// the disk answers again the same read goes through.
+TEST_P(TransactionTest, AFileThatCannotBeReadNamesTheDiskAndADamagedFile)
+{
+    if (isPg())
+        GTEST_SKIP() << "the file database's own: the server reads its files itself";
+    using Work = DatabaseError::Work;
+    EXPECT_EQ(DatabaseError::unreadableText(Work::Reading),
+              QStringLiteral("数据库文件不能读取，存放它的磁盘或网络可能出了故障，也可能是文件已经损坏，刚才的操作没有完成："
+                             "请先检查磁盘或网络后再试，仍然出错时请检查数据库文件。"));
+    EXPECT_EQ(DatabaseError::unreadableText(Work::Committing), DatabaseError::unreadableText(Work::Writing));
+    QStringList logged;
+    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
+    // Pages enough that the table's root is a page of its own, away from the file's first.
+    exec(QStringLiteral("CREATE TABLE ledger (note TEXT)"));
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                        " INSERT INTO ledger (note) SELECT hex(zeroblob(250)) FROM n"));
+    FullDisk disk;
+    for (const bool damaged : {false, true}) {
+        if (damaged) {
+            ASSERT_EQ(db().Command(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).Scalar().toInt(), 0);
+            const qint64 page = db().Command(QStringLiteral("PRAGMA page_size")).Scalar().toLongLong();
+            const qint64 root = db().Command(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'ledger'")).Scalar().toLongLong();
+            ASSERT_GT(root, 1);
+            QFile file(testDb().settings().file);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek((root - 1) * page));
+            ASSERT_EQ(file.write(QByteArray(int(page), '\x5a')), page);
         }
-        EXPECT_EQ(clerk.Command(QStringLiteral("SELECT COUNT(*) FROM stock")).Scalar().toInt(), writing ? 2 : 1)
-            << clerk.Errors().Description().toStdString();
+        for (const bool writing : {false, true}) {
+            SCOPED_TRACE(std::string(damaged ? "damaged" : "refused") + (writing ? " writing" : " reading"));
+            // A connection of its own reads the file, not pages it holds.
+            Database clerk;
+            ASSERT_TRUE(clerk.openWith(testDb().settings())) << clerk.Errors().Description().toStdString();
+            if (!damaged)
+                disk.failAfter(1, FullDisk::Fault::ReadError);
+            const bool read = (!writing || clerk.BeginTrans()) && clerk.Command(QStringLiteral("SELECT COUNT(*) FROM ledger")).Recordset().isValid();
+            disk.failAfter(0, FullDisk::Fault::ReadError);
+            EXPECT_FALSE(read);
+            const DatabaseError& error = clerk.Errors();
+            EXPECT_TRUE(error.isUnreadable());
+            EXPECT_EQ(error.Description(), DatabaseError::unreadableText(writing ? Work::Writing : Work::Reading));
+            EXPECT_TRUE(error.detail().contains(QStringLiteral("database disk image is malformed"))) << error.detail().toStdString();
+            EXPECT_TRUE(!logged.isEmpty() && error.detail().startsWith(logged.last())) << logged.join(QLatin1Char('|')).toStdString();
+            if (clerk.InTransaction()) {
+                ASSERT_TRUE(clerk.RollbackTrans()) << clerk.Errors().Description().toStdString();
+            }
+            if (!damaged) {
+                EXPECT_EQ(clerk.Command(QStringLiteral("SELECT COUNT(*) FROM ledger")).Scalar().toInt(), 200)
+                    << clerk.Errors().Description().toStdString();
+            }
+        }
     }
     Database::setTroubleLog({});
 }

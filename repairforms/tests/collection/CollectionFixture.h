@@ -18,6 +18,7 @@
 #include "DatabaseError.h"
 #include "DialogService.h"
 #include "FrmChgJz.h"
+#include "LostAtStatement.h"
 #include "Money.h"
 #include "OtherWorkstation.h"
 #include "ScriptedDialogs.h"
@@ -204,7 +205,7 @@ protected:
     // or the file database's disk failed.
     QString lostWords(DatabaseError::Work work) const
     {
-        return isPg() ? DatabaseError::connectionLostText(work) : DatabaseError::ioErrorText(work);
+        return LostAtStatement::words(isPg(), work);
     }
     int rowCount(qint64 id)
     {

@@ -355,8 +355,7 @@ TEST_P(BJ_SLostDatabaseTest, AConvertedQuotationWhoseMarkCannotBeReadOpensNothin
         EXPECT_EQ(lost.problem(), QString());
         EXPECT_EQ(raised(), QStringList());
         ASSERT_EQ(dialogs.shown().size(), 1);
-        EXPECT_EQ(dialogs.last().text, isPg() ? DatabaseError::connectionLostText(DatabaseError::Work::Reading)
-                                              : DatabaseError::ioErrorText(DatabaseError::Work::Reading));
+        EXPECT_EQ(dialogs.last().text, LostAtStatement::words(isPg(), DatabaseError::Work::Reading));
     }
     ScriptedDialogs dialogs;
     dialogs.answer(DialogService::No);

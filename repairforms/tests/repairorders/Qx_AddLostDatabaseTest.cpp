@@ -3,6 +3,8 @@
 #include "DatabaseError.h"
 #include "EndedSession.h"
 #include "FullDisk.h"
+#include "LostAtStatement.h"
+#include "QxLines.h"
 
 namespace {
 
@@ -109,13 +111,97 @@ TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTh
     form->Refresh();
     if (m_disk)
         m_disk->failAfter(0, FullDisk::Fault::ReadError);
-    const QString words = isPg() ? DatabaseError::connectionLostText(Work::Reading) : DatabaseError::ioErrorText(Work::Reading);
+    const QString words = LostAtStatement::words(isPg(), Work::Reading);
     EXPECT_EQ(events("ErrMessage"), QStringList{words + QStringLiteral("|8|Qx_Add")});
     EXPECT_EQ(dialogs.texts(), QStringList());
     host.clear();
     form->Refresh();
     EXPECT_EQ(events("ErrMessage"), QStringList());
     EXPECT_EQ(box(QxBox::Remark)->Text(), QStringLiteral("另一台电脑改的"));
+}
+
+
+// A save the database stored, or an audit the editor ran, whose reading back of the order then
+// fails, is not told as failed: the clerk reads that the change was stored and that reading it
+// again failed, where the words of the failed read alone said that what was just done was not done.
+TEST_P(Qx_AddLostDatabaseTest, AStoredChangeWhoseReadingBackFailsIsToldAsStored)
+{
+    open(1);
+    show();
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving);
+        const QString remark = saving ? QStringLiteral("保存后读不回来") : text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1"));
+        if (saving) {
+            ASSERT_TRUE(form->FileEdit());
+            type(QxBox::Remark, remark);
+        }
+        host.clear();
+        bool done = false;
+        {
+            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT * FROM (select qxdj.*"));
+            // After an audit the editor has the form show the document as it now stands.
+            done = saving ? form->FileSave() : (form->DoSetStatus(QStringLiteral("change"), true), true);
+            EXPECT_EQ(lost.problem(), QString());
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), remark);
+        EXPECT_EQ(events("ErrMessage"), QStringList{QStringLiteral("数据已经保存，但保存后重新读取时出错：")
+                                                    + LostAtStatement::words(isPg(), Work::Reading) + QStringLiteral("|8|Qx_Add")});
+        EXPECT_EQ(dialogs.texts(), QStringList());
+    }
+}
+
+// 审核 and 弃审 whose read of the order's state fails: the clerk reads why, once, and the form
+// allows neither, where 审核 went on to the audit run and 弃审 added that the order was not
+// audited. The next try is allowed.
+TEST_P(Qx_AddLostDatabaseTest, AnAuditWhoseStateCannotBeReadIsNotAllowed)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        open(cancel ? 2 : 1);  // filled, audited
+        const qsizetype before = dialogs.shown().size();
+        bool allowed = true;
+        {
+            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT smark, sign FROM qxdj"));
+            allowed = cancel ? form->UnCheck(nullptr) : form->Check(nullptr);
+            EXPECT_EQ(lost.problem(), QString());
+        }
+        EXPECT_FALSE(allowed);
+        EXPECT_EQ(dialogs.texts().mid(before), QStringList{QStringLiteral("IsCheck::") + LostAtStatement::words(isPg(), Work::Reading)});
+        EXPECT_TRUE(cancel ? form->UnCheck(nullptr) : form->Check(nullptr)) << messages().toStdString();
+    }
+}
+
+// A repair item typed while the first look-up of the product picker on the workstation meets the
+// database gone: the clerk reads why, once, where the picker stayed without its class for the rest
+// of the session and every code typed was refused as a wrong one. The code typed again fills the line.
+TEST_P(Qx_AddLostDatabaseTest, AnItemTypedWhileThePickerCannotBeFoundIsToldOnceAndTheNextTryWorks)
+{
+    open(0);
+    show();
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    // The message boxes from the n-th shown on (the vehicle's maintenance reminders come up as a window).
+    auto boxes = [this](qsizetype from) {
+        QStringList texts;
+        for (const ShownDialog& shown : dialogs.shown().mid(from)) {
+            if (shown.kind == ShownDialog::MessageBox)
+                texts << shown.text;
+        }
+        return texts;
+    };
+    const qsizetype before = dialogs.shown().size();
+    {
+        LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("xt_pickers"));
+        typeCell(QxLines::Items, 1, 1, QStringLiteral("JX001"));
+        EXPECT_EQ(lost.problem(), QString());
+    }
+    EXPECT_EQ(boxes(before), QStringList{LostAtStatement::words(isPg(), Work::Reading)});
+    EXPECT_EQ(grid(QxLines::Items)->CellValue(1, 1, false).toString(), QString());
+    const qsizetype told = dialogs.shown().size();
+    typeCell(QxLines::Items, 1, 1, QStringLiteral("JX001"));
+    EXPECT_EQ(boxes(told), QStringList());
+    EXPECT_EQ(cell(QxLines::Items, 1, 2), QStringLiteral("四轮定位"));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "IPickerUI.h"
 #include "DialogService.h"
 #include "DocumentLinesPane.h"
+#include "FullDisk.h"
+#include "LostAtStatement.h"
 #include "LayoutFile.h"
 #include "ListFilterBoxes.h"
 #include "MenuExec.h"
@@ -113,6 +115,34 @@ protected:
         return rows;
     }
 };
+
+// The list when the database goes away under it: on the server its session ends, on the file
+// database the disk under the file fails.
+class Qx_SLostDatabaseTest : public OverFullDisk<Qx_SListTest>
+{
+};
+
+// A row chosen while its lines cannot be read shows none, where the lines of the order chosen
+// before stayed under it as if they were its own; the clerk is told in the data layer's words,
+// and the next row chosen shows its lines.
+TEST_P(Qx_SLostDatabaseTest, ARowWhoseLinesCannotBeReadShowsNoLines)
+{
+    loadedList();
+    selectRow(QStringLiteral("101"));
+    ASSERT_EQ(lineRows(1, {1}), (QStringList{"PJ01", "PJ02", "PJ03"}));
+    QSignalSpy told(&list(), &Qx_S::ErrMessage);
+    {
+        LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("FROM qxdjmx"));
+        selectRow(QStringLiteral("102"));
+        EXPECT_EQ(lost.problem(), QString());
+    }
+    for (int kind = 0; kind < 3; ++kind)
+        EXPECT_EQ(lineRows(kind, {1}), QStringList()) << kind;
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().at(0).toString(), LostAtStatement::words(isPg(), DatabaseError::Work::Reading));
+    selectRow(QStringLiteral("101"));
+    EXPECT_EQ(lineRows(1, {1}), (QStringList{"PJ01", "PJ02", "PJ03"}));
+}
 
 // The orders of the entry program, newest first, with the amounts of their audited settlement:
 // zero amounts blank, what is still owed worked out; the lines of the current order below.
@@ -559,6 +589,7 @@ TEST_P(Qx_SListTest, Screenshot)
 }
 
 GD_INSTANTIATE_DB_TEST(Qx_SListTest);
+GD_INSTANTIATE_DB_TEST(Qx_SLostDatabaseTest);
 
 } // namespace
 

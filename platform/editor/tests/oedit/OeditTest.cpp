@@ -839,6 +839,33 @@ TEST_P(OeditTest, APrintTheDatabaseFailedIsToldInTheDataLayersWords)
     EditorBase::setPrintFileHandler({});
 }
 
+// What the editor put on the status line of the page, an audit run that stopped or a command
+// refused, goes once the next command has done its work, where it stayed until a form said
+// something of its own.
+TEST_P(OeditTest, TheStatusLineDropsAFailureOnceTheNextCommandSucceeds)
+{
+    const struct
+    {
+        const char* name;
+        const char* failure;
+        bool refused;  // a command the user may not run; else an audit without auditors
+    } cases[] = {
+        {"audit", "审核数据失败：没有登记审核类", false},
+        {"refusal", "没有新建单据的权限！", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused)
+            grantOnly(EntryProgram, {UserRights::Open});
+        ASSERT_TRUE(open(EntryProgram, 5, OpenModePlain));
+        host.clear();
+        EXPECT_FALSE(editor->runCommand(c.refused ? "new" : "check"));
+        EXPECT_EQ(host.last("message"), QVariantList{QString::fromUtf8(c.failure)});
+        EXPECT_TRUE(editor->runCommand("refresh"));
+        EXPECT_EQ(host.last("message"), QVariantList{QString()});
+    }
+}
+
 GD_INSTANTIATE_DB_TEST(OeditTest);
 
 } // namespace
