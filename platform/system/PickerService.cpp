@@ -63,6 +63,7 @@ void PickerService::Clear()
         m_picker->Clear();
     m_picker = nullptr;
     m_selection = nullptr;
+    m_notFoundNote.clear();
     delete m_object.data();
     m_object = nullptr;
     m_progId = 0;
@@ -71,6 +72,7 @@ void PickerService::Clear()
 bool PickerService::Prepare(int progId)
 {
     m_error.clear();
+    m_notFoundNote.clear();
     if (m_classId.isEmpty()) {
         m_error = QStringLiteral("[%1]没有对应的选择窗口").arg(m_name);
         return false;
@@ -171,6 +173,9 @@ bool PickerService::ValidateText(const QString& text, const QString& text2, cons
     }
     const bool result = m_picker->Validate(text, text2, text3, current, code, name);
     m_selection = m_picker->Objects();
+    m_notFoundNote.clear();
+    if (m_object && m_object->metaObject()->indexOfMethod("notFoundNote()") >= 0)
+        QMetaObject::invokeMethod(m_object, "notFoundNote", Qt::DirectConnection, Q_RETURN_ARG(QString, m_notFoundNote));
     return result;
 }
 

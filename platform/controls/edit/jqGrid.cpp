@@ -389,7 +389,7 @@ bool jqGrid::beginEdit(int row, int col)
     return !cancel && m_model->cellEditable(row, col);
 }
 
-void jqGrid::showCellError(int col, bool typeError)
+void jqGrid::showCellError(int col, bool typeError, const QString& note)
 {
     const GridColumnSetup* setup = m_model->column(col);
     QString message = setup ? setup->ErrorMessage() : QString();
@@ -401,6 +401,8 @@ void jqGrid::showCellError(int col, bool typeError)
                   : typeError                                          ? title + QStringLiteral("输入的数字有误，请重新输入！")
                                                                        : title + QStringLiteral("输入有误，请重新输入！");
     }
+    if (!note.isEmpty())
+        message += QLatin1Char('\n') + note;
     DialogService::MsgBox(message, DialogService::OKOnly + DialogService::Exclamation);
 }
 
@@ -442,6 +444,7 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
     QString display;
     const int writesBefore = m_eventCellWrites;
     m_refusedCol = -1;
+    m_notFoundNote.clear();
     {
         const QScopedValueRollback<bool> judging(m_judging, true);
         emit CellValidateText(Index(), text, setup->HelpKey(), setup->HelpQuery(), before, &value, &display);
@@ -458,7 +461,7 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
         // The handler filled the cell itself.
     } else if (setup->Lookup() && setup->MustMatch()) {
         m_model->setCell(row, col, text, QVariant(), true);
-        showCellError(col, false);
+        showCellError(col, false, m_notFoundNote);
         accepted = false;
     } else {
         m_model->setCell(row, col, text, QVariant());

@@ -211,7 +211,7 @@ bool jqTxt_S::IsValid()
     if (m_typed && !judgeTyped())
         return false;  // the judgement has shown its message already
     if (m_invalid || !withinDomain()) {
-        showError(errorText());
+        showError(m_invalid ? notFoundText() : errorText());
         return false;
     }
     if (m_setup->Required() && m_edit->text().trimmed().isEmpty()) {
@@ -264,6 +264,11 @@ QString jqTxt_S::errorText() const
 {
     return m_setup->ErrorMessage().isEmpty() ? m_caption->text().trimmed() + QStringLiteral("输入有误，请重新输入！")
                                              : m_setup->ErrorMessage();
+}
+
+QString jqTxt_S::notFoundText() const
+{
+    return m_notFoundNote.isEmpty() ? errorText() : errorText() + QLatin1Char('\n') + m_notFoundNote;
 }
 
 void jqTxt_S::showError(const QString& message)
@@ -334,6 +339,7 @@ bool jqTxt_S::judgeTyped()
     QVariant value = listValue;
     QString display = listBox ? text : QString();
     const int setsBefore = m_setCount;
+    m_notFoundNote.clear();
     emit ValidateText(Index(), text, s.HelpKey(), s.HelpQuery(), &value, &display);
 
     if (!display.isEmpty()) {
@@ -352,7 +358,7 @@ bool jqTxt_S::judgeTyped()
     if (s.JudgeType() == TextBoxSetup::JudgeByEvent && !listBox) {
         m_value = QVariant();
         m_invalid = true;
-        showError(errorText());
+        showError(notFoundText());
         return false;
     }
     m_value = listBox ? listValue : QVariant(text);
