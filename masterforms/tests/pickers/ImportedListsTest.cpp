@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QPushButton>
 
 #include "PickerFixture.h"
 #include "PickerService.h"
-#include "ScriptedDialogs.h"
 #include "SystemObject.h"
 
 namespace {
@@ -20,18 +18,11 @@ protected:
     // The notice the picker's window shows under its list, empty when the list offers rows.
     QString emptyNotice(const QString& name, const QVariantMap& parameters)
     {
-        system().Picker(name)->Clear();
-        prepared(name, parameters);
         QString notice;
-        ScriptedDialogs dialogs;
-        dialogs.onModal([&](QWidget* window) {
+        shownAndCancelled(name, parameters, [&](QWidget* window) {
             auto* label = window->findChild<QLabel*>(QStringLiteral("lblEmpty"));
             notice = label && label->isVisibleTo(window) ? label->text() : QString();
-            window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         });
-        QString text;
-        QVariant value;
-        system().Picker(name)->Show(QVariant(), QVariant(), text, value);
         return notice;
     }
 
