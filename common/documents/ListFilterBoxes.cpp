@@ -154,6 +154,7 @@ void ListFilterBoxes::connectLookup(jqTxt_S* box, const FilterBox& filter)
                     }
                 }
                 const int index = m_boxes.indexOf(box);
+                box->setNotFoundNote(picker.notFoundNote(m_system));
                 if (ownPicker && display->isEmpty()) {
                     // The box says the text is wrong; the list stays as it was.
                     m_refused[index] = text.trimmed();

@@ -149,6 +149,8 @@ void CardForm::validateTyped(const Field& field, jqTxt_S* box, const QString& te
     case PickerField::NotFound:
         break;
     }
+    // Shown only if the box refuses the text, whatever the outcome above calls it.
+    box->setNotFoundNote(field.picker.notFoundNote(m_system));
 }
 
 // A picker that hands back no record leaves the other boxes as they were.
@@ -216,6 +218,7 @@ void CardForm::addLineGrid(const LineGrid& lines)
                 if (picker->lookUp(m_system, m_progId, text, text2, text3, text, value, display, &record)
                     == PickerField::Found)
                     fillLine(grid, *picker, record);
+                grid->setNotFoundNote(picker->notFoundNote(m_system));
             },
             Qt::DirectConnection);
     connect(grid, &jqGrid::CellHelpRequest, this,

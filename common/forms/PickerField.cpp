@@ -108,6 +108,12 @@ PickerField::LookUp PickerField::lookUp(SystemObject* system, int progId, const 
     return matched ? Found : NotFound;
 }
 
+QString PickerField::notFoundNote(SystemObject* system) const
+{
+    PickerService* picker = system && isSet() ? system->Picker(name) : nullptr;
+    return picker ? picker->notFoundNote() : QString();
+}
+
 void PickerField::bindBox(jqTxt_S* box, std::function<SystemObject*()> system, std::function<int()> progId) const
 {
     const PickerField field = *this;
@@ -117,9 +123,10 @@ void PickerField::bindBox(jqTxt_S* box, std::function<SystemObject*()> system, s
                      },
                      Qt::DirectConnection);
     QObject::connect(box, &jqTxt_S::ValidateText, box,
-                     [field, system, progId](int, const QString& text, const QString&, const QString&, QVariant* value,
-                                             QString* display) {
+                     [field, system, progId, box](int, const QString& text, const QString&, const QString&,
+                                                  QVariant* value, QString* display) {
                          field.lookUp(system(), progId(), text, QString(), QString(), text, value, display);
+                         box->setNotFoundNote(field.notFoundNote(system()));
                      },
                      Qt::DirectConnection);
 }

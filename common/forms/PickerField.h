@@ -51,6 +51,9 @@ struct PickerField
     // (`record` receives what was found). Without a picker only KeepTyped and NameOrTyped set them.
     LookUp lookUp(SystemObject* system, int progId, const QString& text, const QString& text2, const QString& text3,
                 const QString& current, QVariant* value, QString* display, QObject** record = nullptr) const;
+    // What the picker said of the text its last look-up did not find, for the box or column to show
+    // with its error text (PickerService::notFoundNote); empty when it found it.
+    QString notFoundNote(SystemObject* system) const;
     // A box of a dialog made this picker's box: its help request picks, typed text is looked up.
     // The system and program are asked for at each request (a dialog is given them later).
     void bindBox(jqTxt_S* box, std::function<SystemObject*()> system, std::function<int()> progId) const;

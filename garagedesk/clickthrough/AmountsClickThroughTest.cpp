@@ -37,63 +37,6 @@ namespace {
 class AmountsClickThroughTest : public ClickThroughFixture
 {
 protected:
-    // Typed as an input method delivers it (Chinese text included), replacing what the field holds.
-    static void typeInto(QLineEdit* field, const QString& text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(field, &commit);
-    }
-
-    oedit* openByMenu(const QString& code)
-    {
-        click(QStringLiteral("菜单 ") + code, [&] {
-            bool inWindow = false;
-            window().OpenMenu(code, inWindow, false);
-        });
-        return qobject_cast<oedit*>(currentEditor());
-    }
-
-    // A box typed into and left with Enter: the texts of the boxes shown.
-    QStringList typeInBox(jqTxt_S* box, const QString& text)
-    {
-        return click(QStringLiteral("输入 ") + box->Caption().trimmed() + QLatin1Char(' ') + text, [&] {
-                   typeInto(box->editor(), text);
-                   QTest::keyClick(box->editor(), Qt::Key_Return);
-               })
-            .boxes;
-    }
-
-    // A cell of a line grid opened with a double click, typed into and left with Enter.
-    QStringList typeInCell(jqGrid* grid, int row, int col, const QString& text)
-    {
-        QTableView* view = grid->Grid();
-        // Entering an empty grid offers its first line.
-        view->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        const QRect cell = view->visualRect(view->model()->index(row - 1, col));
-        return click(QStringLiteral("单元格 %1,%2 ").arg(row).arg(col) + text, [&] {
-                   ASSERT_TRUE(cell.isValid()) << "no line " << row << " to type into";
-                   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-                   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-                   QLineEdit* editor = openEditor(grid);
-                   ASSERT_TRUE(editor) << "a double click opened no editor";
-                   typeInto(editor, text);
-                   QTest::keyClick(editor, Qt::Key_Return);
-               })
-            .boxes;
-    }
-
-    static QLineEdit* openEditor(jqGrid* grid)
-    {
-        for (QLineEdit* editor : grid->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
-            if (!editor->isHidden())
-                return editor;
-        return nullptr;
-    }
-
     // A new repair order on a vehicle without due maintenance, so that no offer of it comes between
     // the plate and the lines: its form; nullptr, with a failure, where none starts.
     QWidget* newRepairOrder(oedit*& entry)

@@ -23,6 +23,9 @@ class QTimer;
 class QWidget;
 class VSFlexGrid;
 class frmEdit;
+class jqGrid;
+class jqTxt_S;
+class QLineEdit;
 class frmMain;
 class oedit;
 
@@ -72,6 +75,17 @@ protected:
     // meanwhile that window is not taken for one that runs a loop of its own, so that the handler
     // may let events run (a window that the modal one opens comes up in between).
     void onModal(DialogScript::ModalHandler handler);
+
+    // Typed as an input method delivers it (Chinese text included), replacing what the field holds.
+    static void typeInto(QLineEdit* field, const QString& text);
+    // The program of a menu code opened as the main window opens it, and its editor.
+    oedit* openByMenu(const QString& code);
+    // A box typed into and left with Enter: the texts of the boxes shown.
+    QStringList typeInBox(jqTxt_S* box, const QString& text);
+    // A cell of a line grid opened with a double click, typed into and left with Enter: the same.
+    QStringList typeInCell(jqGrid* grid, int row, int col, const QString& text);
+    // The grid's open cell editor; nullptr where none is open.
+    static QLineEdit* openEditor(jqGrid* grid);
 
     // The pop-up menus shown from now on choose the entry with this caption (empty: dismiss).
     void chooseInMenus(const QString& caption) { m_menuChoice = caption; }

@@ -9,13 +9,74 @@
 #include "VSFlexGrid.h"
 #include "frmEdit.h"
 #include "frmMain.h"
+#include "jqGrid.h"
+#include "jqTxt_S.h"
 #include "oedit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
+
+void ClickThroughFixture::typeInto(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(field, &commit);
+}
+
+oedit* ClickThroughFixture::openByMenu(const QString& code)
+{
+    click(QStringLiteral("菜单 ") + code, [&] {
+        bool inWindow = false;
+        window().OpenMenu(code, inWindow, false);
+    });
+    return qobject_cast<oedit*>(currentEditor());
+}
+
+QStringList ClickThroughFixture::typeInBox(jqTxt_S* box, const QString& text)
+{
+    return click(QStringLiteral("输入 ") + box->Caption().trimmed() + QLatin1Char(' ') + text, [&] {
+               typeInto(box->editor(), text);
+               QTest::keyClick(box->editor(), Qt::Key_Return);
+           })
+        .boxes;
+}
+
+QStringList ClickThroughFixture::typeInCell(jqGrid* grid, int row, int col, const QString& text)
+{
+    QTableView* view = grid->Grid();
+    // Entering an empty grid offers its first line. The click that does it activates the grid's
+    // window, which a modal window just closed left without one.
+    QApplication::setActiveWindow(grid->window());
+    view->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    const QRect cell = view->visualRect(view->model()->index(row - 1, col));
+    return click(QStringLiteral("单元格 %1,%2 ").arg(row).arg(col) + text, [&] {
+               ASSERT_TRUE(cell.isValid()) << "no line " << row << " to type into";
+               QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+               QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+               QLineEdit* editor = openEditor(grid);
+               ASSERT_TRUE(editor) << "a double click opened no editor";
+               typeInto(editor, text);
+               QTest::keyClick(editor, Qt::Key_Return);
+           })
+        .boxes;
+}
+
+QLineEdit* ClickThroughFixture::openEditor(jqGrid* grid)
+{
+    for (QLineEdit* editor : grid->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+        if (!editor->isHidden())
+            return editor;
+    return nullptr;
+}
 
 bool ClickThroughFixture::openByMenuBar(const QString& menuCode)
 {

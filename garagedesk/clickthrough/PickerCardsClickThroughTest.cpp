@@ -19,7 +19,7 @@
 namespace {
 
 const QString RepairOrderEntryMenu = QStringLiteral("020102");  // 维修委托单录入, on a page of the main window
-const QString QuotationListMenu = QStringLiteral("020105");     // 预约报价单, whose card has a window of its own
+const QString PickerCardsQuotationMenu = QStringLiteral("020105");     // 预约报价单, whose card has a window of its own
 constexpr int QuotationCard = 500052;
 constexpr int VehicleCard = 200021;
 constexpr int ProductCard = 200020;
@@ -112,7 +112,7 @@ TEST_P(PickerCardsClickThroughTest, EveryPickersCardsComeInFrontOfThePicker)
     }
     {
         SCOPED_TRACE("a quotation in a window of its own");
-        QWidget* list = openForm(QuotationListMenu, "BJ_S");
+        QWidget* list = openForm(PickerCardsQuotationMenu, "BJ_S");
         ASSERT_TRUE(list);
         press(list, "new");
         oedit* quotation = programEditor(QuotationCard);

@@ -78,8 +78,9 @@ ListPicker::ListPicker(const QString& name, const QString& title, QWidget* paren
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setToolTip(QStringLiteral("提示：双击或按回车键选择完毕！"));
     layout->addWidget(m_list, 1);
-    m_empty = new QLabel(QStringLiteral("没有可供选择的数据"), this);
+    m_empty = new QLabel(this);
     m_empty->setObjectName(QStringLiteral("lblEmpty"));
+    m_empty->setWordWrap(true);
     m_empty->hide();
     layout->addWidget(m_empty);
 
@@ -133,6 +134,7 @@ bool ListPicker::Refresh()
         db->ReleaseConnection();
     }
     // Nothing to offer is said, not shown as an empty window the user must guess about.
+    m_empty->setText(emptyNotice());
     m_empty->setVisible(m_list->topLevelItemCount() == 0);
     m_search->setEnabled(m_list->topLevelItemCount() > 0);
     markText();
@@ -376,11 +378,37 @@ ListPicker::Record ListPicker::firstRecord(const QString& sql, const QVariantMap
 void ListPicker::lookUp(const QString& sql, const QVariantMap& values, QString& code, QString& name)
 {
     const Record record = firstRecord(sql, values);
+    noteLookUp(values.value(QStringLiteral("typed")).toString(), !record.isEmpty());
     if (m_system && !sql.isEmpty())
         m_system->Database()->ReleaseConnection();
     take(record);
     code = ValueConverter::ToText(m_value);
     name = m_text;
+}
+
+// A shop's first day: its warehouses, departments, employees and the like are not written by any
+// window of the program but imported by the administrator, and a clerk facing an empty list must
+// learn whom to ask rather than type in vain.
+QString ListPicker::emptyNotice() const
+{
+    const QString list = importedList();
+    if (list.isEmpty())
+        return QStringLiteral("没有可供选择的数据");
+    return list + QStringLiteral("列表为空，请系统管理员用帐套工具导入（--import-lists）。");
+}
+
+// Only a list that offers nothing is spoken of: with entries to choose from, the box's own error
+// text says enough, and the picker shows them.
+void ListPicker::noteLookUp(const QString& typed, bool found)
+{
+    m_notFoundNote.clear();
+    const QString list = importedList();
+    if (found || list.isEmpty())
+        return;
+    QVariantMap values;
+    const QString sql = listQuery(values);
+    if (firstRecord(sql, values).isEmpty())
+        m_notFoundNote = QStringLiteral("“%1”不在%2列表中。\n").arg(typed.trimmed(), list) + emptyNotice();
 }
 
 ListPicker::Record ListPicker::recordOf(const QTreeWidgetItem* item) const

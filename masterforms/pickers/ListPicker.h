@@ -45,6 +45,10 @@ public:
     // read failed, which has been told).
     bool canFetchMore() const;
     bool fetchMore();
+    // What the last look-up says of typed text it did not find in a list that offers nothing, for
+    // the box to show under its own error text: that the text is not in the list and who fills it.
+    // Empty after any other look-up, and for lists the program's own cards write.
+    Q_INVOKABLE QString notFoundNote() const { return m_notFoundNote; }
 
 protected:
     struct Column
@@ -82,12 +86,19 @@ protected:
     // Whether listQuery orders its records on unique keys, so that it can be read a block at a
     // time; otherwise it is read whole.
     virtual bool readsInBlocks() const { return true; }
+    // The name of the list ("仓库", "计量单位", a dictionary kind) when its entries come from outside
+    // the program, from the lists the administrator imports into the account set; empty for
+    // records the program's own cards write.
+    virtual QString importedList() const { return QString(); }
 
     // The first record of a statement; an empty record when it finds nothing, when the statement is
     // empty or when there is no system.
     Record firstRecord(const QString& sql, const QVariantMap& values) const;
     // Runs a look-up (an empty statement finds nothing), takes its first record (or nothing) and gives Value and Text back as Validate does.
+    // The text looked up is the one bound as ":typed".
     void lookUp(const QString& sql, const QVariantMap& values, QString& code, QString& name);
+    // Keeps what a look-up of `typed` says for notFoundNote.
+    void noteLookUp(const QString& typed, bool found);
 
 private:
     bool readFirst(const QString& sql, const QVariantMap& values, Recordset* first, QString* error);
@@ -100,11 +111,14 @@ private:
     void confirm();
     void updateButtons();
     Record recordOf(const QTreeWidgetItem* item) const;
+    // Said in the window when the list offers nothing.
+    QString emptyNotice() const;
 
     QStringList m_fields;  // of the listed records
     QList<Column> m_shown;
     std::unique_ptr<ListGridFetcher> m_fetcher;
     bool m_fetchQueued = false;
+    QString m_notFoundNote;
 
     QLineEdit* m_search = nullptr;
     QTreeWidget* m_list = nullptr;

@@ -31,6 +31,11 @@ bool SelBm::Refresh()
     return CodeNamePicker::Refresh();
 }
 
+QString SelBm::importedList() const
+{
+    return kindAsked() == Warehouses ? QStringLiteral("仓库") : QStringLiteral("部门");
+}
+
 QString SelBm::narrowing(QVariantMap& values) const
 {
     const int kind = kindAsked();

@@ -19,6 +19,7 @@ public:
 
 protected:
     QString narrowing(QVariantMap& values) const override;
+    QString importedList() const override;
 
 private:
     int kindAsked() const;

@@ -22,6 +22,7 @@ protected:
     QList<Column> columns() const override;
     void take(const Record& record) override;
     QString textField() const override { return QStringLiteral("caption"); }
+    QString importedList() const override { return QStringLiteral("单据性质"); }
 
 private:
     // The program's natures, the values to bind put into values.

@@ -47,6 +47,12 @@ QString SelGy::employees(QVariantMap& values) const
     return sql;
 }
 
+QString SelGy::importedList() const
+{
+    const QString department = parameterText(QStringLiteral("部门名称"));
+    return department.isEmpty() ? QStringLiteral("员工") : department + QStringLiteral("的员工");
+}
+
 QList<ListPicker::Column> SelGy::columns() const
 {
     return {{QStringLiteral("雇员编号"), QStringLiteral("编号")}, {QStringLiteral("姓名"), QStringLiteral("姓名")}};
@@ -104,6 +110,7 @@ bool SelGy::Validate(const QString&, const QString&, const QString&, const QStri
         take(Record());
     else
         takeAll(found);
+    noteLookUp(psText, !found.isEmpty());
     if (system())
         system()->Database()->ReleaseConnection();
     sReturnField_Code = ValueConverter::ToText(m_value);

@@ -25,6 +25,7 @@ protected:
     void take(const Record& record) override;
     void takeAll(const QList<Record>& records) override;
     QString textField() const override { return QStringLiteral("姓名"); }
+    QString importedList() const override;
 
 private:
     bool severalAllowed() const;

@@ -10,4 +10,7 @@ class SelJldw : public CodeNamePicker
 
 public:
     explicit SelJldw(QWidget* parent = nullptr);
+
+protected:
+    QString importedList() const override { return QStringLiteral("计量单位"); }
 };

@@ -22,4 +22,6 @@ protected:
     QList<Column> columns() const override;
     void take(const Record& record) override;
     QString textField() const override { return QStringLiteral("名称"); }
+    // The kind asked for is the list.
+    QString importedList() const override { return parameterText(QStringLiteral("Lx")); }
 };

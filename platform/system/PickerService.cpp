@@ -69,6 +69,7 @@ void PickerService::Clear()
         m_picker->Clear();
     m_picker = nullptr;
     m_selection = nullptr;
+    m_notFoundNote.clear();
     delete m_object.data();
     m_object = nullptr;
     m_progId = 0;
@@ -97,6 +98,7 @@ bool PickerService::readClassId()
 bool PickerService::Prepare(int progId)
 {
     m_error.clear();
+    m_notFoundNote.clear();
     if (!m_classIdRead && !readClassId())
         return false;
     if (m_classId.isEmpty()) {
@@ -199,6 +201,9 @@ bool PickerService::ValidateText(const QString& text, const QString& text2, cons
     }
     const bool result = m_picker->Validate(text, text2, text3, current, code, name);
     m_selection = m_picker->Objects();
+    m_notFoundNote.clear();
+    if (m_object && m_object->metaObject()->indexOfMethod("notFoundNote()") >= 0)
+        QMetaObject::invokeMethod(m_object, "notFoundNote", Qt::DirectConnection, Q_RETURN_ARG(QString, m_notFoundNote));
     return result;
 }
 

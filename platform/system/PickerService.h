@@ -49,6 +49,10 @@ public:
     // stays the picker's (IPickerUI::Objects): a form that keeps it after Clear or a Prepare for
     // another program, which end the picker, takes it with setParent.
     QObject* Selection() const { return m_selection; }
+    // What the picker says of the text the last ValidateText did not find, for the box to show
+    // under its own error text (a picker's `notFoundNote`, called by name); empty after a look-up
+    // that found it, and from pickers that say nothing.
+    QString notFoundNote() const { return m_notFoundNote; }
 
     IPickerUI* picker() const { return m_picker; }
     // Esc closes the picker window as 取消 does, whichever of its controls holds the focus (a
@@ -77,5 +81,6 @@ private:
     IPickerUI* m_picker = nullptr;
     int m_progId = 0;
     QPointer<QObject> m_selection;
+    QString m_notFoundNote;
     QString m_error;
 };

@@ -537,7 +537,9 @@ void PGD_Add::cellValidate(const QString& text, const QString& text2, const QStr
     // The pickers look up what the clerk typed, a code or a name, not what the cell held before
     // (`current`).
     if (col == ColEmployees) {
-        employeePicker().lookUp(system(), 0, text, text2, text3, text, value, display);
+        const PickerField employees = employeePicker();
+        employees.lookUp(system(), 0, text, text2, text3, text, value, display);
+        m_grid->setNotFoundNote(employees.notFoundNote(system()));
         return;
     }
     if (m_grid->Col() != ColCode) {

@@ -349,6 +349,7 @@ void LlForm::lineValidate(const QString& text, const QString& text2, const QStri
             picker->ValidateText(text, text2, text3, text, id, shown);
             *value = id;
             *display = shown;
+            m_grid->setNotFoundNote(picker->notFoundNote());
         }
         if (col == c.warehouse)
             RefreshLineStock(row);

@@ -47,20 +47,28 @@ QStringList PickerFixture::validated(const QString& name, const QVariantMap& par
     return {code, shown};
 }
 
-QStringList PickerFixture::listed(const QString& name, const QVariantMap& parameters)
+void PickerFixture::shownAndCancelled(const QString& name, const QVariantMap& parameters,
+                                      const std::function<void(QWidget*)>& look)
 {
     system().Picker(name)->Clear();
     prepared(name, parameters);
-    QStringList rows;
     ScriptedDialogs dialogs;
     dialogs.onModal([&](QWidget* window) {
-        auto* list = window->findChild<QTreeWidget*>(QStringLiteral("lstRows"));
-        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
-            rows.append(list->topLevelItem(i)->text(0));
+        look(window);
         window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
     QString text;
     QVariant value;
     system().Picker(name)->Show(QVariant(), QVariant(), text, value);
+}
+
+QStringList PickerFixture::listed(const QString& name, const QVariantMap& parameters)
+{
+    QStringList rows;
+    shownAndCancelled(name, parameters, [&](QWidget* window) {
+        auto* list = window->findChild<QTreeWidget*>(QStringLiteral("lstRows"));
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            rows.append(list->topLevelItem(i)->text(0));
+    });
     return rows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 #include <QString>
@@ -23,7 +24,9 @@ protected:
     PickerService* prepared(const QString& name, const QVariantMap& parameters = {}, int program = 500042);
     // Typed text looked up without showing the picker: the code and the name it gives back.
     QStringList validated(const QString& name, const QVariantMap& parameters, const QString& typed);
-    // The first column of every row the picker lists when shown afresh with the parameters, then
-    // closed with 取消.
+    // The picker shown afresh with the parameters, its window handed to `look`, then closed with 取消.
+    void shownAndCancelled(const QString& name, const QVariantMap& parameters,
+                           const std::function<void(QWidget*)>& look);
+    // The first column of every row the picker lists when shown so.
     QStringList listed(const QString& name, const QVariantMap& parameters);
 };

@@ -389,7 +389,7 @@ bool jqGrid::beginEdit(int row, int col)
     return !cancel && m_model->cellEditable(row, col);
 }
 
-void jqGrid::showCellError(int col, bool typeError)
+void jqGrid::showCellError(int col, bool typeError, const QString& note)
 {
     const GridColumnSetup* setup = m_model->column(col);
     QString message = setup ? setup->ErrorMessage() : QString();
@@ -401,6 +401,8 @@ void jqGrid::showCellError(int col, bool typeError)
                   : typeError                                          ? title + QStringLiteral("输入的数字有误，请重新输入！")
                                                                        : title + QStringLiteral("输入有误，请重新输入！");
     }
+    if (!note.isEmpty())
+        message += QLatin1Char('\n') + note;
     DialogService::MsgBox(message, DialogService::OKOnly + DialogService::Exclamation);
 }
 
@@ -443,6 +445,7 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
     const int writesBefore = m_eventCellWrites;
     m_refusedCol = -1;
     const quint64 toldBefore = DialogService::messageBoxesShown();
+    m_notFoundNote.clear();
     {
         const QScopedValueRollback<bool> judging(m_judging, true);
         emit CellValidateText(Index(), text, setup->HelpKey(), setup->HelpQuery(), before, &value, &display);
@@ -461,7 +464,7 @@ bool jqGrid::commitTyped(int row, int col, const QString& typed)
         m_model->setCell(row, col, text, QVariant(), true);
         // A form that told why nothing was found (the database could not be read) has said it all.
         if (DialogService::messageBoxesShown() == toldBefore)
-            showCellError(col, false);
+            showCellError(col, false, m_notFoundNote);
         accepted = false;
     } else {
         m_model->setCell(row, col, text, QVariant());

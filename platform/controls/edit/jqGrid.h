@@ -123,6 +123,9 @@ public:
     // cell keeps its last good value; no CellEdited follows. Outside a judgement it only shows that
     // text.
     Q_INVOKABLE void RefuseEdit(int col = -1);
+    // What a CellValidateText handler says of text it did not find (which list lacks it, who fills
+    // that list): shown under the column's error text when the lookup column refuses that text.
+    void setNotFoundNote(const QString& note) { m_notFoundNote = note; }
 
     // Judges an open cell editor; false (after showing the column's error text and making the
     // cell current) while a lookup cell holds text that was not found, or a number cell one
@@ -193,7 +196,7 @@ private:
     void enterLine(int row);
     bool stopsAt(int row, int col) const;
     void setCurrent(int row, int col, bool scroll = true);
-    void showCellError(int col, bool typeError);
+    void showCellError(int col, bool typeError, const QString& note = QString());
     void applyColumn(int col);
     void updateTotalsRow();
     void closeEditorUnjudged();
@@ -216,6 +219,7 @@ private:
     bool m_committing = false;
     bool m_judging = false;  // CellValidateText is being raised
     int m_refusedCol = -1;   // set by RefuseEdit during it
+    QString m_notFoundNote;  // set by the handler during it
     bool m_keepEditor = false;  // the text just judged was refused: its editor stays
     // While the editor's focus-out is handled: how the focus went.
     std::optional<Qt::FocusReason> m_focusLeaving;

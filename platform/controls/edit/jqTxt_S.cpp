@@ -218,7 +218,7 @@ bool jqTxt_S::IsValid()
     if (m_typed && !judgeTyped())
         return false;  // the judgement has shown its message already
     if (m_invalid || !withinDomain()) {
-        showError(errorText());
+        showError(m_invalid ? notFoundText() : errorText());
         return false;
     }
     if (m_setup->Required() && m_edit->text().trimmed().isEmpty()) {
@@ -271,6 +271,11 @@ QString jqTxt_S::errorText() const
 {
     return m_setup->ErrorMessage().isEmpty() ? m_caption->text().trimmed() + QStringLiteral("输入有误，请重新输入！")
                                              : m_setup->ErrorMessage();
+}
+
+QString jqTxt_S::notFoundText() const
+{
+    return m_notFoundNote.isEmpty() ? errorText() : errorText() + QLatin1Char('\n') + m_notFoundNote;
 }
 
 void jqTxt_S::showError(const QString& message)
@@ -342,6 +347,7 @@ bool jqTxt_S::judgeTyped()
     QString display = listBox ? text : QString();
     const int setsBefore = m_setCount;
     const quint64 toldBefore = DialogService::messageBoxesShown();
+    m_notFoundNote.clear();
     emit ValidateText(Index(), text, s.HelpKey(), s.HelpQuery(), &value, &display);
 
     if (!display.isEmpty()) {
@@ -362,7 +368,7 @@ bool jqTxt_S::judgeTyped()
         m_invalid = true;
         // A form that told why nothing was found (the database could not be read) has said it all.
         if (DialogService::messageBoxesShown() == toldBefore)
-            showError(errorText());
+            showError(notFoundText());
         return false;
     }
     m_value = listBox ? listValue : QVariant(text);

@@ -79,6 +79,10 @@ public:
     // Shows the box's wrong-input text (its setup's error message, else its caption's) and takes the
     // focus, as a refused typed text does: for a form that refuses what the box stands for.
     void showWrongInput();
+    // What the ValidateText handler says of text it did not find (which list lacks it, who fills
+    // that list): shown under the box's error text for as long as that text stays unfound. Each
+    // judgement of typed text starts without one.
+    void setNotFoundNote(const QString& note) { m_notFoundNote = note; }
 
     Q_INVOKABLE int Index() const;
     Q_INVOKABLE QString typeName() const { return QStringLiteral("jqTxt_S"); }
@@ -119,6 +123,8 @@ private:
     bool refuse(const QString& message);
     void showError(const QString& message);
     QString errorText() const;
+    // The error text of a text the lookup did not find, with the handler's note.
+    QString notFoundText() const;
     void openHelp();
     QToolButton* helpButton();
     void raiseHelpRequest();
@@ -136,6 +142,7 @@ private:
     QString m_judgedText;    // the text last taken; a refused text brings it back
     bool m_typed = false;    // typed text waits to be judged
     bool m_invalid = false;  // the text shown was not found by the lookup
+    QString m_notFoundNote;  // the handler's note on that text
     bool m_judging = false;
     int m_setCount = 0;      // counts Text and Value writes, to see a handler fill the box itself
     bool m_locked = false;
