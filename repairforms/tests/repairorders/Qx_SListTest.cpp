@@ -129,7 +129,7 @@ TEST_P(Qx_SLostDatabaseTest, ARowWhoseLinesCannotBeReadShowsNoLines)
 {
     loadedList();
     selectRow(QStringLiteral("101"));
-    ASSERT_EQ(lineRows(1, {1}), (QStringList{"PJ01", "PJ02", "PJ03"}));
+    ASSERT_EQ(lineRows(1, {1}), (QStringList{"PJ01", "PJ02", "PJ03", "（已删除）"}));
     QSignalSpy told(&list(), &Qx_S::ErrMessage);
     {
         LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("FROM qxdjmx"));
@@ -141,7 +141,7 @@ TEST_P(Qx_SLostDatabaseTest, ARowWhoseLinesCannotBeReadShowsNoLines)
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.first().at(0).toString(), LostAtStatement::words(isPg(), DatabaseError::Work::Reading));
     selectRow(QStringLiteral("101"));
-    EXPECT_EQ(lineRows(1, {1}), (QStringList{"PJ01", "PJ02", "PJ03"}));
+    EXPECT_EQ(lineRows(1, {1}), (QStringList{"PJ01", "PJ02", "PJ03", "（已删除）"}));
 }
 
 // The orders of the entry program, newest first, with the amounts of their audited settlement:
