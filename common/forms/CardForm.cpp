@@ -471,7 +471,10 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
         if (!keepWhenMissing)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
+        if (m_readingBackSaved)
+            emit ErrMessage(savedUnreadText(), LogLevelWarning, m_model.libraryTitle);
+        else
+            emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
         read = false;
     } else {
         clearCard(!rs.Eof());
@@ -810,10 +813,19 @@ bool CardForm::FileSave()
     m_id = id;
     if (m_model.tellsLists)
         announceChange(isNew ? Change::Added : Change::Changed, id);
+    // The change is stored: a read of it that fails now (the connection lost right after the
+    // commit) is told as such, never in words that say the save did not happen.
+    m_readingBackSaved = true;
     readBack(id);
+    m_readingBackSaved = false;
     enterState(State::Viewing);
     m_dirty = false;
     return true;
+}
+
+QString CardForm::savedUnreadText()
+{
+    return QStringLiteral("本次的修改已经保存，但随后重新读取时出错，窗口中显示的可能不是保存后的内容：请稍后刷新。");
 }
 
 void CardForm::announceChange(Change change, qint64 id)

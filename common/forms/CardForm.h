@@ -151,6 +151,8 @@ public:
     bool FileEdit() override;
     bool FileDelete() override;
     bool FileSave() override;
+    // What the clerk reads when a save is stored but the record could not be read back after it.
+    static QString savedUnreadText();
     bool FileCancel() override;
     bool Find(const QVariant& pvData) override;
     bool FindNext() override;
@@ -477,4 +479,5 @@ private:
     bool m_dirty = false;
     bool m_loading = false;
     bool m_recordFollows = false;
+    bool m_readingBackSaved = false;  // the record just saved is read back: its failure is not the save's
 };

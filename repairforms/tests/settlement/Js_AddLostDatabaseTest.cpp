@@ -1,5 +1,6 @@
 #include "JsAddFixture.h"
 
+#include "CardForm.h"
 #include "FullDisk.h"
 #include "LostAtEachMoment.h"
 
@@ -30,6 +31,19 @@ TEST_P(Js_AddLostDatabaseTest, NothingOfASettlementStaysWhereverTheDatabaseWentA
     const int settlements = count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 汽修ID = %1").arg(AuditedOrder));
     expectNothingStaysAtEachMoment(db(), testDb().settings(), m_disk.get(), dialogs, [&] { return settle(); }, &host);
     ASSERT_TRUE(settle()) << events("ErrMessage").join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 汽修ID = %1").arg(AuditedOrder)), settlements + 1);
+}
+
+// The settlement is stored and the connection goes right after the commit, as the form reads the
+// settlement back: the clerk reads that the change is saved and the window may not show it yet,
+// where the read's own words said that what was just done had not been done.
+TEST_P(Js_AddLostDatabaseTest, ASaveStoredBeforeTheDatabaseWentAwayIsNotToldAsFailed)
+{
+    const int settlements = count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 汽修ID = %1").arg(AuditedOrder));
+    bool saved = false;
+    loseRightAfterTheCommit(db(), testDb().settings(), m_disk.get(), [&] { saved = settle(); });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(events("ErrMessage"), QStringList{CardForm::savedUnreadText() + QStringLiteral("|4|Js_Add")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxjs WHERE 汽修ID = %1").arg(AuditedOrder)), settlements + 1);
 }
 
