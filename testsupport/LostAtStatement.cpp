@@ -17,10 +17,22 @@ LostAtStatement::LostAtStatement(Database& db, const ConnectionSettings& setting
             m_problem = QStringLiteral("no second connection: ") + m_admin->Errors().Description();
         m_pid = db.Command(QStringLiteral("SELECT pg_backend_pid()")).Scalar();
     }
+    watch();
+}
+
+LostAtStatement::LostAtStatement(Database& db, const ConnectionSettings& settings, FullDisk* disk, int n)
+    : LostAtStatement(db, settings, disk, QString())
+{
+    m_at = n;
+}
+
+void LostAtStatement::watch()
+{
     m_db.setStatementTrace([this](const QString& text, const QVariantList&) {
+        ++m_seen;
         if (m_met) {
             comeBack();
-        } else if (text.contains(m_marker)) {
+        } else if (m_at > 0 ? m_seen == m_at : text.contains(m_marker)) {
             m_met = true;
             goAway();
         }
@@ -42,7 +54,10 @@ QString LostAtStatement::problem() const
 {
     if (!m_problem.isEmpty())
         return m_problem;
-    return m_met ? QString() : QStringLiteral("no statement held ") + m_marker;
+    if (m_met)
+        return QString();
+    return m_at > 0 ? QStringLiteral("only %1 statements ran, not %2").arg(m_seen).arg(m_at)
+                    : QStringLiteral("no statement held ") + m_marker;
 }
 
 void LostAtStatement::goAway()

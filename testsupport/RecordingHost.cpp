@@ -160,6 +160,16 @@ QVariantList RecordingHost::last(const QByteArray& name) const
     return {};
 }
 
+QStringList RecordingHost::firsts(const QByteArray& name) const
+{
+    QStringList list;
+    for (const Event& event : m_events) {
+        if (event.name == name)
+            list << event.args.value(0).toString();
+    }
+    return list;
+}
+
 QStringList RecordingHost::joined(const QByteArray& name) const
 {
     QStringList list;

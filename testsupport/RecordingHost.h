@@ -38,6 +38,8 @@ public:
     QVariantList last(const QByteArray& name) const;
     // Every event of that name in order, its arguments as texts joined by '|'.
     QStringList joined(const QByteArray& name) const;
+    // The first argument of every event of that name in order, as text (a message's own words).
+    QStringList firsts(const QByteArray& name) const;
     void clear();
 
     // From now on, each event `name` gets `reply` written through its last by-pointer argument

@@ -475,9 +475,10 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
             clearCard();
     } else if (!result.toString().isEmpty()) {
         // A read that fails right after a save or an audit is no failed save: the change is stored.
-        const QString text = m_readingSaved ? QStringLiteral("数据已经保存，但保存后重新读取时出错：") + result.toString()
-                                            : result.toString();
-        emit ErrMessage(text, LogLevelError, m_model.libraryTitle);
+        if (m_readingSaved)
+            emit ErrMessage(savedUnreadText(), LogLevelWarning, m_model.libraryTitle);
+        else
+            emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
         read = false;
     } else {
         clearCard(!rs.Eof());
@@ -822,6 +823,8 @@ bool CardForm::FileSave()
     m_id = id;
     if (m_model.tellsLists)
         announceChange(isNew ? Change::Added : Change::Changed, id);
+    // The change is stored: a read of it that fails now (the connection lost right after the
+    // commit) is told as such, never in words that say the save did not happen.
     readAfterCommit([&] { return readBack(id); });
     enterState(State::Viewing);
     m_dirty = false;
@@ -829,6 +832,11 @@ bool CardForm::FileSave()
     if (m_model.statusMessages)
         emit Message(QString());
     return true;
+}
+
+QString CardForm::savedUnreadText()
+{
+    return QStringLiteral("本次的修改已经保存，但随后重新读取时出错，窗口中显示的可能不是保存后的内容：请稍后刷新。");
 }
 
 void CardForm::announceChange(Change change, qint64 id)

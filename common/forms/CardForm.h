@@ -158,6 +158,8 @@ public:
     bool FileEdit() override;
     bool FileDelete() override;
     bool FileSave() override;
+    // What the clerk reads when a save or an audit is stored but the record could not be read back after it.
+    static QString savedUnreadText();
     bool FileCancel() override;
     bool Find(const QVariant& pvData) override;
     bool FindNext() override;

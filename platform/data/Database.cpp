@@ -201,6 +201,11 @@ bool Database::Connect()
         m_error.clear();
         return true;
     }
+    // A new session would run what follows outside the transaction it was written for.
+    if (m_depth > 0) {
+        failLost(Work::Writing, QStringLiteral("the connection to the database server was lost during a transaction; roll it back"));
+        return false;
+    }
     return connectNow();
 }
 
@@ -282,6 +287,7 @@ void Database::dropConnection()
     }
     m_connection = QSqlDatabase();
     m_sqlite = nullptr;
+    m_sessionEnded = false;
     m_schemaVersion = -1;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -507,6 +513,12 @@ void Database::failFrom(const QSqlError& error, const QString& sql)
 
 void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
 {
+    // The server's word that the session ended can come before libpq has seen the socket close:
+    // from here on the connection counts as lost, so that nothing runs on it inside the
+    // transaction and the next statement outside one connects again.
+    const bool lost = isConnectionLost(error);
+    if (lost)
+        m_sessionEnded = true;
     const QString server = error.databaseText().trimmed();
     const QString client = error.driverText().trimmed();
     QString description = server.isEmpty() ? client : (client.isEmpty() ? server : server + QLatin1String(" (") + client + QLatin1Char(')'));
@@ -518,7 +530,7 @@ void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
     // What the clerk can act on is told in words of our own; the driver's stay in the detail. A
     // lost connection comes first: whatever else the server said, the session is gone.
     const QString code = error.nativeErrorCode();
-    if (isConnectionLost(error))
+    if (lost)
         m_error.setConnectionLost(work, description, sql, code);
     else if (isBusy(error))
         m_error.setBusy(description, sql, code);
@@ -623,7 +635,7 @@ bool Database::connectionLost() const
 {
     if (!m_wantConnected)
         return false;
-    if (!isOpen())
+    if (!isOpen() || m_sessionEnded)
         return true;
     if (!isPgsql())
         return false;
@@ -636,7 +648,7 @@ bool Database::serverInTransaction() const
     if (isSqlite())
         return m_sqlite && sqlite3_get_autocommit(m_sqlite) == 0;
     PGconn* conn = pgHandle(connection());
-    if (!conn || PQstatus(conn) == CONNECTION_BAD)
+    if (!conn || PQstatus(conn) == CONNECTION_BAD || m_sessionEnded)
         return false;
     const PGTransactionStatusType status = PQtransactionStatus(conn);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
@@ -1008,18 +1020,12 @@ bool Database::RollbackTrans()
         fail(QStringLiteral("no transaction is open"));
         return false;
     }
-    if (connectionLost()) {
-        // The server discarded the transaction with the connection: nothing of it was applied.
-        setDepth(0);
-        return true;
-    }
-    // The file database undid it already: the levels close one by one, nothing left to undo.
-    if (m_transactionGone) {
-        setDepth(m_depth - 1, true);
-        if (m_depth == 0)
-            m_prepared->releaseRefused();
-        return true;
-    }
+    // The server discarded the transaction with the session, or the file database undid it
+    // already: nothing is left to undo, and the levels close one by one as their callers roll them
+    // back. Closed at once, the levels below would run their callers' next statements outside any
+    // transaction, on the server on a new session, each saved on its own.
+    if (m_transactionGone || connectionLost())
+        return closeGoneLevel();
     auto exec = [this](const QString& sql) {
         const QSqlError error = execRaw(sql);
         if (error.type() == QSqlError::NoError)
@@ -1030,7 +1036,7 @@ bool Database::RollbackTrans()
     if (m_depth > 1) {
         const QString name = QStringLiteral("gd_sp%1").arg(m_depth - 1);
         if (!exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name) || !exec(QStringLiteral("RELEASE SAVEPOINT ") + name))
-            return false;
+            return connectionLost() && closeGoneLevel();
         setDepth(m_depth - 1);
         return true;
     }
@@ -1040,6 +1046,14 @@ bool Database::RollbackTrans()
     if (m_depth == 0)
         m_prepared->releaseRefused();
     return ok;
+}
+
+bool Database::closeGoneLevel()
+{
+    setDepth(m_depth - 1);
+    if (m_depth == 0)
+        m_prepared->releaseRefused();
+    return true;
 }
 
 bool Database::InTransaction() const

@@ -153,6 +153,8 @@ private:
     // Every change of the depth goes here: the thread's held locks count the outermost level.
     // lost: the transaction ended without the caller's commit or rollback.
     void setDepth(int depth, bool lost = false);
+    // RollbackTrans of a level whose transaction the backend ended already.
+    bool closeGoneLevel();
 
     ConnectionSettings m_settings;
     QString m_configFile;
@@ -172,9 +174,10 @@ private:
     int m_depth = 0;
     // The file database ended the transaction under open levels (a full disk, an I/O error): every
     // statement fails until the caller rolls them back, so nothing runs outside the transaction it
-    // was written for, as on the server after a lost connection.
+    // was written for, as on the server after a lost connection (which its closed session tells).
     bool m_transactionGone = false;
     quint64 m_failsTogether = 0;                     // bit n: the level at depth n + 1 fails together
+    bool m_sessionEnded = false;                     // PostgreSQL: a statement's error said the session ended
     bool m_configured = false;
     bool m_wantConnected = false;                    // Connect succeeded and Close was not called
 };

@@ -68,6 +68,15 @@ bool RecordHelper::ensureCounterTable()
     return false;
 }
 
+// Whether the usual way to a counter failed for want of its row or its table, which the second
+// way makes. Any other failure (the connection lost, the file busy or failing) failed the caller's
+// work with it: tried again in a level of its own, the server would begin a transaction on a new
+// session in the middle of the caller's, and what follows would be saved alone.
+bool RecordHelper::counterMissing() const
+{
+    return !m_db->Errors().hasOwnWords();
+}
+
 QVariant RecordHelper::bumpCounter(const QString& table, const QString& keyColumn, int count)
 {
     const QString sql = QStringLiteral("UPDATE %1 SET lastid = lastid + :n WHERE tablename = :t AND keycolumn = :k RETURNING lastid")
@@ -110,6 +119,8 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
             return QString();
         }
     }
+    if (!counterMissing())
+        return failure(m_db->Errors().Description()).toString();
     TransactionGuard transaction(*m_db);
     if (!transaction.active())
         return failure(m_db->Errors().Description()).toString();
@@ -233,6 +244,8 @@ QString RecordHelper::NewNumber(const QString& table, const QString& numberColum
             return QString();
         }
     }
+    if (!counterMissing())
+        return failure(m_db->Errors().Description()).toString();
     TransactionGuard transaction(*m_db);
     if (!transaction.active())
         return failure(m_db->Errors().Description()).toString();

@@ -109,6 +109,7 @@ public:
     static QString counterTable() { return QStringLiteral("xt_ids"); }
 
 private:
+    bool counterMissing() const;
     bool ensureCounterTable();
     QVariant bumpCounter(const QString& table, const QString& keyColumn, int count);
     // Locks the counter row of the key: the rows changed (1 when it is there), -1 on a failure.

@@ -397,6 +397,42 @@ TEST_F(LostServerConnectionTest, InsideATransactionNothingIsSaved)
     EXPECT_EQ(codes(), QStringList{QStringLiteral("c")});
 }
 
+// Levels opened inside one another (a save, the number and ids it takes, the rows it posts): once
+// the session is gone every level stays open and failed, whatever its caller runs next, until the
+// outermost is rolled back; closed at once, the levels below ran their callers' next statements on
+// a new session, each saved on its own, and their rollbacks told "no transaction is open".
+TEST_F(LostServerConnectionTest, EveryLevelFailsUntilTheOutermostIsRolledBack)
+{
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_TRUE(insert("a"));
+    ASSERT_TRUE(db().BeginTrans(Database::Level::FailsTogether));
+    ASSERT_TRUE(insert("b"));
+    endSession();
+    EXPECT_FALSE(insert("c"));
+    expectLost(DatabaseError::Work::Writing, "terminating connection due to administrator command");
+    EXPECT_TRUE(db().RollbackTrans()) << "the inner level";
+    EXPECT_EQ(db().transactionDepth(), 1);
+    EXPECT_TRUE(db().Errors().isConnectionLost()) << "the rollback keeps what led to it";
+
+    // What the outer level's caller does next, as if the inner failure were its own business.
+    EXPECT_FALSE(insert("d"));
+    expectLost(DatabaseError::Work::Writing, "lost during a transaction");
+    EXPECT_FALSE(db().BeginTrans());
+    expectLost(DatabaseError::Work::Writing, "lost during a transaction");
+    EXPECT_FALSE(db().Connect());
+    expectLost(DatabaseError::Work::Writing, "lost during a transaction");
+    EXPECT_FALSE(db().CommitTrans());
+    expectLost(DatabaseError::Work::Writing, "not committed");
+    EXPECT_EQ(db().transactionDepth(), 1);
+    EXPECT_EQ(codes(), QStringList());
+
+    EXPECT_TRUE(db().RollbackTrans());
+    EXPECT_FALSE(db().InTransaction());
+    EXPECT_TRUE(db().Errors().isConnectionLost());
+    ASSERT_TRUE(insert("e")) << db().Errors().Description().toStdString();
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("e")});
+}
+
 // The session ends while the server runs the commit: its answer never comes, so the clerk is told
 // that the change may or may not be saved, and to look before doing it again.
 TEST_F(LostServerConnectionTest, AtTheCommitTheChangeMayHaveBeenSaved)

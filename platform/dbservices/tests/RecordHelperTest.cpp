@@ -1,6 +1,7 @@
 #include "RecordHelper.h"
 
 #include "Database.h"
+#include "LostAtStatement.h"
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
@@ -158,6 +159,59 @@ TEST_P(RecordHelperDb, ANumberFollowsItsGroupInAnyTransaction)
                       .toInt(),
                   1);
     }
+}
+
+// The server's session ends at the first update of the counters: the id or number is refused with
+// the words of the lost connection and nothing of the counters is taken, alone or inside a
+// caller's save, which stays failed until it is rolled back. The helpers tried a second way in a
+// level of their own, which began a transaction on a new session and took the counter there.
+TEST_P(RecordHelperDb, AnIdOrNumberWhoseSessionEndsIsRefusedAndTakesNothing)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's session";
+    ASSERT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 51);
+    qint64 number = 0;
+    ASSERT_EQ(helper.NewNumber(QStringLiteral("pdmcar"), QStringLiteral("ID"), QStringLiteral("往来ID"), 1, number), QString());
+    const struct
+    {
+        const char* name;
+        bool number;
+        bool callersTransaction;
+    } cases[] = {
+        {"an id alone", false, false},
+        {"an id in a save", false, true},
+        {"a number alone", true, false},
+        {"a number in a save", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<TransactionGuard> save;
+        if (c.callersTransaction)
+            save.emplace(db());
+        QString refused;
+        {
+            LostAtStatement lost(db(), testDb().settings(), nullptr, QStringLiteral("UPDATE xt_ids"));
+            qint64 taken = 0;
+            refused = c.number ? helper.NewNumber(QStringLiteral("pdmcar"), QStringLiteral("ID"), QStringLiteral("往来ID"), 1, taken)
+                               : helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 1, taken);
+            EXPECT_EQ(lost.problem(), QString());
+            EXPECT_EQ(taken, 0);
+        }
+        EXPECT_EQ(refused, DatabaseError::connectionLostText(DatabaseError::Work::Writing));
+        EXPECT_EQ(db().InTransaction(), c.callersTransaction);
+        if (save) {
+            EXPECT_EQ(db().Command(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (60, '新', 1)")).Execute(), -1);
+            EXPECT_FALSE(save->commit());
+            save.reset();
+        }
+        EXPECT_EQ(testDb().openAnother()->Command(QStringLiteral("SELECT lastid FROM xt_ids WHERE tablename = 'pdmcar' "
+                                                                 "AND keycolumn = 'id'")).Scalar().toLongLong(),
+                  51);
+    }
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 52);
+    EXPECT_EQ(helper.NewNumber(QStringLiteral("pdmcar"), QStringLiteral("ID"), QStringLiteral("往来ID"), 1, number), QString());
+    EXPECT_EQ(number, 41);
+    EXPECT_EQ(testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar WHERE ID = 60")).Scalar().toInt(), 0);
 }
 
 TEST_P(RecordHelperDb, ConcurrentWritersNeverShareAnId)

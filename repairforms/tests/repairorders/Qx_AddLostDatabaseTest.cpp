@@ -145,8 +145,7 @@ TEST_P(Qx_AddLostDatabaseTest, AStoredChangeWhoseReadingBackFailsIsToldAsStored)
         }
         EXPECT_TRUE(done);
         EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), remark);
-        EXPECT_EQ(events("ErrMessage"), QStringList{QStringLiteral("数据已经保存，但保存后重新读取时出错：")
-                                                    + LostAtStatement::words(isPg(), Work::Reading) + QStringLiteral("|8|Qx_Add")});
+        EXPECT_EQ(events("ErrMessage"), QStringList{CardForm::savedUnreadText() + QStringLiteral("|4|Qx_Add")});
         EXPECT_EQ(dialogs.texts(), QStringList());
     }
 }
