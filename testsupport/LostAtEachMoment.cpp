@@ -31,8 +31,7 @@ bool newConnection(Database& db)
 // version ("ver:0.0.0.1").
 QString toldNotSaved(const Database& db, const QStringList& texts)
 {
-    const QString words = db.driver() == QLatin1String("pgsql") ? DatabaseError::connectionLostText(DatabaseError::Work::Writing)
-                                                                : DatabaseError::ioErrorText(DatabaseError::Work::Writing);
+    const QString words = LostAtStatement::words(db.driver() == QLatin1String("pgsql"), DatabaseError::Work::Writing);
     static const QRegularExpression label(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*:*"));
     static const QRegularExpression version(QStringLiteral("ver:[0-9.]+"));
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
