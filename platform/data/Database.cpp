@@ -796,6 +796,12 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         if (m_depth > 0 && !connectionLost() && !serverInTransaction()) {
             m_transactionGone = true;
             m_error.addNote(QStringLiteral(" [the transaction was rolled back]"));
+        } else if (m_depth > 0 && isSqlite() && (m_error.isIoError() || m_error.isUnreadable())) {
+            // The file failed a read or a write and SQLite kept the transaction open: what it read
+            // or wrote so far can't be trusted, so the transaction fails as a whole as well, and
+            // the outermost rollback undoes it.
+            m_transactionGone = true;
+            m_error.addNote(QStringLiteral(" [the transaction can only be rolled back]"));
         }
         return false;
     }
@@ -1050,6 +1056,9 @@ bool Database::RollbackTrans()
 
 bool Database::closeGoneLevel()
 {
+    // A file that failed while SQLite kept the transaction open: the outermost level undoes it.
+    if (m_depth == 1 && isSqlite() && serverInTransaction())
+        execRaw(QStringLiteral("ROLLBACK"));
     setDepth(m_depth - 1);
     if (m_depth == 0)
         m_prepared->releaseRefused();

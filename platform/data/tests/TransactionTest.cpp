@@ -550,6 +550,45 @@ TEST_P(TransactionTest, AFileThatCannotBeReadNamesTheDiskAndADamagedFile)
     Database::setTroubleLog({});
 }
 
+// A read or a write of the file that fails inside a transaction which SQLite itself keeps open: the
+// transaction is failed all the same. What the caller runs next as if nothing had happened (another
+// row, a level, the commit) is refused with the words of what failed, the outermost rollback undoes
+// what the transaction wrote before, and the next statement runs again, where the commit saved the
+// rows written before and after the failed read.
+TEST_P(TransactionTest, AFileThatFailedInsideATransactionFailsItUntilTheRollback)
+{
+    if (isPg())
+        GTEST_SKIP() << "the file database's own: the server reads and writes its files itself";
+    exec(QStringLiteral("CREATE TABLE ledger (note TEXT)"));
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                        " INSERT INTO ledger (note) SELECT hex(zeroblob(250)) FROM n"));
+    FullDisk disk;
+    Database clerk;
+    ASSERT_TRUE(clerk.openWith(testDb().settings())) << clerk.Errors().Description().toStdString();
+    ASSERT_TRUE(clerk.BeginTrans());
+    ASSERT_TRUE(clerk.BeginTrans());
+    ASSERT_EQ(clerk.Command(QStringLiteral("INSERT INTO stock (code, qty) VALUES ('early', 1)")).Execute(), 1);
+    disk.failAfter(1, FullDisk::Fault::ReadError);
+    EXPECT_FALSE(clerk.Command(QStringLiteral("SELECT COUNT(*) FROM ledger")).Recordset().isValid());
+    disk.failAfter(0, FullDisk::Fault::ReadError);
+    const QString failed = clerk.Errors().Description();
+    ASSERT_TRUE(clerk.Errors().isUnreadable()) << failed.toStdString();
+
+    EXPECT_FALSE(clerk.Command(QStringLiteral("INSERT INTO stock (code, qty) VALUES ('late', 1)")).Execute() == 1);
+    EXPECT_EQ(clerk.Errors().Description(), failed);
+    EXPECT_FALSE(clerk.BeginTrans());
+    EXPECT_FALSE(clerk.CommitTrans());
+    ASSERT_TRUE(clerk.RollbackTrans());
+    EXPECT_TRUE(clerk.InTransaction()) << "the level below stays until its caller rolls it back";
+    EXPECT_FALSE(clerk.CommitTrans());
+    ASSERT_TRUE(clerk.RollbackTrans());
+    EXPECT_FALSE(clerk.InTransaction());
+    EXPECT_EQ(codes(), QStringList());
+    EXPECT_EQ(clerk.Command(QStringLiteral("INSERT INTO stock (code, qty) VALUES ('again', 1)")).Execute(), 1)
+        << clerk.Errors().Description().toStdString();
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("again")});
+}
+
 // What the dialog service asks before a box comes up: the transactions this thread holds open, over
 // its connections, counted by their outermost level; another thread's do not count here.
 TEST_P(TransactionTest, TheThreadHoldsLocksFromTheFirstLevelBegunToTheLastEnded)
