@@ -3,6 +3,7 @@
 #include "ChannelAccount.h"
 #include "ChannelProvider.h"
 #include "Database.h"
+#include "RecordHelper.h"
 #include "SystemObject.h"
 
 namespace ChannelSettingsRow {
@@ -42,11 +43,20 @@ bool write(Database& db, int progId, const QString& providerKey, const QString& 
     }
     if (changed > 0)
         return true;
+    // The id comes from the counter that every other writer of these rows takes theirs from (the
+    // print schemes, the account-set tool's natures): one above the largest would be an id the
+    // counter still holds to give.
+    qint64 id = 0;
+    const QString refused = RecordHelper(&db).NewID(QStringLiteral("xt_billattribute"), QStringLiteral("autoid"), id);
+    if (!refused.isEmpty()) {
+        *error = refused;
+        return false;
+    }
     const qint64 inserted =
         db.Command(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption, text, "
                                   "comments, isEdit, data_type, data_source) "
-                                  "SELECT COALESCE(MAX(autoid), 0) + 1, CAST(:prog AS integer), :attribute, :code, '', '', '', 0, 0, "
-                                  ":text FROM xt_billattribute"))
+                                  "VALUES (:id, :prog, :attribute, :code, '', '', '', 0, 0, :text)"))
+            .bind(QStringLiteral(":id"), id)
             .bind(QStringLiteral(":prog"), progId)
             .bind(QStringLiteral(":attribute"), providerKey)
             .bind(QStringLiteral(":code"), QStringLiteral("01"))

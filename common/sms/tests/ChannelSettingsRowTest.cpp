@@ -4,6 +4,7 @@
 #include "ChannelSettingsRow.h"
 #include "JsonReader.h"
 #include "ProgramNumbers.h"
+#include "RecordHelper.h"
 #include "Recordset.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,29 @@ TEST_P(ChannelSettingsRowTest, FirstSaveInsertsTheRowAndASecondChangesOnlyItsTex
     EXPECT_EQ(second.Fields(QStringLiteral("autoid")).toLongLong(), before + 1);
     EXPECT_EQ(second.Fields(QStringLiteral("caption")).toString(), QStringLiteral("kept"));
     EXPECT_EQ(second.Fields(QStringLiteral("data_source")).toString(), QStringLiteral("{ name:'b'}"));
+}
+
+// A channel's row takes its id where the print schemes and the account-set tool take theirs, so that
+// a row one of them adds next does not meet it, where one above the largest id was the id the
+// counter gave next and that row's insert was refused.
+TEST_P(ChannelSettingsRowTest, ARowTakesItsIdWhereTheOtherWritersOfTheTableDo)
+{
+    RecordHelper ids(&db());
+    auto addNature = [&] {
+        qint64 id = 0;
+        EXPECT_EQ(ids.NewID(QStringLiteral("xt_billattribute"), QStringLiteral("autoid"), id), QString());
+        return db().Command(QStringLiteral("INSERT INTO xt_billattribute (autoid, ProgID, attribute, code, caption)"
+                                           " VALUES (:id, 500005, '单据性质', :code, :code)"))
+                   .bind(QStringLiteral(":id"), id)
+                   .bind(QStringLiteral(":code"), QString::number(id))
+                   .Execute();
+    };
+    ASSERT_EQ(addNature(), 1) << db().Errors().Description().toStdString();
+    QString error;
+    ASSERT_TRUE(ChannelSettingsRow::write(db(), ProgramNumber::TextChannels, QStringLiteral("gateway.test"),
+                                          QStringLiteral("{ name:'a'}"), &error))
+        << error.toStdString();
+    EXPECT_EQ(addNature(), 1) << db().Errors().Description().toStdString();
 }
 
 TEST_P(ChannelSettingsRowTest, TwoProvidersKeepTheirRowsSideBySide)
