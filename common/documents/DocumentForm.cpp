@@ -792,9 +792,11 @@ bool DocumentForm::FileDelete()
         showRecordOf(0);
         return true;
     }
-    // The next document, the new last one when the last went.
+    // The next document, the new last one when the last went. The delete is stored: a read of
+    // that document which fails now is told as such.
     recordRemoved(id);
-    return RecordNext();
+    readAfterCommit([this] { return RecordNext(); });
+    return true;
 }
 
 bool DocumentForm::releaseNumber(qint64 id)

@@ -1007,7 +1007,9 @@ bool CardForm::FileDelete()
     if (m_model.tellsLists)
         announceChange(Change::Deleted, id);
     m_position.removed(id);
-    return navigate(RecordHelper::Next);
+    // The delete is stored: a read of the next record that fails now is told as such.
+    readAfterCommit([this] { return navigate(RecordHelper::Next); });
+    return true;
 }
 
 // --- print, status, layout --------------------------------------------------------------------

@@ -121,32 +121,47 @@ TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTh
 }
 
 
-// A save the database stored, or an audit the editor ran, whose reading back of the order then
-// fails, is not told as failed: the clerk reads that the change was stored and that reading it
-// again failed, where the words of the failed read alone said that what was just done was not done.
+// A save the database stored, an audit the editor ran or a delete, whose reading back of the order
+// (or of the next one) then fails, is not told as failed: the clerk reads that the change was stored
+// and that reading it again failed, where the words of the failed read alone said that what was just
+// done was not done.
 TEST_P(Qx_AddLostDatabaseTest, AStoredChangeWhoseReadingBackFailsIsToldAsStored)
 {
+    enum class Work { Save, Audit, Delete };
     open(1);
     show();
-    for (const bool saving : {true, false}) {
-        SCOPED_TRACE(saving);
-        const QString remark = saving ? QStringLiteral("保存后读不回来") : text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1"));
-        if (saving) {
+    for (const Work work : {Work::Save, Work::Audit, Work::Delete}) {
+        SCOPED_TRACE(int(work));
+        const QString remark = work == Work::Save ? QStringLiteral("保存后读不回来")
+                                                  : text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1"));
+        if (work == Work::Save) {
             ASSERT_TRUE(form->FileEdit());
             type(QxBox::Remark, remark);
         }
+        if (work == Work::Delete)
+            dialogs.answer(DialogService::Yes);
         host.clear();
+        const qsizetype shown = dialogs.shown().size();
         bool done = false;
         {
             LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT * FROM (select qxdj.*"));
+            switch (work) {
+            case Work::Save: done = form->FileSave(); break;
             // After an audit the editor has the form show the document as it now stands.
-            done = saving ? form->FileSave() : (form->DoSetStatus(QStringLiteral("change"), true), true);
+            case Work::Audit: done = (form->DoSetStatus(QStringLiteral("change"), true), true); break;
+            case Work::Delete: done = form->FileDelete(); break;
+            }
             EXPECT_EQ(lost.problem(), QString());
         }
         EXPECT_TRUE(done);
-        EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), remark);
-        EXPECT_EQ(events("ErrMessage"), QStringList{CardForm::savedUnreadText() + QStringLiteral("|4|Qx_Add")});
-        EXPECT_EQ(dialogs.texts(), QStringList());
+        if (work == Work::Delete)
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE 单据ID=1")), 0);
+        else
+            EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), remark);
+        QStringList told = events("ErrMessage").filter(QStringLiteral("|4|"));
+        told += events("ErrMessage").filter(QStringLiteral("|8|"));
+        EXPECT_EQ(told, QStringList{CardForm::savedUnreadText() + QStringLiteral("|4|Qx_Add")});
+        EXPECT_EQ(dialogs.texts().mid(shown), work == Work::Delete ? QStringList{QStringLiteral("是否删除当前记录")} : QStringList());
     }
 }
 
