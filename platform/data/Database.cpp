@@ -201,12 +201,9 @@ bool Database::Connect()
         m_error.clear();
         return true;
     }
-    // A new session would run what follows outside the transaction it was written for.
-    if (m_depth > 0) {
-        failLost(Work::Writing, QStringLiteral("the connection to the database server was lost during a transaction; roll it back"));
-        return false;
-    }
-    return connectNow();
+    // Inside a transaction a new session would run what follows outside it: ensureConnected
+    // refuses, as it does for a statement.
+    return m_depth > 0 ? ensureConnected(Work::Writing) : connectNow();
 }
 
 bool Database::openWith(const ConnectionSettings& settings)
