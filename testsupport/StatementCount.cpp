@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "HeldLocks.h"
+#include "TransactionGuard.h"
 
 #include <algorithm>
 
@@ -33,16 +34,15 @@ StatementCount::Moments StatementCount::moments() const
 
 StatementCount::Moments StatementCount::of(Database& db, const std::function<void()>& work)
 {
-    if (!db.BeginTrans())
-        return {};
     HeldLocks::Handler before = HeldLocks::setHandler([](const QString&) {});
     Moments moments;
     {
-        StatementCount count(db);
-        work();
-        moments = count.moments();
-    }
-    while (db.InTransaction() && db.RollbackTrans()) {
+        TransactionGuard undone(db);
+        if (undone.active()) {
+            StatementCount count(db);
+            work();
+            moments = count.moments();
+        }
     }
     HeldLocks::setHandler(std::move(before));
     return moments;
