@@ -120,7 +120,6 @@ TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTh
     EXPECT_EQ(box(QxBox::Remark)->Text(), QStringLiteral("另一台电脑改的"));
 }
 
-
 // A save the database stored, an audit the editor ran or a delete, whose reading back of the order
 // (or of the next one) then fails, is not told as failed: the clerk reads that the change was stored
 // and that reading it again failed, where the words of the failed read alone said that what was just
@@ -195,26 +194,18 @@ TEST_P(Qx_AddLostDatabaseTest, AnItemTypedWhileThePickerCannotBeFoundIsToldOnceA
     show();
     ASSERT_TRUE(form->FileNew());
     type(QxBox::Plate, QStringLiteral("浙A12345"));
-    // The message boxes from the n-th shown on (the vehicle's maintenance reminders come up as a window).
-    auto boxes = [this](qsizetype from) {
-        QStringList texts;
-        for (const ShownDialog& shown : dialogs.shown().mid(from)) {
-            if (shown.kind == ShownDialog::MessageBox)
-                texts << shown.text;
-        }
-        return texts;
-    };
-    const qsizetype before = dialogs.shown().size();
+    // Message boxes alone: the vehicle's maintenance reminders come up as a window.
+    const qsizetype before = dialogs.messageTexts().size();
     {
         LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("xt_pickers"));
         typeCell(QxLines::Items, 1, 1, QStringLiteral("JX001"));
         EXPECT_EQ(lost.problem(), QString());
     }
-    EXPECT_EQ(boxes(before), QStringList{LostAtStatement::words(isPg(), Work::Reading)});
+    EXPECT_EQ(dialogs.messageTexts().mid(before), QStringList{LostAtStatement::words(isPg(), Work::Reading)});
     EXPECT_EQ(grid(QxLines::Items)->CellValue(1, 1, false).toString(), QString());
-    const qsizetype told = dialogs.shown().size();
+    const qsizetype told = dialogs.messageTexts().size();
     typeCell(QxLines::Items, 1, 1, QStringLiteral("JX001"));
-    EXPECT_EQ(boxes(told), QStringList());
+    EXPECT_EQ(dialogs.messageTexts().mid(told), QStringList());
     EXPECT_EQ(cell(QxLines::Items, 1, 2), QStringLiteral("四轮定位"));
 }
 
