@@ -172,9 +172,10 @@ private:
     StatementTrace m_trace;
     qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement
     int m_depth = 0;
-    // The file database ended the transaction under open levels (a full disk, an I/O error): every
-    // statement fails until the caller rolls them back, so nothing runs outside the transaction it
-    // was written for, as on the server after a lost connection (which its closed session tells).
+    // The file database ended the transaction under open levels (a full disk, an interrupted
+    // write), or its file failed a read or a write inside it: every statement fails until the
+    // caller rolls them back, so nothing runs outside the transaction it was written for, as on the
+    // server after a lost connection (which its closed session tells).
     bool m_transactionGone = false;
     quint64 m_failsTogether = 0;                     // bit n: the level at depth n + 1 fails together
     bool m_sessionEnded = false;                     // PostgreSQL: a statement's error said the session ended
