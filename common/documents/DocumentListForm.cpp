@@ -883,17 +883,24 @@ bool DocumentListForm::react(const DocumentListModel::Reaction& reaction, qint64
             return true;
     }
     switch (reaction.effect) {
-    // The count stays as the last load made it: messages change rows, not the count.
+    // The count stays as the last load made it: messages change rows, not the count. A row read
+    // again has its cells worked out as the load works out the rows it reads.
     case DocumentListModel::Reaction::AddRow:
-        return m_rows.add(db, id, error);
-    case DocumentListModel::Reaction::RewriteRow:
-        if (!m_rows.rewrite(db, id, error))
+        if (!m_rows.add(db, id, error))
             return false;
-        documentRewritten(id);
+        rowsLoaded(grid()->FixedRows(), grid()->FixedRows());
+        return true;
+    case DocumentListModel::Reaction::RewriteRow: {
+        QList<int> rewritten;
+        if (!m_rows.rewrite(db, id, error, &rewritten))
+            return false;
+        for (int row : std::as_const(rewritten))
+            rowsLoaded(row, row);
         // The lines under the list are the current document's: what changed it may have changed them.
         if (id == currentId())
             LoadDataMx();
         return true;
+    }
     case DocumentListModel::Reaction::RemoveRow: {
         m_quiet = true;
         const bool wasCurrent = m_rows.remove(id);

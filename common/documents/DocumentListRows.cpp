@@ -75,17 +75,19 @@ bool DocumentListRows::add(Database* db, qint64 id, QString* error)
     return true;
 }
 
-bool DocumentListRows::rewrite(Database* db, qint64 id, QString* error)
+bool DocumentListRows::rewrite(Database* db, qint64 id, QString* error, QList<int>* rows)
 {
-    const QList<int> rows = rowsOf(id);
-    if (rows.isEmpty())
+    rows->clear();
+    const QList<int> shown = rowsOf(id);
+    if (shown.isEmpty())
         return true;
     QStringList fields;
     if (!read(db, id, &fields, error))
         return false;
     if (fields.isEmpty())
         return true;
-    for (int row : rows) {
+    *rows = shown;
+    for (int row : shown) {
         for (int field = 0; field < fields.size() && field + 1 < m_grid->Cols(); ++field)
             m_grid->setTextMatrix(row, field + 1, fields.at(field));
         m_grid->setTextMatrix(row, 0, changedMark());

@@ -29,8 +29,9 @@ public:
 
     // A new document as the first data row, marked in its number cell.
     bool add(Database* db, qint64 id, QString* error);
-    // Every shown row of the document read again, marked; its colours stay.
-    bool rewrite(Database* db, qint64 id, QString* error);
+    // Every shown row of the document read again, marked; its colours stay. `rows` receives the
+    // rows rewritten.
+    bool rewrite(Database* db, qint64 id, QString* error, QList<int>* rows);
     // Removes the document's rows; true when the current row was one of them.
     bool remove(qint64 id);
     // The status text in every row of the document where it differs.

@@ -474,11 +474,7 @@ bool CardForm::showResult(const QVariant& result, const Recordset& rs, const QSt
         if (!keepWhenMissing)
             clearCard();
     } else if (!result.toString().isEmpty()) {
-        // A read that fails right after a save or an audit is no failed save: the change is stored.
-        if (m_readingSaved)
-            emit ErrMessage(savedUnreadText(), LogLevelWarning, m_model.libraryTitle);
-        else
-            emit ErrMessage(result.toString(), LogLevelError, m_model.libraryTitle);
+        readFailed(result.toString(), m_model.libraryTitle);
         read = false;
     } else {
         clearCard(!rs.Eof());
@@ -599,6 +595,15 @@ bool CardForm::readAfterCommit(const std::function<bool()>& read)
 {
     QScopedValueRollback<bool> stored(m_readingSaved, true);
     return read();
+}
+
+void CardForm::readFailed(const QString& error, const QString& title)
+{
+    // A read that fails right after a save or an audit is no failed save: the change is stored.
+    if (m_readingSaved)
+        emit ErrMessage(savedUnreadText(), LogLevelWarning, title);
+    else
+        emit ErrMessage(error, LogLevelError, title);
 }
 
 bool CardForm::showRecordOf(qint64 id)

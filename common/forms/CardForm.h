@@ -380,6 +380,10 @@ protected:
     // audit): a read that fails is told as one that followed a stored change, not as the change
     // failing.
     bool readAfterCommit(const std::function<bool()>& read);
+    // Tells that reading the record shown, or what it holds besides its row (a document's lines),
+    // failed: in the reader's words, or inside readAfterCommit as a change stored whose reading
+    // back failed.
+    void readFailed(const QString& error, const QString& title);
     // The record shown was deleted: the position of the record shown next follows from the one known.
     void recordRemoved(qint64 id) { m_position.removed(id); }
     // The records may have changed elsewhere: the next position is counted.

@@ -142,7 +142,7 @@ bool ToolDocForm::showDocument(const Recordset&)
             .bind(QStringLiteral(":id"), currentId())
             .Recordset();
     if (!rs.isValid() || !db.Errors().isEmpty()) {
-        emit ErrMessage(db.Errors().Description(), LogLevelError, document().formTitle);
+        readFailed(db.Errors().Description(), document().formTitle);
         db.ReleaseConnection();
         return false;
     }

@@ -287,7 +287,7 @@ bool PGD_Add::showDocument(const Recordset& rs)
     QString error;
     const bool shown = loadLines(currentId(), &error);
     if (!shown)
-        emit ErrMessage(QStringLiteral("更新屏幕时出错，原因：") + error, LogLevelError, Title);
+        readFailed(QStringLiteral("更新屏幕时出错，原因：") + error, Title);
     database()->ReleaseConnection();
     return shown;
 }

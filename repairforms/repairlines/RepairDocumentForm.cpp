@@ -68,7 +68,7 @@ bool RepairDocumentForm::showLines()
     Database& db = *database();
     const bool shown = m_lines->load(db, currentId(), &error);
     if (!shown)
-        emit ErrMessage(error, LogLevelError, document().formTitle);
+        readFailed(error, document().formTitle);
     db.ReleaseConnection();
     return shown;
 }

@@ -43,7 +43,7 @@ void LlForm::showLines()
             .Recordset();
     m_grid->Clear();
     if (!rs.isValid()) {
-        emit ErrMessage(db.Errors().Description(), 8, m_family.errorTitle);
+        readFailed(db.Errors().Description(), m_family.errorTitle);
         return;
     }
     const bool currentStock =

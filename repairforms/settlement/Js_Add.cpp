@@ -299,7 +299,7 @@ bool Js_Add::showDocument(const Recordset& rs)
     // they stand.
     bool shown = m_lines->load(db, currentId(), &error);
     if (!shown) {
-        emit ErrMessage(error, LogLevelError, JsTitle);
+        readFailed(error, JsTitle);
         SumHJ();
     }
     shown = shown && loadDispatched(true, currentId());

@@ -285,7 +285,7 @@ bool SP_Add::showDocument(const Recordset&)
     if (read)
         fillGrid(m_grid, rs);
     else
-        emit ErrMessage(db.Errors().Description(), LogLevelError, document().formTitle);
+        readFailed(db.Errors().Description(), document().formTitle);
     db.ReleaseConnection();
     SumHJ();
     return read;

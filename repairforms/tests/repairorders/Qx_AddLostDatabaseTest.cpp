@@ -121,46 +121,55 @@ TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTh
 }
 
 // A save the database stored, an audit the editor ran or a delete, whose reading back of the order
-// (or of the next one) then fails, is not told as failed: the clerk reads that the change was stored
-// and that reading it again failed, where the words of the failed read alone said that what was just
-// done was not done.
+// (or of the next one) then fails, at its row or at its lines, is not told as failed: the clerk reads
+// that the change was stored and that reading it again failed, where the words of the failed read
+// alone said that what was just done was not done.
 TEST_P(Qx_AddLostDatabaseTest, AStoredChangeWhoseReadingBackFailsIsToldAsStored)
 {
     enum class Work { Save, Audit, Delete };
-    open(1);
-    show();
-    for (const Work work : {Work::Save, Work::Audit, Work::Delete}) {
-        SCOPED_TRACE(int(work));
-        const QString remark = work == Work::Save ? QStringLiteral("保存后读不回来")
-                                                  : text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1"));
-        if (work == Work::Save) {
-            ASSERT_TRUE(form->FileEdit());
-            type(QxBox::Remark, remark);
-        }
-        if (work == Work::Delete)
-            dialogs.answer(DialogService::Yes);
-        host.clear();
-        const qsizetype shown = dialogs.shown().size();
-        bool done = false;
-        {
-            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QStringLiteral("SELECT * FROM (select qxdj.*"));
-            switch (work) {
-            case Work::Save: done = form->FileSave(); break;
-            // After an audit the editor has the form show the document as it now stands.
-            case Work::Audit: done = (form->DoSetStatus(QStringLiteral("change"), true), true); break;
-            case Work::Delete: done = form->FileDelete(); break;
+    // A second order to be saved and deleted, as the demonstration's only order in its first state is.
+    const QString copied = QStringLiteral("progid, sign, status, smark, 车牌ID, 客户ID, 会员ID, 送修日期, 公里数, 维修类型, 送修人,"
+                                          " 联系电话, 性质, 备注, 制单人, 制单日期, 审核人, 审核日期, 是否回访, 费用合计");
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, 维修单号, %1) SELECT 900, 'WX900', %1 FROM qxdj WHERE 单据ID=1").arg(copied)));
+    // The statement that fails: the order's row, or its lines once the row was read.
+    for (const char* read : {"SELECT * FROM (select qxdj.*", "select qxdjmx.单据明细ID"}) {
+        SCOPED_TRACE(read);
+        const qint64 id = scalar(QStringLiteral("SELECT MIN(单据ID) FROM qxdj WHERE progid=500005 AND smark='01'")).toLongLong();
+        const QString remarkOf = QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=%1").arg(id);
+        open(id);
+        show();
+        for (const Work work : {Work::Save, Work::Audit, Work::Delete}) {
+            SCOPED_TRACE(int(work));
+            const QString remark = work == Work::Save ? QStringLiteral("保存后读不回来") : text(remarkOf);
+            if (work == Work::Save) {
+                ASSERT_TRUE(form->FileEdit());
+                type(QxBox::Remark, remark);
             }
-            EXPECT_EQ(lost.problem(), QString());
+            if (work == Work::Delete)
+                dialogs.answer(DialogService::Yes);
+            host.clear();
+            const qsizetype shown = dialogs.shown().size();
+            bool done = false;
+            {
+                LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QString::fromUtf8(read));
+                switch (work) {
+                case Work::Save: done = form->FileSave(); break;
+                // After an audit the editor has the form show the document as it now stands.
+                case Work::Audit: done = (form->DoSetStatus(QStringLiteral("change"), true), true); break;
+                case Work::Delete: done = form->FileDelete(); break;
+                }
+                EXPECT_EQ(lost.problem(), QString());
+            }
+            EXPECT_TRUE(done);
+            if (work == Work::Delete)
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE 单据ID=%1").arg(id)), 0);
+            else
+                EXPECT_EQ(text(remarkOf), remark);
+            QStringList told = events("ErrMessage").filter(QStringLiteral("|4|"));
+            told += events("ErrMessage").filter(QStringLiteral("|8|"));
+            EXPECT_EQ(told, QStringList{CardForm::savedUnreadText() + QStringLiteral("|4|Qx_Add")});
+            EXPECT_EQ(dialogs.texts().mid(shown), work == Work::Delete ? QStringList{QStringLiteral("是否删除当前记录")} : QStringList());
         }
-        EXPECT_TRUE(done);
-        if (work == Work::Delete)
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdj WHERE 单据ID=1")), 0);
-        else
-            EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1")), remark);
-        QStringList told = events("ErrMessage").filter(QStringLiteral("|4|"));
-        told += events("ErrMessage").filter(QStringLiteral("|8|"));
-        EXPECT_EQ(told, QStringList{CardForm::savedUnreadText() + QStringLiteral("|4|Qx_Add")});
-        EXPECT_EQ(dialogs.texts().mid(shown), work == Work::Delete ? QStringList{QStringLiteral("是否删除当前记录")} : QStringList());
     }
 }
 

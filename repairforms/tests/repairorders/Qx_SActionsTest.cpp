@@ -180,6 +180,20 @@ TEST_P(Qx_SActionsTest, MessagesKeepTheRowsCurrent)
     }
 }
 
+// A row a message reads again shows its cells as the load works them out: the order whose
+// settlement took a payment shows what is still owed and its zero amounts blank, where it showed
+// nothing owed and the zero as read.
+TEST_P(Qx_SActionsTest, ARowReadAgainShowsWhatIsOwedAsTheLoadDoes)
+{
+    loadedList();
+    ASSERT_EQ(cell(QStringLiteral("102"), Qx_S::ColOwing), QStringLiteral("20"));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET 收款合计 = 75, 扣款合计 = 0 WHERE 单据ID = 800")));
+    list().PostMessage(500013, 513, QStringLiteral("800"), DocumentActionChangedByTool);
+    EXPECT_EQ(cell(QStringLiteral("102"), Qx_S::ColReceived), QStringLiteral("75"));
+    EXPECT_EQ(cell(QStringLiteral("102"), Qx_S::ColAllowed), QString());
+    EXPECT_EQ(cell(QStringLiteral("102"), Qx_S::ColOwing), QStringLiteral("25"));  // 120 - 20 - 75
+}
+
 // Deleting the current order shows the lines of the row that becomes current; a new order that
 // cannot be read is told as a run-time error.
 TEST_P(Qx_SActionsTest, DeletingTheCurrentOrderShowsTheNextOnesLines)
