@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include <pugixml.hpp>
@@ -589,39 +590,46 @@ int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
     return 0;
 }
 
-int NewAccountCommand::importLists(const ConnectionSettings& settings)
+int NewAccountCommand::onSet(const ConnectionSettings& settings, const QString& refused,
+                             const std::function<bool(Database& set, QString* error, QString* detail)>& work)
 {
-    const QString& code = m_options.code;
     Database system;
     Database own;
     Database* set = nullptr;
-    if (!openSet(settings, system, own, &set, QStringLiteral("帐套[%1]的名单没有导入").arg(code)))
+    if (!openSet(settings, system, own, &set, refused))
         return 1;
-    AccountLists::Counts counts;
     QString error;
     QString detail;
-    if (!AccountLists::importFile(*set, *m_importLists, &counts, &error, &detail))
+    if (!work(*set, &error, &detail))
         return fail(error, detail);
-    err() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 " << counts.changed
-          << " 条，" << counts.unchanged << " 条原已如此" << Qt::endl;
     return 0;
+}
+
+int NewAccountCommand::importLists(const ConnectionSettings& settings)
+{
+    const QString& code = m_options.code;
+    AccountLists::Counts counts;
+    const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导入").arg(code),
+                               [&](Database& set, QString* error, QString* detail) {
+                                   return AccountLists::importFile(set, *m_importLists, &counts, error, detail);
+                               });
+    if (exitCode == 0)
+        err() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 "
+              << counts.changed << " 条，" << counts.unchanged << " 条原已如此" << Qt::endl;
+    return exitCode;
 }
 
 int NewAccountCommand::exportLists(const ConnectionSettings& settings)
 {
     const QString& code = m_options.code;
-    Database system;
-    Database own;
-    Database* set = nullptr;
-    if (!openSet(settings, system, own, &set, QStringLiteral("帐套[%1]的名单没有导出").arg(code)))
-        return 1;
     int entries = 0;
-    QString error;
-    QString detail;
-    if (!AccountLists::exportFile(*set, *m_exportLists, &entries, &error, &detail))
-        return fail(error, detail);
-    err() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;
-    return 0;
+    const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导出").arg(code),
+                               [&](Database& set, QString* error, QString* detail) {
+                                   return AccountLists::exportFile(set, *m_exportLists, &entries, error, detail);
+                               });
+    if (exitCode == 0)
+        err() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;
+    return exitCode;
 }
 
 int NewAccountCommand::run(const QStringList& arguments)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "AccountSetOptions.h"
@@ -57,6 +58,10 @@ private:
     bool openSet(const ConnectionSettings& settings, Database& system, Database& own, Database** set,
                  const QString& refused);
     int setLetterhead(const ConnectionSettings& settings);
+    // Runs `work` on the set --code names; its failure (its words, and the database's or the
+    // system's text as `detail`) is told. The exit code.
+    int onSet(const ConnectionSettings& settings, const QString& refused,
+              const std::function<bool(Database& set, QString* error, QString* detail)>& work);
     int importLists(const ConnectionSettings& settings);
     int exportLists(const ConnectionSettings& settings);
     // Gives the set in `setDb` the parts of the letterhead the command line names (the result in
