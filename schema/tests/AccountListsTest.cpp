@@ -14,14 +14,7 @@
 class AccountListsTest : public AccountSetFixture
 {
 protected:
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return path;
-    }
+    QString file(const QString& name, const QByteArray& bytes) { return writtenFile(m_dir, name, bytes); }
 
     bool import(const QString& path)
     {

@@ -165,14 +165,7 @@ TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
         config.write(text);
     }
     const QStringList create{QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")};
-    struct Case
-    {
-        const char* what;
-        QStringList arguments;
-        int code;
-        const char* said;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {"an unknown option", QStringList{QStringLiteral("--password"), QStringLiteral("x")} + create, 2, "--password"},
         {"an option without its value", create + QStringList{QStringLiteral("--code")}, 2, "--code"},
         {"a value for a switch", create + QStringList{QStringLiteral("--demo=yes")}, 2, "--demo"},
@@ -202,13 +195,7 @@ TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
                                   QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("1"),
                                   QStringLiteral("--dbname"), QStringLiteral("garagedesk")} + create,
          1, "127.0.0.1:1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(run(c.arguments, "Boss-Pa55\n"), c.code) << output.toStdString();
-        expectOwnWords(output);
-        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
-    }
+    }, [&](const QStringList& arguments) { return run(arguments, "Boss-Pa55\n"); }, output);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none.db"))));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none"))));
 }
