@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <utility>
 
 #include <pugixml.hpp>
 
 #include "AccountLists.h"
+#include "AtomicFile.h"
 #include "ConnectionConfigFile.h"
 #include "Database.h"
 #include "Passfile.h"
@@ -317,17 +319,20 @@ bool NewAccountCommand::configIsPlainFile()
 
 bool NewAccountCommand::configWritable()
 {
-    if (QFileInfo::exists(m_configFile)) {
+    const QFileInfo info(m_configFile);
+    if (info.exists()) {
         if (!configIsPlainFile())
             return false;
         // Opened for writing without truncating it: nothing in it changes.
         QFile file(m_configFile);
-        if (file.open(QIODevice::ReadWrite))
-            return true;
-        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), file.errorString());
-        return false;
+        if (!file.open(QIODevice::ReadWrite)) {
+            fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), file.errorString());
+            return false;
+        }
     }
-    QTemporaryFile probe(QFileInfo(m_configFile).absolutePath() + QStringLiteral("/.garagedesk-newaccount-XXXXXX"));
+    // The new file is made beside the old one (the one a link names) before it takes its place.
+    const QString folder = info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath();
+    QTemporaryFile probe(folder + QStringLiteral("/.garagedesk-newaccount-XXXXXX"));
     if (probe.open())
         return true;
     fail(QStringLiteral("无法写入参数文件 %1：它所在的文件夹不存在或不能写入").arg(m_configFile), probe.errorString());
@@ -356,8 +361,13 @@ bool NewAccountCommand::loadConfig(pugi::xml_document* document)
 
 bool NewAccountCommand::saveConfig(const pugi::xml_document& document)
 {
-    if (!document.save_file(QFile::encodeName(m_configFile).constData(), "  ")) {
-        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile));
+    // Written beside the shop's file and put in its place whole: a write that fails part-way (a
+    // full disk) leaves the file as it was.
+    std::ostringstream text;
+    document.save(text, "  ");
+    QString error;
+    if (!AtomicFile::write(m_configFile, QByteArray::fromStdString(text.str()), &error)) {
+        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), error);
         return false;
     }
     return true;
