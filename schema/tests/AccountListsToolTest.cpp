@@ -70,4 +70,27 @@ TEST_P(AccountListsToolTest, SaysWhyAFileIsNotTaken)
     EXPECT_EQ(count(QStringLiteral("001"), "pdmgy"), 0);
 }
 
+// A server session that ends in the middle of an import leaves the set as it was and is told in
+// the tool's words alone, without the driver's own lines about the statements it could not free.
+TEST_P(AccountListsToolTest, ASessionEndedInTheMiddleIsToldInItsOwnWords)
+{
+    if (!isPg())
+        GTEST_SKIP() << "a server session";
+    create(QStringLiteral("002"), {});
+    ASSERT_EQ(setDb(QStringLiteral("002"))
+                  .Command(QStringLiteral("CREATE FUNCTION gd_end_session() RETURNS trigger AS $$ BEGIN"
+                                          " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$ LANGUAGE plpgsql;"
+                                          " CREATE TRIGGER gd_end_session BEFORE INSERT ON pdmgy FOR EACH ROW"
+                                          " EXECUTE FUNCTION gd_end_session()"))
+                  .Execute(),
+              0)
+        << setDb(QStringLiteral("002")).Errors().Description().toStdString();
+    EXPECT_EQ(tool({QStringLiteral("--code"), QStringLiteral("002"), QStringLiteral("--import-lists"),
+                    file(QStringLiteral("lists.csv"), shopLists())}),
+              1);
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("没有导入"))) << output.toStdString();
+    EXPECT_EQ(count(QStringLiteral("002"), "pdmbm"), 0);
+}
+
 GD_INSTANTIATE_DB_TEST(AccountListsToolTest);
