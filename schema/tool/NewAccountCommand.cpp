@@ -576,32 +576,26 @@ int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
 {
     const QString& code = m_options.code;
     const QString refused = QStringLiteral("帐套[%1]的抬头没有改").arg(code);
-    Database system;
-    Database own;
-    Database* set = nullptr;
-    if (!openSet(settings, system, own, &set, refused))
-        return 1;
-
     Letterhead letterhead;
-    QString error;
-    if (set == &system) {
-        if (!changeLetterhead(system, &system, &letterhead, &error))
-            return fail(refused, error);
-    } else {
+    const int exitCode = onSet(settings, refused, [&](Database& system, Database& set, QString* error, QString* detail) {
+        *error = refused;
+        const bool registeredWith = &set == &system;
         // The set's own database first: what it prints is what the shop asked to change.
-        if (!changeLetterhead(own, nullptr, &letterhead, &error))
-            return fail(refused, error);
-        if (!Letterhead::setRegistered(system, code, letterhead, &error))
-            return fail(QStringLiteral("帐套[%1]打印的抬头已经改了，系统数据库中的帐套登记却没有改；请再运行一次").arg(code),
-                        error);
-    }
-    err() << "帐套[" << code << "]的抬头：单位名称 " << letterhead.company << "，单位地址 " << letterhead.address
-          << "，单位电话 " << letterhead.phone << Qt::endl;
-    return 0;
+        if (!changeLetterhead(set, registeredWith ? &system : nullptr, &letterhead, detail))
+            return false;
+        if (!registeredWith && !Letterhead::setRegistered(system, code, letterhead, detail)) {
+            *error = QStringLiteral("帐套[%1]打印的抬头已经改了，系统数据库中的帐套登记却没有改；请再运行一次").arg(code);
+            return false;
+        }
+        return true;
+    });
+    if (exitCode == 0)
+        err() << "帐套[" << code << "]的抬头：单位名称 " << letterhead.company << "，单位地址 " << letterhead.address
+              << "，单位电话 " << letterhead.phone << Qt::endl;
+    return exitCode;
 }
 
-int NewAccountCommand::onSet(const ConnectionSettings& settings, const QString& refused,
-                             const std::function<bool(Database& set, QString* error, QString* detail)>& work)
+int NewAccountCommand::onSet(const ConnectionSettings& settings, const QString& refused, const SetWork& work)
 {
     Database system;
     Database own;
@@ -610,7 +604,7 @@ int NewAccountCommand::onSet(const ConnectionSettings& settings, const QString& 
         return 1;
     QString error;
     QString detail;
-    if (!work(*set, &error, &detail))
+    if (!work(system, *set, &error, &detail))
         return fail(error, detail);
     return 0;
 }
@@ -620,7 +614,7 @@ int NewAccountCommand::importLists(const ConnectionSettings& settings)
     const QString& code = m_options.code;
     AccountLists::Counts counts;
     const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导入").arg(code),
-                               [&](Database& set, QString* error, QString* detail) {
+                               [&](Database&, Database& set, QString* error, QString* detail) {
                                    return AccountLists::importFile(set, *m_importLists, &counts, error, detail);
                                });
     if (exitCode == 0)
@@ -634,7 +628,7 @@ int NewAccountCommand::exportLists(const ConnectionSettings& settings)
     const QString& code = m_options.code;
     int entries = 0;
     const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导出").arg(code),
-                               [&](Database& set, QString* error, QString* detail) {
+                               [&](Database&, Database& set, QString* error, QString* detail) {
                                    return AccountLists::exportFile(set, *m_exportLists, &entries, error, detail);
                                });
     if (exitCode == 0)
