@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -197,6 +198,7 @@ public:
             if (take(int(i) + 1, fields, &entry))
                 entries.append(entry);
         }
+        checkRepeats(entries);
         checkDepartments(entries);
         return entries;
     }
@@ -262,6 +264,43 @@ private:
             return true;
         m_refusals.add(row, QStringLiteral("%1最多%2个字符，“%3”有%4个").arg(caption).arg(length).arg(text).arg(ColumnText::length(text)));
         return false;
+    }
+
+    // An entry that a row above names already is refused: which of the two rows the set should
+    // keep is not for the tool to guess, and the file taken twice would change it back and forth.
+    // Two employees are one when they have the same number, or the same name where one has none.
+    void checkRepeats(const QList<Entry>& entries)
+    {
+        QHash<QString, int> named;                 // kind and name
+        QHash<QString, int> employeeCodes;
+        QHash<QString, int> employeeNames;
+        QHash<QString, int> employeesWithoutCode;  // by name
+        for (const Entry& entry : entries) {
+            int row = 0;
+            if (entry.kind->store != Store::Employee) {
+                row = firstRow(named, entry.kind->name + QLatin1Char('\n') + entry.name, entry.row);
+            } else if (entry.code.isEmpty()) {
+                row = firstRow(employeeNames, entry.name, entry.row);
+                firstRow(employeesWithoutCode, entry.name, entry.row);
+            } else {
+                firstRow(employeeNames, entry.name, entry.row);
+                row = firstRow(employeeCodes, entry.code, entry.row);
+                if (!row)
+                    row = employeesWithoutCode.value(entry.name);
+            }
+            if (row)
+                m_refusals.add(entry.row, QStringLiteral("与第%1行重复：同一个%2在文件中只能有一行").arg(row).arg(entry.kind->name));
+        }
+    }
+
+    // The row in which `key` came first; 0 when it comes first in `row`, which is kept for it.
+    static int firstRow(QHash<QString, int>& rows, const QString& key, int row)
+    {
+        const auto found = rows.constFind(key);
+        if (found != rows.cend())
+            return found.value();
+        rows.insert(key, row);
+        return 0;
     }
 
     // An employee's department is one of the set's or one the file brings.

@@ -14,14 +14,7 @@
 class AccountListsTest : public AccountSetFixture
 {
 protected:
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return path;
-    }
+    QString file(const QString& name, const QByteArray& bytes) { return writtenFile(m_dir, name, bytes); }
 
     bool import(const QString& path)
     {
@@ -152,6 +145,11 @@ TEST_P(AccountListsTest, RefusesTheWholeFileForOneRowItCannotTake)
         {"what the kind does not keep", "仓库,总库,,,0571-1,", "第3行：仓库没有电话"},
         {"a column too many", "部门,甲,,,,,备注", "第3行：多于 6 列"},
         {"a quote left open", "部门,\"甲,,,,\r\n部门,乙", "第3行：引号没有配对"},
+        // Which of two rows of one entry the set keeps would be a guess, and the file taken
+        // twice would change the entry back and forth.
+        {"an entry a row above names", "车型,\"一汽\r\n大众\",,,,", "第3行：与第2行重复"},
+        {"an employee by a number a row above gives", "员工,李四,E02,,,\r\n员工,李小四,E02,,,", "第4行：与第3行重复"},
+        {"an employee by a name a row above gives", "员工,李四,E02,,,\r\n员工,李四,,,,", "第4行：与第3行重复"},
         {"not UTF-8", "部门,\xb2\xbf\xc3\xc5", "不是 UTF-8 编码"},
     };
     const QList<QList<QStringList>> before = lists();

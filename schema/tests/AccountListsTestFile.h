@@ -1,6 +1,20 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+// A file `name` in `dir` that holds `bytes`; its path.
+inline QString writtenFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return path;
+}
 
 // A shop's lists as a spreadsheet saves them: the byte-order mark, CRLF, a name with a comma and
 // one with a line break quoted, an employee whose department comes further down, a blank row.

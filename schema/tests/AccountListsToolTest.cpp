@@ -18,14 +18,7 @@ protected:
         return setDb(code).Command(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))).Scalar().toInt();
     }
 
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return path;
-    }
+    QString file(const QString& name, const QByteArray& bytes) { return writtenFile(m_dir, name, bytes); }
 
     QTemporaryDir m_dir;
 };
@@ -64,14 +57,7 @@ TEST_P(AccountListsToolTest, SaysWhyAFileIsNotTaken)
     create(QStringLiteral("001"), {});
     const QString fifo = m_dir.filePath(QStringLiteral("fifo.csv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    struct Case
-    {
-        const char* what;
-        QStringList arguments;
-        int code;
-        const char* said;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {"a row it cannot take",
          {QStringLiteral("--import-lists"), file(QStringLiteral("bad.csv"), "类型,名称,编号,部门,电话,停用\n客户,张三\n")}, 1,
          "第2行："},
@@ -80,14 +66,31 @@ TEST_P(AccountListsToolTest, SaysWhyAFileIsNotTaken)
         {"no such set", {QStringLiteral("--code"), QStringLiteral("009"), QStringLiteral("--export-lists"), fifo}, 1,
          "找不到帐套[009]"},
         {"two modes", {QStringLiteral("--import-lists"), fifo, QStringLiteral("--upgrade")}, 2, "只能用一个"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(tool(c.arguments), c.code) << output.toStdString();
-        expectOwnWords(output);
-        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
-    }
+    }, [&](const QStringList& arguments) { return tool(arguments); }, output);
     EXPECT_EQ(count(QStringLiteral("001"), "pdmgy"), 0);
+}
+
+// A server session that ends in the middle of an import leaves the set as it was and is told in
+// the tool's words alone, without the driver's own lines about the statements it could not free.
+TEST_P(AccountListsToolTest, ASessionEndedInTheMiddleIsToldInItsOwnWords)
+{
+    if (!isPg())
+        GTEST_SKIP() << "a server session";
+    create(QStringLiteral("002"), {});
+    ASSERT_EQ(setDb(QStringLiteral("002"))
+                  .Command(QStringLiteral("CREATE FUNCTION gd_end_session() RETURNS trigger AS $$ BEGIN"
+                                          " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$ LANGUAGE plpgsql;"
+                                          " CREATE TRIGGER gd_end_session BEFORE INSERT ON pdmgy FOR EACH ROW"
+                                          " EXECUTE FUNCTION gd_end_session()"))
+                  .Execute(),
+              0)
+        << setDb(QStringLiteral("002")).Errors().Description().toStdString();
+    EXPECT_EQ(tool({QStringLiteral("--code"), QStringLiteral("002"), QStringLiteral("--import-lists"),
+                    file(QStringLiteral("lists.csv"), shopLists())}),
+              1);
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("没有导入"))) << output.toStdString();
+    EXPECT_EQ(count(QStringLiteral("002"), "pdmbm"), 0);
 }
 
 GD_INSTANTIATE_DB_TEST(AccountListsToolTest);

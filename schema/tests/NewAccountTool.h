@@ -53,6 +53,28 @@ inline void expectOwnWords(const QString& output)
             << line.toStdString();
 }
 
+// A call that the tool refuses: the exit code it ends with and words of what it says.
+struct RefusedCall
+{
+    const char* what;
+    QStringList arguments;
+    int code;
+    const char* said;
+};
+
+// Each call through `run` (the tool's exit code; its error output then in `output`) ends with its
+// code and says its words, every line the tool's own.
+template <typename Run>
+void expectRefusals(const QList<RefusedCall>& calls, Run run, const QString& output)
+{
+    for (const RefusedCall& c : calls) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.arguments), c.code) << output.toStdString();
+        expectOwnWords(output);
+        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
+    }
+}
+
 // Every row of a table, each column as "name=value", in the order of its key; `where` narrows them.
 inline QList<QStringList> everyRow(Database& db, const QString& table, const QString& key, const QString& where = QString())
 {

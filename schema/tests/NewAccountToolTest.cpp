@@ -15,6 +15,7 @@
 #include "AppSettings.h"
 #include "ConnectionConfigFile.h"
 #include "Database.h"
+#include "FileWriteCap.h"
 #include "Letterhead.h"
 #include "Money.h"
 #include "NewAccountTool.h"
@@ -165,14 +166,7 @@ TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
         config.write(text);
     }
     const QStringList create{QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")};
-    struct Case
-    {
-        const char* what;
-        QStringList arguments;
-        int code;
-        const char* said;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {"an unknown option", QStringList{QStringLiteral("--password"), QStringLiteral("x")} + create, 2, "--password"},
         {"an option without its value", create + QStringList{QStringLiteral("--code")}, 2, "--code"},
         {"a value for a switch", create + QStringList{QStringLiteral("--demo=yes")}, 2, "--demo"},
@@ -202,13 +196,7 @@ TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
                                   QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("1"),
                                   QStringLiteral("--dbname"), QStringLiteral("garagedesk")} + create,
          1, "127.0.0.1:1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(run(c.arguments, "Boss-Pa55\n"), c.code) << output.toStdString();
-        expectOwnWords(output);
-        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
-    }
+    }, [&](const QStringList& arguments) { return run(arguments, "Boss-Pa55\n"); }, output);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none.db"))));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none"))));
 }
@@ -314,6 +302,38 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementOnlyOnceTheSetStands)
     expectOwnWords(output);
     EXPECT_TRUE(output.contains(QStringLiteral("无法写入参数文件"))) << output.toStdString();
     EXPECT_FALSE(QFile::exists(made));
+}
+
+// The configuration file is replaced whole: a write that fails part-way (a full disk) leaves the
+// shop's file as it was.
+TEST_F(NewAccountToolTest, AWriteThatFailsPartWayLeavesTheConfigurationFileAsItWas)
+{
+    const QString data = folder.filePath(QStringLiteral("data.db"));
+    const QStringList set{QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"), data,
+                          QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")};
+    ASSERT_EQ(run(set, "Boss-Pa55\n"), 0) << output.toStdString();
+    // Larger than the cap below, which the set's database, only read, stays under.
+    const QByteArray before = "<configuration><system><database driver=\"sqlite\" file=\"old.db\"/><settings><note>"
+                              + QByteArray(200000, 'x') + "</note></settings></system></configuration>";
+    {
+        QFile file(config());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    {
+        FileWriteCap cap(100000);
+        ASSERT_TRUE(cap.active());
+        EXPECT_EQ(run(QStringList{QStringLiteral("--config"), config(), QStringLiteral("--set-database"),
+                                  QStringLiteral("--skip-existing")} + set,
+                      "Boss-Pa55\n"),
+                  1);
+    }
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("无法写入参数文件"))) << output.toStdString();
+    QFile file(config());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    EXPECT_TRUE(after == before) << "the file holds " << after.size() << " bytes of " << before.size();
 }
 
 // --help is the tool's own words throughout: each option on a line of its own, what it does

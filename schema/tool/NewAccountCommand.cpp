@@ -7,11 +7,14 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
+#include <sstream>
 #include <utility>
 
 #include <pugixml.hpp>
 
 #include "AccountLists.h"
+#include "AtomicFile.h"
 #include "ConnectionConfigFile.h"
 #include "Database.h"
 #include "Passfile.h"
@@ -316,17 +319,20 @@ bool NewAccountCommand::configIsPlainFile()
 
 bool NewAccountCommand::configWritable()
 {
-    if (QFileInfo::exists(m_configFile)) {
+    const QFileInfo info(m_configFile);
+    if (info.exists()) {
         if (!configIsPlainFile())
             return false;
         // Opened for writing without truncating it: nothing in it changes.
         QFile file(m_configFile);
-        if (file.open(QIODevice::ReadWrite))
-            return true;
-        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), file.errorString());
-        return false;
+        if (!file.open(QIODevice::ReadWrite)) {
+            fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), file.errorString());
+            return false;
+        }
     }
-    QTemporaryFile probe(QFileInfo(m_configFile).absolutePath() + QStringLiteral("/.garagedesk-newaccount-XXXXXX"));
+    // The new file is made beside the old one (the one a link names) before it takes its place.
+    const QString folder = info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath();
+    QTemporaryFile probe(folder + QStringLiteral("/.garagedesk-newaccount-XXXXXX"));
     if (probe.open())
         return true;
     fail(QStringLiteral("无法写入参数文件 %1：它所在的文件夹不存在或不能写入").arg(m_configFile), probe.errorString());
@@ -355,8 +361,13 @@ bool NewAccountCommand::loadConfig(pugi::xml_document* document)
 
 bool NewAccountCommand::saveConfig(const pugi::xml_document& document)
 {
-    if (!document.save_file(QFile::encodeName(m_configFile).constData(), "  ")) {
-        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile));
+    // Written beside the shop's file and put in its place whole: a write that fails part-way (a
+    // full disk) leaves the file as it was.
+    std::ostringstream text;
+    document.save(text, "  ");
+    QString error;
+    if (!AtomicFile::write(m_configFile, QByteArray::fromStdString(text.str()), &error)) {
+        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), error);
         return false;
     }
     return true;
@@ -565,63 +576,64 @@ int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
 {
     const QString& code = m_options.code;
     const QString refused = QStringLiteral("帐套[%1]的抬头没有改").arg(code);
+    Letterhead letterhead;
+    const int exitCode = onSet(settings, refused, [&](Database& system, Database& set, QString* error, QString* detail) {
+        *error = refused;
+        const bool registeredWith = &set == &system;
+        // The set's own database first: what it prints is what the shop asked to change.
+        if (!changeLetterhead(set, registeredWith ? &system : nullptr, &letterhead, detail))
+            return false;
+        if (!registeredWith && !Letterhead::setRegistered(system, code, letterhead, detail)) {
+            *error = QStringLiteral("帐套[%1]打印的抬头已经改了，系统数据库中的帐套登记却没有改；请再运行一次").arg(code);
+            return false;
+        }
+        return true;
+    });
+    if (exitCode == 0)
+        err() << "帐套[" << code << "]的抬头：单位名称 " << letterhead.company << "，单位地址 " << letterhead.address
+              << "，单位电话 " << letterhead.phone << Qt::endl;
+    return exitCode;
+}
+
+int NewAccountCommand::onSet(const ConnectionSettings& settings, const QString& refused, const SetWork& work)
+{
     Database system;
     Database own;
     Database* set = nullptr;
     if (!openSet(settings, system, own, &set, refused))
         return 1;
-
-    Letterhead letterhead;
     QString error;
-    if (set == &system) {
-        if (!changeLetterhead(system, &system, &letterhead, &error))
-            return fail(refused, error);
-    } else {
-        // The set's own database first: what it prints is what the shop asked to change.
-        if (!changeLetterhead(own, nullptr, &letterhead, &error))
-            return fail(refused, error);
-        if (!Letterhead::setRegistered(system, code, letterhead, &error))
-            return fail(QStringLiteral("帐套[%1]打印的抬头已经改了，系统数据库中的帐套登记却没有改；请再运行一次").arg(code),
-                        error);
-    }
-    err() << "帐套[" << code << "]的抬头：单位名称 " << letterhead.company << "，单位地址 " << letterhead.address
-          << "，单位电话 " << letterhead.phone << Qt::endl;
+    QString detail;
+    if (!work(system, *set, &error, &detail))
+        return fail(error, detail);
     return 0;
 }
 
 int NewAccountCommand::importLists(const ConnectionSettings& settings)
 {
     const QString& code = m_options.code;
-    Database system;
-    Database own;
-    Database* set = nullptr;
-    if (!openSet(settings, system, own, &set, QStringLiteral("帐套[%1]的名单没有导入").arg(code)))
-        return 1;
     AccountLists::Counts counts;
-    QString error;
-    QString detail;
-    if (!AccountLists::importFile(*set, *m_importLists, &counts, &error, &detail))
-        return fail(error, detail);
-    err() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 " << counts.changed
-          << " 条，" << counts.unchanged << " 条原已如此" << Qt::endl;
-    return 0;
+    const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导入").arg(code),
+                               [&](Database&, Database& set, QString* error, QString* detail) {
+                                   return AccountLists::importFile(set, *m_importLists, &counts, error, detail);
+                               });
+    if (exitCode == 0)
+        err() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 "
+              << counts.changed << " 条，" << counts.unchanged << " 条原已如此" << Qt::endl;
+    return exitCode;
 }
 
 int NewAccountCommand::exportLists(const ConnectionSettings& settings)
 {
     const QString& code = m_options.code;
-    Database system;
-    Database own;
-    Database* set = nullptr;
-    if (!openSet(settings, system, own, &set, QStringLiteral("帐套[%1]的名单没有导出").arg(code)))
-        return 1;
     int entries = 0;
-    QString error;
-    QString detail;
-    if (!AccountLists::exportFile(*set, *m_exportLists, &entries, &error, &detail))
-        return fail(error, detail);
-    err() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;
-    return 0;
+    const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导出").arg(code),
+                               [&](Database&, Database& set, QString* error, QString* detail) {
+                                   return AccountLists::exportFile(set, *m_exportLists, &entries, error, detail);
+                               });
+    if (exitCode == 0)
+        err() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;
+    return exitCode;
 }
 
 int NewAccountCommand::run(const QStringList& arguments)

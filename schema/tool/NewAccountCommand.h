@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "AccountSetOptions.h"
@@ -57,6 +58,12 @@ private:
     bool openSet(const ConnectionSettings& settings, Database& system, Database& own, Database** set,
                  const QString& refused);
     int setLetterhead(const ConnectionSettings& settings);
+    // Work on the set --code names (`set`, which is `system` when the set lives in the system
+    // database); false with the tool's words in *error and the database's or the system's text, if
+    // any, in *detail.
+    using SetWork = std::function<bool(Database& system, Database& set, QString* error, QString* detail)>;
+    // Runs `work` on the set --code names and tells its failure; the exit code.
+    int onSet(const ConnectionSettings& settings, const QString& refused, const SetWork& work);
     int importLists(const ConnectionSettings& settings);
     int exportLists(const ConnectionSettings& settings);
     // Gives the set in `setDb` the parts of the letterhead the command line names (the result in
