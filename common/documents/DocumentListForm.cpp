@@ -885,11 +885,16 @@ bool DocumentListForm::react(const DocumentListModel::Reaction& reaction, qint64
     switch (reaction.effect) {
     // The count stays as the last load made it: messages change rows, not the count.
     case DocumentListModel::Reaction::AddRow:
-        return m_rows.add(db, id, error);
+        if (!m_rows.add(db, id, error))
+            return false;
+        rowsLoaded(grid()->FixedRows(), grid()->FixedRows());
+        return true;
     case DocumentListModel::Reaction::RewriteRow:
         if (!m_rows.rewrite(db, id, error))
             return false;
-        documentRewritten(id);
+        // A row read again by a message works out its own cells as a loaded one does.
+        for (int row : m_rows.rowsOf(id))
+            rowsLoaded(row, row);
         // The lines under the list are the current document's: what changed it may have changed them.
         if (id == currentId())
             LoadDataMx();

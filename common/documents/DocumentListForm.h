@@ -138,9 +138,6 @@ protected:
     virtual bool filtersApply() const { return true; }
     // How the rows are ordered: newest document first by default.
     virtual QString listOrder() const;
-    // After a message had the rows of the document read again (DocumentListModel::Reaction::RewriteRow),
-    // before the lines of the current one are.
-    virtual void documentRewritten(qint64 /*id*/) {}
 
     // --- what a list uses ----------------------------------------------------------------------
     // The document id of the current row; 0 without a current data row.

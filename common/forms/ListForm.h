@@ -187,7 +187,8 @@ protected:
     // something else there.
     virtual int rowNumberColumn() const { return 0; }
     // After rows of the node were read: the first block when the node is loaded, then each block
-    // the list reads as it is scrolled or searched (the rows firstRow to lastRow).
+    // the list reads as it is scrolled or searched (the rows firstRow to lastRow), and a row that
+    // a message added or read again.
     virtual void rowsLoaded(int firstRow, int lastRow)
     {
         Q_UNUSED(firstRow);

@@ -134,17 +134,6 @@ void Js_S::collect(bool collecting)
         LoadDataMx();
 }
 
-// A settlement its form saved or collected on shows what it owes as it now stands.
-void Js_S::documentRewritten(qint64 id)
-{
-    VSFlexGrid* list = grid();
-    const QString idText = QString::number(id);
-    for (int row = list->FixedRows(); row < list->Rows(); ++row) {
-        if (list->TextMatrix(row, ColId).trimmed() == idText)
-            showOwing(row);
-    }
-}
-
 bool Js_S::LoadSK()
 {
     Database* db = database();

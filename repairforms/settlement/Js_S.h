@@ -36,7 +36,6 @@ public:
 protected:
     void buttonClicked(const QString& key) override;
     void rowsLoaded(int firstRow, int lastRow) override;
-    void documentRewritten(qint64 id) override;
 
 private:
     void collect(bool collecting);
