@@ -30,7 +30,9 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error);
 // server), and the tables whose rows point at it are kept from being written to until the
 // transaction ends, which waits for the transactions that have written to them already, so that
 // what another workstation saved meanwhile is seen. `missing` (when given) tells that the row is
-// gone already (deleted meanwhile); nothing is held then. False with the database's reason.
+// gone already (deleted meanwhile); nothing is held then. A delete with refusals of its own that
+// read the same rows (a category's, a contact type's) takes only this, then asks them again.
+// False with the database's reason.
 bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing = nullptr);
 
 // lock(), then find(): a row gone meanwhile is used by nothing.
