@@ -482,28 +482,15 @@ bool ListForm::FileDelete()
         return false;
     }
     const qint64 id = ValueConverter::ToLong(m_grid->TextMatrix(row, m_model.idColumn));
-    const RecordDelete::Tests tests{m_model.master,
-                                    [this](qint64 record, bool* isUsed, QString* why) { return inUse(record, isUsed, why); },
-                                    m_model.inUseText};
-    bool used = false;
-    QString refusal;
-    QString error;
-    if (!RecordDelete::test(*db, id, tests, &used, &refusal, &error)) {
-        emit ErrMessage(QStringLiteral("sCulterUse::") + error, LogLevelError, m_model.listTitle);
+    if (!mayDelete(*db, id))
         return false;
-    }
-    if (used) {
-        if (!refusal.isEmpty())
-            DialogService::MsgBox(refusal, DialogService::Information, QStringLiteral("提示:"));
-        return false;
-    }
     if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + rowName(row),
                               DialogService::Question | DialogService::YesNo, QStringLiteral("提示:"))
         != DialogService::Yes)
         return false;
 
     const RecordDelete outcome = RecordDelete::run(
-        *db, id, tests, [this](qint64 record, QStringList* done, QString* why) { return deleteRecord(record, done, why); });
+        *db, id, deleteTests(), [this](qint64 record, QStringList* done, QString* why) { return deleteRecord(record, done, why); });
     db->ReleaseConnection();
     if (!outcome.deleted) {
         // A use found under the lock (a document saved meanwhile) is told as the one found before.
@@ -525,6 +512,26 @@ bool ListForm::FileDelete()
     m_grid->shiftFetchOffset(-1);
     showCount();
     return true;
+}
+
+RecordDelete::Tests ListForm::deleteTests()
+{
+    return {m_model.master, [this](qint64 record, bool* isUsed, QString* why) { return inUse(record, isUsed, why); },
+            m_model.inUseText};
+}
+
+bool ListForm::mayDelete(Database& db, qint64 id)
+{
+    bool used = false;
+    QString refusal;
+    QString error;
+    if (!RecordDelete::test(db, id, deleteTests(), &used, &refusal, &error)) {
+        emit ErrMessage(QStringLiteral("sCulterUse::") + error, LogLevelError, m_model.listTitle);
+        return false;
+    }
+    if (used && !refusal.isEmpty())
+        DialogService::MsgBox(refusal, DialogService::Information, QStringLiteral("提示:"));
+    return !used;
 }
 
 // --- find and moves ---------------------------------------------------------------------------

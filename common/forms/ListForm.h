@@ -17,6 +17,7 @@
 #include "IFormUI.h"
 #include "IMessageUI.h"
 #include "MasterUse.h"
+#include "RecordDelete.h"
 #include "SystemObject.h"
 
 class CommandLine;
@@ -220,6 +221,11 @@ protected:
     int progId() const { return m_progId; }
     void setCardProgram(int program) { m_cardProgram = program; }
     const Model& model() const { return m_model; }
+    // Before a record's delete is asked about: false when something uses it, the user told what
+    // (or, when the test failed, why).
+    bool mayDelete(Database& db, qint64 id);
+    // The in-use tests of a delete, run again inside its transaction: the model's master, then inUse.
+    RecordDelete::Tests deleteTests();
     QLabel* caption() const { return m_caption; }
     // The row of the search box, where a list adds its own controls after the count.
     QHBoxLayout* searchBar() const { return m_searchBar; }

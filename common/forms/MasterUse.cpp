@@ -135,9 +135,8 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
     return true;
 }
 
-bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* error)
+bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing)
 {
-    *use = Use{};
     const MasterTable& table = tableOf(master);
     RecordHelper records(&db);
     qint64 version = 0;
@@ -146,6 +145,8 @@ bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* erro
         *error = records.lastError();
         return false;
     }
+    if (missing)
+        *missing = lock == RecordHelper::RowLock::Missing;
     if (lock == RecordHelper::RowLock::Missing)
         return true;
     const QString hold = db.dialect().lockTablesAgainstWrites(usingTables(table));
@@ -153,7 +154,16 @@ bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* erro
         *error = db.Errors().Description();
         return false;
     }
-    return find(db, master, id, use, error);
+    return true;
+}
+
+bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* error)
+{
+    *use = Use{};
+    bool missing = false;
+    if (!lock(db, master, id, error, &missing))
+        return false;
+    return missing || find(db, master, id, use, error);
 }
 
 QString refusal(Master master, const Use& use)

@@ -26,11 +26,16 @@ struct Use
 // Without locks, before the delete's question. False with the database's reason.
 bool find(Database& db, Master master, qint64 id, Use* use, QString* error);
 
-// Inside the delete's transaction, before anything is deleted: the row is locked (FOR UPDATE on
-// the server), and the tables whose rows point at it are kept from being written to until the
-// transaction ends, which waits for the transactions that have written to them already; then
-// the uses are read, so that a document another workstation saved meanwhile is seen. The row may
-// be gone already (deleted meanwhile); then nothing uses it. False with the database's reason.
+// Inside the delete's transaction, before anything is read: the row is locked (FOR UPDATE on the
+// server), and the tables whose rows point at it are kept from being written to until the
+// transaction ends, which waits for the transactions that have written to them already, so that
+// what another workstation saved meanwhile is seen. `missing` (when given) tells that the row is
+// gone already (deleted meanwhile); nothing is held then. A delete with refusals of its own that
+// read the same rows (a category's, a contact type's) takes only this, then asks them again.
+// False with the database's reason.
+bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing = nullptr);
+
+// lock(), then find(): a row gone meanwhile is used by nothing.
 bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* error);
 
 // "该物品已经被维修委托单使用，不能删除!": the refusal of a delete whose form has no words of its own.

@@ -44,10 +44,10 @@ DeleteRefusal deleteRefusal(Database& db, qint64 id, const QString& code, QStrin
 }
 
 bool deleteType(Database& db, qint64 id, const QString& code, const QString& scheme, QStringList* done,
-                QString* error, bool* parentStep, bool* taken)
+                QString* error, bool* parentStep, DeleteRefusal* refused)
 {
     *parentStep = false;
-    *taken = false;
+    *refused = DeleteRefusal::None;
     QStringList texts;
     TransactionGuard transaction(db);
     auto fail = [&] {
@@ -57,13 +57,14 @@ bool deleteType(Database& db, qint64 id, const QString& code, const QString& sch
     };
     if (!transaction.active())
         return fail();
-    MasterUse::Use use;
-    if (!MasterUse::lockAndFind(db, MasterUse::Master::ContactType, id, &use, error)) {
+    if (!MasterUse::lock(db, MasterUse::Master::ContactType, id, error)) {
         transaction.rollback();
         return false;
     }
-    if (use.found()) {
-        *taken = true;
+    const DeleteRefusal now = deleteRefusal(db, id, code, error);
+    if (now != DeleteRefusal::None) {
+        if (now != DeleteRefusal::Failed)
+            *refused = now;
         transaction.rollback();
         return false;
     }

@@ -21,9 +21,11 @@ DeleteRefusal deleteRefusal(Database& db, qint64 id, const QString& code, QStrin
 // Deletes the type in one transaction. When it was the last type below its parent, the parent
 // becomes a leaf again and the deleted type's partners move to it; a first-level type has no
 // parent and nothing moves. `done` receives the success texts in order, after the commit.
-// A type that a partner was filed under since the question stays (`taken`, nothing deleted). On
-// failure `error` holds the database's text and `parentStep` whether the parent's update failed.
+// The refusals are asked again under the type's lock, with the partners kept from other writers:
+// a type that a partner was filed under or a type was added below since the question stays
+// (`refused` says why, nothing deleted). On failure `error` holds the database's text and
+// `parentStep` whether the parent's update failed.
 bool deleteType(Database& db, qint64 id, const QString& code, const QString& scheme, QStringList* done,
-                QString* error, bool* parentStep, bool* taken);
+                QString* error, bool* parentStep, DeleteRefusal* refused);
 
 }  // namespace ContactTypes

@@ -195,6 +195,24 @@ bool Wldw_S::openGroupDialog(GroupWork work, const QString& code, qint64 id)
     return m_typeWindow->ux_Init(system(), progId(), code, openType, m_kind, id);
 }
 
+// The refusals of a type's delete: true when the type may not go and the user was told why.
+bool Wldw_S::refuseTypeDelete(ContactTypes::DeleteRefusal refusal)
+{
+    using Refusal = ContactTypes::DeleteRefusal;
+    const struct { Refusal refusal; const char* text; DialogService::Style icon; const char* title; } refusals[] = {
+        {Refusal::SystemType, "不能删除系统设定的联系类型!", DialogService::Information, "提示："},
+        {Refusal::HasChildren, "该类型有下级类型,不能删除!", DialogService::Information, "提示："},
+        {Refusal::InUse, "不能删除已经启用的联系类型!", DialogService::Exclamation, "操作提示"},
+    };
+    for (const auto& r : refusals) {
+        if (r.refusal != refusal)
+            continue;
+        DialogService::MsgBox(QString::fromUtf8(r.text), r.icon, QString::fromUtf8(r.title));
+        return true;
+    }
+    return false;
+}
+
 void Wldw_S::deleteGroup()
 {
     QTreeWidgetItem* node = tree()->currentItem();
@@ -204,35 +222,24 @@ void Wldw_S::deleteGroup()
     const qint64 id = ValueConverter::ToLong(node->data(0, cTreeView::TagRole));
     const QString code = selectedGroupCode();
     QString error;
-    const QString inUse = QStringLiteral("不能删除已经启用的联系类型!");
-    switch (ContactTypes::deleteRefusal(db, id, code, &error)) {
-    case ContactTypes::DeleteRefusal::SystemType:
-        DialogService::MsgBox(QStringLiteral("不能删除系统设定的联系类型!"), DialogService::Information, QStringLiteral("提示："));
+    const ContactTypes::DeleteRefusal asked = ContactTypes::deleteRefusal(db, id, code, &error);
+    if (refuseTypeDelete(asked))
         return;
-    case ContactTypes::DeleteRefusal::HasChildren:
-        DialogService::MsgBox(QStringLiteral("该类型有下级类型,不能删除!"), DialogService::Information, QStringLiteral("提示："));
-        return;
-    case ContactTypes::DeleteRefusal::InUse:
-        DialogService::MsgBox(inUse, DialogService::Exclamation, QStringLiteral("操作提示"));
-        return;
-    case ContactTypes::DeleteRefusal::Failed:
+    if (asked == ContactTypes::DeleteRefusal::Failed) {
         emit ErrMessage(QStringLiteral("iscandelete出错，原因：") + error, LogLevelError, WldwListTitle);
         return;
-    case ContactTypes::DeleteRefusal::None:
-        break;
     }
     if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + node->text(0), DialogService::Question | DialogService::YesNo,
                               QStringLiteral("提示:")) != DialogService::Yes)
         return;
     QStringList done;
     bool parentStep = false;
-    bool taken = false;
-    const bool deleted = ContactTypes::deleteType(db, id, code, m_scheme, &done, &error, &parentStep, &taken);
+    ContactTypes::DeleteRefusal refused = ContactTypes::DeleteRefusal::None;
+    const bool deleted = ContactTypes::deleteType(db, id, code, m_scheme, &done, &error, &parentStep, &refused);
     db.ReleaseConnection();
-    if (taken) {
-        DialogService::MsgBox(inUse, DialogService::Exclamation, QStringLiteral("操作提示"));
+    // What changed while the question was up is told once the delete's transaction is over.
+    if (refuseTypeDelete(refused))
         return;
-    }
     if (!deleted) {
         emit ErrMessage(parentStep ? QStringLiteral("更新上级编码为明细级时出错，编号：") + CodeScheme::ParentCode(code, m_scheme)
                                          + QStringLiteral(",原因：") + error

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "ContactTypes.h"
 #include "ListForm.h"
 
 class FrmLxlx;
@@ -42,6 +43,7 @@ protected:
     void deleteGroup() override;
 
 private:
+    bool refuseTypeDelete(ContactTypes::DeleteRefusal refusal);
 
     int m_kind = -1;
     QString m_scheme;

@@ -301,7 +301,7 @@ QString Cpml_S::userName() const
 }
 
 // Asks before a product that bills of materials build or use is deleted, or refuses it when the
-// delete switch is 1; stock-ledger rows are asked about whatever the switch.
+// delete switch is 1.
 bool Cpml_S::confirmBillsOfMaterials(qint64 id)
 {
     Database& db = *database();
@@ -392,18 +392,8 @@ bool Cpml_S::FileDelete()
     const qint64 id = ValueConverter::ToLong(grid()->TextMatrix(row, ColId));
     // A product that documents or journals use is refused before the bills of materials are
     // asked about, and again under its lock once the user has agreed.
-    const RecordDelete::Tests tests{model().master, {}, model().inUseText};
-    bool used = false;
-    QString refusal;
-    QString error;
-    if (!RecordDelete::test(*db, id, tests, &used, &refusal, &error)) {
-        emit ErrMessage(QStringLiteral("sCulterUse::") + error, LogLevelError, ListTitle);
+    if (!mayDelete(*db, id))
         return false;
-    }
-    if (used) {
-        DialogService::MsgBox(refusal, DialogService::Information, QStringLiteral("提示:"));
-        return false;
-    }
     if (!confirmBillsOfMaterials(id))
         return false;
     if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + rowName(row), DialogService::Question | DialogService::YesNo,
@@ -411,7 +401,7 @@ bool Cpml_S::FileDelete()
         != DialogService::Yes)
         return false;
     const RecordDelete outcome = RecordDelete::run(
-        *db, id, tests, [this](qint64 product, QStringList* done, QString* why) { return deleteRecord(product, done, why); });
+        *db, id, deleteTests(), [this](qint64 product, QStringList* done, QString* why) { return deleteRecord(product, done, why); });
     db->ReleaseConnection();
     if (!outcome.deleted) {
         if (outcome.level == LogLevelNotice)

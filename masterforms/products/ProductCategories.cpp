@@ -1,8 +1,8 @@
 #include "ProductCategories.h"
 
 #include "Database.h"
-#include "MasterUse.h"
 #include "Dialect.h"
+#include "MasterUse.h"
 #include "ProductCodeScheme.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
@@ -220,8 +220,7 @@ bool deleteCategory(Database& db, const ProductCodeScheme& scheme, qint64 id, co
     };
     if (!transaction.active())
         return fail();
-    MasterUse::Use products;
-    if (!MasterUse::lockAndFind(db, MasterUse::Master::ProductCategory, id, &products, error)) {
+    if (!MasterUse::lock(db, MasterUse::Master::ProductCategory, id, error)) {
         transaction.rollback();
         return false;
     }

@@ -79,7 +79,8 @@ int productKind(int kind);
 void setUp(jqGrid* grid, const Family& family, int kind, const SystemObject* system);
 
 // The order of a document's lines within each kind: by product code (a line whose product is
-// gone first), or by line key, the order they were made in.
+// gone by the code it shows, LineProduct::missingCode()), or by line key, the order they were
+// made in.
 enum class LineOrder { ByCode, ByKey };
 // The order the grids of a family show the lines in: a settlement's as its repair order gave them,
 // the others' by code. The print of a document shows them in that order too, so that a line's 行号

@@ -346,6 +346,27 @@ TEST_P(Wldw_STest, ATypeThatAPartnerTakesWhileItsDeleteIsAskedStays)
     EXPECT_NE(list->treeView()->nodeByKey(QStringLiteral("k05")), nullptr);
 }
 
+// A type that another workstation adds a type below while its delete is asked about stays, and so
+// does the new type's place in the tree.
+TEST_P(Wldw_STest, ATypeThatGetsATypeBelowWhileItsDeleteIsAskedStays)
+{
+    addType(20, QStringLiteral("临时客户"), QStringLiteral("05"), 2);
+    auto list = openList(200040);
+    select(*list, QStringLiteral("05"));
+    dialogs().whileShown([this](const ShownDialog& box) {
+        if (!box.text.startsWith(QStringLiteral("是否删除当前记录:")))
+            return;
+        addType(21, QStringLiteral("短期客户"), QStringLiteral("0501"), 2);
+        exec(QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='05'"));
+    });
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("该类型有下级类型,不能删除!"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=20")), 1);
+    EXPECT_NE(list->treeView()->nodeByKey(QStringLiteral("k05")), nullptr);
+    EXPECT_FALSE(db().InTransaction());
+}
+
 // Beyond the repair documents, a claim to the partner as supplier and a member card of the
 // partner keep it.
 TEST_P(Wldw_STest, APartnerThatAClaimOrAMemberCardNamesStays)

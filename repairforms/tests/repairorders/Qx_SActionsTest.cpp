@@ -230,6 +230,28 @@ TEST_P(Qx_SActionsTest, ASaveOfTheCurrentOrderShowsItsLinesAgain)
     EXPECT_EQ(parts->Rows(), 4);
 }
 
+// A row that a message has read again shows its settlement's amounts as a load shows them: zero
+// amounts blank and what is still owed worked out, whether nothing, a part or all was collected.
+TEST_P(Qx_SActionsTest, ARowReadAgainShowsItsAmountsAsALoadDoes)
+{
+    const int amounts[] = {Qx_S::ColReceivable, Qx_S::ColDiscounted, Qx_S::ColReceived, Qx_S::ColAllowed, Qx_S::ColOwing};
+    const auto shown = [&](const QString& id) {
+        QStringList cells;
+        for (int col : amounts)
+            cells << cell(id, col);
+        return cells.join(QLatin1Char('|'));
+    };
+    for (const char* order : {"101", "102", "104"}) {
+        SCOPED_TRACE(order);
+        const QString id = QString::fromLatin1(order);
+        loadedList();
+        const QString loaded = shown(id);
+        list().PostMessage(EntryProgram, FormMessageDocument, id, DocumentActionSaved);
+        ASSERT_EQ(grid()->TextMatrix(rowOf(id), 0), QStringLiteral("*"));
+        EXPECT_EQ(shown(id), loaded);
+    }
+}
+
 // With a layout that totals a column, the grand-total row "合计" closes the grid: the count
 // leaves it out, and a message reaches the last order's row above it but never the total row.
 TEST_P(Qx_SActionsTest, MessagesReachTheLastOrderAboveTheTotalRow)
