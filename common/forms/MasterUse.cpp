@@ -35,6 +35,9 @@ struct MasterTable
     QList<UseOf> uses;
 };
 
+// How long a delete waits for other workstations' writes to the tables that point at its row.
+constexpr int TableLockWaitMs = 3000;
+
 const char* const RequisitionProgram = "(SELECT progID FROM jxcdj WHERE jxcdj.单据ID = jxcdjmx.单据ID)";
 const char* const ToolDocumentProgram = "(SELECT progID FROM eqdj WHERE eqdj.单据ID = eqdjmx.单据ID)";
 const char* const PartnersVehicles = "SELECT ID FROM pdmcar WHERE 往来ID = :id";
@@ -149,8 +152,18 @@ bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing)
         *missing = lock == RecordHelper::RowLock::Missing;
     if (lock == RecordHelper::RowLock::Missing)
         return true;
-    const QString hold = db.dialect().lockTablesAgainstWrites(usingTables(table));
-    if (!hold.isEmpty() && db.Command(hold).Execute() < 0) {
+    // While the table lock waits for a transaction that wrote to one of the tables (an audit at
+    // one of its questions), every later writer of them waits behind it: every other workstation's
+    // save would stand still. The wait is bounded; past it the delete is refused as one held up by
+    // another user's work, and the clerk tries again.
+    const Dialect& dialect = db.dialect();
+    const QString hold = dialect.lockTablesAgainstWrites(usingTables(table));
+    if (hold.isEmpty())
+        return true;
+    const QString limit = dialect.limitLockWait(TableLockWaitMs);
+    const bool held = (limit.isEmpty() || db.Command(limit).Execute() >= 0) && db.Command(hold).Execute() >= 0;
+    const QString unlimit = dialect.unlimitLockWait();
+    if (!held || (!unlimit.isEmpty() && db.Command(unlimit).Execute() < 0)) {
         *error = db.Errors().Description();
         return false;
     }

@@ -17,6 +17,16 @@ QString Dialect::lockTablesAgainstWrites(const QStringList&) const
     return QString();
 }
 
+QString Dialect::limitLockWait(int) const
+{
+    return QString();
+}
+
+QString Dialect::unlimitLockWait() const
+{
+    return QString();
+}
+
 QString Dialect::coalesce(const QString& a, const QString& b) const
 {
     return QStringLiteral("COALESCE(%1, %2)").arg(a, b);

@@ -23,6 +23,11 @@ public:
     // ends, once those that have written to them already have ended: on the server; empty on the
     // file database, whose write lock already does. Two such transactions wait for each other.
     virtual QString lockTablesAgainstWrites(const QStringList& tables) const;
+    // Statements that bound how long the transaction's next lock waits, and give the wait back to
+    // what the session had: on the server, where a lock queued behind a long transaction holds up
+    // every later writer of its tables; empty on the file database, whose busy timeout bounds it.
+    virtual QString limitLockWait(int milliseconds) const;
+    virtual QString unlimitLockWait() const;
     virtual QString dateLiteral(const QDateTime& value) const = 0;  // prefer binding; for dates written in code
     virtual QString coalesce(const QString& a, const QString& b) const;
     virtual QString iif(const QString& cond, const QString& a, const QString& b) const;

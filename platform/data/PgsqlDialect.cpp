@@ -15,6 +15,17 @@ QString PgsqlDialect::lockTablesAgainstWrites(const QStringList& tables) const
                             : QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")));
 }
 
+// SET LOCAL ends with the transaction; DEFAULT is what the session began with (its options).
+QString PgsqlDialect::limitLockWait(int milliseconds) const
+{
+    return QStringLiteral("SET LOCAL lock_timeout = %1").arg(milliseconds);
+}
+
+QString PgsqlDialect::unlimitLockWait() const
+{
+    return QStringLiteral("SET LOCAL lock_timeout = DEFAULT");
+}
+
 QString PgsqlDialect::dateLiteral(const QDateTime& value) const
 {
     return QLatin1String("TIMESTAMP '") + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');

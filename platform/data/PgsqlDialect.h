@@ -10,6 +10,8 @@ public:
     QString limit(int n) const override;
     QString forUpdate() const override;
     QString lockTablesAgainstWrites(const QStringList& tables) const override;
+    QString limitLockWait(int milliseconds) const override;
+    QString unlimitLockWait() const override;
     QString dateLiteral(const QDateTime& value) const override;
     QString addDays(const QString& dateExpr, const QString& daysExpr) const override;
     QString serverNow() const override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QThread>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -7,6 +9,7 @@
 #include "CatalogueFixture.h"
 #include "Cpml_S.h"
 #include "Database.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "OtherWorkstation.h"
@@ -306,6 +309,51 @@ TEST_P(Cpml_STest, AnOrderSavedElsewhereWhileTheDeleteWaitsKeepsTheProduct)
     EXPECT_EQ(dialogs().last().text, QStringLiteral("该物品已经被维修委托单使用，不能删除!"));
     EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品ID=11")), 1);
     EXPECT_FALSE(db().InTransaction());
+}
+
+// Another workstation holds a write to one of the tables that name products open (a clerk at an
+// audit's question): the delete waits for it only a while and is then refused as held up by another
+// user's work, where it waited as long as that transaction stayed open and every later save of an
+// order line on any workstation waited behind it. Once that transaction ends, the delete goes on.
+TEST_P(Cpml_STest, AWriteHeldOpenElsewhereHoldsTheDeleteOnlyAWhile)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's busy timeout bounds its waits";
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, progid, 维修单号) VALUES (1, 500005, 'WX1')")));
+    show(QStringLiteral("k0101"));
+    list->grid()->setRow(rowOf(QStringLiteral("P001")));
+    // A line of another product, held open past the delete's wait.
+    OtherWorkstation audit(
+        testDb().settings(),
+        [](Database& other) {
+            return other.Command(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 实际金额)"
+                                                " VALUES (1, 1, 1, 12, 1, 420)"))
+                           .Execute()
+                       == 1
+                       ? QString()
+                       : other.Errors().Description();
+        },
+        [](Database&) {
+            QThread::msleep(4500);
+            return QString();
+        });
+    const QString held = audit.holding();
+    ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+    QSignalSpy told(list.get(), &Cpml_S::ErrMessage);
+    dialogs().answer(DialogService::Yes);
+    EXPECT_FALSE(list->FileDelete());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().at(0).toString().contains(DatabaseError::busyText())) << told.first().at(0).toString().toStdString();
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品ID=11")), 1);
+    EXPECT_FALSE(db().InTransaction());
+
+    bool waited = false;
+    const QString otherError = audit.finish(&waited);
+    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    EXPECT_TRUE(waited);
+    dialogs().answer(DialogService::Yes);
+    EXPECT_TRUE(list->FileDelete());
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcpml where 产品ID=11")), 0);
 }
 
 // A product filed under a category while its delete is asked about keeps the category: it could
