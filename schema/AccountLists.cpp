@@ -204,7 +204,10 @@ QString entryText(const Entry& entry, const QString& code)
 class Reader
 {
 public:
-    Reader(Database& db, AccountListsStore& stored, Refusals& refusals) : m_db(db), m_stored(stored), m_refusals(refusals) {}
+    Reader(Database& db, AccountListsStore& stored, const QList<qint64>& naturePrograms, Refusals& refusals)
+        : m_db(db), m_stored(stored), m_naturePrograms(naturePrograms), m_refusals(refusals)
+    {
+    }
 
     // The entries of the records under the header; what a row cannot give is refused.
     QList<Entry> entries(const QList<QStringList>& records)
@@ -230,8 +233,11 @@ private:
             m_refusals.add(row, QStringLiteral("多于 %1 列（%2）").arg(ColumnCount).arg(header().join(QLatin1Char(','))));
             return false;
         }
+        // A name the set holds already is taken as it stands (older imports stored any), so that
+        // the set's own export comes back.
+        const bool held = fields.size() > NameColumn && holds(kindNamed(fields.at(KindColumn)), fields.at(NameColumn));
         for (qsizetype column = 0; column < fields.size(); ++column) {
-            if (const int c = controlIn(fields.at(column)); c >= 0) {
+            if (const int c = controlIn(fields.at(column)); c >= 0 && !(held && column == NameColumn)) {
                 m_refusals.add(row, QStringLiteral("%1中有换行或其他控制字符（U+%2）：每一格只能是一行文字")
                                         .arg(header().at(column))
                                         .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
@@ -283,9 +289,24 @@ private:
             }
         }
         const ListRows rows = rowsOf(*entry->kind);
-        return fits(row, rows.table, rows.name, NameColumn, entry->name, LongestName)
+        return (held || fits(row, rows.table, rows.name, NameColumn, entry->name, LongestName))
                && fits(row, rows.table, rows.code, CodeColumn, entry->code, LongestCode)
                && fits(row, rows.table, QStringLiteral("电话号码"), PhoneColumn, entry->phone, LongestPhone);
+    }
+
+    bool holds(const Kind* kind, const QString& name)
+    {
+        if (!kind)
+            return false;
+        if (kind->store == Store::Employee)
+            return !m_stored.withName(name).isEmpty();
+        if (kind->store != Store::Nature)
+            return m_stored.named(rowsOf(*kind), name);
+        for (qint64 program : m_naturePrograms) {
+            if (m_stored.named(rowsOf(*kind, program), name))
+                return true;
+        }
+        return false;
     }
 
     // A text longer than its column, or than the import's own bound where the column declares
@@ -357,6 +378,7 @@ private:
 
     Database& m_db;
     AccountListsStore& m_stored;
+    const QList<qint64>& m_naturePrograms;
     Refusals& m_refusals;
 };
 
@@ -759,7 +781,7 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
         transaction.rollback();
         return false;
     }
-    Reader reader(db, stored, refusals);
+    Reader reader(db, stored, naturePrograms, refusals);
     const QList<Entry> entries = reader.entries(records);
     Writer writer(db, stored, naturePrograms, refusals);
     const bool written = refusals.isEmpty() && writer.write(entries, counts) && transaction.commit();

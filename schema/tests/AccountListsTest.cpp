@@ -302,6 +302,27 @@ TEST_P(AccountListsTest, FormulaLookingNamesRoundTripAsText)
     EXPECT_EQ(lists(), imported);
 }
 
+// Names that older imports stored with a line break or longer than the boxes show come back in
+// the set's own export as the entries they are; a new one of the kind is still refused.
+TEST_P(AccountListsTest, NamesStoredBeforeComeBackInTheSetsOwnExport)
+{
+    const QString longName(41, QChar(0x8F66));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (1, '车型', '', '帕萨特\n领驭')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称, 组织类型) VALUES (1, '%1', 1)").arg(longName)));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID) VALUES (1, 'E01', '王\n师傅', 1)")));
+    const QList<QList<QStringList>> before = lists();
+    const QString exported = m_dir.filePath(QStringLiteral("export.csv"));
+    int entries = 0;
+    QString error;
+    QString detail;
+    ASSERT_TRUE(AccountLists::exportFile(db(), exported, &entries, &error, &detail)) << error.toStdString();
+    ASSERT_TRUE(import(exported)) << m_error.toStdString();
+    EXPECT_EQ(m_counts.unchanged, 3);
+    EXPECT_EQ(lists(), before);
+    EXPECT_FALSE(import(file(QStringLiteral("new.csv"), "类型,名称,编号,部门,电话,停用\n车型,\"帕萨特\n新领驭\"\n")));
+    EXPECT_TRUE(m_error.contains(QStringLiteral("第2行：名称中有换行"))) << m_error.toStdString();
+}
+
 // A column declared with a length takes a name of as many characters, 𠮷 being one, and refuses a
 // longer one.
 TEST_P(AccountListsTest, ANameLongerThanItsColumnIsRefused)
