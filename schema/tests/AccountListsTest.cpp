@@ -26,6 +26,15 @@ protected:
         return done;
     }
 
+    // The file is refused with `said` among its words, and the lists stay as they were.
+    void expectRefused(const QByteArray& text, const QString& said)
+    {
+        const QList<QList<QStringList>> before = lists();
+        EXPECT_FALSE(import(file(QStringLiteral("bad.csv"), text)));
+        EXPECT_TRUE(m_error.contains(said)) << m_error.toStdString();
+        EXPECT_EQ(lists(), before);
+    }
+
     // Every row of every list.
     QList<QList<QStringList>> lists()
     {
@@ -170,13 +179,10 @@ TEST_P(AccountListsTest, RefusesTheWholeFileForOneRowItCannotTake)
         {"a code longer than its boxes", "计量单位,箱,123456789012345678901", "第3行：编号最多20个字符"},
         {"a telephone longer than its boxes", "员工,张三,,,0571-12345678-12345678-12345678,", "第3行：电话最多30个字符"},
     };
-    const QList<QList<QStringList>> before = lists();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray text = "类型,名称,编号,部门,电话,停用\r\n车型,\"一汽, 大众\",,,,\r\n" + c.row3 + "\r\n部门,新部门\r\n";
-        EXPECT_FALSE(import(file(QStringLiteral("bad.csv"), text)));
-        EXPECT_TRUE(m_error.contains(QString::fromUtf8(c.said))) << m_error.toStdString();
-        EXPECT_EQ(lists(), before);
+        expectRefused("类型,名称,编号,部门,电话,停用\r\n车型,\"一汽, 大众\",,,,\r\n" + c.row3 + "\r\n部门,新部门\r\n",
+                      QString::fromUtf8(c.said));
     }
     // Every row it cannot take is told, in the order of the rows.
     EXPECT_FALSE(import(file(QStringLiteral("bad.csv"), "类型,名称,编号,部门,电话,停用\n员工,张三,,总务部\n客户,李四\n")));
@@ -199,10 +205,8 @@ TEST_P(AccountListsTest, RefusesTheWholeFileForOneRowItCannotTake)
     // Two employees of one name and no number to tell them apart.
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (901, '', '张三')")));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (902, '', '张三')")));
-    const QList<QList<QStringList>> twoOfAName = lists();
-    EXPECT_FALSE(import(file(QStringLiteral("bad.csv"), "类型,名称,编号,部门,电话,停用\n部门,新部门\n员工,张三,,,13800000000,\n")));
-    EXPECT_TRUE(m_error.contains(QStringLiteral("第3行：帐套中有 2 个员工叫“张三”"))) << m_error.toStdString();
-    EXPECT_EQ(lists(), twoOfAName);
+    expectRefused("类型,名称,编号,部门,电话,停用\n部门,新部门\n员工,张三,,,13800000000,\n",
+                  QStringLiteral("第3行：帐套中有 2 个员工叫“张三”"));
 }
 
 // The set's own export, opened in a spreadsheet that took its codes and telephones for numbers and
@@ -258,12 +262,10 @@ TEST_P(AccountListsTest, ARoundTripThroughASpreadsheetKeepsCodesAndPhones)
     // Two of the set's employees the row could be, and a row that comes to an employee another
     // row already named, are refused.
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (901, '007', '赵六')")));
-    const QList<QList<QStringList>> now = lists();
-    EXPECT_FALSE(import(file(QStringLiteral("bad.csv"), "类型,名称,编号,部门,电话,停用\n员工,王师傅,1,,,\n")));
-    EXPECT_TRUE(m_error.contains(QStringLiteral("第2行：帐套中有 2 个员工叫“王师傅”而没有编号或编号只比 1 多了前面的 0"))) << m_error.toStdString();
-    EXPECT_FALSE(import(file(QStringLiteral("bad.csv"), "类型,名称,编号,部门,电话,停用\n员工,赵六,7,,,\n员工,钱七,007,,,\n")));
-    EXPECT_TRUE(m_error.contains(QStringLiteral("第3行：与第2行是帐套中的同一个员工（赵六）"))) << m_error.toStdString();
-    EXPECT_EQ(lists(), now);
+    expectRefused("类型,名称,编号,部门,电话,停用\n员工,王师傅,1,,,\n",
+                  QStringLiteral("第2行：帐套中有 2 个员工叫“王师傅”而没有编号或编号只比 1 多了前面的 0"));
+    expectRefused("类型,名称,编号,部门,电话,停用\n员工,赵六,7,,,\n员工,钱七,007,,,\n",
+                  QStringLiteral("第3行：与第2行是帐套中的同一个员工（赵六）"));
 }
 
 // A name a spreadsheet would run as a formula or take for a number is exported so that it shows
@@ -319,8 +321,7 @@ TEST_P(AccountListsTest, NamesStoredBeforeComeBackInTheSetsOwnExport)
     ASSERT_TRUE(import(exported)) << m_error.toStdString();
     EXPECT_EQ(m_counts.unchanged, 3);
     EXPECT_EQ(lists(), before);
-    EXPECT_FALSE(import(file(QStringLiteral("new.csv"), "类型,名称,编号,部门,电话,停用\n车型,\"帕萨特\n新领驭\"\n")));
-    EXPECT_TRUE(m_error.contains(QStringLiteral("第2行：名称中有换行"))) << m_error.toStdString();
+    expectRefused("类型,名称,编号,部门,电话,停用\n车型,\"帕萨特\n新领驭\"\n", QStringLiteral("第2行：名称中有换行"));
 }
 
 // A column declared with a length takes a name of as many characters, 𠮷 being one, and refuses a
