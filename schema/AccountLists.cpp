@@ -429,9 +429,8 @@ private:
             stored.append(header().at(column) + QLatin1Char(' ') + texts.first);
             given.append(texts.second);
         }
-        counts->lines.append(QStringLiteral("%1%2保留原有的%3：文件中的 %4 是电子表格去掉了前面的 0")
-                                 .arg(QString(entry.kind->name), QStringLiteral("“%1”").arg(entry.name),
-                                      stored.join(QStringLiteral("、")), given.join(QStringLiteral("、"))));
+        counts->lines.append(QStringLiteral("%1保留原有的%2：文件中的 %3 是电子表格去掉了前面的 0")
+                                 .arg(entryText(entry, QString()), stored.join(QStringLiteral("、")), given.join(QStringLiteral("、"))));
     }
 
     // The stored text of a column stays where the file gives it without its leading zeros.
