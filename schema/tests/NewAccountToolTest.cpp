@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -456,6 +457,8 @@ TEST_F(NewAccountToolTest, SaysWhatTheUserMayNotWriteInItsOwnWords)
     const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(readOnly, readable));
     ASSERT_TRUE(QFile::setPermissions(locked, readable | QFile::ExeOwner | QFile::ExeOther));
+    // So that the temporary folder can be removed by a user who is not root.
+    const auto unlock = qScopeGuard([&] { QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
     struct Case
     {
         const char* what;
