@@ -73,6 +73,16 @@ bool SchemaBuilder::hasSchema() const
     return tables.contains(QStringLiteral("xt_upgrade"), Qt::CaseInsensitive);
 }
 
+bool SchemaBuilder::holdsSetInItself()
+{
+    return m_db.connection().tables().contains(QStringLiteral("sysdatabase"), Qt::CaseInsensitive)
+           && m_db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE %1 = ''")
+                               .arg(m_db.dialect().coalesce(QStringLiteral("zt_database"), QStringLiteral("''"))))
+                      .Scalar()
+                      .toInt()
+                  > 0;
+}
+
 QSet<QString> SchemaBuilder::appliedVersions()
 {
     QSet<QString> versions;
@@ -220,13 +230,7 @@ bool SchemaBuilder::applyDemo()
 
 bool SchemaBuilder::refuseTakenPlace(const AccountSetOptions& options)
 {
-    // Two sets in one database would share every table.
-    if (options.databaseName.isEmpty()
-        && m_db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE %1 = ''")
-                            .arg(m_db.dialect().coalesce(QStringLiteral("zt_database"), QStringLiteral("''"))))
-                   .Scalar()
-                   .toInt()
-               > 0)
+    if (options.databaseName.isEmpty() && holdsSetInItself())
         return fail(QStringLiteral("系统数据库中已经有一个帐套，新帐套须使用自己的数据库"));
     if (m_db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE zt_code = :code"))
             .bind(QStringLiteral(":code"), options.code)

@@ -46,6 +46,9 @@ public:
     QList<Step> steps() const;
     QSet<QString> appliedVersions();
     bool hasSchema() const;
+    // A set lives in this system database itself (it has no database of its own): a second one
+    // there would share its tables, so a new set needs a database of its own.
+    bool holdsSetInItself();
     QString lastError() const { return m_error; }
 
 private:

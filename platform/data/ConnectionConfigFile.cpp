@@ -14,17 +14,6 @@ QString attr(const pugi::xml_node& node, const char* name)
     return QString::fromUtf8(node.attribute(name).value()).trimmed();
 }
 
-// A path of the file: %app.path% is the program folder, "\" separators of files written on
-// Windows become "/", and a relative path is taken from the configuration file's folder.
-QString resolvePath(QString path, const QString& configFolder)
-{
-    path.replace(QLatin1String("%app.path%"), QCoreApplication::applicationDirPath(), Qt::CaseInsensitive);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isRelativePath(path))
-        path = QDir(configFolder).filePath(path);
-    return QDir::cleanPath(path);
-}
-
 // Why the server element is refused when it writes a secret in clear (every user of the
 // installation reads this file); empty when it doesn't. Of libpq's connection keys only password
 // (the login) and sslpassword (the client key's passphrase) carry one; passfile, sslkey and service
@@ -48,6 +37,24 @@ QString secretIn(const pugi::xml_node& node, const QString& options)
 }
 
 } // namespace
+
+QString ConnectionConfigFile::resolvePath(QString path, const QString& configFolder)
+{
+    path.replace(QLatin1String("%app.path%"), QCoreApplication::applicationDirPath(), Qt::CaseInsensitive);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(path))
+        path = QDir(configFolder).filePath(path);
+    return QDir::cleanPath(path);
+}
+
+QString ConnectionConfigFile::keptPath(const QString& given, const QString& path, const QString& configFolder)
+{
+    QString plain = given;
+    plain.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (given.contains(QLatin1String("%app.path%"), Qt::CaseInsensitive) || QDir::isAbsolutePath(plain))
+        return given;
+    return QDir(configFolder).relativeFilePath(path);
+}
 
 bool ConnectionConfigFile::read(const QString& configFile, ConnectionSettings* settings, QString* error)
 {

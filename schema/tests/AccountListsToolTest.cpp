@@ -34,9 +34,9 @@ TEST_P(AccountListsToolTest, ImportsAndExportsTheListsOfTheSetItNames)
 
     ASSERT_EQ(tool({QStringLiteral("--code"), QStringLiteral("002"), QStringLiteral("--import-lists"), lists}), 0)
         << output.toStdString();
-    expectOwnWords(output);
-    EXPECT_TRUE(output.contains(QStringLiteral("新加 17 条"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("\n  新加 员工“王师傅”（编号 E01）\n"))) << output.toStdString();
+    expectOwnWords(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("新加 17 条"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("\n  新加 员工“王师傅”（编号 E01）\n"))) << said.toStdString();
     EXPECT_EQ(count(QStringLiteral("002"), "pdmbm"), 3);
     EXPECT_EQ(count(QStringLiteral("002"), "pdmgy"), 3);
     EXPECT_EQ(count(QStringLiteral("001"), "pdmbm"), 0);
@@ -44,7 +44,7 @@ TEST_P(AccountListsToolTest, ImportsAndExportsTheListsOfTheSetItNames)
     const QString exported = m_dir.filePath(QStringLiteral("export.csv"));
     ASSERT_EQ(tool({QStringLiteral("--code"), QStringLiteral("002"), QStringLiteral("--export-lists"), exported}), 0)
         << output.toStdString();
-    expectOwnWords(output);
+    expectOwnWords(said);
     QFile written(exported);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("\r\n员工,王师傅,\"E01\",机修车间,\"13800000001\",否\r\n"));

@@ -91,7 +91,7 @@ TEST_P(LetterheadToolTest, TheToolChangesTheLetterheadOfAnExistingSet)
 
     ASSERT_EQ(tool({QStringLiteral("--set-letterhead"), QStringLiteral("--phone"), QStringLiteral(" 0571-7654321 ")}), 0)
         << output.toStdString();
-    expectOwnWords(output);
+    expectOwnWords(said);
     const Letterhead first{QStringLiteral("安平汽车修理厂"), QStringLiteral("平安路 2 号"), QStringLiteral("0571-7654321")};
     EXPECT_EQ(printed(QStringLiteral("001")), first);
     EXPECT_EQ(listed(QStringLiteral("001")), first);

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AccountSetFixture.h"
 #include "AppSettings.h"
@@ -20,6 +22,7 @@
 #include "Money.h"
 #include "NewAccountTool.h"
 #include "PasswordHash.h"
+#include "ToolSetsTest.h"
 #include "UserAccounts.h"
 #include "UserRights.h"
 
@@ -59,6 +62,8 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementAndCreatesTheSet)
     QFile written(config());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.contains("file=\"" + QFile::encodeName(folder.filePath(QStringLiteral("data.db"))) + '"'))
+        << "an absolute path stays as given";
     EXPECT_TRUE(text.contains("<theme>blue</theme>"));  // the rest of the file is kept
     EXPECT_FALSE(text.contains("Boss-Pa55"));
     // The demonstration gives the header a web address; the installation's own hotline stays.
@@ -181,10 +186,10 @@ TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
          1, "不是普通文件"},
         {"a folder for the configuration", {QStringLiteral("--config"), folder.path(), QStringLiteral("--upgrade")}, 1,
          "不是普通文件"},
-        {"a folder that does not exist",
+        {"a file where a folder should be",
          QStringList{QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"),
-                     folder.filePath(QStringLiteral("none/data.db"))} + create,
-         1, "data.db"},
+                     noElement + QStringLiteral("/none/data.db")} + create,
+         1, "bare.Config 是文件，不是文件夹"},
         {"a port that is no number",
          QStringList{QStringLiteral("--driver"), QStringLiteral("pgsql"), QStringLiteral("--port"), QStringLiteral("abc"),
                      QStringLiteral("--dbname"), QStringLiteral("garagedesk")} + create,
@@ -266,7 +271,7 @@ TEST_F(NewAccountToolTest, WritesTheDatabaseElementOnlyOnceTheSetStands)
         const char* what;
         QString file;
     };
-    const Case cases[] = {{"a folder that does not exist", folder.filePath(QStringLiteral("none/data.db"))},
+    const Case cases[] = {{"a file where a folder should be", existing + QStringLiteral("/none/data.db")},
                           {"a database that holds a set already", existing}};
     for (const Case& c : cases) {
         for (const bool configExists : {false, true}) {
@@ -334,6 +339,156 @@ TEST_F(NewAccountToolTest, AWriteThatFailsPartWayLeavesTheConfigurationFileAsItW
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray after = file.readAll();
     EXPECT_TRUE(after == before) << "the file holds " << after.size() << " bytes of " << before.size();
+}
+
+// The first step of a shop, typed in a fresh program folder: the tool makes the data folder, and
+// writes the path into the configuration as it was given, taken from the configuration's folder,
+// so the program folder moved elsewhere still opens its set, for the program and for the tool.
+TEST_F(NewAccountToolTest, TheFirstStepMakesTheDataFolderAndTheSetMovesWithItsFolder)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shop")));
+    const QString shopConfig = folder.filePath(QStringLiteral("shop/garagedesk.exe.Config"));
+    // Typed elsewhere than in the program folder: the path is the shell's, from the current folder.
+    const QString given = QDir::current().relativeFilePath(folder.filePath(QStringLiteral("shop/data/shop.db")));
+    QString said;
+    ASSERT_EQ(runTool({QStringLiteral("--config"), shopConfig, QStringLiteral("--set-database"), QStringLiteral("--driver"),
+                       QStringLiteral("sqlite"), QStringLiteral("--file"), given, QStringLiteral("--admin"),
+                       QStringLiteral("boss"), QStringLiteral("--password-stdin"), QStringLiteral("--company"),
+                       QStringLiteral("新城汽修厂")},
+                      "Boss-Pa55\n", &output, QProcessEnvironment::systemEnvironment(), &said),
+              0)
+        << output.toStdString();
+    EXPECT_EQ(said, QStringLiteral("帐套[001]已经建立，管理员：boss\n"));
+    EXPECT_EQ(output, QString());
+    QFile written(shopConfig);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("file=\"data/shop.db\""));
+
+    ASSERT_TRUE(QDir(folder.path()).rename(QStringLiteral("shop"), QStringLiteral("moved")));
+    const QString movedConfig = folder.filePath(QStringLiteral("moved/garagedesk.exe.Config"));
+    Database db;
+    ASSERT_TRUE(db.Open(movedConfig) && db.Connect()) << db.Errors().detail().toStdString();
+    EXPECT_EQ(db.settings().file, folder.filePath(QStringLiteral("moved/data/shop.db")));
+    Letterhead printed;
+    QString error;
+    ASSERT_TRUE(Letterhead::read(db, &printed, &error)) << error.toStdString();
+    EXPECT_EQ(printed.company, QStringLiteral("新城汽修厂"));
+    db.Close();
+    EXPECT_EQ(run({QStringLiteral("--config"), movedConfig, QStringLiteral("--upgrade")}), 0) << output.toStdString();
+}
+
+// The system's texts of what stands in the way of a file are English and name no folder; the
+// tool's detail says which file or folder it is and what is wrong with it.
+void expectNoSystemText(const QString& output, const QString& folder)
+{
+    QString rest = output;
+    rest.remove(QRegularExpression(QRegularExpression::escape(folder) + QStringLiteral("\\S*")));
+    rest.remove(QRegularExpression(QStringLiteral("--[a-z-]+")));
+    rest.remove(QStringLiteral("garagedesk-newaccount"));
+    EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")))) << output.toStdString();
+}
+
+TEST_F(NewAccountToolTest, SaysWhatStandsInTheWayOfAFileInItsOwnWords)
+{
+    const QString plain = folder.filePath(QStringLiteral("plain"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no database\n");
+    }
+    const QString missingSet = folder.filePath(QStringLiteral("gone.cf"));
+    {
+        QFile file(missingSet);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<configuration><system><database driver='sqlite' file='gone/data.db'/></system></configuration>");
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+    const QByteArray noFolder = "文件夹 " + QFile::encodeName(folder.filePath(QStringLiteral("none"))) + " 不存在";
+    const QByteArray goneFolder = "文件夹 " + QFile::encodeName(folder.filePath(QStringLiteral("gone"))) + " 不存在";
+    const QStringList create{QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")};
+    auto database = [&](const QString& file) {
+        return QStringList{QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"), file} + create;
+    };
+    const QList<RefusedCall> calls{
+        {"a folder given as the file", database(folder.filePath(QStringLiteral("folder"))), 1, "folder 是文件夹，不是文件"},
+        {"a file where a folder should be", database(plain + QStringLiteral("/data/data.db")), 1, "plain 是文件，不是文件夹"},
+        {"a file that is no database", database(plain), 1, "plain 不是数据库文件"},
+        {"a configuration in a folder that is not there",
+         QStringList{QStringLiteral("--config"), folder.filePath(QStringLiteral("none/g.cf")), QStringLiteral("--set-database")}
+             + database(folder.filePath(QStringLiteral("data.db"))),
+         1, noFolder.constData()},
+        {"a set whose folder is gone", {QStringLiteral("--config"), missingSet, QStringLiteral("--upgrade")}, 1,
+         goneFolder.constData()},
+    };
+    expectRefusals(calls, [&](const QStringList& arguments) {
+        const int code = run(arguments, "Boss-Pa55\n");
+        expectNoSystemText(output, folder.path());
+        return code;
+    }, output);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("data.db"))));
+}
+
+// A folder the user may not write in, and a database file the user may not write, are named as
+// such. Root may write anywhere: run as root, the tool runs as the unprivileged user nobody, as a
+// clerk's login would.
+TEST_F(NewAccountToolTest, SaysWhatTheUserMayNotWriteInItsOwnWords)
+{
+    QStringList runner;
+    if (::geteuid() == 0) {
+        runner = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                  QStringLiteral("--clear-groups"), QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL)};
+        QProcess probe;
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        probe.start(runner.constFirst(), runner.mid(1) + QStringList{QStringLiteral("--help")});
+        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            GTEST_SKIP() << "run as root, which writes every folder, and the user nobody cannot run "
+                         << GARAGEDESK_NEWACCOUNT_TOOL << " through setpriv";
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ReadOther | QFile::ExeOther));
+    const QString locked = folder.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("locked")));
+    const QString readOnly = locked + QStringLiteral("/data.db");
+    ASSERT_EQ(run({QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"), readOnly,
+                   QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")},
+                  "Boss-Pa55\n"),
+              0)
+        << output.toStdString();
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(readOnly, readable));
+    ASSERT_TRUE(QFile::setPermissions(locked, readable | QFile::ExeOwner | QFile::ExeOther));
+    // So that the temporary folder can be removed by a user who is not root.
+    const auto unlock = qScopeGuard([&] { QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    struct Case
+    {
+        const char* what;
+        QString file;
+        QString said;
+    };
+    const Case cases[] = {
+        {"a new file", locked + QStringLiteral("/new.db"), QStringLiteral("没有在文件夹 %1 中建立文件的权限").arg(locked)},
+        {"a new folder", locked + QStringLiteral("/data/new.db"), QStringLiteral("没有在文件夹 %1 中建立文件夹的权限").arg(locked)},
+        {"a file to write", readOnly, QStringLiteral("没有读写 %1 的权限").arg(readOnly)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList arguments{QStringLiteral("--driver"), QStringLiteral("sqlite"), QStringLiteral("--file"), c.file,
+                                    QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")};
+        QProcess tool;
+        if (runner.isEmpty())
+            tool.start(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL), arguments);
+        else
+            tool.start(runner.constFirst(), runner.mid(1) + arguments);
+        tool.write("Boss-Pa55\n");
+        tool.closeWriteChannel();
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        output = QString::fromUtf8(tool.readAllStandardError());
+        EXPECT_EQ(tool.exitCode(), 1) << output.toStdString();
+        expectOwnWords(output);
+        expectNoSystemText(output, folder.path());
+        EXPECT_TRUE(output.contains(c.said)) << output.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(locked + QStringLiteral("/data")));
 }
 
 // --help is the tool's own words throughout: each option on a line of its own, what it does
@@ -509,3 +664,63 @@ TEST_P(UpgradeToolTest, AdministratorsGetTheProgramsTheUpgradeBringsAndTheShopsR
 }
 
 GD_INSTANTIATE_DB_TEST(UpgradeToolTest);
+
+// The first steps on each backend, from a system database that holds a set already (the
+// demonstration's, which the start script makes).
+class FirstStepsToolTest : public ToolSetsTest
+{
+};
+
+// A second set in the system database is refused before its password is asked (none comes, and
+// asked it would say so), naming the ways to a database of its own; the one it names is taken.
+TEST_P(FirstStepsToolTest, ASecondSetIsRefusedWithTheWayToADatabaseOfItsOwn)
+{
+    create(QStringLiteral("001"), {});
+    EXPECT_EQ(tool({QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")}), 1);
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("系统数据库中已经有一个帐套，新帐套须使用自己的数据库"))) << output.toStdString();
+    for (const QString& way : {isPg() ? QStringLiteral("--dbname") : QStringLiteral("--file"), QStringLiteral("--set-database"),
+                               QStringLiteral("--code 002 --database shop")})
+        EXPECT_TRUE(output.contains(way)) << way.toStdString() << " in " << output.toStdString();
+    EXPECT_EQ(said, QString());
+    create(QStringLiteral("002"), {});
+}
+
+// What the tool did goes to standard output, what went wrong to standard error, so that a script
+// keeping the one apart reads each where it looks.
+TEST_P(FirstStepsToolTest, SaysWhatItDidOnStandardOutputAndWhatWentWrongOnStandardError)
+{
+    QTemporaryDir files;
+    const QString lists = files.filePath(QStringLiteral("lists.csv"));
+    const QStringList set{QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")};
+    struct Call
+    {
+        const char* what;
+        QStringList arguments;
+        int code;
+        QString said;    // on standard output
+        QString wrong;   // on standard error
+    };
+    const Call calls[] = {
+        {"a set made", set, 0, QStringLiteral("帐套[001]已经建立，管理员：boss\n"), {}},
+        {"a set that stands", set + QStringList{QStringLiteral("--skip-existing")}, 0, QStringLiteral("帐套[001]已经存在\n"), {}},
+        {"a letterhead changed", {QStringLiteral("--set-letterhead"), QStringLiteral("--phone"), QStringLiteral("1")}, 0,
+         QStringLiteral("帐套[001]的抬头：单位名称 ，单位地址 ，单位电话 1\n"), {}},
+        {"the lists written", {QStringLiteral("--export-lists"), lists}, 0,
+         QStringLiteral("帐套[001]的名单已写入 %1：0 条\n").arg(lists), {}},
+        {"the lists read", {QStringLiteral("--import-lists"), lists}, 0,
+         QStringLiteral("帐套[001]导入了 %1：新加 0 条，改了 0 条，0 条原已如此\n").arg(lists), {}},
+        {"an upgrade", {QStringLiteral("--upgrade")}, 0, {}, {}},
+        {"a set not found", {QStringLiteral("--set-letterhead"), QStringLiteral("--code"), QStringLiteral("009"),
+                             QStringLiteral("--phone"), QStringLiteral("1")},
+         1, {}, QStringLiteral("garagedesk-newaccount: 找不到帐套[009]\n")},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tool(c.arguments, "Boss-Pa55\n"), c.code) << output.toStdString();
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(output, c.wrong);
+    }
+}
+
+GD_INSTANTIATE_DB_TEST(FirstStepsToolTest);

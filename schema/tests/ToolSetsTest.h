@@ -37,11 +37,12 @@ protected:
         DbTest::TearDown();
     }
 
-    // The tool on the folder's configuration; what it wrote to its error output goes to `output`.
+    // The tool on the folder's configuration; what it wrote to its error output goes to `output`,
+    // what it did (its standard output) to `said`.
     int tool(const QStringList& arguments, const QByteArray& input = QByteArray())
     {
         return runTool(QStringList{QStringLiteral("--config"), m_folder->configFile()} + arguments, input, &output,
-                       toolEnvironment(testDb().settings()));
+                       toolEnvironment(testDb().settings()), &said);
     }
 
     void create(const QString& code, const QStringList& arguments)
@@ -73,6 +74,7 @@ protected:
     TempProgramFolder& programFolder() { return *m_folder; }
 
     QString output;
+    QString said;
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;

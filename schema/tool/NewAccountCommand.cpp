@@ -1,6 +1,7 @@
 #include "NewAccountCommand.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -17,12 +18,21 @@
 #include "AtomicFile.h"
 #include "ConnectionConfigFile.h"
 #include "Database.h"
+#include "FileTrouble.h"
 #include "Passfile.h"
 #include "PasswordPrompt.h"
 #include "SchemaBuilder.h"
 #include "TransactionGuard.h"
 
 namespace {
+
+// What the tool did goes to standard output, what went wrong to standard error: a script that
+// keeps the one apart from the other reads each where it looks for it.
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
 
 QTextStream& err()
 {
@@ -99,6 +109,16 @@ QString helpText()
         text += QStringLiteral("\n      ") + option.description() + QLatin1Char('\n');
     }
     return text;
+}
+
+// The words for a file the tool could not read or write: what stands in its way, or, where nothing
+// does, the disk (full, failing) or a size the system does not allow, which its texts would name
+// in English.
+QString troubleOf(const QString& file)
+{
+    const QString trouble = FileTrouble::ofWritable(file, true);
+    return trouble.isEmpty() ? QStringLiteral("系统没有完成 %1 的读写：磁盘可能已满或出错，或者文件超过了系统允许的大小").arg(file)
+                             : trouble;
 }
 
 } // namespace
@@ -258,9 +278,13 @@ bool NewAccountCommand::connectionFromOptions(ConnectionSettings* settings)
         fail(QStringLiteral("sqlite 需要 --file"), {}, 2);
         return false;
     }
+    // A path is taken from the current folder, as the shell completed it; %app.path% is the
+    // program folder, as the program reads it.
     *settings = m_connection;
     if (settings->isSqlite())
-        settings->file = QFileInfo(settings->file).absoluteFilePath();
+        settings->file = ConnectionConfigFile::resolvePath(settings->file, QDir::currentPath());
+    if (!settings->passfile.isEmpty())
+        settings->passfile = ConnectionConfigFile::resolvePath(settings->passfile, QDir::currentPath());
     return true;
 }
 
@@ -297,7 +321,10 @@ bool NewAccountCommand::open(Database& db, const ConnectionSettings& settings)
     if (db.openWith(settings))
         return true;
     if (settings.isSqlite()) {
-        fail(QStringLiteral("无法打开数据库文件 %1").arg(settings.file), db.Errors().detail());
+        // The driver's English says the same of a missing folder, a folder and a file the user may
+        // not write; the words say which it is.
+        const QString trouble = FileTrouble::ofDatabase(settings.file, settings.createIfMissing);
+        fail(QStringLiteral("无法打开数据库文件 %1").arg(settings.file), trouble.isEmpty() ? db.Errors().detail() : trouble);
     } else {
         const QString server = settings.host.isEmpty() ? QStringLiteral("本机")
                                                        : QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
@@ -326,7 +353,7 @@ bool NewAccountCommand::configWritable()
         // Opened for writing without truncating it: nothing in it changes.
         QFile file(m_configFile);
         if (!file.open(QIODevice::ReadWrite)) {
-            fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), file.errorString());
+            fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), troubleOf(m_configFile));
             return false;
         }
     }
@@ -335,7 +362,7 @@ bool NewAccountCommand::configWritable()
     QTemporaryFile probe(folder + QStringLiteral("/.garagedesk-newaccount-XXXXXX"));
     if (probe.open())
         return true;
-    fail(QStringLiteral("无法写入参数文件 %1：它所在的文件夹不存在或不能写入").arg(m_configFile), probe.errorString());
+    fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), troubleOf(m_configFile));
     return false;
 }
 
@@ -347,7 +374,7 @@ bool NewAccountCommand::loadConfig(pugi::xml_document* document)
     if (!configIsPlainFile())
         return false;
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("无法读取参数文件 %1").arg(m_configFile), file.errorString());
+        fail(QStringLiteral("无法读取参数文件 %1").arg(m_configFile), troubleOf(m_configFile));
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -367,7 +394,7 @@ bool NewAccountCommand::saveConfig(const pugi::xml_document& document)
     document.save(text, "  ");
     QString error;
     if (!AtomicFile::write(m_configFile, QByteArray::fromStdString(text.str()), &error)) {
-        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), error);
+        fail(QStringLiteral("无法写入参数文件 %1").arg(m_configFile), troubleOf(m_configFile));
         return false;
     }
     return true;
@@ -385,15 +412,21 @@ bool NewAccountCommand::writeDatabaseElement(const ConnectionSettings& settings)
         if (!value.isEmpty())
             database.append_attribute(name).set_value(value.toUtf8().constData());
     };
+    // A path as the shop gave it, not made absolute: a program folder that moves, or that
+    // several workstations share under their own paths, keeps finding its database.
+    const QString folder = QFileInfo(m_configFile).absolutePath();
+    auto kept = [&](const QString& given, const QString& path) {
+        return given.isEmpty() ? given : ConnectionConfigFile::keptPath(given, path, folder);
+    };
     set("driver", settings.driver);
     if (settings.isSqlite()) {
-        set("file", settings.file);
+        set("file", kept(m_connection.file, settings.file));
     } else {
         set("host", settings.host);
         set("port", QString::number(settings.port));
         set("user", settings.user);
         set("name", settings.database);
-        set("passfile", settings.passfile);
+        set("passfile", kept(m_connection.passfile, settings.passfile));
     }
     return saveConfig(document);
 }
@@ -449,28 +482,32 @@ int NewAccountCommand::create(ConnectionSettings settings)
     const bool writesConfig = m_setDatabase || (m_options.demo && !m_configFile.isEmpty());
     if ((m_setDatabase && !loadConfig(&config)) || (writesConfig && !configWritable()))
         return 1;
-    // Without --skip-existing nothing is touched before the password is known.
-    if (!m_skipExisting && !readPassword())
-        return 1;
-    // A new account set may start from an empty system database file.
-    settings.createIfMissing = true;
 
+    // A database that is there is asked before the password whether the set has a place in it.
     Database db;
-    if (!open(db, settings))
-        return 1;
-    if (m_skipExisting) {
-        if (db.connection().tables().contains(QStringLiteral("sysdatabase"), Qt::CaseInsensitive)
-            && db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE zt_code = :code"))
-                       .bind(QStringLiteral(":code"), m_options.code)
-                       .Scalar()
-                       .toInt()
-                   > 0) {
+    const bool there = !settings.isSqlite() || QFileInfo::exists(settings.file);
+    if (there) {
+        if (!open(db, settings))
+            return 1;
+        SchemaBuilder system(db);
+        if (m_skipExisting && isListed(db)) {
             if (m_setDatabase && !writeDatabaseElement(settings))
                 return 1;
-            err() << "帐套[" << m_options.code << "]已经存在" << Qt::endl;
+            out() << "帐套[" << m_options.code << "]已经存在" << Qt::endl;
             return 0;
         }
-        if (!readPassword())
+        if (m_options.databaseName.isEmpty() && system.holdsSetInItself())
+            return fail(takenPlaceText(settings));
+    }
+    if (!readPassword())
+        return 1;
+    if (!there) {
+        // A shop's first set is typed in a fresh program folder, which has no data folder yet.
+        QString trouble;
+        if (!FileTrouble::makeFolderOf(settings.file, &trouble))
+            return fail(QStringLiteral("无法建立数据库文件 %1").arg(settings.file), trouble);
+        settings.createIfMissing = true;
+        if (!open(db, settings))
             return 1;
     }
     QString error;
@@ -480,8 +517,31 @@ int NewAccountCommand::create(ConnectionSettings settings)
         return 1;
     if (m_options.demo && !m_configFile.isEmpty() && !writeDemoHeader())
         return 1;
-    err() << "帐套[" << m_options.code << "]已经建立，管理员：" << m_options.adminName << Qt::endl;
+    out() << "帐套[" << m_options.code << "]已经建立，管理员：" << m_options.adminName << Qt::endl;
     return 0;
+}
+
+bool NewAccountCommand::isListed(Database& db)
+{
+    return db.connection().tables().contains(QStringLiteral("sysdatabase"), Qt::CaseInsensitive)
+           && db.Command(QStringLiteral("SELECT COUNT(*) FROM sysdatabase WHERE zt_code = :code"))
+                      .bind(QStringLiteral(":code"), m_options.code)
+                      .Scalar()
+                      .toInt()
+                  > 0;
+}
+
+QString NewAccountCommand::takenPlaceText(const ConnectionSettings& settings) const
+{
+    const QString another = settings.isSqlite()
+                                ? QStringLiteral("用 --file 指定一个新的数据库文件，如 --file data/shop.db")
+                                : QStringLiteral("用 --dbname 指定服务器上另一个数据库，如 --dbname shop");
+    const QString pointed = m_configFile.isEmpty() ? QString() : QStringLiteral("，加 --set-database 让参数文件指向它");
+    return QStringLiteral("系统数据库中已经有一个帐套，新帐套须使用自己的数据库：\n"
+                          "  要让程序改用新帐套，%1%2；\n"
+                          "  要在这个系统数据库中再登记一个帐套，用 --code 给它另一个编号，用 --database 给它自己的数据库名，"
+                          "如 --code 002 --database shop。")
+        .arg(another, pointed);
 }
 
 int NewAccountCommand::upgrade(const ConnectionSettings& settings)
@@ -590,7 +650,7 @@ int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
         return true;
     });
     if (exitCode == 0)
-        err() << "帐套[" << code << "]的抬头：单位名称 " << letterhead.company << "，单位地址 " << letterhead.address
+        out() << "帐套[" << code << "]的抬头：单位名称 " << letterhead.company << "，单位地址 " << letterhead.address
               << "，单位电话 " << letterhead.phone << Qt::endl;
     return exitCode;
 }
@@ -618,10 +678,10 @@ int NewAccountCommand::importLists(const ConnectionSettings& settings)
                                    return AccountLists::importFile(set, *m_importLists, &counts, error, detail);
                                });
     if (exitCode == 0) {
-        err() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 "
+        out() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 "
               << counts.changed << " 条，" << counts.unchanged << " 条原已如此" << Qt::endl;
         for (const QString& line : std::as_const(counts.lines))
-            err() << "  " << line << Qt::endl;
+            out() << "  " << line << Qt::endl;
     }
     return exitCode;
 }
@@ -635,7 +695,7 @@ int NewAccountCommand::exportLists(const ConnectionSettings& settings)
                                    return AccountLists::exportFile(set, *m_exportLists, &entries, error, detail);
                                });
     if (exitCode == 0)
-        err() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;
+        out() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;
     return exitCode;
 }
 

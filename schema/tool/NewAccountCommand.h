@@ -50,6 +50,10 @@ private:
     bool writeDemoHeader();
     bool readPassword();
     int create(ConnectionSettings settings);
+    // --code is listed in the system database `db`.
+    bool isListed(Database& db);
+    // The refusal of a second set in a system database that holds one, with the ways out.
+    QString takenPlaceText(const ConnectionSettings& settings) const;
     // The system database and every account set it lists in a database of its own.
     int upgrade(const ConnectionSettings& settings);
     // The set --code names: *set is `system` when the set lives in the system database, else

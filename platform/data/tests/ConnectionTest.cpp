@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -101,6 +102,34 @@ TEST(Connection, ServerOptionsBoundASilentHostUnlessTheShopSetsItsOwn)
             given.insert(key, value);
         }
         EXPECT_EQ(given, expected);
+    }
+}
+
+// The form in which a path given on a command line is kept is read back as the same file; only a
+// relative path is rewritten, from the configuration's folder, and both forms move with the folder.
+TEST(Connection, AKeptPathReadsBackAsTheFileItWasGiven)
+{
+    const QString folder = QStringLiteral("/srv/shop/bin");
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    struct Case
+    {
+        QString given;  // as typed
+        QString path;   // what the typing meant
+        QString kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("%app.path%/data/shop.db"), programFolder + QStringLiteral("/data/shop.db"),
+         QStringLiteral("%app.path%/data/shop.db")},
+        {QStringLiteral("/var/shop.db"), QStringLiteral("/var/shop.db"), QStringLiteral("/var/shop.db")},
+        {QStringLiteral("data/shop.db"), folder + QStringLiteral("/data/shop.db"), QStringLiteral("data/shop.db")},
+        {QStringLiteral("../../shop/bin/data\\shop.db"), folder + QStringLiteral("/data/shop.db"), QStringLiteral("data/shop.db")},
+        {QStringLiteral("shared.db"), QStringLiteral("/srv/shared.db"), QStringLiteral("../../shared.db")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        const QString kept = ConnectionConfigFile::keptPath(c.given, c.path, folder);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(ConnectionConfigFile::resolvePath(kept, folder), c.path);
     }
 }
 
