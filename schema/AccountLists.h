@@ -25,7 +25,7 @@ public:
         // unchanged and changed ones).
         int keptZeros = 0;
         // A line for each entry added or changed (its kind and name) and for each that kept its
-        // zeros, departments and warehouses first, then the rest in the order of the file.
+        // zeros: the entries other than employees in the order of the file, then the employees.
         QStringList lines;
     };
 
