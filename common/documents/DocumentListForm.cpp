@@ -394,15 +394,32 @@ bool DocumentListForm::LoadDataMx()
 
 bool DocumentListForm::loadLines(const IniFile& layout)
 {
+    QString error;
+    const bool loaded = readLines(layout, &error);
+    if (!loaded && !error.isEmpty())
+        emit ErrMessage(error, LogLevelError, m_doc.formName);
+    return loaded;
+}
+
+bool DocumentListForm::readLines(const IniFile& layout, QString* error)
+{
     Database* db = database();
     if (!db)
         return false;
-    QString error;
-    const bool loaded = m_lines->load(db, currentId(), layout, system(), &error);
-    if (!loaded)
-        emit ErrMessage(error, LogLevelError, m_doc.formName);
+    const bool loaded = m_lines->load(db, currentId(), layout, system(), error);
     db->ReleaseConnection();
     return loaded;
+}
+
+bool DocumentListForm::readCurrentAgain(const std::function<bool(QString*)>& more)
+{
+    QString error;
+    const bool read = showStoredStatus(&error) && (!more || more(&error)) && readLines(IniFile(layoutFile()), &error);
+    if (database())
+        database()->ReleaseConnection();
+    if (!read)
+        tellNotReadAgain();
+    return read;
 }
 
 void DocumentListForm::showRecordCount()
@@ -468,14 +485,37 @@ bool DocumentListForm::CheckStatus(const QString& psStatusName)
 
 bool DocumentListForm::DoSetStatus(const QString& psStatusName, bool)
 {
+    if (psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) != 0)
+        return false;
+    // Asked after an audit run, which is stored whatever this read meets.
+    QString error;
+    if (!showStoredStatus(&error))
+        tellNotReadAgain();
+    return false;
+}
+
+// The reader's own words would say that what was just done was not done: the change is the tool's
+// or the audit's to tell, the list says only that it could not show it.
+void DocumentListForm::tellNotReadAgain()
+{
+    emit ErrMessage(QStringLiteral("重新读取当前单据时出错，列表中显示的可能不是它现在的内容：请稍后刷新。"), LogLevelWarning,
+                    m_doc.formName);
+}
+
+bool DocumentListForm::showStoredStatus(QString* error)
+{
     Database* db = database();
     const int row = currentRow();
-    if (!db || row < 0 || psStatusName.compare(QLatin1String("change"), Qt::CaseInsensitive) != 0)
-        return false;
+    if (!db || row < 0)
+        return true;
     VSFlexGrid* list = grid();
-    const QString status =
-        ValueConverter::ToText(db->Command(m_doc.statusStatement).bind(QStringLiteral(":id"), currentId()).Scalar());
-    list->setTextMatrix(row, m_doc.statusColumn, status);
+    const QVariant stored = db->Command(m_doc.statusStatement).bind(QStringLiteral(":id"), currentId()).Scalar();
+    if (!db->Errors().isEmpty()) {
+        *error = db->Errors().Description();
+        db->ReleaseConnection();
+        return false;
+    }
+    list->setTextMatrix(row, m_doc.statusColumn, ValueConverter::ToText(stored));
     const int mode = list->SelectionMode();
     list->setSelectionMode(VSFlexGrid::SelectionByRow);
     list->setRowSel(row);
@@ -483,7 +523,7 @@ bool DocumentListForm::DoSetStatus(const QString& psStatusName, bool)
     list->setSelectionMode(mode);
     sfSetColorSchemeByRow(progId(), list, row, system());
     db->ReleaseConnection();
-    return false;
+    return true;
 }
 
 bool DocumentListForm::DoPrint(bool)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -150,6 +152,11 @@ protected:
     bool programAvailable(int program) const;
     // The state code (smark) of a document; empty when it cannot be read.
     QString documentMark(qint64 id) const;
+    // The current document read again after a tool changed it (a collection, its cancellation): its
+    // state with its colours, what `more` reads of its row, then its lines. The first read that
+    // fails is told once, the row keeping what it showed, and false is returned; the next try
+    // reads it all again.
+    bool readCurrentAgain(const std::function<bool(QString*)>& more = {});
     // Raises Command as the list's buttons do.
     bool raiseCommand(const QString& name, const QVariant& parameter, int program, bool cancel);
     // A refusal of a button: the information icon, "操作提示".
@@ -187,6 +194,11 @@ private:
     // LoadData and LoadDataMx on the layout file as read by the caller.
     bool load(const IniFile& layout);
     bool loadLines(const IniFile& layout);
+    bool readLines(const IniFile& layout, QString* error);
+    // The current row's state as stored, with its colours; a read that fails leaves the row as it
+    // was and gives the reason.
+    bool showStoredStatus(QString* error);
+    void tellNotReadAgain();
     void workOutUnnumberedRows();
 
     const DocumentListModel::Reaction* reactionTo(int sender, int wMsg, int action) const;

@@ -413,6 +413,7 @@ void CardForm::clearCard(bool recordFollows)
     m_openedFor = 0;
     m_versionOf = 0;
     m_version = 0;
+    m_shownBeforeCommit = false;
     m_removedLines.clear();
     for (const Field& field : std::as_const(m_fields)) {
         if (auto* box = qobject_cast<jqTxt_S*>(field.control)) {
@@ -437,6 +438,7 @@ void CardForm::display(const Recordset& rs, const QString& position)
     QScopedValueRollback<bool> loading(m_loading, true);
     m_id = ValueConverter::ToLong(rs.Fields(m_model.keyColumn));
     m_beforeId = m_id;
+    m_shownBeforeCommit = false;
     keepVersion(rs, m_id);
     for (const Field& field : std::as_const(m_fields)) {
         if (auto* check = qobject_cast<QCheckBox*>(field.control)) {
@@ -600,10 +602,12 @@ bool CardForm::readAfterCommit(const std::function<bool()>& read)
 void CardForm::readFailed(const QString& error, const QString& title)
 {
     // A read that fails right after a save or an audit is no failed save: the change is stored.
-    if (m_readingSaved)
+    if (m_readingSaved) {
+        m_shownBeforeCommit = true;
         emit ErrMessage(savedUnreadText(), LogLevelWarning, title);
-    else
+    } else {
         emit ErrMessage(error, LogLevelError, title);
+    }
 }
 
 bool CardForm::showRecordOf(qint64 id)
@@ -715,6 +719,14 @@ bool CardForm::FileEdit()
     // Asked again while editing, the card goes on with what is typed.
     if (m_state == State::Editing && m_system)
         return true;
+    // After a change stored but not read back the card holds the row as it was before that
+    // change: edited from there, its own save would be refused as another user's change, and what
+    // it shows is not what is stored. It is read again first; a read that fails again is told.
+    if (m_shownBeforeCommit && m_system && m_id > 0) {
+        if (!readBack(m_id))
+            return false;
+        m_dirty = false;
+    }
     if (!allows(Action::Edit))
         return false;
     enterState(State::Editing);

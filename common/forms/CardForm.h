@@ -495,4 +495,7 @@ private:
     bool m_loading = false;
     bool m_recordFollows = false;
     bool m_readingSaved = false;  // the record is read back after a change of it was committed
+    // A change of the record shown was committed and its reading back failed: what the card holds,
+    // the stored version among it, is older than the row.
+    bool m_shownBeforeCommit = false;
 };

@@ -103,6 +103,12 @@ PickerField::LookUp PickerField::lookUp(SystemObject* system, int progId, const 
     }
     if (!picker)
         return NoPicker;
+    if (picker->typedRefused()) {
+        // An entry the list keeps but no longer offers (a stopped employee) is no free text either.
+        matched = false;
+        *value = QVariant();
+        display->clear();
+    }
     if (matched && record)
         *record = firstRecord(picker->Selection());
     return matched ? Found : NotFound;

@@ -496,14 +496,15 @@ void ToolDocForm::pickHoldings()
 // --- saving -------------------------------------------------------------------------------------
 
 // A name or code typed into a line and not looked up yet (the cell was never left) is looked up
-// now, as leaving the cell would have.
+// now, as leaving the cell would have; a stopped employee is no longer taken, as the picker takes
+// none.
 void ToolDocForm::resolveTypedCells()
 {
     const ToolColumns& c = m_kind.columns;
     const struct {
         int col;
         const char* sql;
-    } lookups[] = {{c.employee, "SELECT 雇员ID FROM pdmgy WHERE 姓名=:t OR 雇员编号=:t2 ORDER BY 雇员ID"},
+    } lookups[] = {{c.employee, "SELECT 雇员ID FROM pdmgy WHERE (姓名=:t OR 雇员编号=:t2) AND 是否停用=0 ORDER BY 雇员ID"},
                    {c.warehouse, "SELECT 部门ID FROM pdmbm WHERE 部门名称=:t OR 部门名称=:t2 ORDER BY 部门ID"},
                    {c.product, "SELECT 产品ID FROM pdmcpml WHERE 物品编码=:t OR 物品名称=:t2 ORDER BY 产品ID"}};
     Database& db = *database();

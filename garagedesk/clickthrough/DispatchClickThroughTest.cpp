@@ -65,7 +65,8 @@ TEST_P(DispatchClickThroughTest, TheEmployeeCellTakesANameOrACode)
             EXPECT_EQ(lines->CellValue(row, EmployeesColumn).toString(), QString::fromUtf8(c.shown));
             EXPECT_EQ(lines->CellValue(row, EmployeesColumn, false).toString(), QString::fromUtf8(c.ids));
         } else {
-            EXPECT_EQ(typed.boxes, QStringList{QStringLiteral("输入的员工编码或员工名称有误，请重试?")});
+            EXPECT_EQ(typed.boxes, QStringList{QStringLiteral("输入的员工编码或员工名称有误，请重试?\n“无此人”不在员工列表中："
+                                                              "请从列表中选择，或请系统管理员用帐套工具导入（--import-lists）。")});
         }
     }
 

@@ -134,8 +134,11 @@ bool ListPicker::Refresh()
         db->ReleaseConnection();
     }
     // Nothing to offer is said, not shown as an empty window the user must guess about.
-    m_empty->setText(emptyNotice());
-    m_empty->setVisible(m_list->topLevelItemCount() == 0);
+    const bool empty = m_list->topLevelItemCount() == 0;
+    m_empty->setText(empty ? emptyNotice() : QString());
+    m_empty->setVisible(empty);
+    if (empty && m_system)
+        m_system->Database()->ReleaseConnection();
     m_search->setEnabled(m_list->topLevelItemCount() > 0);
     markText();
     // The rows are read again, the text in the search box still narrows them.
@@ -388,27 +391,42 @@ void ListPicker::lookUp(const QString& sql, const QVariantMap& values, QString& 
 
 // A shop's first day: its warehouses, departments, employees and the like are not written by any
 // window of the program but imported by the administrator, and a clerk facing an empty list must
-// learn whom to ask rather than type in vain.
+// learn whom to ask rather than type in vain. A list whose entries are all set aside (stopped) is
+// not empty: importing it again is how they come back, and the clerk reads that.
 QString ListPicker::emptyNotice() const
 {
     const QString list = importedList();
     if (list.isEmpty())
         return QStringLiteral("没有可供选择的数据");
+    QVariantMap values;
+    const QString setAside = setAsideQuery(values);
+    if (!setAside.isEmpty() && !firstRecord(setAside, values).isEmpty())
+        return list + QStringLiteral("都已停用：要再用的，请系统管理员用帐套工具导入（--import-lists）时把“停用”填为“否”。");
     return list + QStringLiteral("列表为空，请系统管理员用帐套工具导入（--import-lists）。");
 }
 
-// Only a list that offers nothing is spoken of: with entries to choose from, the box's own error
-// text says enough, and the picker shows them.
+// Text an imported list lacks may be an entry the administrator has not imported yet: the clerk
+// learns whom to ask, and the box looks the text up again at its next check.
 void ListPicker::noteLookUp(const QString& typed, bool found)
 {
     m_notFoundNote.clear();
+    m_typedRefused = false;
     const QString list = importedList();
     if (found || list.isEmpty())
         return;
+    const QString missing = QStringLiteral("“%1”不在%2列表中").arg(typed.trimmed(), list);
     QVariantMap values;
     const QString sql = listQuery(values);
     if (firstRecord(sql, values).isEmpty())
-        m_notFoundNote = QStringLiteral("“%1”不在%2列表中。\n").arg(typed.trimmed(), list) + emptyNotice();
+        m_notFoundNote = missing + QStringLiteral("。\n") + emptyNotice();
+    else
+        m_notFoundNote = missing + QStringLiteral("：请从列表中选择，或请系统管理员用帐套工具导入（--import-lists）。");
+}
+
+void ListPicker::noteSetAside(const QString& note)
+{
+    m_notFoundNote = note;
+    m_typedRefused = true;
 }
 
 ListPicker::Record ListPicker::recordOf(const QTreeWidgetItem* item) const

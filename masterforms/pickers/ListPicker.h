@@ -49,6 +49,9 @@ public:
     // the box to show under its own error text: that the text is not in the list and who fills it.
     // Empty after any other look-up, and for lists the program's own cards write.
     Q_INVOKABLE QString notFoundNote() const { return m_notFoundNote; }
+    // Whether the last look-up found the text among the entries that may no longer be chosen (a
+    // stopped employee): a box that keeps text nothing matches refuses it all the same.
+    Q_INVOKABLE bool typedRefused() const { return m_typedRefused; }
 
 protected:
     struct Column
@@ -90,6 +93,13 @@ protected:
     // the program, from the lists the administrator imports into the account set; empty for
     // records the program's own cards write.
     virtual QString importedList() const { return QString(); }
+    // The statement listing the entries of the list that are kept but may no longer be chosen
+    // (stopped), its values in `values`; empty where the list has none such.
+    virtual QString setAsideQuery(QVariantMap& values) const
+    {
+        Q_UNUSED(values)
+        return QString();
+    }
 
     // The first record of a statement; an empty record when it finds nothing, when the statement is
     // empty or when there is no system.
@@ -99,6 +109,8 @@ protected:
     void lookUp(const QString& sql, const QVariantMap& values, QString& code, QString& name);
     // Keeps what a look-up of `typed` says for notFoundNote.
     void noteLookUp(const QString& typed, bool found);
+    // The last look-up met an entry set aside: `note` says which, and the typed text is refused.
+    void noteSetAside(const QString& note);
 
 private:
     bool readFirst(const QString& sql, const QVariantMap& values, Recordset* first, QString* error);
@@ -119,6 +131,7 @@ private:
     std::unique_ptr<ListGridFetcher> m_fetcher;
     bool m_fetchQueued = false;
     QString m_notFoundNote;
+    bool m_typedRefused = false;
 
     QLineEdit* m_search = nullptr;
     QTreeWidget* m_list = nullptr;

@@ -36,6 +36,13 @@ QString SelBm::importedList() const
     return kindAsked() == Warehouses ? QStringLiteral("仓库") : QStringLiteral("部门");
 }
 
+QList<ListPicker::Column> SelBm::columns() const
+{
+    if (kindAsked() == Warehouses)
+        return {{QStringLiteral("部门名称"), QStringLiteral("仓库名称")}};
+    return CodeNamePicker::columns();
+}
+
 QString SelBm::narrowing(QVariantMap& values) const
 {
     const int kind = kindAsked();

@@ -20,6 +20,8 @@ public:
 protected:
     QString narrowing(QVariantMap& values) const override;
     QString importedList() const override;
+    // The name column is headed 仓库名称 while the caller asks for warehouses.
+    QList<Column> columns() const override;
 
 private:
     int kindAsked() const;

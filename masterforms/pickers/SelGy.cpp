@@ -36,9 +36,10 @@ QString SelGy::listQuery(QVariantMap& values) const
     return employees(values) + EmployeeOrder;
 }
 
-QString SelGy::employees(QVariantMap& values) const
+QString SelGy::employees(QVariantMap& values, bool stopped) const
 {
-    QString sql = QStringLiteral("select 雇员ID,雇员编号,姓名 from pdmgy where 是否停用=0");
+    QString sql = stopped ? QStringLiteral("select 雇员ID,雇员编号,姓名 from pdmgy where 是否停用<>0")
+                          : QStringLiteral("select 雇员ID,雇员编号,姓名 from pdmgy where 是否停用=0");
     const QString department = parameterText(QStringLiteral("部门名称"));
     if (!department.isEmpty()) {
         sql += QStringLiteral(" and 部门ID in (select 部门ID from pdmbm where 部门名称=:department)");
@@ -51,6 +52,11 @@ QString SelGy::importedList() const
 {
     const QString department = parameterText(QStringLiteral("部门名称"));
     return department.isEmpty() ? QStringLiteral("员工") : department + QStringLiteral("的员工");
+}
+
+QString SelGy::setAsideQuery(QVariantMap& values) const
+{
+    return employees(values, true) + EmployeeOrder;
 }
 
 QList<ListPicker::Column> SelGy::columns() const
@@ -80,12 +86,12 @@ void SelGy::takeAll(const QList<Record>& records)
     m_text = names.join(Separator);
 }
 
-ListPicker::Record SelGy::employee(const QString& typed) const
+ListPicker::Record SelGy::employee(const QString& typed, bool stopped) const
 {
     QVariantMap values{{QStringLiteral("typed"), typed}};
     if (!system())
         return {};
-    const QString sql = employees(values) + QStringLiteral(" and ")
+    const QString sql = employees(values, stopped) + QStringLiteral(" and ")
                         + SqlCondition::sameTextInAny(system()->Database()->dialect(),
                                                       {QStringLiteral("姓名"), QStringLiteral("雇员编号")},
                                                       QStringLiteral(":typed"))
@@ -98,10 +104,16 @@ bool SelGy::Validate(const QString&, const QString&, const QString&, const QStri
 {
     const QStringList parts = severalAllowed() ? psText.split(Separator, Qt::SkipEmptyParts) : QStringList{psText};
     QList<Record> found;
+    QString stopped;
     for (const QString& part : parts) {
         const Record record = employee(part.trimmed());
         if (record.isEmpty()) {
             found.clear();
+            // The pickers no longer offer a stopped employee; typed, they are told as stopped,
+            // not as unknown (nor kept as a name typed freely).
+            const Record aside = employee(part.trimmed(), true);
+            if (!aside.isEmpty())
+                stopped = aside.text(QStringLiteral("姓名"));
             break;
         }
         found.append(record);
@@ -111,6 +123,8 @@ bool SelGy::Validate(const QString&, const QString&, const QString&, const QStri
     else
         takeAll(found);
     noteLookUp(psText, !found.isEmpty());
+    if (!stopped.isEmpty())
+        noteSetAside(QStringLiteral("员工“%1”已停用").arg(stopped));
     if (system())
         system()->Database()->ReleaseConnection();
     sReturnField_Code = ValueConverter::ToText(m_value);

@@ -7,7 +7,8 @@
 // with "多选" = 1 several employees may be chosen, and Value and Text then hold their ids and
 // names joined by ";", in list order. Validate resolves a typed number or name the same way, in
 // "多选" each ";"-separated part; a part it does not know gives "0" and an empty name for the
-// whole text, so that no employee is dropped from a dispatch unseen.
+// whole text, so that no employee is dropped from a dispatch unseen. A stopped employee's number
+// or name is known but refused, with a note that says so.
 class SelGy : public ListPicker
 {
     Q_OBJECT
@@ -26,11 +27,12 @@ protected:
     void takeAll(const QList<Record>& records) override;
     QString textField() const override { return QStringLiteral("姓名"); }
     QString importedList() const override;
+    QString setAsideQuery(QVariantMap& values) const override;
 
 private:
     bool severalAllowed() const;
-    // Those in service, of the department when one is named; without an order.
-    QString employees(QVariantMap& values) const;
-    // The employee of a typed number or name; an empty record when there is none.
-    Record employee(const QString& typed) const;
+    // Those in service (or those stopped), of the department when one is named; without an order.
+    QString employees(QVariantMap& values, bool stopped = false) const;
+    // The employee of a typed number or name, in service or stopped; an empty record when there is none.
+    Record employee(const QString& typed, bool stopped = false) const;
 };

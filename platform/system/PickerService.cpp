@@ -70,6 +70,7 @@ void PickerService::Clear()
     m_picker = nullptr;
     m_selection = nullptr;
     m_notFoundNote.clear();
+    m_typedRefused = false;
     delete m_object.data();
     m_object = nullptr;
     m_progId = 0;
@@ -99,6 +100,7 @@ bool PickerService::Prepare(int progId)
 {
     m_error.clear();
     m_notFoundNote.clear();
+    m_typedRefused = false;
     if (!m_classIdRead && !readClassId())
         return false;
     if (m_classId.isEmpty()) {
@@ -202,8 +204,11 @@ bool PickerService::ValidateText(const QString& text, const QString& text2, cons
     const bool result = m_picker->Validate(text, text2, text3, current, code, name);
     m_selection = m_picker->Objects();
     m_notFoundNote.clear();
+    m_typedRefused = false;
     if (m_object && m_object->metaObject()->indexOfMethod("notFoundNote()") >= 0)
         QMetaObject::invokeMethod(m_object, "notFoundNote", Qt::DirectConnection, Q_RETURN_ARG(QString, m_notFoundNote));
+    if (m_object && m_object->metaObject()->indexOfMethod("typedRefused()") >= 0)
+        QMetaObject::invokeMethod(m_object, "typedRefused", Qt::DirectConnection, Q_RETURN_ARG(bool, m_typedRefused));
     return result;
 }
 

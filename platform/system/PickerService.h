@@ -53,6 +53,10 @@ public:
     // under its own error text (a picker's `notFoundNote`, called by name); empty after a look-up
     // that found it, and from pickers that say nothing.
     QString notFoundNote() const { return m_notFoundNote; }
+    // Whether the picker refuses the text the last ValidateText looked up although it knows it (a
+    // stopped employee, a picker's `typedRefused`): a box that keeps unmatched text as typed
+    // refuses it then.
+    bool typedRefused() const { return m_typedRefused; }
 
     IPickerUI* picker() const { return m_picker; }
     // Esc closes the picker window as 取消 does, whichever of its controls holds the focus (a
@@ -82,5 +86,6 @@ private:
     int m_progId = 0;
     QPointer<QObject> m_selection;
     QString m_notFoundNote;
+    bool m_typedRefused = false;
     QString m_error;
 };

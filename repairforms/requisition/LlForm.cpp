@@ -40,9 +40,10 @@ const DocumentBox BoxColumns[] = {
       .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 2}},
       .typed = PickerField::IdWhenFound}},
     {LlBox::Number, nullptr, "单据编号", "", DocumentBox::Plain, "", "单据编号", SavedColumn::TrimmedText},
+    // The department that draws or gives back the parts, never a warehouse.
     {LlBox::Department, nullptr, "部门名称", "部门ID", DocumentBox::Plain, "", "部门ID", SavedColumn::Value,
      {.name = QStringLiteral("pdmbm"),
-      .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 0}},
+      .parameters = {{QStringLiteral("pdmbmsfmx"), 1}, {QStringLiteral("pdmbmzzlx"), 1}},
       .typed = PickerField::IdWhenFound}},
     {LlBox::Date, nullptr, "操作日期", "", DocumentBox::Date, "", "操作日期", SavedColumn::Date},
     {LlBox::Remark, nullptr, "备注", "", DocumentBox::Plain, "", "备注", SavedColumn::TrimmedText},

@@ -128,25 +128,33 @@ void Js_S::collect(bool collecting)
         list->setRow(list->FixedRows());
     ClsChgJz().Ux_Init(system(), currentId(), collecting);
     // What the collection or its cancellation changed shows at once: the state with its colours,
-    // the amounts and the receipts.
-    DoSetStatus(QStringLiteral("change"), true);
-    if (LoadSK())
-        LoadDataMx();
+    // the amounts and the receipts. A read of them that fails is told once; the next try reads
+    // them again.
+    readCurrentAgain([this](QString* error) { return readAmounts(error); });
 }
 
 bool Js_S::LoadSK()
 {
+    QString error;
+    if (readAmounts(&error))
+        return true;
+    if (!error.isEmpty())
+        DialogService::MsgBox(QStringLiteral("LoadSK::") + error);
+    return false;
+}
+
+bool Js_S::readAmounts(QString* error)
+{
     Database* db = database();
     const int row = currentRow();
     if (!db || row < 0)
-        return false;
+        return true;
     const Recordset rs = db->Command(QStringLiteral("select 收款合计,扣款合计,折后费用,代金券 from qxjs where 单据ID=:id"))
                              .bind(QStringLiteral(":id"), currentId())
                              .Recordset();
     if (!rs.isValid()) {
-        const QString error = db->Errors().Description();
+        *error = db->Errors().Description();
         db->ReleaseConnection();
-        DialogService::MsgBox(QStringLiteral("LoadSK::") + error);
         return false;
     }
     if (!rs.Eof()) {

@@ -39,5 +39,7 @@ protected:
 
 private:
     void collect(bool collecting);
+    // The current row's collected amounts read again; false with the reason after a failure.
+    bool readAmounts(QString* error);
     void showOwing(int row);
 };

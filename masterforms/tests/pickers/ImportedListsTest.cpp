@@ -11,7 +11,7 @@ namespace {
 const QString ImportedListFilledBy = QStringLiteral("列表为空，请系统管理员用帐套工具导入（--import-lists）。");
 
 // A shop that did not start from the demonstration has none of the lists no window writes: each
-// picker over one says whom to ask, and names typed text it does not hold.
+// picker over one says whom to ask, and names typed text it does not hold, empty or not.
 class ImportedListsTest : public PickerFixture
 {
 protected:
@@ -76,8 +76,11 @@ TEST_P(ImportedListsTest, AnEmptyListSaysWhoFillsItAndTypedTextIsNamed)
         const QString list = QString::fromUtf8(c.list);
         SCOPED_TRACE(name.toStdString() + " " + c.list);
         EXPECT_EQ(emptyNotice(name, c.parameters), QString());
-        // A list with entries leaves the box's own error text alone.
-        EXPECT_EQ(noteOn(name, c.parameters, missing), QString());
+        // Text a list with entries lacks may be an entry not imported yet: the note says whom to ask.
+        EXPECT_EQ(noteOn(name, c.parameters, missing),
+                  list.isEmpty() ? QString()
+                                 : QStringLiteral("“无此项”不在%1列表中：请从列表中选择，或请系统管理员用帐套工具导入（--import-lists）。")
+                                       .arg(list));
         EXPECT_EQ(noteOn(name, c.parameters, QString::fromUtf8(c.entry)), QString());
     }
 }

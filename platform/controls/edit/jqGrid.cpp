@@ -358,14 +358,23 @@ bool jqGrid::IsValid()
         return false;
     int row = 0;
     int col = 0;
-    bool typeError = false;
-    if (!m_model->firstUnmatched(&row, &col)) {
-        if (!m_model->firstOutsideDomain(&row, &col))
-            return true;
-        typeError = true;
+    // Text the look-up did not find is looked up again, cell by cell: the list may hold it by now
+    // (an entry the administrator imported since). The first cell still not found has said why.
+    while (m_model->firstUnmatched(&row, &col)) {
+        const quint64 toldBefore = DialogService::messageBoxesShown();
+        commitTyped(row, col, m_model->text(row, col));
+        if (!m_model->unmatched(row, col))
+            continue;
+        setCurrent(row, col);
+        if (DialogService::messageBoxesShown() == toldBefore)
+            showCellError(col, false);
+        m_view->setFocus(Qt::OtherFocusReason);
+        return false;
     }
+    if (!m_model->firstOutsideDomain(&row, &col))
+        return true;
     setCurrent(row, col);
-    showCellError(col, typeError);
+    showCellError(col, true);
     m_view->setFocus(Qt::OtherFocusReason);
     return false;
 }

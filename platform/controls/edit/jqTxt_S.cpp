@@ -215,10 +215,12 @@ bool jqTxt_S::IsActive() const
 
 bool jqTxt_S::IsValid()
 {
-    if (m_typed && !judgeTyped())
+    // Text the look-up did not find is looked up again: the list may hold it by now (an entry the
+    // administrator imported since), and a box that kept its first answer refused it for good.
+    if ((m_typed || m_invalid) && !judgeTyped())
         return false;  // the judgement has shown its message already
-    if (m_invalid || !withinDomain()) {
-        showError(m_invalid ? notFoundText() : errorText());
+    if (!withinDomain()) {
+        showError(errorText());
         return false;
     }
     if (m_setup->Required() && m_edit->text().trimmed().isEmpty()) {

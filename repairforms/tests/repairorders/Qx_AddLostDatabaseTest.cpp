@@ -173,6 +173,46 @@ TEST_P(Qx_AddLostDatabaseTest, AStoredChangeWhoseReadingBackFailsIsToldAsStored)
     }
 }
 
+// After a save stored but not read back, 修改 reads the order again before the clerk types: the
+// next save goes through, where it was refused as a change of "其他窗口或其他用户" (the form held the
+// order's version from before its own save). A 修改 whose reading fails again is told in the
+// reader's words and leaves the order as shown; the one after it works.
+TEST_P(Qx_AddLostDatabaseTest, AnEditAfterASaveStoredButNotReadBackReadsTheOrderFirst)
+{
+    const QString remarkOf = QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1");
+    const QString orderRead = QStringLiteral("SELECT * FROM (select qxdj.*");
+    open(1);
+    show();
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Remark, QStringLiteral("保存后读不回来"));
+    {
+        LostAtStatement lost(db(), testDb().settings(), m_disk.get(), orderRead);
+        ASSERT_TRUE(form->FileSave());
+        EXPECT_EQ(lost.problem(), QString());
+    }
+    ASSERT_EQ(events("ErrMessage").filter(QStringLiteral("|4|")), QStringList{CardForm::savedUnreadText() + QStringLiteral("|4|Qx_Add")});
+    // Another workstation's change since: what 修改 shows is the order as stored now.
+    ASSERT_EQ(testDb().openAnother()->Command(QStringLiteral("UPDATE qxdj SET 送修人='李四', rowver=rowver+1 WHERE 单据ID=1")).Execute(), 1);
+    host.clear();
+    {
+        LostAtStatement lost(db(), testDb().settings(), m_disk.get(), orderRead);
+        EXPECT_FALSE(form->FileEdit());
+        EXPECT_EQ(lost.problem(), QString());
+    }
+    EXPECT_EQ(events("ErrMessage"), QStringList{LostAtStatement::words(isPg(), Work::Reading) + QStringLiteral("|8|Qx_Add")});
+    host.clear();
+    const qsizetype shown = dialogs.shown().size();
+    ASSERT_TRUE(form->FileEdit()) << messages().toStdString();
+    EXPECT_EQ(box(QxBox::Remark)->Text(), QStringLiteral("保存后读不回来"));
+    EXPECT_EQ(box(QxBox::Sender)->Text(), QStringLiteral("李四"));
+    type(QxBox::Remark, QStringLiteral("再次保存"));
+    EXPECT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(dialogs.texts().mid(shown), QStringList());
+    EXPECT_EQ(events("ErrMessage"), QStringList());
+    EXPECT_EQ(text(remarkOf), QStringLiteral("再次保存"));
+    EXPECT_EQ(text(QStringLiteral("SELECT 送修人 FROM qxdj WHERE 单据ID=1")), QStringLiteral("李四"));
+}
+
 // 审核 and 弃审 whose read of the order's state fails: the clerk reads why, once, and the form
 // allows neither, where 审核 went on to the audit run and 弃审 added that the order was not
 // audited. The next try is allowed.

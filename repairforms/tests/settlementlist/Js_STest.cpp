@@ -5,6 +5,8 @@
 #include "DocumentLinesPane.h"
 #include "FormMessage.h"
 #include "FrmChgJz.h"
+#include "FullDisk.h"
+#include "LostAtStatement.h"
 #include "PaintedTexts.h"
 #include "ScriptedDialogs.h"
 #include "clsJS.h"
@@ -298,5 +300,67 @@ TEST_P(Js_STest, AuditGoesByTheStateCodeOfTheProgramFromTheOptions)
 }
 
 GD_INSTANTIATE_DB_TEST(Js_STest);
+
+// The settlement list when the database goes away under it: on the server its session ends, on the
+// file database the disk under the file fails a read.
+class Js_SLostDatabaseTest : public OverFullDisk<SettlementListFixture>
+{
+};
+
+// A 取消收款 stored whose reading back fails, at the row's state, its amounts or its receipts: the
+// cashier reads once that the list could not read the settlement again, where the state was
+// emptied without a word or the amounts' failure was told besides; the row keeps what it showed,
+// and the next try shows it cancelled.
+TEST_P(Js_SLostDatabaseTest, ACancellationWhoseRowCannotBeReadAgainIsToldOnceAndShownAtTheNextTry)
+{
+    loadedList();
+    QStringList told;
+    QObject::connect(&list(), &Js_S::ErrMessage, &list(),
+                     [&](const QString& text, int level, const QString&) { told << QStringLiteral("%1|%2").arg(text).arg(level); });
+    const QString notReadAgain = QStringLiteral("重新读取当前单据时出错，列表中显示的可能不是它现在的内容：请稍后刷新。|4");
+    VSFlexGrid* receipts = list().lines()->grid(0);
+    const struct
+    {
+        const char* read;  // the statement that fails
+        const char* state;  // what the row's state shows after it: a failed read leaves it as it was
+    } cases[] = {{"SELECT status FROM qxjs", "已结算"}, {"select 收款合计", "已审核"}, {"FROM qxjssk LEFT JOIN", "已审核"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        // 303 collected in part again, with its two receipts.
+        for (const char* sql : {"UPDATE qxjs SET sign = 5, status = '已结算', 收款合计 = 60, 扣款合计 = 5 WHERE 单据ID = 303",
+                                "DELETE FROM qxjssk WHERE 单据ID = 303",
+                                "INSERT INTO qxjssk (单据明细ID, 单据ID, status, 收款金额, 扣款金额) VALUES (1, 303, '已审核', 20, 0),"
+                                " (2, 303, '已审核', 40, 5)"})
+            ASSERT_TRUE(exec(QString::fromUtf8(sql)));
+        list().LoadData();
+        selectRow(QStringLiteral("303"));
+        const int row = rowOf(QStringLiteral("303"));
+        ASSERT_EQ(receipts->Rows(), 3);
+        told.clear();
+        {
+            ScriptedDialogs dialogs;
+            dialogs.answer(DialogService::Yes);
+            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), QString::fromUtf8(c.read));
+            click("unsk");
+            EXPECT_EQ(lost.problem(), QString());
+            EXPECT_EQ(dialogs.texts(), (QStringList{"是否取消所有的收款记账？", "取消收款记账成功！"}));
+        }
+        EXPECT_EQ(told, QStringList{notReadAgain});
+        EXPECT_EQ(ValueConverter::ToLong(field(303, "sign")), 1) << "the cancellation is stored";
+        EXPECT_EQ(grid()->TextMatrix(row, Js_S::ColStatus), QString::fromUtf8(c.state));
+        told.clear();
+        {
+            ScriptedDialogs dialogs;
+            click("unsk");
+            EXPECT_EQ(dialogs.texts(), QStringList{"当前结算单还未收款，不能取消收款记账！"});
+        }
+        EXPECT_EQ(told, QStringList());
+        EXPECT_EQ(grid()->TextMatrix(row, Js_S::ColStatus), QStringLiteral("已审核"));
+        EXPECT_EQ(cells(row, 13, 17), QStringLiteral("300|0|0|0|300"));
+        EXPECT_EQ(receipts->Rows(), 1);
+    }
+}
+
+GD_INSTANTIATE_DB_TEST(Js_SLostDatabaseTest);
 
 } // namespace
