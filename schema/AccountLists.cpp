@@ -1,31 +1,35 @@
 #include "AccountLists.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <utility>
 
-#include "AtomicFile.h"
+#include "AccountListsFile.h"
+#include "AccountListsStore.h"
 #include "ColumnText.h"
-#include "CsvText.h"
 #include "Database.h"
+#include "Dialect.h"
 #include "RecordHelper.h"
 #include "RowWriter.h"
 #include "TransactionGuard.h"
 
 namespace {
 
-enum Column { KindColumn, NameColumn, CodeColumn, DepartmentColumn, PhoneColumn, StoppedColumn, ColumnCount };
+using Column = AccountListsFile::Column;
+constexpr Column KindColumn = AccountListsFile::KindColumn;
+constexpr Column NameColumn = AccountListsFile::NameColumn;
+constexpr Column CodeColumn = AccountListsFile::CodeColumn;
+constexpr Column DepartmentColumn = AccountListsFile::DepartmentColumn;
+constexpr Column PhoneColumn = AccountListsFile::PhoneColumn;
+constexpr Column StoppedColumn = AccountListsFile::StoppedColumn;
+constexpr int ColumnCount = AccountListsFile::ColumnCount;
 
 const QStringList& header()
 {
-    static const QStringList names{QStringLiteral("类型"), QStringLiteral("名称"), QStringLiteral("编号"),
-                                   QStringLiteral("部门"), QStringLiteral("电话"), QStringLiteral("停用")};
-    return names;
+    return AccountListsFile::header();
 }
 
 const QString Yes = QStringLiteral("是");
@@ -33,6 +37,17 @@ const QString No = QStringLiteral("否");
 const QString NatureAttribute = QStringLiteral("单据性质");
 constexpr int DepartmentKind = 1;
 constexpr int RefusalsTold = 10;
+// How long an import waits for another one of the same set (or a delete of one of its entries) to
+// end before it is refused: an import of ten thousand entries takes a few seconds.
+constexpr int ListsLockWaitMs = 30000;
+
+// The most characters the import takes in a column whose table declares no length. Every list
+// keeps its texts in columns of any length, and the boxes, cells and pickers that show them take
+// what they hold; these bounds keep a name to what a box and a picker's column show at once and a
+// printed slip's cell holds, and refuse what is plainly no entry (a paragraph pasted into a cell).
+constexpr int LongestName = 40;
+constexpr int LongestCode = 20;
+constexpr int LongestPhone = 30;
 
 // The document programs whose entry forms offer natures (the picker pdmdjxz asks for the form's own
 // program): repair order, quotation, settlement, claim, requisition, return and the four tool
@@ -74,17 +89,7 @@ const Kind* kindNamed(const QString& name)
     return nullptr;
 }
 
-// Where the entries of a kind other than the employees live: one row per name within the scope.
-struct Rows
-{
-    QString table;
-    QString key;
-    QString name;
-    QString code;  // empty: the table keeps no code
-    QList<std::pair<QString, QVariant>> scope;
-};
-
-Rows rowsOf(const Kind& kind, qint64 program = 0)
+ListRows rowsOf(const Kind& kind, qint64 program = 0)
 {
     switch (kind.store) {
     case Store::Organisation:
@@ -144,54 +149,72 @@ private:
     QList<std::pair<int, QString>> m_rows;
 };
 
-bool readText(const QString& path, QString* text, QString* error, QString* detail)
+// The fields of a record without the empty ones at its end.
+QStringList filledFields(QStringList fields)
 {
-    // A FIFO or a device would be read until someone writes to it.
-    if (!QFileInfo(path).isFile()) {
-        *error = QFileInfo::exists(path) ? QStringLiteral("%1 不是普通文件，无法导入").arg(path)
-                                         : QStringLiteral("找不到文件 %1").arg(path);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取文件 %1").arg(path);
-        *detail = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringConverter::Utf8);
-    *text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        *error = QStringLiteral("文件 %1 不是 UTF-8 编码的文本：请在电子表格中另存为“CSV UTF-8（逗号分隔）”").arg(path);
-        return false;
-    }
-    if (text->startsWith(QChar(0xFEFF)))
-        text->remove(0, 1);
-    return true;
-}
-
-// The fields of a record, trimmed, without the empty ones at its end.
-QStringList trimmedFields(const QStringList& record)
-{
-    QStringList fields;
-    for (const QString& field : record)
-        fields.append(field.trimmed());
     while (!fields.isEmpty() && fields.last().isEmpty())
         fields.removeLast();
     return fields;
 }
 
+// `file` is `stored` as a spreadsheet gives it back after taking it for a number: without the
+// zeros in front (001 → 1, 057112345678 → 57112345678).
+bool zerosDropped(const QString& stored, const QString& file)
+{
+    if (file.isEmpty() || stored.size() <= file.size() || !stored.endsWith(file))
+        return false;
+    for (const QChar c : file) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    for (qsizetype i = 0; i < stored.size() - file.size(); ++i) {
+        if (stored.at(i) != QLatin1Char('0'))
+            return false;
+    }
+    return true;
+}
+
+// The first character of the text that a cell cannot show on one line: a line break, a NUL or
+// another control character; -1 when there is none.
+int controlIn(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return c.unicode();
+    }
+    return -1;
+}
+
+// What a spreadsheet writes for a number it shows in scientific notation: 1.38E+10.
+bool scientific(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]*)?[Ee][+-]?[0-9]+$"));
+    return number.match(text).hasMatch();
+}
+
+// An entry as the summary names it: an employee with the number the set keeps.
+QString entryText(const Entry& entry, const QString& code)
+{
+    QString text = QStringLiteral("%1“%2”").arg(entry.kind->name, entry.name);
+    if (entry.kind->store == Store::Employee && !code.isEmpty())
+        text += QStringLiteral("（编号 %1）").arg(code);
+    return text;
+}
+
 class Reader
 {
 public:
-    Reader(Database& db, Refusals& refusals) : m_db(db), m_refusals(refusals) {}
+    Reader(Database& db, AccountListsStore& stored, const QList<qint64>& naturePrograms, Refusals& refusals)
+        : m_db(db), m_stored(stored), m_naturePrograms(naturePrograms), m_refusals(refusals)
+    {
+    }
 
     // The entries of the records under the header; what a row cannot give is refused.
     QList<Entry> entries(const QList<QStringList>& records)
     {
         QList<Entry> entries;
         for (qsizetype i = 1; i < records.size(); ++i) {
-            const QStringList fields = trimmedFields(records.at(i));
+            const QStringList fields = filledFields(records.at(i));
             if (fields.isEmpty())
                 continue;
             Entry entry;
@@ -202,8 +225,6 @@ public:
         checkDepartments(entries);
         return entries;
     }
-    // The set's departments could not be read.
-    bool failed() const { return m_failed; }
 
 private:
     bool take(int row, const QStringList& fields, Entry* entry)
@@ -211,6 +232,17 @@ private:
         if (fields.size() > ColumnCount) {
             m_refusals.add(row, QStringLiteral("多于 %1 列（%2）").arg(ColumnCount).arg(header().join(QLatin1Char(','))));
             return false;
+        }
+        // A name the set holds already is taken as it stands (older imports stored any), so that
+        // the set's own export comes back.
+        const bool held = fields.size() > NameColumn && holds(kindNamed(fields.at(KindColumn)), fields.at(NameColumn));
+        for (qsizetype column = 0; column < fields.size(); ++column) {
+            if (const int c = controlIn(fields.at(column)); c >= 0 && !(held && column == NameColumn)) {
+                m_refusals.add(row, QStringLiteral("%1中有换行或其他控制字符（U+%2）：每一格只能是一行文字")
+                                        .arg(header().at(column))
+                                        .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+                return false;
+            }
         }
         auto field = [&](int column) { return column < fields.size() ? fields.at(column) : QString(); };
         entry->row = row;
@@ -248,21 +280,46 @@ private:
             return false;
         }
         entry->stopped = stopped == Yes;
-        const Rows rows = rowsOf(*entry->kind);
-        return fits(row, rows.table, rows.name, header().at(NameColumn), entry->name)
-               && fits(row, rows.table, rows.code, header().at(CodeColumn), entry->code)
-               && fits(row, rows.table, QStringLiteral("电话号码"), header().at(PhoneColumn), entry->phone);
+        for (const int column : {CodeColumn, PhoneColumn}) {
+            if (scientific(field(column))) {
+                m_refusals.add(row, QStringLiteral("%1“%2”被电子表格改成了科学记数法，原来的数字已经丢了：请把编号和电话两列设为文本格式，"
+                                                   "填上原来的%1后再保存")
+                                        .arg(header().at(column), field(column)));
+                return false;
+            }
+        }
+        const ListRows rows = rowsOf(*entry->kind);
+        return (held || fits(row, rows.table, rows.name, NameColumn, entry->name, LongestName))
+               && fits(row, rows.table, rows.code, CodeColumn, entry->code, LongestCode)
+               && fits(row, rows.table, QStringLiteral("电话号码"), PhoneColumn, entry->phone, LongestPhone);
     }
 
-    // A text longer than its column is refused, counted in whole characters.
-    bool fits(int row, const QString& table, const QString& column, const QString& caption, const QString& text)
+    bool holds(const Kind* kind, const QString& name)
+    {
+        if (!kind)
+            return false;
+        if (kind->store == Store::Employee)
+            return !m_stored.withName(name).isEmpty();
+        if (kind->store != Store::Nature)
+            return m_stored.named(rowsOf(*kind), name);
+        for (qint64 program : m_naturePrograms) {
+            if (m_stored.named(rowsOf(*kind, program), name))
+                return true;
+        }
+        return false;
+    }
+
+    // A text longer than its column, or than the import's own bound where the column declares
+    // none, is refused, counted in whole characters.
+    bool fits(int row, const QString& table, const QString& column, int caption, const QString& text, int longest)
     {
         if (column.isEmpty() || text.isEmpty())
             return true;
-        const int length = m_db.declaredLength(table, column);
-        if (length <= 0 || ColumnText::length(text) <= length)
+        const int declared = m_db.declaredLength(table, column);
+        const int length = declared > 0 ? std::min(declared, longest) : longest;
+        if (ColumnText::length(text) <= length)
             return true;
-        m_refusals.add(row, QStringLiteral("%1最多%2个字符，“%3”有%4个").arg(caption).arg(length).arg(text).arg(ColumnText::length(text)));
+        m_refusals.add(row, QStringLiteral("%1最多%2个字符，“%3”有%4个").arg(header().at(caption)).arg(length).arg(text).arg(ColumnText::length(text)));
         return false;
     }
 
@@ -311,47 +368,45 @@ private:
             if (entry.kind->store == Store::Organisation && entry.kind->organisation == DepartmentKind)
                 known.insert(entry.name);
         }
-        ::Recordset rs = m_db.Command(QStringLiteral("SELECT 部门名称 FROM pdmbm WHERE 组织类型 = :kind"))
-                             .bind(QStringLiteral(":kind"), DepartmentKind)
-                             .Recordset();
-        if (!rs.isValid()) {
-            m_failed = true;
-            return;
-        }
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            known.insert(rs.Fields(0).toString());
+        const ListRows departments = rowsOf(*kindNamed(QStringLiteral("部门")));
         for (const Entry& entry : entries) {
-            if (entry.kind->store == Store::Employee && !entry.department.isEmpty() && !known.contains(entry.department))
+            if (entry.kind->store == Store::Employee && !entry.department.isEmpty() && !known.contains(entry.department)
+                && !m_stored.named(departments, entry.department))
                 m_refusals.add(entry.row, QStringLiteral("部门“%1”帐套中没有，文件中也没有").arg(entry.department));
         }
     }
 
     Database& m_db;
+    AccountListsStore& m_stored;
+    const QList<qint64>& m_naturePrograms;
     Refusals& m_refusals;
-    bool m_failed = false;
 };
 
 enum class Outcome { Failed, Added, Changed, Unchanged };
 
-// Writes the entries inside the caller's transaction.
+// Writes the entries inside the caller's transaction, finding the set's entries in `stored` and
+// keeping it up with what it writes.
 class Writer
 {
 public:
-    Writer(Database& db, Refusals& refusals) : m_db(db), m_ids(&db), m_refusals(refusals) {}
+    Writer(Database& db, AccountListsStore& stored, const QList<qint64>& naturePrograms, Refusals& refusals)
+        : m_db(db), m_ids(&db), m_stored(stored), m_naturePrograms(naturePrograms), m_refusals(refusals)
+    {
+    }
 
     bool write(const QList<Entry>& entries, AccountLists::Counts* counts)
     {
-        if (!readNaturePrograms())
-            return false;
         // Departments go first, so that an employee may name one from further down the file.
         for (const bool employees : {false, true}) {
             for (const Entry& entry : entries) {
                 if ((entry.kind->store == Store::Employee) != employees)
                     continue;
+                m_kept.clear();
+                m_code = entry.code;
                 const Outcome outcome = employees ? employee(entry) : other(entry);
                 if (outcome == Outcome::Failed)
                     return false;
-                ++(outcome == Outcome::Added ? counts->added : outcome == Outcome::Changed ? counts->changed : counts->unchanged);
+                tell(entry, outcome, counts);
             }
         }
         return true;
@@ -360,25 +415,37 @@ public:
     QString error() const { return m_error; }
 
 private:
+    void tell(const Entry& entry, Outcome outcome, AccountLists::Counts* counts)
+    {
+        ++(outcome == Outcome::Added ? counts->added : outcome == Outcome::Changed ? counts->changed : counts->unchanged);
+        if (outcome != Outcome::Unchanged)
+            counts->lines.append((outcome == Outcome::Added ? QStringLiteral("新加 ") : QStringLiteral("改了 ")) + entryText(entry, m_code));
+        if (m_kept.isEmpty())
+            return;
+        ++counts->keptZeros;
+        QStringList stored;
+        QStringList given;
+        for (const auto& [column, texts] : m_kept) {
+            stored.append(header().at(column) + QLatin1Char(' ') + texts.first);
+            given.append(texts.second);
+        }
+        counts->lines.append(QStringLiteral("%1保留原有的%2：文件中的 %3 是电子表格去掉了前面的 0")
+                                 .arg(entryText(entry, QString()), stored.join(QStringLiteral("、")), given.join(QStringLiteral("、"))));
+    }
+
+    // The stored text of a column stays where the file gives it without its leading zeros.
+    QString keptOrGiven(int column, const QString& stored, const QString& given)
+    {
+        if (!zerosDropped(stored, given))
+            return given;
+        m_kept.append({column, {stored, given}});
+        return stored;
+    }
+
     bool failed(const QString& error)
     {
         m_error = error.isEmpty() ? m_db.Errors().Description() : error;
         return false;
-    }
-
-    bool readNaturePrograms()
-    {
-        QStringList numbers;
-        for (qint64 program : NaturePrograms)
-            numbers.append(QString::number(program));
-        ::Recordset rs = m_db.Command(QStringLiteral("SELECT ProgID FROM xt_objects WHERE ProgID IN (%1) ORDER BY ProgID")
-                                          .arg(numbers.join(QLatin1Char(','))))
-                             .Recordset();
-        if (!rs.isValid())
-            return failed(QString());
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            m_naturePrograms.append(rs.Fields(0).toLongLong());
-        return true;
     }
 
     Outcome other(const Entry& entry)
@@ -398,106 +465,134 @@ private:
 
     // The row of the entry's name within the scope: taking the entry's code when it gives one, or
     // added.
-    Outcome named(const Rows& rows, const Entry& entry)
+    Outcome named(const ListRows& rows, const Entry& entry)
     {
-        QStringList conditions{rows.name + QStringLiteral(" = :name")};
-        for (qsizetype i = 0; i < rows.scope.size(); ++i)
-            conditions.append(QStringLiteral("%1 = :s%2").arg(rows.scope.at(i).first).arg(i));
-        const QString columns = rows.code.isEmpty() ? rows.key : rows.key + QStringLiteral(", ") + rows.code;
-        SqlCommand find = m_db.Command(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-                                           .arg(columns, rows.table, conditions.join(QStringLiteral(" AND ")), rows.key));
-        find.bind(QStringLiteral(":name"), entry.name);
-        for (qsizetype i = 0; i < rows.scope.size(); ++i)
-            find.bind(QStringLiteral(":s%1").arg(i), rows.scope.at(i).second);
-        ::Recordset rs = find.Recordset();
-        if (!rs.isValid())
-            return fail(QString());
         RowWriter writer(m_db, rows.table, rows.key);
-        if (!rs.Eof()) {
-            rs.MoveFirst();
-            if (rows.code.isEmpty() || entry.code.isEmpty() || rs.Fields(1).toString() == entry.code)
+        if (AccountListsStore::Named* found = m_stored.named(rows, entry.name)) {
+            if (rows.code.isEmpty() || entry.code.isEmpty() || found->code == entry.code)
                 return Outcome::Unchanged;
+            // A nature kept by several programs is told once.
+            if (zerosDropped(found->code, entry.code)) {
+                if (m_kept.isEmpty())
+                    keptOrGiven(CodeColumn, found->code, entry.code);
+                return Outcome::Unchanged;
+            }
             RowValues values;
             values.set(rows.code, entry.code);
-            return writer.update(rs.Fields(0).toLongLong(), values) ? Outcome::Changed : fail(writer.lastError());
+            if (!writer.update(found->id, values))
+                return fail(writer.lastError());
+            found->code = entry.code;
+            return Outcome::Changed;
         }
         qint64 id = 0;
-        const QString idError = m_ids.NewID(rows.table, rows.key, id);
-        if (!idError.isEmpty())
-            return fail(idError);
+        if (!newId(rows.table, rows.key, &id))
+            return Outcome::Failed;
         RowValues values;
         values.set(rows.name, entry.name);
         if (!rows.code.isEmpty())
             values.set(rows.code, entry.code);
         for (const auto& [column, value] : rows.scope)
             values.set(column, value);
-        return writer.insert(id, values) ? Outcome::Added : fail(writer.lastError());
+        if (!writer.insert(id, values))
+            return fail(writer.lastError());
+        m_stored.addNamed(rows, entry.name, {id, entry.code});
+        return Outcome::Added;
+    }
+
+    // The set's employee that the row names: by its number; else by its name, where the set's has
+    // no number or the row's is the set's without its leading zeros; -1 for a new one, -2 refused.
+    int employeeOf(const Entry& entry)
+    {
+        if (!entry.code.isEmpty()) {
+            if (const int found = m_stored.firstWithCode(entry.code); found >= 0)
+                return found;
+        }
+        QList<int> candidates;
+        for (const int index : m_stored.withName(entry.name)) {
+            const QString code = m_stored.employee(index).code;
+            if (entry.code.isEmpty() || code.isEmpty() || zerosDropped(code, entry.code))
+                candidates.append(index);
+        }
+        if (candidates.size() <= 1)
+            return candidates.isEmpty() ? -1 : candidates.first();
+        if (entry.code.isEmpty())
+            m_refusals.add(entry.row, QStringLiteral("帐套中有 %1 个员工叫“%2”，不知是哪一个：请填上编号").arg(candidates.size()).arg(entry.name));
+        else
+            m_refusals.add(entry.row, QStringLiteral("帐套中有 %1 个员工叫“%2”而没有编号或编号只比 %3 多了前面的 0，不知是哪一个：请填上完整的编号")
+                                          .arg(candidates.size())
+                                          .arg(entry.name, entry.code));
+        return -2;
     }
 
     Outcome employee(const Entry& entry)
     {
-        qint64 department = 0;
+        AccountListsStore::Employee row{0, entry.code, entry.name, 0, entry.phone, entry.stopped};
         if (!entry.department.isEmpty()) {
-            const QVariant id = m_db.Command(QStringLiteral("SELECT 部门ID FROM pdmbm WHERE 部门名称 = :name AND 组织类型 = :kind"
-                                                            " ORDER BY 部门ID"))
-                                    .bind(QStringLiteral(":name"), entry.department)
-                                    .bind(QStringLiteral(":kind"), DepartmentKind)
-                                    .Scalar();
-            if (!m_db.Errors().isEmpty())
-                return fail(QString());
-            department = id.toLongLong();
+            // The file's departments are written by now; the reader made sure each is there.
+            const AccountListsStore::Named* department = m_stored.named(rowsOf(*kindNamed(QStringLiteral("部门"))), entry.department);
+            row.department = department ? department->id : 0;
         }
-        ::Recordset found;
-        bool byName = entry.code.isEmpty();
-        if (!byName) {
-            found = employees(QStringLiteral("雇员编号 = :value"), entry.code);
-            // Listed by name before it had a number: the row takes the number.
-            byName = found.isValid() && found.Eof();
-            if (byName)
-                found = employees(QStringLiteral("姓名 = :value AND 雇员编号 = ''"), entry.name);
-        } else {
-            found = employees(QStringLiteral("姓名 = :value"), entry.name);
-        }
-        if (!found.isValid())
-            return fail(QString());
+        const int index = employeeOf(entry);
+        if (index == -2)
+            return Outcome::Failed;
         RowWriter writer(m_db, QStringLiteral("pdmgy"), QStringLiteral("雇员ID"));
-        RowValues values;
-        values.set(QStringLiteral("姓名"), entry.name)
-            .set(QStringLiteral("部门ID"), department)
-            .set(QStringLiteral("电话号码"), entry.phone)
-            .set(QStringLiteral("是否停用"), entry.stopped ? 1 : 0);
-        if (!found.Eof()) {
-            if (byName && found.RecordCount() > 1) {
-                m_refusals.add(entry.row, QStringLiteral("帐套中有 %1 个%2员工叫“%3”，不知是哪一个：请填上编号")
-                                              .arg(found.RecordCount())
-                                              .arg(entry.code.isEmpty() ? QString() : QStringLiteral("没有编号的"), entry.name));
+        if (index >= 0) {
+            const AccountListsStore::Employee stored = m_stored.employee(index);
+            // Two rows of the file that come to one employee of the set would change it back and forth.
+            if (const int first = m_taken.value(stored.id); first > 0) {
+                m_refusals.add(entry.row, QStringLiteral("与第%1行是帐套中的同一个员工（%2）：同一个员工在文件中只能有一行").arg(first).arg(stored.name));
                 return Outcome::Failed;
             }
-            found.MoveFirst();
-            const QString code = entry.code.isEmpty() ? found.Fields(1).toString() : entry.code;
-            values.set(QStringLiteral("雇员编号"), code);
-            const bool same = found.Fields(1).toString() == code && found.Fields(2).toString() == entry.name
-                              && found.Fields(3).toLongLong() == department && found.Fields(4).toString() == entry.phone
-                              && (found.Fields(5).toLongLong() != 0) == entry.stopped;
-            if (same)
+            m_taken.insert(stored.id, entry.row);
+            row.id = stored.id;
+            row.code = entry.code.isEmpty() ? stored.code : keptOrGiven(CodeColumn, stored.code, entry.code);
+            row.phone = keptOrGiven(PhoneColumn, stored.phone, entry.phone);
+            m_code = row.code;
+            if (row.code == stored.code && row.name == stored.name && row.department == stored.department
+                && row.phone == stored.phone && row.stopped == stored.stopped)
                 return Outcome::Unchanged;
-            return writer.update(found.Fields(0).toLongLong(), values) ? Outcome::Changed : fail(writer.lastError());
+            if (!writer.update(row.id, employeeValues(row)))
+                return fail(writer.lastError());
+            m_stored.changeEmployee(index, row);
+            return Outcome::Changed;
         }
-        qint64 id = 0;
-        const QString idError = m_ids.NewID(QStringLiteral("pdmgy"), QStringLiteral("雇员ID"), id);
-        if (!idError.isEmpty())
-            return fail(idError);
-        values.set(QStringLiteral("雇员编号"), entry.code);
-        return writer.insert(id, values) ? Outcome::Added : fail(writer.lastError());
+        if (!newId(QStringLiteral("pdmgy"), QStringLiteral("雇员ID"), &row.id))
+            return Outcome::Failed;
+        if (!writer.insert(row.id, employeeValues(row)))
+            return fail(writer.lastError());
+        m_stored.addEmployee(row);
+        m_taken.insert(row.id, entry.row);
+        return Outcome::Added;
     }
 
-    ::Recordset employees(const QString& condition, const QString& value)
+    // The ids of a table are taken from its counter in blocks that double as the import goes on:
+    // a file of new entries takes a few blocks where an id apiece cost three statements each, and
+    // a file of entries mostly there leaves few ids unused.
+    bool newId(const QString& table, const QString& key, qint64* id)
     {
-        return m_db.Command(QStringLiteral("SELECT 雇员ID, 雇员编号, 姓名, 部门ID, 电话号码, 是否停用 FROM pdmgy WHERE %1"
-                                           " ORDER BY 雇员ID")
-                                .arg(condition))
-            .bind(QStringLiteral(":value"), value)
-            .Recordset();
+        IdBlock& block = m_idBlocks[table];
+        if (block.next > block.last) {
+            block.size = std::min(block.size * 2, 4096);
+            const QString idError = m_ids.NewIDs(table, key, block.size, block.next);
+            if (!idError.isEmpty()) {
+                failed(idError);
+                return false;
+            }
+            block.last = block.next + block.size - 1;
+        }
+        *id = block.next++;
+        return true;
+    }
+
+    static RowValues employeeValues(const AccountListsStore::Employee& row)
+    {
+        RowValues values;
+        values.set(QStringLiteral("雇员编号"), row.code)
+            .set(QStringLiteral("姓名"), row.name)
+            .set(QStringLiteral("部门ID"), row.department)
+            .set(QStringLiteral("电话号码"), row.phone)
+            .set(QStringLiteral("是否停用"), row.stopped ? 1 : 0);
+        return values;
     }
 
     Outcome fail(const QString& error)
@@ -508,10 +603,69 @@ private:
 
     Database& m_db;
     RecordHelper m_ids;
+    AccountListsStore& m_stored;
+    const QList<qint64>& m_naturePrograms;
     Refusals& m_refusals;
-    QList<qint64> m_naturePrograms;
+    struct IdBlock
+    {
+        qint64 next = 1;
+        qint64 last = 0;
+        int size = 1;
+    };
+    QHash<QString, IdBlock> m_idBlocks;  // table → the ids taken from its counter and not yet used
+    QHash<qint64, int> m_taken;          // an employee of the set → the row of the file that named it
+    QList<std::pair<int, std::pair<QString, QString>>> m_kept;  // column → stored and given text
+    QString m_code;                                             // the number the entry keeps
     QString m_error;
 };
+
+// The document programs of the set that offer natures.
+bool readNaturePrograms(Database& db, QList<qint64>* programs)
+{
+    QStringList numbers;
+    for (qint64 program : NaturePrograms)
+        numbers.append(QString::number(program));
+    ::Recordset rs = db.Command(QStringLiteral("SELECT ProgID FROM xt_objects WHERE ProgID IN (%1) ORDER BY ProgID")
+                                    .arg(numbers.join(QLatin1Char(','))))
+                         .Recordset();
+    if (!rs.isValid())
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        programs->append(rs.Fields(0).toLongLong());
+    return true;
+}
+
+// Every list the import may write to, natures once per program that offers them.
+QList<ListRows> listsOf(const QList<qint64>& naturePrograms)
+{
+    QList<ListRows> lists;
+    for (const Kind& kind : allKinds()) {
+        if (kind.store == Store::Nature) {
+            for (qint64 program : naturePrograms)
+                lists.append(rowsOf(kind, program));
+        } else if (kind.store != Store::Employee) {
+            lists.append(rowsOf(kind));
+        }
+    }
+    return lists;
+}
+
+// On the server two imports of one set would each find an entry missing and each add it: the
+// tables the import writes are closed to every other writer first, so that a second import
+// waits for the first to end and then finds what it wrote. The file database's write lock,
+// taken as the transaction began, already does so.
+bool lockLists(Database& db)
+{
+    const Dialect& dialect = db.dialect();
+    const QString hold = dialect.lockTablesAgainstWrites({QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
+                                                          QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")});
+    if (hold.isEmpty())
+        return true;
+    const QString limit = dialect.limitLockWait(ListsLockWaitMs);
+    const QString unlimit = dialect.unlimitLockWait();
+    return (limit.isEmpty() || db.Command(limit).Execute() >= 0) && db.Command(hold).Execute() >= 0
+           && (unlimit.isEmpty() || db.Command(unlimit).Execute() >= 0);
+}
 
 // The rows of an export under the header, kind by kind.
 class Exporter
@@ -532,7 +686,7 @@ private:
     bool collectNamed(const Kind& kind, QList<QStringList>* rows)
     {
         // A nature is written once, whichever programs hold it.
-        Rows from = rowsOf(kind);
+        ListRows from = rowsOf(kind);
         if (kind.store == Store::Nature)
             from.scope = {{QStringLiteral("attribute"), NatureAttribute}};
         QStringList conditions{QStringLiteral("1 = 1")};
@@ -592,31 +746,44 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
     *counts = {};
     error->clear();
     detail->clear();
-    QString text;
-    if (!readText(path, &text, error, detail))
-        return false;
     QList<QStringList> records;
     int openRow = 0;
     Refusals refusals;
-    if (!CsvText::parse(text, &records, &openRow)) {
-        refusals.add(openRow, QStringLiteral("引号没有配对：从这里起到文件末尾都在一对引号里"));
-        *error = refusals.text(path);
+    if (!AccountListsFile::read(path, &records, &openRow, error, detail)) {
+        if (openRow > 0) {
+            refusals.add(openRow, QStringLiteral("引号没有配对：从这里起到文件末尾都在一对引号里"));
+            *error = refusals.text(path);
+        }
         return false;
     }
-    if (records.isEmpty() || trimmedFields(records.first()) != header()) {
+    if (records.isEmpty() || filledFields(records.first()) != header()) {
         *error = QStringLiteral("文件 %1 的第1行应是表头：%2").arg(path, header().join(QLatin1Char(',')));
         return false;
     }
+    const QString notImported = QStringLiteral("文件 %1 没有导入，帐套什么也没有改").arg(path);
+    // Another import of the set (or a delete of one of its entries) held the lists past the wait.
+    const auto busyOrNot = [&] {
+        *error = db.Errors().isBusy() ? QStringLiteral("另一个导入正在写这个帐套的名单（或有人正在删除其中的条目），等了 %1 秒还没有完：%2；请稍后再试")
+                                            .arg(ListsLockWaitMs / 1000)
+                                            .arg(notImported)
+                                      : notImported;
+        *detail = db.Errors().detail();
+        return false;
+    };
     TransactionGuard transaction(db, Database::Level::FailsTogether);
-    if (!transaction.active()) {
-        *error = QStringLiteral("文件 %1 没有导入，帐套什么也没有改").arg(path);
-        *detail = db.Errors().Description();
+    if (!transaction.active())
+        return busyOrNot();
+    QList<qint64> naturePrograms;
+    AccountListsStore stored(db);
+    if (!lockLists(db) || !readNaturePrograms(db, &naturePrograms) || !stored.load(listsOf(naturePrograms))) {
+        busyOrNot();
+        transaction.rollback();
         return false;
     }
-    Reader reader(db, refusals);
+    Reader reader(db, stored, naturePrograms, refusals);
     const QList<Entry> entries = reader.entries(records);
-    Writer writer(db, refusals);
-    const bool written = !reader.failed() && refusals.isEmpty() && writer.write(entries, counts) && transaction.commit();
+    Writer writer(db, stored, naturePrograms, refusals);
+    const bool written = refusals.isEmpty() && writer.write(entries, counts) && transaction.commit();
     if (written)
         return true;
     const QString cause = writer.error().isEmpty() ? db.Errors().Description() : writer.error();
@@ -625,7 +792,7 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
     if (!refusals.isEmpty()) {
         *error = refusals.text(path);
     } else {
-        *error = QStringLiteral("文件 %1 没有导入，帐套什么也没有改").arg(path);
+        *error = notImported;
         *detail = cause;
     }
     return false;
@@ -642,13 +809,8 @@ bool AccountLists::exportFile(Database& db, const QString& path, int* entries, Q
         *detail = db.Errors().Description();
         return false;
     }
-    QString text = CsvText::record(header());
-    for (const QStringList& row : std::as_const(rows))
-        text += CsvText::record(row);
-    if (!AtomicFile::write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), detail)) {
-        *error = QStringLiteral("无法写入文件 %1").arg(path);
+    if (!AccountListsFile::write(path, rows, error, detail))
         return false;
-    }
     *entries = int(rows.size());
     return true;
 }

@@ -20,6 +20,13 @@ public:
         int added = 0;
         int changed = 0;
         int unchanged = 0;
+        // Entries found by kind and name whose stored 编号 or 电话 the file gave without its
+        // leading zeros, as a spreadsheet drops them: the stored ones stayed (these are among the
+        // unchanged and changed ones).
+        int keptZeros = 0;
+        // A line for each entry added or changed (its kind and name) and for each that kept its
+        // zeros: the entries other than employees in the order of the file, then the employees.
+        QStringList lines;
     };
 
     // What a row's 类型 may be, in the order an export writes the kinds.
@@ -27,10 +34,13 @@ public:
 
     // Adds the file's new entries to the set in `db`; an entry already there (the same kind and
     // name; an employee by 编号 where the row gives one) keeps its row and takes what the row
-    // gives. All in one transaction, or nothing when any row cannot be taken; nothing is deleted.
-    // False with the reasons in *error, a row's named as a spreadsheet numbers it (the header is
-    // row 1), and the database's own text, if any, in *detail.
+    // gives, but for a 编号 or 电话 that differs from its own only by the leading zeros a
+    // spreadsheet drops. All in one transaction, which first keeps every other import of the set
+    // out, or nothing when any row cannot be taken; nothing is deleted. False with the reasons in
+    // *error, a row's named as a spreadsheet numbers it (the header is row 1), and the database's
+    // or the system's own text, if any, in *detail.
     static bool importFile(Database& db, const QString& path, Counts* counts, QString* error, QString* detail);
-    // Writes what the set holds, in the same form; *entries counts the rows under the header.
+    // Writes what the set holds, in the same form, every cell as a spreadsheet shows text
+    // (AccountListsFile::write); *entries counts the rows under the header.
     static bool exportFile(Database& db, const QString& path, int* entries, QString* error, QString* detail);
 };

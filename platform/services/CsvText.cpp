@@ -75,24 +75,49 @@ bool parse(QStringView text, QList<QStringList>* records, int* openRow)
     return true;
 }
 
-QString field(const QString& value)
+QString field(const QString& value, bool quoted)
 {
-    const bool plain = !value.contains(Comma) && !value.contains(Quote) && !value.contains(Cr) && !value.contains(Lf)
+    const bool plain = !(quoted && !value.isEmpty()) && !value.contains(Comma) && !value.contains(Quote) && !value.contains(Cr) && !value.contains(Lf)
                        && value == value.trimmed();
     if (plain)
         return value;
-    QString quoted = value;
-    quoted.replace(Quote, QStringLiteral("\"\""));
-    return Quote + quoted + Quote;
+    QString text = value;
+    text.replace(Quote, QStringLiteral("\"\""));
+    return Quote + text + Quote;
 }
 
-QString record(const QStringList& fields)
+QString record(const QStringList& fields, const QList<int>& quotedColumns)
 {
     QStringList written;
     written.reserve(fields.size());
-    for (const QString& value : fields)
-        written.append(field(value));
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        written.append(field(fields.at(i), quotedColumns.contains(int(i))));
     return written.join(Comma) + QStringLiteral("\r\n");
+}
+
+namespace {
+
+const QChar Apostrophe = QLatin1Char('\'');
+
+// A spreadsheet takes a cell that begins with one of these for a formula or a signed number.
+bool startsFormula(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == Apostrophe)
+        ++i;
+    return i < text.size() && QStringView(u"=+-@").contains(text.at(i));
+}
+
+} // namespace
+
+QString guarded(const QString& value)
+{
+    return startsFormula(value) ? Apostrophe + value : value;
+}
+
+QString unguarded(const QString& cell)
+{
+    return cell.startsWith(Apostrophe) && startsFormula(QStringView(cell).mid(1)) ? cell.mid(1) : cell;
 }
 
 }  // namespace CsvText

@@ -17,7 +17,7 @@ inline QString writtenFile(const QTemporaryDir& dir, const QString& name, const 
 }
 
 // A shop's lists as a spreadsheet saves them: the byte-order mark, CRLF, a name with a comma and
-// one with a line break quoted, an employee whose department comes further down, a blank row.
+// one with quotes quoted, an employee whose department comes further down, a blank row.
 // Seventeen entries, every kind among them.
 inline QByteArray shopLists()
 {
@@ -34,7 +34,7 @@ inline QByteArray shopLists()
            "计量单位, 升 ,,,,\r\n"
            "单据性质,返修,02,,,\r\n"
            "车名,大众,01,,,\r\n"
-           "车型,\"帕萨特\r\n领驭\",,,,\r\n"
+           "车型,\"帕萨特\"\"领驭\"\"\",,,,\r\n"
            "颜色,白色,,,,\r\n"
            "车辆类型,小型轿车,,,,\r\n"
            "维修类型,保养,01,,,\r\n"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -33,6 +36,7 @@ TEST_P(AccountListsToolTest, ImportsAndExportsTheListsOfTheSetItNames)
         << output.toStdString();
     expectOwnWords(said);
     EXPECT_TRUE(said.contains(QStringLiteral("新加 17 条"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("\n  新加 员工“王师傅”（编号 E01）\n"))) << said.toStdString();
     EXPECT_EQ(count(QStringLiteral("002"), "pdmbm"), 3);
     EXPECT_EQ(count(QStringLiteral("002"), "pdmgy"), 3);
     EXPECT_EQ(count(QStringLiteral("001"), "pdmbm"), 0);
@@ -43,7 +47,7 @@ TEST_P(AccountListsToolTest, ImportsAndExportsTheListsOfTheSetItNames)
     expectOwnWords(said);
     QFile written(exported);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().contains("\r\n员工,王师傅,E01,机修车间,13800000001,否\r\n"));
+    EXPECT_TRUE(written.readAll().contains("\r\n员工,王师傅,\"E01\",机修车间,\"13800000001\",否\r\n"));
 
     // Into the set in the system database, from the other's export.
     ASSERT_EQ(tool({QStringLiteral("--import-lists"), exported}), 0) << output.toStdString();
@@ -51,7 +55,7 @@ TEST_P(AccountListsToolTest, ImportsAndExportsTheListsOfTheSetItNames)
 }
 
 // A file it cannot take is told in its own words, naming the row; a FIFO or a folder is answered at
-// once; one mode at a time.
+// once, and the export puts no file in its place; one mode at a time.
 TEST_P(AccountListsToolTest, SaysWhyAFileIsNotTaken)
 {
     create(QStringLiteral("001"), {});
@@ -63,11 +67,16 @@ TEST_P(AccountListsToolTest, SaysWhyAFileIsNotTaken)
          "第2行："},
         {"a FIFO", {QStringLiteral("--import-lists"), fifo}, 1, "不是普通文件"},
         {"a folder", {QStringLiteral("--import-lists"), m_dir.path()}, 1, "不是普通文件"},
+        {"an export onto a FIFO", {QStringLiteral("--export-lists"), fifo}, 1, "不是普通文件（是文件夹、管道或设备），名单没有写到那里"},
+        {"an export onto a folder", {QStringLiteral("--export-lists"), m_dir.path()}, 1, "不是普通文件"},
         {"no such set", {QStringLiteral("--code"), QStringLiteral("009"), QStringLiteral("--export-lists"), fifo}, 1,
          "找不到帐套[009]"},
         {"two modes", {QStringLiteral("--import-lists"), fifo, QStringLiteral("--upgrade")}, 2, "只能用一个"},
     }, [&](const QStringList& arguments) { return tool(arguments); }, output);
     EXPECT_EQ(count(QStringLiteral("001"), "pdmgy"), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // A server session that ends in the middle of an import leaves the set as it was and is told in
@@ -91,6 +100,48 @@ TEST_P(AccountListsToolTest, ASessionEndedInTheMiddleIsToldInItsOwnWords)
     expectOwnWords(output);
     EXPECT_TRUE(output.contains(QStringLiteral("没有导入"))) << output.toStdString();
     EXPECT_EQ(count(QStringLiteral("002"), "pdmbm"), 0);
+}
+
+// Two imports of one set at the same moment on the server: the second waits for the first and
+// then finds every entry it wrote, where both found them missing and each added them. Both are
+// held at a lock of the test's until each is waiting, so that they meet every time.
+TEST_P(AccountListsToolTest, TwoImportsAtOnceStoreEachEntryOnce)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock already keeps a second import out";
+    create(QStringLiteral("001"), {});
+    QByteArray text = "类型,名称,编号,部门,电话,停用\n部门,机修车间\n";
+    for (int i = 1; i <= 500; ++i)
+        text += QStringLiteral("员工,师傅%1,E%1,机修车间,,\n").arg(i).toUtf8();
+    const QString lists = file(QStringLiteral("lists.csv"), text);
+
+    std::unique_ptr<Database> holder = testDb().openAnother();
+    ASSERT_TRUE(holder->BeginTrans());
+    ASSERT_GE(holder->Command(QStringLiteral("LOCK TABLE pdmgy IN SHARE ROW EXCLUSIVE MODE")).Execute(), 0);
+    QProcess imports[2];
+    for (QProcess& import : imports) {
+        import.setProgram(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL));
+        import.setArguments({QStringLiteral("--config"), programFolder().configFile(), QStringLiteral("--import-lists"), lists});
+        import.setProcessEnvironment(toolEnvironment(testDb().settings()));
+        import.start();
+    }
+    const auto waiting = [&] {
+        return holder->Command(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"))
+            .Scalar()
+            .toInt();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (waiting() < 2 && clock.elapsed() < 20000)
+        QThread::msleep(50);
+    EXPECT_EQ(waiting(), 2);
+    ASSERT_TRUE(holder->CommitTrans());
+    for (QProcess& import : imports) {
+        ASSERT_TRUE(import.waitForFinished(60000));
+        EXPECT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("001"), "pdmgy"), 500);
+    EXPECT_EQ(count(QStringLiteral("001"), "pdmbm"), 1);
 }
 
 GD_INSTANTIATE_DB_TEST(AccountListsToolTest);

@@ -677,9 +677,12 @@ int NewAccountCommand::importLists(const ConnectionSettings& settings)
                                [&](Database&, Database& set, QString* error, QString* detail) {
                                    return AccountLists::importFile(set, *m_importLists, &counts, error, detail);
                                });
-    if (exitCode == 0)
+    if (exitCode == 0) {
         out() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 "
               << counts.changed << " 条，" << counts.unchanged << " 条原已如此" << Qt::endl;
+        for (const QString& line : std::as_const(counts.lines))
+            out() << "  " << line << Qt::endl;
+    }
     return exitCode;
 }
 

@@ -54,4 +54,42 @@ TEST(CsvText, WritesFieldsThatReadBackUnchanged)
     EXPECT_EQ(records, (QList<QStringList>{fields, {"x"}}));
 }
 
+// A cell a spreadsheet would run or take for a number is written so that it shows as text, and
+// every value reads back as it was: the guard is told from a text's own apostrophes.
+TEST(CsvText, GuardsCellsASpreadsheetWouldRunAndReadsThemBack)
+{
+    const struct
+    {
+        const char* value;
+        const char* cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"点\")", "'=HYPERLINK(\"http://x\",\"点\")"},
+        {"+8613800000000", "'+8613800000000"},
+        {"-后备仓", "'-后备仓"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"'=已有撇号", "''=已有撇号"},
+        {"'撇号开头", "'撇号开头"},
+        {"''", "''"},
+        {"王师傅", "王师傅"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString value = QString::fromUtf8(c.value);
+        EXPECT_EQ(CsvText::guarded(value), QString::fromUtf8(c.cell));
+        EXPECT_EQ(CsvText::unguarded(CsvText::guarded(value)), value);
+    }
+    // What a spreadsheet saves of a cell typed with the apostrophe is the value without it.
+    EXPECT_EQ(CsvText::unguarded(QStringLiteral("'-1")), QStringLiteral("-1"));
+}
+
+// Columns asked for are quoted whenever they hold anything, so that a spreadsheet told to take
+// quoted fields as text keeps their leading zeros; they read back the same.
+TEST(CsvText, QuotesTheColumnsAskedFor)
+{
+    EXPECT_EQ(CsvText::record({"员工", "001", "", "057112345678"}, {1, 2, 3}),
+              QStringLiteral("员工,\"001\",,\"057112345678\"\r\n"));
+}
+
 }  // namespace
