@@ -443,6 +443,12 @@ TEST_F(NewAccountToolTest, SaysWhatTheUserMayNotWriteInItsOwnWords)
         if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             GTEST_SKIP() << "run as root, which writes every folder, and the user nobody cannot run "
                          << GARAGEDESK_NEWACCOUNT_TOOL << " through setpriv";
+        // The folders above the test's own must let that user through, or every case names the
+        // first of them instead of the folder it is about.
+        QProcess reach;
+        reach.start(runner.constFirst(), runner.mid(1, 3) + QStringList{QStringLiteral("test"), QStringLiteral("-d"), folder.path()});
+        if (!reach.waitForFinished(60000) || reach.exitStatus() != QProcess::NormalExit || reach.exitCode() != 0)
+            GTEST_SKIP() << "run as root, and the user nobody cannot reach the temporary folder " << folder.path().toStdString();
     }
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                         | QFile::ReadOther | QFile::ExeOther));
