@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "DatabaseError.h"
 #include "Recordset.h"
 #include "RecordHelper.h"
 #include "SqlCommand.h"
@@ -164,7 +165,9 @@ bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing)
     const bool held = (limit.isEmpty() || db.Command(limit).Execute() >= 0) && db.Command(hold).Execute() >= 0;
     const QString unlimit = dialect.unlimitLockWait();
     if (!held || (!unlimit.isEmpty() && db.Command(unlimit).Execute() < 0)) {
-        *error = db.Errors().Description();
+        // What held it up is other workstations' saves of the documents that name the row, not
+        // work on the row itself: told as the file database's busy writer is.
+        *error = db.Errors().isBusy() ? DatabaseError::busyText() : db.Errors().Description();
         return false;
     }
     return true;
