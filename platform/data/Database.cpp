@@ -519,6 +519,10 @@ void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
     // What the clerk can act on is told in words of our own; the driver's stay in the detail. A
     // lost connection comes first: whatever else the server said, the session is gone.
     const QString code = error.nativeErrorCode();
+    // A transaction left idle past the session's bound was ended with the session before the
+    // commit came: nothing of it was saved, which the clerk can be told for sure.
+    if (lost && work == Work::Committing && code == QLatin1String("25P03"))
+        work = Work::Writing;
     if (lost)
         m_error.setConnectionLost(work, description, sql, code);
     else if (isBusy(error))
