@@ -140,6 +140,37 @@ TEST_P(MasterUseTest, EveryQuestionOfADeleteIsAnIndexSearch)
     }
 }
 
+// The server keeps the questions prepared and, after a few runs, plans them for every value alike.
+// A maintenance record names one of a few maintenance items: planned so, "any record of this item"
+// reads the records until one turns up, which for a part no record names is every one of them (20
+// ms at ten years of work, twice per delete). The question a delete asks of them stays an index
+// search in that plan too.
+TEST_P(MasterUseTest, AQuestionOfAColumnOfFewValuesIsAnIndexSearchForEveryValue)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's plan of a prepared statement for every value";
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID) SELECT n, 92, 1 + n % 4"
+                                    " FROM generate_series(1, 20000) AS n")));
+    ASSERT_TRUE(exec(QStringLiteral("VACUUM ANALYZE pdmcar_by")));
+    QString question;
+    db().setStatementTrace([&question](const QString& text, const QVariantList&) {
+        if (text.contains(QLatin1String("pdmcar_by")))
+            question = text;
+    });
+    EXPECT_FALSE(found(Master::Product, 94, false).found());
+    db().setStatementTrace({});
+    ASSERT_FALSE(question.isEmpty());
+    question.replace(QLatin1Char('?'), QLatin1String("$1"));
+    ASSERT_GE(db().Command(QStringLiteral("SET plan_cache_mode = force_generic_plan")).Execute(), 0);
+    ASSERT_GE(db().Command(QStringLiteral("PREPARE gd_question AS ") + question).Execute(), 0) << db().Errors().Description().toStdString();
+    Recordset plan = db().Command(QStringLiteral("EXPLAIN EXECUTE gd_question(94)")).Recordset();
+    QStringList steps;
+    for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext())
+        steps << plan.Fields(0).toString();
+    EXPECT_FALSE(steps.join(QLatin1Char('\n')).contains(QLatin1String("Seq Scan"))) << steps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found(Master::Product, 1, false).found()) << "a maintenance item in use is found";
+}
+
 GD_INSTANTIATE_DB_TEST(MasterUseTest);
 
 } // namespace
