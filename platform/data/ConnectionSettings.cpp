@@ -105,7 +105,8 @@ QString ConnectionSettings::serverOptions() const
             startupGiven = true;
         }
     }
-    // libpq reads PGOPTIONS only where the connection names no options of its own, as it now does.
+    // libpq reads PGOPTIONS only for a connection without an options key, and every connection now
+    // has one: the workstation's PGOPTIONS goes into it in the shop's place.
     if (!startupGiven)
         shopStartup = qEnvironmentVariable("PGOPTIONS");
     QStringList named;
