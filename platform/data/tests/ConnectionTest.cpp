@@ -109,15 +109,21 @@ TEST(Connection, ServerOptionsBoundASilentHostUnlessTheShopSetsItsOwn)
         {"sslmode=prefer", "-c lock_timeout=3000", {{"sslmode", "prefer"}}, {{"lock_timeout", "3000"}}},
         {"options='-c search_path=public'", "-c lock_timeout=3000", {}, {{"search_path", "public"}}},
     };
+    const QByteArray workstation = qgetenv("PGOPTIONS");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         if (c.environment)
             qputenv("PGOPTIONS", c.environment);
+        else
+            qunsetenv("PGOPTIONS");
         ConnectionSettings settings;
         settings.driver = QStringLiteral("pgsql");
         settings.options = QString::fromUtf8(c.options);
         const QString options = settings.serverOptions();
-        qunsetenv("PGOPTIONS");
+        if (workstation.isNull())
+            qunsetenv("PGOPTIONS");
+        else
+            qputenv("PGOPTIONS", workstation);
         QMap<QString, QString> expected = limits;
         expected.insert(c.own);
         QMap<QString, QString> given;
