@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -230,7 +231,8 @@ BareReplay::BareReplay(const QSqlDatabase& connection, const CapturedRun& run, b
             continue;
         auto query = std::make_shared<QSqlQuery>(m_connection);
         query->setForwardOnly(true);
-        query->prepare(st.text);
+        if (!unprepared(st))
+            query->prepare(st.text);
         m_queries.insert(st.text, query);
     }
     for (int i = 0; m_treeSpec.statement && i < m_statements.size(); ++i) {
@@ -245,7 +247,7 @@ BareReplay::BareReplay(const QSqlDatabase& connection, const CapturedRun& run, b
             QSqlQuery& q = bind(i);
             QElapsedTimer timer;
             timer.start();
-            if (q.exec()) {
+            if (exec(q, i)) {
                 while (q.next())
                     ++rows[i];
             }
@@ -331,7 +333,7 @@ int BareReplay::run()
         if (m_write && m_commitAt.contains(i))
             execRaw(QStringLiteral("COMMIT")) && execRaw(QStringLiteral("BEGIN"));
         QSqlQuery& q = bind(i);
-        if (!q.exec()) {
+        if (!exec(q, i)) {
             ++failed;
             if (m_firstFailure.isEmpty())
                 m_firstFailure = q.lastError().text() + QStringLiteral(": ") + m_statements.at(i).text.left(200);
@@ -376,6 +378,20 @@ std::unique_ptr<QDialog> BareReplay::showPlainWindow(const WindowShape& shape)
     }
     window->show();
     return window;
+}
+
+// The server prepares no utility statement (a SET LOCAL, a LOCK TABLE); the program runs them,
+// which take no values, as plain text, and so does the bare side.
+bool BareReplay::unprepared(const ReplayStatement& st)
+{
+    static const QRegularExpression utility(QStringLiteral("^\\s*(SET|LOCK)\\s"), QRegularExpression::CaseInsensitiveOption);
+    return st.values.isEmpty() && utility.match(st.text).hasMatch();
+}
+
+bool BareReplay::exec(QSqlQuery& q, int i)
+{
+    const ReplayStatement& st = m_statements.at(i);
+    return unprepared(st) ? q.exec(st.text) : q.exec();
 }
 
 QSqlQuery& BareReplay::bind(int i)

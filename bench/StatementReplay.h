@@ -144,6 +144,8 @@ public:
 
 private:
     QSqlQuery& bind(int i);
+    static bool unprepared(const ReplayStatement& st);
+    bool exec(QSqlQuery& q, int i);
     bool execRaw(const QString& sql);
     void chooseScreens(const QList<int>& rows);
     std::unique_ptr<QDialog> showPlainWindow(const WindowShape& shape);

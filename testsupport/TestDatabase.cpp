@@ -193,6 +193,9 @@ bool TestDatabase::ensurePgTemplate(Database& admin, const Contents& contents, Q
 {
     const QString name = pgTemplateName(contents.identity);
     if (!pgDatabaseExists(admin, name)) {
+        // Another test program's build (or the ten-year set's) takes longer than a session's
+        // bound on a lock wait: this one waits it out.
+        admin.Command(QStringLiteral("SET lock_timeout = 0")).Execute();
         admin.Command(QStringLiteral("SELECT pg_advisory_lock(:key)")).bind(QStringLiteral("key"), TemplateBuildLock).Scalar();
         if (!admin.Errors().isEmpty()) {
             m_error = QStringLiteral("cannot wait for the template builder: %1").arg(admin.Errors().Description());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "DatabaseError.h"
 #include "Recordset.h"
 #include "RecordHelper.h"
 #include "SqlCommand.h"
@@ -25,6 +26,11 @@ struct UseOf
     // Where the column names rows that belong to the master instead of the master itself (a
     // partner's vehicles): the select of their ids, :id standing for the master's.
     const char* through = nullptr;
+    // Where the column holds a handful of values among many rows (a maintenance record names one of
+    // the few maintenance items). The server plans a question it keeps prepared for every value
+    // alike: asked for one row, it expects one soon in a read of the table, which for a row named
+    // nowhere reads the whole table. Counted, the question is an index search whatever the value.
+    bool fewValues = false;
 };
 
 struct MasterTable
@@ -72,7 +78,7 @@ const MasterTable& tableOf(MasterUse::Master master)
                                       {"jxcgoodszztz", "产品ID", "物料总帐"},
                                       {"EQGoodsMx", "产品ID", "工具出入流水帐"},
                                       {"EQGoodsZzTz", "产品ID", "员工工具存量"},
-                                      {"pdmcar_by", "保养项目ID", "车辆保养记录"}}};
+                                      {"pdmcar_by", "保养项目ID", "车辆保养记录", nullptr, nullptr, true}}};
     static const MasterTable category{"pdmcplb", "类别ID", "该产品类别", {{"pdmcpml", "产品类别ID", "物品"}}};
     static const MasterTable level{"PDMHyjb", "会员级别ID", "该会员级别", {{"pdmhy", "会员级别ID", "会员卡"}}};
     static const MasterTable contactType{"pdmlxlx", "联系类型ID", "该联系类型", {{"pdmwldw", "联系类型ID", "往来单位"}}};
@@ -121,15 +127,16 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
                                  : QStringLiteral("1");
         const QString where = of.through ? QStringLiteral("%1 IN (%2)").arg(text(of.column), text(of.through))
                                          : text(of.column) + QStringLiteral(" = :id");
-        const Recordset rs = db.Command(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(name, text(of.table), where)
-                                        + db.dialect().limit(1))
-                                 .bind(QStringLiteral("id"), id)
-                                 .Recordset();
+        const QString question = of.fewValues
+                                     ? QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(text(of.table), where)
+                                     : QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(name, text(of.table), where)
+                                           + db.dialect().limit(1);
+        const Recordset rs = db.Command(question).bind(QStringLiteral("id"), id).Recordset();
         if (!rs.isValid() || !db.Errors().isEmpty()) {
             *error = db.Errors().Description();
             return false;
         }
-        if (rs.IsEmpty())
+        if (rs.IsEmpty() || (of.fewValues && ValueConverter::ToLong(rs.value(0, 0)) == 0))
             continue;
         const QString program = of.program ? ValueConverter::ToText(rs.value(0, 0)).trimmed() : QString();
         use->what = program.isEmpty() ? text(of.what) : program;
@@ -164,7 +171,9 @@ bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing)
     const bool held = (limit.isEmpty() || db.Command(limit).Execute() >= 0) && db.Command(hold).Execute() >= 0;
     const QString unlimit = dialect.unlimitLockWait();
     if (!held || (!unlimit.isEmpty() && db.Command(unlimit).Execute() < 0)) {
-        *error = db.Errors().Description();
+        // What held it up is other workstations' saves of the documents that name the row, not
+        // work on the row itself: told as the file database's busy writer is.
+        *error = db.Errors().isBusy() ? DatabaseError::busyText() : db.Errors().Description();
         return false;
     }
     return true;

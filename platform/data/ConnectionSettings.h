@@ -37,5 +37,21 @@ struct ConnectionSettings
     // keepalives that find a silent host within a minute while a statement waits for its answer,
     // tcp_user_timeout for a minute of what was sent going unacknowledged, and connect_timeout for
     // connecting again. TCP alone would wait for a quarter of an hour and more.
+    //
+    // The session's own bounds go to the server in libpq's `options` (its startup packet), each
+    // unless the shop's `options` key (or, without one, PGOPTIONS) names that setting itself: a
+    // transaction left idle ends the session after a minute, the server's TCP keepalives and user
+    // timeout find a workstation gone silent within about a minute, and a lock is waited for ten
+    // seconds at most. Set at the start, they are the session's defaults, to which SET ... DEFAULT
+    // and RESET return.
     QString serverOptions() const;
+
+    // The settings that the server's startup options ("-c name=value", "-cname=value",
+    // "--name=value", split at blanks no backslash escapes) give, names folded as the server folds
+    // them (lower case, '-' read as '_'), in their order.
+    static QList<QPair<QString, QString>> serverSettings(const QString& startupOptions);
+
+    // A value as libpq's key=value text takes it: quoted, with its quotes and backslashes escaped,
+    // so that nothing in it reads as a further option.
+    static QString quoted(const QString& value);
 };

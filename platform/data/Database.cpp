@@ -62,14 +62,6 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     return driverHandle<sqlite3>(connectionHandle(db), {"sqlite3*"});
 }
 
-// libpq's quoting for one connection option value.
-QString pgQuoted(QString value)
-{
-    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + value + QLatin1Char('\'');
-}
-
 // The file database keeps dates as "yyyy-MM-dd HH:mm:ss" text and both backends take that text
 // for a timestamp; flags are integers; a null QString is still a text (QtSql would bind NULL).
 QVariant bindable(const QVariant& value)
@@ -370,7 +362,7 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
                 // QtSql turns ';' into the separator of libpq options, so such a path can't be passed on.
                 if (s.passfile.contains(QLatin1Char(';')))
                     failure = QStringLiteral("the passfile path must not contain ';': %1").arg(s.passfile);
-                options << QLatin1String("passfile=") + pgQuoted(s.passfile);
+                options << QLatin1String("passfile=") + ConnectionSettings::quoted(s.passfile);
             }
             if (failure.isEmpty()) {
                 db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
@@ -527,10 +519,14 @@ void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
     // What the clerk can act on is told in words of our own; the driver's stay in the detail. A
     // lost connection comes first: whatever else the server said, the session is gone.
     const QString code = error.nativeErrorCode();
+    // A transaction left idle past the session's bound was ended with the session before the
+    // commit came: nothing of it was saved, which the clerk can be told for sure.
+    if (lost && work == Work::Committing && code == QLatin1String("25P03"))
+        work = Work::Writing;
     if (lost)
         m_error.setConnectionLost(work, description, sql, code);
     else if (isBusy(error))
-        m_error.setBusy(description, sql, code);
+        m_error.setBusy(isSqlite() ? DatabaseError::busyText() : DatabaseError::lockWaitText(), description, sql, code);
     else if (isConflict(error))
         m_error.setConflict(description, sql, code);
     else if (isDiskFull(error))
@@ -578,14 +574,17 @@ DatabaseError::Work Database::currentWork() const
 }
 
 // PostgreSQL: libpq saw the server close the session (a restart, a failover, an administrator
-// ending it, a crash), or the server says it ends or refuses it (SQLSTATE class 08, 57P01-57P03).
+// ending it, a crash), or the server says it ends or refuses it (SQLSTATE class 08, 57P01-57P03),
+// or it ended the session for a transaction left idle past the session's bound (25P03) or for an
+// idle session (57P05, where the server sets such a bound).
 bool Database::isConnectionLost(const QSqlError& error) const
 {
     if (!isPgsql())
         return false;
+    static const QStringList endings{QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P03"),
+                                     QStringLiteral("57P05"), QStringLiteral("25P03")};
     const QString code = error.nativeErrorCode();
-    return connectionLost() || code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
-           || code == QLatin1String("57P02") || code == QLatin1String("57P03");
+    return connectionLost() || code.startsWith(QLatin1String("08")) || endings.contains(code);
 }
 
 // SQLite: SQLITE_IOERR with any of its extended codes: the system refused a read, a write or a sync

@@ -44,9 +44,17 @@ QString DatabaseError::busyText()
     return QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：本次的修改没有保存，请稍后再试。");
 }
 
-void DatabaseError::setBusy(const QString& detail, const QString& sql, const QString& nativeText)
+// On the server a save, collection, audit or delete waits only for the rows and tables it needs:
+// past the wait another workstation holds one of them, most likely working on the same document
+// or entry. The transaction is rolled back whole, and the same work goes through once that ends.
+QString DatabaseError::lockWaitText()
 {
-    setOwnWords(Kind::Busy, busyText(), detail, sql, nativeText);
+    return QStringLiteral("其他工作站正在处理同一张单据或同一条资料：本次的修改没有保存，请稍后再试。");
+}
+
+void DatabaseError::setBusy(const QString& text, const QString& detail, const QString& sql, const QString& nativeText)
+{
+    setOwnWords(Kind::Busy, text, detail, sql, nativeText);
 }
 
 // Nothing of the work is left half-written: the server rolled all of it back, and the same work

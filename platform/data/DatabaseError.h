@@ -17,8 +17,10 @@ public:
     int nativeCode() const { return m_nativeCode; }
     QString nativeText() const { return m_nativeText; }  // the driver's code as text (PostgreSQL: the SQLSTATE)
     bool isEmpty() const { return m_description.isEmpty(); }
-    // Another user's write held the database past the wait: Description() is then busyText(), and
-    // detail() keeps the driver's own words for the log.
+    // Another user's work held what the statement needed past the wait: on the file database a
+    // write of another user's, and Description() is then busyText(); on the server a row or table
+    // another workstation holds, past the session's lock_timeout, and Description() is then
+    // lockWaitText(). detail() keeps the driver's own words for the log.
     bool isBusy() const { return m_kind == Kind::Busy; }
     // The disk that holds the database has no room for the write (SQLite: SQLITE_FULL; PostgreSQL:
     // SQLSTATE 53100): Description() is then diskFullText(), and detail() keeps the driver's words.
@@ -44,6 +46,7 @@ public:
     bool hasOwnWords() const { return m_kind != Kind::Driver; }
     QString detail() const { return m_detail.isEmpty() ? m_description : m_detail; }
     static QString busyText();
+    static QString lockWaitText();
     // The server undid the work to break a deadlock or a serialization conflict with another
     // user's (SQLSTATE 40P01, 40001): Description() is then conflictText(), and detail() keeps the
     // driver's own words.
@@ -57,7 +60,8 @@ public:
 
     void clear();
     void set(const QString& description, const QString& sql = QString(), const QString& nativeText = QString());
-    void setBusy(const QString& detail, const QString& sql, const QString& nativeText);
+    // `text`: busyText() or lockWaitText().
+    void setBusy(const QString& text, const QString& detail, const QString& sql, const QString& nativeText);
     void setConflict(const QString& detail, const QString& sql, const QString& nativeText);
     void setDiskFull(const QString& detail, const QString& sql, const QString& nativeText);
     void setConnectionLost(Work work, const QString& detail, const QString& sql, const QString& nativeText);

@@ -1,9 +1,14 @@
 #include "MasterUse.h"
 
 #include "AccountSetFixture.h"
+#include "Recordset.h"
 #include "TransactionGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -96,6 +101,74 @@ TEST_P(MasterUseTest, EachRowThatPointsAtAMasterRowNamesWhatUsesIt)
     EXPECT_FALSE(found(Master::Product, 4711, true).found()) << "a row deleted meanwhile is used by nothing";
     EXPECT_EQ(MasterUse::refusal(Master::Product, {QStringLiteral("维修委托单")}),
               QStringLiteral("该物品已经被维修委托单使用，不能删除!"));
+}
+
+// Every question a delete asks, of every master, is an index search on both backends: none reads a
+// table or a whole index through (SQLite's SCAN; the server's Seq Scan, or a scan that tests its
+// rows with a Filter instead of searching with an Index Cond, with a sequential scan made the
+// planner's last resort so that an empty table shows what a full one would do). At ten years of work a
+// question without its index read 300 000 dispatch rows, twice per delete, the second time under
+// the locks that hold every other workstation's saves.
+TEST_P(MasterUseTest, EveryQuestionOfADeleteIsAnIndexSearch)
+{
+    QStringList statements;
+    db().setStatementTrace([&statements](const QString& text, const QVariantList& values) {
+        QString sql = text;
+        for (const QVariant& value : values)
+            sql.replace(sql.indexOf(QLatin1Char('?')), 1, QString::number(value.toLongLong()));
+        statements << sql;
+    });
+    const std::pair<Master, qint64> rows[] = {{Master::Partner, 91},         {Master::Vehicle, 92},
+                                              {Master::Product, 94},         {Master::ProductCategory, 93},
+                                              {Master::MemberLevel, 95},     {Master::ContactType, 90}};
+    for (const auto& [master, id] : rows)
+        EXPECT_FALSE(found(master, id, false).found());
+    db().setStatementTrace({});
+    EXPECT_EQ(statements.size(), 28) << "one question per table and column that names a master row";
+    if (isPg()) {
+        ASSERT_GE(db().Command(QStringLiteral("SET enable_seqscan = off")).Execute(), 0);
+    }
+    static const QRegularExpression fullRead(QStringLiteral("(^|\\n)\\s*SCAN |Seq Scan|Filter:"));
+    for (const QString& sql : std::as_const(statements)) {
+        Recordset plan = db().Command((isPg() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql).Recordset();
+        ASSERT_TRUE(plan.isValid()) << db().Errors().Description().toStdString();
+        QStringList steps;
+        for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext())
+            steps << plan.Fields(plan.FieldCount() - 1).toString();
+        const QString shown = steps.join(QLatin1Char('\n'));
+        EXPECT_FALSE(fullRead.match(shown).hasMatch()) << sql.toStdString() << "\n" << shown.toStdString();
+    }
+}
+
+// The server keeps the questions prepared and, after a few runs, plans them for every value alike.
+// A maintenance record names one of a few maintenance items: planned so, "any record of this item"
+// reads the records until one turns up, which for a part no record names is every one of them (20
+// ms at ten years of work, twice per delete). The question a delete asks of them stays an index
+// search in that plan too.
+TEST_P(MasterUseTest, AQuestionOfAColumnOfFewValuesIsAnIndexSearchForEveryValue)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's plan of a prepared statement for every value";
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID) SELECT n, 92, 1 + n % 4"
+                                    " FROM generate_series(1, 20000) AS n")));
+    ASSERT_TRUE(exec(QStringLiteral("VACUUM ANALYZE pdmcar_by")));
+    QString question;
+    db().setStatementTrace([&question](const QString& text, const QVariantList&) {
+        if (text.contains(QLatin1String("pdmcar_by")))
+            question = text;
+    });
+    EXPECT_FALSE(found(Master::Product, 94, false).found());
+    db().setStatementTrace({});
+    ASSERT_FALSE(question.isEmpty());
+    question.replace(QLatin1Char('?'), QLatin1String("$1"));
+    ASSERT_GE(db().Command(QStringLiteral("SET plan_cache_mode = force_generic_plan")).Execute(), 0);
+    ASSERT_GE(db().Command(QStringLiteral("PREPARE gd_question AS ") + question).Execute(), 0) << db().Errors().Description().toStdString();
+    Recordset plan = db().Command(QStringLiteral("EXPLAIN EXECUTE gd_question(94)")).Recordset();
+    QStringList steps;
+    for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext())
+        steps << plan.Fields(0).toString();
+    EXPECT_FALSE(steps.join(QLatin1Char('\n')).contains(QLatin1String("Seq Scan"))) << steps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found(Master::Product, 1, false).found()) << "a maintenance item in use is found";
 }
 
 GD_INSTANTIATE_DB_TEST(MasterUseTest);

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QThread>
 
 #include "ConnectionConfigFile.h"
@@ -72,36 +73,125 @@ TEST(Connection, ServerOptionsWithoutASecretAreKept)
 
 // A server host that stops answering without closing the connection holds a workstation about a
 // minute, not for as long as TCP takes: keepalives while a statement waits, a bound on what was sent
-// going unacknowledged and on connecting. What the shop sets in `options` wins, key by key.
+// going unacknowledged and on connecting. The server is asked for the same of its side, and for
+// bounds on a transaction left idle and on a lock's wait, in the session's startup options. What
+// the shop sets in `options` wins, key by key and setting by setting, and nothing goes twice; its
+// own startup options (or PGOPTIONS, where it gives none) reach the server as it wrote them, and
+// no text inside them reads as a further connection option.
 TEST(Connection, ServerOptionsBoundASilentHostUnlessTheShopSetsItsOwn)
 {
     const QMap<QString, QString> limits{{"connect_timeout", "10"},     {"keepalives", "1"},
                                         {"keepalives_idle", "30"},     {"keepalives_interval", "10"},
                                         {"keepalives_count", "3"},     {"tcp_user_timeout", "60000"}};
+    const QMap<QString, QString> bounds{{"idle_in_transaction_session_timeout", "60000"},
+                                        {"tcp_keepalives_idle", "30"},
+                                        {"tcp_keepalives_interval", "10"},
+                                        {"tcp_keepalives_count", "3"},
+                                        {"tcp_user_timeout", "60000"},
+                                        {"lock_timeout", "10000"}};
     struct Case
     {
         const char* options;
+        const char* environment;  // PGOPTIONS
         QMap<QString, QString> own;
+        QMap<QString, QString> ownSettings;
     };
     const Case cases[] = {
-        {"", {}},
-        {"sslmode=require;keepalives_idle=5", {{"sslmode", "require"}, {"keepalives_idle", "5"}}},
-        {"keepalives=0 tcp_user_timeout = 0;connect_timeout='4'",
-         {{"keepalives", "0"}, {"tcp_user_timeout", "0"}, {"connect_timeout", "4"}}},
+        {"", nullptr, {}, {}},
+        {"sslmode=require;keepalives_idle=5", nullptr, {{"sslmode", "require"}, {"keepalives_idle", "5"}}, {}},
+        {"keepalives=0 tcp_user_timeout = 0;connect_timeout='4'", nullptr,
+         {{"keepalives", "0"}, {"tcp_user_timeout", "0"}, {"connect_timeout", "4"}}, {}},
+        {"sslmode=prefer;options='-c lock_timeout=2000 --idle-in-transaction-session-timeout=5000 -cTCP_USER_TIMEOUT=7'",
+         nullptr, {{"sslmode", "prefer"}},
+         {{"lock_timeout", "2000"}, {"idle_in_transaction_session_timeout", "5000"}, {"tcp_user_timeout", "7"}}},
+        // A quote inside the shop's startup options closes nothing: "host" stays inside them.
+        {"options='-c application_name=x\\' host=elsewhere -c statement_timeout=9000'", nullptr, {},
+         {{"application_name", "x'"}, {"statement_timeout", "9000"}}},
+        {"sslmode=prefer", "-c lock_timeout=3000", {{"sslmode", "prefer"}}, {{"lock_timeout", "3000"}}},
+        {"options='-c search_path=public'", "-c lock_timeout=3000", {}, {{"search_path", "public"}}},
     };
+    const QByteArray workstation = qgetenv("PGOPTIONS");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
+        if (c.environment)
+            qputenv("PGOPTIONS", c.environment);
+        else
+            qunsetenv("PGOPTIONS");
         ConnectionSettings settings;
         settings.driver = QStringLiteral("pgsql");
         settings.options = QString::fromUtf8(c.options);
+        const QString options = settings.serverOptions();
+        if (workstation.isNull())
+            qunsetenv("PGOPTIONS");
+        else
+            qputenv("PGOPTIONS", workstation);
         QMap<QString, QString> expected = limits;
         expected.insert(c.own);
         QMap<QString, QString> given;
-        for (const auto& [key, value] : ConnectionSettings::optionPairs(settings.serverOptions())) {
-            EXPECT_FALSE(given.contains(key)) << key.toStdString() << " twice";
-            given.insert(key, value);
+        QString startup;
+        for (const auto& [key, value] : ConnectionSettings::optionPairs(options)) {
+            EXPECT_FALSE(given.contains(key) || (key == QLatin1String("options") && !startup.isNull())) << key.toStdString() << " twice";
+            if (key == QLatin1String("options"))
+                startup = value;
+            else
+                given.insert(key, value);
         }
         EXPECT_EQ(given, expected);
+        QMap<QString, QString> expectedSettings = bounds;
+        expectedSettings.insert(c.ownSettings);
+        QMap<QString, QString> settingsGiven;
+        for (const auto& [name, value] : ConnectionSettings::serverSettings(startup)) {
+            EXPECT_FALSE(settingsGiven.contains(name)) << name.toStdString() << " twice";
+            settingsGiven.insert(name, value);
+        }
+        EXPECT_EQ(settingsGiven, expectedSettings);
+    }
+}
+
+// On the server each session starts with those bounds, or the shop's own, and they are the
+// session's defaults: the master-data delete's shorter wait on its table locks gives way to the ten
+// seconds again, not to no bound at all.
+TEST(Connection, ASessionOnTheServerStartsWithItsBounds)
+{
+    if (TestDatabase::pgKeyValues().isEmpty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: GARAGEDESK_PG not set";
+    TestDatabase test(QStringLiteral("pgsql"));
+    ASSERT_TRUE(test.isReady()) << test.error().toStdString();
+    const auto setting = [](Database& db, const char* name) {
+        return db.Command(QStringLiteral("SELECT setting FROM pg_settings WHERE name = ?")).addValue(QString::fromLatin1(name)).Scalar().toString();
+    };
+    struct Case
+    {
+        const char* options;
+        QMap<QString, QString> expected;
+    };
+    const Case cases[] = {
+        {"", {{"lock_timeout", "10000"}, {"idle_in_transaction_session_timeout", "60000"}, {"tcp_user_timeout", "60000"}}},
+        {"options='-c lock_timeout=2500 -c idle_in_transaction_session_timeout=0'",
+         {{"lock_timeout", "2500"}, {"idle_in_transaction_session_timeout", "0"}, {"tcp_user_timeout", "60000"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ConnectionSettings settings = test.settings();
+        settings.options += QLatin1Char(' ') + QString::fromLatin1(c.options);
+        Database db;
+        ASSERT_TRUE(db.openWith(settings)) << db.Errors().Description().toStdString();
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
+            EXPECT_EQ(setting(db, it.key().toLatin1().constData()), it.value()) << it.key().toStdString();
+        // The server's keepalives are a TCP connection's (a local socket has none).
+        if (!db.Command(QStringLiteral("SELECT inet_client_addr()")).Scalar().isNull()) {
+            EXPECT_EQ(setting(db, "tcp_keepalives_idle"), QStringLiteral("30"));
+            EXPECT_EQ(setting(db, "tcp_keepalives_interval"), QStringLiteral("10"));
+            EXPECT_EQ(setting(db, "tcp_keepalives_count"), QStringLiteral("3"));
+        }
+        ASSERT_TRUE(db.BeginTrans());
+        ASSERT_GE(db.Command(db.dialect().limitLockWait(3000)).Execute(), 0) << db.Errors().Description().toStdString();
+        EXPECT_EQ(setting(db, "lock_timeout"), QStringLiteral("3000"));
+        ASSERT_GE(db.Command(db.dialect().unlimitLockWait()).Execute(), 0) << db.Errors().Description().toStdString();
+        EXPECT_EQ(setting(db, "lock_timeout"), c.expected.value(QStringLiteral("lock_timeout")));
+        ASSERT_TRUE(db.RollbackTrans());
+        ASSERT_GE(db.Command(QStringLiteral("RESET ALL")).Execute(), 0);
+        EXPECT_EQ(setting(db, "lock_timeout"), c.expected.value(QStringLiteral("lock_timeout")));
     }
 }
 
@@ -480,6 +570,40 @@ TEST_F(LostServerConnectionTest, AtTheCommitTheChangeMayHaveBeenSaved)
     ASSERT_TRUE(test->exec(QStringLiteral("DROP TRIGGER stock_end_session ON stock")));
     ASSERT_TRUE(insert("b")) << db().Errors().Description().toStdString();
     EXPECT_EQ(codes(), QStringList{QStringLiteral("b")});
+}
+
+// A workstation stopped inside its transaction (its network gone, its host asleep, a clerk at an
+// audit's question) loses it once it stayed idle past the session's bound, here the shop's own of
+// a few tenths of a second: its lock goes, and another workstation's write of the row goes
+// through. The stopped one's next statement is told as a lost connection with nothing saved, and
+// its next action after the rollback works on a new session.
+TEST_F(LostServerConnectionTest, ASessionStoppedInsideATransactionLosesItAndItsLocks)
+{
+    ASSERT_TRUE(insert("a"));
+    ConnectionSettings stopping = test->settings();
+    stopping.options += QStringLiteral(" options='-c idle_in_transaction_session_timeout=300'");
+    ASSERT_TRUE(db().openWith(stopping)) << db().Errors().Description().toStdString();
+    ASSERT_TRUE(db().BeginTrans());
+    ASSERT_EQ(db().Command(QStringLiteral("SELECT code FROM stock WHERE code = 'a' FOR UPDATE")).Scalar().toString(), QStringLiteral("a"));
+    ASSERT_TRUE(insert("b"));
+    QThread::msleep(800);
+
+    ConnectionSettings other = test->settings();
+    other.options += QStringLiteral(" options='-c lock_timeout=2000'");
+    Database workstation;
+    ASSERT_TRUE(workstation.openWith(other));
+    EXPECT_EQ(workstation.Command(QStringLiteral("UPDATE stock SET code = 'c' WHERE code = 'a'")).Execute(), 1)
+        << workstation.Errors().Description().toStdString();
+
+    EXPECT_FALSE(insert("d"));
+    expectLost(DatabaseError::Work::Writing, "idle-in-transaction timeout");
+    EXPECT_EQ(db().Errors().nativeText(), QStringLiteral("25P03"));
+    EXPECT_EQ(db().Errors().Description(), QStringLiteral("与数据库服务器的连接中断了：本次的修改没有保存，请重新操作。"));
+    EXPECT_FALSE(db().CommitTrans());
+    EXPECT_TRUE(db().RollbackTrans());
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("c")}) << "nothing of the stopped transaction stays";
+    ASSERT_TRUE(insert("e")) << db().Errors().Description().toStdString();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("c"), QStringLiteral("e")}));
 }
 
 TEST(Connection, ServerAccountSetsAreOtherDatabasesOfTheSameServer)

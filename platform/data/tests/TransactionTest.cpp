@@ -208,19 +208,19 @@ TEST_P(TransactionTest, ErrorsClearOnSuccessAndRowsAffectedAreCounted)
 }
 
 // A write held up by another user's unfinished save fails after the wait with words a clerk can
-// act on, on the file database (busy timeout) and on the server (a lock_timeout of the session);
-// the driver's own text stays for the log, and the write goes through once the other save is done.
+// act on, on the file database (busy timeout: another user's write holds the file) and on the
+// server (the session's lock_timeout, here the shop's own shorter one: another workstation holds
+// the row); the driver's own text stays for the log, and the write goes through once the other
+// save is done.
 TEST_P(TransactionTest, AWriteHeldUpByAnotherSaveSaysSoInChinese)
 {
     ASSERT_TRUE(insert(QStringLiteral("a"), 1));
     ConnectionSettings quick = testDb().settings();
     quick.busyTimeoutMs = 100;
+    quick.options += QStringLiteral(" options='-c lock_timeout=100'");
     Database waiter;
     ASSERT_TRUE(waiter.openWith(quick)) << waiter.Errors().Description().toStdString();
     ASSERT_TRUE(waiter.Connect());
-    if (isPg()) {
-        ASSERT_EQ(waiter.Command(QStringLiteral("SET lock_timeout = 100")).Execute(), 0) << waiter.Errors().Description().toStdString();
-    }
 
     ASSERT_TRUE(db().BeginTrans());
     ASSERT_EQ(db().Command(QStringLiteral("UPDATE stock SET qty = 2 WHERE code = 'a'")).Execute(), 1);
@@ -228,8 +228,12 @@ TEST_P(TransactionTest, AWriteHeldUpByAnotherSaveSaysSoInChinese)
     EXPECT_EQ(waiter.Command(QStringLiteral("UPDATE stock SET qty = 3 WHERE code = ?")).addValue(QStringLiteral("a")).Execute(), -1);
     const DatabaseError& error = waiter.Errors();
     EXPECT_TRUE(error.isBusy());
-    EXPECT_EQ(error.Description(), QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：本次的修改没有保存，请稍后再试。"));
-    EXPECT_EQ(error.Description(), DatabaseError::busyText());
+    EXPECT_EQ(error.Description(), isPg() ? QStringLiteral("其他工作站正在处理同一张单据或同一条资料：本次的修改没有保存，请稍后再试。")
+                                          : QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：本次的修改没有保存，请稍后再试。"));
+    EXPECT_EQ(error.Description(), isPg() ? DatabaseError::lockWaitText() : DatabaseError::busyText());
+    if (isPg()) {
+        EXPECT_EQ(error.nativeText(), QStringLiteral("55P03"));
+    }
     EXPECT_FALSE(error.detail().isEmpty());
     EXPECT_NE(error.detail(), error.Description());
 
@@ -237,6 +241,7 @@ TEST_P(TransactionTest, AWriteHeldUpByAnotherSaveSaysSoInChinese)
     EXPECT_EQ(waiter.Command(QStringLiteral("UPDATE missing_table SET x = 1")).Execute(), -1);
     EXPECT_FALSE(waiter.Errors().isBusy());
     EXPECT_NE(waiter.Errors().Description(), DatabaseError::busyText());
+    EXPECT_NE(waiter.Errors().Description(), DatabaseError::lockWaitText());
 
     ASSERT_TRUE(db().CommitTrans());
     EXPECT_EQ(waiter.Command(QStringLiteral("UPDATE stock SET qty = 3 WHERE code = ?")).addValue(QStringLiteral("a")).Execute(), 1);

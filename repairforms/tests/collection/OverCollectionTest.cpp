@@ -226,6 +226,52 @@ TEST_P(OverCollectionTest, TheMemberAndItsCardAreReadUnderTheirLocks)
         << "no points line for a member cancelled before the collection posted";
 }
 
+// On the server: another workstation holds the settlement's row in a transaction that does not
+// end (its network died while its own collection waited). This window's 确定 waits the session's
+// bound on a lock (here the shop's own short one, where the program's is ten seconds) and is then
+// told that another workstation works on the document, with nothing posted; once that transaction
+// has ended, the same 确定 goes through.
+TEST_P(OverCollectionTest, ASettlementHeldByATransactionThatDoesNotEndIsToldAfterTheWait)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's busy timeout bounds its waits";
+    ConnectionSettings shop = testDb().settings();
+    shop.options += QStringLiteral(" options='-c lock_timeout=200'");
+    ASSERT_TRUE(db().openWith(shop)) << db().Errors().Description().toStdString();
+    settlement(1);
+    std::promise<void> linkBack;
+    {
+        OtherWorkstation stuck(
+            testDb().settings(),
+            [](Database& other) {
+                return other.Command(QStringLiteral("SELECT 单据ID FROM qxjs WHERE 单据ID = 1 FOR UPDATE")).Scalar().toInt() == 1
+                           ? QString()
+                           : other.Errors().Description();
+            },
+            [back = linkBack.get_future().share()](Database&) {
+                back.wait();
+                return QString();
+            });
+        const QString held = stuck.holding();
+        ASSERT_TRUE(held.isEmpty()) << held.toStdString();
+        ScriptedDialogs waited;
+        collect(waited, 1, [](FrmChgJz& f) { confirm(f); });
+        linkBack.set_value();
+        EXPECT_EQ(messages(waited),
+                  QStringList{QStringLiteral("FileSave:其他工作站正在处理同一张单据或同一条资料：本次的修改没有保存，请稍后再试。")});
+        EXPECT_EQ(rowCount(1), 0);
+        EXPECT_EQ(sign(1), 1);
+        EXPECT_FALSE(db().InTransaction());
+        bool sawWaiter = false;
+        EXPECT_EQ(stuck.finish(&sawWaiter), QString());
+        EXPECT_TRUE(sawWaiter);
+    }
+    ScriptedDialogs again;
+    collect(again, 1, [](FrmChgJz& f) { confirm(f); });
+    EXPECT_EQ(messages(again), QStringList());
+    EXPECT_EQ(sign(1), 9);
+}
+
 // What the collection finds changed under its locks is told once it has rolled back: while the
 // cashier reads the box, a third workstation writes the settlement and the balances the collection
 // had locked without waiting (on the file database, without the file being held).

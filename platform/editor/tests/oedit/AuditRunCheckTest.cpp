@@ -4,6 +4,7 @@
 #include "CheckAction.h"
 
 #include <QDialog>
+#include <QThread>
 
 // Inside its transaction the audit run asks every auditor whether the document may take the step
 // before the first one writes, and its failure box carries the reason an auditor gives.
@@ -153,6 +154,42 @@ TEST_P(AuditRunCheckTest, WhileAnAuditQuestionIsOpenTheFileDatabaseRefusesOtherW
     EXPECT_TRUE(busy) << error.toStdString();
     EXPECT_EQ(mark(EntryProgram), QStringLiteral("询问审核"));
     EXPECT_FALSE(db().InTransaction());
+}
+
+// On the server a question left open past the session's bound on an idle transaction (here the
+// shop's own short one) ends the audit: the server ends the session with its transaction, and its
+// locks go at once, so that another workstation writes the row the run had written. The clerk who
+// answers reads that the connection was lost and nothing saved; the next audit goes through.
+TEST_P(AuditRunCheckTest, AQuestionLeftOpenPastTheIdleBoundEndsTheAudit)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's bound on a session idle inside a transaction";
+    ConnectionSettings shop = testDb().settings();
+    shop.options += QStringLiteral(" options='-c idle_in_transaction_session_timeout=300'");
+    ASSERT_TRUE(db().openWith(shop)) << db().Errors().Description().toStdString();
+    addAuditor(EntryProgram, 1, QStringLiteral("edtest.AuditWrite"), QStringLiteral("1"));
+    addAuditor(EntryProgram, 2, QStringLiteral("edtest.AuditAsks"), QStringLiteral("1"));
+    qint64 written = 0;
+    dialogs.onModal([&](QWidget*) {
+        QThread::msleep(800);
+        ConnectionSettings other = testDb().settings();
+        other.options += QStringLiteral(" options='-c lock_timeout=2000'");
+        Database workstation;
+        ASSERT_TRUE(workstation.openWith(other));
+        written = workstation.Command(QStringLiteral("UPDATE xt_objects SET crc32 = '别处' WHERE ProgID = :id"))
+                      .bind(QStringLiteral(":id"), EntryProgram)
+                      .Execute();
+    });
+    EXPECT_FALSE(audit(CheckActionAudit));
+    EXPECT_EQ(written, 1) << "the run's lock went with its session";
+    EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("与数据库服务器的连接中断了：本次的修改没有保存，请重新操作。")))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(mark(EntryProgram), QStringLiteral("别处")) << "nothing of the run stays";
+    EXPECT_FALSE(db().InTransaction());
+
+    dialogs.onModal([](QWidget*) {});
+    EXPECT_TRUE(audit(CheckActionAudit)) << dialogs.last().text.toStdString();
+    EXPECT_EQ(mark(EntryProgram), QStringLiteral("询问审核"));
 }
 
 } // namespace
