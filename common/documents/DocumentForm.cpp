@@ -265,6 +265,7 @@ void DocumentForm::showRecord(const Recordset& rs)
         audited->setText(RecordHelper::DateText(stored));
     }
     showDocument(rs);
+    rememberNamedRows();
 }
 
 void DocumentForm::clearRecord()
