@@ -38,10 +38,10 @@ qint64 cellId(const jqGrid* grid, int row, int col)
     return ValueConverter::ToId(grid->CellValue(row, col, false));
 }
 
-// Every master row a line of the grids names: each(grid's lines, row, the line's id, the master,
-// the row's id).
+// Every master row a line of the grids names: each(grid's lines, row, the line's id (0 unless
+// `lineIds`), the master, the row's id).
 template <typename Each>
-void forEachNamedCell(const QList<SavedGrid>& grids, const QList<DocumentMaster>& masters, const Each& each)
+void forEachNamedCell(const QList<SavedGrid>& grids, const QList<DocumentMaster>& masters, bool lineIds, const Each& each)
 {
     for (const SavedGrid& saved : grids) {
         const QList<LineMaster> named = lineMastersOf(saved.lines, masters);
@@ -49,7 +49,7 @@ void forEachNamedCell(const QList<SavedGrid>& grids, const QList<DocumentMaster>
         for (int row = grid->FirstDataRow(); !named.isEmpty() && row < grid->Rows(); ++row) {
             if (!CardFormSave::isLine(saved.lines, grid, row))
                 continue;
-            const qint64 line = CardFormSave::lineIdOf(grid, saved.idColumn, row);
+            const qint64 line = lineIds ? CardFormSave::lineIdOf(grid, saved.idColumn, row) : 0;
             for (const LineMaster& master : named)
                 each(saved, row, line, master, cellId(grid, row, master.column));
         }
@@ -111,7 +111,7 @@ void DocumentForm::rememberNamedRows()
     }
     if (m_document.lineMasters.isEmpty())
         return;
-    forEachNamedCell(savedGrids(), m_document.lineMasters,
+    forEachNamedCell(savedGrids(), m_document.lineMasters, true,
                      [this](const SavedGrid&, int, qint64 line, const LineMaster& master, qint64 id) {
                          m_shownLineIds.insert(ShownLine{int(master.master->master), line, id});
                      });
@@ -132,7 +132,7 @@ bool DocumentForm::holdNamedRows(bool isNew, QString* error)
     QList<SavedGrid> grids;
     if (!m_document.lineMasters.isEmpty()) {
         grids = savedGrids();
-        forEachNamedCell(grids, m_document.lineMasters,
+        forEachNamedCell(grids, m_document.lineMasters, !isNew,
                          [&](const SavedGrid& saved, int row, qint64 line, const LineMaster& master, qint64 id) {
                              const MasterUse::Master kind = master.master->master;
                              if (id > 0 && (isNew || !m_shownLineIds.contains(ShownLine{int(kind), line, id})))

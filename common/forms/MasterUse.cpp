@@ -192,11 +192,26 @@ bool hold(Database& db, Master master, const QList<qint64>& ids, QSet<qint64>* p
     QString marks(ids.size() * 2 - 1, QLatin1Char('?'));
     for (qsizetype i = 1; i < marks.size(); i += 2)
         marks[i] = QLatin1Char(',');
-    SqlCommand held = db.Command(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(text(table.key), text(table.table), marks)
-                                 + db.dialect().forKeyShare());
-    for (const qint64 id : ids)
-        held.addValue(id);
-    Recordset rs = held.Recordset();
+    const QString rows = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(text(table.key), text(table.table), marks)
+                         + db.dialect().forKeyShare();
+    const auto command = [&db, &ids](const QString& sql) {
+        SqlCommand bound = db.Command(sql);
+        for (const qint64 id : ids)
+            bound.addValue(id);
+        return bound;
+    };
+    // Counted first: in all but a rare save every row is there, and no row need be read.
+    const qint64 held = ValueConverter::ToLong(command(QStringLiteral("SELECT COUNT(*) FROM (%1) held").arg(rows)).Scalar());
+    if (!db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    if (held == ids.size()) {
+        for (const qint64 id : ids)
+            present->insert(id);
+        return true;
+    }
+    Recordset rs = command(rows).Recordset();
     if (!rs.isValid() || !db.Errors().isEmpty()) {
         *error = db.Errors().Description();
         return false;

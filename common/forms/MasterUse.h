@@ -44,8 +44,9 @@ bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing 
 // lock(), then find(): a row gone meanwhile is used by nothing.
 bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* error);
 
-// Inside a save's transaction, before the save writes anything: which of the ids are rows of the
-// master (*present), each of them held until the transaction ends, in one statement. On the server
+// Inside a save's transaction, before the save writes anything: which of the ids (each once) are
+// rows of the master (*present), each of them held until the transaction ends, in one statement
+// when all of them are there. On the server
 // the rows are key-share locked: a delete that comes later waits for the save and then finds its
 // use, and one that came first is waited for and its row is missing here. Taken before the save
 // writes a row of the tables a delete closes (lock), so that the two never wait for each other.
