@@ -81,7 +81,8 @@ bool versionOf(Database& db, qint64 vehicleId, qint64* version, QString* error);
 // changed of the vehicle meanwhile stays. A change is written only to the row as it was shown:
 // when its version has moved since, nothing is written and *stale is set. The mileage, a new
 // reading rather than a field the form shows, is written whenever it is a number and differs
-// from the stored one; an empty mileage, or one that is no number, keeps the stored one.
+// from the stored one; an empty mileage, or one that is no number, keeps the stored one (the
+// caller passes an empty one for a reading its clerk did not change).
 bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
                bool* stale, QString* error);
 

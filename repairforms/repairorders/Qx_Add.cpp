@@ -164,11 +164,13 @@ bool Qx_Add::showDocument(const Recordset& rs)
 {
     const QVariant version = rs.Fields(QStringLiteral("车辆版本"));
     m_header->rememberVehicle(version.isNull() ? -1 : ValueConverter::ToLong(version));
+    m_shownMileage = trimmedText(box(QxBox::Mileage));
     return showLines();
 }
 
 void Qx_Add::clearDocument()
 {
+    m_shownMileage.clear();
     clearLines();
 }
 
@@ -290,7 +292,8 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
     if (written && QxHeader::unmatched(box(QxBox::Plate)))
         written = QxVehicle::insertVehicle(db, records(), vehicle, owner, mileage, &vehicle.id, &error);
     else if (written)
-        written = QxVehicle::writeBack(db, m_header->shownVehicle(), vehicle, owner, mileage, &stale, &error);
+        written = QxVehicle::writeBack(db, m_header->shownVehicle(), vehicle, owner,
+                                       mileage == m_shownMileage ? QString() : mileage, &stale, &error);
     if (stale) {
         // Another window or workstation changed the vehicle since the form read it: the clerk's
         // change of it would undo theirs.

@@ -262,13 +262,15 @@ TEST_P(MasterRowsTest, AnOrderSaveKeepsAVehicleChangeMadeElsewhere)
     EXPECT_EQ(count(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), 56800) << "the new reading is kept";
     EXPECT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("VIN-CARD")) << "the order read back shows the vehicle as it is";
 
-    // The clerk's own change of the vehicle, on the order read back, is written: that field alone.
-    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车型 = '帕萨特B8' WHERE ID = 1")));  // no version: not seen
+    // The clerk's own change of the vehicle, on the order read back, is written: that field alone,
+    // and not the order's mileage, which the clerk left as it was.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车型 = '帕萨特B8', 行驶里程 = '60000' WHERE ID = 1")));  // no version: not seen
     ASSERT_TRUE(form->FileEdit());
     type(QxBox::Engine, QStringLiteral("EA888-2002"));
     ASSERT_TRUE(form->FileSave()) << messages().toStdString();
     EXPECT_EQ(text(QStringLiteral("SELECT 发动机号 FROM pdmcar WHERE ID = 1")), QStringLiteral("EA888-2002"));
     EXPECT_EQ(text(QStringLiteral("SELECT 车型 FROM pdmcar WHERE ID = 1")), QStringLiteral("帕萨特B8"));
+    EXPECT_EQ(count(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), 60000);
 }
 
 TEST_P(MasterRowsTest, AnOrderSaveThatChangesAVehicleChangedElsewhereIsRefused)
