@@ -265,7 +265,6 @@ void DocumentForm::showRecord(const Recordset& rs)
         audited->setText(RecordHelper::DateText(stored));
     }
     showDocument(rs);
-    rememberNamedRows();
 }
 
 void DocumentForm::clearRecord()

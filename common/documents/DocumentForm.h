@@ -177,6 +177,9 @@ protected:
     void showRecord(const Recordset& rs) override;
     void clearRecord() override;
     void newStarted(bool copied) override;
+    // What the document names as the edit begins it (nothing is typed while it is only shown), for
+    // the save to tell what the clerk added or changed; a family that overrides this calls it.
+    void editStarted() override;
     void setEditableMore(bool on) override;
     bool canEdit() override;
     bool canRemoveLine(qint64 lineId) override;
@@ -216,8 +219,6 @@ private:
     void forgetGivenDocument();
     // A declared box whose saved column names a master row (DocumentModel::headerMasters).
     void keepMasterBox(int index, const char* savedColumn);
-    // What the document shown names, for the save to tell what the clerk added or changed.
-    void rememberNamedRows();
 
     DocumentModel m_document;
     DocumentProgram m_program;

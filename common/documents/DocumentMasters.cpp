@@ -96,10 +96,10 @@ void DocumentForm::keepMasterBox(int index, const char* savedColumn)
     }
 }
 
-// What the document shown names, so that the save holds only what the clerk adds or changes: a
+// What the stored document names, so that the save holds only what the clerk adds or changes: a
 // row named already is kept by the stored document itself (a delete finds that use), and a line
 // that names a row deleted before it was shown ("（已删除）") stays as it stands.
-void DocumentForm::rememberNamedRows()
+void DocumentForm::editStarted()
 {
     m_shownBoxIds.clear();
     m_shownLineIds.clear();

@@ -46,11 +46,11 @@ bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* erro
 
 // Inside a save's transaction, before the save writes anything: which of the ids (each once) are
 // rows of the master (*present), each of them held until the transaction ends, in one statement
-// when all of them are there. On the server
-// the rows are key-share locked: a delete that comes later waits for the save and then finds its
-// use, and one that came first is waited for and its row is missing here. Taken before the save
-// writes a row of the tables a delete closes (lock), so that the two never wait for each other.
-// The file database's write lock already keeps every delete out. False with the database's reason.
+// when all of them are there. On the server the rows are key-share locked: a delete that comes
+// later waits for the save and then finds its use, and one that came first is waited for and its
+// row is missing here. Taken before the save writes a row of the tables a delete closes (lock),
+// so that the two never wait for each other. The file database's write lock already keeps every
+// delete out. False with the database's reason.
 bool hold(Database& db, Master master, const QList<qint64>& ids, QSet<qint64>* present, QString* error);
 
 // "该物品已经被维修委托单使用，不能删除!": the refusal of a delete whose form has no words of its own.
