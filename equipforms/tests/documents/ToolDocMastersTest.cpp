@@ -4,8 +4,7 @@
 #include "OtherWorkstation.h"
 
 // A tool document whose employee, tool or department another workstation deleted while it was
-// filled is refused naming it, and nothing is stored: on the file database the delete committed
-// before the save; on the server it holds the row until the save waits on it.
+// filled is refused naming it, and nothing is stored.
 
 namespace {
 
@@ -33,20 +32,10 @@ TEST_P(ToolDocMastersTest, ASaveNamingARowDeletedMeanwhileIsRefusedNamingIt)
         setBox(ToolBox::Department, 8, QStringLiteral("机修车间"));
         setLine(1, Wang, Wrench, QStringLiteral("2"), QStringLiteral("12.5"));
         const QString gone = QString::fromUtf8(c.gone);
-        bool saved = true;
-        if (isPg()) {
-            OtherWorkstation deleting(testDb().settings(), QStringList{gone});
-            ASSERT_EQ(deleting.holding(), QString());
-            saved = form->FileSave();
-            bool waited = false;
-            EXPECT_EQ(deleting.finish(&waited), QString());
-            EXPECT_TRUE(waited) << "the save never waited on the delete";
-        } else {
-            std::unique_ptr<Database> other = testDb().openAnother();
-            ASSERT_GE(other->Command(gone).Execute(), 1);
-            other.reset();
-            saved = form->FileSave();
-        }
+        const bool saved = afterOtherWorkstation(
+            testDb().settings(), isPg(),
+            [&gone](Database& db) { return db.Command(gone).Execute() >= 1 ? QString() : QStringLiteral("nothing deleted"); },
+            [this] { return form->FileSave(); });
         EXPECT_FALSE(saved);
         EXPECT_EQ(dialogs.last().text,
                   QString::fromUtf8(c.refusal) + QStringLiteral("已经被其他窗口或其他用户删除，本次修改没有保存。"));

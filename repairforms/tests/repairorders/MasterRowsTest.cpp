@@ -148,8 +148,8 @@ protected:
     std::unique_ptr<BJ_Add> quotation;
 };
 
-// Deleted on another workstation while the document was filled: on the file database the delete
-// has committed before the save begins; on the server it holds the row until the save waits on it.
+// Deleted on another workstation while the document was filled (on the server, while the save
+// waits on the delete's lock).
 TEST_P(MasterRowsTest, ASaveNamingARowDeletedMeanwhileIsRefusedNamingItAndStoresNothing)
 {
     for (const GoneCase& gone : GoneCases) {
@@ -163,23 +163,9 @@ TEST_P(MasterRowsTest, ASaveNamingARowDeletedMeanwhileIsRefusedNamingItAndStores
         ASSERT_FALSE(HasFailure()) << messages().toStdString();
         const QString before = stored();
         const qsizetype shown = dialogs.shown().size();
-        bool saved = true;
-        if (isPg()) {
-            OtherWorkstation other(testDb().settings(),
-                                   [&gone](Database& db) { return deleteMaster(db, gone.master, gone.id); });
-            ASSERT_EQ(other.holding(), QString());
-            saved = document.FileSave();
-            bool waited = false;
-            EXPECT_EQ(other.finish(&waited), QString());
-            EXPECT_TRUE(waited) << "the save never waited on the delete";
-        } else {
-            std::unique_ptr<Database> other = testDb().openAnother();
-            ASSERT_TRUE(other->BeginTrans());
-            ASSERT_EQ(deleteMaster(*other, gone.master, gone.id), QString());
-            ASSERT_TRUE(other->CommitTrans());
-            other.reset();
-            saved = document.FileSave();
-        }
+        const bool saved = afterOtherWorkstation(
+            testDb().settings(), isPg(), [&gone](Database& db) { return deleteMaster(db, gone.master, gone.id); },
+            [&document] { return document.FileSave(); });
         EXPECT_FALSE(saved);
         EXPECT_EQ(dialogs.shown().size(), shown + 1);
         EXPECT_EQ(dialogs.last().text, QString::fromUtf8(gone.refusal).replace(QLatin1String("%1"), QString::number(line)) + GoneTail);
