@@ -276,7 +276,8 @@ bool Qx_Add::canSave()
 }
 
 // The owner and the vehicle first: a name or plate not yet known is added, a known vehicle takes
-// what the clerk changed of it (QxVehicle::writeBack). The header row is then written from the declared boxes.
+// what the clerk changed of it (QxVehicle::writeBack). The header row is then written from the
+// declared boxes.
 bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
 {
     Database& db = *database();
