@@ -217,6 +217,8 @@ private:
     // DoSetStatus("change"): the document shown, read again.
     bool showChangedDocument();
     void forgetGivenDocument();
+    // What the stored document names (editStarted).
+    void rememberNamedRows();
     // A declared box whose saved column names a master row (DocumentModel::headerMasters).
     void keepMasterBox(int index, const char* savedColumn);
 

@@ -101,6 +101,11 @@ void DocumentForm::keepMasterBox(int index, const char* savedColumn)
 // that names a row deleted before it was shown ("（已删除）") stays as it stands.
 void DocumentForm::editStarted()
 {
+    rememberNamedRows();
+}
+
+void DocumentForm::rememberNamedRows()
+{
     m_shownBoxIds.clear();
     m_shownLineIds.clear();
     if (m_document.headerMasters.isEmpty() && m_document.lineMasters.isEmpty())
