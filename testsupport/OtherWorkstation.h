@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 #include <QThread>
 
@@ -106,3 +108,27 @@ private:
     bool m_sawWaiter = false;
     std::thread m_thread;
 };
+
+// The work of the workstation under test (a save) while another workstation makes `change` in a
+// transaction of its own: on the server the other holds its transaction until the work waits on
+// it, and the work must have waited; on the file database, whose write lock keeps the two apart,
+// the change has committed before the work begins. What the work answers.
+template <typename Work>
+auto afterOtherWorkstation(const ConnectionSettings& settings, bool server, const OtherWorkstation::Step& change, Work work)
+{
+    if (!server) {
+        Database other;
+        EXPECT_TRUE(other.openWith(settings) && other.BeginTrans()) << other.Errors().Description().toStdString();
+        EXPECT_EQ(change(other), QString());
+        EXPECT_TRUE(other.CommitTrans());
+        other.Close();
+        return work();
+    }
+    OtherWorkstation other(settings, change);
+    EXPECT_EQ(other.holding(), QString());
+    const auto result = work();
+    bool waited = false;
+    EXPECT_EQ(other.finish(&waited), QString());
+    EXPECT_TRUE(waited) << "the work never waited on the other workstation";
+    return result;
+}

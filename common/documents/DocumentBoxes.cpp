@@ -60,6 +60,7 @@ void DocumentForm::declareBoxes(std::span<const DocumentBox> boxes, const QList<
                 m_auditDateColumn = field.column;
             }
             addField(field);
+            keepMasterBox(info.index, info.saved);
         }
         TextBoxSetup* setup = box->Setup();
         if (info.number) {

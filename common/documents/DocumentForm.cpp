@@ -265,6 +265,9 @@ void DocumentForm::showRecord(const Recordset& rs)
         audited->setText(RecordHelper::DateText(stored));
     }
     showDocument(rs);
+    // Read again while it is edited: what it names now is what the save compares with.
+    if (state() == State::Editing)
+        rememberNamedRows();
 }
 
 void DocumentForm::clearRecord()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -24,8 +26,10 @@ class QLabel;
 //   - A save runs in one transaction: the header row locked, then the state read again (a document
 //     audited, voided or settled since it was shown is refused) and, with a version column, the
 //     version compared (a document saved elsewhere since it was shown is refused, with the offer to
-//     read it again), the documents it hangs on locked and their state tested (DocumentModel::parent),
-//     the number taken from the numbering service for a new
+//     read it again), the master rows that its header and the lines it adds or changes name
+//     checked and held to the commit (DocumentModel::headerMasters, lineMasters; one that is gone
+//     refuses the save, naming it), the documents it hangs on locked and their state tested
+//     (DocumentModel::parent), the number taken from the numbering service for a new
 //     document (so a failed save gives it back with the rest), the number tested against the other
 //     documents of the program, then the header, the removed lines and the lines.
 //   - A delete is refused for a document in such a state or with rows that hang on it; otherwise,
@@ -162,6 +166,10 @@ protected:
     // (writeDeclaredLines).
     virtual bool writeDocumentLines(qint64 id, QString* error);
 
+    // The id of the master row a header box names (DocumentModel::headerMasters): by default the
+    // id the box holds; 0 for none (a name typed for the save to add to the master data).
+    virtual qint64 namedMasterId(const jqTxt_S* box) const;
+
     // CardForm
     bool initCard() override;
     // The documents of the own program.
@@ -169,6 +177,9 @@ protected:
     void showRecord(const Recordset& rs) override;
     void clearRecord() override;
     void newStarted(bool copied) override;
+    // What the document names as the edit begins it (nothing is typed while it is only shown), for
+    // the save to tell what the clerk added or changed; a family that overrides this calls it.
+    void editStarted() override;
     void setEditableMore(bool on) override;
     bool canEdit() override;
     bool canRemoveLine(qint64 lineId) override;
@@ -177,6 +188,9 @@ protected:
     bool writeRecord(qint64 id, bool isNew) override;
     void addKindValues(RowValues& values, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
+    // The master rows the header and the lines added or changed name, checked and held (MasterUse::
+    // hold); one that is gone refuses the save, naming it.
+    bool holdNamedRows(bool isNew, QString* error) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
     void announceChange(Change change, qint64 id) override;
     // A statement the database refused is reported under the family's title.
@@ -203,6 +217,10 @@ private:
     // DoSetStatus("change"): the document shown, read again.
     bool showChangedDocument();
     void forgetGivenDocument();
+    // What the stored document names (editStarted).
+    void rememberNamedRows();
+    // A declared box whose saved column names a master row (DocumentModel::headerMasters).
+    void keepMasterBox(int index, const char* savedColumn);
 
     DocumentModel m_document;
     DocumentProgram m_program;
@@ -221,4 +239,21 @@ private:
     int m_auditPeriod = 0;
     QString m_printName;
     QString m_auditDateColumn;  // the audit date box's column when showRecord writes it alone
+    struct MasterBox
+    {
+        int box;
+        MasterUse::Master master;
+    };
+    QList<MasterBox> m_masterBoxes;
+    // The master rows the document shown names: by box, and by master, line id and row id.
+    QHash<int, qint64> m_shownBoxIds;
+    struct ShownLine
+    {
+        int master;
+        qint64 line;
+        qint64 id;
+        friend bool operator==(const ShownLine&, const ShownLine&) = default;
+        friend size_t qHash(const ShownLine& shown, size_t seed = 0) { return qHashMulti(seed, shown.master, shown.line, shown.id); }
+    };
+    QSet<ShownLine> m_shownLineIds;
 };

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "DialogService.h"
+#include "MasterUse.h"
 
 class CommandLine;
 class Database;
@@ -60,6 +61,17 @@ struct DocumentParentRule
     QString keyColumn;
     QString allowed;    // the state, a condition on the parent's columns written in the code
     QString refusal;    // told when a parent is not in that state, or is gone
+};
+
+// A column of the header or of the lines that holds the id of a master row (a part, a customer,
+// a vehicle, an employee, a warehouse or department). A save holds the rows its header and the
+// lines it adds or changes name, after checking that they are still there (DocumentForm). A line's
+// row is called by `noun` when it is gone ("第2行的物品"); a header box by its caption.
+struct DocumentMaster
+{
+    QString column;  // as the header's boxes or the lines' cells are saved to it
+    MasterUse::Master master;
+    QString noun{};
 };
 
 // A program the document works with, named by an option of the own program's command line.
@@ -123,6 +135,10 @@ struct DocumentModel
     // The box whose value is the id of the one parent (DocumentForm::parentIds); -1: none.
     int parentBox = -1;
     QList<SisterProgram> sisters;
+    // The master rows the document names: through the header's saved boxes, and through the
+    // saved cells of its lines.
+    QList<DocumentMaster> headerMasters;
+    QList<DocumentMaster> lineMasters;
     PeriodSource periodSource = PeriodSource::None;
     AuditPeriodGate auditPeriodGate = AuditPeriodGate::None;
 

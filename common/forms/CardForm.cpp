@@ -892,11 +892,15 @@ bool CardForm::claimRecord(qint64 id, QString* error)
         m_saveRefusal = {true, m_model.changedText, nullptr, m_model.staleTitle, -1, true};
         return false;
     }
-    if (!m_records.RaiseVersion(m_model.table, m_model.keyColumn, id, version)) {
-        *error = m_records.lastError();
-        return false;
-    }
     return true;
+}
+
+bool CardForm::raiseVersion(qint64 id, QString* error)
+{
+    if (m_model.versionColumn.isEmpty() || m_records.RaiseVersion(m_model.table, m_model.keyColumn, id, m_model.versionColumn))
+        return true;
+    *error = m_records.lastError();
+    return false;
 }
 
 void CardForm::offerReload(const QString& text, const QString& title)
@@ -931,7 +935,16 @@ CardForm::SaveFailure CardForm::writeAll(qint64* id, bool isNew)
     QString error;
     const qint64 claimed = claimedRecord(*id, isNew);
     // A card without a table of its own (a ledger row) is claimed by what it writes through.
-    if (claimed > 0 && !m_model.table.isEmpty() && !claimRecord(claimed, &error))
+    const bool claims = claimed > 0 && !m_model.table.isEmpty();
+    if (claims && !claimRecord(claimed, &error))
+        return failed(SaveFailure::Record, error);
+    // The rows the record names are held before the save's first write, the raised version
+    // included: a delete of one of them holds its row first and then waits for the writers of the
+    // tables that name it, so a save that wrote before it asked would wait for that delete while
+    // the delete waited for it.
+    if (!holdNamedRows(isNew, &error))
+        return failed(SaveFailure::Record, error);
+    if (claims && !raiseVersion(claimed, &error))
         return failed(SaveFailure::Record, error);
     if (!saveRecord(id, isNew, &error))
         return failed(SaveFailure::Record, error);

@@ -85,7 +85,7 @@ public:
         // by another window or workstation, is not overwritten: the save is refused with
         // changedText, which asks whether to read the record again.
         QString versionColumn{};
-        QString changedText = QStringLiteral("该记录在打开后已被其他窗口或其他用户修改，本次修改没有保存。\n是否重新读取该记录？");
+        QString changedText = recordChangedText() + QStringLiteral("\n是否重新读取该记录？");
         QString goneText = QStringLiteral("该记录在打开后已被其他窗口或其他用户删除，本次修改没有保存。");
         QString staleTitle = QStringLiteral("提示：");  // titles those two refusals
         // What a lookup box says of text it does not know, after its trimmed caption.
@@ -160,6 +160,8 @@ public:
     bool FileSave() override;
     // What the clerk reads when a save or an audit is stored but the record could not be read back after it.
     static QString savedUnreadText();
+    // What a save refused as changed elsewhere says first, before it offers a reload.
+    static QString recordChangedText() { return QStringLiteral("该记录在打开后已被其他窗口或其他用户修改，本次修改没有保存。"); }
     bool FileCancel() override;
     bool Find(const QVariant& pvData) override;
     bool FindNext() override;
@@ -293,6 +295,10 @@ protected:
     // compared: the card's own tests on the stored state. False with a refusal given (refuseSave)
     // or the database's text standing.
     virtual bool recordLocked(qint64 /*id*/) { return true; }
+    // Inside the save's transaction, once the claimed row is locked and its version compared,
+    // before anything is written: the rows of other tables the record names (a document's parts,
+    // customer, vehicle) held to the commit. False with a refusal given (refuseSave) or the reason.
+    virtual bool holdNamedRows(bool /*isNew*/, QString* /*error*/) { return true; }
     // After the save committed, before the record is read back.
     virtual void saveCommitted(qint64 /*id*/) {}
     // Whether a stored line may go; a refusal is told by the card.
@@ -429,9 +435,11 @@ private:
     bool requiredFieldsGiven();
     bool uniqueValuesFree();
     SaveFailure writeAll(qint64* id, bool isNew);
-    // The row locked, the card's tests under the lock, its version compared with the one shown and
-    // raised; false when the save stops (a refusal given, or the reason in *error).
+    // The row locked, the card's tests under the lock and its version compared with the one shown;
+    // false when the save stops (a refusal given, or the reason in *error). The version is raised
+    // apart (raiseVersion), once the rows the record names are held.
     bool claimRecord(qint64 id, QString* error);
+    bool raiseVersion(qint64 id, QString* error);
     // After a save refused as changed elsewhere: the record read again when the user asks for it.
     void offerReload(const QString& text, const QString& title);
     QString layoutFile() const;

@@ -353,7 +353,7 @@ QList<SavedGrid> CardForm::savedGrids() const
 {
     QList<SavedGrid> grids;
     for (const DeclaredLines& lines : m_declaredLines)
-        grids.append({lines.grid, lines.saved});
+        grids.append({lines.grid, lines.saved, lines.idColumn});
     return grids;
 }
 

@@ -73,6 +73,9 @@ struct SavedLines
     QString idSeries{};
     std::function<void(RowValues& values, int row, bool isNew)> lineValues{};
     std::function<QList<RowValues>(const RowValues& line, int row)> rowsOfLine{};
+    // The column that shows the name of a line's part beside its code: a save that refuses the
+    // line names the part by both. -1: none.
+    int nameColumn = -1;
 
     bool declared() const { return !table.isEmpty() && !cells.isEmpty(); }
 };
@@ -82,6 +85,7 @@ struct SavedGrid
 {
     jqGrid* grid = nullptr;
     SavedLines lines{};
+    int idColumn = -1;  // the column of a stored line's id; -1: the lines are written anew each time
 };
 
 namespace CardFormSave {

@@ -82,6 +82,8 @@ const MasterTable& tableOf(MasterUse::Master master)
     static const MasterTable category{"pdmcplb", "类别ID", "该产品类别", {{"pdmcpml", "产品类别ID", "物品"}}};
     static const MasterTable level{"PDMHyjb", "会员级别ID", "该会员级别", {{"pdmhy", "会员级别ID", "会员卡"}}};
     static const MasterTable contactType{"pdmlxlx", "联系类型ID", "该联系类型", {{"pdmwldw", "联系类型ID", "往来单位"}}};
+    static const MasterTable employee{"pdmgy", "雇员ID", "该员工", {}};
+    static const MasterTable department{"pdmbm", "部门ID", "该部门", {}};
     switch (master) {
     case M::Partner: return partner;
     case M::Vehicle: return vehicle;
@@ -89,6 +91,8 @@ const MasterTable& tableOf(MasterUse::Master master)
     case M::ProductCategory: return category;
     case M::MemberLevel: return level;
     case M::ContactType: return contactType;
+    case M::Employee: return employee;
+    case M::Department: return department;
     }
     return product;
 }
@@ -186,6 +190,44 @@ bool lockAndFind(Database& db, Master master, qint64 id, Use* use, QString* erro
     if (!lock(db, master, id, error, &missing))
         return false;
     return missing || find(db, master, id, use, error);
+}
+
+bool hold(Database& db, Master master, const QList<qint64>& ids, QSet<qint64>* present, QString* error)
+{
+    present->clear();
+    if (ids.isEmpty())
+        return true;
+    const MasterTable& table = tableOf(master);
+    QString marks(ids.size() * 2 - 1, QLatin1Char('?'));
+    for (qsizetype i = 1; i < marks.size(); i += 2)
+        marks[i] = QLatin1Char(',');
+    const QString rows = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(text(table.key), text(table.table), marks)
+                         + db.dialect().forKeyShare();
+    const auto command = [&db, &ids](const QString& sql) {
+        SqlCommand bound = db.Command(sql);
+        for (const qint64 id : ids)
+            bound.addValue(id);
+        return bound;
+    };
+    // Counted first: in all but a rare save every row is there, and no row need be read.
+    const qint64 held = ValueConverter::ToLong(command(QStringLiteral("SELECT COUNT(*) FROM (%1) held").arg(rows)).Scalar());
+    if (!db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    if (held == ids.size()) {
+        for (const qint64 id : ids)
+            present->insert(id);
+        return true;
+    }
+    Recordset rs = command(rows).Recordset();
+    if (!rs.isValid() || !db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    for (; !rs.Eof(); rs.MoveNext())
+        present->insert(ValueConverter::ToId(rs.Fields(0)));
+    return true;
 }
 
 QString refusal(Master master, const Use& use)

@@ -78,6 +78,9 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.formTitle = QString::fromLatin1(kind.name);
     m.layoutName = QString::fromLatin1(kind.name);
     m.lineTable = QStringLiteral("eqdjmx");
+    m.headerMasters = {{QStringLiteral("仓库ID"), MasterUse::Master::Department}, {QStringLiteral("部门ID"), MasterUse::Master::Department}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")},
+                     {QStringLiteral("员工ID"), MasterUse::Master::Employee, QStringLiteral("员工")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.numberColumn = QStringLiteral("单据编号");
     m.dateColumn = QStringLiteral("操作日期");

@@ -614,6 +614,7 @@ SavedLines ToolDocForm::savedLines()
                                cell(c.amount, "金额", SavedColumn::Money),
                                cell(c.amount, "含税金额", SavedColumn::Money),
                                cell(c.amount, "实际金额", SavedColumn::Money)}};
+    lines.nameColumn = c.name;
     // A line of a document whose lines hide their warehouse column is kept in the header's.
     lines.lineValues = [this](RowValues& values, int row, bool) {
         values.set(QStringLiteral("会计期间"), m_linePeriod);

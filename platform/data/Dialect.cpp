@@ -12,6 +12,11 @@ QString Dialect::forUpdate() const
     return QString();
 }
 
+QString Dialect::forKeyShare() const
+{
+    return QString();
+}
+
 QString Dialect::lockTablesAgainstWrites(const QStringList&) const
 {
     return QString();

@@ -19,6 +19,10 @@ public:
     // on the server; empty on the file database, whose write lock, taken at BEGIN, already keeps
     // every other writer out.
     virtual QString forUpdate() const;
+    // " FOR KEY SHARE" at the end of a SELECT that keeps the rows it reads from being deleted (or
+    // their keys changed) until the transaction ends, while other readers and writers of their
+    // other columns go on: on the server; empty on the file database, as forUpdate.
+    virtual QString forKeyShare() const;
     // A statement that keeps every other transaction from writing to the tables until this one
     // ends, once those that have written to them already have ended: on the server; empty on the
     // file database, whose write lock already does. Two such transactions wait for each other.

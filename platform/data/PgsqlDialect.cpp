@@ -6,6 +6,8 @@ QString PgsqlDialect::limit(int n) const { return QStringLiteral(" LIMIT %1").ar
 
 QString PgsqlDialect::forUpdate() const { return QStringLiteral(" FOR UPDATE"); }
 
+QString PgsqlDialect::forKeyShare() const { return QStringLiteral(" FOR KEY SHARE"); }
+
 // SHARE ROW EXCLUSIVE waits for the writers already at work and keeps new ones out; unlike SHARE
 // it also excludes itself, so that two such transactions that go on to write to the tables
 // follow each other instead of deadlocking.

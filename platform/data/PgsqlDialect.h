@@ -9,6 +9,7 @@ public:
     QString name() const override;
     QString limit(int n) const override;
     QString forUpdate() const override;
+    QString forKeyShare() const override;
     QString lockTablesAgainstWrites(const QStringList& tables) const override;
     QString limitLockWait(int milliseconds) const override;
     QString unlimitLockWait() const override;

@@ -86,6 +86,7 @@ DocumentModel PGD_Add::model()
     m.formTitle = Title;
     m.layoutName = Title;
     m.lineTable = QStringLiteral("qxdjmxpg");
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
     m.lineKeyColumn = QStringLiteral("派工ID");
     m.lineOwnerColumn = QStringLiteral("汽修ID");
     m.versionColumn = QStringLiteral("rowver");

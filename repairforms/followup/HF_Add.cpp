@@ -86,6 +86,8 @@ DocumentModel HF_Add::model()
 {
     DocumentModel m;
     m.headerTable = QStringLiteral("qxhf");
+    m.headerMasters = {{QStringLiteral("部门ID"), MasterUse::Master::Department},
+                       {QStringLiteral("下次回访部门ID"), MasterUse::Master::Department}};
     m.versionColumn = QStringLiteral("rowver");
     m.keyColumn = QStringLiteral("回访ID");
     m.select = VisitSelect;

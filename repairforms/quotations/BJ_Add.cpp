@@ -71,6 +71,8 @@ DocumentModel BJ_Add::model()
     m.formTitle = QStringLiteral("BJ_Add");
     m.layoutName = QStringLiteral("BJ_Add");
     m.lineTable = QStringLiteral("qxbjmx");
+    m.headerMasters = {{QStringLiteral("车牌ID"), MasterUse::Master::Vehicle}, {QStringLiteral("客户ID"), MasterUse::Master::Partner}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.numberColumn = QStringLiteral("维修单号");
     m.dateColumn = QStringLiteral("送修日期");

@@ -149,6 +149,7 @@ void QxHeader::fillVehicle(const QObject* record)
     setBox(QxBox::Owner, idOf(record->property("l往来ID")), text("s公司名称"));
     box(QxBox::Sender)->setText(text("s联系人"));
     box(QxBox::Phone)->setText(text("s电话"));
+    rememberVehicle();
 }
 
 bool QxHeader::loadHy()
@@ -186,6 +187,7 @@ bool QxHeader::loadCar()
             setBox(QxBox::Plate, 0, QString());
             setBox(QxBox::PlateBefore, 0, QString());
         }
+        rememberVehicle();
     }
     QxVehicle::Contact contact;
     if (!QxVehicle::contactOf(db, owner, &contact, &error)) {
@@ -225,6 +227,7 @@ bool QxHeader::loadHYMess()
             box(QxBox::Sender)->setText(card.contact.person);
             box(QxBox::Phone)->setText(card.contact.phone);
             setVehicle(card.vehicle);
+            rememberVehicle();
         } else {
             // A number that names no active card: member, owner and vehicle go.
             for (int index : std::initializer_list<int>{m_layout.memberBox, QxBox::Owner, QxBox::Plate, QxBox::PlateBefore})
@@ -367,6 +370,18 @@ QxVehicle::Vehicle QxHeader::vehicle() const
 {
     return {idOf(box(QxBox::Plate)->Value()), box(QxBox::Plate)->Text().trimmed(), box(QxBox::Engine)->Text().trimmed(),
             box(QxBox::Frame)->Text().trimmed(), box(m_layout.nameBox)->Text().trimmed(), box(QxBox::Model)->Text().trimmed()};
+}
+
+void QxHeader::rememberVehicle(qint64 version)
+{
+    if (!m_layout.addsNewRecords)
+        return;
+    m_shown = {vehicle(), idOf(box(QxBox::Owner)->Value()), version};
+    if (version >= 0 || m_shown.vehicle.id <= 0)
+        return;
+    QString error;
+    if (!QxVehicle::versionOf(*m_form->formSystem()->Database(), m_shown.vehicle.id, &m_shown.version, &error))
+        report(QStringLiteral("LoadCar::"), error);
 }
 
 QxVehicle::Contact QxHeader::contact() const

@@ -65,6 +65,11 @@ public:
 
     // The vehicle as the boxes show it.
     QxVehicle::Vehicle vehicle() const;
+    // On a repair order, which writes the vehicle back: the vehicle and owner the boxes show now,
+    // as read from the master data, with the version its row has (read now, unless given). A save
+    // writes back only what differs from it. Every way the boxes are filled with a vehicle keeps it.
+    void rememberVehicle(qint64 version = -1);
+    const QxVehicle::Shown& shownVehicle() const { return m_shown; }
     QxVehicle::Contact contact() const;
 
     // The member number was typed and is looked up when the box is left.
@@ -101,4 +106,5 @@ private:
     QWidget* m_keysOf = nullptr;  // the form whose F3 goes to the member number
     bool m_boxHelpsYield = false;
     bool m_memberTyped = false;
+    QxVehicle::Shown m_shown;
 };

@@ -156,6 +156,7 @@ SavedLines savedLinesOf(const Family& family, int kind)
             lines.cells.append({cell.col, {QString::fromUtf8(cell.column), cell.saved}});
     }
     lines.idSeries = QString::fromUtf8(family.lineKeySeries);
+    lines.nameColumn = c.name;
     lines.lineValues = [kind, noNature = c.nature < 0](RowValues& values, int, bool isNew) {
         if (noNature)
             values.set(QStringLiteral("性质"), QStringLiteral(""));

@@ -246,24 +246,60 @@ bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, 
     return true;
 }
 
-bool updateVehicle(Database& db, const Vehicle& vehicle, qint64 ownerId, const QString& mileage, QString* error)
+bool versionOf(Database& db, qint64 vehicleId, qint64* version, QString* error)
 {
-    // An empty mileage, or one that is no number, leaves the vehicle's own.
+    const Recordset rs = db.Command(QStringLiteral("select rowver from pdmcar where ID=:id")).bind(QStringLiteral("id"), vehicleId).Recordset();
+    if (failed(db, error))
+        return false;
+    *version = rs.isValid() && !rs.Eof() ? ValueConverter::ToLong(rs.Fields(0)) : -1;
+    return true;
+}
+
+bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
+               bool* stale, QString* error)
+{
+    *stale = false;
+    // The columns the clerk changed, each with its value as typed; a vehicle other than the one
+    // shown was never read by this form, and nothing of it is written back.
+    QStringList sets;
+    QVariantList values;
+    if (shown.vehicle.id == vehicle.id) {
+        const auto changed = [&sets, &values](const char* column, const QVariant& was, const QVariant& now) {
+            if (was == now)
+                return;
+            sets << QStringLiteral("%1=:v%2").arg(QString::fromUtf8(column)).arg(values.size());
+            values << now;
+        };
+        changed("车牌号", VehiclePlate::stored(shown.vehicle.plate), VehiclePlate::stored(vehicle.plate));
+        changed("发动机号", shown.vehicle.engine, vehicle.engine);
+        changed("车架号", shown.vehicle.frame, vehicle.frame);
+        changed("车名", shown.vehicle.name, vehicle.name);
+        changed("车型", shown.vehicle.model, vehicle.model);
+        changed("往来ID", shown.ownerId, ownerId);
+    }
+    if (!sets.isEmpty()) {
+        SqlCommand update = db.Command(QStringLiteral("update pdmcar set %1,rowver=rowver+1 where ID=:id and rowver=:version")
+                                           .arg(sets.join(QLatin1Char(','))));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            update.bind(QStringLiteral("v%1").arg(i), values.at(i));
+        const qint64 written = update.bind(QStringLiteral("id"), vehicle.id).bind(QStringLiteral("version"), shown.version).Execute();
+        if (written < 0)
+            return failure(db, error);
+        if (written == 0) {
+            *stale = true;
+            return true;
+        }
+    }
     const std::optional<QString> number = mileageNumber(mileage);
-    const bool keepMileage = !number;
-    SqlCommand update = db.Command(QStringLiteral("update pdmcar set 车牌号=:plate,发动机号=:engine,车架号=:frame,"
-                                                  "车名=:name,车型=:model,往来ID=:owner,rowver=rowver+1%1 where ID=:id")
-                                       .arg(keepMileage ? QString() : QStringLiteral(",行驶里程=:mileage")));
-    update.bind(QStringLiteral("plate"), VehiclePlate::stored(vehicle.plate))
-        .bind(QStringLiteral("engine"), vehicle.engine)
-        .bind(QStringLiteral("frame"), vehicle.frame)
-        .bind(QStringLiteral("name"), vehicle.name)
-        .bind(QStringLiteral("model"), vehicle.model)
-        .bind(QStringLiteral("owner"), ownerId)
-        .bind(QStringLiteral("id"), vehicle.id);
-    if (number)
-        update.bind(QStringLiteral("mileage"), *number);
-    if (update.Execute() < 0)
+    if (!number)
+        return true;
+    if (db.Command(QStringLiteral("update pdmcar set 行驶里程=:mileage,rowver=rowver+1 where ID=:id"
+                                  " and (行驶里程 is null or 行驶里程<>:same)"))
+            .bind(QStringLiteral("mileage"), *number)
+            .bind(QStringLiteral("same"), *number)
+            .bind(QStringLiteral("id"), vehicle.id)
+            .Execute()
+        < 0)
         return failure(db, error);
     return true;
 }

@@ -65,8 +65,25 @@ bool insertOwner(Database& db, RecordHelper& records, const QString& name, const
 // without blanks.
 bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
                    qint64* vehicleId, QString* error);
-// The vehicle's master row takes what the document shows (the plate without blanks); an empty
-// mileage keeps the stored one.
-bool updateVehicle(Database& db, const Vehicle& vehicle, qint64 ownerId, const QString& mileage, QString* error);
+// The vehicle and its owner as a form showed them, with the version of the vehicle's row when it
+// read them (-1: not known): what a save tells the clerk's changes by.
+struct Shown
+{
+    Vehicle vehicle;
+    qint64 ownerId = 0;
+    qint64 version = -1;
+};
+// The version of the vehicle's row now; -1 when there is no such row.
+bool versionOf(Database& db, qint64 vehicleId, qint64* version, QString* error);
+
+// The vehicle's master row takes what the clerk changed of it on the document since `shown` (the
+// plate stored without blanks, the owner), and nothing else, so that what another workstation
+// changed of the vehicle meanwhile stays. A change is written only to the row as it was shown:
+// when its version has moved since, nothing is written and *stale is set. The mileage, a new
+// reading rather than a field the form shows, is written whenever it is a number and differs
+// from the stored one; an empty mileage, or one that is no number, keeps the stored one (the
+// caller passes an empty one for a reading its clerk did not change).
+bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
+               bool* stale, QString* error);
 
 }

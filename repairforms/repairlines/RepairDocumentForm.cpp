@@ -55,6 +55,11 @@ void RepairDocumentForm::declareRepairFields(std::span<const DocumentBox> boxes,
     }
 }
 
+qint64 RepairDocumentForm::namedMasterId(const jqTxt_S* box) const
+{
+    return QxHeader::unmatched(box) ? 0 : DocumentForm::namedMasterId(box);
+}
+
 bool RepairDocumentForm::initDocument()
 {
     m_lines->setUp(system());

@@ -45,6 +45,8 @@ protected:
     void lookUpTypedMember();
 
     bool initDocument() override;
+    // A plate or owner typed for the save to add names no row yet.
+    qint64 namedMasterId(const jqTxt_S* box) const override;
 
     // QxForm
     SystemObject* formSystem() const override { return system(); }

@@ -68,13 +68,16 @@ DocumentModel Qx_Add::model()
     DocumentModel m;
     m.headerTable = QStringLiteral("qxdj");
     m.keyColumn = QStringLiteral("单据ID");
+    // The vehicle's version as it is read with its fields, for the save's write-back of them.
     m.select = QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
-                              "pdmcar.车型,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
+                              "pdmcar.车型,pdmcar.rowver as 车辆版本,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
                               " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID) left join pdmhy on qxdj.会员ID=pdmhy.会员ID");
     m.countTable = m.headerTable;  // the joins add columns by unique keys
     m.formTitle = QStringLiteral("Qx_Add");
     m.layoutName = QStringLiteral("Qx_Add");
     m.lineTable = QStringLiteral("qxdjmx");
+    m.headerMasters = {{QStringLiteral("车牌ID"), MasterUse::Master::Vehicle}, {QStringLiteral("客户ID"), MasterUse::Master::Partner}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.versionColumn = QStringLiteral("rowver");
     m.numberColumn = QStringLiteral("维修单号");
@@ -157,13 +160,17 @@ void Qx_Add::takeParameters(ParameterCollection* parameters)
         m_quotationProgram = ValueConverter::ToLong(parameters->value(QStringLiteral("BJCZID")));
 }
 
-bool Qx_Add::showDocument(const Recordset&)
+bool Qx_Add::showDocument(const Recordset& rs)
 {
+    const QVariant version = rs.Fields(QStringLiteral("车辆版本"));
+    m_header->rememberVehicle(version.isNull() ? -1 : ValueConverter::ToLong(version));
+    m_shownMileage = trimmedText(box(QxBox::Mileage));
     return showLines();
 }
 
 void Qx_Add::clearDocument()
 {
+    m_shownMileage.clear();
     clearLines();
 }
 
@@ -228,6 +235,7 @@ bool Qx_Add::loadQuotation(int program, qint64 quotationId)
     box(QxBox::Maker)->setText(userName());
     box(QxBox::Source)->setText(QString::number(program));
     box(QxBox::SourceId)->setText(QString::number(quotationId));
+    m_header->rememberVehicle();
     QString error;
     const bool loaded = m_lines->loadQuotation(db, quotationId, &error);
     if (!loaded)
@@ -268,7 +276,8 @@ bool Qx_Add::canSave()
 }
 
 // The owner and the vehicle first: a name or plate not yet known is added, a known vehicle takes
-// what the header says of it. The header row is then written from the declared boxes.
+// what the clerk changed of it (QxVehicle::writeBack). The header row is then written from the
+// declared boxes.
 bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
 {
     Database& db = *database();
@@ -278,12 +287,20 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
     QString error;
     // The new rows' keys stay out of the boxes: a save that fails leaves the boxes as typed.
     bool written = true;
+    bool stale = false;
     if (QxHeader::unmatched(box(QxBox::Owner)))
         written = QxVehicle::insertOwner(db, records(), trimmedText(box(QxBox::Owner)), m_header->contact(), &owner, &error);
     if (written && QxHeader::unmatched(box(QxBox::Plate)))
         written = QxVehicle::insertVehicle(db, records(), vehicle, owner, mileage, &vehicle.id, &error);
     else if (written)
-        written = QxVehicle::updateVehicle(db, vehicle, owner, mileage, &error);
+        written = QxVehicle::writeBack(db, m_header->shownVehicle(), vehicle, owner,
+                                       mileage == m_shownMileage ? QString() : mileage, &stale, &error);
+    if (stale) {
+        // Another window or workstation changed the vehicle since the form read it: the clerk's
+        // change of it would undo theirs.
+        refuseSave(CardForm::recordChangedText(), nullptr, operationTitle());
+        return false;
+    }
     if (!written) {
         refuseSave(error, nullptr, document().formTitle, DialogService::OKOnly);
         return false;

@@ -43,6 +43,9 @@ private:
 
     qint64 m_quotationId = 0;          // BJID
     int m_quotationProgram = 0;        // BJCZID
+    // The mileage the order shown was stored with: a reading the clerk did not change is not
+    // written to the vehicle again (an older order's would set its odometer back).
+    QString m_shownMileage;
     qint64 m_savedVehicle = 0;         // the vehicle and owner of the header being written
     qint64 m_savedOwner = 0;
 };

@@ -66,6 +66,8 @@ DocumentModel LlForm::model(const LlFamily& family)
     m.formTitle = family.errorTitle;
     m.layoutName = family.formName;
     m.lineTable = QStringLiteral("jxcdjmx");
+    m.headerMasters = {{QStringLiteral("仓库ID"), MasterUse::Master::Department}, {QStringLiteral("部门ID"), MasterUse::Master::Department}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.programColumn = QStringLiteral("progID");
     m.numberColumn = QStringLiteral("单据编号");
@@ -460,6 +462,7 @@ SavedLines LlForm::savedLines()
     // program it returns to.
     if (m_family.isRequisition())
         lines.cells.append(cell(c.sourceKind, QStringLiteral("前置单据"), SavedColumn::Value));
+    lines.nameColumn = c.name;
     for (int i = 0; c.spare1 >= 0 && i < 4; ++i)
         lines.cells.append(cell(c.spare1 + i, QStringLiteral("空余%1").arg(i + 1), SavedColumn::Text));
     lines.lineValues = [this](RowValues& values, int row, bool isNew) {

@@ -134,6 +134,8 @@ DocumentModel Js_Add::model()
     m.formTitle = JsTitle;
     m.layoutName = QStringLiteral("Js_Add");
     m.lineTable = QStringLiteral("qxjsmx");
+    m.headerMasters = {{QStringLiteral("车牌ID"), MasterUse::Master::Vehicle}, {QStringLiteral("客户ID"), MasterUse::Master::Partner}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.numberColumn = QStringLiteral("结算单号");
     m.dateColumn = QStringLiteral("结算日期");

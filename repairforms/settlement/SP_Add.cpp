@@ -102,6 +102,8 @@ DocumentModel SP_Add::model()
     m.formTitle = QStringLiteral("SP_Add");
     m.layoutName = QStringLiteral("SP_Add");
     m.lineTable = QStringLiteral("qxspmx");
+    m.headerMasters = {{QStringLiteral("供应商ID"), MasterUse::Master::Partner}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.numberColumn = QStringLiteral("单据编号");
     m.dateColumn = QStringLiteral("单据日期");
@@ -443,6 +445,7 @@ SavedLines SP_Add::savedLines()
                       {SPCol::Remark,
                        {QStringLiteral("备注"), SavedColumn::Text, SavedColumn::Always, {QStringLiteral("gl_accvouch.cmemo")}}}}};
     lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), workPeriod()); };
+    lines.nameColumn = SPCol::Name;
     return lines;
 }
 

@@ -55,6 +55,33 @@ TEST_P(RequisitionSaveTest, ARequisitionIsSavedAndReadBackKeepingTheReturnedQuan
 
 // A remark of any length is kept whole, pasted into its box, saved and shown again: its column has
 // no declared length (the box alone used to stop at 32 767 characters without a word).
+// The warehouse or a part deleted on another workstation while the requisition was filled: the
+// save is refused naming it, and nothing is stored.
+TEST_P(RequisitionSaveTest, AWarehouseOrPartDeletedMeanwhileRefusesTheSave)
+{
+    const struct {
+        const char* gone;
+        const char* refusal;
+    } cases[] = {
+        {"DELETE FROM pdmcpml WHERE 物品编码 = 'FD001'", "第1行的物品「FD001 机油滤清器」"},
+        {"DELETE FROM pdmbm WHERE 部门ID = 3", "仓库名称「配件仓库」"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gone);
+        LlForm& f = open(true, 0, 900);
+        ASSERT_TRUE(f.FileNew());
+        box(LlBox::Warehouse)->setValue(3);
+        box(LlBox::Warehouse)->setText(QStringLiteral("配件仓库"));
+        const QString documents = text(QStringLiteral("SELECT COUNT(*) FROM jxcdj"));
+        ASSERT_GE(testDb().openAnother()->Command(QString::fromUtf8(c.gone)).Execute(), 1);
+        EXPECT_FALSE(f.FileSave());
+        EXPECT_EQ(dialogs.last().text,
+                  QString::fromUtf8(c.refusal) + QStringLiteral("已经被其他窗口或其他用户删除，本次修改没有保存。"));
+        EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM jxcdj")), documents);
+        EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM jxcdjmx WHERE 单据ID NOT IN (SELECT 单据ID FROM jxcdj)")), QStringLiteral("0"));
+    }
+}
+
 TEST_P(RequisitionSaveTest, ARemarkOfAnyLengthIsSavedWhole)
 {
     LlForm& f = open(true, 0, 900);

@@ -1,0 +1,280 @@
+#include "BJ_Add.h"
+#include "QxAddFixture.h"
+
+#include "DialogService.h"
+#include "MasterUse.h"
+#include "OtherWorkstation.h"
+#include "QxLines.h"
+
+// What another workstation deletes or changes of the master data while a repair document is
+// entered: a save that names a part, customer or vehicle deleted meanwhile is refused naming it
+// and stores nothing, a delete that comes while a save holds the row finds the save's use, and a
+// save never writes back vehicle fields its clerk did not change, nor changes of its clerk's over
+// another workstation's.
+
+namespace {
+
+const QString GoneTail = QStringLiteral("已经被其他窗口或其他用户删除，本次修改没有保存。");
+const QString ChangedText = QStringLiteral("该记录在打开后已被其他窗口或其他用户修改，本次修改没有保存。");
+
+// A part, a customer and that customer's vehicle that nothing uses yet.
+constexpr qint64 NewPart = 9001;
+constexpr qint64 NewCustomer = 9002;
+constexpr qint64 NewVehicle = 9003;
+
+void addUnusedMasters(const std::function<bool(const QString&)>& exec)
+{
+    ASSERT_TRUE(exec(QStringLiteral(
+        "INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称, 助忆词, 规格, 库存单位, 参考进价, 参考零售价, 缺省部门ID, 是否使用)"
+        " SELECT %1, 产品类别ID, 'SC901', '刹车片', 'SCP', '前轮', 库存单位, 参考进价, 参考零售价, 缺省部门ID, 1 FROM pdmcpml"
+        " WHERE 物品编码 = 'FD001'")
+                         .arg(NewPart)));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 联系人, 电话号码, 是否停用)"
+                                    " SELECT %1, 联系类型ID, 'P901', '王五', '王五', '13900009002', 0 FROM pdmwldw WHERE 往来ID = 2")
+                         .arg(NewCustomer)));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 发动机号, 车架号, 车型, 车名, 往来ID, 行驶里程)"
+                                    " VALUES (%1, '浙Z00001', 'ENG-9003', 'VIN9003', '雅阁', '本田', %2, '1000')")
+                         .arg(NewVehicle)
+                         .arg(NewCustomer)));
+}
+
+// Another workstation's delete of a master row, as the master-data forms make it: the row locked
+// and its uses asked under the lock, then the row deleted. Empty once deleted; the refusal when
+// something uses it; the database's words when it failed.
+QString deleteMaster(Database& db, MasterUse::Master master, qint64 id)
+{
+    MasterUse::Use use;
+    QString error;
+    if (!MasterUse::lockAndFind(db, master, id, &use, &error))
+        return error.isEmpty() ? db.Errors().Description() : error;
+    if (use.found())
+        return MasterUse::refusal(master, use);
+    const char* const table = master == MasterUse::Master::Product ? "pdmcpml WHERE 产品ID"
+                              : master == MasterUse::Master::Partner ? "pdmwldw WHERE 往来ID"
+                                                                     : "pdmcar WHERE ID";
+    if (db.Command(QStringLiteral("DELETE FROM %1 = %2").arg(QString::fromUtf8(table)).arg(id)).Execute() < 0)
+        return db.Errors().Description();
+    return QString();
+}
+
+// How the document is filled before the other workstation deletes what it names.
+enum class Fill { NewOrderWithPart, NewLineOnStoredOrder, NewOrderForVehicle, NewQuotationWithPart };
+
+struct GoneCase
+{
+    const char* name;
+    Fill fill;
+    MasterUse::Master master;
+    qint64 id;
+    const char* refusal;  // before GoneTail; %1 the line's number
+};
+
+const GoneCase GoneCases[] = {
+    {"a new order's part line", Fill::NewOrderWithPart, MasterUse::Master::Product, NewPart, "第%1行的物品「SC901 刹车片」"},
+    {"a part line added to a stored order", Fill::NewLineOnStoredOrder, MasterUse::Master::Product, NewPart,
+     "第%1行的物品「SC901 刹车片」"},
+    {"a new order's vehicle", Fill::NewOrderForVehicle, MasterUse::Master::Vehicle, NewVehicle, "车牌号码「浙Z00001」"},
+    {"a new order's customer", Fill::NewOrderForVehicle, MasterUse::Master::Partner, NewCustomer, "车主姓名「王五」"},
+    {"a new quotation's part line", Fill::NewQuotationWithPart, MasterUse::Master::Product, NewPart,
+     "第%1行的物品「SC901 刹车片」"},
+};
+
+class MasterRowsTest : public QxAddFixture
+{
+protected:
+    void SetUp() override
+    {
+        QxAddFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addUnusedMasters([this](const QString& sql) { return exec(sql); });
+    }
+
+    void TearDown() override
+    {
+        quotation.reset();
+        QxAddFixture::TearDown();
+    }
+
+    // The document of the case, filled as a clerk fills it and not yet saved; the number of its
+    // part line in *line.
+    CardForm& fill(Fill how, int* line)
+    {
+        *line = 1;
+        if (how == Fill::NewQuotationWithPart) {
+            quotation = std::make_unique<BJ_Add>();
+            EXPECT_TRUE(quotation->Init(&system(), 500052, 0));
+            quotation->Refresh();
+            quotation->resize(1100, 720);
+            quotation->show();
+            EXPECT_TRUE(quotation->FileNew());
+            jqTxt_S* plate = quotation->findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(QxBox::Plate));
+            plate->editor()->selectAll();
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("浙A67890"));
+            QApplication::sendEvent(plate->editor(), &commit);
+            plate->IsValid();
+            QTabBar* bar = quotation->tabs()->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(QxLines::Parts).center());
+            typeInto(quotation->lineGrid(QxLines::Parts), 1, 1, QStringLiteral("SC901"));
+            return *quotation;
+        }
+        open(how == Fill::NewLineOnStoredOrder ? 1 : 0);
+        show();
+        if (how == Fill::NewLineOnStoredOrder) {
+            EXPECT_TRUE(form->FileEdit());
+            jqGrid* parts = grid(QxLines::Parts);
+            const int row = parts->Rows() - 1;
+            typeCell(QxLines::Parts, row, 1, QStringLiteral("SC901"));
+            *line = row - parts->FirstDataRow() + 1;
+            return *form;
+        }
+        EXPECT_TRUE(form->FileNew());
+        type(QxBox::Plate, how == Fill::NewOrderForVehicle ? QStringLiteral("浙Z00001") : QStringLiteral("浙A67890"));
+        typeCell(QxLines::Parts, 1, 1, how == Fill::NewOrderWithPart ? QStringLiteral("SC901") : QStringLiteral("FD001"));
+        return *form;
+    }
+
+    // Every row a save of any of the cases would have written.
+    QString stored()
+    {
+        return QStringLiteral("orders %1, order 1 lines %2, quotations %3, numbers %4")
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM qxdj")))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID = 1")))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM qxbj")))
+            .arg(count(QStringLiteral("SELECT COUNT(*) FROM xt_numbercounter WHERE lastserial > 0")));
+    }
+
+    std::unique_ptr<BJ_Add> quotation;
+};
+
+// Deleted on another workstation while the document was filled (on the server, while the save
+// waits on the delete's lock).
+TEST_P(MasterRowsTest, ASaveNamingARowDeletedMeanwhileIsRefusedNamingItAndStoresNothing)
+{
+    for (const GoneCase& gone : GoneCases) {
+        SCOPED_TRACE(gone.name);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcpml WHERE 产品ID = %1").arg(NewPart)));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmwldw WHERE 往来ID = %1").arg(NewCustomer)));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcar WHERE ID = %1").arg(NewVehicle)));
+        addUnusedMasters([this](const QString& sql) { return exec(sql); });
+        int line = 0;
+        CardForm& document = fill(gone.fill, &line);
+        ASSERT_FALSE(HasFailure()) << messages().toStdString();
+        const QString before = stored();
+        const qsizetype shown = dialogs.shown().size();
+        const bool saved = afterOtherWorkstation(
+            testDb().settings(), isPg(), [&gone](Database& db) { return deleteMaster(db, gone.master, gone.id); },
+            [&document] { return document.FileSave(); });
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(gone.refusal).replace(QLatin1String("%1"), QString::number(line)) + GoneTail);
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("操作提示"));
+        EXPECT_EQ(stored(), before);
+        EXPECT_NE(document.state(), CardForm::State::Viewing) << "what was typed stays for the clerk to mend";
+        quotation.reset();
+        form.reset();
+    }
+}
+
+// A line of a stored order whose part was deleted before the order was shown shows "（已删除）"
+// and stays as it is: the order is saved with it.
+TEST_P(MasterRowsTest, ALineOfAPartDeletedBeforeStaysAsItIs)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额)"
+                                    " VALUES (9100, 1, 1, %1, 1, 80, 80, 100, 80)")
+                         .arg(NewPart)));
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcpml WHERE 产品ID = %1").arg(NewPart)));
+    open(1);
+    show();
+    ASSERT_TRUE(column(QxLines::Parts, 1).contains(QStringLiteral("（已删除）")));
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Remark, QStringLiteral("照常保存"));
+    EXPECT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1")), QStringLiteral("照常保存"));
+    EXPECT_EQ(count(QStringLiteral("SELECT 产品ID FROM qxdjmx WHERE 单据明细ID = 9100")), NewPart);
+}
+
+// The other way round on the server: the save holds the part it adds from before it writes, so a
+// delete that comes meanwhile waits (here for at most a moment, then gives up) and, once the save
+// has committed, finds the order using the part.
+TEST_P(MasterRowsTest, ADeleteThatComesWhileASaveHoldsThePartFindsItInUse)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock keeps the delete out of the save altogether";
+    int line = 0;
+    fill(Fill::NewOrderWithPart, &line);
+    std::unique_ptr<Database> other = testDb().openAnother();
+    ASSERT_GE(other->Command(QStringLiteral("SET lock_timeout = '300ms'")).Execute(), 0);
+    QString duringSave = QStringLiteral("the save wrote no line");
+    db().setStatementTrace([&](const QString& statement, const QVariantList&) {
+        if (!statement.contains(QLatin1String("qxdjmx"), Qt::CaseInsensitive)
+            || !statement.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) || !other->BeginTrans())
+            return;
+        duringSave = deleteMaster(*other, MasterUse::Master::Product, NewPart);
+        other->RollbackTrans();
+    });
+    const bool saved = form->FileSave();
+    db().setStatementTrace({});
+    ASSERT_TRUE(saved) << messages().toStdString();
+    EXPECT_NE(duringSave, QString()) << "the delete went through while the save held the part";
+    EXPECT_NE(duringSave, QStringLiteral("the save wrote no line"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 产品ID = %1").arg(NewPart)), 1);
+    ASSERT_TRUE(other->BeginTrans());
+    EXPECT_EQ(deleteMaster(*other, MasterUse::Master::Product, NewPart), QStringLiteral("该物品已经被维修委托单使用，不能删除!"));
+    other->RollbackTrans();
+}
+
+// --- the vehicle written back -------------------------------------------------------------------
+
+// Another workstation's change of the vehicle card: the card's own update, its version raised.
+void changeFrameElsewhere(TestDatabase& database)
+{
+    std::unique_ptr<Database> other = database.openAnother();
+    ASSERT_GE(other->Command(QStringLiteral("UPDATE pdmcar SET 车架号 = 'VIN-CARD', rowver = rowver + 1 WHERE ID = 1")).Execute(), 1);
+}
+
+TEST_P(MasterRowsTest, AnOrderSaveKeepsAVehicleChangeMadeElsewhere)
+{
+    open(1);
+    show();
+    changeFrameElsewhere(testDb());
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Remark, QStringLiteral("车辆没动"));
+    type(QxBox::Mileage, QStringLiteral("56800"));
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 车架号 FROM pdmcar WHERE ID = 1")), QStringLiteral("VIN-CARD"));
+    EXPECT_EQ(text(QStringLiteral("SELECT 发动机号 FROM pdmcar WHERE ID = 1")), QStringLiteral("EA888-1001"));
+    EXPECT_EQ(count(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), 56800) << "the new reading is kept";
+    EXPECT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("VIN-CARD")) << "the order read back shows the vehicle as it is";
+
+    // The clerk's own change of the vehicle, on the order read back, is written: that field alone,
+    // and not the order's mileage, which the clerk left as it was.
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车型 = '帕萨特B8', 行驶里程 = '60000' WHERE ID = 1")));  // no version: not seen
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Engine, QStringLiteral("EA888-2002"));
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 发动机号 FROM pdmcar WHERE ID = 1")), QStringLiteral("EA888-2002"));
+    EXPECT_EQ(text(QStringLiteral("SELECT 车型 FROM pdmcar WHERE ID = 1")), QStringLiteral("帕萨特B8"));
+    EXPECT_EQ(count(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), 60000);
+}
+
+TEST_P(MasterRowsTest, AnOrderSaveThatChangesAVehicleChangedElsewhereIsRefused)
+{
+    open(1);
+    show();
+    const QString remark = text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1"));
+    changeFrameElsewhere(testDb());
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Remark, QStringLiteral("改了车架号"));
+    type(QxBox::Frame, QStringLiteral("VIN-ORDER"));
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, ChangedText);
+    EXPECT_EQ(text(QStringLiteral("SELECT 车架号 FROM pdmcar WHERE ID = 1")), QStringLiteral("VIN-CARD"));
+    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1")), remark);
+    EXPECT_EQ(form->state(), CardForm::State::Editing);
+}
+
+} // namespace
+
+GD_INSTANTIATE_DB_TEST(MasterRowsTest);
