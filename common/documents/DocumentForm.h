@@ -169,6 +169,9 @@ protected:
     // The id of the master row a header box names (DocumentModel::headerMasters): by default the
     // id the box holds; 0 for none (a name typed for the save to add to the master data).
     virtual qint64 namedMasterId(const jqTxt_S* box) const;
+    // What a refusal calls a master row that a line names through the rows it is written as, not
+    // through a cell (DocumentModel::lineMasters, SavedLines::rowsOfLine); by default its id.
+    virtual QString namedLineRow(const jqGrid* grid, int row, MasterUse::Master master, qint64 id) const;
 
     // CardForm
     bool initCard() override;

@@ -4,6 +4,7 @@
 #include "DocumentForm.h"
 
 #include "Database.h"
+#include "RowWriter.h"
 #include "ValueConverter.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -12,7 +13,9 @@ namespace {
 
 const QString GoneTail = QStringLiteral("已经被其他窗口或其他用户删除，本次修改没有保存。");
 
-// A master row a line names: the grid column of its id, and how a refusal calls it.
+// A master row a line names: the grid column of its id, and how a refusal calls it. Column -1: the
+// id is no cell's, but written in the rows the line is kept as (SavedLines::rowsOfLine; the
+// dispatch's employees, one row each).
 struct LineMaster
 {
     int column;
@@ -22,12 +25,21 @@ struct LineMaster
 QList<LineMaster> lineMastersOf(const SavedLines& lines, const QList<DocumentMaster>& masters)
 {
     QList<LineMaster> found;
+    QSet<const DocumentMaster*> inCells;
     for (const SavedCell& cell : lines.cells) {
         if (cell.saved.kind != SavedColumn::Value || cell.gridColumn < 0)
             continue;
         for (const DocumentMaster& master : masters) {
-            if (master.column.compare(cell.saved.column, Qt::CaseInsensitive) == 0)
+            if (master.column.compare(cell.saved.column, Qt::CaseInsensitive) == 0) {
                 found.append({cell.gridColumn, &master});
+                inCells.insert(&master);
+            }
+        }
+    }
+    if (lines.rowsOfLine) {
+        for (const DocumentMaster& master : masters) {
+            if (!inCells.contains(&master))
+                found.append({-1, &master});
         }
     }
     return found;
@@ -50,8 +62,20 @@ void forEachNamedCell(const QList<SavedGrid>& grids, const QList<DocumentMaster>
             if (!CardFormSave::isLine(saved.lines, grid, row))
                 continue;
             const qint64 line = lineIds ? CardFormSave::lineIdOf(grid, saved.idColumn, row) : 0;
-            for (const LineMaster& master : named)
-                each(saved, row, line, master, cellId(grid, row, master.column));
+            // The rows the line is written as, made once for the masters no cell holds; only their
+            // own columns are read, so the line's cells are left out.
+            QList<RowValues> rows;
+            bool made = false;
+            for (const LineMaster& master : named) {
+                if (master.column >= 0) {
+                    each(saved, row, line, master, cellId(grid, row, master.column));
+                    continue;
+                }
+                if (!std::exchange(made, true))
+                    rows = saved.lines.rowsOfLine(RowValues(), row);
+                for (const RowValues& written : std::as_const(rows))
+                    each(saved, row, line, master, ValueConverter::ToId(written.value(master.master->column)));
+            }
         }
     }
 }
@@ -68,14 +92,16 @@ struct Named
 };
 
 // What a refusal calls the row: the box by its caption and text, a line by its number and the
-// cell's text (a part by its code and name).
-QString namedText(const Named& named)
+// cell's text (a part by its code and name), or `rowText` for a row no cell holds.
+QString namedText(const Named& named, const QString& rowText)
 {
     if (named.box)
         return QStringLiteral("%1「%2」").arg(named.box->Name(), named.box->Text().trimmed());
     const jqGrid* grid = named.lines->grid;
-    QString text = grid->CellValue(named.row, named.cell.column).toString().trimmed();
-    if (named.master == MasterUse::Master::Product && named.lines->lines.nameColumn >= 0)
+    QString text = rowText;
+    if (named.cell.column >= 0)
+        text = grid->CellValue(named.row, named.cell.column).toString().trimmed();
+    if (named.cell.column >= 0 && named.master == MasterUse::Master::Product && named.lines->lines.nameColumn >= 0)
         text += QLatin1Char(' ') + grid->CellValue(named.row, named.lines->lines.nameColumn).toString().trimmed();
     return QStringLiteral("第%1行的%2「%3」").arg(named.row - grid->FirstDataRow() + 1).arg(named.cell.master->noun, text);
 }
@@ -85,6 +111,11 @@ QString namedText(const Named& named)
 qint64 DocumentForm::namedMasterId(const jqTxt_S* box) const
 {
     return ValueConverter::ToId(box->Value());
+}
+
+QString DocumentForm::namedLineRow(const jqGrid*, int, MasterUse::Master, qint64 id) const
+{
+    return QString::number(id);
 }
 
 void DocumentForm::keepMasterBox(int index, const char* savedColumn)
@@ -163,7 +194,10 @@ bool DocumentForm::holdNamedRows(bool isNew, QString* error)
     }
     for (const Named& each : std::as_const(named)) {
         if (!present.value(int(each.master)).contains(each.id)) {
-            refuseSave(namedText(each) + GoneTail, each.box, operationTitle());
+            const QString rowText = each.box || each.cell.column >= 0
+                                        ? QString()
+                                        : namedLineRow(each.lines->grid, each.row, each.master, each.id);
+            refuseSave(namedText(each, rowText) + GoneTail, each.box, operationTitle());
             return false;
         }
     }

@@ -83,6 +83,15 @@ RowValues& RowValues::set(const QString& column, const Money& value)
     return *this;
 }
 
+QVariant RowValues::value(const QString& column) const
+{
+    const int at = indexOf(column);
+    if (at < 0)
+        return {};
+    const Value& found = m_values.at(at);
+    return found.isMoney ? QVariant(found.amount.text()) : found.value;
+}
+
 // --- RowWriter ----------------------------------------------------------------------------------
 
 RowWriter::RowWriter(Database& db, const QString& table, const QString& keyColumn)

@@ -19,6 +19,8 @@ public:
     // An amount, as each backend keeps it exactly.
     RowValues& set(const QString& column, const Money& value);
     bool has(const QString& column) const { return indexOf(column) >= 0; }
+    // The value set for the column (an amount's as it is bound); invalid when none was.
+    QVariant value(const QString& column) const;
     bool isEmpty() const { return m_values.isEmpty(); }
     int size() const { return int(m_values.size()); }
 

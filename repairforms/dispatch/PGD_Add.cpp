@@ -86,7 +86,9 @@ DocumentModel PGD_Add::model()
     m.formTitle = Title;
     m.layoutName = Title;
     m.lineTable = QStringLiteral("qxdjmxpg");
-    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
+    // The employees are no cell's: each is written in a dispatch row of its own (dispatchLines).
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")},
+                     {QStringLiteral("员工ID"), MasterUse::Master::Employee, QStringLiteral("员工")}};
     m.lineKeyColumn = QStringLiteral("派工ID");
     m.lineOwnerColumn = QStringLiteral("汽修ID");
     m.versionColumn = QStringLiteral("rowver");
@@ -600,6 +602,7 @@ void PGD_Add::cellEdited(int row, int col)
         break;
     }
     case ColEmployees:
+        learnEmployeeNumbers(row);
         if (m_grid->Amount(row, ColCommission).isZero() && !numberAt(row, ColRatio).isZero()) {
             if (const std::optional<Money> commission = ratioCommission(row))
                 m_grid->SetAmount(row, ColCommission, *commission);
@@ -766,6 +769,37 @@ QList<qint64> PGD_Add::employeesOf(int row, bool* typed) const
     if (*typed)
         employees << ValueConverter::ToId(cell(row, ColEmployees));
     return employees;
+}
+
+// The numbers of the employees a line names, read as they are put in: a save that finds one of
+// them deleted meanwhile names it by number and name, which it can no longer read then.
+void PGD_Add::learnEmployeeNumbers(int row)
+{
+    bool typed = false;
+    Database& db = *database();
+    for (const qint64 employee : employeesOf(row, &typed)) {
+        if (employee <= 0 || m_employeeNumbers.contains(employee))
+            continue;
+        const QVariant number = db.Command(QStringLiteral("select 雇员编号 from pdmgy where 雇员ID=:id"))
+                                    .bind(QStringLiteral("id"), employee)
+                                    .Scalar();
+        if (number.isValid() && !number.isNull())
+            m_employeeNumbers.insert(employee, ValueConverter::ToText(number).trimmed());
+    }
+    db.ReleaseConnection();
+}
+
+// An employee by number and name: the name as the line shows it, in the place of its id.
+QString PGD_Add::namedLineRow(const jqGrid*, int row, MasterUse::Master master, qint64 id) const
+{
+    if (master != MasterUse::Master::Employee)
+        return QString::number(id);
+    bool typed = false;
+    const qsizetype at = employeesOf(row, &typed).indexOf(id);
+    const QStringList names = cell(row, ColEmployees).split(QLatin1Char(';'));
+    const QString name = at >= 0 && at < names.size() ? names.at(at).trimmed() : QString();
+    const QString text = QStringList{m_employeeNumbers.value(id), name}.join(QLatin1Char(' ')).trimmed();
+    return text.isEmpty() ? QString::number(id) : text;
 }
 
 // One dispatch row per line and employee: the line's item and product by their ids, its numbers

@@ -79,6 +79,7 @@ protected:
     bool saveRecord(qint64* id, bool isNew, QString* error) override;
     bool writeHeader(qint64, bool, const QString&) override { return false; }
     void saveFailed(const SaveFailure& failure) override;
+    QString namedLineRow(const jqGrid* grid, int row, MasterUse::Master master, qint64 id) const override;
 
 private:
     void buildControls();
@@ -93,6 +94,7 @@ private:
     // The repair-item picker, offering the lines of the order the grid holds.
     PickerField itemPicker() const;
     QList<qint64> employeesOf(int row, bool* typed) const;
+    void learnEmployeeNumbers(int row);
     SavedLines dispatchLines();
     // The cells of a repair-order line, from the dispatch's or the order's own statement.
     void fillLine(int row, const Recordset& rs);
@@ -131,4 +133,5 @@ private:
     qint64 m_gridOrder = 0;  // the order whose lines the grid holds
     int m_savedDecimals = 0; // the amount decimals the save in progress shares commissions at
     int m_multi = 0;
+    QHash<qint64, QString> m_employeeNumbers;  // 雇员编号 by id, of the employees put in a line
 };

@@ -3,6 +3,7 @@
 #include "Button2.h"
 #include "DialogService.h"
 #include "FormMessage.h"
+#include "OtherWorkstation.h"
 #include "PGD_Add.h"
 #include "VSFlexGrid.h"
 #include "frmSelQxJs.h"
@@ -106,6 +107,8 @@ protected:
     {
         return amount(scalar(QStringLiteral("SELECT 提成合计 FROM qxdj WHERE 单据ID = %1").arg(order)));
     }
+
+    void startEmployeeCase(int multi, bool storedZhao);
 
     std::unique_ptr<PGD_Add> form;
 };
@@ -519,6 +522,106 @@ TEST_P(PGD_AddTest, AfterASaveTheWindowShowsTheStoredDispatchReadOnly)
     EXPECT_FALSE(form->pickButton()->isEnabled());
     for (int index : {2, 3, 16})
         EXPECT_TRUE(form->headerBox(index)->editor()->isReadOnly()) << index;
+}
+
+// --- the employees named: deleted meanwhile, or gone from a stored row ------------------------------
+
+// Another workstation's delete of the employee 钱多多 (E003); no form of the program deletes
+// employees, so it is the row's own delete.
+QString deleteEmployee3(Database& db)
+{
+    if (db.Command(QStringLiteral("DELETE FROM pdmgy WHERE 雇员ID = 3")).Execute() != 1)
+        return QStringLiteral("the employee was not deleted: ") + db.Errors().Description();
+    return QString();
+}
+
+// A case on order 10 with no dispatch yet and 钱多多 there: a new dispatch of it started, employees
+// several a line or not; with `storedZhao` first saved with 赵建国 on line 102 and opened to edit.
+void PGD_AddTest::startEmployeeCase(int multi, bool storedZhao)
+{
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxdjmxpg WHERE 汽修ID = 10")));
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmgy WHERE 雇员ID = 3")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (3, 'E003', '钱多多')")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_billattribute SET text = '%1' WHERE ProgID = 500042 AND attribute = '员工多选'")
+                         .arg(multi)));
+    startOrder10();
+    if (!storedZhao)
+        return;
+    edit(rowOf(102), PGD_Add::ColEmployees, QStringLiteral("赵建国"), QStringLiteral("2"));
+    ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    open(10, {{QStringLiteral("lProgID"), ListProgram}});
+    ASSERT_TRUE(form->FileEdit());
+}
+
+// The employees of a dispatch are written each in a row of its own, no cell's: a save that gives a
+// line an employee another workstation deleted meanwhile (on the server, while the save waits on
+// the delete's lock) is refused naming the employee and the line, and stores nothing.
+TEST_P(PGD_AddTest, ASaveNamingAnEmployeeDeletedMeanwhileIsRefusedNamingItAndStoresNothing)
+{
+    const struct
+    {
+        const char* name;
+        int multi;
+        bool storedZhao;
+        int line;
+        const char* names;
+        const char* ids;
+    } cases[] = {
+        {"a new dispatch's line", 0, false, 102, "钱多多", "3"},
+        {"a stored line given another employee", 0, true, 102, "钱多多", "3"},
+        {"the second employee of a line, several a line", 1, false, 101, "王晓明;钱多多", "1;3"},
+        {"an employee added to a stored line, several a line", 1, true, 102, "赵建国;钱多多", "2;3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startEmployeeCase(c.multi, c.storedZhao);
+        ASSERT_FALSE(HasFatalFailure());
+        edit(rowOf(c.line), PGD_Add::ColEmployees, QString::fromUtf8(c.names), QString::fromUtf8(c.ids));
+        const QStringList before = savedRows(10) << storedTotal(10);
+        const qsizetype shown = dialogs.shown().size();
+        const bool saved = afterOtherWorkstation(testDb().settings(), isPg(), deleteEmployee3, [this] { return form->FileSave(); });
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("第%1行的员工「E003 钱多多」已经被其他窗口或其他用户删除，本次修改没有保存。")
+                                           .arg(rowOf(c.line) - grid()->FirstDataRow() + 1));
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("操作提示"));
+        EXPECT_EQ(savedRows(10) << storedTotal(10), before);
+        EXPECT_NE(form->state(), CardForm::State::Viewing) << "what was typed stays for the clerk to mend";
+        form.reset();
+    }
+}
+
+// An employee deleted after the dispatch named them stays on it: the stored use is not asked after
+// again, and the save of the clerk's other changes goes through, that row with it.
+TEST_P(PGD_AddTest, AStoredRowOfAnEmployeeGoneDoesNotBlockASaveOfOtherChanges)
+{
+    const struct
+    {
+        const char* name;
+        int multi;
+        QStringList saved;
+    } cases[] = {
+        {"another line's commission changed", 0, {"101|0|7", "102|3|15", "103|0|3"}},
+        {"an employee added beside the one gone, several a line", 1, {"101|0|7", "102|1|7.5", "102|3|7.5", "103|0|3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startEmployeeCase(c.multi, false);
+        ASSERT_FALSE(HasFatalFailure());
+        edit(rowOf(102), PGD_Add::ColEmployees, QStringLiteral("钱多多"), QStringLiteral("3"));
+        ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(deleteEmployee3(*testDb().openAnother()), QString());
+        open(10, {{QStringLiteral("lProgID"), ListProgram}});
+        ASSERT_TRUE(form->FileEdit());
+        edit(rowOf(101), PGD_Add::ColCommission, QStringLiteral("7"));
+        if (c.multi == 1)
+            edit(rowOf(102), PGD_Add::ColEmployees, QStringLiteral("王晓明;") + cell(rowOf(102), PGD_Add::ColEmployees),
+                 QStringLiteral("1;3"));
+        EXPECT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(savedRows(10), c.saved);
+        EXPECT_EQ(storedTotal(10), QStringLiteral("25"));
+        form.reset();
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(PGD_AddTest);
