@@ -27,7 +27,7 @@ QList<LineMaster> lineMastersOf(const SavedLines& lines, const QList<DocumentMas
     QList<LineMaster> found;
     QSet<const DocumentMaster*> inCells;
     for (const SavedCell& cell : lines.cells) {
-        if (cell.saved.kind != SavedColumn::Value || cell.gridColumn < 0)
+        if (cell.saved.kind != SavedColumn::Value || !cell.used())
             continue;
         for (const DocumentMaster& master : masters) {
             if (master.column.compare(cell.saved.column, Qt::CaseInsensitive) == 0) {

@@ -177,7 +177,7 @@ bool putCell(RowValues& values, const SavedColumn& saved, const jqGrid* grid, in
 bool putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew, int* refusedColumn)
 {
     for (const SavedCell& cell : lines.cells) {
-        if (!putCell(values, cell.saved, grid, row, cell.gridColumn, isNew)) {
+        if (cell.used() && !putCell(values, cell.saved, grid, row, cell.gridColumn, isNew)) {
             if (refusedColumn)
                 *refusedColumn = cell.gridColumn;
             return false;
@@ -223,7 +223,7 @@ bool findUnfitCell(const SavedLines& lines, const jqGrid* grid, int* row, int* c
         if (!isLine(lines, grid, r))
             continue;
         for (const SavedCell& cell : lines.cells) {
-            if (!cell.saved.mayNotFit())
+            if (!cell.saved.mayNotFit() || !cell.used())
                 continue;
             if (!cellFits(cell.saved, grid, r, cell.gridColumn)) {
                 *row = r;

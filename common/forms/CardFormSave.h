@@ -49,11 +49,17 @@ struct SavedColumn
     bool mayNotFit() const { return kind == Money || kind == Quantity || kind == WholeNumber || maxLength > 0; }
 };
 
-// A grid column and the table column its cells are written to.
+// A grid column and the table column its cells are written to. A column the lines use only in
+// some layouts says when through `inUse` (empty: always): a cell not in use is neither written nor
+// taken for the row it names, and `lineValues` gives its column (a line's own warehouse, where the
+// lines show one; the header's otherwise).
 struct SavedCell
 {
     int gridColumn = -1;
     SavedColumn saved{};
+    std::function<bool()> inUse{};
+
+    bool used() const { return gridColumn >= 0 && (!inUse || inUse()); }
 };
 
 // Where the lines of a grid are kept: one row per line of `table`, its id in `keyColumn` (shown in

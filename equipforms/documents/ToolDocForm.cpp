@@ -80,7 +80,8 @@ DocumentModel ToolDocForm::modelOf(const ToolDocKind& kind)
     m.lineTable = QStringLiteral("eqdjmx");
     m.headerMasters = {{QStringLiteral("仓库ID"), MasterUse::Master::Department}, {QStringLiteral("部门ID"), MasterUse::Master::Department}};
     m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")},
-                     {QStringLiteral("员工ID"), MasterUse::Master::Employee, QStringLiteral("员工")}};
+                     {QStringLiteral("员工ID"), MasterUse::Master::Employee, QStringLiteral("员工")},
+                     {QStringLiteral("仓库ID"), MasterUse::Master::Department, QStringLiteral("仓库")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.numberColumn = QStringLiteral("单据编号");
     m.dateColumn = QStringLiteral("操作日期");

@@ -111,7 +111,6 @@ private:
     int m_displayMode = 0;
     int m_periodAtInit = 0;
     // What the lines of the save under way take from the header.
-    bool m_lineOwnWarehouse = false;
     QVariant m_lineHeaderWarehouse;
     int m_linePeriod = 0;
     bool m_amountsVisible = true;

@@ -583,8 +583,6 @@ void ToolDocForm::addRecordValues(RowValues& values, qint64, bool)
 // What every line takes from the header is read once, before the declared save writes them.
 bool ToolDocForm::writeDocumentLines(qint64 id, QString* error)
 {
-    const ToolColumns& c = m_kind.columns;
-    m_lineOwnWarehouse = c.warehouse >= 0 && !m_grid->ColHidden(c.warehouse);
     m_lineHeaderWarehouse = box(ToolBox::Warehouse) ? ValueConverter::ToId(box(ToolBox::Warehouse)->Value()) : 0;
     m_linePeriod = periodOf(m_kind.linePeriod);
     return DocumentForm::writeDocumentLines(id, error);
@@ -615,14 +613,15 @@ SavedLines ToolDocForm::savedLines()
                                cell(c.amount, "含税金额", SavedColumn::Money),
                                cell(c.amount, "实际金额", SavedColumn::Money)}};
     lines.nameColumn = c.name;
-    // A line of a document whose lines hide their warehouse column is kept in the header's.
-    lines.lineValues = [this](RowValues& values, int row, bool) {
+    // A line of a document whose lines show their warehouse column is kept in its own; where they
+    // hide it, in the header's.
+    const auto ownWarehouse = [this] { return !m_grid->ColHidden(m_kind.columns.warehouse); };
+    if (c.warehouse >= 0)
+        lines.cells.append({c.warehouse, {QStringLiteral("仓库ID"), SavedColumn::Value}, ownWarehouse});
+    lines.lineValues = [this, ownWarehouse](RowValues& values, int, bool) {
         values.set(QStringLiteral("会计期间"), m_linePeriod);
-        const int warehouse = m_kind.columns.warehouse;
-        if (warehouse >= 0)
-            values.set(QStringLiteral("仓库ID"), m_lineOwnWarehouse
-                                                    ? QVariant(ValueConverter::ToId(m_grid->CellValue(row, warehouse, false)))
-                                                    : m_lineHeaderWarehouse);
+        if (m_kind.columns.warehouse >= 0 && !ownWarehouse())
+            values.set(QStringLiteral("仓库ID"), m_lineHeaderWarehouse);
     };
     return lines;
 }

@@ -67,7 +67,8 @@ DocumentModel LlForm::model(const LlFamily& family)
     m.layoutName = family.formName;
     m.lineTable = QStringLiteral("jxcdjmx");
     m.headerMasters = {{QStringLiteral("仓库ID"), MasterUse::Master::Department}, {QStringLiteral("部门ID"), MasterUse::Master::Department}};
-    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")},
+                     {QStringLiteral("仓库ID"), MasterUse::Master::Department, QStringLiteral("仓库")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.programColumn = QStringLiteral("progID");
     m.numberColumn = QStringLiteral("单据编号");
@@ -462,14 +463,16 @@ SavedLines LlForm::savedLines()
     // program it returns to.
     if (m_family.isRequisition())
         lines.cells.append(cell(c.sourceKind, QStringLiteral("前置单据"), SavedColumn::Value));
+    // In line mode each line keeps the warehouse of its own cell; in header mode the header's is
+    // every line's, whatever a line was given before it was chosen.
+    lines.cells.append({c.warehouse, {QStringLiteral("仓库ID"), SavedColumn::Value}, [this] { return lineMode(); }});
     lines.nameColumn = c.name;
     for (int i = 0; c.spare1 >= 0 && i < 4; ++i)
         lines.cells.append(cell(c.spare1 + i, QStringLiteral("空余%1").arg(i + 1), SavedColumn::Text));
-    lines.lineValues = [this](RowValues& values, int row, bool isNew) {
-        // In header mode the header's warehouse is every line's, whatever a line was given before
-        // it was chosen.
-        values.set(QStringLiteral("仓库ID"), lineMode() ? cellId(row, m_family.columns.warehouse) : m_lineHeaderWarehouse)
-            .set(QStringLiteral("会计期间"), m_linePeriod);
+    lines.lineValues = [this](RowValues& values, int, bool isNew) {
+        if (!lineMode())
+            values.set(QStringLiteral("仓库ID"), m_lineHeaderWarehouse);
+        values.set(QStringLiteral("会计期间"), m_linePeriod);
         if (!m_family.isRequisition())
             values.set(QStringLiteral("前置单据"), qint64(sisterProgram(QStringLiteral("llprogid"))));
         // The quantity returned against a new line is none yet; a stored line keeps what the

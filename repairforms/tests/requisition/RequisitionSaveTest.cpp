@@ -53,27 +53,43 @@ TEST_P(RequisitionSaveTest, ARequisitionIsSavedAndReadBackKeepingTheReturnedQuan
     EXPECT_FALSE(sentAny());
 }
 
-// A remark of any length is kept whole, pasted into its box, saved and shown again: its column has
-// no declared length (the box alone used to stop at 32 767 characters without a word).
-// The warehouse or a part deleted on another workstation while the requisition was filled: the
-// save is refused naming it, and nothing is stored.
+// The warehouse, a line's own warehouse or a part deleted on another workstation while the
+// requisition was filled: the save is refused naming it, and nothing is stored. In header mode a
+// line's warehouse cell is not what the line is kept in: a warehouse gone from it refuses nothing,
+// and the line is saved in the header's.
 TEST_P(RequisitionSaveTest, AWarehouseOrPartDeletedMeanwhileRefusesTheSave)
 {
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称, 组织类型) VALUES (5, '二号仓库', 2), (6, '三号仓库', 2)")));
     const struct {
         const char* gone;
-        const char* refusal;
+        bool lineMode;
+        qint64 lineWarehouse;
+        const char* lineWarehouseName;
+        const char* refusal;  // none: saved
     } cases[] = {
-        {"DELETE FROM pdmcpml WHERE 物品编码 = 'FD001'", "第1行的物品「FD001 机油滤清器」"},
-        {"DELETE FROM pdmbm WHERE 部门ID = 3", "仓库名称「配件仓库」"},
+        {"DELETE FROM pdmbm WHERE 部门ID = 5", true, 5, "二号仓库", "第1行的仓库「二号仓库」"},
+        {"DELETE FROM pdmbm WHERE 部门ID = 6", false, 6, "三号仓库", nullptr},
+        {"DELETE FROM pdmcpml WHERE 物品编码 = 'FD001'", false, 0, "", "第1行的物品「FD001 机油滤清器」"},
+        {"DELETE FROM pdmbm WHERE 部门ID = 3", false, 0, "", "仓库名称「配件仓库」"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gone);
         LlForm& f = open(true, 0, 900);
+        const int warehouseColumn = f.family().columns.warehouse;
+        if (c.lineMode)
+            grid()->setColWidth(warehouseColumn, 1200);
         ASSERT_TRUE(f.FileNew());
         box(LlBox::Warehouse)->setValue(3);
         box(LlBox::Warehouse)->setText(QStringLiteral("配件仓库"));
+        if (c.lineWarehouse > 0)
+            grid()->SetCell(1, warehouseColumn, QString::fromUtf8(c.lineWarehouseName), c.lineWarehouse);
         const QString documents = text(QStringLiteral("SELECT COUNT(*) FROM jxcdj"));
         ASSERT_GE(testDb().openAnother()->Command(QString::fromUtf8(c.gone)).Execute(), 1);
+        if (!c.refusal) {
+            ASSERT_TRUE(f.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(text(QStringLiteral("SELECT 仓库ID FROM jxcdjmx WHERE 单据ID=%1").arg(f.GetID())), QStringLiteral("3"));
+            continue;
+        }
         EXPECT_FALSE(f.FileSave());
         EXPECT_EQ(dialogs.last().text,
                   QString::fromUtf8(c.refusal) + QStringLiteral("已经被其他窗口或其他用户删除，本次修改没有保存。"));
@@ -82,6 +98,28 @@ TEST_P(RequisitionSaveTest, AWarehouseOrPartDeletedMeanwhileRefusesTheSave)
     }
 }
 
+// A stored line keeps its own warehouse when another workstation deleted it since: the line named it
+// before, so the save of a change to its quantity goes through.
+TEST_P(RequisitionSaveTest, AStoredLineWhoseOwnWarehouseIsGoneIsStillSaved)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称, 组织类型) VALUES (5, '二号仓库', 2)")));
+    const qint64 id = storedRequisition(70, QStringLiteral("LL202503050001"));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE jxcdjmx SET 仓库ID = 5 WHERE 单据ID = 70")));
+    LlForm& f = open(true, id);
+    const LlColumns& c = f.family().columns;
+    grid()->setColWidth(c.warehouse, 1200);
+    ASSERT_TRUE(f.FileEdit());
+    ASSERT_EQ(cell(1, c.warehouse), QStringLiteral("二号仓库"));
+    ASSERT_GE(testDb().openAnother()->Command(QStringLiteral("DELETE FROM pdmbm WHERE 部门ID = 5")).Execute(), 1);
+    grid()->SetCell(1, c.quantity, QStringLiteral("1"));
+    f.cellEdited(1, c.quantity);
+    ASSERT_TRUE(f.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 仓库ID FROM jxcdjmx WHERE 单据ID=70")), QStringLiteral("5"));
+    EXPECT_EQ(amount(QStringLiteral("SELECT 数量 FROM jxcdjmx WHERE 单据ID=70")), QStringLiteral("1"));
+}
+
+// A remark of any length is kept whole, pasted into its box, saved and shown again: its column has
+// no declared length (the box alone used to stop at 32 767 characters without a word).
 TEST_P(RequisitionSaveTest, ARemarkOfAnyLengthIsSavedWhole)
 {
     LlForm& f = open(true, 0, 900);
