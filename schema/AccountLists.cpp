@@ -11,9 +11,9 @@
 #include "AccountListsStore.h"
 #include "ColumnText.h"
 #include "Database.h"
-#include "Dialect.h"
 #include "RecordHelper.h"
 #include "RowWriter.h"
+#include "TableHold.h"
 #include "TransactionGuard.h"
 
 namespace {
@@ -656,15 +656,10 @@ QList<ListRows> listsOf(const QList<qint64>& naturePrograms)
 // taken as the transaction began, already does so.
 bool lockLists(Database& db)
 {
-    const Dialect& dialect = db.dialect();
-    const QString hold = dialect.lockTablesAgainstWrites({QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
-                                                          QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")});
-    if (hold.isEmpty())
-        return true;
-    const QString limit = dialect.limitLockWait(ListsLockWaitMs);
-    const QString unlimit = dialect.unlimitLockWait();
-    return (limit.isEmpty() || db.Command(limit).Execute() >= 0) && db.Command(hold).Execute() >= 0
-           && (unlimit.isEmpty() || db.Command(unlimit).Execute() >= 0);
+    return holdTablesAgainstWrites(db,
+                                   {QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
+                                    QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")},
+                                   ListsLockWaitMs);
 }
 
 // The rows of an export under the header, kind by kind.
