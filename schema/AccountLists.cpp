@@ -11,9 +11,9 @@
 #include "AccountListsStore.h"
 #include "ColumnText.h"
 #include "Database.h"
-#include "Dialect.h"
 #include "RecordHelper.h"
 #include "RowWriter.h"
+#include "TableHold.h"
 #include "TransactionGuard.h"
 
 namespace {
@@ -656,15 +656,10 @@ QList<ListRows> listsOf(const QList<qint64>& naturePrograms)
 // taken as the transaction began, already does so.
 bool lockLists(Database& db)
 {
-    const Dialect& dialect = db.dialect();
-    const QString hold = dialect.lockTablesAgainstWrites({QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
-                                                          QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")});
-    if (hold.isEmpty())
-        return true;
-    const QString limit = dialect.limitLockWait(ListsLockWaitMs);
-    const QString unlimit = dialect.unlimitLockWait();
-    return (limit.isEmpty() || db.Command(limit).Execute() >= 0) && db.Command(hold).Execute() >= 0
-           && (unlimit.isEmpty() || db.Command(unlimit).Execute() >= 0);
+    return holdTablesAgainstWrites(db,
+                                   {QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
+                                    QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")},
+                                   ListsLockWaitMs);
 }
 
 // The rows of an export under the header, kind by kind.
@@ -761,22 +756,28 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
         return false;
     }
     const QString notImported = QStringLiteral("文件 %1 没有导入，帐套什么也没有改").arg(path);
-    // Another import of the set (or a delete of one of its entries) held the lists past the wait.
-    const auto busyOrNot = [&] {
-        *error = db.Errors().isBusy() ? QStringLiteral("另一个导入正在写这个帐套的名单（或有人正在删除其中的条目），等了 %1 秒还没有完：%2；请稍后再试")
-                                            .arg(ListsLockWaitMs / 1000)
-                                            .arg(notImported)
-                                      : notImported;
+    // Held past the wait: at the transaction's start by the file database's write lock, which any
+    // other user's save holds; on the server at the lists' lock, by another import of the set (or a
+    // delete of one of its entries).
+    const auto busyOrNot = [&](bool atTheLists) {
+        if (!db.Errors().isBusy())
+            *error = notImported;
+        else if (atTheLists)
+            *error = QStringLiteral("另一个导入正在写这个帐套的名单（或有人正在删除其中的条目），等了 %1 秒还没有完：%2；请稍后再试")
+                         .arg(ListsLockWaitMs / 1000)
+                         .arg(notImported);
+        else
+            *error = QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：%1；请稍后再试").arg(notImported);
         *detail = db.Errors().detail();
         return false;
     };
     TransactionGuard transaction(db, Database::Level::FailsTogether);
     if (!transaction.active())
-        return busyOrNot();
+        return busyOrNot(false);
     QList<qint64> naturePrograms;
     AccountListsStore stored(db);
     if (!lockLists(db) || !readNaturePrograms(db, &naturePrograms) || !stored.load(listsOf(naturePrograms))) {
-        busyOrNot();
+        busyOrNot(true);
         transaction.rollback();
         return false;
     }

@@ -9,6 +9,7 @@
 #include "Recordset.h"
 #include "RecordHelper.h"
 #include "SqlCommand.h"
+#include "TableHold.h"
 #include "ValueConverter.h"
 
 namespace {
@@ -167,14 +168,7 @@ bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing)
     // one of its questions), every later writer of them waits behind it: every other workstation's
     // save would stand still. The wait is bounded; past it the delete is refused as one held up by
     // another user's work, and the clerk tries again.
-    const Dialect& dialect = db.dialect();
-    const QString hold = dialect.lockTablesAgainstWrites(usingTables(table));
-    if (hold.isEmpty())
-        return true;
-    const QString limit = dialect.limitLockWait(TableLockWaitMs);
-    const bool held = (limit.isEmpty() || db.Command(limit).Execute() >= 0) && db.Command(hold).Execute() >= 0;
-    const QString unlimit = dialect.unlimitLockWait();
-    if (!held || (!unlimit.isEmpty() && db.Command(unlimit).Execute() < 0)) {
+    if (!holdTablesAgainstWrites(db, usingTables(table), TableLockWaitMs)) {
         // What held it up is other workstations' saves of the documents that name the row, not
         // work on the row itself: told as the file database's busy writer is.
         *error = db.Errors().isBusy() ? DatabaseError::busyText() : db.Errors().Description();

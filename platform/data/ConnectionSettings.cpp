@@ -5,8 +5,10 @@
 namespace {
 
 // libpq's key=value text: values may be single-quoted, with backslash escapes inside.
-QList<QPair<QString, QString>> parseKeyValues(const QString& text)
+QList<QPair<QString, QString>> parseKeyValues(const QString& text, bool* whole = nullptr)
 {
+    if (whole)
+        *whole = true;
     QList<QPair<QString, QString>> pairs;
     int i = 0;
     const int n = text.size();
@@ -21,8 +23,11 @@ QList<QPair<QString, QString>> parseKeyValues(const QString& text)
         const QString key = text.mid(keyStart, i - keyStart);
         while (i < n && text.at(i).isSpace())
             ++i;
-        if (i >= n || text.at(i) != QLatin1Char('='))
+        if (i >= n || text.at(i) != QLatin1Char('=')) {
+            if (whole)
+                *whole = false;
             break;
+        }
         ++i;
         while (i < n && text.at(i).isSpace())
             ++i;
@@ -34,6 +39,8 @@ QList<QPair<QString, QString>> parseKeyValues(const QString& text)
                     ++i;
                 value.append(text.at(i++));
             }
+            if (i >= n && whole)
+                *whole = false;
             ++i;
         } else {
             while (i < n && !text.at(i).isSpace()) {
@@ -94,7 +101,8 @@ QString ConnectionSettings::serverOptions() const
         {QStringLiteral("tcp_user_timeout"), QStringLiteral("60000")},
         {QStringLiteral("lock_timeout"), QStringLiteral("10000")},
     };
-    const QList<QPair<QString, QString>> pairs = optionPairs(options);
+    bool whole = true;
+    const QList<QPair<QString, QString>> pairs = optionPairs(options, &whole);
     QStringList given;
     QString shopStartup;
     bool startupGiven = false;
@@ -126,8 +134,10 @@ QString ConnectionSettings::serverOptions() const
             parts << key + QLatin1Char('=') + value;
     }
     // The shop's own options key gives way to the one that carries it with the bounds: libpq would
-    // take the last of two, and nothing is passed twice.
-    if (startupGiven) {
+    // take the last of two, and nothing is passed twice. Text that libpq cannot read goes to it as
+    // the shop wrote it, so that the connection is refused in libpq's words and nothing the shop
+    // set (an sslmode) is left out unseen.
+    if (startupGiven && whole) {
         for (const auto& [key, value] : pairs) {
             if (key != QLatin1String("options"))
                 parts << key + QLatin1Char('=') + quoted(value);
@@ -186,9 +196,9 @@ QString ConnectionSettings::quoted(const QString& value)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QList<QPair<QString, QString>> ConnectionSettings::optionPairs(const QString& options)
+QList<QPair<QString, QString>> ConnectionSettings::optionPairs(const QString& options, bool* whole)
 {
     QString text = options;
     text.replace(QLatin1Char(';'), QLatin1Char(' '));
-    return parseKeyValues(text);
+    return parseKeyValues(text, whole);
 }

@@ -29,8 +29,10 @@ struct ConnectionSettings
     static ConnectionSettings fromPgEnv(const QString& keyValues, const QString& database);
 
     // The key=value pairs of `options` as libpq receives them: QtSql hands the text on with every
-    // ';' made a blank, and libpq reads blank-separated pairs whose values may be quoted.
-    static QList<QPair<QString, QString>> optionPairs(const QString& options);
+    // ';' made a blank, and libpq reads blank-separated pairs whose values may be quoted. `whole`,
+    // when given, tells whether every pair was read: a key without '=' or a quote left open ends
+    // the pairs, where libpq refuses the text.
+    static QList<QPair<QString, QString>> optionPairs(const QString& options, bool* whole = nullptr);
 
     // pgsql: the options a connection hands libpq, `options` after the limits on how long a server
     // host that stops answering holds a workstation, each unless `options` sets its own: TCP

@@ -340,4 +340,26 @@ TEST_P(AccountListsTest, ANameLongerThanItsColumnIsRefused)
     EXPECT_TRUE(m_error.contains(QStringLiteral("第2行：编号最多2个字符"))) << m_error.toStdString();
 }
 
+// On the file database an import held up by another user's save, whatever it writes, is told as
+// such, not as another import that held the lists for the server's thirty seconds; the server's
+// wait for another import of the set is the tool's test.
+TEST_P(AccountListsTest, AnImportHeldUpByAnotherSaveSaysWhatHeldIt)
+{
+    if (isPg())
+        GTEST_SKIP() << "on the server only another import or a delete holds the lists";
+    const QList<QList<QStringList>> before = lists();
+    std::unique_ptr<Database> other = testDb().openAnother();
+    ASSERT_TRUE(other->BeginTrans());
+    ConnectionSettings quick = testDb().settings();
+    quick.busyTimeoutMs = 100;
+    Database waiter;
+    ASSERT_TRUE(waiter.openWith(quick)) << waiter.Errors().Description().toStdString();
+    QString detail;
+    EXPECT_FALSE(AccountLists::importFile(waiter, file(QStringLiteral("lists.csv"), shopLists()), &m_counts, &m_error, &detail));
+    EXPECT_TRUE(m_error.startsWith(QStringLiteral("其他用户正在保存数据，数据库暂时不能写入："))) << m_error.toStdString();
+    EXPECT_FALSE(m_error.contains(QStringLiteral("另一个导入"))) << m_error.toStdString();
+    ASSERT_TRUE(other->RollbackTrans());
+    EXPECT_EQ(lists(), before);
+}
+
 GD_INSTANTIATE_DB_TEST(AccountListsTest);

@@ -148,6 +148,33 @@ TEST(Connection, ServerOptionsBoundASilentHostUnlessTheShopSetsItsOwn)
     }
 }
 
+// Options that libpq cannot read, beside the shop's own startup options, reach libpq as the shop
+// wrote them and the connection is refused, where the pairs after the fault were left out unseen
+// and the session opened without them (here without the TLS the shop asked for).
+TEST(Connection, ServerOptionsLibpqCannotReadAreRefusedNotLeftOut)
+{
+    const char* const cases[] = {"options='-c lock_timeout=2000';sslmode require;application_name=x",
+                                 "sslmode=require;options='-c lock_timeout=2000"};
+    for (const char* options : cases) {
+        SCOPED_TRACE(options);
+        ConnectionSettings settings;
+        settings.driver = QStringLiteral("pgsql");
+        settings.options = QString::fromUtf8(options);
+        bool whole = true;
+        ConnectionSettings::optionPairs(settings.options, &whole);
+        EXPECT_FALSE(whole);
+        EXPECT_TRUE(settings.serverOptions().contains(settings.options)) << settings.serverOptions().toStdString();
+    }
+    if (TestDatabase::pgKeyValues().isEmpty())
+        return;
+    TestDatabase test(QStringLiteral("pgsql"));
+    ASSERT_TRUE(test.isReady()) << test.error().toStdString();
+    ConnectionSettings settings = test.settings();
+    settings.options += QStringLiteral(" options='-c lock_timeout=2000';sslmode require");
+    Database db;
+    EXPECT_FALSE(db.openWith(settings));
+}
+
 // On the server each session starts with those bounds, or the shop's own, and they are the
 // session's defaults: the master-data delete's shorter wait on its table locks gives way to the ten
 // seconds again, not to no bound at all.
