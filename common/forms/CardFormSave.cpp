@@ -177,7 +177,12 @@ bool putCell(RowValues& values, const SavedColumn& saved, const jqGrid* grid, in
 bool putLine(RowValues& values, const SavedLines& lines, const jqGrid* grid, int row, bool isNew, int* refusedColumn)
 {
     for (const SavedCell& cell : lines.cells) {
-        if (cell.used() && !putCell(values, cell.saved, grid, row, cell.gridColumn, isNew)) {
+        if (!cell.used()) {
+            if (cell.otherwise)
+                values.set(cell.saved.column, cell.otherwise());
+            continue;
+        }
+        if (!putCell(values, cell.saved, grid, row, cell.gridColumn, isNew)) {
             if (refusedColumn)
                 *refusedColumn = cell.gridColumn;
             return false;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -51,13 +52,14 @@ struct SavedColumn
 
 // A grid column and the table column its cells are written to. A column the lines use only in
 // some layouts says when through `inUse` (empty: always): a cell not in use is neither written nor
-// taken for the row it names, and `lineValues` gives its column (a line's own warehouse, where the
-// lines show one; the header's otherwise).
+// taken for the row it names, and its column takes `otherwise` instead, where that is given (a
+// line's own warehouse, where the lines show one; the header's otherwise).
 struct SavedCell
 {
     int gridColumn = -1;
     SavedColumn saved{};
     std::function<bool()> inUse{};
+    std::function<QVariant()> otherwise{};
 
     bool used() const { return gridColumn >= 0 && (!inUse || inUse()); }
 };

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "Database.h"
+#include "DialogService.h"
 #include "IDesignUI.h"
 #include "IFormUI.h"
 #include "IMessageUI.h"
@@ -224,6 +225,28 @@ protected:
     // Before a record's delete is asked about: false when something uses it, the user told what
     // (or, when the test failed, why).
     bool mayDelete(Database& db, qint64 id);
+    // The words a list tells a refusal of a group's delete in (a system entry's, one with entries
+    // below it, one in use), by the refusal its checks give.
+    template <typename Refusal>
+    struct RefusalText
+    {
+        Refusal refusal;
+        const char* text;
+        DialogService::Style icon;
+        const char* title;
+    };
+    // True when `refusal` is one the texts name, the user told in its words.
+    template <typename Refusal, std::size_t N>
+    static bool tellRefusal(Refusal refusal, const RefusalText<Refusal> (&texts)[N])
+    {
+        for (const RefusalText<Refusal>& each : texts) {
+            if (each.refusal == refusal) {
+                DialogService::MsgBox(QString::fromUtf8(each.text), each.icon, QString::fromUtf8(each.title));
+                return true;
+            }
+        }
+        return false;
+    }
     // The in-use tests of a delete, run again inside its transaction: the model's master, then inUse.
     RecordDelete::Tests deleteTests();
     QLabel* caption() const { return m_caption; }

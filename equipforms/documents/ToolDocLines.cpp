@@ -615,13 +615,10 @@ SavedLines ToolDocForm::savedLines()
     lines.nameColumn = c.name;
     // A line of a document whose lines show their warehouse column is kept in its own; where they
     // hide it, in the header's.
-    const auto ownWarehouse = [this] { return !m_grid->ColHidden(m_kind.columns.warehouse); };
     if (c.warehouse >= 0)
-        lines.cells.append({c.warehouse, {QStringLiteral("仓库ID"), SavedColumn::Value}, ownWarehouse});
-    lines.lineValues = [this, ownWarehouse](RowValues& values, int, bool) {
-        values.set(QStringLiteral("会计期间"), m_linePeriod);
-        if (m_kind.columns.warehouse >= 0 && !ownWarehouse())
-            values.set(QStringLiteral("仓库ID"), m_lineHeaderWarehouse);
-    };
+        lines.cells.append({c.warehouse, {QStringLiteral("仓库ID"), SavedColumn::Value},
+                            [this] { return !m_grid->ColHidden(m_kind.columns.warehouse); },
+                            [this] { return m_lineHeaderWarehouse; }});
+    lines.lineValues = [this](RowValues& values, int, bool) { values.set(QStringLiteral("会计期间"), m_linePeriod); };
     return lines;
 }

@@ -199,18 +199,12 @@ bool Wldw_S::openGroupDialog(GroupWork work, const QString& code, qint64 id)
 bool Wldw_S::refuseTypeDelete(ContactTypes::DeleteRefusal refusal)
 {
     using Refusal = ContactTypes::DeleteRefusal;
-    const struct { Refusal refusal; const char* text; DialogService::Style icon; const char* title; } refusals[] = {
+    static const RefusalText<Refusal> refusals[] = {
         {Refusal::SystemType, "不能删除系统设定的联系类型!", DialogService::Information, "提示："},
         {Refusal::HasChildren, "该类型有下级类型,不能删除!", DialogService::Information, "提示："},
         {Refusal::InUse, "不能删除已经启用的联系类型!", DialogService::Exclamation, "操作提示"},
     };
-    for (const auto& r : refusals) {
-        if (r.refusal != refusal)
-            continue;
-        DialogService::MsgBox(QString::fromUtf8(r.text), r.icon, QString::fromUtf8(r.title));
-        return true;
-    }
-    return false;
+    return tellRefusal(refusal, refusals);
 }
 
 void Wldw_S::deleteGroup()

@@ -433,18 +433,12 @@ bool Cpml_S::openGroupDialog(GroupWork work, const QString& code, qint64 id)
 bool Cpml_S::refuseCategoryDelete(ProductCategories::DeleteCheck check)
 {
     using Check = ProductCategories::DeleteCheck;
-    const struct { Check check; const char* text; DialogService::Style icon; const char* title; } refusals[] = {
+    static const RefusalText<Check> refusals[] = {
         {Check::SystemCategory, "不能删除系统设定的产品类别!", DialogService::Information, "提示："},
         {Check::HasChildren, "该产品类别有下级产品类别,不能删除!", DialogService::Information, "提示："},
         {Check::InUse, "不能删除已经启用的产品类别,该类别下有物品编码存在!", DialogService::Exclamation, "操作提示"},
     };
-    for (const auto& refusal : refusals) {
-        if (refusal.check != check)
-            continue;
-        DialogService::MsgBox(QString::fromUtf8(refusal.text), refusal.icon, QString::fromUtf8(refusal.title));
-        return true;
-    }
-    return false;
+    return tellRefusal(check, refusals);
 }
 
 void Cpml_S::deleteGroup()

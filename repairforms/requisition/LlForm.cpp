@@ -465,13 +465,12 @@ SavedLines LlForm::savedLines()
         lines.cells.append(cell(c.sourceKind, QStringLiteral("前置单据"), SavedColumn::Value));
     // In line mode each line keeps the warehouse of its own cell; in header mode the header's is
     // every line's, whatever a line was given before it was chosen.
-    lines.cells.append({c.warehouse, {QStringLiteral("仓库ID"), SavedColumn::Value}, [this] { return lineMode(); }});
+    lines.cells.append({c.warehouse, {QStringLiteral("仓库ID"), SavedColumn::Value}, [this] { return lineMode(); },
+                        [this] { return QVariant(m_lineHeaderWarehouse); }});
     lines.nameColumn = c.name;
     for (int i = 0; c.spare1 >= 0 && i < 4; ++i)
         lines.cells.append(cell(c.spare1 + i, QStringLiteral("空余%1").arg(i + 1), SavedColumn::Text));
     lines.lineValues = [this](RowValues& values, int, bool isNew) {
-        if (!lineMode())
-            values.set(QStringLiteral("仓库ID"), m_lineHeaderWarehouse);
         values.set(QStringLiteral("会计期间"), m_linePeriod);
         if (!m_family.isRequisition())
             values.set(QStringLiteral("前置单据"), qint64(sisterProgram(QStringLiteral("llprogid"))));
