@@ -402,6 +402,7 @@ public:
                 if ((entry.kind->store == Store::Employee) != employees)
                     continue;
                 m_kept.clear();
+                m_formerName.clear();
                 m_code = entry.code;
                 const Outcome outcome = employees ? employee(entry) : other(entry);
                 if (outcome == Outcome::Failed)
@@ -419,7 +420,8 @@ private:
     {
         ++(outcome == Outcome::Added ? counts->added : outcome == Outcome::Changed ? counts->changed : counts->unchanged);
         if (outcome != Outcome::Unchanged)
-            counts->lines.append((outcome == Outcome::Added ? QStringLiteral("新加 ") : QStringLiteral("改了 ")) + entryText(entry, m_code));
+            counts->lines.append((outcome == Outcome::Added ? QStringLiteral("新加 ") : QStringLiteral("改了 ")) + entryText(entry, m_code)
+                                 + (m_formerName.isEmpty() ? QString() : QStringLiteral("，原名“%1”").arg(m_formerName)));
         if (m_kept.isEmpty())
             return;
         ++counts->keptZeros;
@@ -548,6 +550,10 @@ private:
             row.code = entry.code.isEmpty() ? stored.code : keptOrGiven(CodeColumn, stored.code, entry.code);
             row.phone = keptOrGiven(PhoneColumn, stored.phone, entry.phone);
             m_code = row.code;
+            // An employee found by its number and renamed in the file: the name it leaves is told,
+            // or the summary would name only the new one and the rename would pass unseen.
+            if (row.name != stored.name)
+                m_formerName = stored.name;
             if (row.code == stored.code && row.name == stored.name && row.department == stored.department
                 && row.phone == stored.phone && row.stopped == stored.stopped)
                 return Outcome::Unchanged;
@@ -616,6 +622,7 @@ private:
     QHash<qint64, int> m_taken;          // an employee of the set → the row of the file that named it
     QList<std::pair<int, std::pair<QString, QString>>> m_kept;  // column → stored and given text
     QString m_code;                                             // the number the entry keeps
+    QString m_formerName;                                       // the name a renamed employee had
     QString m_error;
 };
 

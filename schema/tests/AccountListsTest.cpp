@@ -129,7 +129,7 @@ TEST_P(AccountListsTest, ImportsEveryKindWhereTheFormsReadIt)
     EXPECT_EQ(m_counts.changed, 3);
     // Each entry added or changed is named, so that a rename that came in as a new entry is seen.
     EXPECT_EQ(m_counts.lines, (QStringList{"改了 计量单位“升”", "新加 部门“钣喷车间”", "新加 仓库“配件总库”",
-                                           "改了 员工“王建国”（编号 E01）", "改了 员工“李会计”（编号 E02）"}));
+                                           "改了 员工“王建国”（编号 E01），原名“王师傅”", "改了 员工“李会计”（编号 E02）"}));
     EXPECT_EQ(column(QStringLiteral("SELECT A.雇员ID, A.雇员编号, A.姓名, B.部门名称, A.电话号码, A.是否停用 FROM pdmgy A"
                                     " LEFT JOIN pdmbm B ON A.部门ID = B.部门ID ORDER BY A.雇员ID")),
               (QStringList{imported.at(1).at(0).at(0).section(QLatin1Char('='), 1) + "|E01|王建国|财务部, 总部|13900000009|1",
