@@ -149,7 +149,7 @@ void QxHeader::fillVehicle(const QObject* record)
     setBox(QxBox::Owner, idOf(record->property("l往来ID")), text("s公司名称"));
     box(QxBox::Sender)->setText(text("s联系人"));
     box(QxBox::Phone)->setText(text("s电话"));
-    rememberVehicle();
+    rememberVehicle(-1, true);
 }
 
 bool QxHeader::loadHy()
@@ -372,16 +372,24 @@ QxVehicle::Vehicle QxHeader::vehicle() const
             box(QxBox::Frame)->Text().trimmed(), box(m_layout.nameBox)->Text().trimmed(), box(QxBox::Model)->Text().trimmed()};
 }
 
-void QxHeader::rememberVehicle(qint64 version)
+// `showStored`: the boxes take the vehicle's row as it is now, before the clerk types into them. A
+// picker's record was read when its list loaded; a field another workstation changed since would
+// otherwise be shown old beside the newer version the save checks against, and a clerk's change
+// of that field would then undo the other workstation's.
+void QxHeader::rememberVehicle(qint64 version, bool showStored)
 {
     if (!m_layout.addsNewRecords)
         return;
+    const qint64 id = idOf(box(QxBox::Plate)->Value());
+    if (version < 0 && id > 0) {
+        QxVehicle::Vehicle stored;
+        QString error;
+        if (!QxVehicle::storedOf(*m_form->formSystem()->Database(), id, &stored, &version, &error))
+            report(QStringLiteral("LoadCar::"), error);
+        else if (showStored && version >= 0)
+            setVehicle(stored);
+    }
     m_shown = {vehicle(), idOf(box(QxBox::Owner)->Value()), version};
-    if (version >= 0 || m_shown.vehicle.id <= 0)
-        return;
-    QString error;
-    if (!QxVehicle::versionOf(*m_form->formSystem()->Database(), m_shown.vehicle.id, &m_shown.version, &error))
-        report(QStringLiteral("LoadCar::"), error);
 }
 
 QxVehicle::Contact QxHeader::contact() const

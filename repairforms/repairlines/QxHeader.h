@@ -68,7 +68,7 @@ public:
     // On a repair order, which writes the vehicle back: the vehicle and owner the boxes show now,
     // as read from the master data, with the version its row has (read now, unless given). A save
     // writes back only what differs from it. Every way the boxes are filled with a vehicle keeps it.
-    void rememberVehicle(qint64 version = -1);
+    void rememberVehicle(qint64 version = -1, bool showStored = false);
     const QxVehicle::Shown& shownVehicle() const { return m_shown; }
     QxVehicle::Contact contact() const;
 

@@ -246,12 +246,19 @@ bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, 
     return true;
 }
 
-bool versionOf(Database& db, qint64 vehicleId, qint64* version, QString* error)
+bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* version, QString* error)
 {
-    const Recordset rs = db.Command(QStringLiteral("select rowver from pdmcar where ID=:id")).bind(QStringLiteral("id"), vehicleId).Recordset();
+    const Recordset rs = db.Command(QStringLiteral("select ID,车牌号,发动机号,车架号,车名,车型,rowver from pdmcar where ID=:id"))
+                             .bind(QStringLiteral("id"), vehicleId)
+                             .Recordset();
     if (failed(db, error))
         return false;
-    *version = rs.isValid() && !rs.Eof() ? ValueConverter::ToLong(rs.Fields(0)) : -1;
+    *version = -1;
+    if (rs.isValid() && !rs.Eof()) {
+        *vehicle = {number(rs, "ID"), text(rs, "车牌号"), text(rs, "发动机号"), text(rs, "车架号"), text(rs, "车名"),
+                    text(rs, "车型")};
+        *version = number(rs, "rowver");
+    }
     return true;
 }
 

@@ -73,8 +73,9 @@ struct Shown
     qint64 ownerId = 0;
     qint64 version = -1;
 };
-// The version of the vehicle's row now; -1 when there is no such row.
-bool versionOf(Database& db, qint64 vehicleId, qint64* version, QString* error);
+// The vehicle's row as it is now, with its version; -1 (and *vehicle untouched) when there is no
+// such row.
+bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* version, QString* error);
 
 // The vehicle's master row takes what the clerk changed of it on the document since `shown` (the
 // plate stored without blanks, the owner), and nothing else, so that what another workstation

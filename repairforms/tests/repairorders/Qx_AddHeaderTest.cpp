@@ -71,6 +71,21 @@ TEST_P(Qx_AddHeaderTest, ATypedPlateBringsItsVehicleOwnerAndMemberCard)
     EXPECT_EQ(box(QxBox::Plate)->Value().toString(), QStringLiteral("浙Z99999"));
 }
 
+// The picker's record was read when its list loaded; the vehicle card changed on another
+// workstation before the clerk chose. The boxes show the vehicle as it is now, with the version the
+// save checks against, so that a change of the clerk's to them never undoes the card's.
+TEST_P(Qx_AddHeaderTest, APickedVehicleShowsItsRowAsItIsWhenChosen)
+{
+    dialogs.onModal([this](QWidget*) {
+        picker(QStringLiteral("pdmcar"))->choose({QStringLiteral("浙A12345")});
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号 = 'VIN-CARD', rowver = rowver + 1 WHERE ID = 1")));
+    });
+    QTest::mouseClick(box(QxBox::Plate)->findChild<QToolButton*>(), Qt::LeftButton);
+    EXPECT_EQ(box(QxBox::Plate)->Value().toInt(), 1);
+    EXPECT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("VIN-CARD"));
+    EXPECT_EQ(box(QxBox::Engine)->Text(), QStringLiteral("EA888-1001"));
+}
+
 TEST_P(Qx_AddHeaderTest, AnOwnerChosenWithoutAPlateBringsTheFirstVehicleAndTheContact)
 {
     chooseOwner(QStringLiteral("城东物流有限公司"));
