@@ -8,7 +8,12 @@
 
 #include <memory>
 
+#include "Database.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
+#include "EndedSession.h"
+#include "FullDisk.h"
+#include "LostAtStatement.h"
 #include "ListGridView.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
@@ -185,6 +190,36 @@ TEST_P(SelCarTest, ValidateResolvesPlateOrFrameNumber)
     EXPECT_EQ(record->property("s助忆词").toString(), QString());
 }
 
+// The vehicle picker when the database goes away under it: on the server its session ends (a
+// restart, an administrator), on the file database a read of the file fails.
+class SelCarLostDatabaseTest : public OverFullDisk<SelCarTest>
+{
+};
+
+// A plate typed while the database is away is told as the database's trouble, once, where it was
+// taken as not found and stood for a vehicle to add; typed again, it is found.
+TEST_P(SelCarLostDatabaseTest, APlateWhoseReadFailsIsToldAndTypedAgainIsFound)
+{
+    open();
+    ScriptedDialogs dialogs;
+    // Another workstation's change: the file database's connection reads the file anew.
+    ASSERT_TRUE(testDb().openAnother()->Command(QStringLiteral("UPDATE pdmcar SET 颜色='红色' WHERE ID=2")).Execute() == 1);
+    if (m_disk)
+        m_disk->failAfter(1, FullDisk::Fault::ReadError);
+    else
+        ASSERT_TRUE(endServerSession(*system().Database(), testDb().settings()));
+    QString code;
+    QString name;
+    picker->Validate(QString(), QString(), QString(), QStringLiteral("浙A20002"), code, name);
+    if (m_disk)
+        m_disk->failAfter(0, FullDisk::Fault::ReadError);
+    EXPECT_EQ(name, QString());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{LostAtStatement::words(isPg(), DatabaseError::Work::Reading)});
+    picker->Validate(QString(), QString(), QString(), QStringLiteral("浙A20002"), code, name);
+    EXPECT_EQ(name, QStringLiteral("浙A20002"));
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+}
+
 TEST_P(SelCarTest, ConfirmingHandsBackTheRowAsARecord)
 {
     SelCar& form = open();
@@ -356,5 +391,6 @@ TEST_P(SelCarTest, ItsWindowShowsEveryColumnAt1366x768)
 }
 
 GD_INSTANTIATE_DB_TEST(SelCarTest);
+GD_INSTANTIATE_DB_TEST(SelCarLostDatabaseTest);
 
 } // namespace
