@@ -15,7 +15,6 @@
 #include "CatalogueFixture.h"
 #include "Database.h"
 #include "DatabaseError.h"
-#include "EndedSession.h"
 #include "FullDisk.h"
 #include "LostAtStatement.h"
 #include "PickerParameter.h"
@@ -494,18 +493,13 @@ TEST_P(SelCpmlLostDatabaseTest, ATypedCodeWhoseReadFailsIsToldAndTypedAgainIsFou
     SelCpml picker;
     ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
     ScriptedDialogs dialogs;
-    // Another workstation's change: the file database's connection reads the file anew.
-    ASSERT_TRUE(testDb().openAnother()->Command(QStringLiteral("UPDATE pdmcpml SET 规格='另一台电脑改的' WHERE 产品ID=11")).Execute()
-                == 1);
-    if (m_disk)
-        m_disk->failAfter(1, FullDisk::Fault::ReadError);
-    else
-        ASSERT_TRUE(endServerSession(*system().Database(), testDb().settings()));
     QString code;
     QString name;
-    picker.Validate(QString(), QString(), QString(), QStringLiteral("P001"), code, name);
-    if (m_disk)
-        m_disk->failAfter(0, FullDisk::Fault::ReadError);
+    {
+        LostAtStatement lost(*system().Database(), testDb().settings(), m_disk.get(), 1);
+        picker.Validate(QString(), QString(), QString(), QStringLiteral("P001"), code, name);
+        ASSERT_EQ(lost.problem(), QString());
+    }
     EXPECT_EQ(code, QString());
     EXPECT_EQ(dialogs.messageTexts(), QStringList{LostAtStatement::words(isPg(), DatabaseError::Work::Reading)});
     picker.Validate(QString(), QString(), QString(), QStringLiteral("P001"), code, name);

@@ -11,7 +11,6 @@
 #include "Database.h"
 #include "DatabaseError.h"
 #include "DialogService.h"
-#include "EndedSession.h"
 #include "FullDisk.h"
 #include "LostAtStatement.h"
 #include "ListGridView.h"
@@ -202,17 +201,13 @@ TEST_P(SelCarLostDatabaseTest, APlateWhoseReadFailsIsToldAndTypedAgainIsFound)
 {
     open();
     ScriptedDialogs dialogs;
-    // Another workstation's change: the file database's connection reads the file anew.
-    ASSERT_TRUE(testDb().openAnother()->Command(QStringLiteral("UPDATE pdmcar SET 颜色='红色' WHERE ID=2")).Execute() == 1);
-    if (m_disk)
-        m_disk->failAfter(1, FullDisk::Fault::ReadError);
-    else
-        ASSERT_TRUE(endServerSession(*system().Database(), testDb().settings()));
     QString code;
     QString name;
-    picker->Validate(QString(), QString(), QString(), QStringLiteral("浙A20002"), code, name);
-    if (m_disk)
-        m_disk->failAfter(0, FullDisk::Fault::ReadError);
+    {
+        LostAtStatement lost(*system().Database(), testDb().settings(), m_disk.get(), 1);
+        picker->Validate(QString(), QString(), QString(), QStringLiteral("浙A20002"), code, name);
+        ASSERT_EQ(lost.problem(), QString());
+    }
     EXPECT_EQ(name, QString());
     EXPECT_EQ(dialogs.messageTexts(), QStringList{LostAtStatement::words(isPg(), DatabaseError::Work::Reading)});
     picker->Validate(QString(), QString(), QString(), QStringLiteral("浙A20002"), code, name);
