@@ -771,6 +771,10 @@ bool SelCpml::Validate(const QString&, const QString& psField_Code, const QStrin
         SqlCommand command = db.Command(sql + QStringLiteral(" order by A.产品ID"));
         ProductCategories::bindAll(command, values);
         Recordset rs = command.Recordset();
+        // A read that failed (the server restarted, the disk under the file) is told as the database
+        // gives it: taken as nothing found, the clerk read that the code typed was wrong.
+        if (!rs.isValid())
+            showError(db.Errors().Description());
         if (rs.isValid() && !rs.Eof()) {
             m_objects->addRecord(rs);
             const QString codeField = psField_Code.isEmpty() ? QStringLiteral("产品ID") : psField_Code;

@@ -477,6 +477,10 @@ bool SelCar::Validate(const QString&, const QString&, const QString&, const QStr
         SqlCommand command = db->Command(sql);
         PartnerFilter::bindAll(command, values);
         Recordset rs = command.Recordset();
+        // A read that failed (the server restarted, the disk under the file) is told as the database
+        // gives it: taken as nothing found, the typed plate stood for a vehicle to add.
+        if (!rs.isValid())
+            showError(db->Errors().Description());
         if (rs.isValid() && !rs.Eof())
             m_record->fillFrom(rs);
         db->ReleaseConnection();

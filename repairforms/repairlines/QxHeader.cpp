@@ -279,10 +279,15 @@ void QxHeader::plateTyped(const QString& text, const QString& text2, const QStri
 {
     QString code;
     QString name;
+    const quint64 toldBefore = DialogService::messageBoxesShown();
     PickerService* vehicles = lookUp(QStringLiteral("pdmcar"), text, text2, text3, &code, &name);
     if (vehicles && vehicles->Selection()) {
         fillVehicle(vehicles->Selection());
         loadHy();
+    } else if (DialogService::messageBoxesShown() != toldBefore) {
+        // The vehicles could not be read, and the clerk was told: the plate is no new vehicle for
+        // that, and the box looks it up again at its next check.
+        return;
     } else if (m_layout.addsNewRecords) {
         // Not in the master data: the typed plate stands for a vehicle to add.
         setBox(QxBox::Plate, text, text);

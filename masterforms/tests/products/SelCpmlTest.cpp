@@ -14,8 +14,12 @@
 
 #include "CatalogueFixture.h"
 #include "Database.h"
+#include "DatabaseError.h"
+#include "FullDisk.h"
+#include "LostAtStatement.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
+#include "ScriptedDialogs.h"
 #include "SearchBox.h"
 #include "ProportionalPicture.h"
 #include "SelCpml.h"
@@ -474,3 +478,33 @@ TEST_P(SelCpmlChoiceTest, Screenshot)
 }
 
 GD_INSTANTIATE_DB_TEST(SelCpmlChoiceTest);
+
+// The product picker when the database goes away under it: on the server its session ends (a
+// restart, an administrator), on the file database a read of the file fails.
+class SelCpmlLostDatabaseTest : public OverFullDisk<CatalogueFixture>
+{
+};
+
+// A code typed while the database is away is told as the database's trouble, once, where the
+// line took it as not found and the clerk read that the code typed was wrong; typed again, it is
+// found.
+TEST_P(SelCpmlLostDatabaseTest, ATypedCodeWhoseReadFailsIsToldAndTypedAgainIsFound)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ScriptedDialogs dialogs;
+    QString code;
+    QString name;
+    {
+        LostAtStatement lost(*system().Database(), testDb().settings(), m_disk.get(), 1);
+        picker.Validate(QString(), QString(), QString(), QStringLiteral("P001"), code, name);
+        ASSERT_EQ(lost.problem(), QString());
+    }
+    EXPECT_EQ(code, QString());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{LostAtStatement::words(isPg(), DatabaseError::Work::Reading)});
+    picker.Validate(QString(), QString(), QString(), QStringLiteral("P001"), code, name);
+    EXPECT_EQ(code, QStringLiteral("11"));
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+}
+
+GD_INSTANTIATE_DB_TEST(SelCpmlLostDatabaseTest);

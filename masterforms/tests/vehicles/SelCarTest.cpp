@@ -8,7 +8,11 @@
 
 #include <memory>
 
+#include "Database.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
+#include "FullDisk.h"
+#include "LostAtStatement.h"
 #include "ListGridView.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
@@ -185,6 +189,32 @@ TEST_P(SelCarTest, ValidateResolvesPlateOrFrameNumber)
     EXPECT_EQ(record->property("s助忆词").toString(), QString());
 }
 
+// The vehicle picker when the database goes away under it: on the server its session ends (a
+// restart, an administrator), on the file database a read of the file fails.
+class SelCarLostDatabaseTest : public OverFullDisk<SelCarTest>
+{
+};
+
+// A plate typed while the database is away is told as the database's trouble, once, where it was
+// taken as not found and stood for a vehicle to add; typed again, it is found.
+TEST_P(SelCarLostDatabaseTest, APlateWhoseReadFailsIsToldAndTypedAgainIsFound)
+{
+    open();
+    ScriptedDialogs dialogs;
+    QString code;
+    QString name;
+    {
+        LostAtStatement lost(*system().Database(), testDb().settings(), m_disk.get(), 1);
+        picker->Validate(QString(), QString(), QString(), QStringLiteral("浙A20002"), code, name);
+        ASSERT_EQ(lost.problem(), QString());
+    }
+    EXPECT_EQ(name, QString());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{LostAtStatement::words(isPg(), DatabaseError::Work::Reading)});
+    picker->Validate(QString(), QString(), QString(), QStringLiteral("浙A20002"), code, name);
+    EXPECT_EQ(name, QStringLiteral("浙A20002"));
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+}
+
 TEST_P(SelCarTest, ConfirmingHandsBackTheRowAsARecord)
 {
     SelCar& form = open();
@@ -356,5 +386,6 @@ TEST_P(SelCarTest, ItsWindowShowsEveryColumnAt1366x768)
 }
 
 GD_INSTANTIATE_DB_TEST(SelCarTest);
+GD_INSTANTIATE_DB_TEST(SelCarLostDatabaseTest);
 
 } // namespace

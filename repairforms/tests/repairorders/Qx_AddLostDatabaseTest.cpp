@@ -120,6 +120,31 @@ TEST_P(Qx_AddLostDatabaseTest, ARefreshSaysInChineseThatTheDatabaseWentAwayAndTh
     EXPECT_EQ(box(QxBox::Remark)->Text(), QStringLiteral("另一台电脑改的"));
 }
 
+// A plate typed into a new order while the database is away is told as the database's trouble,
+// once, and stands for no vehicle to add, where the order took it for a new vehicle without a word
+// and its save would have added the plate a second time; typed again, it is the stored vehicle.
+TEST_P(Qx_AddLostDatabaseTest, APlateTypedWhileTheDatabaseIsAwayIsToldAndTypedAgainIsTheStoredVehicle)
+{
+    open(0);
+    show();
+    ASSERT_TRUE(form->FileNew());
+    const qsizetype before = dialogs.messageTexts().size();
+    // Another workstation's change: the file database's connection reads the file anew.
+    ASSERT_TRUE(testDb().openAnother()->Command(QStringLiteral("UPDATE qxdj SET 备注='另一台电脑改的' WHERE 单据ID=1")).Execute() == 1);
+    if (m_disk)
+        m_disk->failAfter(1, FullDisk::Fault::ReadError);
+    else
+        endSession(Moment::BeforeTheSave);
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    if (m_disk)
+        m_disk->failAfter(0, FullDisk::Fault::ReadError);
+    EXPECT_EQ(dialogs.messageTexts().mid(before), QStringList{LostAtStatement::words(isPg(), Work::Reading)});
+    EXPECT_FALSE(box(QxBox::Plate)->Value().isValid());
+    type(QxBox::Plate, QStringLiteral("浙A12345"));
+    EXPECT_EQ(dialogs.messageTexts().size(), before + 1);
+    EXPECT_EQ(box(QxBox::Plate)->Value().toString(), text(QStringLiteral("SELECT ID FROM pdmcar WHERE 车牌号='浙A12345'")));
+}
+
 // A save the database stored, an audit the editor ran or a delete, whose reading back of the order
 // (or of the next one) then fails, at its row or at its lines, is not told as failed: the clerk reads
 // that the change was stored and that reading it again failed, where the words of the failed read

@@ -9,6 +9,7 @@
 
 #include "ClassRegistry.h"
 #include "Database.h"
+#include "DialogService.h"
 #include "IPickerUI.h"
 #include "ParameterCollection.h"
 #include "PickerParameter.h"
@@ -122,7 +123,11 @@ private:
                 const QVariant kind = parameter(QStringLiteral("对应科目编号"));
                 command.bind(QStringLiteral("kind"), kind.isValid() ? ValueConverter::ToText(kind) : QStringLiteral("5051"));
             }
-            for (Recordset rs = command.Recordset(); rs.isValid() && !rs.Eof(); rs.MoveNext()) {
+            Recordset rs = command.Recordset();
+            // As the pickers of the master data do, a read that failed is told.
+            if (!rs.isValid())
+                DialogService::MsgBox(m_system->Database()->Errors().Description(), DialogService::Critical);
+            for (; rs.isValid() && !rs.Eof(); rs.MoveNext()) {
                 auto* record = new QObject(records);
                 for (const auto& [property, field] : m_kind.properties)
                     record->setProperty(property, rs.Fields(QString::fromUtf8(field)));
