@@ -286,6 +286,10 @@ void DocumentForm::forgetGivenDocument()
 
 void DocumentForm::newStarted(bool copied)
 {
+    // A new document holds every master row it names but those its family takes from a source
+    // (takenAsTheyStand); a copy's boxes may hold what was typed and never saved.
+    m_shownBoxIds.clear();
+    m_shownLineIds.clear();
     // A copy keeps the boxes without clearing the card: the document it was opened for is left all
     // the same.
     if (copied)

@@ -28,7 +28,8 @@ class QLabel;
 //     version compared (a document saved elsewhere since it was shown is refused, with the offer to
 //     read it again), the master rows that its header and the lines it adds or changes name
 //     checked and held to the commit (DocumentModel::headerMasters, lineMasters; one that is gone
-//     refuses the save, naming it), the documents it hangs on locked and their state tested
+//     refuses the save, naming it; what a new document takes from a stored one as it stands is
+//     not the clerk's: takenAsTheyStand), the documents it hangs on locked and their state tested
 //     (DocumentModel::parent), the number taken from the numbering service for a new
 //     document (so a failed save gives it back with the rest), the number tested against the other
 //     documents of the program, then the header, the removed lines and the lines.
@@ -172,6 +173,14 @@ protected:
     // What a refusal calls a master row that a line names through the rows it is written as, not
     // through a cell (DocumentModel::lineMasters, SavedLines::rowsOfLine); by default its id.
     virtual QString namedLineRow(const jqGrid* grid, int row, MasterUse::Master master, qint64 id) const;
+    // What the form has just filled from a stored document as that one holds it (a settlement from
+    // its order, an order from its quotation, a dispatch from its order, a claim from settlement
+    // lines, a requisition from its order's lines, a return from a requisition's): the whole
+    // document, or only `grid`'s line `row`. The master rows it names that come with the source
+    // (DocumentMaster::fromSource) are the source's, whose stored use keeps them from a delete,
+    // and one gone before ("（已删除）") stays as the source holds it: the save holds and checks
+    // only what the clerk adds or changes beyond them, as for a stored document being edited.
+    void takenAsTheyStand(const jqGrid* grid = nullptr, int row = -1);
 
     // CardForm
     bool initCard() override;
@@ -222,6 +231,10 @@ private:
     void forgetGivenDocument();
     // What the stored document names (editStarted).
     void rememberNamedRows();
+    // The master ids named now by the boxes and lines (all, or `only`'s line `onlyRow` and no
+    // box), those that come with a source alone when `fromSourceOnly`, to those the save takes
+    // as they stand.
+    void keepNamedRows(bool fromSourceOnly, const jqGrid* only, int onlyRow);
     // A declared box whose saved column names a master row (DocumentModel::headerMasters).
     void keepMasterBox(int index, const char* savedColumn);
 
@@ -246,6 +259,7 @@ private:
     {
         int box;
         MasterUse::Master master;
+        bool fromSource;
     };
     QList<MasterBox> m_masterBoxes;
     // The master rows the document shown names: by box, and by master, line id and row id.

@@ -123,7 +123,7 @@ void DocumentForm::keepMasterBox(int index, const char* savedColumn)
     const QString column = QString::fromUtf8(savedColumn);
     for (const DocumentMaster& master : std::as_const(m_document.headerMasters)) {
         if (!column.isEmpty() && master.column.compare(column, Qt::CaseInsensitive) == 0)
-            m_masterBoxes.append({index, master.master});
+            m_masterBoxes.append({index, master.master, master.fromSource});
     }
 }
 
@@ -139,17 +139,31 @@ void DocumentForm::rememberNamedRows()
 {
     m_shownBoxIds.clear();
     m_shownLineIds.clear();
+    keepNamedRows(false, nullptr, -1);
+}
+
+void DocumentForm::takenAsTheyStand(const jqGrid* grid, int row)
+{
+    keepNamedRows(true, grid, row);
+}
+
+// Keyed as the save looks them up: the lines of a stored document by their ids, those of a new
+// one (and the new lines of a stored one) by the row they name alone.
+void DocumentForm::keepNamedRows(bool fromSourceOnly, const jqGrid* only, int onlyRow)
+{
     if (m_document.headerMasters.isEmpty() && m_document.lineMasters.isEmpty())
         return;
     for (const MasterBox& named : std::as_const(m_masterBoxes)) {
-        if (const jqTxt_S* shown = box(named.box))
+        const jqTxt_S* shown = only ? nullptr : box(named.box);
+        if (shown && (!fromSourceOnly || named.fromSource))
             m_shownBoxIds.insert(named.box, namedMasterId(shown));
     }
     if (m_document.lineMasters.isEmpty())
         return;
-    forEachNamedCell(savedGrids(), m_document.lineMasters, true,
-                     [this](const SavedGrid&, int, qint64 line, const LineMaster& master, qint64 id) {
-                         m_shownLineIds.insert(ShownLine{int(master.master->master), line, id});
+    forEachNamedCell(savedGrids(), m_document.lineMasters, !savesNew(),
+                     [&](const SavedGrid& saved, int row, qint64 line, const LineMaster& master, qint64 id) {
+                         if ((!only || (saved.grid == only && row == onlyRow)) && (!fromSourceOnly || master.master->fromSource))
+                             m_shownLineIds.insert(ShownLine{int(master.master->master), line, id});
                      });
 }
 
@@ -161,7 +175,7 @@ bool DocumentForm::holdNamedRows(bool isNew, QString* error)
     for (const MasterBox& master : std::as_const(m_masterBoxes)) {
         jqTxt_S* shown = box(master.box);
         const qint64 id = shown ? namedMasterId(shown) : 0;
-        if (id > 0 && (isNew || m_shownBoxIds.value(master.box) != id))
+        if (id > 0 && m_shownBoxIds.value(master.box) != id)
             named.append({master.master, id, shown});
     }
     // Kept for the refusal's words, which the cells give.
@@ -171,7 +185,7 @@ bool DocumentForm::holdNamedRows(bool isNew, QString* error)
         forEachNamedCell(grids, m_document.lineMasters, !isNew,
                          [&](const SavedGrid& saved, int row, qint64 line, const LineMaster& master, qint64 id) {
                              const MasterUse::Master kind = master.master->master;
-                             if (id > 0 && (isNew || !m_shownLineIds.contains(ShownLine{int(kind), line, id})))
+                             if (id > 0 && !m_shownLineIds.contains(ShownLine{int(kind), line, id}))
                                  named.append({kind, id, nullptr, &saved, row, master});
                          });
     }

@@ -72,6 +72,11 @@ struct DocumentMaster
     QString column;  // as the header's boxes or the lines' cells are saved to it
     MasterUse::Master master;
     QString noun{};
+    // The row comes with what the document takes from a stored one (a settlement its order's parts,
+    // vehicle and customer), which names it already: the save takes it as that one holds it
+    // (DocumentForm::takenAsTheyStand). Not so what the form or the clerk puts beside the taken
+    // lines (a line's warehouse, the employees dispatched).
+    bool fromSource = false;
 };
 
 // A program the document works with, named by an option of the own program's command line.

@@ -812,7 +812,7 @@ bool CardForm::FileSave()
     }
     if (!requiredFieldsGiven() || !valuesFit() || !uniqueValuesFree() || !canSave())
         return false;
-    const bool isNew = m_state == State::Adding || m_id <= 0;
+    const bool isNew = savesNew();
     qint64 id = m_id;
     const SaveFailure failure = writeAll(&id, isNew);
     database()->ReleaseConnection();

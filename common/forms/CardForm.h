@@ -351,6 +351,8 @@ protected:
     const Model& model() const { return m_model; }
     int progId() const { return m_progId; }
     qint64 currentId() const { return m_id; }
+    // Whether the next save writes a new record (the card adds one, or holds none yet).
+    bool savesNew() const { return m_state == State::Adding || m_id <= 0; }
     // The record Init was given, until the card is first cleared.
     qint64 openedFor() const { return m_openedFor; }
     bool loading() const { return m_loading; }

@@ -87,7 +87,8 @@ DocumentModel PGD_Add::model()
     m.layoutName = Title;
     m.lineTable = QStringLiteral("qxdjmxpg");
     // The employees are no cell's: each is written in a dispatch row of its own (dispatchLines).
-    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")},
+    // The parts come with the order's lines; the employees are the clerk's.
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品"), true},
                      {QStringLiteral("员工ID"), MasterUse::Master::Employee, QStringLiteral("员工")}};
     m.lineKeyColumn = QStringLiteral("派工ID");
     m.lineOwnerColumn = QStringLiteral("汽修ID");
@@ -440,6 +441,7 @@ bool PGD_Add::LoadRepairOrder(qint64 id)
     }
     rs.Close();
     m_grid->setRedraw(true);
+    takenAsTheyStand();
     m_gridOrder = id;
     SumHJ();
     db.ReleaseConnection();

@@ -76,8 +76,10 @@ DocumentModel Qx_Add::model()
     m.formTitle = QStringLiteral("Qx_Add");
     m.layoutName = QStringLiteral("Qx_Add");
     m.lineTable = QStringLiteral("qxdjmx");
-    m.headerMasters = {{QStringLiteral("车牌ID"), MasterUse::Master::Vehicle}, {QStringLiteral("客户ID"), MasterUse::Master::Partner}};
-    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
+    // An order made from a quotation takes its vehicle, customer and parts.
+    m.headerMasters = {{QStringLiteral("车牌ID"), MasterUse::Master::Vehicle, {}, true},
+                       {QStringLiteral("客户ID"), MasterUse::Master::Partner, {}, true}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品"), true}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.versionColumn = QStringLiteral("rowver");
     m.numberColumn = QStringLiteral("维修单号");
@@ -238,7 +240,9 @@ bool Qx_Add::loadQuotation(int program, qint64 quotationId)
     m_header->rememberVehicle();
     QString error;
     const bool loaded = m_lines->loadQuotation(db, quotationId, &error);
-    if (!loaded)
+    if (loaded)
+        takenAsTheyStand();
+    else
         emit ErrMessage(error, LogLevelError, document().formTitle);
     db.ReleaseConnection();
     return loaded;

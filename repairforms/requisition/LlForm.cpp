@@ -67,7 +67,8 @@ DocumentModel LlForm::model(const LlFamily& family)
     m.layoutName = family.formName;
     m.lineTable = QStringLiteral("jxcdjmx");
     m.headerMasters = {{QStringLiteral("仓库ID"), MasterUse::Master::Department}, {QStringLiteral("部门ID"), MasterUse::Master::Department}};
-    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")},
+    // Lines taken from a repair order or a requisition take their parts; the warehouse is the form's.
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品"), true},
                      {QStringLiteral("仓库ID"), MasterUse::Master::Department, QStringLiteral("仓库")}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.programColumn = QStringLiteral("progID");

@@ -183,6 +183,7 @@ void LlForm::takePickedLines()
         m_grid->SetCell(row, c.sourceKind, OrderKind, item->iProgID);
         m_grid->SetCell(row, c.sourceLine, item->i维修单号, item->i单据明细ID);
         placeImported(row);
+        takenAsTheyStand(m_grid, row);
     }
     markDirty();
 }
@@ -220,6 +221,7 @@ void LlForm::takePickedRequisitionLines()
         m_grid->SetCell(row, c.sourceLine, item->i领料单号, item->i单据明细ID);
         m_grid->SetCell(row, c.orderNumber, item->i维修单号);
         placeImported(row);
+        takenAsTheyStand(m_grid, row);
     }
     markDirty();
 }
@@ -274,6 +276,7 @@ bool LlForm::LoadDataQx(qint64 orderId)
         placeImported(row);
     }
     m_grid->setRedraw(true);
+    takenAsTheyStand();
     db.ReleaseConnection();
     SumJe();
     return true;

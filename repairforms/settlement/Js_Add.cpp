@@ -134,8 +134,10 @@ DocumentModel Js_Add::model()
     m.formTitle = JsTitle;
     m.layoutName = QStringLiteral("Js_Add");
     m.lineTable = QStringLiteral("qxjsmx");
-    m.headerMasters = {{QStringLiteral("车牌ID"), MasterUse::Master::Vehicle}, {QStringLiteral("客户ID"), MasterUse::Master::Partner}};
-    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
+    // A settlement takes its order's vehicle, customer and parts.
+    m.headerMasters = {{QStringLiteral("车牌ID"), MasterUse::Master::Vehicle, {}, true},
+                       {QStringLiteral("客户ID"), MasterUse::Master::Partner, {}, true}};
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品"), true}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.numberColumn = QStringLiteral("结算单号");
     m.dateColumn = QStringLiteral("结算日期");
@@ -440,6 +442,7 @@ bool Js_Add::LoadDataQx(qint64 orderId)
         }
     }
     JsSource::fill(grids, lines);
+    takenAsTheyStand();
     const bool loaded = loadDispatched(false, orderId);
     db.ReleaseConnection();
     SumHJ();

@@ -103,7 +103,8 @@ DocumentModel SP_Add::model()
     m.layoutName = QStringLiteral("SP_Add");
     m.lineTable = QStringLiteral("qxspmx");
     m.headerMasters = {{QStringLiteral("供应商ID"), MasterUse::Master::Partner}};
-    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品")}};
+    // A claim takes its parts from the settlement lines it claims; the supplier is the clerk's.
+    m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品"), true}};
     m.lineKeyColumn = QStringLiteral("单据明细ID");
     m.numberColumn = QStringLiteral("单据编号");
     m.dateColumn = QStringLiteral("单据日期");
@@ -336,6 +337,7 @@ bool SP_Add::LoadDataDD(const QString& lineIds)
         return false;
     }
     fillGrid(m_grid, rs);
+    takenAsTheyStand();
     db.ReleaseConnection();
     SumHJ();
     return true;

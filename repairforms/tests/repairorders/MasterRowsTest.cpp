@@ -1,16 +1,22 @@
 #include "BJ_Add.h"
+#include "JsPrint.h"
+#include "Js_Add.h"
 #include "QxAddFixture.h"
+#include "QxPrint.h"
 
 #include "DialogService.h"
+#include "DocumentPrint.h"
 #include "MasterUse.h"
 #include "OtherWorkstation.h"
+#include "PrintData.h"
 #include "QxLines.h"
 
 // What another workstation deletes or changes of the master data while a repair document is
 // entered: a save that names a part, customer or vehicle deleted meanwhile is refused naming it
-// and stores nothing, a delete that comes while a save holds the row finds the save's use, and a
-// save never writes back vehicle fields its clerk did not change, nor changes of its clerk's over
-// another workstation's.
+// and stores nothing, a delete that comes while a save holds the row finds the save's use, a line
+// taken from a source document keeps the part it names as the source holds it, and a save never
+// writes back vehicle fields its clerk did not change, nor changes of its clerk's over another
+// workstation's.
 
 namespace {
 
@@ -225,6 +231,150 @@ TEST_P(MasterRowsTest, ADeleteThatComesWhileASaveHoldsThePartFindsItInUse)
     other->RollbackTrans();
 }
 
+// --- lines taken from a source document ---------------------------------------------------------
+
+// A part row gone long ago (from before parts in use were protected, or deleted outside the
+// program) that a part line of the source document still names: 2 at 40, 80.
+constexpr qint64 GonePart = 9004;
+
+enum class TakenFrom { SettlementOfOrder, OrderFromQuotation };
+
+struct TakenCase
+{
+    const char* name;
+    TakenFrom source;
+    const char* header;  // the new document's header table
+    const char* lines;
+};
+
+const TakenCase TakenCases[] = {
+    {"a settlement of an order", TakenFrom::SettlementOfOrder, "qxjs", "qxjsmx"},
+    {"an order made from a quotation", TakenFrom::OrderFromQuotation, "qxdj", "qxdjmx"},
+};
+
+class TakenLinesTest : public MasterRowsTest
+{
+protected:
+    void TearDown() override
+    {
+        settlement.reset();
+        MasterRowsTest::TearDown();
+    }
+
+    // The source holding the gone part's line, and the new document made from it as the editor
+    // makes it, not yet shown.
+    RepairDocumentForm& make(TakenFrom source)
+    {
+        if (source == TakenFrom::SettlementOfOrder) {
+            // The audited order 2, which no settlement has settled yet.
+            EXPECT_TRUE(exec(QStringLiteral("INSERT INTO qxdjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质)"
+                                            " VALUES (9100, 2, 1, %1, 2, 40, 80, 100, 80, '维修')")
+                                 .arg(GonePart)));
+            settlement = std::make_unique<Js_Add>();
+            host.watch(settlement.get());
+            ParameterCollection parameters;
+            parameters.Add(QStringLiteral("lProgID"), 500004);
+            parameters.Add(QStringLiteral("QXID"), 2);
+            settlement->setDesignParameters(&parameters);
+            EXPECT_TRUE(settlement->Init(&system(), 500013, 0));
+            settlement->Refresh();
+            EXPECT_TRUE(settlement->FileNew());
+            return *settlement;
+        }
+        EXPECT_TRUE(exec(QStringLiteral("INSERT INTO qxbj (单据ID, progid, sign, 维修单号, 车牌ID, 客户ID, 会员ID, 公里数, 费用合计, 是否回访)"
+                                        " VALUES (50, 500052, 1, 'BJ202503080001', 1, 1, 1, '56100', 130, 0)")));
+        EXPECT_TRUE(exec(QStringLiteral("INSERT INTO qxbjmx (单据明细ID, 单据ID, 类型, 产品ID, 数量, 单价, 金额, 折扣率, 实际金额, 性质)"
+                                        " VALUES (501, 50, 0, 1, 1, 50, 50, 100, 50, '维修'), (502, 50, 1, %1, 2, 40, 80, 100, 80, '维修')")
+                             .arg(GonePart)));
+        open(0, {{QStringLiteral("BJID"), 50}, {QStringLiteral("BJCZID"), 500052}, {QStringLiteral("lProgID"), 500053}});
+        EXPECT_TRUE(form->FileNew());
+        return *form;
+    }
+
+    // The part line a clerk types next: the first one without a code.
+    int typePart(RepairDocumentForm& document, const QString& code)
+    {
+        jqGrid* parts = document.lineGrid(QxLines::Parts);
+        int row = parts->FirstDataRow();
+        while (row < parts->Rows() && !parts->CellValue(row, 1).toString().trimmed().isEmpty())
+            ++row;
+        QTabBar* bar = document.tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(QxLines::Parts).center());
+        typeInto(parts, row, 1, code);
+        return row;
+    }
+
+    // The printed parts of the document saved, a line "code|实际金额" each.
+    QStringList printedParts(TakenFrom source, qint64 id)
+    {
+        const int program = source == TakenFrom::SettlementOfOrder ? 500013 : Program;
+        QString file;
+        EXPECT_TRUE(documentPrintFile(&system(), program, &file));
+        EXPECT_TRUE(source == TakenFrom::SettlementOfOrder ? sfSetToPrintFileJs(&system(), int(id), file)
+                                                        : sfSetToPrintFileQx(&system(), int(id), file));
+        PrintData data;
+        EXPECT_TRUE(data.LoadFromFile(file)) << data.errorString().toStdString();
+        const PrintPage* page = data.page(1);
+        const PrintTable* table = page ? page->Table(QStringLiteral("jqGrid_1")) : nullptr;
+        QStringList printed;
+        for (int row = 1; table && row < table->rows(); ++row)
+            printed << table->cell(1, row) + u'|' + table->cell(9, row);
+        return printed;
+    }
+
+    std::unique_ptr<Js_Add> settlement;
+};
+
+// The new document keeps the gone part's line as the source holds it: saved with its figures and
+// counted in the total, shown and printed as gone. A part the clerk puts on a line beside it and
+// another workstation deletes meanwhile is still refused.
+TEST_P(TakenLinesTest, ALineTakenFromTheSourceKeepsAPartGoneBefore)
+{
+    for (const TakenCase& taken : TakenCases) {
+        SCOPED_TRACE(taken.name);
+        RepairDocumentForm& document = make(taken.source);
+        document.resize(1200, 760);
+        document.show();
+        ASSERT_FALSE(HasFailure()) << messages().toStdString();
+        jqGrid* parts = document.lineGrid(QxLines::Parts);
+        auto codes = [parts] {
+            QStringList shown;
+            for (int row = parts->FirstDataRow(); row < parts->Rows(); ++row)
+                shown << parts->CellValue(row, 1).toString();
+            return shown;
+        };
+        ASSERT_TRUE(codes().contains(QStringLiteral("（已删除）"))) << codes().join(u',').toStdString();
+
+        const int typed = typePart(document, QStringLiteral("SC901"));
+        const bool saved = afterOtherWorkstation(
+            testDb().settings(), isPg(), [](Database& db) { return deleteMaster(db, MasterUse::Master::Product, NewPart); },
+            [&document] { return document.FileSave(); });
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("第%1行的物品「SC901 刹车片」").arg(typed - parts->FirstDataRow() + 1) + GoneTail);
+
+        typeInto(parts, typed, 1, QStringLiteral("FD001"));
+        ASSERT_TRUE(document.FileSave()) << messages().toStdString();
+        const qint64 id = document.GetID();
+        const QString lines = QStringLiteral(" FROM %1 WHERE 单据ID = %2").arg(QLatin1String(taken.lines)).arg(id);
+        const QString goneLine = lines + QStringLiteral(" AND 产品ID = %1").arg(GonePart);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT 数量") + goneLine).toDouble(), 2);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT 金额") + goneLine).toDouble(), 80);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT 实际金额") + goneLine).toDouble(), 80);
+        const double total = scalar(QStringLiteral("SELECT 费用合计 FROM %1 WHERE 单据ID = %2").arg(QLatin1String(taken.header)).arg(id)).toDouble();
+        EXPECT_EQ(total, scalar(QStringLiteral("SELECT SUM(实际金额)") + lines).toDouble());
+        EXPECT_EQ(total, scalar(QStringLiteral("SELECT SUM(实际金额)") + lines + QStringLiteral(" AND 产品ID <> %1").arg(GonePart)).toDouble() + 80);
+        EXPECT_TRUE(codes().contains(QStringLiteral("（已删除）"))) << "read back as it is stored";
+        const QStringList printed = printedParts(taken.source, id);
+        EXPECT_TRUE(printed.contains(QStringLiteral("（已删除）|80"))) << printed.join(u',').toStdString();
+
+        settlement.reset();
+        form.reset();
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmwldw WHERE 往来ID = %1").arg(NewCustomer)));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM pdmcar WHERE ID = %1").arg(NewVehicle)));
+        addUnusedMasters([this](const QString& sql) { return exec(sql); });
+    }
+}
+
 // --- the vehicle written back -------------------------------------------------------------------
 
 // Another workstation's change of the vehicle card: the card's own update, its version raised.
@@ -278,3 +428,4 @@ TEST_P(MasterRowsTest, AnOrderSaveThatChangesAVehicleChangedElsewhereIsRefused)
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(MasterRowsTest);
+GD_INSTANTIATE_DB_TEST(TakenLinesTest);

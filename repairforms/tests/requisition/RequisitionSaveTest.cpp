@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "FormMessage.h"
+#include "GridCellTyping.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -56,7 +57,8 @@ TEST_P(RequisitionSaveTest, ARequisitionIsSavedAndReadBackKeepingTheReturnedQuan
 // The warehouse, a line's own warehouse or a part deleted on another workstation while the
 // requisition was filled: the save is refused naming it, and nothing is stored. In header mode a
 // line's warehouse cell is not what the line is kept in: a warehouse gone from it refuses nothing,
-// and the line is saved in the header's.
+// and the line is saved in the header's. A part the line takes from the repair order is the
+// order's, as the order names it: gone from outside the program, it refuses nothing either.
 TEST_P(RequisitionSaveTest, AWarehouseOrPartDeletedMeanwhileRefusesTheSave)
 {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称, 组织类型) VALUES (5, '二号仓库', 2), (6, '三号仓库', 2)")));
@@ -65,12 +67,14 @@ TEST_P(RequisitionSaveTest, AWarehouseOrPartDeletedMeanwhileRefusesTheSave)
         bool lineMode;
         qint64 lineWarehouse;
         const char* lineWarehouseName;
-        const char* refusal;  // none: saved
+        const char* typedPart;  // typed over the part line 1 takes from the order; none: as taken
+        const char* refusal;    // none: saved
     } cases[] = {
-        {"DELETE FROM pdmbm WHERE 部门ID = 5", true, 5, "二号仓库", "第1行的仓库「二号仓库」"},
-        {"DELETE FROM pdmbm WHERE 部门ID = 6", false, 6, "三号仓库", nullptr},
-        {"DELETE FROM pdmcpml WHERE 物品编码 = 'FD001'", false, 0, "", "第1行的物品「FD001 机油滤清器」"},
-        {"DELETE FROM pdmbm WHERE 部门ID = 3", false, 0, "", "仓库名称「配件仓库」"},
+        {"DELETE FROM pdmbm WHERE 部门ID = 5", true, 5, "二号仓库", nullptr, "第1行的仓库「二号仓库」"},
+        {"DELETE FROM pdmbm WHERE 部门ID = 6", false, 6, "三号仓库", nullptr, nullptr},
+        {"DELETE FROM pdmcpml WHERE 物品编码 = 'FD003'", false, 0, "", "FD003", "第1行的物品「FD003 火花塞」"},
+        {"DELETE FROM pdmcpml WHERE 物品编码 = 'FD001'", false, 0, "", nullptr, nullptr},
+        {"DELETE FROM pdmbm WHERE 部门ID = 3", false, 0, "", nullptr, "仓库名称「配件仓库」"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gone);
@@ -83,11 +87,16 @@ TEST_P(RequisitionSaveTest, AWarehouseOrPartDeletedMeanwhileRefusesTheSave)
         box(LlBox::Warehouse)->setText(QStringLiteral("配件仓库"));
         if (c.lineWarehouse > 0)
             grid()->SetCell(1, warehouseColumn, QString::fromUtf8(c.lineWarehouseName), c.lineWarehouse);
+        if (c.typedPart) {
+            typeIntoCell(*grid(), 1, f.family().columns.code, QString::fromUtf8(c.typedPart));
+            ASSERT_EQ(cell(1, f.family().columns.code), QString::fromUtf8(c.typedPart));
+        }
         const QString documents = text(QStringLiteral("SELECT COUNT(*) FROM jxcdj"));
         ASSERT_GE(testDb().openAnother()->Command(QString::fromUtf8(c.gone)).Execute(), 1);
         if (!c.refusal) {
             ASSERT_TRUE(f.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(text(QStringLiteral("SELECT 仓库ID FROM jxcdjmx WHERE 单据ID=%1").arg(f.GetID())), QStringLiteral("3"));
+            EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM jxcdjmx WHERE 单据ID=%1 AND 产品ID=11").arg(f.GetID())), QStringLiteral("1"));
             continue;
         }
         EXPECT_FALSE(f.FileSave());
