@@ -2,6 +2,7 @@
 
 #include "AccountLists.h"
 #include "SqlCommand.h"
+#include "TextBoxSetup.h"
 #include "frmEdit.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"

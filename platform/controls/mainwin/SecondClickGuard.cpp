@@ -32,7 +32,8 @@ bool SecondClickGuard::partOfTheDoubleClick(const QMouseEvent& event) const
 {
     const QStyleHints* hints = QGuiApplication::styleHints();
     const ulong time = event.timestamp();
-    return time >= m_pressTime && time - m_pressTime < ulong(hints->mouseDoubleClickInterval())
+    return event.button() == Qt::LeftButton && time >= m_pressTime
+           && time - m_pressTime < ulong(hints->mouseDoubleClickInterval())
            && (event.globalPosition() - m_pressAt).manhattanLength() <= hints->mouseDoubleClickDistance();
 }
 

@@ -16,7 +16,8 @@ class SecondClickGuard : public QObject
     Q_OBJECT
 
 public:
-    // `press` is the first click's press, as its control received it; one guard at a time.
+    // The first click's press (its time stamp and place on the screen), as its control received
+    // it; one guard at a time.
     static void afterClick(ulong pressTime, const QPointF& pressAt);
 
 protected:
