@@ -78,8 +78,8 @@ bool llInsertBare(QSqlDatabase db, qint64& id, qint64* document)
 {
     QSqlQuery header(db);
     header.prepare(QStringLiteral("insert into jxcdj (单据ID,progID,单据编号,仓库ID,部门ID,本方经手人,操作日期,仓库填单,填单日期,"
-                                  "备注,性质,币种ID,总金额,会计期间,系统,smark,前置单据ID) values (?,?,?,3,0,'',?,'admin',?,'',"
-                                  "'',1,'2250',0,'填单','01',0)"));
+                                  "备注,性质,币种ID,总金额,会计期间,系统,smark,前置单据ID,业务员ID) values (?,?,?,3,0,'',?,'admin',?,'',"
+                                  "'',1,'2250',0,'填单','01',0,0)"));
     QSqlQuery line(db);
     line.prepare(QStringLiteral("insert into jxcdjmx (单据明细ID,单据ID,重量,库存重量,仓库ID,产品ID,产品批次,计划数量,数量,单价,"
                                 "含税单价,金额,含税金额,实际金额,备注,名称,规格,会计期间,库存数量,前置单据,前置单据ID)"

@@ -55,7 +55,7 @@ bool clsJxcDj::cancel(qint64 id)
 bool clsJxcDj::audit(qint64 id, const QString& auditor)
 {
     Recordset header = auditRows(command(QStringLiteral("SELECT progID, 单据编号, 仓库填单, 操作日期, 填单日期, 部门ID,"
-                                                        " 本方经手人, 币种ID FROM jxcdj WHERE 单据ID=:id"))
+                                                        " 本方经手人, 业务员ID, 币种ID FROM jxcdj WHERE 单据ID=:id"))
                                      .bind(QStringLiteral(":id"), id),
                                  database());
     if (header.Eof())
@@ -107,7 +107,7 @@ bool clsJxcDj::writeJournal(const Recordset& header, qint64 id, int period, cons
             "INSERT INTO jxcgoodslist (autoid, progid, 单据ID, 单据明细ID, 单据编号, 仓库填单, 仓库审核, 操作日期, 往来ID,"
             " 部门ID, 业务员ID, 仓库ID, 产品ID, 货位, 等级, 特征码, 产品批次, 数量, 重量, 单价, 金额, 含税单价, 含税金额, 折扣,"
             " 实际金额, 会计期间, 填单日期, 审核日期, sFunNumber, 备注, 装箱数, 摘要, 币种ID, 前置单据ID, sn, 经手人)"
-            " VALUES (:autoid, :prog, :id, :line, :number, :maker, :auditor, :date, 0, :dept, 0, :warehouse, :product,"
+            " VALUES (:autoid, :prog, :id, :line, :number, :maker, :auditor, :date, 0, :dept, :employee, :warehouse, :product,"
             " '', '', '', :batch, :qty, :aux, :price, :amount, :taxprice, :taxamount, 0, :actual, :period, :makedate,"
             " :auditdate, :fun, :remark, 0, :summary, :currency, 0, '', :person)"));
         row.bind(QStringLiteral(":autoid"), autoid)
@@ -119,6 +119,7 @@ bool clsJxcDj::writeJournal(const Recordset& header, qint64 id, int period, cons
             .bind(QStringLiteral(":auditor"), auditor)
             .bind(QStringLiteral(":date"), ValueConverter::toDateTime(header.Fields(QStringLiteral("操作日期"))))
             .bind(QStringLiteral(":dept"), ValueConverter::ToId(header.Fields(QStringLiteral("部门ID"))))
+            .bind(QStringLiteral(":employee"), ValueConverter::ToId(header.Fields(QStringLiteral("业务员ID"))))
             .bind(QStringLiteral(":warehouse"), ValueConverter::ToId(lines.Fields(QStringLiteral("仓库ID"))))
             .bind(QStringLiteral(":product"), ValueConverter::ToId(lines.Fields(QStringLiteral("产品ID"))))
             .bind(QStringLiteral(":batch"), ValueConverter::ToText(lines.Fields(QStringLiteral("产品批次"))).trimmed())

@@ -172,6 +172,9 @@ TEST_P(FirstDayClickThroughTest, AShopImportsItsListsThenDrawsReturnsAndLends)
     EXPECT_EQ(value(QStringLiteral("SELECT smark FROM jxcdj WHERE progID = 500012")), QStringLiteral("02"));
     EXPECT_EQ(value(QStringLiteral("SELECT 部门名称 FROM jxcdj JOIN pdmbm ON jxcdj.仓库ID = pdmbm.部门ID")),
               QStringLiteral("配件仓库"));
+    EXPECT_EQ(value(QStringLiteral("SELECT 姓名 FROM jxcdj JOIN pdmgy ON jxcdj.业务员ID = pdmgy.雇员ID")), QStringLiteral("王师傅"));
+    EXPECT_EQ(value(QStringLiteral("SELECT 姓名 FROM jxcgoodslist JOIN pdmgy ON jxcgoodslist.业务员ID = pdmgy.雇员ID")),
+              QStringLiteral("王师傅"));
     EXPECT_EQ(value(QStringLiteral("SELECT 已领用数 FROM qxdjmx")).toDouble(), 2);
     click(QStringLiteral("关闭领料单"), [&] { programWindow(FirstDayRequisitionProgram)->close(); });
 

@@ -2,6 +2,7 @@
 
 #include "AccountLists.h"
 #include "SqlCommand.h"
+#include "TextBoxSetup.h"
 #include "frmEdit.h"
 #include "jqGrid.h"
 #include "TextBoxSetup.h"
@@ -250,7 +251,7 @@ TEST_P(NextTryClickThroughTest, TheRequisitionsDepartmentOffersDepartmentsOnly)
 
 // A stopped employee is no longer offered by the pickers, and typed by name into a box or a line's
 // cell is refused as stopped, where the box took the name as typed and the cell said nothing of
-// why. A picker whose employees are all stopped says so, not that the list is empty.
+// why; the requisition's person takes no name of nobody either. A picker whose employees are all stopped says so, not that the list is empty.
 TEST_P(NextTryClickThroughTest, AStoppedEmployeeTypedByNameIsRefusedAsStopped)
 {
     ASSERT_EQ(db().Command(QStringLiteral("UPDATE pdmgy SET 是否停用 = 1 WHERE 姓名 = '赵建国'")).Execute(), 1);
@@ -265,7 +266,9 @@ TEST_P(NextTryClickThroughTest, AStoppedEmployeeTypedByNameIsRefusedAsStopped)
     EXPECT_EQ(typeInBox(person, QStringLiteral("E002")), QStringList{person->Setup()->ErrorMessage() + stopped})
         << "by number as by name";
     EXPECT_EQ(typeInBox(person, QStringLiteral("王晓明")), QStringList());
-    EXPECT_EQ(typeInBox(person, QStringLiteral("外来师傅")), QStringList()) << "a name of no employee stays as typed";
+    const QStringList nobody = typeInBox(person, QStringLiteral("外来师傅"));
+    ASSERT_EQ(nobody.size(), 1) << "a name of no employee is refused";
+    EXPECT_TRUE(nobody.first().startsWith(person->Setup()->ErrorMessage())) << nobody.first().toStdString();
     run("cancel");
 
     QWidget* lending = openForm(NextTryLendingMenu, "GJJY_S");

@@ -58,7 +58,7 @@ bool AuditRun::run(int progId, int documentId, int action, bool formChangedState
     // on opens a level of its own for it.
     TransactionGuard transaction(*db, Database::Level::FailsTogether);
     if (!transaction.active())
-        return stop(ProgramError + db->Errors().Description());
+        return stopOnDatabase(db->Errors().Description());
     if (!lockHeader(auditors, documentId))
         return false;
     for (Auditor& auditor : auditors) {
@@ -88,7 +88,7 @@ bool AuditRun::run(int progId, int documentId, int action, bool formChangedState
         }
     }
     if (!transaction.commit())
-        return stop(ProgramError + db->Errors().Description());
+        return stopOnDatabase(db->Errors().Description());
     return true;
 }
 
@@ -103,7 +103,7 @@ bool AuditRun::createAuditors(int progId, std::vector<Auditor>* auditors)
                            .bind(QStringLiteral(":prog"), progId)
                            .Recordset();
     if (!rows.isValid())
-        return stop(ProgramError + db->Errors().Description());
+        return stopOnDatabase(db->Errors().Description());
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const QString classId = rows.Fields(QStringLiteral("progclsid")).toString().trimmed();
         if (classId.isEmpty())
@@ -141,7 +141,7 @@ bool AuditRun::lockHeader(const std::vector<Auditor>& auditors, int documentId)
     case RecordHelper::RowLock::Failed:
         break;
     }
-    return stop(ProgramError + records.lastError());
+    return stopOnDatabase(records.lastError());
 }
 
 bool AuditRun::allMayCheck(const std::vector<Auditor>& auditors, int progId, int documentId, int action)
@@ -162,4 +162,15 @@ bool AuditRun::stop(const QString& text)
     m_error = text;
     DialogService::tellAfterTransactions(text);
     return false;
+}
+
+// A trouble of the database itself (another workstation's lock waited out, the server gone) is
+// no fault of the program's: the clerk reads the database's own words, which say what became of
+// the audit and what to do.
+bool AuditRun::stopOnDatabase(const QString& reason)
+{
+    Database* db = m_system ? m_system->Database() : nullptr;
+    if (db && db->Errors().hasOwnWords())
+        return stop(db->Errors().Description());
+    return stop(ProgramError + reason);
 }

@@ -45,6 +45,9 @@ private:
     bool lockHeader(const std::vector<Auditor>& auditors, int documentId);
     bool allMayCheck(const std::vector<Auditor>& auditors, int progId, int documentId, int action);
     bool stop(const QString& text);
+    // A failed statement of the run: `reason` after the program-error words, unless the database
+    // gave words of its own for it.
+    bool stopOnDatabase(const QString& reason);
 
     SystemObject* m_system = nullptr;
     QString m_headerTable;

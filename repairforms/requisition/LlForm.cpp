@@ -66,7 +66,9 @@ DocumentModel LlForm::model(const LlFamily& family)
     m.formTitle = family.errorTitle;
     m.layoutName = family.formName;
     m.lineTable = QStringLiteral("jxcdjmx");
-    m.headerMasters = {{QStringLiteral("仓库ID"), MasterUse::Master::Department}, {QStringLiteral("部门ID"), MasterUse::Master::Department}};
+    m.headerMasters = {{QStringLiteral("仓库ID"), MasterUse::Master::Department},
+                       {QStringLiteral("部门ID"), MasterUse::Master::Department},
+                       {QStringLiteral("业务员ID"), MasterUse::Master::Employee}};
     // Lines taken from a repair order or a requisition take their parts; the warehouse is the form's.
     m.lineMasters = {{QStringLiteral("产品ID"), MasterUse::Master::Product, QStringLiteral("物品"), true},
                      {QStringLiteral("仓库ID"), MasterUse::Master::Department, QStringLiteral("仓库")}};
@@ -202,16 +204,21 @@ void LlForm::declareFields()
                  .pickedBy({.name = QStringLiteral("pdmdjxz"),
                             .moreParameters = [this] { return QVariantMap{{QStringLiteral("ProgID"), progId()}}; },
                             .typed = PickerField::NameOrTyped}));
+    // The person who draws or gives back the parts is an employee, looked up as the department
+    // is: a name that is nobody's is refused, and the document keeps the employee beside the name
+    // (addRecordValues). A document stored with a name of no employee shows it as it was.
+    const DocumentBox personBox{m_family.person, nullptr, "本方经手人", "业务员ID", DocumentBox::Plain, "", "业务员ID",
+                                SavedColumn::Value,
+                                {.name = QStringLiteral("pdmgy"),
+                                 .moreParameters = [this] { return QVariantMap{{QStringLiteral("部门名称"), trimmedText(box(LlBox::Department))}}; },
+                                 .typed = PickerField::IdWhenFound,
+                                 .freshParameters = true},
+                                "jxcdj.本方经手人"};
+    declareBoxes(std::span(&personBox, 1), m_boxList);
     jqTxt_S* person = m_boxList.at(m_family.person);
     person->Setup()->setHelpKey(QStringLiteral("hp_gy"));
     person->Setup()->setIdField(QStringLiteral("雇员ID"));
     person->Setup()->setDisplayField(QStringLiteral("姓名"));
-    addField(Field{person, QStringLiteral("本方经手人")}
-                 .savedAs(QStringLiteral("本方经手人"), SavedColumn::Text)
-                 .pickedBy({.name = QStringLiteral("pdmgy"),
-                            .moreParameters = [this] { return QVariantMap{{QStringLiteral("部门名称"), trimmedText(box(LlBox::Department))}}; },
-                            .typed = PickerField::NameOrTyped,
-                            .freshParameters = true}));
     for (jqTxt_S* looked : {nature, person})
         looked->Setup()->setErrorMessage(looked->Caption().trimmed() + QStringLiteral("输入有误，请重新输入！"));
     if (m_family.isRequisition()) {
@@ -424,7 +431,8 @@ void LlForm::addRecordValues(RowValues& values, qint64, bool)
     values.set(QStringLiteral("币种ID"), currencyId)
         .set(QStringLiteral("总金额"), linesTotal())
         .set(QStringLiteral("会计期间"), workPeriod())
-        .set(QStringLiteral("系统"), QStringLiteral("填单"));
+        .set(QStringLiteral("系统"), QStringLiteral("填单"))
+        .set(QStringLiteral("本方经手人"), box(m_family.person)->Text());
     if (m_family.isRequisition())
         values.set(QStringLiteral("前置单据ID"), ValueConverter::ToId(box(LlBox::Order)->Value()));
 }

@@ -158,6 +158,7 @@ private:
     Money m_voucher;         // 代金券
     Money m_due;             // 折后应收
     Money m_collected;       // 实收金额 of the earlier collections
+    Money m_takenBefore;     // 收款合计 and 扣款合计 as loaded: what tells another's collection from another change
     Money m_prepaidBalance;  // 预收金额
     Money m_paid;            // 实付金额 (cash of the combined way)
     Money m_card;            // 信用卡付款

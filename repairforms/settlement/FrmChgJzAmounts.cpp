@@ -183,7 +183,7 @@ bool FrmChgJz::LoadData()
         return false;
     }
     Recordset row = withBalances(QStringLiteral("progid,smark,a.sign,a.rowver,项目费用,配件费用,其它费用,管理费用,费用合计,"
-                                                "项目费用折扣,配件费用折扣,其它费用折扣,管理费用折扣,折后费用,代金券,收款合计"
+                                                "项目费用折扣,配件费用折扣,其它费用折扣,管理费用折扣,折后费用,代金券,收款合计,扣款合计"
                                                 ",C.销售折扣系数,C.销售积分系数,C.服务折扣系数,C.服务积分系数,"),
                                  QStringLiteral("A.客户ID"),
                                  QStringLiteral(" from (qxjs A left join (select * from pdmhy where InActive=1) B on A.会员ID=B.会员ID)"
@@ -305,6 +305,7 @@ bool FrmChgJz::fillFromRow(const Recordset& row)
         discountRow(i);
     totals();
     m_collected = row.money(QStringLiteral("收款合计"));
+    m_takenBefore = m_collected + row.money(QStringLiteral("扣款合计"));
     showAmount(23, m_collected, false);
     m_paid = m_due - m_collected;
     showAmount(1, m_paid, false);

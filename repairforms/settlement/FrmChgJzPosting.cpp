@@ -52,6 +52,9 @@ QString memoOf(Database& db, const QString& remark)
 const Money kTolerance = Money::fromUnits(10);
 
 const QString kStale = QStringLiteral("当前结算单已被其他用户收款，请重新打开收款窗口！");
+// The settlement changed otherwise since the window read it: a collection cancelled, its audit
+// cancelled and given again.
+const QString kChanged = QStringLiteral("当前结算单已被其他窗口或其他用户修改，本次收款没有保存，请重新打开收款窗口。");
 
 // The receipts are posted with the collection's ledger rows, audited.
 constexpr int ReceiptPosted = 2;
@@ -227,8 +230,8 @@ QList<FrmChgJz::Payment> FrmChgJz::payments() const
 
 // A second cashier on the same settlement waits here until the first has committed, and then
 // reads the settlement as the first left it: un-audited, fully collected, or collected or
-// cancelled since this window was loaded (its row version raised) is refused, and so is a
-// collection that would take more than the settlement's discounted amount.
+// cancelled since this window was loaded (its row version raised) is refused, each told as what
+// happened, and so is a collection that would take more than the settlement's discounted amount.
 bool FrmChgJz::lockAndRecheck()
 {
     Database* db = moSystem->Database();
@@ -252,10 +255,10 @@ bool FrmChgJz::lockAndRecheck()
         return failSave(QStringLiteral("该单据未审核！"), -1, DialogService::Exclamation);
     if (sign & 8)
         return failSave(QStringLiteral("当前结算单已收款完成，不用再次收款！"));
-    if (sign != mlSign || version != mlVersion)
-        return failSave(kStale);
-    const Money payable = m_chkD->isEnabled() ? m_due : row.money(QStringLiteral("折后费用"));
     Money collecting = row.money(QStringLiteral("收款合计")) + row.money(QStringLiteral("扣款合计"));
+    if (sign != mlSign || version != mlVersion)
+        return failSave(collecting > m_takenBefore ? kStale : kChanged);
+    const Money payable = m_chkD->isEnabled() ? m_due : row.money(QStringLiteral("折后费用"));
     for (const Payment& payment : payments())
         collecting += payment.amount;
     if (collecting - payable > kTolerance)

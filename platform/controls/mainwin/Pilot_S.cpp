@@ -1,6 +1,7 @@
 #include "Pilot_S.h"
 
 #include "ControlMimeData.h"
+#include "SecondClickGuard.h"
 
 #include <QDrag>
 #include <QIcon>
@@ -146,6 +147,8 @@ void Pilot_S::paintEvent(QPaintEvent*)
 void Pilot_S::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressTime = event->timestamp();
+    m_pressAt = event->globalPosition();
     update();
     const QPointF at = event->position();
     emit MouseDown(Index(), buttonCode(event->button()), shiftState(event->modifiers()),
@@ -157,8 +160,11 @@ void Pilot_S::mouseReleaseEvent(QMouseEvent* event)
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     update();
-    if (click)
-        emit Click(Index());
+    if (!click)
+        return;
+    // What the click opens comes up under the pointer: the rest of a double click is not its.
+    SecondClickGuard::afterClick(m_pressTime, m_pressAt);
+    emit Click(Index());
 }
 
 void Pilot_S::enterEvent(QEnterEvent* event)

@@ -3,12 +3,14 @@
 #include "MainWinControl.h"
 
 #include <QPixmap>
+#include <QPointF>
 #include <QVariant>
 
 // One pilot of a pilot page: a picture with a caption under it that opens the menu code kept in
 // its Tag. A press raises MouseDown; a press and release on the pilot raises Click. Both carry
 // the pilot's index in its control array first (-1 outside an array); X and Y are twips from
-// the pilot's top-left corner.
+// the pilot's top-left corner. The second click of a double click reaches nothing: not the pilot
+// again, nor what its first click opened (SecondClickGuard).
 class Pilot_S : public MainWinControl
 {
     Q_OBJECT
@@ -69,4 +71,6 @@ private:
     bool m_hover = false;
     bool m_pressed = false;
     bool m_dragging = false;
+    ulong m_pressTime = 0;
+    QPointF m_pressAt;
 };

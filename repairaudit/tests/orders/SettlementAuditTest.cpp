@@ -1,6 +1,7 @@
 #include "OrdersFixture.h"
 
 #include "CheckAction.h"
+#include "DatabaseError.h"
 #include "OtherWorkstation.h"
 #include "clsJS.h"
 
@@ -212,6 +213,44 @@ TEST_P(SettlementAuditTest, ACancellationWaitsForAClaimBeingSavedAndIsRefused)
     EXPECT_EQ(claiming.finish(&waited), QString());
     EXPECT_TRUE(waited) << "the cancellation never waited on the settlement's lock";
     EXPECT_EQ(dialogs.last().text, Claimed);
+    EXPECT_EQ(settlement(), (DocState{"02", 1, "已审核"}));
+}
+
+// Another workstation holds the settlement (on the server its row, on the file database the
+// file's write lock) and does not let go: the audit's cancellation waits its bound and is then told
+// so in the database's own words, not as a fault of the program, with the settlement as it was.
+TEST_P(SettlementAuditTest, ACancellationThatWaitedOutAnotherWorkstationIsToldSo)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxjs SET smark = '02', sign = 1, status = '已审核' WHERE 单据ID = 9")));
+    ConnectionSettings shop = testDb().settings();
+    if (isPg())
+        shop.options += QStringLiteral(" options='-c lock_timeout=200'");
+    else
+        shop.busyTimeoutMs = 200;
+    ASSERT_TRUE(db().openWith(shop)) << db().Errors().Description().toStdString();
+    const QString hold = QStringLiteral("UPDATE qxjs SET 备注 = '别处' WHERE 单据ID = 9");
+    if (isPg()) {
+        std::promise<void> letGo;
+        OtherWorkstation holder(
+            testDb().settings(),
+            [hold](Database& other) { return other.Command(hold).Execute() == 1 ? QString() : other.Errors().Description(); },
+            [back = letGo.get_future().share()](Database&) {
+                back.wait();
+                return QString();
+            });
+        ASSERT_EQ(holder.holding(), QString());
+        EXPECT_FALSE(audit(SettlementProgram, 9, CheckActionCancel));
+        letGo.set_value();
+        bool waited = false;
+        EXPECT_EQ(holder.finish(&waited), QString());
+    } else {
+        Database other;
+        ASSERT_TRUE(other.openWith(testDb().settings()) && other.BeginTrans()) << other.Errors().Description().toStdString();
+        ASSERT_EQ(other.Command(hold).Execute(), 1);
+        EXPECT_FALSE(audit(SettlementProgram, 9, CheckActionCancel));
+        other.RollbackTrans();
+    }
+    EXPECT_EQ(dialogs.last().text, isPg() ? DatabaseError::lockWaitText() : DatabaseError::busyText());
     EXPECT_EQ(settlement(), (DocState{"02", 1, "已审核"}));
 }
 

@@ -4,12 +4,14 @@
 
 // Two cashiers on one settlement: a payment window opened before another collection, a
 // cancellation or an un-audit of the same settlement is refused when it is confirmed, so that
-// together they never collect more than the settlement's discounted amount. Each collection and
+// together they never collect more than the settlement's discounted amount; the refusal says which
+// of them it met (a cancellation is no collection by another). Each collection and
 // each cancellation raises the settlement's row version.
 
 namespace {
 
 const QString kStale = QStringLiteral("当前结算单已被其他用户收款，请重新打开收款窗口！");
+const QString kChanged = QStringLiteral("当前结算单已被其他窗口或其他用户修改，本次收款没有保存，请重新打开收款窗口。");
 
 class OverCollectionTest : public CollectionFixture
 {
@@ -64,7 +66,7 @@ TEST_P(OverCollectionTest, AWindowOpenWhileTheSettlementChangesIsRefused)
              dialogs.answer(DialogService::Yes);
              ClsChgJz().Ux_Init(&system(), id, false);
          },
-         "200", kStale, "0", 1, 0},
+         "200", kChanged, "0", 1, 0},
         {"the settlement is un-audited", false,
          [this](ScriptedDialogs&, qint64 id) {
              clsJS auditor;

@@ -12,6 +12,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -296,6 +299,44 @@ TEST_P(PilotPageTest, Screenshot)
     host().window.show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(host().window.grab().save(QString::fromLocal8Bit(target)));
+}
+
+// A double click on a pilot opens its program once, and its second click presses nothing of what
+// the first one opened: not the list's 审核 that came up under the pointer (which cancels an audit
+// without asking), nor the pilot again where the program opened elsewhere. A click of its own
+// afterwards is the clerk's.
+TEST_P(PilotPageTest, ADoubleClickOpensTheProgramOnceAndPressesNothingInIt)
+{
+    store("10", 0, "flow.xml", false, page());
+    ASSERT_TRUE(nav().LoadPilotPage("10"));
+    host().window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host().window));
+    QWindow* window = host().window.windowHandle();
+    auto* pilot = control<Pilot_S>("jqPilot(1)");
+    ASSERT_TRUE(pilot && window);
+    const QPoint at = pilot->mapTo(&host().window, pilot->rect().center());
+    for (const bool overThePilot : {true, false}) {
+        SCOPED_TRACE(overThePilot ? "the list comes up over the start page" : "the program opens in a window of its own");
+        host().opened.clear();
+        int pressed = 0;
+        std::unique_ptr<QPushButton> check;
+        host().opening = [&](const QString&) {
+            if (!overThePilot || check)
+                return;
+            check = std::make_unique<QPushButton>(QStringLiteral("审核"), &host().window);
+            check->setGeometry(host().window.rect());
+            QObject::connect(check.get(), &QPushButton::clicked, [&] { ++pressed; });
+            check->show();
+            check->raise();
+        };
+        QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(host().openedCodes(), QStringList{QStringLiteral("100101")});
+        EXPECT_EQ(pressed, 0);
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(pressed + int(host().opened.size()), 2) << "the next click is the clerk's";
+        host().opening = nullptr;
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(PilotPageTest);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 // A small main window for the navigation's tests: the side bar with its pane, the menu holder,
@@ -67,6 +68,8 @@ public:
     bool OpenMenu(const QString& menuCode, bool& inWindow, bool refreshRecent) override
     {
         opened.push_back({menuCode, refreshRecent});
+        if (opening)
+            opening(menuCode);
         Recordset row = m_system.Database()
                             ->Command(QStringLiteral("SELECT menuname, menuIsmx FROM xt_menu WHERE menucode = :c"))
                             .bind(QStringLiteral(":c"), menuCode)
@@ -117,6 +120,8 @@ public:
     bool opensInWindow = false;
     QRect templateRect{60, 60, 2700, 450};  // twips
     std::vector<Opened> opened;
+    // What the main window shows for a code being opened (a list over the start page), when given.
+    std::function<void(const QString&)> opening;
     QList<int> menuClicks;
     QList<int> toolbarClicks;
     std::unique_ptr<Navigation> nav;
