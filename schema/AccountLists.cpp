@@ -233,18 +233,22 @@ private:
             m_refusals.add(row, QStringLiteral("多于 %1 列（%2）").arg(ColumnCount).arg(header().join(QLatin1Char(','))));
             return false;
         }
-        // A name the set holds already is taken as it stands (older imports stored any), so that
-        // the set's own export comes back.
-        const bool held = fields.size() > NameColumn && holds(kindNamed(fields.at(KindColumn)), fields.at(NameColumn));
+        auto field = [&](int column) { return column < fields.size() ? fields.at(column) : QString(); };
+        // A name, code or telephone the set holds already for the entry is taken as it stands
+        // (older imports and other programs stored any), so that the set's own export comes back.
+        const Held held = heldOf(kindNamed(field(KindColumn)), field(NameColumn), field(CodeColumn), field(PhoneColumn));
+        const auto isHeld = [&](qsizetype column) {
+            return (column == NameColumn && held.name) || (column == CodeColumn && held.code)
+                   || (column == PhoneColumn && held.phone);
+        };
         for (qsizetype column = 0; column < fields.size(); ++column) {
-            if (const int c = controlIn(fields.at(column)); c >= 0 && !(held && column == NameColumn)) {
+            if (const int c = controlIn(fields.at(column)); c >= 0 && !isHeld(column)) {
                 m_refusals.add(row, QStringLiteral("%1中有换行或其他控制字符（U+%2）：每一格只能是一行文字")
                                         .arg(header().at(column))
                                         .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
                 return false;
             }
         }
-        auto field = [&](int column) { return column < fields.size() ? fields.at(column) : QString(); };
         entry->row = row;
         entry->kind = kindNamed(field(KindColumn));
         if (!entry->kind) {
@@ -281,7 +285,7 @@ private:
         }
         entry->stopped = stopped == Yes;
         for (const int column : {CodeColumn, PhoneColumn}) {
-            if (scientific(field(column))) {
+            if (scientific(field(column)) && !isHeld(column)) {
                 m_refusals.add(row, QStringLiteral("%1“%2”被电子表格改成了科学记数法，原来的数字已经丢了：请把编号和电话两列设为文本格式，"
                                                    "填上原来的%1后再保存")
                                         .arg(header().at(column), field(column)));
@@ -289,24 +293,51 @@ private:
             }
         }
         const ListRows rows = rowsOf(*entry->kind);
-        return (held || fits(row, rows.table, rows.name, NameColumn, entry->name, LongestName))
-               && fits(row, rows.table, rows.code, CodeColumn, entry->code, LongestCode)
-               && fits(row, rows.table, QStringLiteral("电话号码"), PhoneColumn, entry->phone, LongestPhone);
+        return (held.name || fits(row, rows.table, rows.name, NameColumn, entry->name, LongestName))
+               && (held.code || fits(row, rows.table, rows.code, CodeColumn, entry->code, LongestCode))
+               && (held.phone || fits(row, rows.table, QStringLiteral("电话号码"), PhoneColumn, entry->phone, LongestPhone));
     }
 
-    bool holds(const Kind* kind, const QString& name)
+    // Which of a row's texts the set keeps for the entry the row names.
+    struct Held
     {
-        if (!kind)
-            return false;
-        if (kind->store == Store::Employee)
-            return !m_stored.withName(name).isEmpty();
-        if (kind->store != Store::Nature)
-            return m_stored.named(rowsOf(*kind), name);
-        for (qint64 program : m_naturePrograms) {
-            if (m_stored.named(rowsOf(*kind, program), name))
-                return true;
+        bool name = false;
+        bool code = false;
+        bool phone = false;
+    };
+
+    Held heldOf(const Kind* kind, const QString& name, const QString& code, const QString& phone)
+    {
+        Held held;
+        if (!kind || name.isEmpty())
+            return held;
+        const auto same = [](const QString& stored, const QString& given) {
+            return !given.isEmpty() && stored.trimmed() == given;
+        };
+        if (kind->store == Store::Employee) {
+            // The employee the row comes to: by its number first, as the import finds it.
+            const int byCode = code.isEmpty() ? -1 : m_stored.firstWithCode(code);
+            const QList<int> byName = m_stored.withName(name);
+            held.name = !byName.isEmpty();
+            held.code = byCode >= 0;
+            for (const int index : byCode >= 0 ? QList<int>{byCode} : byName)
+                held.phone = held.phone || same(m_stored.employee(index).phone, phone);
+            return held;
         }
-        return false;
+        QList<ListRows> lists;
+        if (kind->store != Store::Nature) {
+            lists.append(rowsOf(*kind));
+        } else {
+            for (qint64 program : m_naturePrograms)
+                lists.append(rowsOf(*kind, program));
+        }
+        for (const ListRows& list : lists) {
+            if (const AccountListsStore::Named* found = m_stored.named(list, name)) {
+                held.name = true;
+                held.code = held.code || same(found->code, code);
+            }
+        }
+        return held;
     }
 
     // A text longer than its column, or than the import's own bound where the column declares
@@ -505,15 +536,23 @@ private:
     // no number or the row's is the set's without its leading zeros; -1 for a new one, -2 refused.
     int employeeOf(const Entry& entry)
     {
-        if (!entry.code.isEmpty()) {
-            if (const int found = m_stored.firstWithCode(entry.code); found >= 0)
-                return found;
-        }
         QList<int> candidates;
         for (const int index : m_stored.withName(entry.name)) {
             const QString code = m_stored.employee(index).code;
             if (entry.code.isEmpty() || code.isEmpty() || zerosDropped(code, entry.code))
                 candidates.append(index);
+        }
+        if (!entry.code.isEmpty()) {
+            if (const int found = m_stored.firstWithCode(entry.code); found >= 0) {
+                candidates.removeAll(found);
+                // The number is another employee's, and the name is an employee's whose number the
+                // row may give as a spreadsheet leaves it: taken by its number the row would rename
+                // the one to the other's name, and every document naming it would name the other.
+                if (m_stored.employee(found).name == entry.name || candidates.isEmpty())
+                    return found;
+                refuseTwoEmployees(entry, found, candidates);
+                return -2;
+            }
         }
         if (candidates.size() <= 1)
             return candidates.isEmpty() ? -1 : candidates.first();
@@ -524,6 +563,26 @@ private:
                                           .arg(candidates.size())
                                           .arg(entry.name, entry.code));
         return -2;
+    }
+
+    void refuseTwoEmployees(const Entry& entry, int byCode, const QList<int>& byName)
+    {
+        const auto named = [](const AccountListsStore::Employee& employee) {
+            return QStringLiteral("员工“%1”（%2）")
+                .arg(employee.name, employee.code.isEmpty() ? QStringLiteral("没有编号") : QStringLiteral("编号 %1").arg(employee.code));
+        };
+        QStringList others;
+        QString fullCode;
+        for (const int index : byName) {
+            others.append(named(m_stored.employee(index)));
+            if (fullCode.isEmpty() && zerosDropped(m_stored.employee(index).code, entry.code))
+                fullCode = m_stored.employee(index).code;
+        }
+        QString text = QStringLiteral("“%1”、编号 %2 可以是帐套中的%3，也可以是%4，不知是哪一个")
+                           .arg(entry.name, entry.code, named(m_stored.employee(byCode)), others.join(QStringLiteral("、")));
+        if (!fullCode.isEmpty())
+            text += QStringLiteral("：是员工“%1”的，请把编号一列设为文本格式，填上完整的编号 %2").arg(entry.name, fullCode);
+        m_refusals.add(entry.row, text);
     }
 
     Outcome employee(const Entry& entry)
