@@ -431,23 +431,38 @@ bool NewAccountCommand::writeDatabaseElement(const ConnectionSettings& settings)
     return saveConfig(document);
 }
 
-bool NewAccountCommand::writeDemoHeader()
+bool NewAccountCommand::writeHeader()
 {
-    // The main window's header shows the hotline and the web address of the configuration file;
-    // the demonstration fills them only where the installation has none of its own.
+    // The main window's header shows the hotline and the web address of the configuration file.
+    // The demonstration fills them where the installation has none of its own; a shop's set made
+    // after it takes its own telephone, or nothing, in place of the demonstration's, which would
+    // send the shop's callers to a number and an address that are nobody's.
     pugi::xml_document document;
     if (!loadConfig(&document))
         return false;
     pugi::xml_node application = childOf(childOf(childOf(document, "configuration"), "system"), "application");
-    const std::pair<const char*, const char*> texts[] = {{"phone", "服务热线：400-000-0000"},
-                                                         {"webhome", "http://www.example.com"}};
+    const QString shopPhone = m_phone.value_or(QString());
+    const struct
+    {
+        const char* name;
+        const char* demonstration;
+        QString shop;
+    } texts[] = {{"phone", "服务热线：400-000-0000", shopPhone.isEmpty() ? QString() : QStringLiteral("服务热线：") + shopPhone},
+                 {"webhome", "http://www.example.com", QString()}};
     bool changed = false;
-    for (const auto& [name, text] : texts) {
-        pugi::xml_node node = childOf(application, name);
-        if (QString::fromUtf8(node.text().get()).trimmed().isEmpty()) {
-            node.text().set(text);
-            changed = true;
-        }
+    for (const auto& text : texts) {
+        pugi::xml_node node = application.child(text.name);
+        const QString now = QString::fromUtf8(node.text().get()).trimmed();
+        if (m_options.demo ? !now.isEmpty() : (!now.isEmpty() && now != QString::fromUtf8(text.demonstration)))
+            continue;
+        const QString wanted = m_options.demo ? QString::fromUtf8(text.demonstration) : text.shop;
+        if (wanted == now)
+            continue;
+        if (wanted.isEmpty())
+            application.remove_child(node);
+        else
+            childOf(application, text.name).text().set(wanted.toUtf8().constData());
+        changed = true;
     }
     return !changed || saveConfig(document);
 }
@@ -496,6 +511,10 @@ int NewAccountCommand::create(ConnectionSettings settings)
             out() << "帐套[" << m_options.code << "]已经存在" << Qt::endl;
             return 0;
         }
+        // The set --set-database was to point the configuration at stands already (the first step
+        // typed again): the shop is told so, not sent to another database.
+        if (m_setDatabase && m_options.databaseName.isEmpty() && isListed(db))
+            return fail(madeAlreadyText(settings));
         if (m_options.databaseName.isEmpty() && system.holdsSetInItself())
             return fail(takenPlaceText(settings));
     }
@@ -515,7 +534,7 @@ int NewAccountCommand::create(ConnectionSettings settings)
         return fail(QStringLiteral("帐套[%1]没有建立").arg(m_options.code), error);
     if (m_setDatabase && !writeDatabaseElement(settings))
         return 1;
-    if (m_options.demo && !m_configFile.isEmpty() && !writeDemoHeader())
+    if ((m_options.demo ? !m_configFile.isEmpty() : m_setDatabase) && !writeHeader())
         return 1;
     out() << "帐套[" << m_options.code << "]已经建立，管理员：" << m_options.adminName << Qt::endl;
     return 0;
@@ -529,6 +548,29 @@ bool NewAccountCommand::isListed(Database& db)
                       .Scalar()
                       .toInt()
                   > 0;
+}
+
+bool NewAccountCommand::configNames(const ConnectionSettings& settings) const
+{
+    ConnectionSettings named;
+    QString unused;
+    if (!QFileInfo::exists(m_configFile) || !ConnectionConfigFile::read(m_configFile, &named, &unused)
+        || named.driver != settings.driver)
+        return false;
+    if (settings.isSqlite())
+        return QFileInfo(named.file).canonicalFilePath() == QFileInfo(settings.file).canonicalFilePath();
+    return named.host == settings.host && named.port == settings.port && named.database == settings.database;
+}
+
+QString NewAccountCommand::madeAlreadyText(const ConnectionSettings& settings) const
+{
+    const QString database = settings.isSqlite() ? QStringLiteral("数据库文件 %1").arg(m_connection.file)
+                                                 : QStringLiteral("服务器上的数据库 %1").arg(settings.database);
+    if (configNames(settings))
+        return QStringLiteral("%1 中已经有帐套[%2]，参数文件 %3 也已指向它：这一步已经做过，没有要再做的")
+            .arg(database, m_options.code, m_configFile);
+    return QStringLiteral("%1 中已经有帐套[%2]，参数文件 %3 却没有指向它：要让程序使用这个帐套，加 --skip-existing 再运行一次")
+        .arg(database, m_options.code, m_configFile);
 }
 
 QString NewAccountCommand::takenPlaceText(const ConnectionSettings& settings) const

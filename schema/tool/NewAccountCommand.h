@@ -46,12 +46,19 @@ private:
     bool loadConfig(pugi::xml_document* document);
     bool saveConfig(const pugi::xml_document& document);
     bool writeDatabaseElement(const ConnectionSettings& settings);
-    // The header texts of the demonstration, where the configuration file has none.
-    bool writeDemoHeader();
+    // The header texts of the main window in the configuration file: the demonstration's where the
+    // file has none; for a shop's own set, its telephone (or none) where the file has none or the
+    // demonstration's.
+    bool writeHeader();
     bool readPassword();
     int create(ConnectionSettings settings);
     // --code is listed in the system database `db`.
     bool isListed(Database& db);
+    // The configuration file's database element names the database of `settings`.
+    bool configNames(const ConnectionSettings& settings) const;
+    // The refusal of a set that --set-database finds made already: that nothing is left to do
+    // when the configuration names its database, else the way to point it there.
+    QString madeAlreadyText(const ConnectionSettings& settings) const;
     // The refusal of a second set in a system database that holds one, with the ways out.
     QString takenPlaceText(const ConnectionSettings& settings) const;
     // The system database and every account set it lists in a database of its own.
