@@ -37,9 +37,6 @@ const QString No = QStringLiteral("否");
 const QString NatureAttribute = QStringLiteral("单据性质");
 constexpr int DepartmentKind = 1;
 constexpr int RefusalsTold = 10;
-// How long an import waits for another one of the same set (or a delete of one of its entries) to
-// end before it is refused: an import of ten thousand entries takes a few seconds.
-constexpr int ListsLockWaitMs = 30000;
 
 // The most characters the import takes in a column whose table declares no length. Every list
 // keeps its texts in columns of any length, and the boxes, cells and pickers that show them take
@@ -445,6 +442,8 @@ public:
     }
 
     QString error() const { return m_error; }
+    // The database's trouble behind error(), if any, as it was met.
+    const DatabaseError& trouble() const { return m_trouble; }
 
 private:
     void tell(const Entry& entry, Outcome outcome, AccountLists::Counts* counts)
@@ -477,6 +476,7 @@ private:
 
     bool failed(const QString& error)
     {
+        m_trouble = m_db.Errors();
         m_error = error.isEmpty() ? m_db.Errors().Description() : error;
         return false;
     }
@@ -683,6 +683,7 @@ private:
     QString m_code;                                             // the number the entry keeps
     QString m_formerName;                                       // the name a renamed employee had
     QString m_error;
+    DatabaseError m_trouble;
 };
 
 // The document programs of the set that offer natures.
@@ -720,12 +721,39 @@ QList<ListRows> listsOf(const QList<qint64>& naturePrograms)
 // tables the import writes are closed to every other writer first, so that a second import
 // waits for the first to end and then finds what it wrote. The file database's write lock,
 // taken as the transaction began, already does so.
-bool lockLists(Database& db)
+const QStringList& listTables()
 {
-    return holdTablesAgainstWrites(db,
-                                   {QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
-                                    QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")},
-                                   ListsLockWaitMs);
+    static const QStringList tables{QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
+                                    QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")};
+    return tables;
+}
+
+// The words for an import held past its wait at the lists' lock on the server, asked once the
+// transaction is rolled back: another import of the set holds the lists, or another user's save
+// (a list's colours, a channel's settings, an entry deleted) writes to their tables.
+QString heldAtTheLists(Database& db, const QString& notImported, int waitMs)
+{
+    const int seconds = (waitMs + 999) / 1000;
+    switch (tableHolders(db, listTables())) {
+    case TableHolders::Holders:
+        return QStringLiteral("另一个导入正在写这个帐套的名单，等了 %1 秒还没有完：%2；请稍后再试").arg(seconds).arg(notImported);
+    case TableHolders::Writers:
+        return QStringLiteral("其他用户正在保存或删除这个帐套的数据，名单所在的表等了 %1 秒仍不能写入：%2；请稍后再试")
+            .arg(seconds)
+            .arg(notImported);
+    case TableHolders::Nobody:
+        break;
+    }
+    return QStringLiteral("另一个导入或其他用户的保存占着这个帐套的名单，等了 %1 秒还没有完：%2；请稍后再试").arg(seconds).arg(notImported);
+}
+
+// A trouble of the database: `words`, with the database's own behind them where it has them and
+// `words` do not already tell it; the driver's text in *detail.
+bool told(const DatabaseError& trouble, const QString& words, QString* error, QString* detail, bool toldAlready = false)
+{
+    *error = trouble.hasOwnWords() && !toldAlready ? QStringLiteral("%1：%2").arg(words, trouble.Description()) : words;
+    *detail = trouble.detail();
+    return false;
 }
 
 // The rows of an export under the header, kind by kind.
@@ -802,7 +830,8 @@ QStringList AccountLists::kinds()
     return names;
 }
 
-bool AccountLists::importFile(Database& db, const QString& path, Counts* counts, QString* error, QString* detail)
+bool AccountLists::importFile(Database& db, const QString& path, Counts* counts, QString* error, QString* detail,
+                              int waitMs)
 {
     *counts = {};
     error->clear();
@@ -822,30 +851,24 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
         return false;
     }
     const QString notImported = QStringLiteral("文件 %1 没有导入，帐套什么也没有改").arg(path);
-    // Held past the wait: at the transaction's start by the file database's write lock, which any
-    // other user's save holds; on the server at the lists' lock, by another import of the set (or a
-    // delete of one of its entries).
-    const auto busyOrNot = [&](bool atTheLists) {
-        if (!db.Errors().isBusy())
-            *error = notImported;
-        else if (atTheLists)
-            *error = QStringLiteral("另一个导入正在写这个帐套的名单（或有人正在删除其中的条目），等了 %1 秒还没有完：%2；请稍后再试")
-                         .arg(ListsLockWaitMs / 1000)
-                         .arg(notImported);
-        else
-            *error = QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：%1；请稍后再试").arg(notImported);
-        *detail = db.Errors().detail();
-        return false;
-    };
     TransactionGuard transaction(db, Database::Level::FailsTogether);
-    if (!transaction.active())
-        return busyOrNot(false);
+    // On the file database the write lock is taken as the transaction begins: past its wait, any
+    // other user's save holds it.
+    if (!transaction.active()) {
+        const DatabaseError trouble = db.Errors();
+        return told(trouble,
+                    trouble.isBusy() ? QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：%1；请稍后再试").arg(notImported)
+                                     : notImported,
+                    error, detail, trouble.isBusy());
+    }
     QList<qint64> naturePrograms;
     AccountListsStore stored(db);
-    if (!lockLists(db) || !readNaturePrograms(db, &naturePrograms) || !stored.load(listsOf(naturePrograms))) {
-        busyOrNot(true);
+    if (!holdTablesAgainstWrites(db, listTables(), waitMs) || !readNaturePrograms(db, &naturePrograms)
+        || !stored.load(listsOf(naturePrograms))) {
+        const DatabaseError trouble = db.Errors();
         transaction.rollback();
-        return false;
+        return told(trouble, trouble.isBusy() ? heldAtTheLists(db, notImported, waitMs) : notImported, error, detail,
+                    trouble.isBusy());
     }
     Reader reader(db, stored, naturePrograms, refusals);
     const QList<Entry> entries = reader.entries(records);
@@ -853,16 +876,19 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
     const bool written = refusals.isEmpty() && writer.write(entries, counts) && transaction.commit();
     if (written)
         return true;
-    const QString cause = writer.error().isEmpty() ? db.Errors().Description() : writer.error();
+    const DatabaseError trouble = writer.error().isEmpty() ? db.Errors() : writer.trouble();
+    const QString cause = writer.error();
     transaction.rollback();
     *counts = {};
     if (!refusals.isEmpty()) {
         *error = refusals.text(path);
-    } else {
-        *error = notImported;
-        *detail = cause;
+        return false;
     }
-    return false;
+    if (trouble.isEmpty()) {
+        *error = cause.isEmpty() ? notImported : QStringLiteral("%1：%2").arg(notImported, cause);
+        return false;
+    }
+    return told(trouble, notImported, error, detail);
 }
 
 bool AccountLists::exportFile(Database& db, const QString& path, int* entries, QString* error, QString* detail)
@@ -871,11 +897,8 @@ bool AccountLists::exportFile(Database& db, const QString& path, int* entries, Q
     error->clear();
     detail->clear();
     QList<QStringList> rows;
-    if (!Exporter(db).collect(&rows)) {
-        *error = QStringLiteral("无法读出帐套中的名单");
-        *detail = db.Errors().Description();
-        return false;
-    }
+    if (!Exporter(db).collect(&rows))
+        return told(db.Errors(), QStringLiteral("无法读出帐套中的名单"), error, detail);
     if (!AccountListsFile::write(path, rows, error, detail))
         return false;
     *entries = int(rows.size());

@@ -405,13 +405,38 @@ TEST_P(AccountListsTest, ANameLongerThanItsColumnIsRefused)
 }
 
 // On the file database an import held up by another user's save, whatever it writes, is told as
-// such, not as another import that held the lists for the server's thirty seconds; the server's
-// wait for another import of the set is the tool's test.
+// such, not as another import that held the lists for the server's thirty seconds; on the server
+// another user's save that writes to a list's table is told as a save, and another import as an
+// import.
 TEST_P(AccountListsTest, AnImportHeldUpByAnotherSaveSaysWhatHeldIt)
 {
-    if (isPg())
-        GTEST_SKIP() << "on the server only another import or a delete holds the lists";
     const QList<QList<QStringList>> before = lists();
+    if (isPg()) {
+        struct Case
+        {
+            const char* what;
+            const char* hold;
+            const char* said;
+        };
+        const Case cases[] = {
+            {"a save", "UPDATE xt_billattribute SET caption = caption WHERE attribute = 'render'",
+             "其他用户正在保存或删除这个帐套的数据，名单所在的表等了 1 秒仍不能写入：文件 "},
+            {"another import", "LOCK TABLE pdmgy IN SHARE ROW EXCLUSIVE MODE", "另一个导入正在写这个帐套的名单，等了 1 秒还没有完：文件 "},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::unique_ptr<Database> other = testDb().openAnother();
+            ASSERT_TRUE(other->BeginTrans());
+            ASSERT_GE(other->Command(QString::fromUtf8(c.hold)).Execute(), 0) << other->Errors().Description().toStdString();
+            QString detail;
+            EXPECT_FALSE(AccountLists::importFile(db(), file(QStringLiteral("lists.csv"), shopLists()), &m_counts, &m_error,
+                                                  &detail, 200));
+            EXPECT_TRUE(m_error.startsWith(QString::fromUtf8(c.said))) << m_error.toStdString();
+            ASSERT_TRUE(other->RollbackTrans());
+            EXPECT_EQ(lists(), before);
+        }
+        return;
+    }
     std::unique_ptr<Database> other = testDb().openAnother();
     ASSERT_TRUE(other->BeginTrans());
     ConnectionSettings quick = testDb().settings();
