@@ -46,6 +46,17 @@ protected:
                          QStringLiteral("WHERE attribute = '单据性质'"))};
     }
 
+    // The set's own export, written to a file; its path.
+    QString exported()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("export.csv"));
+        int entries = 0;
+        QString error;
+        QString detail;
+        EXPECT_TRUE(AccountLists::exportFile(db(), path, &entries, &error, &detail)) << error.toStdString();
+        return path;
+    }
+
     QStringList column(const QString& sql)
     {
         QStringList values;
@@ -313,12 +324,7 @@ TEST_P(AccountListsTest, NamesStoredBeforeComeBackInTheSetsOwnExport)
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称, 组织类型) VALUES (1, '%1', 1)").arg(longName)));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID) VALUES (1, 'E01', '王\n师傅', 1)")));
     const QList<QList<QStringList>> before = lists();
-    const QString exported = m_dir.filePath(QStringLiteral("export.csv"));
-    int entries = 0;
-    QString error;
-    QString detail;
-    ASSERT_TRUE(AccountLists::exportFile(db(), exported, &entries, &error, &detail)) << error.toStdString();
-    ASSERT_TRUE(import(exported)) << m_error.toStdString();
+    ASSERT_TRUE(import(exported())) << m_error.toStdString();
     EXPECT_EQ(m_counts.unchanged, 3);
     EXPECT_EQ(lists(), before);
     expectRefused("类型,名称,编号,部门,电话,停用\n车型,\"帕萨特\n新领驭\"\n", QStringLiteral("第2行：名称中有换行"));
@@ -337,12 +343,7 @@ TEST_P(AccountListsTest, CodesAndPhonesStoredBeforeComeBackInTheSetsOwnExport)
                          .arg(longPhone)));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 电话号码) VALUES (2, '', '李四', '%1')").arg(longPhone)));
     const QList<QList<QStringList>> before = lists();
-    const QString exported = m_dir.filePath(QStringLiteral("export.csv"));
-    int entries = 0;
-    QString error;
-    QString detail;
-    ASSERT_TRUE(AccountLists::exportFile(db(), exported, &entries, &error, &detail)) << error.toStdString();
-    ASSERT_TRUE(import(exported)) << m_error.toStdString();
+    ASSERT_TRUE(import(exported())) << m_error.toStdString();
     EXPECT_EQ(m_counts.unchanged, 4);
     EXPECT_EQ(lists(), before);
 
