@@ -37,9 +37,6 @@ const QString No = QStringLiteral("否");
 const QString NatureAttribute = QStringLiteral("单据性质");
 constexpr int DepartmentKind = 1;
 constexpr int RefusalsTold = 10;
-// How long an import waits for another one of the same set (or a delete of one of its entries) to
-// end before it is refused: an import of ten thousand entries takes a few seconds.
-constexpr int ListsLockWaitMs = 30000;
 
 // The most characters the import takes in a column whose table declares no length. Every list
 // keeps its texts in columns of any length, and the boxes, cells and pickers that show them take
@@ -233,18 +230,22 @@ private:
             m_refusals.add(row, QStringLiteral("多于 %1 列（%2）").arg(ColumnCount).arg(header().join(QLatin1Char(','))));
             return false;
         }
-        // A name the set holds already is taken as it stands (older imports stored any), so that
-        // the set's own export comes back.
-        const bool held = fields.size() > NameColumn && holds(kindNamed(fields.at(KindColumn)), fields.at(NameColumn));
+        auto field = [&](int column) { return column < fields.size() ? fields.at(column) : QString(); };
+        // A name, code or telephone the set holds already for the entry is taken as it stands
+        // (older imports and other programs stored any), so that the set's own export comes back.
+        const Held held = heldOf(kindNamed(field(KindColumn)), field(NameColumn), field(CodeColumn), field(PhoneColumn));
+        const auto isHeld = [&](qsizetype column) {
+            return (column == NameColumn && held.name) || (column == CodeColumn && held.code)
+                   || (column == PhoneColumn && held.phone);
+        };
         for (qsizetype column = 0; column < fields.size(); ++column) {
-            if (const int c = controlIn(fields.at(column)); c >= 0 && !(held && column == NameColumn)) {
+            if (const int c = controlIn(fields.at(column)); c >= 0 && !isHeld(column)) {
                 m_refusals.add(row, QStringLiteral("%1中有换行或其他控制字符（U+%2）：每一格只能是一行文字")
                                         .arg(header().at(column))
                                         .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
                 return false;
             }
         }
-        auto field = [&](int column) { return column < fields.size() ? fields.at(column) : QString(); };
         entry->row = row;
         entry->kind = kindNamed(field(KindColumn));
         if (!entry->kind) {
@@ -281,7 +282,7 @@ private:
         }
         entry->stopped = stopped == Yes;
         for (const int column : {CodeColumn, PhoneColumn}) {
-            if (scientific(field(column))) {
+            if (scientific(field(column)) && !isHeld(column)) {
                 m_refusals.add(row, QStringLiteral("%1“%2”被电子表格改成了科学记数法，原来的数字已经丢了：请把编号和电话两列设为文本格式，"
                                                    "填上原来的%1后再保存")
                                         .arg(header().at(column), field(column)));
@@ -289,24 +290,51 @@ private:
             }
         }
         const ListRows rows = rowsOf(*entry->kind);
-        return (held || fits(row, rows.table, rows.name, NameColumn, entry->name, LongestName))
-               && fits(row, rows.table, rows.code, CodeColumn, entry->code, LongestCode)
-               && fits(row, rows.table, QStringLiteral("电话号码"), PhoneColumn, entry->phone, LongestPhone);
+        return (held.name || fits(row, rows.table, rows.name, NameColumn, entry->name, LongestName))
+               && (held.code || fits(row, rows.table, rows.code, CodeColumn, entry->code, LongestCode))
+               && (held.phone || fits(row, rows.table, QStringLiteral("电话号码"), PhoneColumn, entry->phone, LongestPhone));
     }
 
-    bool holds(const Kind* kind, const QString& name)
+    // Which of a row's texts the set keeps for the entry the row names.
+    struct Held
     {
-        if (!kind)
-            return false;
-        if (kind->store == Store::Employee)
-            return !m_stored.withName(name).isEmpty();
-        if (kind->store != Store::Nature)
-            return m_stored.named(rowsOf(*kind), name);
-        for (qint64 program : m_naturePrograms) {
-            if (m_stored.named(rowsOf(*kind, program), name))
-                return true;
+        bool name = false;
+        bool code = false;
+        bool phone = false;
+    };
+
+    Held heldOf(const Kind* kind, const QString& name, const QString& code, const QString& phone)
+    {
+        Held held;
+        if (!kind || name.isEmpty())
+            return held;
+        const auto same = [](const QString& stored, const QString& given) {
+            return !given.isEmpty() && stored.trimmed() == given;
+        };
+        if (kind->store == Store::Employee) {
+            // The employee the row comes to: by its number first, as the import finds it.
+            const int byCode = code.isEmpty() ? -1 : m_stored.firstWithCode(code);
+            const QList<int> byName = m_stored.withName(name);
+            held.name = !byName.isEmpty();
+            held.code = byCode >= 0;
+            for (const int index : byCode >= 0 ? QList<int>{byCode} : byName)
+                held.phone = held.phone || same(m_stored.employee(index).phone, phone);
+            return held;
         }
-        return false;
+        QList<ListRows> lists;
+        if (kind->store != Store::Nature) {
+            lists.append(rowsOf(*kind));
+        } else {
+            for (qint64 program : m_naturePrograms)
+                lists.append(rowsOf(*kind, program));
+        }
+        for (const ListRows& list : lists) {
+            if (const AccountListsStore::Named* found = m_stored.named(list, name)) {
+                held.name = true;
+                held.code = held.code || same(found->code, code);
+            }
+        }
+        return held;
     }
 
     // A text longer than its column, or than the import's own bound where the column declares
@@ -414,6 +442,8 @@ public:
     }
 
     QString error() const { return m_error; }
+    // The database's trouble behind error(), if any, as it was met.
+    const DatabaseError& trouble() const { return m_trouble; }
 
 private:
     void tell(const Entry& entry, Outcome outcome, AccountLists::Counts* counts)
@@ -446,6 +476,7 @@ private:
 
     bool failed(const QString& error)
     {
+        m_trouble = m_db.Errors();
         m_error = error.isEmpty() ? m_db.Errors().Description() : error;
         return false;
     }
@@ -505,15 +536,23 @@ private:
     // no number or the row's is the set's without its leading zeros; -1 for a new one, -2 refused.
     int employeeOf(const Entry& entry)
     {
-        if (!entry.code.isEmpty()) {
-            if (const int found = m_stored.firstWithCode(entry.code); found >= 0)
-                return found;
-        }
         QList<int> candidates;
         for (const int index : m_stored.withName(entry.name)) {
             const QString code = m_stored.employee(index).code;
             if (entry.code.isEmpty() || code.isEmpty() || zerosDropped(code, entry.code))
                 candidates.append(index);
+        }
+        if (!entry.code.isEmpty()) {
+            if (const int found = m_stored.firstWithCode(entry.code); found >= 0) {
+                candidates.removeAll(found);
+                // The number is another employee's, and the name is an employee's whose number the
+                // row may give as a spreadsheet leaves it: taken by its number the row would rename
+                // the one to the other's name, and every document naming it would name the other.
+                if (m_stored.employee(found).name == entry.name || candidates.isEmpty())
+                    return found;
+                refuseTwoEmployees(entry, found, candidates);
+                return -2;
+            }
         }
         if (candidates.size() <= 1)
             return candidates.isEmpty() ? -1 : candidates.first();
@@ -524,6 +563,26 @@ private:
                                           .arg(candidates.size())
                                           .arg(entry.name, entry.code));
         return -2;
+    }
+
+    void refuseTwoEmployees(const Entry& entry, int byCode, const QList<int>& byName)
+    {
+        const auto named = [](const AccountListsStore::Employee& employee) {
+            return QStringLiteral("员工“%1”（%2）")
+                .arg(employee.name, employee.code.isEmpty() ? QStringLiteral("没有编号") : QStringLiteral("编号 %1").arg(employee.code));
+        };
+        QStringList others;
+        QString fullCode;
+        for (const int index : byName) {
+            others.append(named(m_stored.employee(index)));
+            if (fullCode.isEmpty() && zerosDropped(m_stored.employee(index).code, entry.code))
+                fullCode = m_stored.employee(index).code;
+        }
+        QString text = QStringLiteral("“%1”、编号 %2 可以是帐套中的%3，也可以是%4，不知是哪一个")
+                           .arg(entry.name, entry.code, named(m_stored.employee(byCode)), others.join(QStringLiteral("、")));
+        if (!fullCode.isEmpty())
+            text += QStringLiteral("：是员工“%1”的，请把编号一列设为文本格式，填上完整的编号 %2").arg(entry.name, fullCode);
+        m_refusals.add(entry.row, text);
     }
 
     Outcome employee(const Entry& entry)
@@ -624,6 +683,7 @@ private:
     QString m_code;                                             // the number the entry keeps
     QString m_formerName;                                       // the name a renamed employee had
     QString m_error;
+    DatabaseError m_trouble;
 };
 
 // The document programs of the set that offer natures.
@@ -661,12 +721,39 @@ QList<ListRows> listsOf(const QList<qint64>& naturePrograms)
 // tables the import writes are closed to every other writer first, so that a second import
 // waits for the first to end and then finds what it wrote. The file database's write lock,
 // taken as the transaction began, already does so.
-bool lockLists(Database& db)
+const QStringList& listTables()
 {
-    return holdTablesAgainstWrites(db,
-                                   {QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
-                                    QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")},
-                                   ListsLockWaitMs);
+    static const QStringList tables{QStringLiteral("pdmbm"), QStringLiteral("pdmgy"), QStringLiteral("pdmjldw"),
+                                    QStringLiteral("pdmsjzd"), QStringLiteral("xt_billattribute")};
+    return tables;
+}
+
+// The words for an import held past its wait at the lists' lock on the server, asked once the
+// transaction is rolled back: another import of the set holds the lists, or another user's save
+// (a list's colours, a channel's settings, an entry deleted) writes to their tables.
+QString heldAtTheLists(Database& db, const QString& notImported, int waitMs)
+{
+    const int seconds = (waitMs + 999) / 1000;
+    switch (tableHolders(db, listTables())) {
+    case TableHolders::Holders:
+        return QStringLiteral("另一个导入正在写这个帐套的名单，等了 %1 秒还没有完：%2；请稍后再试").arg(seconds).arg(notImported);
+    case TableHolders::Writers:
+        return QStringLiteral("其他用户正在保存或删除这个帐套的数据，名单所在的表等了 %1 秒仍不能写入：%2；请稍后再试")
+            .arg(seconds)
+            .arg(notImported);
+    case TableHolders::Nobody:
+        break;
+    }
+    return QStringLiteral("另一个导入或其他用户的保存占着这个帐套的名单，等了 %1 秒还没有完：%2；请稍后再试").arg(seconds).arg(notImported);
+}
+
+// A trouble of the database: `words`, with the database's own behind them where it has them and
+// `words` do not already tell it; the driver's text in *detail.
+bool told(const DatabaseError& trouble, const QString& words, QString* error, QString* detail, bool toldAlready = false)
+{
+    *error = trouble.hasOwnWords() && !toldAlready ? QStringLiteral("%1：%2").arg(words, trouble.Description()) : words;
+    *detail = trouble.detail();
+    return false;
 }
 
 // The rows of an export under the header, kind by kind.
@@ -743,7 +830,8 @@ QStringList AccountLists::kinds()
     return names;
 }
 
-bool AccountLists::importFile(Database& db, const QString& path, Counts* counts, QString* error, QString* detail)
+bool AccountLists::importFile(Database& db, const QString& path, Counts* counts, QString* error, QString* detail,
+                              int waitMs)
 {
     *counts = {};
     error->clear();
@@ -763,30 +851,24 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
         return false;
     }
     const QString notImported = QStringLiteral("文件 %1 没有导入，帐套什么也没有改").arg(path);
-    // Held past the wait: at the transaction's start by the file database's write lock, which any
-    // other user's save holds; on the server at the lists' lock, by another import of the set (or a
-    // delete of one of its entries).
-    const auto busyOrNot = [&](bool atTheLists) {
-        if (!db.Errors().isBusy())
-            *error = notImported;
-        else if (atTheLists)
-            *error = QStringLiteral("另一个导入正在写这个帐套的名单（或有人正在删除其中的条目），等了 %1 秒还没有完：%2；请稍后再试")
-                         .arg(ListsLockWaitMs / 1000)
-                         .arg(notImported);
-        else
-            *error = QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：%1；请稍后再试").arg(notImported);
-        *detail = db.Errors().detail();
-        return false;
-    };
     TransactionGuard transaction(db, Database::Level::FailsTogether);
-    if (!transaction.active())
-        return busyOrNot(false);
+    // On the file database the write lock is taken as the transaction begins: past its wait, any
+    // other user's save holds it.
+    if (!transaction.active()) {
+        const DatabaseError trouble = db.Errors();
+        return told(trouble,
+                    trouble.isBusy() ? QStringLiteral("其他用户正在保存数据，数据库暂时不能写入：%1；请稍后再试").arg(notImported)
+                                     : notImported,
+                    error, detail, trouble.isBusy());
+    }
     QList<qint64> naturePrograms;
     AccountListsStore stored(db);
-    if (!lockLists(db) || !readNaturePrograms(db, &naturePrograms) || !stored.load(listsOf(naturePrograms))) {
-        busyOrNot(true);
+    if (!holdTablesAgainstWrites(db, listTables(), waitMs) || !readNaturePrograms(db, &naturePrograms)
+        || !stored.load(listsOf(naturePrograms))) {
+        const DatabaseError trouble = db.Errors();
         transaction.rollback();
-        return false;
+        return told(trouble, trouble.isBusy() ? heldAtTheLists(db, notImported, waitMs) : notImported, error, detail,
+                    trouble.isBusy());
     }
     Reader reader(db, stored, naturePrograms, refusals);
     const QList<Entry> entries = reader.entries(records);
@@ -794,16 +876,19 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
     const bool written = refusals.isEmpty() && writer.write(entries, counts) && transaction.commit();
     if (written)
         return true;
-    const QString cause = writer.error().isEmpty() ? db.Errors().Description() : writer.error();
+    const DatabaseError trouble = writer.error().isEmpty() ? db.Errors() : writer.trouble();
+    const QString cause = writer.error();
     transaction.rollback();
     *counts = {};
     if (!refusals.isEmpty()) {
         *error = refusals.text(path);
-    } else {
-        *error = notImported;
-        *detail = cause;
+        return false;
     }
-    return false;
+    if (trouble.isEmpty()) {
+        *error = cause.isEmpty() ? notImported : QStringLiteral("%1：%2").arg(notImported, cause);
+        return false;
+    }
+    return told(trouble, notImported, error, detail);
 }
 
 bool AccountLists::exportFile(Database& db, const QString& path, int* entries, QString* error, QString* detail)
@@ -812,11 +897,8 @@ bool AccountLists::exportFile(Database& db, const QString& path, int* entries, Q
     error->clear();
     detail->clear();
     QList<QStringList> rows;
-    if (!Exporter(db).collect(&rows)) {
-        *error = QStringLiteral("无法读出帐套中的名单");
-        *detail = db.Errors().Description();
-        return false;
-    }
+    if (!Exporter(db).collect(&rows))
+        return told(db.Errors(), QStringLiteral("无法读出帐套中的名单"), error, detail);
     if (!AccountListsFile::write(path, rows, error, detail))
         return false;
     *entries = int(rows.size());

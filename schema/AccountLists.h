@@ -29,6 +29,11 @@ public:
         QStringList lines;
     };
 
+    // How long an import waits for another one of the same set, or for another user's save or
+    // delete that writes to its tables, before it is refused: an import of ten thousand entries
+    // takes a few seconds.
+    static constexpr int ListsLockWaitMs = 30000;
+
     // What a row's 类型 may be, in the order an export writes the kinds.
     static QStringList kinds();
 
@@ -36,11 +41,14 @@ public:
     // name; an employee by 编号 where the row gives one) keeps its row and takes what the row
     // gives, but for a 编号 or 电话 that differs from its own only by the leading zeros a
     // spreadsheet drops. All in one transaction, which first keeps every other import of the set
-    // out, or nothing when any row cannot be taken; nothing is deleted. False with the reasons in
-    // *error, a row's named as a spreadsheet numbers it (the header is row 1), and the database's
-    // or the system's own text, if any, in *detail.
-    static bool importFile(Database& db, const QString& path, Counts* counts, QString* error, QString* detail);
+    // out (waiting at most `waitMs` for what holds its tables), or nothing when any row cannot be
+    // taken; nothing is deleted. False with the reasons in *error, a row's named as a spreadsheet
+    // numbers it (the header is row 1), and a trouble of the database in its own words where it
+    // has them; the driver's or the system's own text, if any, in *detail, for a log.
+    static bool importFile(Database& db, const QString& path, Counts* counts, QString* error, QString* detail,
+                           int waitMs = ListsLockWaitMs);
     // Writes what the set holds, in the same form, every cell as a spreadsheet shows text
-    // (AccountListsFile::write); *entries counts the rows under the header.
+    // (AccountListsFile::write); *entries counts the rows under the header. *error and *detail as
+    // for importFile.
     static bool exportFile(Database& db, const QString& path, int* entries, QString* error, QString* detail);
 };

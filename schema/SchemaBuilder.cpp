@@ -46,6 +46,23 @@ bool SchemaBuilder::fail(const QString& description)
     return false;
 }
 
+bool SchemaBuilder::failOn(const QString& text, const QString& where)
+{
+    return failOn(m_db, text, where);
+}
+
+bool SchemaBuilder::failOn(const Database& db, const QString& text, const QString& where)
+{
+    const DatabaseError& trouble = db.Errors();
+    if (trouble.isEmpty())
+        return fail(text);
+    // The driver's words about a statement say nothing the administrator can act on; they go to
+    // the detail, for the log, behind words of our own.
+    m_detail = trouble.detail();
+    const QString words = trouble.hasOwnWords() ? trouble.Description() : QStringLiteral("数据库执行语句时出错");
+    return fail(where.isEmpty() ? words : QStringLiteral("%1：%2").arg(where, words));
+}
+
 QList<SchemaBuilder::Step> SchemaBuilder::steps() const
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d+)_(.+)\\.sql$"));
@@ -102,7 +119,7 @@ bool SchemaBuilder::runFile(const QString& resource)
     const QStringList statements = SqlScript::split(QString::fromUtf8(file.readAll()));
     for (const QString& statement : statements) {
         if (m_db.Command(statement).Execute() < 0)
-            return fail(QStringLiteral("%1: %2").arg(QFileInfo(resource).fileName(), m_db.Errors().Description()));
+            return failOn(QString(), QFileInfo(resource).fileName());
     }
     return true;
 }
@@ -132,7 +149,7 @@ bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
                 .bind(QStringLiteral(":name"), step.name)
                 .Execute()
             < 0)
-            return fail(m_db.Errors().Description());
+            return failOn();
     }
     return grantBroughtPrograms(programsBefore);
 }
@@ -141,7 +158,7 @@ bool SchemaBuilder::readPrograms(QHash<qint64, QString>* programs)
 {
     ::Recordset rs = m_db.Command(QStringLiteral("SELECT ProgID, progClsID FROM xt_objects")).Recordset();
     if (!rs.isValid())
-        return fail(m_db.Errors().Description());
+        return failOn();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         programs->insert(rs.Fields(0).toLongLong(), rs.Fields(1).toString().trimmed());
     return true;
@@ -169,11 +186,11 @@ bool SchemaBuilder::grantBroughtPrograms(const QHash<qint64, QString>& before)
                                      .bind(QStringLiteral(":prog"), it.key())
                                      .Scalar();
         if (!m_db.Errors().isEmpty())
-            return fail(m_db.Errors().Description());
+            return failOn();
         if (holders.toLongLong() > 0)
             continue;
         if (m_db.Command(grant).bind(QStringLiteral(":prog"), it.key()).bind(QStringLiteral(":rights"), rights).Execute() < 0)
-            return fail(m_db.Errors().Description());
+            return failOn();
     }
     return true;
 }
@@ -191,7 +208,7 @@ bool SchemaBuilder::fillEmptyLetterhead(const std::optional<Letterhead>& registe
                                           .arg(m_db.dialect().coalesce(QStringLiteral("zt_database"), QStringLiteral("''"))))
                              .Recordset();
         if (!rs.isValid())
-            return fail(m_db.Errors().Description());
+            return failOn();
         if (!rs.Eof())
             from = {rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString()};
     }
@@ -200,22 +217,23 @@ bool SchemaBuilder::fillEmptyLetterhead(const std::optional<Letterhead>& registe
     Letterhead current;
     QString error;
     if (!Letterhead::read(m_db, &current, &error))
-        return fail(error);
+        return failOn(error);
     if (!current.isEmpty())
         return true;
-    return Letterhead::write(m_db, from, &error) || fail(error);
+    return Letterhead::write(m_db, from, &error) || failOn(error);
 }
 
 bool SchemaBuilder::upgrade(const std::optional<Letterhead>& registered)
 {
     m_error.clear();
+    m_detail.clear();
     TransactionGuard transaction(m_db);
     if (!transaction.active())
-        return fail(m_db.Errors().Description());
+        return failOn();
     if (!applyPending(registered))
         return false;
     if (!transaction.commit())
-        return fail(m_db.Errors().Description());
+        return failOn();
     return true;
 }
 
@@ -256,7 +274,7 @@ bool SchemaBuilder::registerSet(const AccountSetOptions& options, const Letterhe
             .bind(QStringLiteral(":phone"), letterhead.phone)
             .Execute()
         < 0)
-        return fail(m_db.Errors().Description());
+        return failOn();
     return true;
 }
 
@@ -265,14 +283,14 @@ bool SchemaBuilder::fillAccountSet(const AccountSetOptions& options, bool regist
 {
     TransactionGuard transaction(m_db);
     if (!transaction.active())
-        return fail(m_db.Errors().Description());
+        return failOn();
     if (!applyPending())
         return false;
     if (registerHere && !refuseTakenPlace(options))
         return false;
     QString error;
     if (!Letterhead::write(m_db, {options.companyName, options.address, options.phone}, &error))
-        return fail(error);
+        return failOn(error);
 
     const QDate start = options.startDate.isValid() ? options.startDate : QDate::currentDate();
     const int period = start.year() * 100 + start.month();
@@ -285,13 +303,13 @@ bool SchemaBuilder::fillAccountSet(const AccountSetOptions& options, bool regist
                 .bind(QStringLiteral(":key"), key)
                 .Execute()
             < 0)
-            return fail(m_db.Errors().Description());
+            return failOn();
     }
 
     const int admin = UserAccounts::createUser(m_db, options.adminName, options.adminPassword, true,
                                                options.adminFullName, &error);
     if (admin <= 0 || !UserAccounts::grantAllPrograms(m_db, admin, &error))
-        return fail(error);
+        return failOn(error);
     // The demonstration heads the documents with its own shop where the options name none; the
     // registry lists the letterhead the set prints.
     if (options.demo && !applyDemo())
@@ -299,12 +317,12 @@ bool SchemaBuilder::fillAccountSet(const AccountSetOptions& options, bool regist
     if (registerHere) {
         Letterhead printed;
         if (!Letterhead::read(m_db, &printed, &error))
-            return fail(error);
+            return failOn(error);
         if (!registerSet(options, printed))
             return false;
     }
     if (!transaction.commit())
-        return fail(m_db.Errors().Description());
+        return failOn();
     return true;
 }
 
@@ -334,19 +352,21 @@ bool SchemaBuilder::createSeparate(const AccountSetOptions& options)
     } else {
         // The name passed the check above, so it is a plain identifier.
         if (m_db.Command(QStringLiteral("CREATE DATABASE ") + options.databaseName).Execute() < 0)
-            return fail(m_db.Errors().Description());
+            return failOn();
         target.database = options.databaseName;
     }
     auto setDb = std::make_unique<Database>();
     if (!setDb->openWith(target))
-        return fail(setDb->Errors().Description() + QLatin1Char('\n') + setDb->Errors().detail());
+        return failOn(*setDb);
     SchemaBuilder setBuilder(*setDb);
-    if (!setBuilder.fillAccountSet(options, false))
+    if (!setBuilder.fillAccountSet(options, false)) {
+        m_detail = setBuilder.lastDetail();
         return fail(setBuilder.lastError());
+    }
     Letterhead printed;
     QString error;
     if (!Letterhead::read(*setDb, &printed, &error))
-        return fail(error);
+        return failOn(error);
     setDb->Close();
     return registerSet(options, printed);
 }
@@ -354,6 +374,7 @@ bool SchemaBuilder::createSeparate(const AccountSetOptions& options)
 bool SchemaBuilder::create(const AccountSetOptions& options)
 {
     m_error.clear();
+    m_detail.clear();
     if (options.code.trimmed().isEmpty())
         return fail(QStringLiteral("帐套编号不能为空"));
     if (options.adminName.trimmed().isEmpty())
@@ -367,11 +388,13 @@ bool SchemaBuilder::create(const AccountSetOptions& options)
     return fillAccountSet(options, true);
 }
 
-bool SchemaBuilder::createAccountSet(Database& db, const AccountSetOptions& options, QString* error)
+bool SchemaBuilder::createAccountSet(Database& db, const AccountSetOptions& options, QString* error, QString* detail)
 {
     SchemaBuilder builder(db);
     const bool ok = builder.create(options);
     if (error)
         *error = builder.lastError();
+    if (detail)
+        *detail = builder.lastDetail();
     return ok;
 }

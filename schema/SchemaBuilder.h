@@ -32,7 +32,9 @@ public:
 
     // Creates a new account set with its first administrator (see AccountSetOptions). The
     // configured connection of `db` is the system database that lists the sets.
-    static bool createAccountSet(Database& db, const AccountSetOptions& options, QString* error = nullptr);
+    // *error: words of our own; *detail: the driver's text behind them, for a log.
+    static bool createAccountSet(Database& db, const AccountSetOptions& options, QString* error = nullptr,
+                                 QString* detail = nullptr);
 
     bool create(const AccountSetOptions& options);
     // Applies the steps not yet recorded in xt_upgrade (all of them on an empty database) and
@@ -49,7 +51,11 @@ public:
     // A set lives in this system database itself (it has no database of its own): a second one
     // there would share its tables, so a new set needs a database of its own.
     bool holdsSetInItself();
+    // Words of our own: the database's for its trouble where it has them.
     QString lastError() const { return m_error; }
+    // The driver's text behind lastError(), for a log; empty where the trouble was none of the
+    // database's.
+    QString lastDetail() const { return m_detail; }
 
 private:
     bool applyPending(const std::optional<Letterhead>& registered = std::nullopt);
@@ -62,7 +68,12 @@ private:
     bool registerSet(const AccountSetOptions& options, const Letterhead& letterhead);
     bool createSeparate(const AccountSetOptions& options);
     bool fail(const QString& description);
+    // The trouble the database (`db`, else this builder's) met, in words of our own after `where`
+    // when given, its driver's text kept for lastDetail(); `text` where it met none.
+    bool failOn(const QString& text = QString(), const QString& where = QString());
+    bool failOn(const Database& db, const QString& text = QString(), const QString& where = QString());
 
     Database& m_db;
     QString m_error;
+    QString m_detail;
 };

@@ -308,15 +308,14 @@ void frmMain::loadHeader()
         const QVariant developer = settings->Item(QStringLiteral("application.developer"));
         if (!developer.isNull())
             c.lblCaption[202]->setText(developer.toString());
-        const QVariant phone = settings->Item(QStringLiteral("application.phone"));
-        if (!phone.isNull())
-            c.lblCaption[203]->setText(phone.toString());
-        const QVariant web = settings->Item(QStringLiteral("application.webhome"));
-        if (!web.isNull()) {
-            const QString text = web.toString();
-            c.lblCaption[204]->setText(QStringLiteral("网址：")
-                                       + (text.contains(QLatin1String("http://")) ? text : QStringLiteral("http://") + text));
-        }
+        // A hotline or an address the installation does not give is shown as none: the captions
+        // alone would read as a number and an address left out.
+        const QString phone = settings->Item(QStringLiteral("application.phone")).toString().trimmed();
+        c.lblCaption[203]->setText(phone);
+        const QString web = settings->Item(QStringLiteral("application.webhome")).toString().trimmed();
+        c.lblCaption[204]->setText(web.isEmpty() ? QString()
+                                                 : QStringLiteral("网址：")
+                                                       + (web.contains(QLatin1String("http://")) ? web : QStringLiteral("http://") + web));
     }
     const QString lockPicture = picturePath(QStringLiteral("piclogin.gif"));
     if (!lockPicture.isEmpty())

@@ -22,6 +22,11 @@ QString Dialect::lockTablesAgainstWrites(const QStringList&) const
     return QString();
 }
 
+QString Dialect::tableLocksOfOthers(const QStringList&) const
+{
+    return QString();
+}
+
 QString Dialect::limitLockWait(int) const
 {
     return QString();

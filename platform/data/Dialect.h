@@ -32,6 +32,10 @@ public:
     // every later writer of its tables; empty on the file database, whose busy timeout bounds it.
     virtual QString limitLockWait(int milliseconds) const;
     virtual QString unlimitLockWait() const;
+    // A query of the table locks that other sessions of the database hold on `tables`, one row
+    // each, the lock's mode by the server's name in its first column: on the server, to tell what
+    // held a wait that ran out; empty on the file database, which names no holder.
+    virtual QString tableLocksOfOthers(const QStringList& tables) const;
     virtual QString dateLiteral(const QDateTime& value) const = 0;  // prefer binding; for dates written in code
     virtual QString coalesce(const QString& a, const QString& b) const;
     virtual QString iif(const QString& cond, const QString& a, const QString& b) const;

@@ -17,6 +17,21 @@ QString PgsqlDialect::lockTablesAgainstWrites(const QStringList& tables) const
                             : QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")));
 }
 
+// The tables are named by the code, never by a user; to_regclass finds each as the session's
+// search path does, and gives nothing for one that is not there.
+QString PgsqlDialect::tableLocksOfOthers(const QStringList& tables) const
+{
+    if (tables.isEmpty())
+        return QString();
+    QStringList relations;
+    for (const QString& table : tables)
+        relations << QStringLiteral("to_regclass('%1')").arg(table);
+    return QStringLiteral("SELECT mode FROM pg_locks WHERE locktype = 'relation' AND granted AND pid <> pg_backend_pid()"
+                          " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                          " AND relation IN (%1)")
+        .arg(relations.join(QStringLiteral(", ")));
+}
+
 // SET LOCAL ends with the transaction; DEFAULT is what the session began with (its options).
 QString PgsqlDialect::limitLockWait(int milliseconds) const
 {

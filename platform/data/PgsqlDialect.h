@@ -11,6 +11,7 @@ public:
     QString forUpdate() const override;
     QString forKeyShare() const override;
     QString lockTablesAgainstWrites(const QStringList& tables) const override;
+    QString tableLocksOfOthers(const QStringList& tables) const override;
     QString limitLockWait(int milliseconds) const override;
     QString unlimitLockWait() const override;
     QString dateLiteral(const QDateTime& value) const override;

@@ -11,3 +11,11 @@ class Database;
 // BEGIN already does it, and nothing runs. False with the failing statement's error in
 // db.Errors() (isBusy() past the wait).
 bool holdTablesAgainstWrites(Database& db, const QStringList& tables, int waitMs);
+
+// Who holds `tables` besides this session, asked once holdTablesAgainstWrites ran out of its wait
+// and the transaction was rolled back: another transaction that holds them against writes as it
+// would (the same kind of work), or only transactions that write to them (saves and deletes);
+// Nobody where those have ended since, the question failed, or on the file database, which names
+// no holder.
+enum class TableHolders { Nobody, Holders, Writers };
+TableHolders tableHolders(Database& db, const QStringList& tables);

@@ -46,6 +46,17 @@ protected:
                          QStringLiteral("WHERE attribute = '单据性质'"))};
     }
 
+    // The set's own export, written to a file; its path.
+    QString exported()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("export.csv"));
+        int entries = 0;
+        QString error;
+        QString detail;
+        EXPECT_TRUE(AccountLists::exportFile(db(), path, &entries, &error, &detail)) << error.toStdString();
+        return path;
+    }
+
     QStringList column(const QString& sql)
     {
         QStringList values;
@@ -313,15 +324,69 @@ TEST_P(AccountListsTest, NamesStoredBeforeComeBackInTheSetsOwnExport)
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmbm (部门ID, 部门名称, 组织类型) VALUES (1, '%1', 1)").arg(longName)));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 部门ID) VALUES (1, 'E01', '王\n师傅', 1)")));
     const QList<QList<QStringList>> before = lists();
-    const QString exported = m_dir.filePath(QStringLiteral("export.csv"));
-    int entries = 0;
-    QString error;
-    QString detail;
-    ASSERT_TRUE(AccountLists::exportFile(db(), exported, &entries, &error, &detail)) << error.toStdString();
-    ASSERT_TRUE(import(exported)) << m_error.toStdString();
+    ASSERT_TRUE(import(exported())) << m_error.toStdString();
     EXPECT_EQ(m_counts.unchanged, 3);
     EXPECT_EQ(lists(), before);
     expectRefused("类型,名称,编号,部门,电话,停用\n车型,\"帕萨特\n新领驭\"\n", QStringLiteral("第2行：名称中有换行"));
+}
+
+// Codes and telephones that older imports or other programs stored past the import's bounds (one a
+// spreadsheet would show in scientific notation, one longer than the boxes) come back in the set's
+// own export as they are; a new entry or another telephone of the kind is still refused.
+TEST_P(AccountListsTest, CodesAndPhonesStoredBeforeComeBackInTheSetsOwnExport)
+{
+    const QString longPhone = QStringLiteral("0571-12345678-12345678-123456789");  // 32 characters
+    const QString longCode = QStringLiteral("123456789012345678901");              // 21
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmjldw (计量单位ID, 计量单位编码, 计量单位) VALUES (1, '1E5', '箱')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmsjzd (ID, 类型, 代码, 名称) VALUES (1, '车名', '%1', '大众')").arg(longCode)));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 电话号码) VALUES (1, '1.5E+3', '王师傅', '%1')")
+                         .arg(longPhone)));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 电话号码) VALUES (2, '', '李四', '%1')").arg(longPhone)));
+    const QList<QList<QStringList>> before = lists();
+    ASSERT_TRUE(import(exported())) << m_error.toStdString();
+    EXPECT_EQ(m_counts.unchanged, 4);
+    EXPECT_EQ(lists(), before);
+
+    const QByteArray head = "类型,名称,编号,部门,电话,停用\n";
+    expectRefused(head + "计量单位,桶,1E5\n", QStringLiteral("第2行：编号“1E5”被电子表格改成了科学记数法"));
+    expectRefused(head + "车名,奥迪," + longCode.toUtf8() + "\n", QStringLiteral("第2行：编号最多20个字符"));
+    expectRefused(head + "员工,王师傅,1.5E+3,,0571-12345678-12345678-1234567890,\n", QStringLiteral("第2行：电话最多30个字符"));
+    expectRefused(head + "员工,赵六,,," + longPhone.toUtf8() + ",\n", QStringLiteral("第2行：电话最多30个字符"));
+}
+
+// A row whose number is one employee's and whose name is another's, whose number the row may give
+// as a spreadsheet leaves it (or who has none), could be either: it is refused naming both, and
+// nobody is renamed to the other's name. A number and a name of one employee, or a number whose
+// name no other employee has, are still that employee.
+TEST_P(AccountListsTest, ARowThatCouldBeTwoEmployeesRenamesNobody)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (1, '002', '张三')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (2, '2', '李四')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (3, '', '赵六')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (4, 'E4', '钱七')")));
+    const QByteArray head = "类型,名称,编号,部门,电话,停用\n";
+    struct Case
+    {
+        const char* what;
+        QByteArray rows;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a number without its zeros", "员工,张三,2,,13800000000,\n",
+         "第2行：“张三”、编号 2 可以是帐套中的员工“李四”（编号 2），也可以是员工“张三”（编号 002），不知是哪一个："
+         "是员工“张三”的，请把编号一列设为文本格式，填上完整的编号 002"},
+        {"a name without a number", "部门,机修\n员工,赵六,E4,机修,,\n",
+         "第3行：“赵六”、编号 E4 可以是帐套中的员工“钱七”（编号 E4），也可以是员工“赵六”（没有编号），不知是哪一个"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRefused(head + c.rows, QStringLiteral("没有导入，帐套什么也没有改：\n") + QString::fromUtf8(c.said));
+    }
+
+    ASSERT_TRUE(import(file(QStringLiteral("lists.csv"), head + "员工,李四,2,,0571,\n员工,孙八,E4,,,\n"))) << m_error.toStdString();
+    EXPECT_EQ(m_counts.lines, (QStringList{"改了 员工“李四”（编号 2）", "改了 员工“孙八”（编号 E4），原名“钱七”"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT 雇员ID, 雇员编号, 姓名, 电话号码 FROM pdmgy ORDER BY 雇员ID")),
+              (QStringList{"1|002|张三|", "2|2|李四|0571", "3||赵六|", "4|E4|孙八|"}));
 }
 
 // A column declared with a length takes a name of as many characters, 𠮷 being one, and refuses a
@@ -341,13 +406,38 @@ TEST_P(AccountListsTest, ANameLongerThanItsColumnIsRefused)
 }
 
 // On the file database an import held up by another user's save, whatever it writes, is told as
-// such, not as another import that held the lists for the server's thirty seconds; the server's
-// wait for another import of the set is the tool's test.
+// such, not as another import that held the lists for the server's thirty seconds; on the server
+// another user's save that writes to a list's table is told as a save, and another import as an
+// import.
 TEST_P(AccountListsTest, AnImportHeldUpByAnotherSaveSaysWhatHeldIt)
 {
-    if (isPg())
-        GTEST_SKIP() << "on the server only another import or a delete holds the lists";
     const QList<QList<QStringList>> before = lists();
+    if (isPg()) {
+        struct Case
+        {
+            const char* what;
+            const char* hold;
+            const char* said;
+        };
+        const Case cases[] = {
+            {"a save", "UPDATE xt_billattribute SET caption = caption WHERE attribute = 'render'",
+             "其他用户正在保存或删除这个帐套的数据，名单所在的表等了 1 秒仍不能写入：文件 "},
+            {"another import", "LOCK TABLE pdmgy IN SHARE ROW EXCLUSIVE MODE", "另一个导入正在写这个帐套的名单，等了 1 秒还没有完：文件 "},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::unique_ptr<Database> other = testDb().openAnother();
+            ASSERT_TRUE(other->BeginTrans());
+            ASSERT_GE(other->Command(QString::fromUtf8(c.hold)).Execute(), 0) << other->Errors().Description().toStdString();
+            QString detail;
+            EXPECT_FALSE(AccountLists::importFile(db(), file(QStringLiteral("lists.csv"), shopLists()), &m_counts, &m_error,
+                                                  &detail, 200));
+            EXPECT_TRUE(m_error.startsWith(QString::fromUtf8(c.said))) << m_error.toStdString();
+            ASSERT_TRUE(other->RollbackTrans());
+            EXPECT_EQ(lists(), before);
+        }
+        return;
+    }
     std::unique_ptr<Database> other = testDb().openAnother();
     ASSERT_TRUE(other->BeginTrans());
     ConnectionSettings quick = testDb().settings();

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "AccountListsTestFile.h"
+#include "DatabaseError.h"
 #include "ToolSetsTest.h"
 
 // The lists through the account-set tool, on each backend: into and out of the set --code names,
@@ -98,8 +99,36 @@ TEST_P(AccountListsToolTest, ASessionEndedInTheMiddleIsToldInItsOwnWords)
                     file(QStringLiteral("lists.csv"), shopLists())}),
               1);
     expectOwnWords(output);
-    EXPECT_TRUE(output.contains(QStringLiteral("没有导入"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("没有导入，帐套什么也没有改：") + DatabaseError::connectionLostText(DatabaseError::Work::Writing)))
+        << output.toStdString();
+    EXPECT_TRUE(toolLog(programFolder().configFile()).contains(QStringLiteral("terminating connection")));
     EXPECT_EQ(count(QStringLiteral("002"), "pdmbm"), 0);
+}
+
+// An entry that another workstation holds past the session's lock wait is told in the program's
+// words for it; the driver's "canceling statement due to lock timeout" goes to the log.
+TEST_P(AccountListsToolTest, ALockWaitedOutIsToldInTheProgramsWords)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's lock wait";
+    create(QStringLiteral("001"), {});
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (1, 'E01', '王师傅')")));
+    ConnectionSettings quick = testDb().settings();
+    quick.options += QStringLiteral(" options='-c lock_timeout=200'");
+    TempProgramFolder folder(quick);
+    std::unique_ptr<Database> holder = testDb().openAnother();
+    ASSERT_TRUE(holder->BeginTrans());
+    ASSERT_TRUE(holder->Command(QStringLiteral("SELECT 姓名 FROM pdmgy WHERE 雇员ID = 1 FOR UPDATE")).Recordset().isValid());
+    EXPECT_EQ(runTool({QStringLiteral("--config"), folder.configFile(), QStringLiteral("--import-lists"),
+                       file(QStringLiteral("lists.csv"), "类型,名称,编号,部门,电话,停用\n员工,王建国,E01,,,\n")},
+                      {}, &output, toolEnvironment(quick)),
+              1);
+    ASSERT_TRUE(holder->RollbackTrans());
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("没有导入，帐套什么也没有改：") + DatabaseError::lockWaitText())) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("数据库或系统的原话已写入日志 ") + folder.path())) << output.toStdString();
+    EXPECT_TRUE(toolLog(folder.configFile()).contains(QStringLiteral("lock timeout")));
+    EXPECT_EQ(count(QStringLiteral("001"), "pdmgy"), 1);
 }
 
 // Two imports of one set at the same moment on the server: the second waits for the first and

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -41,16 +43,26 @@ inline QProcessEnvironment toolEnvironment(const ConnectionSettings& settings)
     return environment;
 }
 
-// Every line the tool writes for a user is in its own (Chinese) words; a system's or a driver's
-// text comes only as the detail after them, its further lines indented.
+// Every line the tool writes for a user is in its own (Chinese) words, its detail too: a driver's
+// text (libpq's "ERROR: …", "FATAL: …") goes to the tool's log, never to the console.
 inline void expectOwnWords(const QString& output)
 {
     static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+    static const QRegularExpression driver(QStringLiteral("\\b(ERROR|FATAL|DETAIL|HINT|error|failed)\\b"));
     const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_FALSE(lines.isEmpty());
-    for (const QString& line : lines)
-        EXPECT_TRUE(line.startsWith(QStringLiteral("详情：")) || line.startsWith(QLatin1Char(' ')) || line.contains(chinese))
-            << line.toStdString();
+    for (const QString& line : lines) {
+        const QString words = line.startsWith(QStringLiteral("详情：")) ? line.mid(3) : line;
+        EXPECT_TRUE(words.contains(chinese)) << line.toStdString();
+        EXPECT_FALSE(words.contains(driver)) << line.toStdString();
+    }
+}
+
+// What the tool's log (beside the configuration file `config`) holds.
+inline QString toolLog(const QString& config)
+{
+    QFile file(QFileInfo(config).absolutePath() + QStringLiteral("/log/garagedesk-newaccount.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // A call that the tool refuses: the exit code it ends with and words of what it says.

@@ -377,6 +377,61 @@ TEST_F(NewAccountToolTest, TheFirstStepMakesTheDataFolderAndTheSetMovesWithItsFo
     EXPECT_EQ(run({QStringLiteral("--config"), movedConfig, QStringLiteral("--upgrade")}), 0) << output.toStdString();
 }
 
+// A shop's set made after the demonstration's gives the main window's header the shop's own
+// telephone as its hotline, or none, in place of the demonstration's hotline and web address; an
+// installation's own header texts stay.
+TEST_F(NewAccountToolTest, AShopsSetAfterTheDemonstrationTakesTheDemonstrationsHotlineAway)
+{
+    const QStringList admin{QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-stdin")};
+    const auto make = [&](const QString& file, const QStringList& more) {
+        ASSERT_EQ(run(QStringList{QStringLiteral("--config"), config(), QStringLiteral("--set-database"), QStringLiteral("--driver"),
+                                  QStringLiteral("sqlite"), QStringLiteral("--file"), folder.filePath(file)}
+                          + admin + more,
+                      "Boss-Pa55\n"),
+                  0)
+            << output.toStdString();
+    };
+    const auto header = [&](const char* key) {
+        AppSettings settings;
+        EXPECT_TRUE(settings.load(config()));
+        return settings.Item(QStringLiteral("application.") + QLatin1String(key)).toString();
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray before;  // the configuration before the demonstration, empty: none
+        QStringList shop;
+        QString phone;
+        QString webhome;
+    };
+    const Case cases[] = {
+        {"the shop's telephone", {}, {QStringLiteral("--phone"), QStringLiteral("0571-12345678")},
+         QStringLiteral("服务热线：0571-12345678"), QString()},
+        {"no telephone", {}, {QStringLiteral("--company"), QStringLiteral("新城汽修厂")}, QString(), QString()},
+        {"the installation's own", "<configuration><system><application><phone>热线 0571-1234</phone>"
+                                   "<webhome>www.shop.example</webhome></application></system></configuration>",
+         {QStringLiteral("--phone"), QStringLiteral("0571-12345678")}, QStringLiteral("热线 0571-1234"),
+         QStringLiteral("www.shop.example")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(config());
+        QDir(folder.filePath(QStringLiteral("data"))).removeRecursively();
+        if (!c.before.isEmpty()) {
+            QFile file(config());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.before);
+        }
+        make(QStringLiteral("data/garagedesk.db"), {QStringLiteral("--demo")});
+        if (c.before.isEmpty()) {
+            EXPECT_EQ(header("phone"), QStringLiteral("服务热线：400-000-0000"));
+        }
+        make(QStringLiteral("data/shop.db"), c.shop);
+        EXPECT_EQ(header("phone"), c.phone);
+        EXPECT_EQ(header("webhome"), c.webhome);
+    }
+}
+
 // The system's texts of what stands in the way of a file are English and name no folder; the
 // tool's detail says which file or folder it is and what is wrong with it.
 void expectNoSystemText(const QString& output, const QString& folder)
@@ -690,6 +745,48 @@ TEST_P(FirstStepsToolTest, ASecondSetIsRefusedWithTheWayToADatabaseOfItsOwn)
         EXPECT_TRUE(output.contains(way)) << way.toStdString() << " in " << output.toStdString();
     EXPECT_EQ(said, QString());
     create(QStringLiteral("002"), {});
+}
+
+// The first step typed again, once the set stands where it points the configuration, says that
+// nothing is left to do, before the password is asked (none comes); where the configuration names
+// another database, it says how to point it at the set. Neither sends the shop to another database.
+TEST_P(FirstStepsToolTest, TheFirstStepTypedAgainSaysNothingIsLeftToDo)
+{
+    create(QStringLiteral("001"), {});
+    const ConnectionSettings here = testDb().settings();
+    QStringList step{QStringLiteral("--set-database"), QStringLiteral("--driver"), here.driver, QStringLiteral("--admin"),
+                     QStringLiteral("boss"), QStringLiteral("--password-stdin"), QStringLiteral("--phone"), QStringLiteral("1")};
+    if (isPg())
+        step << QStringLiteral("--host") << here.host << QStringLiteral("--port") << QString::number(here.port)
+             << QStringLiteral("--user") << here.user << QStringLiteral("--dbname") << here.database;
+    else
+        step << QStringLiteral("--file") << here.file;
+    QFile config(programFolder().configFile());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    const QByteArray pointed = config.readAll();
+    config.close();
+
+    EXPECT_EQ(tool(step), 1);
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("中已经有帐套[001]，参数文件 %1 也已指向它：这一步已经做过，没有要再做的")
+                                    .arg(programFolder().configFile())))
+        << output.toStdString();
+    for (const char* advice : {"新帐套须使用自己的数据库", "--file", "--dbname", "密码"})
+        EXPECT_FALSE(output.contains(QString::fromUtf8(advice))) << advice << " in " << output.toStdString();
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_EQ(config.readAll(), pointed);
+    config.close();
+
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<configuration><system><database driver=\"sqlite\" file=\"data/garagedesk.db\"/></system></configuration>");
+    config.close();
+    EXPECT_EQ(tool(step), 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("参数文件 %1 却没有指向它：要让程序使用这个帐套，加 --skip-existing 再运行一次")
+                                    .arg(programFolder().configFile())))
+        << output.toStdString();
+    ASSERT_EQ(tool(step + QStringList{QStringLiteral("--skip-existing")}), 0) << output.toStdString();
+    EXPECT_EQ(tool(step), 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("这一步已经做过"))) << output.toStdString();
 }
 
 // What the tool did goes to standard output, what went wrong to standard error, so that a script

@@ -125,11 +125,29 @@ QString troubleOf(const QString& file)
 
 int NewAccountCommand::fail(const QString& message, const QString& detail, int code)
 {
+    return failLogged(message, QString(), detail, code);
+}
+
+int NewAccountCommand::failLogged(const QString& message, const QString& logged, const QString& shown, int code)
+{
     err() << "garagedesk-newaccount: " << message << Qt::endl;
-    // A driver's text may run over several lines; they stay under the detail's head.
-    if (!detail.trimmed().isEmpty())
-        err() << "详情：" << detail.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n      ")) << Qt::endl;
+    // A detail may run over several lines; they stay under its head.
+    if (!shown.trimmed().isEmpty())
+        err() << "详情：" << shown.trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n      ")) << Qt::endl;
+    // The driver's or the system's own text is English the administrator cannot act on at the
+    // console; whoever looks into the trouble finds it in the log.
+    if (!logged.trimmed().isEmpty()) {
+        const QString file = m_log.write(message, logged.trimmed());
+        err() << (shown.trimmed().isEmpty() ? "详情：" : "      ")
+              << (file.isEmpty() ? QStringLiteral("数据库或系统的原话没能写入日志") : QStringLiteral("数据库或系统的原话已写入日志 %1").arg(file))
+              << Qt::endl;
+    }
     return code;
+}
+
+int NewAccountCommand::failOn(const QString& message, const DatabaseError& error)
+{
+    return failLogged(message, error.detail(), error.hasOwnWords() ? error.Description() : QString());
 }
 
 bool NewAccountCommand::refuseParseError(const QCommandLineParser& parser, const QStringList& arguments)
@@ -176,6 +194,7 @@ bool NewAccountCommand::parse(const QStringList& arguments)
     }
 
     m_configFile = parser.value(QStringLiteral("config"));
+    m_log.useConfiguration(m_configFile);
     m_setDatabase = parser.isSet(QStringLiteral("set-database"));
     m_skipExisting = parser.isSet(QStringLiteral("skip-existing"));
     m_upgrade = parser.isSet(QStringLiteral("upgrade"));
@@ -298,7 +317,7 @@ bool NewAccountCommand::connectionFromConfig(ConnectionSettings* settings)
         return false;
     QString error;
     if (!ConnectionConfigFile::read(m_configFile, settings, &error)) {
-        fail(QStringLiteral("参数文件 %1 中的数据库连接不可用").arg(m_configFile), error);
+        failLogged(QStringLiteral("参数文件 %1 中的数据库连接不可用").arg(m_configFile), error);
         return false;
     }
     return true;
@@ -324,13 +343,15 @@ bool NewAccountCommand::open(Database& db, const ConnectionSettings& settings)
         // The driver's English says the same of a missing folder, a folder and a file the user may
         // not write; the words say which it is.
         const QString trouble = FileTrouble::ofDatabase(settings.file, settings.createIfMissing);
-        fail(QStringLiteral("无法打开数据库文件 %1").arg(settings.file), trouble.isEmpty() ? db.Errors().detail() : trouble);
+        // What stands in the way, where the words name it, says all the driver's words would.
+        failLogged(QStringLiteral("无法打开数据库文件 %1").arg(settings.file), trouble.isEmpty() ? db.Errors().detail() : QString(),
+                   trouble);
     } else {
         const QString server = settings.host.isEmpty() ? QStringLiteral("本机")
                                                        : QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
-        fail(QStringLiteral("无法连接服务器 %1 上的数据库 %2：服务器没有响应、拒绝了连接，或者服务器上没有这个数据库")
-                 .arg(server, settings.database),
-             db.Errors().detail());
+        failLogged(QStringLiteral("无法连接服务器 %1 上的数据库 %2：服务器没有响应、拒绝了连接，或者服务器上没有这个数据库")
+                       .arg(server, settings.database),
+                   db.Errors().detail());
     }
     return false;
 }
@@ -431,23 +452,38 @@ bool NewAccountCommand::writeDatabaseElement(const ConnectionSettings& settings)
     return saveConfig(document);
 }
 
-bool NewAccountCommand::writeDemoHeader()
+bool NewAccountCommand::writeHeader()
 {
-    // The main window's header shows the hotline and the web address of the configuration file;
-    // the demonstration fills them only where the installation has none of its own.
+    // The main window's header shows the hotline and the web address of the configuration file.
+    // The demonstration fills them where the installation has none of its own; a shop's set made
+    // after it takes its own telephone, or nothing, in place of the demonstration's, which would
+    // send the shop's callers to a number and an address that are nobody's.
     pugi::xml_document document;
     if (!loadConfig(&document))
         return false;
     pugi::xml_node application = childOf(childOf(childOf(document, "configuration"), "system"), "application");
-    const std::pair<const char*, const char*> texts[] = {{"phone", "服务热线：400-000-0000"},
-                                                         {"webhome", "http://www.example.com"}};
+    const QString shopPhone = m_phone.value_or(QString());
+    const struct
+    {
+        const char* name;
+        const char* demonstration;
+        QString shop;
+    } texts[] = {{"phone", "服务热线：400-000-0000", shopPhone.isEmpty() ? QString() : QStringLiteral("服务热线：") + shopPhone},
+                 {"webhome", "http://www.example.com", QString()}};
     bool changed = false;
-    for (const auto& [name, text] : texts) {
-        pugi::xml_node node = childOf(application, name);
-        if (QString::fromUtf8(node.text().get()).trimmed().isEmpty()) {
-            node.text().set(text);
-            changed = true;
-        }
+    for (const auto& text : texts) {
+        pugi::xml_node node = application.child(text.name);
+        const QString now = QString::fromUtf8(node.text().get()).trimmed();
+        if (m_options.demo ? !now.isEmpty() : (!now.isEmpty() && now != QString::fromUtf8(text.demonstration)))
+            continue;
+        const QString wanted = m_options.demo ? QString::fromUtf8(text.demonstration) : text.shop;
+        if (wanted == now)
+            continue;
+        if (wanted.isEmpty())
+            application.remove_child(node);
+        else
+            childOf(application, text.name).text().set(wanted.toUtf8().constData());
+        changed = true;
     }
     return !changed || saveConfig(document);
 }
@@ -496,6 +532,10 @@ int NewAccountCommand::create(ConnectionSettings settings)
             out() << "帐套[" << m_options.code << "]已经存在" << Qt::endl;
             return 0;
         }
+        // The set --set-database was to point the configuration at stands already (the first step
+        // typed again): the shop is told so, not sent to another database.
+        if (m_setDatabase && m_options.databaseName.isEmpty() && isListed(db))
+            return fail(madeAlreadyText(settings));
         if (m_options.databaseName.isEmpty() && system.holdsSetInItself())
             return fail(takenPlaceText(settings));
     }
@@ -511,11 +551,12 @@ int NewAccountCommand::create(ConnectionSettings settings)
             return 1;
     }
     QString error;
-    if (!SchemaBuilder::createAccountSet(db, m_options, &error))
-        return fail(QStringLiteral("帐套[%1]没有建立").arg(m_options.code), error);
+    QString builderDetail;
+    if (!SchemaBuilder::createAccountSet(db, m_options, &error, &builderDetail))
+        return failLogged(QStringLiteral("帐套[%1]没有建立").arg(m_options.code), builderDetail, error);
     if (m_setDatabase && !writeDatabaseElement(settings))
         return 1;
-    if (m_options.demo && !m_configFile.isEmpty() && !writeDemoHeader())
+    if ((m_options.demo ? !m_configFile.isEmpty() : m_setDatabase) && !writeHeader())
         return 1;
     out() << "帐套[" << m_options.code << "]已经建立，管理员：" << m_options.adminName << Qt::endl;
     return 0;
@@ -529,6 +570,29 @@ bool NewAccountCommand::isListed(Database& db)
                       .Scalar()
                       .toInt()
                   > 0;
+}
+
+bool NewAccountCommand::configNames(const ConnectionSettings& settings) const
+{
+    ConnectionSettings named;
+    QString unused;
+    if (!QFileInfo::exists(m_configFile) || !ConnectionConfigFile::read(m_configFile, &named, &unused)
+        || named.driver != settings.driver)
+        return false;
+    if (settings.isSqlite())
+        return QFileInfo(named.file).canonicalFilePath() == QFileInfo(settings.file).canonicalFilePath();
+    return named.host == settings.host && named.port == settings.port && named.database == settings.database;
+}
+
+QString NewAccountCommand::madeAlreadyText(const ConnectionSettings& settings) const
+{
+    const QString database = settings.isSqlite() ? QStringLiteral("数据库文件 %1").arg(m_connection.file)
+                                                 : QStringLiteral("服务器上的数据库 %1").arg(settings.database);
+    if (configNames(settings))
+        return QStringLiteral("%1 中已经有帐套[%2]，参数文件 %3 也已指向它：这一步已经做过，没有要再做的")
+            .arg(database, m_options.code, m_configFile);
+    return QStringLiteral("%1 中已经有帐套[%2]，参数文件 %3 却没有指向它：要让程序使用这个帐套，加 --skip-existing 再运行一次")
+        .arg(database, m_options.code, m_configFile);
 }
 
 QString NewAccountCommand::takenPlaceText(const ConnectionSettings& settings) const
@@ -553,7 +617,7 @@ int NewAccountCommand::upgrade(const ConnectionSettings& settings)
     if (!system.hasSchema())
         return fail(QStringLiteral("系统数据库中还没有帐套，无可升级"));
     if (!system.upgrade())
-        return fail(QStringLiteral("系统数据库没有升级"), system.lastError());
+        return failLogged(QStringLiteral("系统数据库没有升级"), system.lastDetail(), system.lastError());
     // A set in a database of its own finds what it was registered with only here.
     QList<std::pair<QString, Letterhead>> separate;
     ::Recordset rs = db.Command(QStringLiteral("SELECT zt_database, zt_company, zt_address, zt_phone FROM sysdatabase"
@@ -561,37 +625,57 @@ int NewAccountCommand::upgrade(const ConnectionSettings& settings)
                                     .arg(db.dialect().coalesce(QStringLiteral("zt_database"), QStringLiteral("''"))))
                          .Recordset();
     if (!rs.isValid())
-        return fail(QStringLiteral("无法读出系统数据库中的帐套"), db.Errors().Description());
+        return failOn(QStringLiteral("无法读出系统数据库中的帐套"), db.Errors());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         separate.append({rs.Fields(0).toString().trimmed(),
                          {rs.Fields(1).toString(), rs.Fields(2).toString(), rs.Fields(3).toString()}});
     for (const auto& [name, registered] : separate) {
         if (!db.OpenDatabase(name) || !db.Connect())
-            return fail(QStringLiteral("无法打开帐套数据库[%1]").arg(name), db.Errors().detail());
+            return failOn(QStringLiteral("无法打开帐套数据库[%1]").arg(name), db.Errors());
         SchemaBuilder set(db);
         if (!set.upgrade(registered))
-            return fail(QStringLiteral("帐套数据库[%1]没有升级").arg(name), set.lastError());
+            return failLogged(QStringLiteral("帐套数据库[%1]没有升级").arg(name), set.lastDetail(), set.lastError());
     }
     return 0;
 }
 
-bool NewAccountCommand::changeLetterhead(Database& setDb, Database* registry, Letterhead* letterhead, QString* error)
+void NewAccountCommand::Refusal::take(const Database& db, const QString& text)
 {
+    const DatabaseError& trouble = db.Errors();
+    if (trouble.isEmpty()) {
+        shown = text;
+        return;
+    }
+    shown = trouble.hasOwnWords() ? trouble.Description() : QString();
+    logged = trouble.detail();
+}
+
+bool NewAccountCommand::changeLetterhead(Database& setDb, Database* registry, Letterhead* letterhead, Refusal* refusal)
+{
+    // Each failure is taken before the guard rolls back, which clears the database's errors.
     TransactionGuard transaction(setDb);
+    QString text;
     if (!transaction.active()) {
-        *error = setDb.Errors().Description();
+        refusal->take(setDb, text);
         return false;
     }
     Letterhead current;
-    if (!Letterhead::read(setDb, &current, error))
+    if (!Letterhead::read(setDb, &current, &text)) {
+        refusal->take(setDb, text);
         return false;
+    }
     *letterhead = {m_company.value_or(current.company), m_address.value_or(current.address),
                    m_phone.value_or(current.phone)};
-    if (!Letterhead::write(setDb, *letterhead, error)
-        || (registry && !Letterhead::setRegistered(*registry, m_options.code, *letterhead, error)))
+    if (!Letterhead::write(setDb, *letterhead, &text)) {
+        refusal->take(setDb, text);
         return false;
+    }
+    if (registry && !Letterhead::setRegistered(*registry, m_options.code, *letterhead, &text)) {
+        refusal->take(*registry, text);
+        return false;
+    }
     if (!transaction.commit()) {
-        *error = setDb.Errors().Description();
+        refusal->take(setDb, text);
         return false;
     }
     return true;
@@ -611,7 +695,7 @@ bool NewAccountCommand::openSet(const ConnectionSettings& settings, Database& sy
                          .bind(QStringLiteral(":code"), code)
                          .Recordset();
     if (!rs.isValid()) {
-        fail(refused, system.Errors().Description());
+        failOn(refused, system.Errors());
         return false;
     }
     if (rs.Eof()) {
@@ -625,7 +709,7 @@ bool NewAccountCommand::openSet(const ConnectionSettings& settings, Database& sy
     if (!open(own, settings))
         return false;
     if (!own.OpenDatabase(databaseName)) {
-        fail(QStringLiteral("无法打开帐套数据库[%1]").arg(databaseName), own.Errors().detail());
+        failOn(QStringLiteral("无法打开帐套数据库[%1]").arg(databaseName), own.Errors());
         return false;
     }
     *set = &own;
@@ -637,14 +721,16 @@ int NewAccountCommand::setLetterhead(const ConnectionSettings& settings)
     const QString& code = m_options.code;
     const QString refused = QStringLiteral("帐套[%1]的抬头没有改").arg(code);
     Letterhead letterhead;
-    const int exitCode = onSet(settings, refused, [&](Database& system, Database& set, QString* error, QString* detail) {
-        *error = refused;
+    const int exitCode = onSet(settings, refused, [&](Database& system, Database& set, Refusal* refusal) {
+        refusal->error = refused;
         const bool registeredWith = &set == &system;
         // The set's own database first: what it prints is what the shop asked to change.
-        if (!changeLetterhead(set, registeredWith ? &system : nullptr, &letterhead, detail))
+        if (!changeLetterhead(set, registeredWith ? &system : nullptr, &letterhead, refusal))
             return false;
-        if (!registeredWith && !Letterhead::setRegistered(system, code, letterhead, detail)) {
-            *error = QStringLiteral("帐套[%1]打印的抬头已经改了，系统数据库中的帐套登记却没有改；请再运行一次").arg(code);
+        QString text;
+        if (!registeredWith && !Letterhead::setRegistered(system, code, letterhead, &text)) {
+            refusal->error = QStringLiteral("帐套[%1]打印的抬头已经改了，系统数据库中的帐套登记却没有改；请再运行一次").arg(code);
+            refusal->take(system, text);
             return false;
         }
         return true;
@@ -662,10 +748,9 @@ int NewAccountCommand::onSet(const ConnectionSettings& settings, const QString& 
     Database* set = nullptr;
     if (!openSet(settings, system, own, &set, refused))
         return 1;
-    QString error;
-    QString detail;
-    if (!work(system, *set, &error, &detail))
-        return fail(error, detail);
+    Refusal refusal;
+    if (!work(system, *set, &refusal))
+        return failLogged(refusal.error, refusal.logged, refusal.shown);
     return 0;
 }
 
@@ -674,8 +759,9 @@ int NewAccountCommand::importLists(const ConnectionSettings& settings)
     const QString& code = m_options.code;
     AccountLists::Counts counts;
     const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导入").arg(code),
-                               [&](Database&, Database& set, QString* error, QString* detail) {
-                                   return AccountLists::importFile(set, *m_importLists, &counts, error, detail);
+                               [&](Database&, Database& set, Refusal* refusal) {
+                                   return AccountLists::importFile(set, *m_importLists, &counts, &refusal->error,
+                                                                   &refusal->logged);
                                });
     if (exitCode == 0) {
         out() << "帐套[" << code << "]导入了 " << *m_importLists << "：新加 " << counts.added << " 条，改了 "
@@ -691,8 +777,9 @@ int NewAccountCommand::exportLists(const ConnectionSettings& settings)
     const QString& code = m_options.code;
     int entries = 0;
     const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导出").arg(code),
-                               [&](Database&, Database& set, QString* error, QString* detail) {
-                                   return AccountLists::exportFile(set, *m_exportLists, &entries, error, detail);
+                               [&](Database&, Database& set, Refusal* refusal) {
+                                   return AccountLists::exportFile(set, *m_exportLists, &entries, &refusal->error,
+                                                                   &refusal->logged);
                                });
     if (exitCode == 0)
         out() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;

@@ -9,8 +9,10 @@
 #include "AccountSetOptions.h"
 #include "ConnectionSettings.h"
 #include "Letterhead.h"
+#include "ToolLog.h"
 
 class Database;
+class DatabaseError;
 class QCommandLineParser;
 
 namespace pugi {
@@ -46,12 +48,19 @@ private:
     bool loadConfig(pugi::xml_document* document);
     bool saveConfig(const pugi::xml_document& document);
     bool writeDatabaseElement(const ConnectionSettings& settings);
-    // The header texts of the demonstration, where the configuration file has none.
-    bool writeDemoHeader();
+    // The header texts of the main window in the configuration file: the demonstration's where the
+    // file has none; for a shop's own set, its telephone (or none) where the file has none or the
+    // demonstration's.
+    bool writeHeader();
     bool readPassword();
     int create(ConnectionSettings settings);
     // --code is listed in the system database `db`.
     bool isListed(Database& db);
+    // The configuration file's database element names the database of `settings`.
+    bool configNames(const ConnectionSettings& settings) const;
+    // The refusal of a set that --set-database finds made already: that nothing is left to do
+    // when the configuration names its database, else the way to point it there.
+    QString madeAlreadyText(const ConnectionSettings& settings) const;
     // The refusal of a second set in a system database that holds one, with the ways out.
     QString takenPlaceText(const ConnectionSettings& settings) const;
     // The system database and every account set it lists in a database of its own.
@@ -62,10 +71,19 @@ private:
     bool openSet(const ConnectionSettings& settings, Database& system, Database& own, Database** set,
                  const QString& refused);
     int setLetterhead(const ConnectionSettings& settings);
+    // Why work on a set was refused: the tool's words, a detail in words of our own (the database's
+    // for its trouble, where it has them), and the driver's or the system's text for the log.
+    struct Refusal
+    {
+        QString error;
+        QString shown;
+        QString logged;
+        // The trouble `db` met, if any, else `text` as the detail.
+        void take(const Database& db, const QString& text);
+    };
     // Work on the set --code names (`set`, which is `system` when the set lives in the system
-    // database); false with the tool's words in *error and the database's or the system's text, if
-    // any, in *detail.
-    using SetWork = std::function<bool(Database& system, Database& set, QString* error, QString* detail)>;
+    // database); false with *refusal filled.
+    using SetWork = std::function<bool(Database& system, Database& set, Refusal* refusal)>;
     // Runs `work` on the set --code names and tells its failure; the exit code.
     int onSet(const ConnectionSettings& settings, const QString& refused, const SetWork& work);
     int importLists(const ConnectionSettings& settings);
@@ -73,11 +91,18 @@ private:
     // Gives the set in `setDb` the parts of the letterhead the command line names (the result in
     // *letterhead), with the registry row in the same transaction when the set lives in the system
     // database (`registry`).
-    bool changeLetterhead(Database& setDb, Database* registry, Letterhead* letterhead, QString* error);
-    // The tool's own words; the database's or the system's text, if any, follows as `detail`.
+    bool changeLetterhead(Database& setDb, Database* registry, Letterhead* letterhead, Refusal* refusal);
+    // The tool's own words, and a detail in them (what stands in the way of a file).
     int fail(const QString& message, const QString& detail = QString(), int code = 1);
+    // The tool's words and those of a detail (`shown`); a driver's or the system's own text
+    // (`logged`) goes to the log, and the console says where.
+    int failLogged(const QString& message, const QString& logged, const QString& shown = QString(), int code = 1);
+    // The tool's words and the database's own for its trouble, where it has them (a lock waited
+    // out, a session the server ended); the driver's text to the log, as the program keeps it.
+    int failOn(const QString& message, const DatabaseError& error);
 
     QString m_configFile;
+    ToolLog m_log;
     bool m_setDatabase = false;
     bool m_skipExisting = false;
     bool m_upgrade = false;

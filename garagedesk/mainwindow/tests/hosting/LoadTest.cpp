@@ -78,6 +78,21 @@ TEST_P(LoadTest, HeaderLabelsAndGroups)
     EXPECT_FALSE(UserSettings::GetSetting(app, QStringLiteral("main"), QStringLiteral("navpanel_width")).isEmpty());
 }
 
+// A hotline or a web address the configuration does not give is none in the header, not the
+// captions without a number or an address; the ones it gives are shown.
+TEST_P(LoadTest, TheHeaderShowsTheHotlineAndAddressTheConfigurationGivesOrNone)
+{
+    auto none = load({{QStringLiteral("application.phone"), QString()}, {QStringLiteral("application.webhome"), QString()}});
+    EXPECT_EQ(none->controls().lblCaption[203]->text(), QString());
+    EXPECT_EQ(none->controls().lblCaption[204]->text(), QString());
+    none->close();
+    auto given = load({{QStringLiteral("application.phone"), QStringLiteral("服务热线：0571-12345678")},
+                       {QStringLiteral("application.webhome"), QStringLiteral("www.shop.example")}});
+    EXPECT_EQ(given->controls().lblCaption[203]->text(), QStringLiteral("服务热线：0571-12345678"));
+    EXPECT_EQ(given->controls().lblCaption[204]->text(), QStringLiteral("网址：http://www.shop.example"));
+    given->close();
+}
+
 TEST_P(LoadTest, ShownMaximizedWithTheBandsFittingTheWindow)
 {
     auto main = load({});
