@@ -306,7 +306,7 @@ bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 
         if (!field.changed())
             continue;
         const QString column = QString::fromUtf8(field.column);
-        const bool isOwner = column == QLatin1String("往来ID");
+        const bool isOwner = column == QStringLiteral("往来ID");
         sets << QStringLiteral("%1=:v%2").arg(column).arg(values.size());
         checks << QStringLiteral("coalesce(%1,%2)=:w%3").arg(column, isOwner ? QStringLiteral("0") : QStringLiteral("''")).arg(values.size());
         values << field.now;
