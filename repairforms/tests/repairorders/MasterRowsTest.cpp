@@ -7,6 +7,7 @@
 #include "MasterUse.h"
 #include "OtherWorkstation.h"
 #include "QxLines.h"
+#include "QxVehicle.h"
 #include "SystemObject.h"
 
 #include <QToolButton>
@@ -430,6 +431,48 @@ TEST_P(VehicleWriteBackTest, AChangeElsewhereRefusesOnlyAChangeOfTheSameField)
         EXPECT_EQ(vehicle(), c.refused ? QStringLiteral("VIN-ORDER|迈腾|90000") : expected);
         EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1")), QStringLiteral("客户要求改车架号"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID = 1 AND 产品ID = %1").arg(NewPart)), 1);
+        form.reset();
+    }
+}
+
+// The other workstation's statements as its order's save runs them, held uncommitted until the
+// clerk's save waits on the vehicle's row (on the server; on the file database they commit first):
+// the clerk's 车架号 is written once the other stored only a reading, and refused once the other
+// wrote 车架号 too, the row read again after the wait.
+TEST_P(VehicleWriteBackTest, ASaveWaitingOnAnotherWorkstationsWriteOfTheVehicleChecksItsRowAfterTheWait)
+{
+    for (const bool frameToo : {false, true}) {
+        SCOPED_TRACE(frameToo ? "the other wrote 车架号" : "the other wrote a reading");
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号 = 'LSVAA4182E2100001', 行驶里程 = '90000' WHERE ID = 1")));
+        open(1);
+        show();
+        ASSERT_TRUE(form->FileEdit());
+        type(QxBox::Frame, QStringLiteral("VIN-ORDER"));
+        const OtherWorkstation::Step otherSave = [frameToo](Database& db) {
+            QxVehicle::Shown shown;
+            QString error;
+            shown.ownerId = 1;
+            if (!QxVehicle::storedOf(db, 1, &shown.stored, &shown.storedOwner, &shown.read, &error))
+                return error;
+            shown.vehicle = shown.stored;
+            QxVehicle::Vehicle changed = shown.vehicle;
+            if (frameToo)
+                changed.frame = QStringLiteral("VIN-OTHER");
+            QxVehicle::Conflict conflict;
+            if (!QxVehicle::writeBack(db, shown, changed, 1, &conflict, &error) || conflict.stale)
+                return QStringLiteral("the other's write-back: ") + error;
+            if (db.Command(QStringLiteral("UPDATE qxdj SET 公里数 = '91000' WHERE 单据ID = 2001")).Execute() < 1)
+                return db.Errors().Description();
+            return QxVehicle::writeReading(db, 1, 2001, QStringLiteral("91000"), &error) ? QString() : error;
+        };
+        if (frameToo)
+            dialogs.answer(DialogService::No);
+        const bool saved = afterOtherWorkstation(testDb().settings(), isPg(), otherSave, [this] { return form->FileSave(); });
+        EXPECT_EQ(saved, !frameToo) << messages().toStdString();
+        EXPECT_EQ(vehicle(), frameToo ? QStringLiteral("VIN-OTHER|帕萨特|91000") : QStringLiteral("VIN-ORDER|帕萨特|91000"));
+        if (frameToo) {
+            EXPECT_EQ(dialogs.last().text, FrameRefusal);
+        }
         form.reset();
     }
 }
