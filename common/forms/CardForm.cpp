@@ -822,6 +822,10 @@ bool CardForm::FileSave()
             const SaveRefusal refusal = std::exchange(m_saveRefusal, SaveRefusal());
             if (refusal.reload) {
                 offerReload(refusal.text, refusal.title);
+            } else if (refusal.yes) {
+                if (DialogService::MsgBox(refusal.text, DialogService::Question | DialogService::YesNo, refusal.title)
+                    == DialogService::Yes)
+                    refusal.yes();
             } else if (!refusal.text.isEmpty()) {
                 DialogService::MsgBox(refusal.text, refusal.icon < 0 ? int(DialogService::Information) : refusal.icon,
                                       refusal.title);
@@ -867,6 +871,11 @@ void CardForm::announceChange(Change change, qint64 id)
 void CardForm::refuseSave(const QString& text, QWidget* focus, const QString& title, int icon)
 {
     m_saveRefusal = {true, text, focus, title, icon, false};
+}
+
+void CardForm::refuseSaveAsking(const QString& question, const QString& title, std::function<void()> yes)
+{
+    m_saveRefusal = {true, question, nullptr, title, -1, false, std::move(yes)};
 }
 
 bool CardForm::claimRecord(qint64 id, QString* error)

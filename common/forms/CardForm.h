@@ -371,6 +371,9 @@ protected:
     // text; an empty text refuses silently.
     void refuseSave(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("提示："),
                     int icon = -1);
+    // A refusal as refuseSave gives it, that asks a question once the transaction is over: a yes
+    // runs `yes` (the way on the refusal offers), a no leaves the card as it is.
+    void refuseSaveAsking(const QString& question, const QString& title, std::function<void()> yes);
     // The stored version of the row of `id` as a row the card read gives it, for the save's
     // comparison; a card that fills itself from a row of its own reading keeps it here.
     void keepVersion(const Recordset& rs, qint64 id);
@@ -498,6 +501,7 @@ private:
         QString title;
         int icon = -1;
         bool reload = false;  // the record changed elsewhere: asks whether to read it again
+        std::function<void()> yes{};  // a question: what its yes does
     };
     SaveRefusal m_saveRefusal;
     QString m_printName;

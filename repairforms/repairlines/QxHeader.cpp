@@ -7,12 +7,15 @@
 #include "QxForm.h"
 #include "SystemObject.h"
 #include "UiHelper.h"
+#include "VehiclePlate.h"
 #include "ValueConverter.h"
 #include "jqTxt_S.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <utility>
 
 namespace {
 
@@ -53,6 +56,7 @@ void QxHeader::connectBoxes()
     connect(box(QxBox::Nature), &jqTxt_S::ValidateText, this, typed(&QxHeader::natureTyped), direct);
     // Only what the user types is looked up; the number the form fills in is the card's already.
     connect(box(m_layout.memberBox)->editor(), &QLineEdit::textEdited, this, [this] { m_memberTyped = true; });
+    connect(box(QxBox::Plate)->editor(), &QLineEdit::textEdited, this, [this] { m_plateTyped = true; });
     for (int index : std::initializer_list<int>{QxBox::Plate, QxBox::Owner, m_layout.memberBox})
         connect(box(index), &jqTxt_S::LostFocus, this, [this](int index) { boxLeft(index); });
 }
@@ -143,13 +147,20 @@ void QxHeader::fillVehicle(const QObject* record)
 {
     if (!record)
         return;
+    m_plateTyped = false;
+    // The vehicle shown chosen again: the clerk's changes of it stay, the rest is read anew.
+    const qint64 chosen = idOf(record->property("l车辆ID"));
+    if (m_layout.addsNewRecords && m_shown.read && chosen == m_shown.vehicle.id && chosen == idOf(box(QxBox::Plate)->Value())) {
+        rereadVehicle();
+        return;
+    }
     auto text = [record](const char* name) { return record->property(name).toString(); };
     setVehicle({idOf(record->property("l车辆ID")), text("s车牌号"), text("s发动机号"), text("s车架号"), text("s车名"),
                 text("s车型")});
     setBox(QxBox::Owner, idOf(record->property("l往来ID")), text("s公司名称"));
     box(QxBox::Sender)->setText(text("s联系人"));
     box(QxBox::Phone)->setText(text("s电话"));
-    rememberVehicle(-1, true);
+    rememberVehicle(true);
 }
 
 bool QxHeader::loadHy()
@@ -364,6 +375,14 @@ void QxHeader::boxLeft(int index)
         return;
     }
     jqTxt_S* left = box(index);
+    // The plate of the vehicle shown typed again, which the box takes as it stands: the vehicle
+    // is read again as when it is chosen again in the picker.
+    if (index == QxBox::Plate && std::exchange(m_plateTyped, false) && m_layout.addsNewRecords && m_shown.read
+        && idOf(left->Value()) == m_shown.vehicle.id
+        && VehiclePlate::stored(left->Text()) == VehiclePlate::stored(m_shown.vehicle.plate)) {
+        rereadVehicle();
+        return;
+    }
     if (m_layout.addsNewRecords && (index == QxBox::Plate || index == QxBox::Owner)
         && ValueConverter::ToText(left->Value()) != left->Text())
         UiHelper::FocusNext(box(QxBox::Mileage));
@@ -378,23 +397,69 @@ QxVehicle::Vehicle QxHeader::vehicle() const
 }
 
 // `showStored`: the boxes take the vehicle's row as it is now, before the clerk types into them. A
-// picker's record was read when its list loaded; a field another workstation changed since would
-// otherwise be shown old beside the newer version the save checks against, and a clerk's change
-// of that field would then undo the other workstation's.
-void QxHeader::rememberVehicle(qint64 version, bool showStored)
+// picker's record was read when its list loaded, an order's when it was shown; a field another
+// workstation changed since would otherwise be shown old, and a clerk's change of another field
+// would be refused for it.
+void QxHeader::rememberVehicle(bool showStored)
 {
+    m_shown = {};
     if (!m_layout.addsNewRecords)
         return;
     const qint64 id = idOf(box(QxBox::Plate)->Value());
-    if (version < 0 && id > 0) {
-        QxVehicle::Vehicle stored;
+    if (id > 0) {
         QString error;
-        if (!QxVehicle::storedOf(*m_form->formSystem()->Database(), id, &stored, &version, &error))
+        if (!QxVehicle::storedOf(*m_form->formSystem()->Database(), id, &m_shown.stored, &m_shown.storedOwner,
+                                 &m_shown.read, &error))
             report(QStringLiteral("LoadCar::"), error);
-        else if (showStored && version >= 0)
-            setVehicle(stored);
+        else if (showStored && m_shown.read)
+            setVehicle(m_shown.stored);
     }
-    m_shown = {vehicle(), idOf(box(QxBox::Owner)->Value()), version};
+    m_shown.vehicle = vehicle();
+    m_shown.ownerId = idOf(box(QxBox::Owner)->Value());
+}
+
+bool QxHeader::rereadVehicle()
+{
+    const qint64 id = m_shown.vehicle.id;
+    QxVehicle::Vehicle stored;
+    qint64 owner = 0;
+    bool found = false;
+    QString error;
+    if (!QxVehicle::storedOf(*m_form->formSystem()->Database(), id, &stored, &owner, &found, &error)) {
+        report(QStringLiteral("LoadCar::"), error);
+        return false;
+    }
+    if (!found)
+        return true;
+    const QxVehicle::Vehicle typed = vehicle();
+    const QxVehicle::Vehicle& was = m_shown.vehicle;
+    const struct
+    {
+        int box;
+        QString QxVehicle::Vehicle::*field;
+    } fields[] = {{QxBox::Engine, &QxVehicle::Vehicle::engine},
+                  {QxBox::Frame, &QxVehicle::Vehicle::frame},
+                  {m_layout.nameBox, &QxVehicle::Vehicle::name},
+                  {QxBox::Model, &QxVehicle::Vehicle::model}};
+    for (const auto& f : fields) {
+        if (typed.*(f.field) == was.*(f.field))
+            box(f.box)->setText(stored.*(f.field));
+    }
+    if (VehiclePlate::stored(typed.plate) == VehiclePlate::stored(was.plate))
+        setBox(QxBox::Plate, id, stored.plate);
+    // What the clerk kept counts as changed against the row as it stands now; the owner box is
+    // the document's customer and stays as it is.
+    const qint64 ownerShown = m_shown.ownerId;
+    m_shown = {stored, ownerShown, true, stored, owner};
+    for (const auto& f : fields)
+        m_shown.vehicle.*(f.field) = (stored.*(f.field)).trimmed();
+    m_shown.vehicle.plate = stored.plate.trimmed();
+    return true;
+}
+
+QStringList QxHeader::changedVehicleFields() const
+{
+    return QxVehicle::changedFields(m_shown, vehicle(), idOf(box(QxBox::Owner)->Value()));
 }
 
 QxVehicle::Contact QxHeader::contact() const

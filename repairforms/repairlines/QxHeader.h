@@ -65,10 +65,19 @@ public:
 
     // The vehicle as the boxes show it.
     QxVehicle::Vehicle vehicle() const;
-    // On a repair order, which writes the vehicle back: the vehicle and owner the boxes show now,
-    // as read from the master data, with the version its row has (read now, unless given). A save
-    // writes back only what differs from it. Every way the boxes are filled with a vehicle keeps it.
-    void rememberVehicle(qint64 version = -1, bool showStored = false);
+    // On a repair order, which writes the vehicle back: the vehicle's row as it is now, with the
+    // vehicle and owner the boxes show, what a save writes back the clerk's changes against
+    // (showStored: the vehicle boxes take the row first). Every way the boxes are filled with a
+    // vehicle, and the start of a change of the document, keeps it.
+    void rememberVehicle(bool showStored = false);
+    // The vehicle's row read again, as a clerk's retyped or repicked plate or a refused save asks:
+    // the vehicle boxes the clerk changed since keep the clerk's text, the others take the row as
+    // it stands, and a save then writes the clerk's changes over it. False when the read failed
+    // (told).
+    bool rereadVehicle();
+    void forgetVehicle() { m_shown = {}; }
+    // The captions of the vehicle's fields (the owner among them) the clerk changed since it was read.
+    QStringList changedVehicleFields() const;
     const QxVehicle::Shown& shownVehicle() const { return m_shown; }
     QxVehicle::Contact contact() const;
 
@@ -106,5 +115,6 @@ private:
     QWidget* m_keysOf = nullptr;  // the form whose F3 goes to the member number
     bool m_boxHelpsYield = false;
     bool m_memberTyped = false;
+    bool m_plateTyped = false;  // the clerk typed into the plate box since it was last looked up
     QxVehicle::Shown m_shown;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "Database.h"
 #include "EditTextRules.h"
@@ -76,6 +77,32 @@ std::optional<QString> mileageNumber(const QString& mileage)
     if (km > MostAnOdometerShows)
         return std::nullopt;
     return QString::number(km);
+}
+
+// A field of the vehicle a repair order writes back: as the form read it, as the clerk left it,
+// and as it was stored when read. The stored text is compared as it is (blanks and all), so that a
+// field the form showed trimmed is still found unchanged.
+struct VehicleField
+{
+    const char* column;
+    const char* caption;
+    QVariant was;
+    QVariant now;
+    QVariant stored;
+    bool changed() const { return was != now; }
+};
+
+std::vector<VehicleField> fieldsOf(const QxVehicle::Shown& shown, const QxVehicle::Vehicle& vehicle, qint64 ownerId)
+{
+    return {
+        {"车牌号", "车牌号码", VehiclePlate::stored(shown.vehicle.plate), VehiclePlate::stored(vehicle.plate),
+         shown.stored.plate},
+        {"发动机号", "发动机号", shown.vehicle.engine, vehicle.engine, shown.stored.engine},
+        {"车架号", "车架号", shown.vehicle.frame, vehicle.frame, shown.stored.frame},
+        {"车名", "车名", shown.vehicle.name, vehicle.name, shown.stored.name},
+        {"车型", "车型", shown.vehicle.model, vehicle.model, shown.stored.model},
+        {"往来ID", "车主", shown.ownerId, ownerId, shown.storedOwner},
+    };
 }
 
 const QString CardWhere = QStringLiteral(" where inactive=1 and (pdmhy.会员卡SN号=:n or pdmhy.会员卡号=:s1"
@@ -246,65 +273,102 @@ bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, 
     return true;
 }
 
-bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* version, QString* error)
+bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* ownerId, bool* found, QString* error)
 {
-    const Recordset rs = db.Command(QStringLiteral("select ID,车牌号,发动机号,车架号,车名,车型,rowver from pdmcar where ID=:id"))
+    const Recordset rs = db.Command(QStringLiteral("select ID,车牌号,发动机号,车架号,车名,车型,往来ID from pdmcar where ID=:id"))
                              .bind(QStringLiteral("id"), vehicleId)
                              .Recordset();
     if (failed(db, error))
         return false;
-    *version = -1;
-    if (rs.isValid() && !rs.Eof()) {
+    *found = rs.isValid() && !rs.Eof();
+    if (*found) {
         *vehicle = {number(rs, "ID"), text(rs, "车牌号"), text(rs, "发动机号"), text(rs, "车架号"), text(rs, "车名"),
                     text(rs, "车型")};
-        *version = number(rs, "rowver");
+        *ownerId = number(rs, "往来ID");
     }
     return true;
 }
 
-bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
-               bool* stale, QString* error)
+bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, Conflict* conflict,
+               QString* error)
 {
-    *stale = false;
-    // The columns the clerk changed, each with its value as typed; a vehicle other than the one
-    // shown was never read by this form, and nothing of it is written back.
-    QStringList sets;
-    QVariantList values;
-    if (shown.vehicle.id == vehicle.id) {
-        const auto changed = [&sets, &values](const char* column, const QVariant& was, const QVariant& now) {
-            if (was == now)
-                return;
-            sets << QStringLiteral("%1=:v%2").arg(QString::fromUtf8(column)).arg(values.size());
-            values << now;
-        };
-        changed("车牌号", VehiclePlate::stored(shown.vehicle.plate), VehiclePlate::stored(vehicle.plate));
-        changed("发动机号", shown.vehicle.engine, vehicle.engine);
-        changed("车架号", shown.vehicle.frame, vehicle.frame);
-        changed("车名", shown.vehicle.name, vehicle.name);
-        changed("车型", shown.vehicle.model, vehicle.model);
-        changed("往来ID", shown.ownerId, ownerId);
-    }
-    if (!sets.isEmpty()) {
-        SqlCommand update = db.Command(QStringLiteral("update pdmcar set %1,rowver=rowver+1 where ID=:id and rowver=:version")
-                                           .arg(sets.join(QLatin1Char(','))));
-        for (qsizetype i = 0; i < values.size(); ++i)
-            update.bind(QStringLiteral("v%1").arg(i), values.at(i));
-        const qint64 written = update.bind(QStringLiteral("id"), vehicle.id).bind(QStringLiteral("version"), shown.version).Execute();
-        if (written < 0)
-            return failure(db, error);
-        if (written == 0) {
-            *stale = true;
-            return true;
-        }
-    }
-    const std::optional<QString> number = mileageNumber(mileage);
-    if (!number)
+    *conflict = Conflict();
+    // A vehicle other than the one read was never shown by this form: nothing of it is written.
+    if (!shown.read || shown.vehicle.id != vehicle.id)
         return true;
-    if (db.Command(QStringLiteral("update pdmcar set 行驶里程=:mileage,rowver=rowver+1 where ID=:id"
-                                  " and (行驶里程 is null or 行驶里程<>:same)"))
-            .bind(QStringLiteral("mileage"), *number)
-            .bind(QStringLiteral("same"), *number)
-            .bind(QStringLiteral("id"), vehicle.id)
+    const std::vector<VehicleField> fields = fieldsOf(shown, vehicle, ownerId);
+    QStringList sets;
+    QStringList checks;
+    QVariantList values;
+    QVariantList storedValues;
+    QList<const VehicleField*> written;
+    for (const VehicleField& field : fields) {
+        if (!field.changed())
+            continue;
+        const QString column = QString::fromUtf8(field.column);
+        const bool isOwner = column == QStringLiteral("往来ID");
+        sets << QStringLiteral("%1=:v%2").arg(column).arg(values.size());
+        checks << QStringLiteral("coalesce(%1,%2)=:w%3").arg(column, isOwner ? QStringLiteral("0") : QStringLiteral("''")).arg(values.size());
+        values << field.now;
+        storedValues << field.stored;
+        written << &field;
+    }
+    if (sets.isEmpty())
+        return true;
+    // The version is raised: a card that shows these fields must not write its older copy over them.
+    SqlCommand update = db.Command(QStringLiteral("update pdmcar set %1,rowver=rowver+1 where ID=:id and %2")
+                                       .arg(sets.join(QLatin1Char(',')), checks.join(QStringLiteral(" and "))));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        update.bind(QStringLiteral("v%1").arg(i), values.at(i)).bind(QStringLiteral("w%1").arg(i), storedValues.at(i));
+    const qint64 count = update.bind(QStringLiteral("id"), vehicle.id).Execute();
+    if (count < 0)
+        return failure(db, error);
+    if (count > 0)
+        return true;
+    conflict->stale = true;
+    Vehicle now;
+    qint64 ownerNow = 0;
+    bool found = false;
+    if (!storedOf(db, vehicle.id, &now, &ownerNow, &found, error))
+        return false;
+    conflict->gone = !found;
+    if (!found)
+        return true;
+    const QVariant current[] = {now.plate, now.engine, now.frame, now.name, now.model, ownerNow};
+    for (const VehicleField* field : std::as_const(written)) {
+        if (current[field - fields.data()] != field->stored)
+            conflict->fields << QString::fromUtf8(field->caption);
+    }
+    return true;
+}
+
+QStringList changedFields(const Shown& shown, const Vehicle& vehicle, qint64 ownerId)
+{
+    QStringList captions;
+    for (const VehicleField& field : fieldsOf(shown, vehicle, ownerId)) {
+        if (field.changed())
+            captions << QString::fromUtf8(field.caption);
+    }
+    return captions;
+}
+
+bool writeReading(Database& db, qint64 vehicleId, qint64 orderId, const QString& mileage, QString* error)
+{
+    const std::optional<QString> reading = mileageNumber(mileage);
+    if (!reading || vehicleId <= 0)
+        return true;
+    // One statement on the vehicle's orders (their index on 车牌ID): a later order of the vehicle
+    // that holds a reading keeps the vehicle's. A voided order holds none.
+    if (db.Command(QStringLiteral("update pdmcar set 行驶里程=:mileage where ID=:id and (行驶里程 is null or 行驶里程<>:same)"
+                                  " and not exists (select 1 from qxdj later inner join qxdj this on this.单据ID=:order"
+                                  " where later.车牌ID=:car and later.单据ID<>this.单据ID and later.公里数<>''"
+                                  " and later.smark<>'20' and (later.送修日期>this.送修日期"
+                                  " or (later.送修日期=this.送修日期 and later.单据ID>this.单据ID)))"))
+            .bind(QStringLiteral("mileage"), *reading)
+            .bind(QStringLiteral("same"), *reading)
+            .bind(QStringLiteral("id"), vehicleId)
+            .bind(QStringLiteral("order"), orderId)
+            .bind(QStringLiteral("car"), vehicleId)
             .Execute()
         < 0)
         return failure(db, error);

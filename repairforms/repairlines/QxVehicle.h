@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 class RecordHelper;
@@ -65,26 +66,46 @@ bool insertOwner(Database& db, RecordHelper& records, const QString& name, const
 // without blanks.
 bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
                    qint64* vehicleId, QString* error);
-// The vehicle and its owner as a form showed them, with the version of the vehicle's row when it
-// read them (-1: not known): what a save tells the clerk's changes by.
+// The vehicle and its owner as a form read them when its clerk began to change them (修改, or the
+// vehicle chosen): the boxes as they showed it, and its row as stored then, which a save checks
+// each field it writes against. `read` is false until the row was read (a plate not yet known).
 struct Shown
 {
     Vehicle vehicle;
     qint64 ownerId = 0;
-    qint64 version = -1;
+    bool read = false;
+    Vehicle stored;
+    qint64 storedOwner = 0;
 };
-// The vehicle's row as it is now, with its version; -1 (and *vehicle untouched) when there is no
-// such row.
-bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* version, QString* error);
+// The vehicle's row as it is now, its texts as stored, and its owner; *found false (and the rest
+// untouched) when there is no such row.
+bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* ownerId, bool* found, QString* error);
+
+// A field of the vehicle that another workstation changed since the form read it, where the
+// clerk changed it too: its caption, for the words that tell the clerk.
+struct Conflict
+{
+    bool stale = false;  // nothing was written
+    bool gone = false;   // the vehicle's row is no more
+    QStringList fields;  // "车架号", "车型", …
+};
 
 // The vehicle's master row takes what the clerk changed of it on the document since `shown` (the
 // plate stored without blanks, the owner), and nothing else, so that what another workstation
-// changed of the vehicle meanwhile stays. A change is written only to the row as it was shown:
-// when its version has moved since, nothing is written and *stale is set. The mileage, a new
-// reading rather than a field the form shows, is written whenever it is a number and differs
-// from the stored one; an empty mileage, or one that is no number, keeps the stored one (the
-// caller passes an empty one for a reading its clerk did not change).
-bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, const QString& mileage,
-               bool* stale, QString* error);
+// changed of the vehicle meanwhile stays. Each field is written only where it is still stored as
+// the form read it; when one is not, nothing is written and *conflict names the fields another
+// workstation changed (read inside the caller's transaction: no question is asked here).
+bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, Conflict* conflict,
+               QString* error);
 
+// The captions of the fields the clerk changed of the vehicle since `shown` ("车架号", "车主", …).
+QStringList changedFields(const Shown& shown, const Vehicle& vehicle, qint64 ownerId);
+
+// The order's mileage as the vehicle's reading: its number (an empty text, or one that is no
+// number, keeps the stored one), written only while the order is the vehicle's newest that holds
+// a reading (by 送修日期, then id), so that an older order's corrected reading never sets the
+// odometer back. A reading is no change of the vehicle's card: its version stays, and no card or
+// order that is changing the vehicle's fields is refused for it. Run once the order's row is
+// written.
+bool writeReading(Database& db, qint64 vehicleId, qint64 orderId, const QString& mileage, QString* error);
 }

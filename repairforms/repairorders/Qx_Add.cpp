@@ -68,9 +68,8 @@ DocumentModel Qx_Add::model()
     DocumentModel m;
     m.headerTable = QStringLiteral("qxdj");
     m.keyColumn = QStringLiteral("单据ID");
-    // The vehicle's version as it is read with its fields, for the save's write-back of them.
     m.select = QStringLiteral("select qxdj.*,pdmcar.车牌号,pdmwldw.公司名称,pdmcar.发动机号,pdmcar.车架号,pdmcar.车名,"
-                              "pdmcar.车型,pdmcar.rowver as 车辆版本,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
+                              "pdmcar.车型,pdmhy.会员编号 from ((qxdj left join pdmcar on qxdj.车牌ID=pdmcar.ID)"
                               " left join pdmwldw on qxdj.客户ID=pdmwldw.往来ID) left join pdmhy on qxdj.会员ID=pdmhy.会员ID");
     m.countTable = m.headerTable;  // the joins add columns by unique keys
     m.formTitle = QStringLiteral("Qx_Add");
@@ -162,10 +161,11 @@ void Qx_Add::takeParameters(ParameterCollection* parameters)
         m_quotationProgram = ValueConverter::ToLong(parameters->value(QStringLiteral("BJCZID")));
 }
 
-bool Qx_Add::showDocument(const Recordset& rs)
+bool Qx_Add::showDocument(const Recordset&)
 {
-    const QVariant version = rs.Fields(QStringLiteral("车辆版本"));
-    m_header->rememberVehicle(version.isNull() ? -1 : ValueConverter::ToLong(version));
+    // The vehicle is read when a change of the order begins, not now: an order may stay on screen
+    // for hours before it is changed.
+    m_header->forgetVehicle();
     m_shownMileage = trimmedText(box(QxBox::Mileage));
     return showLines();
 }
@@ -173,12 +173,16 @@ bool Qx_Add::showDocument(const Recordset& rs)
 void Qx_Add::clearDocument()
 {
     m_shownMileage.clear();
+    m_header->forgetVehicle();
     clearLines();
 }
 
 void Qx_Add::documentStarted()
 {
     checkFollowUpAsProgram();
+    // A copy of an order keeps its vehicle: read as it stands now, as when it is chosen.
+    if (ValueConverter::ToId(box(QxBox::Plate)->Value()) > 0)
+        m_header->rememberVehicle(true);
     // Created by the editor to convert a quotation, before it is shown.
     if (m_quotationId > 0 && !isVisible())
         loadQuotation(m_quotationProgram, m_quotationId);
@@ -190,6 +194,10 @@ void Qx_Add::documentEditable(bool on)
     // Editing opens the vehicle and owner boxes; a known plate locks them again.
     for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner})
         box(index)->setLocked(false);
+    // A change of the order shows the vehicle as it stands now, and its save writes the clerk's
+    // changes of it against that row, not against the one read when the order was shown.
+    if (on && state() == State::Editing)
+        m_header->rememberVehicle(true);
 }
 
 bool Qx_Add::loadQuotation(int program, qint64 quotationId)
@@ -291,18 +299,16 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
     QString error;
     // The new rows' keys stay out of the boxes: a save that fails leaves the boxes as typed.
     bool written = true;
-    bool stale = false;
+    QxVehicle::Conflict conflict;
     if (QxHeader::unmatched(box(QxBox::Owner)))
         written = QxVehicle::insertOwner(db, records(), trimmedText(box(QxBox::Owner)), m_header->contact(), &owner, &error);
-    if (written && QxHeader::unmatched(box(QxBox::Plate)))
+    const bool newVehicle = QxHeader::unmatched(box(QxBox::Plate));
+    if (written && newVehicle)
         written = QxVehicle::insertVehicle(db, records(), vehicle, owner, mileage, &vehicle.id, &error);
     else if (written)
-        written = QxVehicle::writeBack(db, m_header->shownVehicle(), vehicle, owner,
-                                       mileage == m_shownMileage ? QString() : mileage, &stale, &error);
-    if (stale) {
-        // Another window or workstation changed the vehicle since the form read it: the clerk's
-        // change of it would undo theirs.
-        refuseSave(CardForm::recordChangedText(), nullptr, operationTitle());
+        written = QxVehicle::writeBack(db, m_header->shownVehicle(), vehicle, owner, &conflict, &error);
+    if (written && conflict.stale) {
+        refuseVehicleChange(conflict);
         return false;
     }
     if (!written) {
@@ -311,7 +317,36 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
     }
     m_savedVehicle = vehicle.id;
     m_savedOwner = owner;
-    return writeDeclaredRecord(id, isNew);
+    if (!writeDeclaredRecord(id, isNew))
+        return false;
+    // The reading once the order's row holds it: whether a later order holds one is asked of the
+    // stored orders. A reading the clerk did not change is not written again.
+    if (newVehicle || mileage == m_shownMileage)
+        return true;
+    if (!QxVehicle::writeReading(db, vehicle.id, id, mileage, &error)) {
+        refuseSave(error, nullptr, document().formTitle, DialogService::OKOnly);
+        return false;
+    }
+    return true;
+}
+
+// Another workstation changed a field of the vehicle that the clerk changed too. Nothing is
+// written; once the save is rolled back the clerk is told which fields, and may take the vehicle
+// as it stands now with the fields the clerk changed kept, which the next save then writes.
+void Qx_Add::refuseVehicleChange(const QxVehicle::Conflict& conflict)
+{
+    const QString plate = m_header->shownVehicle().vehicle.plate;
+    if (conflict.gone) {
+        refuseSave(QStringLiteral("车牌号码「%1」已经被其他窗口或其他用户删除，本次修改没有保存。").arg(plate), nullptr,
+                   operationTitle());
+        return;
+    }
+    const QStringList mine = m_header->changedVehicleFields();
+    const QString theirs = conflict.fields.isEmpty() ? QStringLiteral("资料") : conflict.fields.join(QStringLiteral("、"));
+    refuseSaveAsking(QStringLiteral("车辆「%1」的%2已被其他窗口或其他用户修改，本次修改没有保存。\n"
+                                    "是否重新读取该车辆的资料？您修改过的%3保留不变，再次保存时写入。")
+                         .arg(plate, theirs, mine.join(QStringLiteral("、"))),
+                     operationTitle(), [this] { m_header->rereadVehicle(); });
 }
 
 void Qx_Add::addRecordValues(RowValues& values, qint64, bool)

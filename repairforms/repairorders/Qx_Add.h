@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QxVehicle.h"
 #include "RepairDocumentForm.h"
 
 class QLabel;
@@ -38,6 +39,8 @@ private:
     void declareFields();
     // LoadQuotation: the quotation's header and lines into the new order.
     bool loadQuotation(int program, qint64 quotationId);
+    // A write-back of the vehicle refused: told once the save is rolled back, with the way on.
+    void refuseVehicleChange(const QxVehicle::Conflict& conflict);
     // The order shown once it is saved stands alone: "记录：1/1".
     void showSingleRecord();
 

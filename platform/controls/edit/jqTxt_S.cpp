@@ -174,6 +174,7 @@ void jqTxt_S::setLocked(bool locked)
     m_edit->setReadOnly(locked);
     if (m_button)
         m_button->setEnabled(!locked);
+    applyColors();
 }
 
 void jqTxt_S::setAlignment(int alignment)
@@ -203,8 +204,12 @@ void jqTxt_S::applyColors()
     const QColor back = oleColor(m_backColor);
     if (fore.isValid())
         palette.setColor(QPalette::Text, fore);
+    // A box that takes no typing looks so, unless its back colour is set: the clerk is not left to
+    // type into a box that ignores it.
     if (back.isValid())
         palette.setColor(QPalette::Base, back);
+    else if (m_locked)
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     m_edit->setPalette(palette);
 }
 

@@ -4,12 +4,18 @@
 #include "QxAddFixture.h"
 #include "QxPrint.h"
 
+#include "AppInfo.h"
+#include "Car.h"
 #include "DialogService.h"
 #include "DocumentPrint.h"
 #include "MasterUse.h"
 #include "OtherWorkstation.h"
 #include "PrintData.h"
 #include "QxLines.h"
+#include "QxVehicle.h"
+#include "SystemObject.h"
+
+#include <QToolButton>
 
 // What another workstation deletes or changes of the master data while a repair document is
 // entered: a save that names a part, customer or vehicle deleted meanwhile is refused naming it
@@ -27,6 +33,7 @@ const QString ChangedText = QStringLiteral("该记录在打开后已被其他窗
 constexpr qint64 NewPart = 9001;
 constexpr qint64 NewCustomer = 9002;
 constexpr qint64 NewVehicle = 9003;
+constexpr int VehicleCardProgram = 200021;
 
 void addUnusedMasters(const std::function<bool(const QString&)>& exec)
 {
@@ -409,23 +416,313 @@ TEST_P(MasterRowsTest, AnOrderSaveKeepsAVehicleChangeMadeElsewhere)
     EXPECT_EQ(count(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), 60000);
 }
 
-TEST_P(MasterRowsTest, AnOrderSaveThatChangesAVehicleChangedElsewhereIsRefused)
+// An order on screen since before the vehicle changed elsewhere: its change begins from the vehicle
+// as it stands then, so the clerk's change of a field is checked against that, not against what
+// the order showed when it was opened.
+TEST_P(MasterRowsTest, AnOrderShownBeforeAVehicleChangeWritesAgainstTheVehicleReadAtItsChange)
 {
     open(1);
     show();
-    const QString remark = text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1"));
     changeFrameElsewhere(testDb());
     ASSERT_TRUE(form->FileEdit());
-    type(QxBox::Remark, QStringLiteral("改了车架号"));
+    EXPECT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("VIN-CARD"));
     type(QxBox::Frame, QStringLiteral("VIN-ORDER"));
-    EXPECT_FALSE(form->FileSave());
-    EXPECT_EQ(dialogs.last().text, ChangedText);
-    EXPECT_EQ(text(QStringLiteral("SELECT 车架号 FROM pdmcar WHERE ID = 1")), QStringLiteral("VIN-CARD"));
-    EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1")), remark);
-    EXPECT_EQ(form->state(), CardForm::State::Editing);
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 车架号 FROM pdmcar WHERE ID = 1")), QStringLiteral("VIN-ORDER"));
+}
+
+// What the other workstation does on its own order of the vehicle 浙A12345, once the clerk's order
+// of it is being changed.
+enum class Elsewhere { Reading, Model, Frame };
+
+struct ElsewhereCase
+{
+    const char* name;
+    Elsewhere change;
+    bool refused;  // the clerk's change of 车架号 meets it
+};
+
+const ElsewhereCase ElsewhereCases[] = {
+    {"another order's mileage reading", Elsewhere::Reading, false},
+    {"another order's 车型", Elsewhere::Model, false},
+    {"another order's 车架号", Elsewhere::Frame, true},
+};
+
+const QString FrameRefusal = QStringLiteral("车辆「浙A12345」的车架号已被其他窗口或其他用户修改，本次修改没有保存。\n"
+                                            "是否重新读取该车辆的资料？您修改过的车架号保留不变，再次保存时写入。");
+
+class VehicleWriteBackTest : public MasterRowsTest
+{
+protected:
+    void SetUp() override
+    {
+        MasterRowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A later order of 浙A12345 (order 1 is of 2025-03-01), with the reading the vehicle holds.
+        ASSERT_TRUE(exec(QStringLiteral(
+            "INSERT INTO qxdj (单据ID, progid, sign, status, smark, 维修单号, 车牌ID, 客户ID, 会员ID, 送修日期, 公里数, 维修类型,"
+            " 送修人, 联系电话, 性质, 备注, 制单人, 制单日期)"
+            " SELECT 2001, progid, sign, status, smark, 'WX202503050009', 车牌ID, 客户ID, 会员ID, '2025-03-05 09:00:00', '90000',"
+            " 维修类型, 送修人, 联系电话, 性质, '', 制单人, 制单日期 FROM qxdj WHERE 单据ID = 1")));
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 行驶里程 = '90000' WHERE ID = 1")));
+    }
+
+    void TearDown() override
+    {
+        closeOther();
+        MasterRowsTest::TearDown();
+    }
+
+    // The other workstation's order form, on a connection and run of the program of its own, its
+    // change of the order begun.
+    Qx_Add& otherOrder(qint64 id)
+    {
+        closeOther();
+        otherDb = testDb().openAnother();
+        otherSystem = std::make_unique<SystemObject>();
+        EXPECT_TRUE(otherSystem->Init(otherDb.get(), programFolder().configFile(), programFolder().path()));
+        otherSystem->AppInfo()->setUserName(adminName());
+        otherSystem->AppInfo()->setLoginDate(workDate());
+        otherSystem->AppInfo()->setAppPath(programFolder().path());
+        other = std::make_unique<Qx_Add>();
+        EXPECT_TRUE(other->Init(otherSystem.get(), Program, int(id)));
+        other->Refresh();
+        EXPECT_TRUE(other->FileEdit());
+        return *other;
+    }
+
+    void closeOther()
+    {
+        other.reset();
+        otherSystem.reset();
+        otherDb.reset();
+    }
+
+    // A box of the other workstation's form typed into and judged, as its clerk leaves it.
+    void typeOther(int index, const QString& typed)
+    {
+        jqTxt_S* target = other->findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(index));
+        target->setText(typed);
+        target->IsValid();
+    }
+
+    // The other workstation's order 2001 saved with the change.
+    void changeElsewhere(Elsewhere change)
+    {
+        otherOrder(2001);
+        if (change == Elsewhere::Reading)
+            typeOther(QxBox::Mileage, QStringLiteral("91000"));
+        else if (change == Elsewhere::Model)
+            typeOther(QxBox::Model, QStringLiteral("途观"));
+        else
+            typeOther(QxBox::Frame, QStringLiteral("VIN-OTHER"));
+        EXPECT_TRUE(other->FileSave()) << messages().toStdString();
+        closeOther();
+    }
+
+    QString vehicle()
+    {
+        return QStringLiteral("%1|%2|%3")
+            .arg(text(QStringLiteral("SELECT 车架号 FROM pdmcar WHERE ID = 1")), text(QStringLiteral("SELECT 车型 FROM pdmcar WHERE ID = 1")),
+                 text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")));
+    }
+
+    std::unique_ptr<Database> otherDb;
+    std::unique_ptr<SystemObject> otherSystem;
+    std::unique_ptr<Qx_Add> other;
+};
+
+// The clerk's order 1 is being changed (车架号, 备注 and a new part line) while the other workstation
+// saves its order of the same vehicle. Only a change of the same field refuses the clerk's save; the
+// refusal names the vehicle and the field, keeps everything the clerk typed, and its yes takes the
+// vehicle as it stands with the clerk's 车架号 kept, which the next save writes.
+TEST_P(VehicleWriteBackTest, AChangeElsewhereRefusesOnlyAChangeOfTheSameField)
+{
+    for (const ElsewhereCase& c : ElsewhereCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号 = 'LSVAA4182E2100001', 车型 = '帕萨特', 行驶里程 = '90000' WHERE ID = 1")));
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 公里数 = '90000' WHERE 单据ID = 2001")));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM qxdjmx WHERE 单据ID = 1 AND 产品ID = %1").arg(NewPart)));
+        open(1);
+        show();
+        ASSERT_TRUE(form->FileEdit());
+        const QString remark = text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1"));
+        type(QxBox::Remark, QStringLiteral("客户要求改车架号"));
+        type(QxBox::Frame, QStringLiteral("VIN-ORDER"));
+        jqGrid* parts = grid(QxLines::Parts);
+        typeCell(QxLines::Parts, parts->Rows() - 1, 1, QStringLiteral("SC901"));
+        const QStringList lines = column(QxLines::Parts, 1);
+
+        changeElsewhere(c.change);
+        const QString expected = QStringLiteral("VIN-ORDER|%1|%2")
+                                     .arg(c.change == Elsewhere::Model ? QStringLiteral("途观") : QStringLiteral("帕萨特"),
+                                          c.change == Elsewhere::Reading ? QStringLiteral("91000") : QStringLiteral("90000"));
+        if (c.refused) {
+            for (int time = 0; time < 2; ++time) {
+                dialogs.answer(DialogService::No);
+                EXPECT_FALSE(form->FileSave());
+                EXPECT_EQ(dialogs.last().text, FrameRefusal);
+                EXPECT_EQ(vehicle(), QStringLiteral("VIN-OTHER|帕萨特|90000"));
+                EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1")), remark);
+                EXPECT_EQ(form->state(), CardForm::State::Editing);
+            }
+            ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车型 = '迈腾' WHERE ID = 1")));  // yet another change, of another field
+            dialogs.answer(DialogService::Yes);
+            EXPECT_FALSE(form->FileSave());
+            EXPECT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("VIN-ORDER"));
+            EXPECT_EQ(box(QxBox::Model)->Text(), QStringLiteral("迈腾")) << "the fields the clerk left read as they stand";
+            EXPECT_EQ(box(QxBox::Remark)->Text(), QStringLiteral("客户要求改车架号"));
+            EXPECT_EQ(column(QxLines::Parts, 1), lines);
+        }
+        const qsizetype asked = dialogs.shown().size();
+        ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+        EXPECT_EQ(dialogs.shown().size(), asked);
+        EXPECT_EQ(vehicle(), c.refused ? QStringLiteral("VIN-ORDER|迈腾|90000") : expected);
+        EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1")), QStringLiteral("客户要求改车架号"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID = 1 AND 产品ID = %1").arg(NewPart)), 1);
+        form.reset();
+    }
+}
+
+// The other workstation's statements as its order's save runs them, held uncommitted until the
+// clerk's save waits on the vehicle's row (on the server; on the file database they commit first):
+// the clerk's 车架号 is written once the other stored only a reading, and refused once the other
+// wrote 车架号 too, the row read again after the wait.
+TEST_P(VehicleWriteBackTest, ASaveWaitingOnAnotherWorkstationsWriteOfTheVehicleChecksItsRowAfterTheWait)
+{
+    for (const bool frameToo : {false, true}) {
+        SCOPED_TRACE(frameToo ? "the other wrote 车架号" : "the other wrote a reading");
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号 = 'LSVAA4182E2100001', 行驶里程 = '90000' WHERE ID = 1")));
+        open(1);
+        show();
+        ASSERT_TRUE(form->FileEdit());
+        type(QxBox::Frame, QStringLiteral("VIN-ORDER"));
+        const OtherWorkstation::Step otherSave = [frameToo](Database& db) {
+            QxVehicle::Shown shown;
+            QString error;
+            shown.ownerId = 1;
+            if (!QxVehicle::storedOf(db, 1, &shown.stored, &shown.storedOwner, &shown.read, &error))
+                return error;
+            shown.vehicle = shown.stored;
+            QxVehicle::Vehicle changed = shown.vehicle;
+            if (frameToo)
+                changed.frame = QStringLiteral("VIN-OTHER");
+            QxVehicle::Conflict conflict;
+            if (!QxVehicle::writeBack(db, shown, changed, 1, &conflict, &error) || conflict.stale)
+                return QStringLiteral("the other's write-back: ") + error;
+            if (db.Command(QStringLiteral("UPDATE qxdj SET 公里数 = '91000' WHERE 单据ID = 2001")).Execute() < 1)
+                return db.Errors().Description();
+            return QxVehicle::writeReading(db, 1, 2001, QStringLiteral("91000"), &error) ? QString() : error;
+        };
+        if (frameToo)
+            dialogs.answer(DialogService::No);
+        const bool saved = afterOtherWorkstation(testDb().settings(), isPg(), otherSave, [this] { return form->FileSave(); });
+        EXPECT_EQ(saved, !frameToo) << messages().toStdString();
+        EXPECT_EQ(vehicle(), frameToo ? QStringLiteral("VIN-OTHER|帕萨特|91000") : QStringLiteral("VIN-ORDER|帕萨特|91000"));
+        if (frameToo) {
+            EXPECT_EQ(dialogs.last().text, FrameRefusal);
+        }
+        form.reset();
+    }
+}
+
+// The vehicle chosen again in the picker, or its plate typed again, reads the vehicle as it stands
+// now: what the clerk changed of it stays, the rest shows the other workstation's change, and the
+// save writes the clerk's change without undoing the other's.
+TEST_P(VehicleWriteBackTest, ThePlateChosenOrTypedAgainKeepsTheClerksChanges)
+{
+    for (const bool picked : {true, false}) {
+        SCOPED_TRACE(picked ? "chosen in the picker" : "typed again");
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号 = 'LSVAA4182E2100001', 车型 = '帕萨特' WHERE ID = 1")));
+        open(1);
+        show();
+        ASSERT_TRUE(form->FileEdit());
+        type(QxBox::Model, QStringLiteral("途观"));
+        changeElsewhere(Elsewhere::Frame);
+        if (picked) {
+            dialogs.onModal([this](QWidget*) { picker(QStringLiteral("pdmcar"))->choose({QStringLiteral("浙A12345")}); });
+            QTest::mouseClick(box(QxBox::Plate)->findChild<QToolButton*>(), Qt::LeftButton);
+        } else {
+            type(QxBox::Plate, QStringLiteral("浙A12345"));
+            leave(QxBox::Plate);
+        }
+        EXPECT_EQ(box(QxBox::Model)->Text(), QStringLiteral("途观"));
+        EXPECT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("VIN-OTHER"));
+        ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+        EXPECT_EQ(vehicle(), QStringLiteral("VIN-OTHER|途观|90000"));
+        form.reset();
+    }
+}
+
+// The vehicle holds the reading of its newest order that holds one (by 送修日期): an older order's
+// corrected reading leaves it, the newest order's own correction may lower it, and an older order
+// becomes the newest with a reading once the later one holds none.
+TEST_P(VehicleWriteBackTest, AnOlderOrdersCorrectedReadingNeverSetsTheOdometerBack)
+{
+    const struct
+    {
+        const char* name;
+        const char* before;  // run first
+        qint64 order;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"an older order corrected", "", 1, "56300", "90000"},
+        {"the newest order corrected lower", "", 2001, "89000", "89000"},
+        {"an older order, the later one holding no reading", "UPDATE qxdj SET 公里数 = '' WHERE 单据ID = 2001", 1, "56400", "56400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.before) {
+            ASSERT_TRUE(exec(QString::fromUtf8(c.before)));
+        }
+        open(c.order);
+        show();
+        ASSERT_TRUE(form->FileEdit());
+        type(QxBox::Mileage, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), QString::fromUtf8(c.kept));
+        EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxdj WHERE 单据ID = %1").arg(c.order)), QString::fromUtf8(c.typed));
+        form.reset();
+    }
+}
+
+// The vehicle card, which neither shows nor writes the reading, is being changed while another
+// workstation's order stores a reading: the card's save goes through. A change of a field the card
+// shows (车型) still refuses it.
+TEST_P(VehicleWriteBackTest, AVehicleCardIsRefusedForAChangeOfItsFieldsOnly)
+{
+    for (const bool modelToo : {false, true}) {
+        SCOPED_TRACE(modelToo ? "the order changed 车型 too" : "the order stored a reading");
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 公里数 = '90000' WHERE 单据ID = 2001")));
+        Car card;
+        ASSERT_TRUE(card.Init(&system(), VehicleCardProgram, 1));
+        card.Refresh();
+        ASSERT_EQ(card.GetID(), 1);
+        ASSERT_TRUE(card.FileEdit());
+        card.box(Car::BoxRemark)->setText(QStringLiteral("卡片备注"));
+        otherOrder(2001);
+        typeOther(QxBox::Mileage, modelToo ? QStringLiteral("92000") : QStringLiteral("91000"));
+        if (modelToo)
+            typeOther(QxBox::Model, QStringLiteral("途观"));
+        ASSERT_TRUE(other->FileSave()) << messages().toStdString();
+        closeOther();
+        if (!modelToo) {
+            EXPECT_TRUE(card.FileSave()) << messages().toStdString();
+            EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM pdmcar WHERE ID = 1")), QStringLiteral("卡片备注"));
+            EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), QStringLiteral("91000"));
+        } else {
+            dialogs.answer(DialogService::No);
+            EXPECT_FALSE(card.FileSave());
+            EXPECT_EQ(dialogs.last().text, ChangedText + QStringLiteral("\n是否重新读取该记录？"));
+            EXPECT_EQ(text(QStringLiteral("SELECT 车型 FROM pdmcar WHERE ID = 1")), QStringLiteral("途观"));
+        }
+    }
 }
 
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(MasterRowsTest);
 GD_INSTANTIATE_DB_TEST(TakenLinesTest);
+GD_INSTANTIATE_DB_TEST(VehicleWriteBackTest);

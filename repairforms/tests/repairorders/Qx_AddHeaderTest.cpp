@@ -58,16 +58,23 @@ TEST_P(Qx_AddHeaderTest, ATypedPlateBringsItsVehicleOwnerAndMemberCard)
     EXPECT_EQ(box(QxBox::Plate)->Value().toInt(), 1);
     EXPECT_EQ(box(QxBox::Owner)->Value().toInt(), 1);
     EXPECT_EQ(box(QxBox::Member)->Value().toInt(), 1);
-    for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner})
+    // Boxes that ignore typing look as the form's always-locked boxes do, not as the boxes it takes.
+    const auto back = [this](int index) { return box(index)->editor()->palette().color(QPalette::Base); };
+    ASSERT_NE(back(QxBox::Maker), back(QxBox::Remark));
+    for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner}) {
         EXPECT_TRUE(box(index)->Locked()) << index << ": the master data's values";
+        EXPECT_EQ(back(index), back(QxBox::Maker)) << index;
+    }
 
     // A plate that is not in the master data opens the vehicle and owner boxes, emptied; nothing
     // of the car looked up before stays (its member card, sender and phone would mix two customers).
     type(QxBox::Plate, QStringLiteral("浙Z99999"));
     EXPECT_EQ(describe(header()), "浙Z99999||||||||");
     EXPECT_EQ(box(QxBox::Member)->Value().toInt(), 0);
-    for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner})
+    for (int index : {QxBox::Engine, QxBox::Frame, QxBox::Name, QxBox::Model, QxBox::Owner}) {
         EXPECT_FALSE(box(index)->Locked()) << index;
+        EXPECT_EQ(back(index), back(QxBox::Remark)) << index;
+    }
     EXPECT_EQ(box(QxBox::Plate)->Value().toString(), QStringLiteral("浙Z99999"));
 }
 
