@@ -4,6 +4,7 @@
 #include "SqlCommand.h"
 #include "frmEdit.h"
 #include "jqGrid.h"
+#include "TextBoxSetup.h"
 #include "jqTxt_S.h"
 #include "oedit.h"
 
