@@ -227,8 +227,7 @@ TEST_P(RecordHelperDb, TheIdsOfASaveUnderWayHoldUpNoOtherSave)
 {
     if (!isPg())
         GTEST_SKIP() << "the file database has one writer at a time";
-    ConnectionSettings shop = testDb().settings();
-    shop.options += QStringLiteral(" options='-c lock_timeout=200'");
+    const ConnectionSettings shop = testDb().settingsWith(QStringLiteral("-c lock_timeout=200"));
     ASSERT_TRUE(db().openWith(shop)) << db().Errors().Description().toStdString();
     Database second;
     ASSERT_TRUE(second.openWith(shop)) << second.Errors().Description().toStdString();

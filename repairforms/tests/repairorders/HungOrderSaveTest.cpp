@@ -24,9 +24,8 @@ protected:
         if (HasFatalFailure() || !isPg())
             return;
         // The shop's own short bound on a lock, where the program's is ten seconds.
-        ConnectionSettings shop = testDb().settings();
-        shop.options += QStringLiteral(" options='-c lock_timeout=200'");
-        ASSERT_TRUE(db().openWith(shop)) << db().Errors().Description().toStdString();
+        ASSERT_TRUE(db().openWith(testDb().settingsWith(QStringLiteral("-c lock_timeout=200"))))
+            << db().Errors().Description().toStdString();
     }
 
     // What a new order's save takes once it has begun, through the program's own calls: the order's
