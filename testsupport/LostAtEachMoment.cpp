@@ -75,7 +75,15 @@ void expectNothingStaysAtEachMoment(Database& db, const ConnectionSettings& sett
             work();
             EXPECT_EQ(lost.problem(), QString());
         }
-        EXPECT_EQ(before.changesTo(TableDump::of(reader)), QStringList());
+        // On the server the keys of new rows are taken apart and stay taken (a gap): their
+        // counters may have moved, the gapless numbers' may not.
+        QStringList changes = before.changesTo(TableDump::of(reader));
+        if (settings.isPgsql()) {
+            changes.removeIf([](const QString& change) {
+                return change.startsWith(QLatin1String("xt_ids ")) && !change.section(QLatin1Char('|'), 1, 1).contains(QLatin1Char('@'));
+            });
+        }
+        EXPECT_EQ(changes, QStringList());
         EXPECT_EQ(toldNotSaved(db, told()), QString());
     }
 }

@@ -258,6 +258,13 @@ std::unique_ptr<Database> TestDatabase::openAnother() const
     return db;
 }
 
+ConnectionSettings TestDatabase::settingsWith(const QString& serverOptions) const
+{
+    ConnectionSettings settings = m_settings;
+    settings.options += QStringLiteral(" options=") + ConnectionSettings::quoted(serverOptions);
+    return settings;
+}
+
 QString TestDatabase::folder() const
 {
     return m_dir ? m_dir->path() : QString();

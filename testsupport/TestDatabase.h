@@ -48,6 +48,9 @@ public:
 
     Database& db() { return *m_db; }
     ConnectionSettings settings() const { return m_settings; }  // for a second connection to the same database
+    // pgsql: settings() with the server's settings of each session given as a shop gives them, in
+    // libpq's `options` ("-c lock_timeout=200"), for a connection that waits less than the program's bounds.
+    ConnectionSettings settingsWith(const QString& serverOptions) const;
     std::unique_ptr<Database> openAnother() const;
     QString folder() const;                                     // sqlite: the folder of the database file
 

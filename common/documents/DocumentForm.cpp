@@ -602,6 +602,10 @@ bool DocumentForm::writeRecord(qint64 id, bool isNew)
     if (isNew) {
         // Taken inside the transaction, so that a save that fails gives the number back.
         if (!system()->NextDocumentNumber(progId(), workDate(), number, false)) {
+            // A trouble of the database (another workstation's save holding the day's numbers
+            // among them) is told by the save once it has rolled back, with nothing held.
+            if (database()->Errors().hasOwnWords())
+                return false;
             emit ErrMessage(system()->LastError()->Description(), LogLevelError, m_document.formTitle);
             refuseSave(QString());
             return false;

@@ -5,6 +5,7 @@
 #include "TextBoxSetup.h"
 #include "frmEdit.h"
 #include "jqGrid.h"
+#include "TextBoxSetup.h"
 #include "jqTxt_S.h"
 #include "oedit.h"
 

@@ -258,8 +258,36 @@ void Database::Close()
     m_wantConnected = false;
 }
 
+Database* Database::keySession()
+{
+    if (!m_configured || !isPgsql())
+        return nullptr;
+    if (!m_keys) {
+        // Connects at its first statement, as a connection the server dropped does.
+        m_keys = std::make_unique<Database>();
+        m_keys->setSettings(m_settings);
+        m_keys->m_wantConnected = true;
+        m_keys->m_keysOf = this;
+    }
+    return m_keys.get();
+}
+
+void Database::failTransaction(const DatabaseError& cause)
+{
+    if (cause.isConnectionLost() || cause.isCannotOpen())
+        m_error.setConnectionLost(Work::Writing, cause.detail(), cause.sql(), cause.nativeText());
+    else
+        m_error = cause;
+    if (m_depth > 0)
+        m_transactionGone = true;
+    // The key session has logged the driver's words already.
+    emit errorRaised(m_error.Description());
+}
+
 void Database::dropConnection()
 {
+    // Its settings and its life follow this connection's.
+    m_keys.reset();
     // A kept query would keep the connection in use past its removal.
     m_prepared->clear();
     m_schemaVersionQuery.reset();
@@ -743,11 +771,11 @@ bool Database::run(const SqlCommand& command, const QString& sqlText, const std:
         return false;
     if (m_statistics && m_depth == 0 && m_statistics->finished())
         loadStatistics();
-    if (m_trace) {
+    if (const StatementTrace& trace = m_trace || !m_keysOf ? m_trace : m_keysOf->m_trace) {
         QVariantList bound;
         for (const QVariant& v : values)
             bound << bindable(v);
-        m_trace(statement, bound);
+        trace(statement, bound);
     }
 
     // A failed statement aborts a PostgreSQL transaction; the savepoint undoes just that statement,
@@ -1052,8 +1080,9 @@ bool Database::RollbackTrans()
 
 bool Database::closeGoneLevel()
 {
-    // A file that failed while SQLite kept the transaction open: the outermost level undoes it.
-    if (m_depth == 1 && isSqlite() && serverInTransaction())
+    // A file that failed while SQLite kept the transaction open, or a server transaction the key
+    // session failed: the outermost level undoes it.
+    if (m_depth == 1 && serverInTransaction())
         execRaw(QStringLiteral("ROLLBACK"));
     setDepth(m_depth - 1);
     if (m_depth == 0)

@@ -78,6 +78,20 @@ public:
     ConnectionSettings settings() const;
     QString configFile() const { return m_configFile; }
 
+    // The server: this workstation's session for keys (RecordHelper::NewIDs), a second connection
+    // to the same database with the same settings, opened at its first statement and kept while
+    // this one is. A key taken there commits at once, in one statement, so that no save holds a
+    // counter every other workstation's new rows need until its commit: a workstation stopped
+    // inside its save then holds up no other's save of another document. Its statements are seen
+    // by this connection's statement trace. Null on the file database, whose one writer keeps
+    // every other out for the whole save anyway.
+    Database* keySession();
+    // The key session could not give the running transaction its key for a trouble of the
+    // database (its session lost and not made again, a full disk …): the transaction fails as a
+    // whole with those words, a lost session told as a change lost, and every statement, level and
+    // commit is refused until its outermost level is rolled back, as after a lost connection.
+    void failTransaction(const DatabaseError& cause);
+
     // Sees every statement a command runs, in the drivers' terms ("?" and the values in order),
     // before it runs: the benchmarks run the same statements bare. Empty: none.
     using StatementTrace = std::function<void(const QString& text, const QVariantList& values)>;
@@ -173,10 +187,13 @@ private:
     qint64 m_changesBefore = 0;                      // SQLite total changes before the running statement
     int m_depth = 0;
     // The file database ended the transaction under open levels (a full disk, an interrupted
-    // write), or its file failed a read or a write inside it: every statement fails until the
-    // caller rolls them back, so nothing runs outside the transaction it was written for, as on the
-    // server after a lost connection (which its closed session tells).
+    // write), or its file failed a read or a write inside it, or the key session failed it
+    // (failTransaction): every statement fails until the caller rolls them back, so nothing runs
+    // outside the transaction it was written for, as on the server after a lost connection (which
+    // its closed session tells).
     bool m_transactionGone = false;
+    std::unique_ptr<Database> m_keys;                // the server: the key session, once asked for
+    Database* m_keysOf = nullptr;                    // a key session: the connection whose keys it takes
     quint64 m_failsTogether = 0;                     // bit n: the level at depth n + 1 fails together
     bool m_sessionEnded = false;                     // PostgreSQL: a statement's error said the session ended
     bool m_configured = false;

@@ -52,6 +52,22 @@ QString DatabaseError::lockWaitText()
     return QStringLiteral("其他工作站正在处理同一张单据或同一条资料：本次的修改没有保存，请稍后再试。");
 }
 
+QString DatabaseError::numberingWaitText(Numbering numbering)
+{
+    return numbering == Numbering::Documents
+               ? QStringLiteral("其他工作站正在保存同类单据，占用了本店的单据编号：本次的修改没有保存。"
+                                "编号最迟约一分钟后释放，请稍后再试。")
+               : QStringLiteral("其他工作站正在保存同类业务，占用了本店的凭证号：本次的修改没有保存。"
+                                "凭证号最迟约一分钟后释放，请稍后再试。");
+}
+
+void DatabaseError::tellAsNumberingWait(Numbering numbering)
+{
+    // The server's lock wait (SQLSTATE 55P03); the file database's busy file is no numbering's.
+    if (m_kind == Kind::Busy && m_nativeText == QLatin1String("55P03"))
+        m_description = numberingWaitText(numbering);
+}
+
 void DatabaseError::setBusy(const QString& text, const QString& detail, const QString& sql, const QString& nativeText)
 {
     setOwnWords(Kind::Busy, text, detail, sql, nativeText);

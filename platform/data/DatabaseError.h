@@ -47,6 +47,17 @@ public:
     QString detail() const { return m_detail.isEmpty() ? m_description : m_detail; }
     static QString busyText();
     static QString lockWaitText();
+    // The numbers that follow one another without a gap: a document's number (per program and
+    // day) and the ledger's voucher number (per program).
+    enum class Numbering { Documents, Vouchers };
+    // On the server a gapless number is held by the save that took it until that save ends, so the
+    // next save of that kind waits for it: past the wait, what holds is another workstation's save
+    // of that kind (one that stopped answering holds for about a minute), never the same document.
+    static QString numberingWaitText(Numbering numbering);
+    // The server's lock wait (isBusy()) met by the statement that takes a gapless number is told
+    // as the numbering's: the words become numberingWaitText(), the driver's stay in detail(). Any
+    // other error is left as it is.
+    void tellAsNumberingWait(Numbering numbering);
     // The server undid the work to break a deadlock or a serialization conflict with another
     // user's (SQLSTATE 40P01, 40001): Description() is then conflictText(), and detail() keeps the
     // driver's own words.

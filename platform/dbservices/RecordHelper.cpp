@@ -79,9 +79,14 @@ bool RecordHelper::counterMissing() const
 
 QVariant RecordHelper::bumpCounter(const QString& table, const QString& keyColumn, int count)
 {
+    return bumpCounter(*m_db, table, keyColumn, count);
+}
+
+QVariant RecordHelper::bumpCounter(Database& db, const QString& table, const QString& keyColumn, int count)
+{
     const QString sql = QStringLiteral("UPDATE %1 SET lastid = lastid + :n WHERE tablename = :t AND keycolumn = :k RETURNING lastid")
                             .arg(counterTable());
-    return m_db->Command(sql)
+    return db.Command(sql)
         .bind(QStringLiteral("n"), count)
         .bind(QStringLiteral("t"), table.toLower())
         .bind(QStringLiteral("k"), keyColumn.toLower())
@@ -102,6 +107,13 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
         return failure(QStringLiteral("无效的表名或字段名：%1.%2").arg(table, keyColumn)).toString();
     if (count < 1)
         return failure(QStringLiteral("无效的编号个数：%1").arg(count)).toString();
+    if (m_db->InTransaction()) {
+        if (Database* keys = m_db->keySession()) {
+            QString error;
+            if (takeApart(*keys, table, keyColumn, count, &first, &error))
+                return error;
+        }
+    }
 
     {
         // The usual case, a counter row that is there, in a level that fails together: on the
@@ -155,6 +167,39 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
     first = wholeNumber(next) - count + 1;
     m_error.clear();
     return QString();
+}
+
+bool RecordHelper::takeApart(Database& keys, const QString& table, const QString& keyColumn, int count, qint64* first,
+                             QString* error)
+{
+    QVariant last = bumpCounter(keys, table, keyColumn, count);
+    // A key session the server ended while it sat idle (a restart, an idle bound of the server's)
+    // is made again once: a key it may have taken before it went is a gap, which harms nothing.
+    if (last.isNull() && keys.Errors().isConnectionLost())
+        last = bumpCounter(keys, table, keyColumn, count);
+    if (!last.isNull()) {
+        *first = wholeNumber(last) - count + 1;
+        m_error.clear();
+        error->clear();
+        return true;
+    }
+    if (!keys.Errors().hasOwnWords()) {
+        // No counter row (or table) yet: made there too, in a short transaction of its own.
+        RecordHelper made(&keys);
+        if (made.NewIDs(table, keyColumn, count, *first).isEmpty()) {
+            m_error.clear();
+            error->clear();
+            return true;
+        }
+        // What the key session can't see (a table the caller's own transaction made) is counted
+        // inside that transaction, as on the file database.
+        if (!keys.Errors().hasOwnWords())
+            return false;
+    }
+    m_db->failTransaction(keys.Errors());
+    *first = 0;
+    *error = failure(m_db->Errors().Description()).toString();
+    return true;
 }
 
 qint64 RecordHelper::NewID(const QString& table, const QString& keyColumn)

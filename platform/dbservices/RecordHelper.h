@@ -14,9 +14,12 @@ class Database;
 //
 // New ids come from the counter table xt_ids (one row per table and key column, holding the last
 // id given out), created when missing and started from the largest id the table already holds.
-// Each id, or block of ids, is taken by one UPDATE … RETURNING inside the caller's transaction or a
-// short one of its own, so concurrent writers on the server or the file database never receive the
-// same id.
+// Each id, or block of ids, is taken by one UPDATE … RETURNING, so concurrent writers on the server
+// or the file database never receive the same id. On the file database it runs inside the caller's
+// transaction (or a short one of its own), whose write lock keeps every other writer out anyway.
+// On the server, inside a transaction, it runs on the workstation's key session
+// (Database::keySession) and commits at once: the counter row is not held for the rest of the save,
+// and an id of a save that fails is a gap, never given out again.
 class RecordHelper
 {
 public:
@@ -112,6 +115,12 @@ private:
     bool counterMissing() const;
     bool ensureCounterTable();
     QVariant bumpCounter(const QString& table, const QString& keyColumn, int count);
+    static QVariant bumpCounter(Database& db, const QString& table, const QString& keyColumn, int count);
+    // On the server, inside the caller's transaction: the ids taken on the key session. True when
+    // that settled it: the first id in *first, or why not in *error, a trouble of the key session
+    // having failed the caller's transaction (Database::failTransaction). False when the key
+    // session can't take them, and the transaction takes them itself.
+    bool takeApart(Database& keys, const QString& table, const QString& keyColumn, int count, qint64* first, QString* error);
     // Locks the counter row of the key: the rows changed (1 when it is there), -1 on a failure.
     qint64 takeCounter(const QString& table, const QString& keyColumn);
     // Locks the counter row of the key, making it when missing; false on a failure.

@@ -229,8 +229,14 @@ bool VoucherFields::setItem(const QString& name, const QVariant& value)
 QString Voucher::NextNumber(Database& db, qint32 progId, qint64& number)
 {
     RecordHelper numbers(&db);
-    return numbers.NewNumber(QStringLiteral("gl_accvouch"), QStringLiteral("ino_id"), QStringLiteral("progid"), progId,
-                             number);
+    const QString error = numbers.NewNumber(QStringLiteral("gl_accvouch"), QStringLiteral("ino_id"),
+                                            QStringLiteral("progid"), progId, number);
+    // Past the wait for the counter, another workstation's voucher of the program holds it.
+    if (!error.isEmpty() && error == db.Errors().Description()) {
+        db.Errors().tellAsNumberingWait(DatabaseError::Numbering::Vouchers);
+        return db.Errors().Description();
+    }
+    return error;
 }
 
 VoucherLine& Voucher::NewLine()

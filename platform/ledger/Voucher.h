@@ -100,7 +100,10 @@ public:
     // The next voucher number of a program: one more than the largest its rows hold. Taken
     // under a lock that lasts until the caller's transaction ends, so two workstations saving at
     // the same moment never share a number: call it inside the transaction that writes the rows.
-    // An empty text and the number, or the reason it failed.
+    // The numbers follow one another without a gap, so on the server the next voucher of the
+    // program waits for a workstation stopped inside its save (until the server ends its session),
+    // and past the wait is told so (DatabaseError::numberingWaitText). An empty text and the
+    // number, or the reason it failed.
     static QString NextNumber(Database& db, qint32 progId, qint64& number);
 
     // A customer's account in the balances of a period.

@@ -63,8 +63,11 @@ bool DocumentNumbers::next(int progId, const QDate& date, QString& number, bool 
                      .bind(QStringLiteral(":prog"), progId)
                      .bind(QStringLiteral(":day"), day)
                      .Scalar();
-        if (serial.isNull())
+        if (serial.isNull()) {
+            // Past the wait for the day's counter, another workstation's save of the program holds it.
+            m_db->Errors().tellAsNumberingWait(DatabaseError::Numbering::Documents);
             return fail(m_db->Errors().Description());
+        }
     }
     number = format(r, date, serial.toLongLong());
     return true;

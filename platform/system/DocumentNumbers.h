@@ -13,7 +13,10 @@ class Database;
 // statement, so two writers never get the same number. Giving a number back lowers the counter
 // only when the number is the last one taken for that program and date; any other number stays
 // used, so a number once given to a document is never handed to a second one while the first
-// exists.
+// exists. Taken inside the save's transaction, the number goes back with a save that fails, so
+// the numbers of a day follow one another without a gap; on the server the next save of the
+// program that day waits for a workstation stopped inside its save (until the server ends its
+// session), and past the wait is told so (DatabaseError::numberingWaitText).
 class DocumentNumbers
 {
 public:

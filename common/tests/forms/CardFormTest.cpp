@@ -211,9 +211,12 @@ TEST_P(CardFormTest, AFailedSaveWritesNothingKeepsTheInputAndUsesUpNoId)
 
     form.fail.record = false;
     ASSERT_TRUE(form.FileSave());
-    EXPECT_EQ(form.GetID(), 4) << "the ids the failed saves took were given back with their transactions";
+    // The ids the failed saves took went back with their transactions on the file database; on
+    // the server they were taken apart and are a gap.
+    const qint64 id = isPg() ? 6 : 4;
+    EXPECT_EQ(form.GetID(), id);
     EXPECT_EQ(form.state(), CardForm::State::Viewing);
-    EXPECT_EQ(host.last("SendMessage"), (QVariantList{TestList::Program, int(FormMessageDocument), QStringLiteral("4"), 0}));
+    EXPECT_EQ(host.last("SendMessage"), (QVariantList{TestList::Program, int(FormMessageDocument), QString::number(id), 0}));
 }
 
 // The status line says a record is being entered for as long as it is: a refused save leaves it

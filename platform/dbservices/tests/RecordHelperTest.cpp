@@ -1,6 +1,7 @@
 #include "RecordHelper.h"
 
 #include "Database.h"
+#include "EndedSession.h"
 #include "LostAtStatement.h"
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
@@ -59,7 +60,9 @@ TEST_P(RecordHelperDb, NewIdFollowsExistingRowsPerTable)
     EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 54);
 }
 
-TEST_P(RecordHelperDb, NewIdJoinsTheCallersTransaction)
+// Inside a save: a failed request spoils nothing, and an id of a save that rolls back goes back
+// with it on the file database; on the server it was taken apart, committed at once, and is a gap.
+TEST_P(RecordHelperDb, AnIdTakenInsideASave)
 {
     {
         TransactionGuard save(db());
@@ -78,8 +81,8 @@ TEST_P(RecordHelperDb, NewIdJoinsTheCallersTransaction)
     {
         TransactionGuard abandoned(db());
         EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 52);
-    }  // rolled back: the id goes back with the save that never happened
-    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 52);
+    }
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), isPg() ? 53 : 52);
     EXPECT_EQ(db().Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar WHERE ID = 51")).Scalar().toInt(), 1);
 }
 
@@ -93,17 +96,18 @@ TEST_P(RecordHelperDb, ABlockOfIdsIsOneStepOfTheCounter)
         TransactionGuard abandoned(db());
         ASSERT_EQ(helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 10, first), QString());
         EXPECT_EQ(first, 55);
-    }  // rolled back: the block goes back with the save that never happened
+    }  // rolled back: the block goes back with the save on the file database, and is a gap on the server
+    const qint64 next = isPg() ? 65 : 55;
     const std::unique_ptr<Database> second = testDb().openAnother();
     RecordHelper other(second.get());
     ASSERT_EQ(other.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 2, first), QString());
-    EXPECT_EQ(first, 55) << "another connection continues after the last block kept";
+    EXPECT_EQ(first, next) << "another connection continues after the last block taken";
 
     for (int refused : {0, -1}) {
         EXPECT_FALSE(helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), refused, first).isEmpty()) << refused;
         EXPECT_EQ(first, 0);
     }
-    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 57) << "a refused block takes nothing";
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), next + 2) << "a refused block takes nothing";
 }
 
 // A number follows the largest of its group, whether its counter (table, row) is made on the way
@@ -162,9 +166,10 @@ TEST_P(RecordHelperDb, ANumberFollowsItsGroupInAnyTransaction)
 }
 
 // The server's session ends at the first update of the counters: the id or number is refused with
-// the words of the lost connection and nothing of the counters is taken, alone or inside a
-// caller's save, which stays failed until it is rolled back. The helpers tried a second way in a
-// level of their own, which began a transaction on a new session and took the counter there.
+// the words of the lost connection and nothing of the counters is taken, alone or (a number)
+// inside a caller's save, which stays failed until it is rolled back. The helpers tried a second
+// way in a level of their own, which began a transaction on a new session and took the counter
+// there. (An id inside a save is taken on the key session: see the tests below.)
 TEST_P(RecordHelperDb, AnIdOrNumberWhoseSessionEndsIsRefusedAndTakesNothing)
 {
     if (!isPg())
@@ -179,7 +184,6 @@ TEST_P(RecordHelperDb, AnIdOrNumberWhoseSessionEndsIsRefusedAndTakesNothing)
         bool callersTransaction;
     } cases[] = {
         {"an id alone", false, false},
-        {"an id in a save", false, true},
         {"a number alone", true, false},
         {"a number in a save", true, true},
     };
@@ -212,6 +216,109 @@ TEST_P(RecordHelperDb, AnIdOrNumberWhoseSessionEndsIsRefusedAndTakesNothing)
     EXPECT_EQ(helper.NewNumber(QStringLiteral("pdmcar"), QStringLiteral("ID"), QStringLiteral("往来ID"), 1, number), QString());
     EXPECT_EQ(number, 41);
     EXPECT_EQ(testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar WHERE ID = 60")).Scalar().toInt(), 0);
+}
+
+// On the server two workstations' saves under way take ids of one table, one after the other,
+// and neither waits for the other's commit, a counter made on the way included; an id is never
+// given twice, and those of a save that rolls back stay taken. A number of a group (gapless) is
+// still held by the save that took it until that save ends: the other waits, here past a short
+// bound.
+TEST_P(RecordHelperDb, TheIdsOfASaveUnderWayHoldUpNoOtherSave)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database has one writer at a time";
+    const ConnectionSettings shop = testDb().settingsWith(QStringLiteral("-c lock_timeout=200"));
+    ASSERT_TRUE(db().openWith(shop)) << db().Errors().Description().toStdString();
+    Database second;
+    ASSERT_TRUE(second.openWith(shop)) << second.Errors().Description().toStdString();
+    RecordHelper other(&second);
+    qint64 first = 0;
+    {
+        TransactionGuard mine(db(), Database::Level::FailsTogether);
+        TransactionGuard theirs(second, Database::Level::FailsTogether);
+        EXPECT_EQ(helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 3, first), QString());
+        EXPECT_EQ(first, 51);
+        EXPECT_EQ(other.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 2, first), QString());
+        EXPECT_EQ(first, 54);
+        EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 56);
+        EXPECT_EQ(helper.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 3) << "its counter made on the way";
+        EXPECT_EQ(other.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 4);
+
+        qint64 number = 0;
+        EXPECT_EQ(helper.NewNumber(QStringLiteral("pdmcar"), QStringLiteral("ID"), QStringLiteral("往来ID"), 1, number), QString());
+        EXPECT_EQ(number, 41);
+        EXPECT_EQ(other.NewNumber(QStringLiteral("pdmcar"), QStringLiteral("ID"), QStringLiteral("往来ID"), 1, number),
+                  DatabaseError::lockWaitText());
+        EXPECT_TRUE(theirs.commit()) << second.Errors().Description().toStdString();
+    }  // mine rolled back
+    EXPECT_EQ(other.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 57);
+    EXPECT_EQ(other.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 5);
+}
+
+// The key session of a save is ended by the server just as the key is taken. Ended once (it sat
+// idle through a restart of the server, or past an idle bound of the server's), it is made again
+// and the save goes on. Ended again, the save's transaction fails as a whole with the words of a
+// lost connection, refusing every statement and the commit until it is rolled back, and nothing of
+// it is stored; the next save makes the key session anew.
+TEST_P(RecordHelperDb, AKeySessionThatEndsIsMadeAgainOnceOrFailsTheSave)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's sessions";
+    Database admin;
+    ASSERT_TRUE(admin.openWith(testDb().settings())) << admin.Errors().Description().toStdString();
+    const QString sessions = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()");
+    QSet<qint64> before;
+    for (Recordset rs = admin.Command(sessions).Recordset(); !rs.Eof(); rs.MoveNext())
+        before.insert(rs.Fields(0).toLongLong());
+    // Ends the sessions made since: the key session's.
+    const auto endKeySession = [&] {
+        bool ended = false;
+        for (Recordset rs = admin.Command(sessions).Recordset(); !rs.Eof(); rs.MoveNext()) {
+            if (!before.contains(rs.Fields(0).toLongLong()))
+                ended = endServerSession(admin, rs.Fields(0)) || ended;
+        }
+        return ended;
+    };
+    const struct
+    {
+        const char* name;
+        int endings;
+        qint64 row;
+    } cases[] = {{"ended once", 1, 60}, {"ended again when made again", 2, 61}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransactionGuard save(db(), Database::Level::FailsTogether);
+        ASSERT_GE(helper.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 3) << "the key session is open";
+        int ended = 0;
+        db().keySession()->setStatementTrace([&](const QString&, const QVariantList&) {
+            if (ended < c.endings && endKeySession())
+                ++ended;
+        });
+        qint64 id = 0;
+        const QString refused = helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 1, id);
+        db().keySession()->setStatementTrace({});
+        EXPECT_EQ(ended, c.endings);
+        const QString insert = QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (%1, '新', 1)").arg(c.row);
+        if (c.endings == 1) {
+            EXPECT_EQ(refused, QString());
+            EXPECT_GT(id, 50);
+            EXPECT_EQ(db().Command(insert).Execute(), 1) << db().Errors().Description().toStdString();
+            EXPECT_TRUE(save.commit()) << db().Errors().Description().toStdString();
+            continue;
+        }
+        const QString lost = DatabaseError::connectionLostText(DatabaseError::Work::Writing);
+        EXPECT_EQ(refused, lost);
+        EXPECT_EQ(id, 0);
+        EXPECT_TRUE(db().InTransaction());
+        EXPECT_EQ(db().Command(insert).Execute(), -1);
+        EXPECT_EQ(db().Errors().Description(), lost);
+        EXPECT_FALSE(save.commit());
+    }
+    EXPECT_FALSE(db().InTransaction());
+    EXPECT_EQ(testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar WHERE ID >= 60")).Scalar().toInt(), 1);
+    TransactionGuard next(db(), Database::Level::FailsTogether);
+    EXPECT_GT(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 50);
+    EXPECT_TRUE(next.commit()) << db().Errors().Description().toStdString();
 }
 
 TEST_P(RecordHelperDb, ConcurrentWritersNeverShareAnId)

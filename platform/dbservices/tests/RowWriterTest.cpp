@@ -148,7 +148,8 @@ TEST_P(RowWriterDb, LinesAreInsertedUpdatedAndRemovedWithinTheirDocument)
 }
 
 // The header and its lines in one transaction: a line the database refuses takes the header,
-// the lines before it and the removals back with it.
+// the lines before it and the removals back with it (and, on the file database, the ids it took;
+// on the server they were taken apart and are a gap).
 TEST_P(RowWriterDb, ALineThatFailsLeavesNothingOfTheSave)
 {
     for (bool isNew : {true, false}) {
@@ -175,7 +176,7 @@ TEST_P(RowWriterDb, ALineThatFailsLeavesNothingOfTheSave)
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM gd_doc WHERE 单号='D-new'")), QStringLiteral("0"));
         EXPECT_EQ(lines(7), QStringLiteral("1:a:10 2:b:20"));
         EXPECT_EQ(lines(9), QString());
-        EXPECT_EQ(ids.NewID(QStringLiteral("gd_doc_line"), QStringLiteral("明细ID")), 4) << "the ids go back as well";
+        EXPECT_EQ(ids.NewID(QStringLiteral("gd_doc_line"), QStringLiteral("明细ID")), isPg() ? 7 : 4);
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_ids")));
     }
 }

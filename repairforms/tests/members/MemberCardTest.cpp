@@ -174,6 +174,15 @@ protected:
             ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER gl_refuse BEFORE INSERT ON gl_accvouch BEGIN SELECT RAISE(ABORT, '记账失败'); END")));
         }
     }
+    // On the server the failed enrolment's member id was taken apart and stays taken (a gap): the
+    // counter is set back, so that the member of the steps that follow is 1 on both backends.
+    void keepMemberOne()
+    {
+        if (isPg()) {
+            EXPECT_EQ(db().Command(QStringLiteral("select lastid from xt_ids where tablename='pdmhy'")).Scalar().toInt(), 1);
+            ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_ids SET lastid = 0 WHERE tablename = 'pdmhy'")));
+        }
+    }
     void mendLedger() { ASSERT_TRUE(exec(QStringLiteral("DROP TRIGGER gl_refuse") + (isPg() ? QStringLiteral(" ON gl_accvouch") : QString()))); }
 
     QStringList pickerClasses;
@@ -202,7 +211,7 @@ TEST_P(MemberCardTest, EnrolEditChangeUpgradeAndCancelPostTheirLinesOrNothing)
     };
     const QString failed = QStringLiteral("保存时出错：");
     const Step steps[] = {
-        {"enrolment whose ledger fails", [&] { breakLedger(); enrol(0, [&](frmAddHy& d) { fillNew(d, QStringLiteral("02"), QStringLiteral("8001"), QStringLiteral("s3cret")); confirm(d); }); mendLedger(); },
+        {"enrolment whose ledger fails", [&] { breakLedger(); enrol(0, [&](frmAddHy& d) { fillNew(d, QStringLiteral("02"), QStringLiteral("8001"), QStringLiteral("s3cret")); confirm(d); }); mendLedger(); keepMemberOne(); },
          "保存时出错：", {}, "0/0", "none"},
         {"enrolment on an unresolved level", [&] { enrol(0, [&](frmAddHy& d) { fillNew(d, QStringLiteral("铂金卡"), QStringLiteral("8001"), QStringLiteral("s3cret")); confirm(d); }); },
          "会员级别输入有误,请重新输入！", {}, "0/0", "none"},
