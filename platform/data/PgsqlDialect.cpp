@@ -28,6 +28,27 @@ QString PgsqlDialect::unlimitLockWait() const
     return QStringLiteral("SET LOCAL lock_timeout = DEFAULT");
 }
 
+// Session settings, not SET LOCAL: the questions are asked outside a transaction too, and inside
+// one the settings must not outlast them. A kept statement the session planned for all values
+// before keeps that plan whatever the settings, so each run is planned anew for its values.
+QString PgsqlDialect::searchIndexes() const
+{
+    return QStringLiteral("SELECT set_config('enable_seqscan', 'off', false), set_config('plan_cache_mode', 'force_custom_plan', false)");
+}
+
+// What the session began with (its startup options, or the server's configuration).
+QString PgsqlDialect::planAsBefore() const
+{
+    return QStringLiteral("SELECT set_config(name, reset_val, false) FROM pg_settings WHERE name IN ('enable_seqscan', 'plan_cache_mode')");
+}
+
+// An array made by a sub-select is an init plan: it runs once, before the outer scan, which then
+// searches its index for the array's values.
+QString PgsqlDialect::amongSelected(const QString& expr, const QString& select) const
+{
+    return QStringLiteral("%1 = ANY (ARRAY(%2))").arg(expr, select);
+}
+
 QString PgsqlDialect::dateLiteral(const QDateTime& value) const
 {
     return QLatin1String("TIMESTAMP '") + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
