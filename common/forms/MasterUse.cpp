@@ -130,17 +130,17 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
 {
     *use = Use{};
     const Dialect& dialect = db.dialect();
-    const auto plan = [&db](const QString& statement, QString* failure) {
-        if (statement.isEmpty())
-            return true;
-        db.Command(statement).Scalar();
-        if (db.Errors().isEmpty())
-            return true;
-        *failure = db.Errors().Description();
-        return false;
-    };
-    if (!plan(dialect.searchIndexes(), error))
-        return false;
+    // The server's planning as it was, given back after the questions.
+    QVariantList planning;
+    if (!dialect.searchIndexes().isEmpty()) {
+        const Recordset was = db.Command(dialect.searchIndexes()).Recordset();
+        if (!was.isValid() || !db.Errors().isEmpty() || was.IsEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        for (qsizetype i = 0; i < dialect.planAsBefore().count(QLatin1Char('?')); ++i)
+            planning << was.value(0, int(i));
+    }
     bool asked = true;
     // Only the id travels as a value; every table, column and expression is named here.
     for (const UseOf& of : tableOf(master).uses) {
@@ -168,9 +168,17 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
         break;
     }
     // Given back after a failed question too; the question's reason is the one told.
-    QString unplanned;
-    const bool planAsBefore = plan(dialect.planAsBefore(), asked ? error : &unplanned);
-    return asked && planAsBefore;
+    if (!planning.isEmpty()) {
+        SqlCommand back = db.Command(dialect.planAsBefore());
+        for (const QVariant& setting : std::as_const(planning))
+            back.addValue(setting);
+        back.Scalar();
+        if (asked && !db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+    }
+    return asked;
 }
 
 bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing)

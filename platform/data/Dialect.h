@@ -39,8 +39,9 @@ public:
     // once for all values and has no value's own statistics; the server takes it as written. On the
     // server the questions run between searchIndexes(), after which each statement is planned for
     // the values bound to it (never the plan a kept statement made for all values) with a read of a
-    // whole table the last resort, and planAsBefore(), which gives the session's planning back.
-    // Both are empty on the file database.
+    // whole table the last resort, and planAsBefore(), which gives the session's planning back: the
+    // first is a SELECT whose one row begins with the settings as they were, the second takes
+    // them bound in their order. Both are empty on the file database.
     virtual QString rare(const QString& condition) const;
     virtual QString searchIndexes() const;
     virtual QString planAsBefore() const;

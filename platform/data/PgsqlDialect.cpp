@@ -30,16 +30,17 @@ QString PgsqlDialect::unlimitLockWait() const
 
 // Session settings, not SET LOCAL: the questions are asked outside a transaction too, and inside
 // one the settings must not outlast them. A kept statement the session planned for all values
-// before keeps that plan whatever the settings, so each run is planned anew for its values.
+// before keeps that plan whatever the settings, so each run is planned anew for its values. The
+// settings as they were are read before they change (the select list runs in its order).
 QString PgsqlDialect::searchIndexes() const
 {
-    return QStringLiteral("SELECT set_config('enable_seqscan', 'off', false), set_config('plan_cache_mode', 'force_custom_plan', false)");
+    return QStringLiteral("SELECT current_setting('enable_seqscan'), current_setting('plan_cache_mode'),"
+                          " set_config('enable_seqscan', 'off', false), set_config('plan_cache_mode', 'force_custom_plan', false)");
 }
 
-// What the session began with (its startup options, or the server's configuration).
 QString PgsqlDialect::planAsBefore() const
 {
-    return QStringLiteral("SELECT set_config(name, reset_val, false) FROM pg_settings WHERE name IN ('enable_seqscan', 'plan_cache_mode')");
+    return QStringLiteral("SELECT set_config('enable_seqscan', ?, false), set_config('plan_cache_mode', ?, false)");
 }
 
 // An array made by a sub-select is an init plan: it runs once, before the outer scan, which then

@@ -2,6 +2,7 @@
 
 #include "AccountSetFixture.h"
 #include "Recordset.h"
+#include "SqlCommand.h"
 #include "TransactionGuard.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_P(MasterUseTest, EveryQuestionOfADeleteIsAnIndexSearchWhateverTheStatistics
     ASSERT_TRUE(exec(QStringLiteral("ANALYZE")));
 
     // The statements as the program runs them: its questions with the id bound, and on the server
-    // the settings around them.
+    // the settings around them (no FROM), run again as they were.
     std::vector<std::pair<QString, QVariantList>> statements;
     db().setStatementTrace([&statements](const QString& text, const QVariantList& values) { statements.emplace_back(text, values); });
     const std::pair<Master, qint64> rows[] = {{Master::Partner, 91},         {Master::Vehicle, 92},
@@ -160,8 +161,12 @@ TEST_P(MasterUseTest, EveryQuestionOfADeleteIsAnIndexSearchWhateverTheStatistics
     static const QRegularExpression indexCondition(QStringLiteral("Index Cond:"));
     int questions = 0;
     for (const auto& [text, values] : statements) {
-        if (values.isEmpty()) {
-            ASSERT_TRUE(exec(text)) << text.toStdString();
+        if (!text.contains(QLatin1String(" FROM "))) {
+            SqlCommand setting = db().Command(text);
+            for (const QVariant& value : values)
+                setting.addValue(value);
+            setting.Scalar();
+            ASSERT_TRUE(db().Errors().isEmpty()) << text.toStdString() << "\n" << db().Errors().Description().toStdString();
             continue;
         }
         ++questions;
