@@ -6,6 +6,7 @@
 
 #include "Database.h"
 #include "DatabaseError.h"
+#include "Dialect.h"
 #include "Recordset.h"
 #include "RecordHelper.h"
 #include "SqlCommand.h"
@@ -25,13 +26,11 @@ struct UseOf
     // expression over it), whose name is what the clerk is told; `what` when it has none.
     const char* program = nullptr;
     // Where the column names rows that belong to the master instead of the master itself (a
-    // partner's vehicles): the select of their ids, :id standing for the master's.
+    // partner's vehicles): the table of those rows, whose column `throughColumn` holds the
+    // master's id and whose key the column names.
     const char* through = nullptr;
-    // Where the column holds a handful of values among many rows (a maintenance record names one of
-    // the few maintenance items). The server plans a question it keeps prepared for every value
-    // alike: asked for one row, it expects one soon in a read of the table, which for a row named
-    // nowhere reads the whole table. Counted, the question is an index search whatever the value.
-    bool fewValues = false;
+    const char* throughColumn = nullptr;
+    const char* throughKey = nullptr;
 };
 
 struct MasterTable
@@ -47,7 +46,6 @@ constexpr int TableLockWaitMs = 3000;
 
 const char* const RequisitionProgram = "(SELECT progID FROM jxcdj WHERE jxcdj.单据ID = jxcdjmx.单据ID)";
 const char* const ToolDocumentProgram = "(SELECT progID FROM eqdj WHERE eqdj.单据ID = eqdjmx.单据ID)";
-const char* const PartnersVehicles = "SELECT ID FROM pdmcar WHERE 往来ID = :id";
 
 const MasterTable& tableOf(MasterUse::Master master)
 {
@@ -58,9 +56,9 @@ const MasterTable& tableOf(MasterUse::Master master)
                                       {"qxjs", "客户ID", "维修结算单"},
                                       {"qxsp", "供应商ID", "索赔单"},
                                       {"jxcdj", "往来ID", "配件领用单", "jxcdj.progID"},
-                                      {"qxdj", "车牌ID", "维修委托单", nullptr, PartnersVehicles},
-                                      {"qxbj", "车牌ID", "预约报价单", nullptr, PartnersVehicles},
-                                      {"qxjs", "车牌ID", "维修结算单", nullptr, PartnersVehicles},
+                                      {"qxdj", "车牌ID", "维修委托单", nullptr, "pdmcar", "往来ID", "ID"},
+                                      {"qxbj", "车牌ID", "预约报价单", nullptr, "pdmcar", "往来ID", "ID"},
+                                      {"qxjs", "车牌ID", "维修结算单", nullptr, "pdmcar", "往来ID", "ID"},
                                       {"pdmhy", "往来ID", "会员卡"}}};
     static const MasterTable vehicle{"pdmcar", "ID", "该车辆",
                                      {{"qxdj", "车牌ID", "维修委托单"},
@@ -79,7 +77,7 @@ const MasterTable& tableOf(MasterUse::Master master)
                                       {"jxcgoodszztz", "产品ID", "物料总帐"},
                                       {"EQGoodsMx", "产品ID", "工具出入流水帐"},
                                       {"EQGoodsZzTz", "产品ID", "员工工具存量"},
-                                      {"pdmcar_by", "保养项目ID", "车辆保养记录", nullptr, nullptr, true}}};
+                                      {"pdmcar_by", "保养项目ID", "车辆保养记录"}}};
     static const MasterTable category{"pdmcplb", "类别ID", "该产品类别", {{"pdmcpml", "产品类别ID", "物品"}}};
     static const MasterTable level{"PDMHyjb", "会员级别ID", "该会员级别", {{"pdmhy", "会员级别ID", "会员卡"}}};
     static const MasterTable contactType{"pdmlxlx", "联系类型ID", "该联系类型", {{"pdmwldw", "联系类型ID", "往来单位"}}};
@@ -111,7 +109,7 @@ QStringList usingTables(const MasterTable& master)
     for (const UseOf& use : master.uses) {
         tables << text(use.table).toLower();
         if (use.through)
-            tables << QStringLiteral("pdmcar");
+            tables << text(use.through).toLower();
     }
     tables.removeDuplicates();
     std::sort(tables.begin(), tables.end());
@@ -122,32 +120,65 @@ QStringList usingTables(const MasterTable& master)
 
 namespace MasterUse {
 
+// Each question is one search of an index whatever the planner's statistics say. They make a
+// column that holds one value in every row (the requisitions' partner, 0 in each) or a few values
+// among many (the member levels, the contact types, the maintenance items) look as if any value
+// asked had rows everywhere, so that a read of the table seems to find one at once; for a row
+// nothing names, the read goes through the whole table, twice per delete, the second time under
+// the locks that hold up every other workstation's saves.
 bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
 {
     *use = Use{};
+    const Dialect& dialect = db.dialect();
+    // The server's planning as it was, given back after the questions.
+    QVariantList planning;
+    if (!dialect.searchIndexes().isEmpty()) {
+        const Recordset was = db.Command(dialect.searchIndexes()).Recordset();
+        if (!was.isValid() || !db.Errors().isEmpty() || was.IsEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        for (qsizetype i = 0; i < dialect.planAsBefore().count(QLatin1Char('?')); ++i)
+            planning << was.value(0, int(i));
+    }
+    bool asked = true;
     // Only the id travels as a value; every table, column and expression is named here.
     for (const UseOf& of : tableOf(master).uses) {
         const QString name = of.program
                                  ? QStringLiteral("(SELECT progName FROM xt_objects WHERE ProgID = %1)").arg(text(of.program))
                                  : QStringLiteral("1");
-        const QString where = of.through ? QStringLiteral("%1 IN (%2)").arg(text(of.column), text(of.through))
-                                         : text(of.column) + QStringLiteral(" = :id");
-        const QString question = of.fewValues
-                                     ? QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(text(of.table), where)
-                                     : QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(name, text(of.table), where)
-                                           + db.dialect().limit(1);
+        const QString where =
+            of.through ? dialect.amongSelected(text(of.column),
+                                               QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                   .arg(text(of.throughKey), text(of.through),
+                                                        dialect.rare(text(of.throughColumn) + QStringLiteral(" = :id"))))
+                       : text(of.column) + QStringLiteral(" = :id");
+        const QString question = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(name, text(of.table), dialect.rare(where))
+                                 + dialect.limit(1);
         const Recordset rs = db.Command(question).bind(QStringLiteral("id"), id).Recordset();
         if (!rs.isValid() || !db.Errors().isEmpty()) {
             *error = db.Errors().Description();
-            return false;
+            asked = false;
+            break;
         }
-        if (rs.IsEmpty() || (of.fewValues && ValueConverter::ToLong(rs.value(0, 0)) == 0))
+        if (rs.IsEmpty())
             continue;
         const QString program = of.program ? ValueConverter::ToText(rs.value(0, 0)).trimmed() : QString();
         use->what = program.isEmpty() ? text(of.what) : program;
-        return true;
+        break;
     }
-    return true;
+    // Given back after a failed question too; the question's reason is the one told.
+    if (!planning.isEmpty()) {
+        SqlCommand back = db.Command(dialect.planAsBefore());
+        for (const QVariant& setting : std::as_const(planning))
+            back.addValue(setting);
+        back.Scalar();
+        if (asked && !db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+    }
+    return asked;
 }
 
 bool lock(Database& db, Master master, qint64 id, QString* error, bool* missing)

@@ -10,21 +10,34 @@
 
 namespace ContactTypes {
 
+namespace {
+
+// The partners' question of a delete, asked as every master's is (MasterUse).
+bool filedUnder(Database& db, qint64 id, bool* used, QString* error)
+{
+    MasterUse::Use use;
+    if (!MasterUse::find(db, MasterUse::Master::ContactType, id, &use, error))
+        return false;
+    *used = use.found();
+    return true;
+}
+
+}  // namespace
+
 bool inUse(Database& db, const QString& code, bool* used, QString* error)
 {
     *used = false;
-    const QVariant id = db.Command(QStringLiteral(" SELECT DISTINCT 类型ID FROM vtPDMWLDW WHERE 类型编码=:code"))
+    const QVariant id = db.Command(QStringLiteral("SELECT 联系类型ID FROM pdmlxlx WHERE 编码=:code"))
                             .bind(QStringLiteral("code"), code)
                             .Scalar();
     if (!db.Errors().isEmpty()) {
         *error = db.Errors().Description();
         return false;
     }
-    *used = ValueConverter::ToLong(id) > 0;
-    return true;
+    return id.isNull() || filedUnder(db, ValueConverter::ToLong(id), used, error);
 }
 
-DeleteRefusal deleteRefusal(Database& db, qint64 id, const QString& code, QString* error)
+DeleteRefusal deleteRefusal(Database& db, qint64 id, QString* error)
 {
     Recordset rs = db.Command(QStringLiteral("select 是否系统,是否明细 from pdmlxlx where 联系类型ID=:id")).bind(QStringLiteral("id"), id).Recordset();
     if (!rs.isValid()) {
@@ -38,7 +51,7 @@ DeleteRefusal deleteRefusal(Database& db, qint64 id, const QString& code, QStrin
             return DeleteRefusal::HasChildren;
     }
     bool used = false;
-    if (!inUse(db, code, &used, error))
+    if (!filedUnder(db, id, &used, error))
         return DeleteRefusal::Failed;
     return used ? DeleteRefusal::InUse : DeleteRefusal::None;
 }
@@ -61,7 +74,7 @@ bool deleteType(Database& db, qint64 id, const QString& code, const QString& sch
         transaction.rollback();
         return false;
     }
-    const DeleteRefusal now = deleteRefusal(db, id, code, error);
+    const DeleteRefusal now = deleteRefusal(db, id, error);
     if (now != DeleteRefusal::None) {
         if (now != DeleteRefusal::Failed)
             *refused = now;

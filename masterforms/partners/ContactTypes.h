@@ -15,8 +15,8 @@ bool inUse(Database& db, const QString& code, bool* used, QString* error);
 
 enum class DeleteRefusal { None, SystemType, HasChildren, InUse, Failed };
 
-// Why the type (its id and code) may not be deleted, or None.
-DeleteRefusal deleteRefusal(Database& db, qint64 id, const QString& code, QString* error);
+// Why the type of that id may not be deleted, or None.
+DeleteRefusal deleteRefusal(Database& db, qint64 id, QString* error);
 
 // Deletes the type in one transaction. When it was the last type below its parent, the parent
 // becomes a leaf again and the deleted type's partners move to it; a first-level type has no

@@ -216,7 +216,7 @@ void Wldw_S::deleteGroup()
     const qint64 id = ValueConverter::ToLong(node->data(0, cTreeView::TagRole));
     const QString code = selectedGroupCode();
     QString error;
-    const ContactTypes::DeleteRefusal asked = ContactTypes::deleteRefusal(db, id, code, &error);
+    const ContactTypes::DeleteRefusal asked = ContactTypes::deleteRefusal(db, id, &error);
     if (refuseTypeDelete(asked))
         return;
     if (asked == ContactTypes::DeleteRefusal::Failed) {

@@ -186,11 +186,11 @@ DeleteCheck deleteCheck(Database& db, const ProductCodeScheme& scheme, qint64 id
         if (!ValueConverter::ToBoolean(rs.Fields(1)))
             return DeleteCheck::HasChildren;
     }
-    const qint64 products = ValueConverter::ToLong(
-        db.Command(QStringLiteral("select count(*) from pdmcpml where 产品类别ID=:id")).bind(QStringLiteral("id"), id).Scalar());
-    if (!db.Errors().isEmpty())
-        return failed();
-    if (products == 0)
+    // The products' question, asked as every master's is.
+    MasterUse::Use products;
+    if (!MasterUse::find(db, MasterUse::Master::ProductCategory, id, &products, error))
+        return DeleteCheck::Failed;
+    if (!products.found())
         return DeleteCheck::Allowed;
     // Its products can only go to a parent that has no other category below it.
     const QString parent = scheme.ParentCode(code);

@@ -37,6 +37,26 @@ QString Dialect::unlimitLockWait() const
     return QString();
 }
 
+QString Dialect::rare(const QString& condition) const
+{
+    return condition;
+}
+
+QString Dialect::searchIndexes() const
+{
+    return QString();
+}
+
+QString Dialect::planAsBefore() const
+{
+    return QString();
+}
+
+QString Dialect::amongSelected(const QString& expr, const QString& select) const
+{
+    return QStringLiteral("%1 IN (%2)").arg(expr, select);
+}
+
 QString Dialect::coalesce(const QString& a, const QString& b) const
 {
     return QStringLiteral("COALESCE(%1, %2)").arg(a, b);

@@ -36,6 +36,23 @@ public:
     // each, the lock's mode by the server's name in its first column: on the server, to tell what
     // held a wait that ran out; empty on the file database, which names no holder.
     virtual QString tableLocksOfOthers(const QStringList& tables) const;
+    // Questions that must each stay one search of an index whatever the planner's statistics say
+    // ("does any row name this id?", where a column holds one value in every row, or a few among
+    // many, and its index looks useless for every value alike): `rare` gives the condition with the
+    // planner told that it holds for almost no row, on the file database, which plans a statement
+    // once for all values and has no value's own statistics; the server takes it as written. On the
+    // server the questions run between searchIndexes(), after which each statement is planned for
+    // the values bound to it (never the plan a kept statement made for all values) with a read of a
+    // whole table the last resort, and planAsBefore(), which gives the session's planning back: the
+    // first is a SELECT whose one row begins with the settings as they were, the second takes
+    // them bound in their order. Both are empty on the file database.
+    virtual QString rare(const QString& condition) const;
+    virtual QString searchIndexes() const;
+    virtual QString planAsBefore() const;
+    // `expr` holds one of the values `select` gives, the select run first and on its own, and the
+    // values then searched for (in an index on expr) one by one: the server would otherwise join the
+    // two as it sees fit, and may walk expr's whole index testing each entry against the select.
+    virtual QString amongSelected(const QString& expr, const QString& select) const;
     virtual QString dateLiteral(const QDateTime& value) const = 0;  // prefer binding; for dates written in code
     virtual QString coalesce(const QString& a, const QString& b) const;
     virtual QString iif(const QString& cond, const QString& a, const QString& b) const;

@@ -43,6 +43,28 @@ QString PgsqlDialect::unlimitLockWait() const
     return QStringLiteral("SET LOCAL lock_timeout = DEFAULT");
 }
 
+// Session settings, not SET LOCAL: the questions are asked outside a transaction too, and inside
+// one the settings must not outlast them. A kept statement the session planned for all values
+// before keeps that plan whatever the settings, so each run is planned anew for its values. The
+// settings as they were are read before they change (the select list runs in its order).
+QString PgsqlDialect::searchIndexes() const
+{
+    return QStringLiteral("SELECT current_setting('enable_seqscan'), current_setting('plan_cache_mode'),"
+                          " set_config('enable_seqscan', 'off', false), set_config('plan_cache_mode', 'force_custom_plan', false)");
+}
+
+QString PgsqlDialect::planAsBefore() const
+{
+    return QStringLiteral("SELECT set_config('enable_seqscan', ?, false), set_config('plan_cache_mode', ?, false)");
+}
+
+// An array made by a sub-select is an init plan: it runs once, before the outer scan, which then
+// searches its index for the array's values.
+QString PgsqlDialect::amongSelected(const QString& expr, const QString& select) const
+{
+    return QStringLiteral("%1 = ANY (ARRAY(%2))").arg(expr, select);
+}
+
 QString PgsqlDialect::dateLiteral(const QDateTime& value) const
 {
     return QLatin1String("TIMESTAMP '") + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');

@@ -14,6 +14,9 @@ public:
     QString tableLocksOfOthers(const QStringList& tables) const override;
     QString limitLockWait(int milliseconds) const override;
     QString unlimitLockWait() const override;
+    QString searchIndexes() const override;
+    QString planAsBefore() const override;
+    QString amongSelected(const QString& expr, const QString& select) const override;
     QString dateLiteral(const QDateTime& value) const override;
     QString addDays(const QString& dateExpr, const QString& daysExpr) const override;
     QString serverNow() const override;

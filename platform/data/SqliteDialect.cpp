@@ -4,6 +4,14 @@ QString SqliteDialect::name() const { return QStringLiteral("sqlite"); }
 
 QString SqliteDialect::limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
+// The statistics of ANALYZE give each index only the average rows of a value: for a column that
+// is 0 in every row, any value seems to find every row, and the planner reads the table instead.
+// likelihood() sets the condition's share of rows, whatever the statistics.
+QString SqliteDialect::rare(const QString& condition) const
+{
+    return QStringLiteral("likelihood(%1, 0.000001)").arg(condition);
+}
+
 QString SqliteDialect::dateLiteral(const QDateTime& value) const
 {
     return QLatin1Char('\'') + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');

@@ -9,6 +9,7 @@ class SqliteDialect : public Dialect
 public:
     QString name() const override;
     QString limit(int n) const override;
+    QString rare(const QString& condition) const override;
     QString dateLiteral(const QDateTime& value) const override;
     QString addDays(const QString& dateExpr, const QString& daysExpr) const override;
     QString serverNow() const override;

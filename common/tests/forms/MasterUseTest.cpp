@@ -2,6 +2,7 @@
 
 #include "AccountSetFixture.h"
 #include "Recordset.h"
+#include "SqlCommand.h"
 #include "TransactionGuard.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,72 +105,98 @@ TEST_P(MasterUseTest, EachRowThatPointsAtAMasterRowNamesWhatUsesIt)
               QStringLiteral("该物品已经被维修委托单使用，不能删除!"));
 }
 
-// Every question a delete asks, of every master, is an index search on both backends: none reads a
-// table or a whole index through (SQLite's SCAN; the server's Seq Scan, or a scan that tests its
-// rows with a Filter instead of searching with an Index Cond, with a sequential scan made the
-// planner's last resort so that an empty table shows what a full one would do). At ten years of work a
-// question without its index read 300 000 dispatch rows, twice per delete, the second time under
-// the locks that hold every other workstation's saves.
-TEST_P(MasterUseTest, EveryQuestionOfADeleteIsAnIndexSearch)
+// Every question a delete asks, of every master, is one index search on both backends whatever the
+// planner's statistics say. Here they are gathered over columns that hold one value in every row
+// (the requisitions' partner, the orders' customer and vehicle, the vehicles' owner, the partners'
+// contact type, the products' category) or a few among many (the member levels, the maintenance
+// items, the stock journal's parts), which make an index look useless for any value: at ten years
+// of work the partner's question read 192 820 requisitions, twice per delete, the second time under
+// the locks that hold up every other workstation's saves. None of them reads a table or a whole
+// index through (SQLite's SCAN; the server's Seq Scan, or a scan without an Index Cond), neither as
+// planned for the id asked nor, on the server, as planned for every value alike (a kept statement's
+// plan after a few runs), under what the program sets around its questions; and the server's
+// session plans as before once they are asked.
+TEST_P(MasterUseTest, EveryQuestionOfADeleteIsAnIndexSearchWhateverTheStatisticsSay)
 {
-    QStringList statements;
-    db().setStatementTrace([&statements](const QString& text, const QVariantList& values) {
-        QString sql = text;
-        for (const QVariant& value : values)
-            sql.replace(sql.indexOf(QLatin1Char('?')), 1, QString::number(value.toLongLong()));
-        statements << sql;
-    });
+    for (const char* sql : {
+             "INSERT INTO jxcdj (单据ID, progID, 往来ID) SELECT n, 500012, 0 FROM rows3000",
+             "INSERT INTO qxdj (单据ID, 客户ID, 车牌ID) SELECT n, 0, 0 FROM rows3000",
+             "INSERT INTO pdmcar (ID, 往来ID, 车牌号) SELECT 1000 + n, 0, 'T' || n FROM rows3000",
+             "INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号) SELECT 1000 + n, 0, 'S' || n FROM rows3000",
+             "INSERT INTO pdmhy (会员ID, 往来ID, 会员级别ID) SELECT n, 0, 1 + n % 3 FROM rows3000",
+             "INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码) SELECT 1000 + n, 0, 'P' || n FROM rows3000",
+             "INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID) SELECT n, 0, 1 + n % 4 FROM rows3000",
+             "INSERT INTO jxcgoodslist (autoid, 产品ID) SELECT n, 1 + n % 4 FROM rows3000",
+         })
+        ASSERT_TRUE(exec(QStringLiteral("WITH RECURSIVE rows3000 (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM rows3000 WHERE n < 3000) ")
+                         + QString::fromUtf8(sql)))
+            << sql;
+    ASSERT_TRUE(exec(QStringLiteral("ANALYZE")));
+
+    // The statements as the program runs them: its questions with the id bound, and on the server
+    // the settings around them (no FROM), run again as they were.
+    std::vector<std::pair<QString, QVariantList>> statements;
+    db().setStatementTrace([&statements](const QString& text, const QVariantList& values) { statements.emplace_back(text, values); });
     const std::pair<Master, qint64> rows[] = {{Master::Partner, 91},         {Master::Vehicle, 92},
                                               {Master::Product, 94},         {Master::ProductCategory, 93},
                                               {Master::MemberLevel, 95},     {Master::ContactType, 90}};
     for (const auto& [master, id] : rows)
         EXPECT_FALSE(found(master, id, false).found());
     db().setStatementTrace({});
-    EXPECT_EQ(statements.size(), 28) << "one question per table and column that names a master row";
     if (isPg()) {
-        ASSERT_GE(db().Command(QStringLiteral("SET enable_seqscan = off")).Execute(), 0);
+        EXPECT_EQ(db().Command(QStringLiteral("SHOW enable_seqscan")).Scalar().toString(), QStringLiteral("on"));
+        EXPECT_EQ(db().Command(QStringLiteral("SHOW plan_cache_mode")).Scalar().toString(), QStringLiteral("auto"));
     }
-    static const QRegularExpression fullRead(QStringLiteral("(^|\\n)\\s*SCAN |Seq Scan|Filter:"));
-    for (const QString& sql : std::as_const(statements)) {
-        Recordset plan = db().Command((isPg() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql).Recordset();
-        ASSERT_TRUE(plan.isValid()) << db().Errors().Description().toStdString();
-        QStringList steps;
-        for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext())
-            steps << plan.Fields(plan.FieldCount() - 1).toString();
-        const QString shown = steps.join(QLatin1Char('\n'));
-        EXPECT_FALSE(fullRead.match(shown).hasMatch()) << sql.toStdString() << "\n" << shown.toStdString();
-    }
-}
 
-// The server keeps the questions prepared and, after a few runs, plans them for every value alike.
-// A maintenance record names one of a few maintenance items: planned so, "any record of this item"
-// reads the records until one turns up, which for a part no record names is every one of them (20
-// ms at ten years of work, twice per delete). The question a delete asks of them stays an index
-// search in that plan too.
-TEST_P(MasterUseTest, AQuestionOfAColumnOfFewValuesIsAnIndexSearchForEveryValue)
-{
-    if (!isPg())
-        GTEST_SKIP() << "the server's plan of a prepared statement for every value";
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID) SELECT n, 92, 1 + n % 4"
-                                    " FROM generate_series(1, 20000) AS n")));
-    ASSERT_TRUE(exec(QStringLiteral("VACUUM ANALYZE pdmcar_by")));
-    QString question;
-    db().setStatementTrace([&question](const QString& text, const QVariantList&) {
-        if (text.contains(QLatin1String("pdmcar_by")))
-            question = text;
-    });
-    EXPECT_FALSE(found(Master::Product, 94, false).found());
-    db().setStatementTrace({});
-    ASSERT_FALSE(question.isEmpty());
-    question.replace(QLatin1Char('?'), QLatin1String("$1"));
-    ASSERT_GE(db().Command(QStringLiteral("SET plan_cache_mode = force_generic_plan")).Execute(), 0);
-    ASSERT_GE(db().Command(QStringLiteral("PREPARE gd_question AS ") + question).Execute(), 0) << db().Errors().Description().toStdString();
-    Recordset plan = db().Command(QStringLiteral("EXPLAIN EXECUTE gd_question(94)")).Recordset();
-    QStringList steps;
-    for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext())
-        steps << plan.Fields(0).toString();
-    EXPECT_FALSE(steps.join(QLatin1Char('\n')).contains(QLatin1String("Seq Scan"))) << steps.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(found(Master::Product, 1, false).found()) << "a maintenance item in use is found";
+    const auto plan = [this](const QString& explain) {
+        Recordset rs = db().Command(explain).Recordset();
+        EXPECT_TRUE(rs.isValid()) << explain.toStdString() << "\n" << db().Errors().Description().toStdString();
+        QStringList steps;
+        for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext())
+            steps << rs.Fields(rs.FieldCount() - 1).toString();
+        return steps.join(QLatin1Char('\n'));
+    };
+    static const QRegularExpression fullRead(QStringLiteral("(^|\\n)\\s*SCAN |Seq Scan|Filter:"));
+    static const QRegularExpression indexScan(QStringLiteral("Index (Only )?Scan"));
+    static const QRegularExpression indexCondition(QStringLiteral("Index Cond:"));
+    int questions = 0;
+    for (const auto& [text, values] : statements) {
+        if (!text.contains(QLatin1String(" FROM "))) {
+            SqlCommand setting = db().Command(text);
+            for (const QVariant& value : values)
+                setting.addValue(value);
+            setting.Scalar();
+            ASSERT_TRUE(db().Errors().isEmpty()) << text.toStdString() << "\n" << db().Errors().Description().toStdString();
+            continue;
+        }
+        ++questions;
+        QString literal = text;
+        QString numbered = text;
+        QStringList arguments;
+        for (int i = 0; i < values.size(); ++i) {
+            literal.replace(literal.indexOf(QLatin1Char('?')), 1, QString::number(values[i].toLongLong()));
+            numbered.replace(numbered.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i + 1));
+            arguments << QString::number(values[i].toLongLong());
+        }
+        QStringList shown;
+        if (isPg()) {
+            ASSERT_TRUE(exec(QStringLiteral("PREPARE gd_question AS ") + numbered)) << numbered.toStdString();
+            for (const char* mode : {"force_custom_plan", "force_generic_plan"}) {
+                ASSERT_TRUE(exec(QStringLiteral("SET plan_cache_mode = ") + QLatin1String(mode)));
+                shown << plan(QStringLiteral("EXPLAIN EXECUTE gd_question(%1)").arg(arguments.join(QLatin1Char(','))));
+            }
+            ASSERT_TRUE(exec(QStringLiteral("DEALLOCATE gd_question")));
+        } else {
+            shown << plan(QStringLiteral("EXPLAIN QUERY PLAN ") + literal);
+        }
+        for (const QString& steps : std::as_const(shown)) {
+            EXPECT_FALSE(fullRead.match(steps).hasMatch()) << literal.toStdString() << "\n" << steps.toStdString();
+            if (isPg()) {
+                EXPECT_EQ(steps.count(indexScan), steps.count(indexCondition)) << literal.toStdString() << "\n" << steps.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(questions, 28) << "one question per table and column that names a master row";
 }
 
 GD_INSTANTIATE_DB_TEST(MasterUseTest);
