@@ -170,11 +170,15 @@ void jqTxt_S::setCaption(const QString& caption)
 
 void jqTxt_S::setLocked(bool locked)
 {
+    // Forms lock their locked boxes again at every change of state: the colours are set only when
+    // the lock changes, as setting a palette lays out and shapes the box's text anew.
+    const bool changed = locked != m_locked;
     m_locked = locked;
     m_edit->setReadOnly(locked);
     if (m_button)
         m_button->setEnabled(!locked);
-    applyColors();
+    if (changed)
+        applyColors();
 }
 
 void jqTxt_S::setAlignment(int alignment)
