@@ -302,6 +302,7 @@ bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 
     QVariantList values;
     QVariantList storedValues;
     QList<const VehicleField*> written;
+    bool cardShows = false;
     for (const VehicleField& field : fields) {
         if (!field.changed())
             continue;
@@ -311,12 +312,17 @@ bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 
         checks << QStringLiteral("coalesce(%1,%2)=:w%3").arg(column, isOwner ? QStringLiteral("0") : QStringLiteral("''")).arg(values.size());
         values << field.now;
         storedValues << field.stored;
+        // The vehicle card neither shows nor writes the engine number: a change of it alone raises
+        // no version that would refuse a card being edited.
+        cardShows = cardShows || column != QStringLiteral("发动机号");
         written << &field;
     }
     if (sets.isEmpty())
         return true;
     // The version is raised: a card that shows these fields must not write its older copy over them.
-    SqlCommand update = db.Command(QStringLiteral("update pdmcar set %1,rowver=rowver+1 where ID=:id and %2")
+    if (cardShows)
+        sets << QStringLiteral("rowver=rowver+1");
+    SqlCommand update = db.Command(QStringLiteral("update pdmcar set %1 where ID=:id and %2")
                                        .arg(sets.join(QLatin1Char(',')), checks.join(QStringLiteral(" and "))));
     for (qsizetype i = 0; i < values.size(); ++i)
         update.bind(QStringLiteral("v%1").arg(i), values.at(i)).bind(QStringLiteral("w%1").arg(i), storedValues.at(i));
@@ -357,6 +363,16 @@ bool writeReading(Database& db, qint64 vehicleId, qint64 orderId, const QString&
     const std::optional<QString> reading = mileageNumber(mileage);
     if (!reading || vehicleId <= 0)
         return true;
+    // On the server the vehicle's row is locked first, in a statement of its own: the update's
+    // question about later orders then sees every order committed while it waited (a statement
+    // that waits on a row checks that row again, not the orders it asked about). The file
+    // database's write lock already orders the saves.
+    const QString lock = db.dialect().forUpdate();
+    if (!lock.isEmpty()) {
+        db.Command(QStringLiteral("select ID from pdmcar where ID=:id") + lock).bind(QStringLiteral("id"), vehicleId).Scalar();
+        if (failed(db, error))
+            return false;
+    }
     // One statement on the vehicle's orders (their index on 车牌ID): a later order of the vehicle
     // that holds a reading keeps the vehicle's. A voided order holds none.
     if (db.Command(QStringLiteral("update pdmcar set 行驶里程=:mileage where ID=:id and (行驶里程 is null or 行驶里程<>:same)"

@@ -688,13 +688,47 @@ TEST_P(VehicleWriteBackTest, AnOlderOrdersCorrectedReadingNeverSetsTheOdometerBa
     }
 }
 
+// A newer order's reading stored by another workstation while an older order's corrected reading
+// waits on the vehicle's row: the older one, once through the wait, sees the newer order and
+// leaves the vehicle at its reading.
+TEST_P(VehicleWriteBackTest, AnOlderOrdersReadingThatWaitedOnANewerOnesKeepsTheNewerReading)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 公里数 = '' WHERE 单据ID = 2001")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 行驶里程 = '56200' WHERE ID = 1")));
+    open(1);
+    show();
+    ASSERT_TRUE(form->FileEdit());
+    type(QxBox::Mileage, QStringLiteral("56300"));
+    const OtherWorkstation::Step newerReading = [](Database& db) {
+        QString error;
+        if (db.Command(QStringLiteral("UPDATE qxdj SET 公里数 = '91000' WHERE 单据ID = 2001")).Execute() < 1)
+            return db.Errors().Description();
+        return QxVehicle::writeReading(db, 1, 2001, QStringLiteral("91000"), &error) ? QString() : error;
+    };
+    EXPECT_TRUE(afterOtherWorkstation(testDb().settings(), isPg(), newerReading, [this] { return form->FileSave(); }))
+        << messages().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), QStringLiteral("91000"));
+    EXPECT_EQ(text(QStringLiteral("SELECT 公里数 FROM qxdj WHERE 单据ID = 1")), QStringLiteral("56300"));
+}
+
 // The vehicle card, which neither shows nor writes the reading, is being changed while another
 // workstation's order stores a reading: the card's save goes through. A change of a field the card
 // shows (车型) still refuses it.
 TEST_P(VehicleWriteBackTest, AVehicleCardIsRefusedForAChangeOfItsFieldsOnly)
 {
-    for (const bool modelToo : {false, true}) {
-        SCOPED_TRACE(modelToo ? "the order changed 车型 too" : "the order stored a reading");
+    // What the order changes besides its reading: none, a field the card does not show, one it does.
+    const struct
+    {
+        const char* what;
+        int box;
+        const char* value;
+        bool refused;
+    } cases[] = {{"the order stored a reading", -1, "", false},
+                 {"the order changed 发动机号 too", QxBox::Engine, "EA999-0001", false},
+                 {"the order changed 车型 too", QxBox::Model, "途观", true}};
+    int reading = 91000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 公里数 = '90000' WHERE 单据ID = 2001")));
         Car card;
         ASSERT_TRUE(card.Init(&system(), VehicleCardProgram, 1));
@@ -703,22 +737,23 @@ TEST_P(VehicleWriteBackTest, AVehicleCardIsRefusedForAChangeOfItsFieldsOnly)
         ASSERT_TRUE(card.FileEdit());
         card.box(Car::BoxRemark)->setText(QStringLiteral("卡片备注"));
         otherOrder(2001);
-        typeOther(QxBox::Mileage, modelToo ? QStringLiteral("92000") : QStringLiteral("91000"));
-        if (modelToo)
-            typeOther(QxBox::Model, QStringLiteral("途观"));
+        typeOther(QxBox::Mileage, QString::number(++reading));
+        if (c.box >= 0)
+            typeOther(c.box, QString::fromUtf8(c.value));
         ASSERT_TRUE(other->FileSave()) << messages().toStdString();
         closeOther();
-        if (!modelToo) {
+        if (!c.refused) {
             EXPECT_TRUE(card.FileSave()) << messages().toStdString();
             EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM pdmcar WHERE ID = 1")), QStringLiteral("卡片备注"));
-            EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), QStringLiteral("91000"));
+            EXPECT_EQ(text(QStringLiteral("SELECT 行驶里程 FROM pdmcar WHERE ID = 1")), QString::number(reading));
         } else {
             dialogs.answer(DialogService::No);
             EXPECT_FALSE(card.FileSave());
             EXPECT_EQ(dialogs.last().text, ChangedText + QStringLiteral("\n是否重新读取该记录？"));
-            EXPECT_EQ(text(QStringLiteral("SELECT 车型 FROM pdmcar WHERE ID = 1")), QStringLiteral("途观"));
+            EXPECT_EQ(text(QStringLiteral("SELECT 车型 FROM pdmcar WHERE ID = 1")), QString::fromUtf8(c.value));
         }
     }
+    EXPECT_EQ(text(QStringLiteral("SELECT 发动机号 FROM pdmcar WHERE ID = 1")), QStringLiteral("EA999-0001"));
 }
 
 } // namespace
