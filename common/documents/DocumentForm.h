@@ -181,6 +181,10 @@ protected:
     // and one gone before ("（已删除）") stays as the source holds it: the save holds and checks
     // only what the clerk adds or changes beyond them, as for a stored document being edited.
     void takenAsTheyStand(const jqGrid* grid = nullptr, int row = -1);
+    // A new document's lines are being replaced by another source's: what the earlier source
+    // brought is the clerk's to check again should it stay (takenAsTheyStand of the whole document
+    // starts over by itself).
+    void sourceReplaced();
 
     // CardForm
     bool initCard() override;

@@ -144,7 +144,19 @@ void DocumentForm::rememberNamedRows()
 
 void DocumentForm::takenAsTheyStand(const jqGrid* grid, int row)
 {
+    if (!grid)
+        sourceReplaced();
     keepNamedRows(true, grid, row);
+}
+
+void DocumentForm::sourceReplaced()
+{
+    // A stored document keeps the ids it named: a delete finds their stored use. A new one's
+    // marks came from sources only, and a part of the earlier source typed again is the clerk's.
+    if (!savesNew())
+        return;
+    m_shownBoxIds.clear();
+    m_shownLineIds.clear();
 }
 
 // Keyed as the save looks them up: the lines of a stored document by their ids, those of a new

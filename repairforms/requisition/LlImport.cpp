@@ -163,6 +163,7 @@ void LlForm::takePickedLines()
                     lineRemoved(id);
             }
             m_grid->setRows(m_grid->FirstDataRow());
+            sourceReplaced();
         }
         if (item->i单据明细ID <= 0)
             continue;
