@@ -315,7 +315,7 @@ void frmMain::loadHeader()
         const QString web = settings->Item(QStringLiteral("application.webhome")).toString().trimmed();
         c.lblCaption[204]->setText(web.isEmpty() ? QString()
                                                  : QStringLiteral("网址：")
-                                                       + (web.contains(QLatin1String("http://")) ? web : QStringLiteral("http://") + web));
+                                                       + (web.contains(QLatin1String("://")) ? web : QStringLiteral("http://") + web));
     }
     const QString lockPicture = picturePath(QStringLiteral("piclogin.gif"));
     if (!lockPicture.isEmpty())

@@ -331,7 +331,8 @@ bool NewAccountCommand::checkPassfile(const ConnectionSettings& settings)
     const QString trouble = passfileTrouble(settings.passfile, &detail);
     if (trouble.isEmpty())
         return true;
-    fail(trouble, detail);
+    // The system's reason (its English) goes to the log; the words name the file and what is wrong.
+    failLogged(trouble, detail);
     return false;
 }
 
@@ -527,7 +528,9 @@ int NewAccountCommand::create(ConnectionSettings settings)
             return 1;
         SchemaBuilder system(db);
         if (m_skipExisting && isListed(db)) {
-            if (m_setDatabase && !writeDatabaseElement(settings))
+            // Pointing the configuration at a shop's set takes the demonstration's hotline away
+            // here too, as it does when the set is made.
+            if (m_setDatabase && (!writeDatabaseElement(settings) || (!m_options.demo && !writeHeader())))
                 return 1;
             out() << "帐套[" << m_options.code << "]已经存在" << Qt::endl;
             return 0;

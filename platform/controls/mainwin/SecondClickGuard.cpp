@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
-#include <QTimer>
 
 namespace {
 
@@ -15,9 +14,10 @@ QPointer<SecondClickGuard> g_guard;
 SecondClickGuard::SecondClickGuard(ulong pressTime, const QPointF& pressAt)
     : QObject(qApp), m_pressTime(pressTime), m_pressAt(pressAt)
 {
+    // The time stamps alone decide, never a timer: opening a long list may outlast any wait while
+    // the second press still stands in the queue. The next press that is no part of the double click
+    // removes the guard.
     qApp->installEventFilter(this);
-    // The time stamps decide; the guard only goes away some time after it can no longer match.
-    QTimer::singleShot(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1000, this, &QObject::deleteLater);
 }
 
 void SecondClickGuard::afterClick(ulong pressTime, const QPointF& pressAt)
