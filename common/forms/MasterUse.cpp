@@ -167,8 +167,9 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
         use->what = program.isEmpty() ? text(of.what) : program;
         break;
     }
-    // Given back after a failed question too; the question's reason is the one told.
-    if (!planning.isEmpty()) {
+    // Given back after a failed question too; the question's reason is the one told. A session
+    // that is gone took its settings with it, and no other is opened for them.
+    if (!planning.isEmpty() && !db.Errors().isConnectionLost()) {
         SqlCommand back = db.Command(dialect.planAsBefore());
         for (const QVariant& setting : std::as_const(planning))
             back.addValue(setting);

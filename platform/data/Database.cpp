@@ -361,6 +361,7 @@ bool Database::connectNow(OpenFailure* failure)
     }
     holdConnection();
     m_wantConnected = true;
+    m_everConnected = true;
     m_error.clear();
     return true;
 }

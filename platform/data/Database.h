@@ -53,6 +53,9 @@ public:
     bool OpenDatabase(const QString& name);          // another account set on the same server / in the same folder
     void Close();
     bool isOpen() const;
+    // Whether a connection was ever made with these settings (a key session that the server
+    // never let in is told apart from one it lost).
+    bool everConnected() const { return m_everConnected; }
 
     QString driver() const;                          // "sqlite" | "pgsql" (empty before Open)
     QVariant Properties(const QString& name) const;  // "driver", "database", "host", "port", "user", "file"
@@ -197,5 +200,6 @@ private:
     quint64 m_failsTogether = 0;                     // bit n: the level at depth n + 1 fails together
     bool m_sessionEnded = false;                     // PostgreSQL: a statement's error said the session ended
     bool m_configured = false;
+    bool m_everConnected = false;
     bool m_wantConnected = false;                    // Connect succeeded and Close was not called
 };

@@ -173,6 +173,11 @@ bool RecordHelper::takeApart(Database& keys, const QString& table, const QString
                              QString* error)
 {
     QVariant last = bumpCounter(keys, table, keyColumn, count);
+    // A second session the server does not let in (its connection limit, a pool of one session
+    // per workstation) leaves the keys to the save's own transaction, as on the file database:
+    // the save goes on, and only a workstation hung inside a save holds up others again.
+    if (last.isNull() && !keys.everConnected())
+        return false;
     // A key session the server ended while it sat idle (a restart, an idle bound of the server's)
     // is made again once: a key it may have taken before it went is a gap, which harms nothing.
     if (last.isNull() && keys.Errors().isConnectionLost())
