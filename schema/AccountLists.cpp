@@ -198,6 +198,60 @@ QString entryText(const Entry& entry, const QString& code)
     return text;
 }
 
+// The set's employee a row of the file comes to. The reader asks it to know which texts the set
+// holds for that employee, the writer to know which to write: both must find the same one.
+struct Reached
+{
+    enum Way {
+        Found,         // `index`
+        New,           // nobody: a new employee
+        TwoEmployees,  // `index` by its number, or one of `others` by its name
+        SharedNumber,  // one of `others`, who share the number and none of whom has the name
+        SharedName,    // one of `others`, of the name without a number to tell them apart
+    };
+    Way way = New;
+    int index = -1;
+    QList<int> others;
+};
+
+// By its number; among several of the number, the one of the row's name; else by its name, where
+// the set's has no number or the row's is the set's without its leading zeros.
+Reached employeeReached(const AccountListsStore& stored, const QString& name, const QString& code)
+{
+    QList<int> candidates;
+    for (const int index : stored.withName(name)) {
+        const QString held = stored.employee(index).code;
+        if (code.isEmpty() || held.isEmpty() || zerosDropped(held, code))
+            candidates.append(index);
+    }
+    if (!code.isEmpty()) {
+        const QList<int> numbered = stored.withCode(code);
+        for (const int index : numbered) {
+            if (stored.employee(index).name == name)
+                return {Reached::Found, index, {}};
+        }
+        // Taking the first of the number would rename one employee to another's name, and every
+        // document naming it would name the other.
+        if (numbered.size() > 1)
+            return {Reached::SharedNumber, -1, numbered};
+        // The number is another employee's, and the name is an employee's whose number the row may
+        // give as a spreadsheet leaves it: likewise.
+        if (numbered.size() == 1)
+            return candidates.isEmpty() ? Reached{Reached::Found, numbered.first(), {}}
+                                        : Reached{Reached::TwoEmployees, numbered.first(), candidates};
+    }
+    if (candidates.size() > 1)
+        return {Reached::SharedName, -1, candidates};
+    return candidates.isEmpty() ? Reached{} : Reached{Reached::Found, candidates.first(), {}};
+}
+
+// An employee as a refusal names it, with its number or the want of one.
+QString employeeText(const AccountListsStore::Employee& employee)
+{
+    return QStringLiteral("员工“%1”（%2）")
+        .arg(employee.name, employee.code.isEmpty() ? QStringLiteral("没有编号") : QStringLiteral("编号 %1").arg(employee.code));
+}
+
 class Reader
 {
 public:
@@ -312,13 +366,15 @@ private:
             return !given.isEmpty() && stored.trimmed() == given;
         };
         if (kind->store == Store::Employee) {
-            // The employee the row comes to: by its number first, as the import finds it.
-            const int byCode = code.isEmpty() ? -1 : m_stored.firstWithCode(code);
-            const QList<int> byName = m_stored.withName(name);
-            held.name = !byName.isEmpty();
-            held.code = byCode >= 0;
-            for (const int index : byCode >= 0 ? QList<int>{byCode} : byName)
-                held.phone = held.phone || same(m_stored.employee(index).phone, phone);
+            // Only what the employee the row comes to holds: another of the name may hold a text
+            // that would be written over this one's.
+            const Reached reached = employeeReached(m_stored, name, code);
+            if (reached.way != Reached::Found)
+                return held;
+            const AccountListsStore::Employee& employee = m_stored.employee(reached.index);
+            held.name = same(employee.name, name);
+            held.code = same(employee.code, code);
+            held.phone = same(employee.phone, phone);
             return held;
         }
         QList<ListRows> lists;
@@ -328,12 +384,16 @@ private:
             for (qint64 program : m_naturePrograms)
                 lists.append(rowsOf(*kind, program));
         }
+        // A nature's code is written to every program that holds the name: it is held only where
+        // each of them holds it.
+        bool everyCode = true;
         for (const ListRows& list : lists) {
             if (const AccountListsStore::Named* found = m_stored.named(list, name)) {
                 held.name = true;
-                held.code = held.code || same(found->code, code);
+                everyCode = everyCode && same(found->code, code);
             }
         }
+        held.code = held.name && everyCode;
         return held;
     }
 
@@ -532,57 +592,56 @@ private:
         return Outcome::Added;
     }
 
-    // The set's employee that the row names: by its number; else by its name, where the set's has
-    // no number or the row's is the set's without its leading zeros; -1 for a new one, -2 refused.
+    // The set's employee that the row names; -1 for a new one, -2 refused.
     int employeeOf(const Entry& entry)
     {
-        QList<int> candidates;
-        for (const int index : m_stored.withName(entry.name)) {
-            const QString code = m_stored.employee(index).code;
-            if (entry.code.isEmpty() || code.isEmpty() || zerosDropped(code, entry.code))
-                candidates.append(index);
+        const Reached reached = employeeReached(m_stored, entry.name, entry.code);
+        switch (reached.way) {
+        case Reached::Found:
+            return reached.index;
+        case Reached::New:
+            return -1;
+        case Reached::TwoEmployees:
+            refuseTwoEmployees(entry, reached.index, reached.others);
+            return -2;
+        case Reached::SharedNumber:
+            refuseSharedNumber(entry, reached.others);
+            return -2;
+        case Reached::SharedName:
+            break;
         }
-        if (!entry.code.isEmpty()) {
-            if (const int found = m_stored.firstWithCode(entry.code); found >= 0) {
-                candidates.removeAll(found);
-                // The number is another employee's, and the name is an employee's whose number the
-                // row may give as a spreadsheet leaves it: taken by its number the row would rename
-                // the one to the other's name, and every document naming it would name the other.
-                if (m_stored.employee(found).name == entry.name || candidates.isEmpty())
-                    return found;
-                refuseTwoEmployees(entry, found, candidates);
-                return -2;
-            }
-        }
-        if (candidates.size() <= 1)
-            return candidates.isEmpty() ? -1 : candidates.first();
         if (entry.code.isEmpty())
-            m_refusals.add(entry.row, QStringLiteral("帐套中有 %1 个员工叫“%2”，不知是哪一个：请填上编号").arg(candidates.size()).arg(entry.name));
+            m_refusals.add(entry.row, QStringLiteral("帐套中有 %1 个员工叫“%2”，不知是哪一个：请填上编号").arg(reached.others.size()).arg(entry.name));
         else
             m_refusals.add(entry.row, QStringLiteral("帐套中有 %1 个员工叫“%2”而没有编号或编号只比 %3 多了前面的 0，不知是哪一个：请填上完整的编号")
-                                          .arg(candidates.size())
+                                          .arg(reached.others.size())
                                           .arg(entry.name, entry.code));
         return -2;
     }
 
     void refuseTwoEmployees(const Entry& entry, int byCode, const QList<int>& byName)
     {
-        const auto named = [](const AccountListsStore::Employee& employee) {
-            return QStringLiteral("员工“%1”（%2）")
-                .arg(employee.name, employee.code.isEmpty() ? QStringLiteral("没有编号") : QStringLiteral("编号 %1").arg(employee.code));
-        };
         QStringList others;
         QString fullCode;
         for (const int index : byName) {
-            others.append(named(m_stored.employee(index)));
+            others.append(employeeText(m_stored.employee(index)));
             if (fullCode.isEmpty() && zerosDropped(m_stored.employee(index).code, entry.code))
                 fullCode = m_stored.employee(index).code;
         }
         QString text = QStringLiteral("“%1”、编号 %2 可以是帐套中的%3，也可以是%4，不知是哪一个")
-                           .arg(entry.name, entry.code, named(m_stored.employee(byCode)), others.join(QStringLiteral("、")));
+                           .arg(entry.name, entry.code, employeeText(m_stored.employee(byCode)), others.join(QStringLiteral("、")));
         if (!fullCode.isEmpty())
             text += QStringLiteral("：是员工“%1”的，请把编号一列设为文本格式，填上完整的编号 %2").arg(entry.name, fullCode);
         m_refusals.add(entry.row, text);
+    }
+
+    void refuseSharedNumber(const Entry& entry, const QList<int>& numbered)
+    {
+        QStringList employees;
+        for (const int index : numbered)
+            employees.append(employeeText(m_stored.employee(index)));
+        m_refusals.add(entry.row, QStringLiteral("“%1”、编号 %2 可以是帐套中的%3，其中没有叫“%1”的，不知是哪一个")
+                                      .arg(entry.name, entry.code, employees.join(QStringLiteral("、"))));
     }
 
     Outcome employee(const Entry& entry)

@@ -78,12 +78,6 @@ void AccountListsStore::addNamed(const ListRows& list, const QString& name, cons
         names.insert(name, row);
 }
 
-int AccountListsStore::firstWithCode(const QString& code) const
-{
-    const auto found = m_byCode.constFind(code);
-    return found == m_byCode.cend() || found->isEmpty() ? -1 : found->constFirst();
-}
-
 void AccountListsStore::addEmployee(const Employee& row)
 {
     m_employees.append(row);

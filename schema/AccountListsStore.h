@@ -53,8 +53,8 @@ public:
 
     // The employees, in the order of their keys.
     const Employee& employee(int index) const { return m_employees.at(index); }
-    // The first employee of the number; -1 when none has it.
-    int firstWithCode(const QString& code) const;
+    // The employees of the number (the set does not keep numbers unique), in the order of their keys.
+    QList<int> withCode(const QString& code) const { return m_byCode.value(code); }
     QList<int> withName(const QString& name) const { return m_byName.value(name); }
     void addEmployee(const Employee& row);
     void changeEmployee(int index, const Employee& row);

@@ -389,6 +389,63 @@ TEST_P(AccountListsTest, ARowThatCouldBeTwoEmployeesRenamesNobody)
               (QStringList{"1|002|张三|", "2|2|李四|0571", "3||赵六|", "4|E4|孙八|"}));
 }
 
+// A name, code or telephone the set holds is taken as it stands only for the entry the row comes
+// to: one that another employee of the name holds, or one program's nature, would otherwise be
+// written over the entry's own unchecked. Where the entry the row comes to holds it, it still is.
+TEST_P(AccountListsTest, WhatTheSetHoldsIsTakenOnlyForTheEntryTheRowComesTo)
+{
+    const QString longPhone = QStringLiteral("0571-12345678-12345678-123456789");  // 32 characters
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 电话号码) VALUES (1, 'E1', '张三', '1.38E+10')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 电话号码) VALUES (2, '', '张三', '13812345678')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 电话号码) VALUES (3, 'E5', '赵六', '%1')").arg(longPhone)));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (4, '', '赵六')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (5, 'E9', '王\n师傅')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (6, 'E4', '钱七')")));
+    const QByteArray head = "类型,名称,编号,部门,电话,停用\n";
+    ASSERT_TRUE(import(file(QStringLiteral("natures.csv"), head + "单据性质,返修,02\n"))) << m_error.toStdString();
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_billattribute SET code = '1E5' WHERE caption = '返修' AND ProgID = 500012")));
+    struct Case
+    {
+        const char* what;
+        QByteArray row;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"another 张三's telephone", "员工,张三,E2,,1.38E+10,", "第2行：电话“1.38E+10”被电子表格改成了科学记数法"},
+        {"another 赵六's telephone", "员工,赵六,E6,," + longPhone.toUtf8() + ",", "第2行：电话最多30个字符"},
+        {"another's name, for one found by its number", "员工,\"王\n师傅\",E4,,,", "第2行：名称中有换行或其他控制字符（U+000A）"},
+        {"a code one program's nature holds", "单据性质,返修,1E5", "第2行：编号“1E5”被电子表格改成了科学记数法"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRefused(head + c.row + "\n", QString::fromUtf8(c.said));
+    }
+
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_billattribute SET code = '1E5' WHERE caption = '返修'")));
+    const QList<QList<QStringList>> before = lists();
+    ASSERT_TRUE(import(file(QStringLiteral("held.csv"), head + "员工,张三,E1,,1.38E+10,\n员工,赵六,E5,," + longPhone.toUtf8()
+                                                           + ",\n员工,\"王\n师傅\",E9,,,\n单据性质,返修,1E5\n")))
+        << m_error.toStdString();
+    EXPECT_EQ(m_counts.unchanged, 4);
+    EXPECT_EQ(lists(), before);
+}
+
+// Two employees may share a number: a row is the one of them with its name, and a row whose name
+// none of them has is refused naming them all, where taking the first would rename it.
+TEST_P(AccountListsTest, EmployeesSharingANumberAreToldApartByTheirNames)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (1, '7', '张三')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (2, '7', '李四')")));
+    const QByteArray head = "类型,名称,编号,部门,电话,停用\n";
+    expectRefused(head + "员工,王五,7,,,\n",
+                  QStringLiteral("第2行：“王五”、编号 7 可以是帐套中的员工“张三”（编号 7）、员工“李四”（编号 7），其中没有叫“王五”的，不知是哪一个"));
+
+    ASSERT_TRUE(import(file(QStringLiteral("lists.csv"), head + "员工,李四,7,,0571,\n"))) << m_error.toStdString();
+    EXPECT_EQ(m_counts.lines, (QStringList{"改了 员工“李四”（编号 7）"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT 雇员ID, 雇员编号, 姓名, 电话号码 FROM pdmgy ORDER BY 雇员ID")),
+              (QStringList{"1|7|张三|", "2|7|李四|0571"}));
+}
+
 // A column declared with a length takes a name of as many characters, 𠮷 being one, and refuses a
 // longer one.
 TEST_P(AccountListsTest, ANameLongerThanItsColumnIsRefused)
