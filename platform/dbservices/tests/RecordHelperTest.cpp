@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -319,6 +320,39 @@ TEST_P(RecordHelperDb, AKeySessionThatEndsIsMadeAgainOnceOrFailsTheSave)
     TransactionGuard next(db(), Database::Level::FailsTogether);
     EXPECT_GT(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 50);
     EXPECT_TRUE(next.commit()) << db().Errors().Description().toStdString();
+}
+
+// A server that lets each login in once (a role's connection limit, a pool of one session per
+// workstation) refuses the key session: the save takes its keys in its own transaction and goes on.
+TEST_P(RecordHelperDb, ASaveWhoseKeySessionTheServerRefusesTakesItsKeysItself)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's sessions";
+    const QString role = QStringLiteral("gd_one_%1").arg(QCoreApplication::applicationPid());
+    const auto run = [this](const QString& sql) { return exec(sql); };
+    ASSERT_GT(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 50) << "the counter's table and row are there";
+    ASSERT_TRUE(run(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER CONNECTION LIMIT 1").arg(role)));
+    ASSERT_TRUE(run(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role)));
+    {
+        ConnectionSettings settings = testDb().settings();
+        settings.user = role;
+        Database clerk;
+        ASSERT_TRUE(clerk.openWith(settings)) << clerk.Errors().Description().toStdString();
+        RecordHelper keys;
+        keys.Init(&clerk);
+        TransactionGuard save(clerk, Database::Level::FailsTogether);
+        const qint64 id = keys.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID"));
+        EXPECT_GT(id, 51) << keys.lastError().toStdString();
+        EXPECT_FALSE(clerk.keySession()->everConnected());
+        EXPECT_EQ(clerk.Command(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (:id, '新', 1)"))
+                      .bind(QStringLiteral("id"), id)
+                      .Execute(),
+                  1)
+            << clerk.Errors().Description().toStdString();
+        EXPECT_TRUE(save.commit()) << clerk.Errors().Description().toStdString();
+    }
+    EXPECT_TRUE(run(QStringLiteral("DROP OWNED BY %1").arg(role)));
+    EXPECT_TRUE(run(QStringLiteral("DROP ROLE %1").arg(role)));
 }
 
 TEST_P(RecordHelperDb, ConcurrentWritersNeverShareAnId)
