@@ -219,10 +219,15 @@ struct Reached
 Reached employeeReached(const AccountListsStore& stored, const QString& name, const QString& code)
 {
     QList<int> candidates;
+    // Those of the name who could be the row beside another of its number: the candidates, and
+    // those whose number the row gives with zeros more.
+    QList<int> named;
     for (const int index : stored.withName(name)) {
         const QString held = stored.employee(index).code;
         if (code.isEmpty() || held.isEmpty() || zerosDropped(held, code))
             candidates.append(index);
+        if (code.isEmpty() || held.isEmpty() || zerosDropped(held, code) || zerosDropped(code, held))
+            named.append(index);
     }
     if (!code.isEmpty()) {
         const QList<int> numbered = stored.withCode(code);
@@ -234,11 +239,12 @@ Reached employeeReached(const AccountListsStore& stored, const QString& name, co
         // document naming it would name the other.
         if (numbered.size() > 1)
             return {Reached::SharedNumber, -1, numbered};
-        // The number is another employee's, and the name is an employee's whose number the row may
-        // give as a spreadsheet leaves it: likewise.
+        // The number is another employee's, and the name is an employee's who has none or whose
+        // number is the row's but for leading zeros (001 and 1, whichever of them the file
+        // gives): likewise. Alone, a number with zeros more than the name's is a new employee.
         if (numbered.size() == 1)
-            return candidates.isEmpty() ? Reached{Reached::Found, numbered.first(), {}}
-                                        : Reached{Reached::TwoEmployees, numbered.first(), candidates};
+            return named.isEmpty() ? Reached{Reached::Found, numbered.first(), {}}
+                                   : Reached{Reached::TwoEmployees, numbered.first(), named};
     }
     if (candidates.size() > 1)
         return {Reached::SharedName, -1, candidates};
@@ -260,21 +266,14 @@ public:
     {
     }
 
-    // The entries of the records under the header; what a row cannot give is refused.
-    QList<Entry> entries(const QList<QStringList>& records)
+    // The entry of a row of the file, checked against the set as the rows written before it
+    // leave it; false when the row cannot give one, which is refused.
+    bool entry(int row, const QStringList& fields, Entry* entry)
     {
-        QList<Entry> entries;
-        for (qsizetype i = 1; i < records.size(); ++i) {
-            const QStringList fields = filledFields(records.at(i));
-            if (fields.isEmpty())
-                continue;
-            Entry entry;
-            if (take(int(i) + 1, fields, &entry))
-                entries.append(entry);
-        }
-        checkRepeats(entries);
-        checkDepartments(entries);
-        return entries;
+        if (!take(row, fields, entry))
+            return false;
+        const bool once = checkRepeat(*entry);
+        return checkDepartment(*entry) && once;
     }
 
 private:
@@ -414,28 +413,23 @@ private:
     // An entry that a row above names already is refused: which of the two rows the set should
     // keep is not for the tool to guess, and the file taken twice would change it back and forth.
     // Two employees are one when they have the same number, or the same name where one has none.
-    void checkRepeats(const QList<Entry>& entries)
+    bool checkRepeat(const Entry& entry)
     {
-        QHash<QString, int> named;                 // kind and name
-        QHash<QString, int> employeeCodes;
-        QHash<QString, int> employeeNames;
-        QHash<QString, int> employeesWithoutCode;  // by name
-        for (const Entry& entry : entries) {
-            int row = 0;
-            if (entry.kind->store != Store::Employee) {
-                row = firstRow(named, entry.kind->name + QLatin1Char('\n') + entry.name, entry.row);
-            } else if (entry.code.isEmpty()) {
-                row = firstRow(employeeNames, entry.name, entry.row);
-                firstRow(employeesWithoutCode, entry.name, entry.row);
-            } else {
-                firstRow(employeeNames, entry.name, entry.row);
-                row = firstRow(employeeCodes, entry.code, entry.row);
-                if (!row)
-                    row = employeesWithoutCode.value(entry.name);
-            }
-            if (row)
-                m_refusals.add(entry.row, QStringLiteral("与第%1行重复：同一个%2在文件中只能有一行").arg(row).arg(entry.kind->name));
+        int row = 0;
+        if (entry.kind->store != Store::Employee) {
+            row = firstRow(m_named, entry.kind->name + QLatin1Char('\n') + entry.name, entry.row);
+        } else if (entry.code.isEmpty()) {
+            row = firstRow(m_employeeNames, entry.name, entry.row);
+            firstRow(m_employeesWithoutCode, entry.name, entry.row);
+        } else {
+            firstRow(m_employeeNames, entry.name, entry.row);
+            row = firstRow(m_employeeCodes, entry.code, entry.row);
+            if (!row)
+                row = m_employeesWithoutCode.value(entry.name);
         }
+        if (row)
+            m_refusals.add(entry.row, QStringLiteral("与第%1行重复：同一个%2在文件中只能有一行").arg(row).arg(entry.kind->name));
+        return !row;
     }
 
     // The row in which `key` came first; 0 when it comes first in `row`, which is kept for it.
@@ -448,32 +442,34 @@ private:
         return 0;
     }
 
-    // An employee's department is one of the set's or one the file brings.
-    void checkDepartments(const QList<Entry>& entries)
+    // An employee's department is one of the set's, or one the file brings: the file's
+    // departments are taken before its employees.
+    bool checkDepartment(const Entry& entry)
     {
-        QSet<QString> known;
-        for (const Entry& entry : entries) {
-            if (entry.kind->store == Store::Organisation && entry.kind->organisation == DepartmentKind)
-                known.insert(entry.name);
-        }
-        const ListRows departments = rowsOf(*kindNamed(QStringLiteral("部门")));
-        for (const Entry& entry : entries) {
-            if (entry.kind->store == Store::Employee && !entry.department.isEmpty() && !known.contains(entry.department)
-                && !m_stored.named(departments, entry.department))
-                m_refusals.add(entry.row, QStringLiteral("部门“%1”帐套中没有，文件中也没有").arg(entry.department));
-        }
+        if (entry.kind->store != Store::Employee || entry.department.isEmpty()
+            || m_stored.named(rowsOf(*kindNamed(QStringLiteral("部门"))), entry.department))
+            return true;
+        m_refusals.add(entry.row, QStringLiteral("部门“%1”帐套中没有，文件中也没有").arg(entry.department));
+        return false;
     }
 
     Database& m_db;
     AccountListsStore& m_stored;
     const QList<qint64>& m_naturePrograms;
     Refusals& m_refusals;
+    // The rows above, by what makes two of them one entry.
+    QHash<QString, int> m_named;  // kind and name
+    QHash<QString, int> m_employeeCodes;
+    QHash<QString, int> m_employeeNames;
+    QHash<QString, int> m_employeesWithoutCode;  // by name
 };
 
-enum class Outcome { Failed, Added, Changed, Unchanged };
+enum class Outcome { Failed, Refused, Added, Changed, Unchanged };
 
 // Writes the entries inside the caller's transaction, finding the set's entries in `stored` and
-// keeping it up with what it writes.
+// keeping it up with what it writes. Once a row of the file is refused nothing more is written,
+// the file being refused whole, but `stored` still follows the rows, so that each later one is
+// checked against the set as the rows before it would leave it.
 class Writer
 {
 public:
@@ -482,22 +478,17 @@ public:
     {
     }
 
-    bool write(const QList<Entry>& entries, AccountLists::Counts* counts)
+    // False when the database failed; a row refused is among the refusals.
+    bool write(const Entry& entry, AccountLists::Counts* counts)
     {
-        // Departments go first, so that an employee may name one from further down the file.
-        for (const bool employees : {false, true}) {
-            for (const Entry& entry : entries) {
-                if ((entry.kind->store == Store::Employee) != employees)
-                    continue;
-                m_kept.clear();
-                m_formerName.clear();
-                m_code = entry.code;
-                const Outcome outcome = employees ? employee(entry) : other(entry);
-                if (outcome == Outcome::Failed)
-                    return false;
-                tell(entry, outcome, counts);
-            }
-        }
+        m_kept.clear();
+        m_formerName.clear();
+        m_code = entry.code;
+        const Outcome outcome = entry.kind->store == Store::Employee ? employee(entry) : other(entry);
+        if (outcome == Outcome::Failed)
+            return false;
+        if (outcome != Outcome::Refused)
+            tell(entry, outcome, counts);
         return true;
     }
 
@@ -572,7 +563,7 @@ private:
             }
             RowValues values;
             values.set(rows.code, entry.code);
-            if (!writer.update(found->id, values))
+            if (writing() && !writer.update(found->id, values))
                 return fail(writer.lastError());
             found->code = entry.code;
             return Outcome::Changed;
@@ -586,7 +577,7 @@ private:
             values.set(rows.code, entry.code);
         for (const auto& [column, value] : rows.scope)
             values.set(column, value);
-        if (!writer.insert(id, values))
+        if (writing() && !writer.insert(id, values))
             return fail(writer.lastError());
         m_stored.addNamed(rows, entry.name, {id, entry.code});
         return Outcome::Added;
@@ -654,14 +645,14 @@ private:
         }
         const int index = employeeOf(entry);
         if (index == -2)
-            return Outcome::Failed;
+            return Outcome::Refused;
         RowWriter writer(m_db, QStringLiteral("pdmgy"), QStringLiteral("雇员ID"));
         if (index >= 0) {
             const AccountListsStore::Employee stored = m_stored.employee(index);
             // Two rows of the file that come to one employee of the set would change it back and forth.
             if (const int first = m_taken.value(stored.id); first > 0) {
                 m_refusals.add(entry.row, QStringLiteral("与第%1行是帐套中的同一个员工（%2）：同一个员工在文件中只能有一行").arg(first).arg(stored.name));
-                return Outcome::Failed;
+                return Outcome::Refused;
             }
             m_taken.insert(stored.id, entry.row);
             row.id = stored.id;
@@ -675,14 +666,14 @@ private:
             if (row.code == stored.code && row.name == stored.name && row.department == stored.department
                 && row.phone == stored.phone && row.stopped == stored.stopped)
                 return Outcome::Unchanged;
-            if (!writer.update(row.id, employeeValues(row)))
+            if (writing() && !writer.update(row.id, employeeValues(row)))
                 return fail(writer.lastError());
             m_stored.changeEmployee(index, row);
             return Outcome::Changed;
         }
         if (!newId(QStringLiteral("pdmgy"), QStringLiteral("雇员ID"), &row.id))
             return Outcome::Failed;
-        if (!writer.insert(row.id, employeeValues(row)))
+        if (writing() && !writer.insert(row.id, employeeValues(row)))
             return fail(writer.lastError());
         m_stored.addEmployee(row);
         m_taken.insert(row.id, entry.row);
@@ -694,6 +685,11 @@ private:
     // a file of entries mostly there leaves few ids unused.
     bool newId(const QString& table, const QString& key, qint64* id)
     {
+        // An entry that is never written needs only to be told apart from the others.
+        if (!writing()) {
+            *id = --m_unwritten;
+            return true;
+        }
         IdBlock& block = m_idBlocks[table];
         if (block.next > block.last) {
             block.size = std::min(block.size * 2, 4096);
@@ -707,6 +703,9 @@ private:
         *id = block.next++;
         return true;
     }
+
+    // Nothing is written once a row is refused: the transaction is rolled back.
+    bool writing() const { return m_refusals.isEmpty(); }
 
     static RowValues employeeValues(const AccountListsStore::Employee& row)
     {
@@ -737,6 +736,7 @@ private:
         int size = 1;
     };
     QHash<QString, IdBlock> m_idBlocks;  // table → the ids taken from its counter and not yet used
+    qint64 m_unwritten = 0;              // the last id given to an entry that is not written
     QHash<qint64, int> m_taken;          // an employee of the set → the row of the file that named it
     QList<std::pair<int, std::pair<QString, QString>>> m_kept;  // column → stored and given text
     QString m_code;                                             // the number the entry keeps
@@ -744,6 +744,25 @@ private:
     QString m_error;
     DatabaseError m_trouble;
 };
+
+// Each row under the header checked and written in turn, the file's departments and the other
+// lists before its employees, so that an employee may name a department from further down the
+// file; false when the database failed.
+bool takeRows(const QList<QStringList>& records, Reader& reader, Writer& writer, AccountLists::Counts* counts)
+{
+    for (const bool employees : {false, true}) {
+        for (qsizetype i = 1; i < records.size(); ++i) {
+            const QStringList fields = filledFields(records.at(i));
+            const Kind* kind = fields.isEmpty() ? nullptr : kindNamed(fields.first());
+            if (fields.isEmpty() || (kind && kind->store == Store::Employee) != employees)
+                continue;
+            Entry entry;
+            if (reader.entry(int(i) + 1, fields, &entry) && !writer.write(entry, counts))
+                return false;
+        }
+    }
+    return true;
+}
 
 // The document programs of the set that offer natures.
 bool readNaturePrograms(Database& db, QList<qint64>* programs)
@@ -930,9 +949,8 @@ bool AccountLists::importFile(Database& db, const QString& path, Counts* counts,
                     trouble.isBusy());
     }
     Reader reader(db, stored, naturePrograms, refusals);
-    const QList<Entry> entries = reader.entries(records);
     Writer writer(db, stored, naturePrograms, refusals);
-    const bool written = refusals.isEmpty() && writer.write(entries, counts) && transaction.commit();
+    const bool written = takeRows(records, reader, writer, counts) && refusals.isEmpty() && transaction.commit();
     if (written)
         return true;
     const DatabaseError trouble = writer.error().isEmpty() ? db.Errors() : writer.trouble();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <QRegularExpression>
@@ -39,6 +40,20 @@ Database::TroubleLog& troubleLog()
 {
     static Database::TroubleLog log;
     return log;
+}
+
+Database::NoticeLog& noticeLog()
+{
+    static Database::NoticeLog log;
+    return log;
+}
+
+void passNotice(void*, const char* message)
+{
+    if (const Database::NoticeLog& log = noticeLog())
+        log(QString::fromUtf8(message).trimmed());
+    else
+        std::fputs(message, stderr);
 }
 
 QString uniqueConnectionName()
@@ -417,6 +432,8 @@ bool Database::openConnection(const ConnectionSettings& s, const QString& connec
             }
         }
         if (failure.isEmpty() && s.isPgsql()) {
+            if (PGconn* conn = pgHandle(db))
+                PQsetNoticeProcessor(conn, passNotice, nullptr);
             // Timestamps are kept without a zone: the session speaks this workstation's local time so
             // that the server's "now" and the dates the program binds mean the same clock. A zone the
             // server doesn't know leaves the server's own setting.
@@ -588,6 +605,11 @@ void Database::failLost(Work work, const QString& detail, const QString& nativeT
 void Database::setTroubleLog(TroubleLog log)
 {
     troubleLog() = std::move(log);
+}
+
+void Database::setNoticeLog(NoticeLog log)
+{
+    noticeLog() = std::move(log);
 }
 
 void Database::raiseOwnWords()

@@ -107,6 +107,13 @@ public:
     using TroubleLog = std::function<void(const DatabaseError& error)>;
     static void setTroubleLog(TroubleLog log);
 
+    // Where the server's messages beside a statement's result go (a notice, a warning, its word
+    // that it ends the session, which libpq reads after the last answer), for every PostgreSQL
+    // connection of the process, on the thread that reads them. Empty: standard error, as libpq
+    // prints them.
+    using NoticeLog = std::function<void(const QString& text)>;
+    static void setNoticeLog(NoticeLog log);
+
 signals:
     void errorRaised(const QString& description);
 

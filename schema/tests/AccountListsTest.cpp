@@ -354,10 +354,10 @@ TEST_P(AccountListsTest, CodesAndPhonesStoredBeforeComeBackInTheSetsOwnExport)
     expectRefused(head + "员工,赵六,,," + longPhone.toUtf8() + ",\n", QStringLiteral("第2行：电话最多30个字符"));
 }
 
-// A row whose number is one employee's and whose name is another's, whose number the row may give
-// as a spreadsheet leaves it (or who has none), could be either: it is refused naming both, and
-// nobody is renamed to the other's name. A number and a name of one employee, or a number whose
-// name no other employee has, are still that employee.
+// A row whose number is one employee's and whose name is another's, who has none or whose number
+// is the row's but for leading zeros (whichever of the two holds the row's as it stands), could be
+// either: it is refused naming both, and nobody is renamed to the other's name. A number and a
+// name of one employee, or a number whose name no other employee has, are still that employee.
 TEST_P(AccountListsTest, ARowThatCouldBeTwoEmployeesRenamesNobody)
 {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (1, '002', '张三')")));
@@ -375,6 +375,8 @@ TEST_P(AccountListsTest, ARowThatCouldBeTwoEmployeesRenamesNobody)
         {"a number without its zeros", "员工,张三,2,,13800000000,\n",
          "第2行：“张三”、编号 2 可以是帐套中的员工“李四”（编号 2），也可以是员工“张三”（编号 002），不知是哪一个："
          "是员工“张三”的，请把编号一列设为文本格式，填上完整的编号 002"},
+        {"a number with the zeros the name's lacks", "员工,李四,002,,,\n",
+         "第2行：“李四”、编号 002 可以是帐套中的员工“张三”（编号 002），也可以是员工“李四”（编号 2），不知是哪一个"},
         {"a name without a number", "部门,机修\n员工,赵六,E4,机修,,\n",
          "第3行：“赵六”、编号 E4 可以是帐套中的员工“钱七”（编号 E4），也可以是员工“赵六”（没有编号），不知是哪一个"},
     };
@@ -428,6 +430,41 @@ TEST_P(AccountListsTest, WhatTheSetHoldsIsTakenOnlyForTheEntryTheRowComesTo)
         << m_error.toStdString();
     EXPECT_EQ(m_counts.unchanged, 4);
     EXPECT_EQ(lists(), before);
+}
+
+// Each row is checked against the set as the rows above it leave it, as it is written: an
+// employee another row renamed by its number is no longer there for a later row of its old name,
+// which is a new employee, and what the set held for it is no longer taken as it stands. Rows
+// after a refused one are still checked so.
+TEST_P(AccountListsTest, EachRowIsCheckedAgainstTheSetAsTheRowsAboveLeaveIt)
+{
+    const QByteArray longPhone = "0571-12345678-12345678-123456789";  // 32 characters
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名, 电话号码) VALUES (1, 'E1', '张三', '%1')")
+                         .arg(QString::fromUtf8(longPhone))));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmgy (雇员ID, 雇员编号, 姓名) VALUES (2, 'E9', '王\n师傅')")));
+    const QByteArray head = "类型,名称,编号,部门,电话,停用\n";
+    struct Case
+    {
+        const char* what;
+        QByteArray rows;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a telephone the renamed one held", "员工,王五,E1,,,\n员工,张三,,," + longPhone + ",\n",
+         "：\n第3行：电话最多30个字符"},
+        {"a name the renamed one held", "员工,赵六,E9,,,\n员工,\"王\n师傅\",,,,\n", "：\n第3行：名称中有换行或其他控制字符（U+000A）"},
+        {"after a refused row", "员工,钱七,E4,总务部,,\n员工,王五,E1,,,\n员工,张三,,," + longPhone + ",\n",
+         "：\n第2行：部门“总务部”帐套中没有，文件中也没有\n第4行：电话最多30个字符"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRefused(head + c.rows, QString::fromUtf8(c.said));
+    }
+
+    ASSERT_TRUE(import(file(QStringLiteral("lists.csv"), head + "员工,王五,E1,,,\n员工,张三,,,0571,\n"))) << m_error.toStdString();
+    EXPECT_EQ(m_counts.lines, (QStringList{"改了 员工“王五”（编号 E1），原名“张三”", "新加 员工“张三”"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT 雇员编号, 姓名, 电话号码 FROM pdmgy WHERE 雇员ID <> 2 ORDER BY 雇员ID")),
+              (QStringList{"E1|王五|", "|张三|0571"}));
 }
 
 // Two employees may share a number: a row is the one of them with its name, and a row whose name

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "AccountListsTestFile.h"
@@ -103,6 +104,49 @@ TEST_P(AccountListsToolTest, ASessionEndedInTheMiddleIsToldInItsOwnWords)
         << output.toStdString();
     EXPECT_TRUE(toolLog(programFolder().configFile()).contains(QStringLiteral("terminating connection")));
     EXPECT_EQ(count(QStringLiteral("002"), "pdmbm"), 0);
+}
+
+// An import stopped inside its transaction (its host asleep, its terminal suspended) until the
+// server ended the session: the server's word that it did so, which libpq reads after the last
+// answer and would print as it stands, goes to the tool's log; the console has the tool's words.
+// The import waits at a lock of the test's, so that it is stopped inside its transaction.
+TEST_P(AccountListsToolTest, AnImportStoppedUntilTheServerEndedItsSessionSaysItInItsOwnWords)
+{
+    if (!isPg())
+        GTEST_SKIP() << "a server session";
+    create(QStringLiteral("001"), {});
+    ConnectionSettings stopping = testDb().settings();
+    stopping.options += QStringLiteral(" options='-c idle_in_transaction_session_timeout=300'");
+    TempProgramFolder folder(stopping);
+    std::unique_ptr<Database> holder = testDb().openAnother();
+    ASSERT_TRUE(holder->BeginTrans());
+    ASSERT_GE(holder->Command(QStringLiteral("LOCK TABLE pdmgy IN SHARE ROW EXCLUSIVE MODE")).Execute(), 0);
+    QProcess import;
+    import.setProgram(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL));
+    import.setArguments({QStringLiteral("--config"), folder.configFile(), QStringLiteral("--import-lists"),
+                         file(QStringLiteral("lists.csv"), shopLists())});
+    import.setProcessEnvironment(toolEnvironment(stopping));
+    import.start();
+    ASSERT_TRUE(import.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    const auto waiting = [&] {
+        return holder->Command(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).Scalar().toInt();
+    };
+    while (waiting() < 1 && clock.elapsed() < 20000)
+        QThread::msleep(50);
+    ASSERT_EQ(::kill(pid_t(import.processId()), SIGSTOP), 0);
+    ASSERT_TRUE(holder->CommitTrans());
+    QThread::msleep(1500);
+    ASSERT_EQ(::kill(pid_t(import.processId()), SIGCONT), 0);
+    ASSERT_TRUE(import.waitForFinished(60000));
+    const QString said = QString::fromUtf8(import.readAllStandardError());
+    EXPECT_EQ(import.exitCode(), 1) << said.toStdString();
+    expectOwnWords(said);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("garagedesk-newaccount: "))) << said.toStdString();
+    EXPECT_TRUE(said.contains(DatabaseError::connectionLostText(DatabaseError::Work::Writing))) << said.toStdString();
+    EXPECT_TRUE(toolLog(folder.configFile()).contains(QStringLiteral("idle-in-transaction timeout")));
+    EXPECT_EQ(count(QStringLiteral("001"), "pdmbm"), 0);
 }
 
 // An entry that another workstation holds past the session's lock wait is told in the program's

@@ -793,6 +793,16 @@ int NewAccountCommand::run(const QStringList& arguments)
 {
     if (!parse(arguments))
         return m_helpShown ? 0 : 2;
+    // What the server says beside its answers (its word that it ends a session stopped inside a
+    // transaction among them) is the driver's text, which libpq would print ahead of the tool's.
+    struct NoticesToLog
+    {
+        explicit NoticesToLog(ToolLog& log)
+        {
+            Database::setNoticeLog([&log](const QString& text) { log.writeNotice(text); });
+        }
+        ~NoticesToLog() { Database::setNoticeLog({}); }
+    } notices(m_log);
 
     ConnectionSettings settings;
     if (m_configFile.isEmpty() || m_setDatabase) {

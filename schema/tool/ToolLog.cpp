@@ -20,6 +20,16 @@ void ToolLog::useConfiguration(const QString& configFile)
 
 QString ToolLog::write(const QString& message, const QString& text)
 {
+    return writeRecord(message + QStringLiteral(" 原因：") + text);
+}
+
+QString ToolLog::writeNotice(const QString& text)
+{
+    return writeRecord(QStringLiteral("数据库服务器的消息：") + text);
+}
+
+QString ToolLog::writeRecord(const QString& message)
+{
     if (!m_writer) {
         auto writer = std::make_unique<LogWriter>();
         auto settings = std::make_unique<LogSettings>();
@@ -37,6 +47,6 @@ QString ToolLog::write(const QString& message, const QString& text)
     LogRecord record;
     record.Source = QCoreApplication::applicationName();
     record.Level = LogLevelError;
-    record.Message = message + QStringLiteral(" 原因：") + text;
+    record.Message = message;
     return m_writer->Write(record) ? m_writer->fileName() : QString();
 }

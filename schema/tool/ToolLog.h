@@ -23,8 +23,12 @@ public:
     void useConfiguration(const QString& configFile);
     // Writes `message` with `text` behind it; the file written, or empty when it could not be.
     QString write(const QString& message, const QString& text);
+    // Writes what the database server said beside a statement's result; the file, as write().
+    QString writeNotice(const QString& text);
 
 private:
+    QString writeRecord(const QString& message);
+
     QString m_configFile;
     std::unique_ptr<LogSettings> m_settings;
     std::unique_ptr<LogWriter> m_writer;
