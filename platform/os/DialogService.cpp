@@ -3,6 +3,7 @@
 #include "DialogScript.h"
 #include "HeldLocks.h"
 #include "ModalSession.h"
+#include "WrappedText.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -66,7 +67,8 @@ int runMessageBox(const ShownDialog& shown)
 {
     QString text = shown.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(messageIconOf(shown.icon), shown.title, text, QMessageBox::NoButton,
+    // A message that names a tool's option ("--import-lists") keeps it on one line.
+    QMessageBox box(messageIconOf(shown.icon), shown.title, WrappedText::keepWordsWhole(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     // Messages often carry a database's or another component's error text: shown as it stands,
     // never interpreted as markup.
