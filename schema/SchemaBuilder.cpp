@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Database.h"
+#include "ShopViews.h"
 #include "SqlScript.h"
 #include "TransactionGuard.h"
 #include "UserAccounts.h"
@@ -111,15 +112,28 @@ QSet<QString> SchemaBuilder::appliedVersions()
     return versions;
 }
 
-bool SchemaBuilder::runFile(const QString& resource)
+bool SchemaBuilder::failNaming(const QString& text, const QString& where)
+{
+    // A connection lost or a lock waited out is that, whatever the statement was for.
+    const DatabaseError& trouble = m_db.Errors();
+    if (trouble.hasOwnWords())
+        return failOn(QString(), where);
+    m_detail = trouble.detail();
+    return fail(QStringLiteral("%1：%2").arg(where, text));
+}
+
+bool SchemaBuilder::runFile(const QString& resource, ShopViews* shopViews)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("无法读取数据库脚本 %1").arg(resource));
+    const QString where = QFileInfo(resource).fileName();
     const QStringList statements = SqlScript::split(QString::fromUtf8(file.readAll()));
     for (const QString& statement : statements) {
+        if (shopViews && !shopViews->setAsideFor(statement))
+            return failNaming(shopViews->error(), where);
         if (m_db.Command(statement).Execute() < 0)
-            return failOn(QString(), QFileInfo(resource).fileName());
+            return failOn(QString(), where);
     }
     return true;
 }
@@ -136,10 +150,13 @@ bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
     for (const Step& step : all) {
         if (applied.contains(step.version))
             continue;
+        ShopViews shopViews(m_db);
         for (const QString& file : step.files) {
-            if (!runFile(file))
+            if (!runFile(file, &shopViews))
                 return false;
         }
+        if (!shopViews.restore())
+            return failNaming(shopViews.error(), QFileInfo(step.files.constFirst()).fileName());
         if (step.version == LetterheadStep && !fillEmptyLetterhead(registered))
             return false;
         if (m_db.Command(QStringLiteral("INSERT INTO xt_upgrade (version, upgradename, upgradedate)"

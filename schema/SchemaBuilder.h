@@ -11,6 +11,7 @@
 #include "Letterhead.h"
 
 class Database;
+class ShopViews;
 
 // Builds and upgrades the database of an account set from the schema files built into the
 // library (resources under :/schema): per step NNN the tables of the backend's dialect
@@ -62,7 +63,9 @@ private:
     bool fillEmptyLetterhead(const std::optional<Letterhead>& registered);
     bool readPrograms(QHash<qint64, QString>* programs);
     bool grantBroughtPrograms(const QHash<qint64, QString>& before);
-    bool runFile(const QString& resource);
+    // `shopViews`: the views of the shop's own that the step's statements would take away are set
+    // aside before them, for the step to create again after its files (ShopViews).
+    bool runFile(const QString& resource, ShopViews* shopViews = nullptr);
     bool fillAccountSet(const AccountSetOptions& options, bool registerHere);
     bool refuseTakenPlace(const AccountSetOptions& options);
     bool registerSet(const AccountSetOptions& options, const Letterhead& letterhead);
@@ -72,6 +75,9 @@ private:
     // when given, its driver's text kept for lastDetail(); `text` where it met none.
     bool failOn(const QString& text = QString(), const QString& where = QString());
     bool failOn(const Database& db, const QString& text = QString(), const QString& where = QString());
+    // `text` after `where`, the driver's trouble kept for lastDetail(); the database's own words
+    // instead where it has them for its trouble.
+    bool failNaming(const QString& text, const QString& where);
 
     Database& m_db;
     QString m_error;

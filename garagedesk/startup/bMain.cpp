@@ -2,6 +2,7 @@
 
 #include "AccountSet.h"
 #include "AccountSetChoice.h"
+#include "AccountSetSchema.h"
 #include "AppInfo.h"
 #include "AppSettings.h"
 #include "ClassRegistry.h"
@@ -153,6 +154,17 @@ bool openAccountSetDatabase(QString* failure)
     return true;
 }
 
+// No form opens on a set this build's upgrade has not brought up; its tables would
+// refuse the forms' saves one by one.
+bool accountSetIsUpToDate(QString* failure)
+{
+    const AccountSet* set = gSystem->AccountSet();
+    if (AccountSetIsUpToDate(*gDatabase, set->SetName().isEmpty() ? set->Name() : set->SetName(), failure))
+        return true;
+    Log(*failure, LogLevelError, gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
+    return false;
+}
+
 QString versionText()
 {
     return ProgramFile::version().toString();
@@ -226,6 +238,12 @@ bool openAccountSetDatabaseQuietly(QString* failure)
 {
     const LogBoxesHeld held;
     return openAccountSetDatabase(failure);
+}
+
+bool accountSetIsUpToDateQuietly(QString* failure)
+{
+    const LogBoxesHeld held;
+    return accountSetIsUpToDate(failure);
 }
 
 bool endRun()
@@ -343,6 +361,13 @@ bool Main(const QStringList& arguments)
 
         step = QStringLiteral("正在读取数据库内容...");
         if (!openAccountSetDatabaseQuietly(&failure)) {
+            showFailure(failure, DialogService::Critical,
+                        gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
+            return endRun();
+        }
+
+        step = QStringLiteral("正在检查帐套的数据库版本...");
+        if (!accountSetIsUpToDateQuietly(&failure)) {
             showFailure(failure, DialogService::Critical,
                         gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
             return endRun();

@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "PasswordHash.h"
 #include "SchemaBuilder.h"
+#include "SchemaSteps.h"
 #include "TestDatabase.h"
 #include "UserAccounts.h"
 #include "UserRights.h"
@@ -43,6 +44,8 @@ TEST_P(SchemaBuilderTest, CreatesTheAccountSetWithItsAdministrator)
     EXPECT_EQ(builder.appliedVersions(), versions);
     EXPECT_EQ(scalar(QStringLiteral("SELECT version FROM xt_upgrade ORDER BY upgradeid DESC") + db().dialect().limit(1)),
               builder.steps().last().version);
+    // The program knows the build's last step from the file names alone, as the builder reads them.
+    EXPECT_EQ(builder.steps().last().number, LastSchemaStep);
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT zt_name FROM sysdatabase WHERE zt_code = '01'")), QStringLiteral("总店"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT zt_company FROM sysdatabase WHERE zt_code = '01'")),

@@ -1,5 +1,7 @@
 #include "RequisitionFixture.h"
 
+#include "OlderAccountSet.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -113,6 +115,27 @@ TEST_P(RequisitionPersonTest, ANameThatIsNoEmployeesIsRefusedAndAnEmployeeIsKept
         EXPECT_EQ(box(shown.family().person)->Text(), QStringLiteral("王晓明"));
         EXPECT_EQ(ValueConverter::ToId(box(shown.family().person)->Value()), 1);
     }
+}
+
+// A set upgraded over the step that gave the document its employee, where the shop keeps a view of
+// its own over the stock documents' view: the view stays, and a requisition is saved and audited
+// with its employee.
+TEST_P(RequisitionPersonTest, AfterTheUpgradeOverAShopsOwnViewARequisitionKeepsItsEmployee)
+{
+    QString error;
+    ASSERT_TRUE(undoRequisitionEmployeeStep(db(), &error)) << error.toStdString();
+    ASSERT_TRUE(exec(QStringLiteral("CREATE VIEW 本店领料单 AS SELECT 单据ID, 单据编号, 本方经手人 FROM vtjxcdj")));
+    SchemaBuilder builder(db());
+    ASSERT_TRUE(builder.upgrade()) << builder.lastError().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM xt_upgrade WHERE version = '084'")), QStringLiteral("1"));
+
+    LlForm& f = fill(true);
+    EXPECT_EQ(typeIn(box(f.family().person), QStringLiteral("E001")), QStringList());
+    ASSERT_TRUE(f.FileSave()) << dialogs.texts().join(u'|').toStdString();
+    const qint64 id = f.GetID();
+    EXPECT_EQ(person(id), QStringLiteral("王晓明|1"));
+    ASSERT_TRUE(audit(Requisition, id, 0)) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 本方经手人 FROM 本店领料单 WHERE 单据ID=%1").arg(id)), QStringLiteral("王晓明"));
 }
 
 // A document stored with a name of no employee shows it and is saved with it while the box is

@@ -1,6 +1,7 @@
 #include "AccountSetFixture.h"
 #include "DialogService.h"
 #include "ScriptedDialogs.h"
+#include "SchemaSteps.h"
 #include "SecurityObject.h"
 #include "StartupHarness.h"
 #include "UserSettings.h"
@@ -290,6 +291,35 @@ TEST_P(StartupRunTest, AccountSetDatabaseThatCannotBeOpenedEndsTheRun)
     EXPECT_TRUE(anyLineHas(log(), text));
     // The choice is remembered before the set's database is opened.
     EXPECT_EQ(rememberedSet(), QStringLiteral("默认帐套"));
+}
+
+// A set the build's upgrade has not brought up (one step behind it) is refused before the sign-in:
+// the program names the set and the command that upgrades it, and opens nothing on it.
+TEST_P(StartupRunTest, ASetOneStepBehindTheBuildIsRefusedBeforeAnythingOpensOnIt)
+{
+    const auto step = [](int number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); };
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_upgrade WHERE version = '%1'").arg(step(LastSchemaStep))));
+    const QString behind = db().Command(QStringLiteral("SELECT MAX(version) FROM xt_upgrade")).Scalar().toString();
+    bool signInShown = false;
+    bool mainWindowOpened = false;
+    startupWindows().signIn = [&signInShown] { signInShown = true; };
+    startupWindows().openMainWindow = [&mainWindowOpened]() -> QWidget* {
+        mainWindowOpened = true;
+        return nullptr;
+    };
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(harness.run(folder()));
+    const QString text = QStringLiteral("帐套[默认帐套]的数据库还没有升级到本程序的版本（数据库 %1，程序 %2），不能使用：请先运行 "
+                                        "garagedesk-newaccount --config <配置文件> --upgrade 升级帐套，再启动程序")
+                             .arg(behind, step(LastSchemaStep));
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.last().text, text);
+    EXPECT_EQ(dialogs.last().icon, int(DialogService::Critical));
+    EXPECT_EQ(dialogs.last().title, appName);
+    EXPECT_FALSE(signInShown);
+    EXPECT_FALSE(mainWindowOpened);
+    EXPECT_EQ(log().filter(text).size(), 1);
+    EXPECT_EQ(gSystem, nullptr);
 }
 
 GD_INSTANTIATE_DB_TEST(StartupRunTest);
