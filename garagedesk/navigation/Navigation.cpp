@@ -187,8 +187,7 @@ QStringList Navigation::moduleGroups()
 
 QString Navigation::RecentFileName(const QString& groupCaption) const
 {
-    return RecentFavourites::recentFile(d->system.AppInfo() ? d->system.AppInfo()->TempPath() : QString(),
-                                        groupCaption);
+    return RecentFavourites::recentFile(d->system, groupCaption);
 }
 
 #include "moc_Navigation.cpp"

@@ -86,8 +86,8 @@ public:
     static constexpr int DatabaseItemData = 10000;
     static bool isDatabaseItem(int itemData) { return itemData >= DatabaseItemData; }
 
-    // The recent file of a side-bar group, <temp>/mode/<group>.mod with the caption reduced to a
-    // plain file name; the main window's closing writes the recent list there.
+    // The recent file of a side-bar group in the open account set (RecentFavourites::recentFile);
+    // the main window's closing writes the recent list there.
     QString RecentFileName(const QString& groupCaption) const;
 
 private:

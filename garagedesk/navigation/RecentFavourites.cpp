@@ -1,5 +1,6 @@
 #include "RecentFavourites.h"
 
+#include "AccountSet.h"
 #include "AtomicFile.h"
 #include "AppInfo.h"
 #include "DialogService.h"
@@ -44,18 +45,20 @@ QString RecentFavourites::modeFolder() const
     return QDir(temp).filePath(QStringLiteral("mode"));
 }
 
-QString RecentFavourites::recentFile(const QString& tempPath, const QString& group)
+QString RecentFavourites::recentFile(const SystemObject& system, const QString& group)
 {
+    const QString temp = system.AppInfo() ? system.AppInfo()->TempPath() : QString();
+    const QString set = system.AccountSet() ? system.AccountSet()->LocalKey() : QString();
     const QString name = TempFiles::PlainFileName(group + QStringLiteral(".mod"));
-    return QDir(QDir(tempPath).filePath(QStringLiteral("mode"))).filePath(name);
+    return QDir(QDir(temp).filePath(QStringLiteral("mode/") + set)).filePath(name);
 }
 
 void RecentFavourites::LoadRecentNode(const QString& group)
 {
-    const QString temp = m_system.AppInfo() ? m_system.AppInfo()->TempPath() : QString();
-    const QString file = recentFile(temp, group);
-    if (!QFileInfo::exists(file) && !QFileInfo(modeFolder()).isDir())
-        MakeDirs(modeFolder());
+    const QString file = recentFile(m_system, group);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo::exists(file) && !QFileInfo(folder).isDir())
+        MakeDirs(folder);
     clsRecent& recent = m_host.recentList();
     if (!m_currentFile.isEmpty() && m_currentFile != file && recent.ItemsCount() > 0)
         recent.SaveData(m_currentFile);

@@ -11,8 +11,8 @@ class QWidget;
 
 // The two roots of the navigation tree that lead back to menu items: "最近常用单据" (TRec), the
 // programs opened last from the current side-bar group (the host's recent list, at most five,
-// kept in <temp>/mode/<group>.mod), and "收藏夹" (TFav), the favourites of the installation
-// (<temp>/mode/Fav.fav). An entry's key is its root's key followed by the menu code.
+// kept per account set in <temp>/mode/<set>/<group>.mod), and "收藏夹" (TFav), the favourites of
+// the installation (<temp>/mode/Fav.fav). An entry's key is its root's key followed by the menu code.
 //
 // Favourites are added by dropping a pilot on the tree and removed through the popup on the
 // favourites root or an entry; every change is written to the file at once.
@@ -36,8 +36,10 @@ public:
     // The popup of the favourites: delete the selected entry (not on the root) or clear them all.
     void sfShowMenuFav(const QPoint& position, bool isRoot);
 
-    // <temp>/mode/<group>.mod, the group caption reduced to a plain file name.
-    static QString recentFile(const QString& tempPath, const QString& group);
+    // <temp>/mode/<set>/<group>.mod: the documents opened in one set are not another's (<set> is
+    // the set's LocalKey), and the group caption is reduced to a plain file name. A list an older
+    // build kept in <temp>/mode itself served whatever set was open and is not read.
+    static QString recentFile(const SystemObject& system, const QString& group);
     QString currentRecentFile() const { return m_currentFile; }
 
 private:

@@ -2,6 +2,10 @@
 
 #include "Database.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QStringList>
+
 AccountSet::AccountSet(QObject* parent)
     : QObject(parent)
 {
@@ -47,6 +51,24 @@ bool AccountSet::Load(const QString& key, bool* ok)
     m_loaded = true;
     m_error.clear();
     return finish(true);
+}
+
+QString AccountSet::LocalKey() const
+{
+    QString place;
+    if (m_db) {
+        const ConnectionSettings settings = m_db->settings();
+        if (settings.isSqlite()) {
+            // One file reached by two spellings of its path is one set.
+            const QFileInfo file(settings.file);
+            const QString canonical = file.canonicalFilePath();
+            place = QStringLiteral("sqlite:") + (canonical.isEmpty() ? file.absoluteFilePath() : canonical);
+        } else {
+            place = QStringList{settings.driver, settings.host.toLower(), QString::number(settings.port), settings.database}
+                        .join(QLatin1Char('\n'));
+        }
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(place.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 #include "moc_AccountSet.cpp"

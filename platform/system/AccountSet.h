@@ -44,6 +44,13 @@ public:
     QString Address() const { return m_address; }
     QString Phone() const { return m_phone; }
 
+    // The name under which this workstation keeps what it remembers of the set (the last user at
+    // sign-in, the recent documents): one of the database the set's work runs on, a file by its
+    // own path, a server's database by host, port and name. No two sets share a database, and
+    // sets of one code in two system databases (the demonstration's and a shop's) are told apart.
+    // Hex digits, so that it names a registry key or a folder as it is.
+    QString LocalKey() const;
+
 private:
     Database* m_db = nullptr;
     QString m_attribute;

@@ -766,13 +766,15 @@ TEST_P(FirstStepsToolTest, TheFirstStepTypedAgainSaysNothingIsLeftToDo)
     const QByteArray pointed = config.readAll();
     config.close();
 
-    EXPECT_EQ(tool(step), 1);
-    expectOwnWords(output);
-    EXPECT_TRUE(output.contains(QStringLiteral("中已经有帐套[001]，参数文件 %1 也已指向它：这一步已经做过，没有要再做的")
-                                    .arg(programFolder().configFile())))
-        << output.toStdString();
+    // Nothing left to do is no failure: a script that runs the step again goes on.
+    EXPECT_EQ(tool(step), 0) << output.toStdString();
+    EXPECT_EQ(output, QString());
+    expectOwnWords(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("中已经有帐套[001]，参数文件 %1 也已指向它：这一步已经做过，没有要再做的")
+                                  .arg(programFolder().configFile())))
+        << said.toStdString();
     for (const char* advice : {"新帐套须使用自己的数据库", "--file", "--dbname", "密码"})
-        EXPECT_FALSE(output.contains(QString::fromUtf8(advice))) << advice << " in " << output.toStdString();
+        EXPECT_FALSE(said.contains(QString::fromUtf8(advice))) << advice << " in " << said.toStdString();
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     EXPECT_EQ(config.readAll(), pointed);
     config.close();
@@ -785,8 +787,8 @@ TEST_P(FirstStepsToolTest, TheFirstStepTypedAgainSaysNothingIsLeftToDo)
                                     .arg(programFolder().configFile())))
         << output.toStdString();
     ASSERT_EQ(tool(step + QStringList{QStringLiteral("--skip-existing")}), 0) << output.toStdString();
-    EXPECT_EQ(tool(step), 1);
-    EXPECT_TRUE(output.contains(QStringLiteral("这一步已经做过"))) << output.toStdString();
+    EXPECT_EQ(tool(step), 0) << output.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("这一步已经做过"))) << said.toStdString();
 }
 
 // What the tool did goes to standard output, what went wrong to standard error, so that a script

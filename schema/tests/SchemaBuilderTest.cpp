@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -96,6 +98,86 @@ TEST_P(SchemaBuilderTest, UpgradeNamesEveryLedgerAccountOnceKeepingTheSetsOwnRow
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM gl_code WHERE bend <> 0 AND ccode_name NOT IN (SELECT 科目名称 FROM pdmkjkm)")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmkjkm")),
               count(QStringLiteral("SELECT COUNT(DISTINCT ccode_name) FROM gl_code WHERE bend <> 0")) + 1);
+}
+
+namespace {
+
+// The start pages of a set by menu code and type: file name, size and contents.
+QMap<QString, QStringList> startPages(Database& db)
+{
+    QMap<QString, QStringList> pages;
+    Recordset rs = db.Command(QStringLiteral("SELECT menuCode, type, filename, filesize, contents FROM xt_menuPilot")).Recordset();
+    EXPECT_TRUE(rs.isValid()) << db.Errors().Description().toStdString();
+    for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext()) {
+        const QVariant contents = rs.Fields(4);
+        const QString key = rs.Fields(0).toString() + QLatin1Char('/') + rs.Fields(1).toString();
+        EXPECT_FALSE(pages.contains(key)) << "two pages of " << key.toStdString();
+        pages.insert(key, {rs.Fields(2).toString(), rs.Fields(3).toString(),
+                           contents.typeId() == QMetaType::QByteArray ? QString::fromUtf8(contents.toByteArray())
+                                                                      : contents.toString()});
+    }
+    return pages;
+}
+
+}  // namespace
+
+// A shop's set starts with the demonstration's start pages, the navigation's as much as its menus
+// are; an older set gets those it has none of on upgrade, one page per code, and keeps its own.
+TEST_P(SchemaBuilderTest, AShopsSetHasTheStartPagesAndKeepsItsOwn)
+{
+    AccountSetOptions demo = options();
+    demo.demo = true;
+    QString error;
+    ASSERT_TRUE(SchemaBuilder::createAccountSet(db(), demo, &error)) << error.toStdString();
+    const QMap<QString, QStringList> demonstration = startPages(db());
+    ASSERT_EQ(demonstration.size(), 14);
+
+    TestDatabase shop(backend());
+    ASSERT_TRUE(shop.isReady()) << shop.error().toStdString();
+    ASSERT_TRUE(SchemaBuilder::createAccountSet(shop.db(), options(), &error)) << error.toStdString();
+    EXPECT_EQ(startPages(shop.db()), demonstration);
+    // Every program a page opens is on the shop's own menu.
+    Recordset menus = shop.db().Command(QStringLiteral("SELECT menucode FROM xt_menu")).Recordset();
+    QSet<QString> menuCodes;
+    for (menus.MoveFirst(); menus.isValid() && !menus.Eof(); menus.MoveNext())
+        menuCodes.insert(menus.Fields(0).toString());
+    static const QRegularExpression opened(QStringLiteral("<menu code=\"(\\w+)\""));
+    for (const QStringList& page : demonstration)
+        for (auto m = opened.globalMatch(page.at(2)); m.hasNext();) {
+            const QString code = m.next().captured(1);
+            EXPECT_TRUE(menuCodes.contains(code)) << code.toStdString();
+        }
+
+    const QStringList own{QStringLiteral("own.xml"), QStringLiteral("8"), QStringLiteral("<print/>")};
+    QMap<QString, QStringList> withOwn = demonstration;
+    withOwn.insert(QStringLiteral("0201/0"), own);
+    withOwn.insert(QStringLiteral("01/1"), own);
+    const struct
+    {
+        const char* rows;
+        QStringList statements;
+        QMap<QString, QStringList> expected;
+    } cases[] = {
+        {"the demonstration's pages", {}, demonstration},
+        {"no pages", {QStringLiteral("DELETE FROM xt_menuPilot")}, demonstration},
+        // A page of the shop's own for one code, and an icon (another type) for a code without a page.
+        {"a page of its own",
+         {QStringLiteral("DELETE FROM xt_menuPilot"),
+          QStringLiteral("INSERT INTO xt_menuPilot (menuCode, type, filename, iscompress, contents, filesize)"
+                         " VALUES ('0201', 0, 'own.xml', 0, '<print/>', 8)"),
+          QStringLiteral("INSERT INTO xt_menuPilot (menuCode, type, filename, iscompress, contents, filesize)"
+                         " VALUES ('01', 1, 'own.xml', 0, '<print/>', 8)")},
+         withOwn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        for (const QString& sql : c.statements)
+            ASSERT_TRUE(exec(sql));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_upgrade WHERE version = '085'")));
+        SchemaBuilder builder(db());
+        ASSERT_TRUE(builder.upgrade()) << builder.lastError().toStdString();
+        EXPECT_EQ(startPages(db()), c.expected);
+    }
 }
 
 TEST_P(SchemaBuilderTest, RefusesIncompleteOptionsBeforeTouchingTheDatabase)

@@ -536,9 +536,14 @@ int NewAccountCommand::create(ConnectionSettings settings)
             return 0;
         }
         // The set --set-database was to point the configuration at stands already (the first step
-        // typed again): the shop is told so, not sent to another database.
-        if (m_setDatabase && m_options.databaseName.isEmpty() && isListed(db))
-            return fail(madeAlreadyText(settings));
+        // typed again): the shop is told so, not sent to another database. Where the configuration
+        // names it the step is done, which a script running it again must not take for a failure.
+        if (m_setDatabase && m_options.databaseName.isEmpty() && isListed(db)) {
+            if (!configNames(settings))
+                return fail(madeAlreadyText(settings));
+            out() << madeAlreadyText(settings) << Qt::endl;
+            return 0;
+        }
         if (m_options.databaseName.isEmpty() && system.holdsSetInItself())
             return fail(takenPlaceText(settings));
     }

@@ -58,8 +58,8 @@ private:
     bool isListed(Database& db);
     // The configuration file's database element names the database of `settings`.
     bool configNames(const ConnectionSettings& settings) const;
-    // The refusal of a set that --set-database finds made already: that nothing is left to do
-    // when the configuration names its database, else the way to point it there.
+    // What --set-database says of a set it finds made already: that nothing is left to do when
+    // the configuration names its database, else (a refusal) the way to point it there.
     QString madeAlreadyText(const ConnectionSettings& settings) const;
     // The refusal of a second set in a system database that holds one, with the ways out.
     QString takenPlaceText(const ConnectionSettings& settings) const;

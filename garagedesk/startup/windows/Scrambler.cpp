@@ -1,8 +1,6 @@
 #include "Scrambler.h"
 
-#include "AppSettings.h"
 #include "Registry.h"
-#include "SystemObject.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -128,14 +126,4 @@ QString Scrambler::userKey()
     if (!file.rename(path))
         file.remove();
     return readKey(path);
-}
-
-QString Scrambler::legacyKey(const SystemObject* system)
-{
-    if (system && system->AppSettings()) {
-        const QVariant configured = system->AppSettings()->Item(QStringLiteral("login.rememberkey"));
-        if (!configured.isNull() && !configured.toString().isEmpty())
-            return configured.toString();
-    }
-    return QStringLiteral("qbot");
 }

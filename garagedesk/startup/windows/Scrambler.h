@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class SystemObject;
-
 // Keeps a remembered sign-in password out of the clear in the per-user store. Each scrambled text
 // carries its own random salt, so the same password never looks the same twice; Unscramble with the
 // same key gives the text back, and anything it does not recognise gives empty text.
@@ -18,9 +16,4 @@ public:
     // Empty when it can neither be read nor made; nothing is then remembered.
     static QString userKey();
     static QString userKeyFile();
-
-    // The key that earlier versions scrambled with: the configuration's login.rememberkey, else a
-    // constant. Kept only to read a password remembered under it once, so that it can be stored
-    // again under the user's key; nothing is scrambled with it any more.
-    static QString legacyKey(const SystemObject* system);
 };

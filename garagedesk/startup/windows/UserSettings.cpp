@@ -30,6 +30,19 @@ bool UserSettings::SaveSetting(const QString& appName, const QString& section, c
     return Registry::writeString(keyPath(appName, section), key, value);
 }
 
+bool UserSettings::DeleteSetting(const QString& appName, const QString& section, const QString& key)
+{
+    return Registry::deleteValue(keyPath(appName, section), key);
+}
+
+QStringList UserSettings::Keys(const QString& appName, const QString& section)
+{
+    QStringList keys;
+    for (const RegistryValue& value : Registry::values(keyPath(appName, section)).value_or(QList<RegistryValue>()))
+        keys << value.name;
+    return keys;
+}
+
 double UserSettings::GetNumber(const QString& appName, const QString& section, const QString& key,
                                double defaultValue)
 {

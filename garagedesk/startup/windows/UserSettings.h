@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,9 @@ public:
     static std::optional<QString> find(const QString& appName, const QString& section, const QString& key);
     static bool SaveSetting(const QString& appName, const QString& section, const QString& key,
                             const QString& value);
+    static bool DeleteSetting(const QString& appName, const QString& section, const QString& key);
+    // The names of the values a section holds (not those of its subsections).
+    static QStringList Keys(const QString& appName, const QString& section);
 
     // Numbers are kept as text and read back by their leading number; missing or no number is 0.
     static double GetNumber(const QString& appName, const QString& section, const QString& key,

@@ -1,6 +1,7 @@
 #include "frmLogin.h"
 
 #include "ASpinnerBox.h"
+#include "AccountSet.h"
 #include "AppInfo.h"
 #include "AppSettings.h"
 #include "Button2.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,6 +36,7 @@ namespace {
 const QString kMain = QStringLiteral("main");
 const QString kLogonUser = QStringLiteral("LogonUser");
 const QString kRememberedPassword = QStringLiteral("remerberString");
+const QString kRemember = QStringLiteral("remerber");
 
 QWidget* frame(const QString& title, int index, QWidget* parent)
 {
@@ -178,11 +181,28 @@ QString frmLogin::text(const QString& key, const QString& defaultText) const
     return m_system ? m_system->GetText(key, defaultText) : defaultText;
 }
 
+QString frmLogin::setSection() const
+{
+    const AccountSet* set = m_system ? m_system->AccountSet() : nullptr;
+    return kMain + u'\\' + (set ? set->LocalKey() : QString());
+}
+
+void frmLogin::dropUnkeyedMemory() const
+{
+    static const QRegularExpression remembered(QStringLiteral("^(LogonUser\\d*|remerber|remerberString)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString app = appName();
+    for (const QString& key : UserSettings::Keys(app, kMain)) {
+        if (remembered.match(key).hasMatch())
+            UserSettings::DeleteSetting(app, kMain, key);
+    }
+}
+
 QStringList frmLogin::storedUsers(int count) const
 {
     QStringList users;
     for (int i = 1; i <= count; ++i) {
-        const QString name = UserSettings::GetSetting(appName(), kMain, kLogonUser + QString::number(i));
+        const QString name = UserSettings::GetSetting(appName(), setSection(), kLogonUser + QString::number(i));
         if (name.isEmpty())
             break;
         users.append(name);
@@ -228,14 +248,21 @@ void frmLogin::loadSteps()
         }
     }
 
-    const QString remember = trimSpaces(systemSetting(QStringLiteral("remerber"), QStringLiteral("su"))).toLower();
+    // Older builds remembered one user and password for every set the workstation opened; which
+    // set they were of is not known, so none is offered them.
+    dropUnkeyedMemory();
+    const QString section = setSection();
+    const QString remember = trimSpaces(systemSetting(kRemember, QStringLiteral("su"))).toLower();
     if (remember != QLatin1String("0") && remember != QLatin1String("false")) {
         chkRemberme->setCaption(text(QStringLiteral("/login/remember"), QStringLiteral("保存密码")));
         chkRemberme->setVisible(true);
-        chkRemberme->setValue(UserSettings::GetNumber(name, kMain, QStringLiteral("remerber")) != 0 ? 1 : 0);
-        const QString scrambled = UserSettings::GetSetting(name, kMain, kRememberedPassword);
-        if (chkRemberme->Value() && !scrambled.isEmpty())
-            m_password->setText(rememberedPassword(name, scrambled));
+        chkRemberme->setValue(UserSettings::GetNumber(name, section, kRemember) != 0 ? 1 : 0);
+        const QString scrambled = UserSettings::GetSetting(name, section, kRememberedPassword);
+        if (chkRemberme->Value() && !scrambled.isEmpty()) {
+            const QString key = Scrambler::userKey();
+            if (!key.isEmpty())
+                m_password->setText(m_scrambler.Unscramble(scrambled, key));
+        }
     } else {
         chkRemberme->setValue(0);
         chkRemberme->setVisible(false);
@@ -249,7 +276,7 @@ void frmLogin::loadSteps()
     fillUserBox(LeadingNumber(systemSetting(QStringLiteral("loginuserstyle"), QStringLiteral("system"))));
     if (CobUser->ListCount() > 0)
         CobUser->setListIndex(0);
-    if (const auto last = UserSettings::find(name, kMain, kLogonUser))
+    if (const auto last = UserSettings::find(name, section, kLogonUser))
         CobUser->setText(*last);
 
     XPCmdOk->setCaption(text(QStringLiteral("/login/cmdok"), QStringLiteral("确定(&D)")));
@@ -373,37 +400,21 @@ void frmLogin::CheckLogin()
     }
 
     const QString name = appName();
-    UserSettings::SaveSetting(name, kMain, kLogonUser, userText);
+    const QString section = setSection();
+    UserSettings::SaveSetting(name, section, kLogonUser, userText);
     if (LeadingNumber(systemSetting(QStringLiteral("loginuserstyle"), QStringLiteral("system"))) == 2) {
         const int count = LeadingNumber(systemSetting(QStringLiteral("loginusercount"), QStringLiteral("su")));
         const QStringList users = RememberedUsers(storedUsers(count), userText, count);
         for (int i = 0; i < users.size(); ++i)
-            UserSettings::SaveSetting(name, kMain, kLogonUser + QString::number(i + 1), users.at(i));
+            UserSettings::SaveSetting(name, section, kLogonUser + QString::number(i + 1), users.at(i));
     }
     const bool remember = chkRemberme->Value() != 0;
-    UserSettings::SaveSetting(name, kMain, QStringLiteral("remerber"), remember ? QStringLiteral("1") : QStringLiteral("0"));
+    UserSettings::SaveSetting(name, section, kRemember, remember ? QStringLiteral("1") : QStringLiteral("0"));
     const QString password = m_password->text();
     const QString key = remember && !password.isEmpty() ? Scrambler::userKey() : QString();
-    UserSettings::SaveSetting(name, kMain, kRememberedPassword,
+    UserSettings::SaveSetting(name, section, kRememberedPassword,
                               key.isEmpty() ? QString() : m_scrambler.Scramble(password, key));
     accept();
-}
-
-QString frmLogin::rememberedPassword(const QString& appName, const QString& scrambled)
-{
-    const QString key = Scrambler::userKey();
-    if (!key.isEmpty()) {
-        const QString password = m_scrambler.Unscramble(scrambled, key);
-        if (!password.isEmpty())
-            return password;
-    }
-    // Remembered by an earlier version under its fixed key: read once more, and from now on kept
-    // under the user's own key, or not at all when there is none.
-    const QString password = m_scrambler.Unscramble(scrambled, Scrambler::legacyKey(m_system));
-    if (!password.isEmpty())
-        UserSettings::SaveSetting(appName, kMain, kRememberedPassword,
-                                  key.isEmpty() ? QString() : m_scrambler.Scramble(password, key));
-    return password;
 }
 
 QStringList frmLogin::RememberedUsers(const QStringList& stored, const QString& user, int count)

@@ -54,8 +54,11 @@ private:
     QString systemSetting(const QString& key, const QString& section) const;
     QString text(const QString& key, const QString& defaultText) const;
     QStringList storedUsers(int count) const;
-    // The remembered password, moved to the user's own key when it was kept under the old one.
-    QString rememberedPassword(const QString& appName, const QString& scrambled);
+    // The section of the per-user values that holds what the window remembers for the account set
+    // it signs in to: the user, the recent users, and the password when it is to be remembered.
+    QString setSection() const;
+    // Removes what older builds remembered for whatever set was open, unkeyed.
+    void dropUnkeyedMemory() const;
 
     SystemObject* m_system = nullptr;
     SecurityObject* m_security = nullptr;

@@ -1,5 +1,6 @@
 #include "NavFixture.h"
 
+#include "AccountSet.h"
 #include "LogBoxes.h"
 #include "LogSettings.h"
 #include "LogWriter.h"
@@ -48,6 +49,8 @@ protected:
         host().OpenMenu(code, inWindow, true);
     }
     QString modeFile(const QString& name) { return QDir(tempPath()).filePath(QStringLiteral("mode/") + name); }
+    // The recent lists of the open account set.
+    QString setFile(const QString& name) { return modeFile(system().AccountSet()->LocalKey() + u'/' + name); }
     QByteArray fileBytes(const QString& path)
     {
         QFile file(path);
@@ -118,27 +121,44 @@ TEST_P(RecentFavouritesTest, RecentListKeepsTheLastFiveOfEachGroup)
     host().activate(QStringLiteral("工具管理"));
     EXPECT_TRUE(children("TRec").isEmpty());
     EXPECT_TRUE(tree().node("TRec")->isExpanded());
-    EXPECT_TRUE(QFile::exists(modeFile(QStringLiteral("维修管理.mod"))));
-    EXPECT_FALSE(QFile::exists(modeFile(QStringLiteral("工具管理.mod"))));
+    EXPECT_TRUE(QFile::exists(setFile(QStringLiteral("维修管理.mod"))));
+    EXPECT_FALSE(QFile::exists(setFile(QStringLiteral("工具管理.mod"))));
     host().activate(QStringLiteral("维修管理"));
     EXPECT_EQ(children("TRec"), kept);
 }
 
-TEST_P(RecentFavouritesTest, RecentFileOfAnOlderInstallation)
+// The documents opened in one account set are not offered in another that the workstation opens
+// (the demonstration's, then a shop's), and each set finds its own list again.
+TEST_P(RecentFavouritesTest, EachSetKeepsItsOwnRecentDocuments)
 {
-    // Seven pairs in the old code page, one code twice: the last five distinct remain.
-    QString text;
-    for (const char* pair : {"100101=维修委托", "100102=车辆结算", "100201=车辆档案", "100401=维修报表",
-                             "100102=车辆结算二", "100402=结算报表", "100404=外部命令"})
-        text += QStringLiteral("nam=%2\r\ndat=%1\r\n").arg(QString::fromUtf8(pair).section('=', 0, 0),
-                                                           QString::fromUtf8(pair).section('=', 1));
-    QStringEncoder gbk("GB18030");
-    writeFile(modeFile(QStringLiteral("工具管理.mod")), gbk.encode(QStringLiteral("// 最近\r\n") + text));
+    open("100101");
+    open("100201");
+    const QStringList opened = children("TRec");
+    ASSERT_EQ(opened.size(), 2);
+
+    TestDatabase shop(backend());
+    ASSERT_TRUE(shop.isReady()) << shop.error().toStdString();
+    system().AccountSet()->setDatabase(&shop.db());
     host().activate(QStringLiteral("工具管理"));
-    EXPECT_EQ(children("TRec"), (QStringList{"100404=外部命令", "100402=结算报表", "100102=车辆结算二",
-                                             "100401=维修报表", "100201=车辆档案"}));
-    // A group caption is reduced to a plain file name inside the mode folder.
-    EXPECT_EQ(nav().RecentFileName(QStringLiteral("../../x")), modeFile(QStringLiteral("x.mod")));
+    host().activate(QStringLiteral("维修管理"));
+    EXPECT_TRUE(children("TRec").isEmpty());
+    open("100102");
+    host().activate(QStringLiteral("工具管理"));
+
+    system().AccountSet()->setDatabase(&db());
+    host().activate(QStringLiteral("维修管理"));
+    EXPECT_EQ(children("TRec"), opened);
+}
+
+// A list an older build kept beside the favourites served whatever set was open: no set offers it.
+TEST_P(RecentFavouritesTest, RecentFileOfAnOlderInstallationIsNotOffered)
+{
+    QStringEncoder gbk("GB18030");
+    writeFile(modeFile(QStringLiteral("工具管理.mod")), gbk.encode(QStringLiteral("// 最近\r\nnam=维修委托\r\ndat=100101\r\n")));
+    host().activate(QStringLiteral("工具管理"));
+    EXPECT_TRUE(children("TRec").isEmpty());
+    // A group caption is reduced to a plain file name inside the set's folder.
+    EXPECT_EQ(nav().RecentFileName(QStringLiteral("../../x")), setFile(QStringLiteral("x.mod")));
 }
 
 TEST_P(RecentFavouritesTest, FavouritesAreAddedRemovedAndKept)

@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 
 #include "ASpinnerBox.h"
+#include "AccountSet.h"
 #include "AppInfo.h"
 #include "AppSettings.h"
 #include "CheckBox_XP.h"
@@ -44,17 +45,20 @@ protected:
         AccountSetFixture::TearDown();
     }
 
-    void setSetting(const QString& section, const QString& key, const QString& value)
+    void setSetting(const QString& section, const QString& key, const QString& value) { setSetting(db(), section, key, value); }
+    static void setSetting(Database& set, const QString& section, const QString& key, const QString& value)
     {
-        ASSERT_EQ(db().Command(QStringLiteral("UPDATE xt_accinformation SET item_value = :v "
-                                              "WHERE system_code = :s AND item_code = :k"))
+        ASSERT_EQ(set.Command(QStringLiteral("UPDATE xt_accinformation SET item_value = :v "
+                                             "WHERE system_code = :s AND item_code = :k"))
                       .bind(QStringLiteral(":v"), value)
                       .bind(QStringLiteral(":s"), section)
                       .bind(QStringLiteral(":k"), key)
                       .Execute(),
                   1);
     }
-    QString stored(const QString& key) { return UserSettings::GetSetting(kLoginApp, kMain, key, QStringLiteral("<missing>")); }
+    // Where the window keeps what it remembers of the fixture's set.
+    QString setSection() { return kMain + u'\\' + system().AccountSet()->LocalKey(); }
+    QString stored(const QString& key) { return UserSettings::GetSetting(kLoginApp, setSection(), key, QStringLiteral("<missing>")); }
 
     std::unique_ptr<frmLogin> open() { return std::make_unique<frmLogin>(&system(), &security()); }
     static XPCombo* userBox(frmLogin& w) { return w.findChild<XPCombo*>(QStringLiteral("CobUser")); }
@@ -201,7 +205,7 @@ TEST_P(LoginWindowTest, RecentUsersMoveToTheFrontAndFillTheList)
     setSetting(QStringLiteral("su"), QStringLiteral("loginusercount"), QStringLiteral("5"));
     const QStringList before = {QStringLiteral("a"), QStringLiteral("b"), adminName(), QStringLiteral("d"), QStringLiteral("e")};
     for (int i = 0; i < before.size(); ++i)
-        UserSettings::SaveSetting(kLoginApp, kMain, QStringLiteral("LogonUser%1").arg(i + 1), before.at(i));
+        UserSettings::SaveSetting(kLoginApp, setSection(), QStringLiteral("LogonUser%1").arg(i + 1), before.at(i));
 
     auto w = open();
     ASSERT_EQ(userBox(*w)->ListCount(), 5);
@@ -258,33 +262,72 @@ TEST_P(LoginWindowTest, RememberedPasswordIsKeptScrambledAndFilledIn)
     EXPECT_EQ(stored(QStringLiteral("remerberString")), QString());
 }
 
-TEST_P(LoginWindowTest, PasswordRememberedUnderTheOldKeyMovesToTheUserKey)
+// Two sets on one workstation (the demonstration's and a shop's): each offers the user who signed
+// in to it last, and that user's password, and nothing of the other.
+TEST_P(LoginWindowTest, EachSetOffersOnlyWhatWasRememberedOfIt)
+{
+    TestDatabase otherDb(backend(), contents());
+    ASSERT_TRUE(otherDb.isReady()) << otherDb.error().toStdString();
+    SystemObject otherSystem;
+    ASSERT_TRUE(otherSystem.Init(&otherDb.db(), programFolder().configFile(), programFolder().path()));
+    otherSystem.AppSettings()->setItem(QStringLiteral("application.appname"), kLoginApp);
+    SecurityObject otherSecurity(&otherDb.db());
+    for (Database* set : {&db(), &otherDb.db()}) {
+        setSetting(*set, QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
+        setSetting(*set, QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
+    }
+
+    auto w = open();
+    userBox(*w)->setText(clerkName());
+    passwordBox(*w)->setText(clerkPassword());
+    rememberBox(*w)->setValue(1);
+    w->CheckLogin();
+    ASSERT_TRUE(security().LoggedIn());
+
+    frmLogin other(&otherSystem, &otherSecurity);
+    EXPECT_EQ(userBox(other)->Text(), QString());
+    EXPECT_EQ(userBox(other)->ListCount(), 0);
+    EXPECT_EQ(passwordBox(other)->text(), QString());
+    EXPECT_EQ(rememberBox(other)->Value(), 0);
+    userBox(other)->setText(adminName());
+    passwordBox(other)->setText(adminPassword());
+    other.CheckLogin();
+    ASSERT_TRUE(otherSecurity.LoggedIn());
+
+    security().Logout();
+    auto again = open();
+    EXPECT_EQ(userBox(*again)->Text(), clerkName());
+    EXPECT_EQ(userBox(*again)->ListCount(), 1);
+    EXPECT_EQ(passwordBox(*again)->text(), clerkPassword());
+    frmLogin otherAgain(&otherSystem, &otherSecurity);
+    EXPECT_EQ(userBox(otherAgain)->Text(), adminName());
+    EXPECT_EQ(passwordBox(otherAgain)->text(), QString());
+}
+
+// What an older build remembered served every set the workstation opened; which set it was of is
+// not known, so no set offers it, and the password is not left behind either.
+TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedForAnySetIsDropped)
 {
     setSetting(QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
-    const struct
-    {
-        const char* name;
-        QString configuredKey;  // the configuration's login.rememberkey
-        QString oldKey;
-    } rows[] = {
-        {"built-in key", QString(), QStringLiteral("qbot")},
-        {"configured key", QStringLiteral("店里的钥匙"), QStringLiteral("店里的钥匙")},
+    setSetting(QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
+    const QList<QPair<QString, QString>> older{
+        {QStringLiteral("LogonUser"), adminName()},
+        {QStringLiteral("LogonUser1"), adminName()},
+        {QStringLiteral("LogonUser2"), clerkName()},
+        {QStringLiteral("remerber"), QStringLiteral("1")},
+        {QStringLiteral("remerberString"), Scrambler().Scramble(adminPassword(), Scrambler::userKey())},
+        {QStringLiteral("ZT"), QStringLiteral("001")},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        if (!row.configuredKey.isEmpty())
-            system().AppSettings()->setItem(QStringLiteral("login.rememberkey"), row.configuredKey);
-        UserSettings::SaveSetting(kLoginApp, kMain, QStringLiteral("remerber"), QStringLiteral("1"));
-        UserSettings::SaveSetting(kLoginApp, kMain, QStringLiteral("remerberString"),
-                                  Scrambler().Scramble(adminPassword(), row.oldKey));
+    for (const auto& [key, value] : older)
+        UserSettings::SaveSetting(kLoginApp, kMain, key, value);
 
-        auto w = open();
-        EXPECT_EQ(passwordBox(*w)->text(), adminPassword());
-        const QString moved = stored(QStringLiteral("remerberString"));
-        EXPECT_EQ(Scrambler().Unscramble(moved, row.oldKey), QString());
-        EXPECT_EQ(Scrambler().Unscramble(moved, Scrambler::userKey()), adminPassword());
-        EXPECT_EQ(passwordBox(*open())->text(), adminPassword());
-    }
+    auto w = open();
+    EXPECT_EQ(userBox(*w)->Text(), QString());
+    EXPECT_EQ(userBox(*w)->ListCount(), 0);
+    EXPECT_EQ(passwordBox(*w)->text(), QString());
+    EXPECT_EQ(rememberBox(*w)->Value(), 0);
+    // The chosen set is the workstation's, not a set's: it stays.
+    EXPECT_EQ(UserSettings::Keys(kLoginApp, kMain), QStringList{QStringLiteral("ZT")});
 }
 
 GD_INSTANTIATE_DB_TEST(LoginWindowTest);
