@@ -74,8 +74,8 @@ QString PartnerVehicles::plateRead(qint64 id) const
     return m_read.value(id).value(0).trimmed();
 }
 
-bool PartnerVehicles::writeBack(Database& db, const jqGrid* grid, int row, qint64 id, FieldWriteBack::Conflict* conflict,
-                                QString* error) const
+bool PartnerVehicles::writeBack(Database& db, const jqGrid* grid, int row, qint64 id, qint64 partnerId,
+                                FieldWriteBack::Conflict* conflict, QString* error) const
 {
     *conflict = FieldWriteBack::Conflict();
     const auto read = m_read.constFind(id);
@@ -89,6 +89,9 @@ bool PartnerVehicles::writeBack(Database& db, const jqGrid* grid, int row, qint6
         const QString column = QString::fromUtf8(Columns[i].column);
         written.append({column, column, nonNull(now), read->at(i), false, Columns[i].versioned});
     }
+    // A vehicle given to another owner since (on its vehicle card) is that owner's to change.
+    if (!written.isEmpty())
+        written.append({QStringLiteral("往来ID"), QStringLiteral("车主"), partnerId, partnerId, true, false});
     return FieldWriteBack::write(db, QStringLiteral("pdmcar"), QStringLiteral("ID"), id, written, QStringLiteral("rowver"),
                                  conflict, error);
 }

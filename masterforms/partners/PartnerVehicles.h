@@ -31,10 +31,11 @@ public:
     // The plate the vehicle had when the card read it.
     QString plateRead(qint64 id) const;
 
-    // The vehicle of the grid's row takes what the clerk changed of it (FieldWriteBack::write):
-    // nothing for a vehicle the card did not read. Inside the caller's transaction.
-    bool writeBack(Database& db, const jqGrid* grid, int row, qint64 id, FieldWriteBack::Conflict* conflict,
-                   QString* error) const;
+    // The vehicle of the grid's row takes what the clerk changed of it (FieldWriteBack::write),
+    // while it is still the partner's: nothing for a vehicle the card did not read. Inside the
+    // caller's transaction.
+    bool writeBack(Database& db, const jqGrid* grid, int row, qint64 id, qint64 partnerId,
+                   FieldWriteBack::Conflict* conflict, QString* error) const;
 
     // The vehicle read again, after a write refused for another workstation's change: a cell the
     // clerk left takes the row as it stands now, one the clerk changed keeps the typing, which the

@@ -302,7 +302,7 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
         qint64 vehicle = ValueConverter::ToLong(m_grid->CellValue(row, IdCol));
         if (vehicle > 0) {
             FieldWriteBack::Conflict conflict;
-            if (!m_vehicles.writeBack(db, m_grid, row, vehicle, &conflict, error))
+            if (!m_vehicles.writeBack(db, m_grid, row, vehicle, id, &conflict, error))
                 return false;
             if (conflict.stale) {
                 refuseVehicleChange(row, vehicle, conflict);

@@ -254,6 +254,28 @@ TEST_P(PartnerVehicleWriteBackTest, TheSameFieldChangedElsewhereRefusesTheSave)
     }
 }
 
+// A vehicle given to another customer meanwhile is not written from this customer's card: its
+// plate is refused before the save begins, or, on the server, where the other workstation's
+// change is still open then, the save's write finds the vehicle another's after its wait.
+TEST_P(PartnerVehicleWriteBackTest, AVehicleGivenToAnotherOwnerMeanwhileIsNotWritten)
+{
+    addPartner(2, 11, QStringLiteral("C19"), QStringLiteral("李娜"));
+    typeCell(ColourCol, QStringLiteral("红"));
+    const OtherWorkstation::Step giveAway = [](Database& db) {
+        return db.Command(QStringLiteral("UPDATE pdmcar SET 往来ID = 2, rowver = rowver + 1 WHERE ID = 101")).Execute() == 1
+                   ? QString()
+                   : db.Errors().Description();
+    };
+    if (isPg())
+        dialogs().answer(DialogService::No);
+    EXPECT_FALSE(afterOtherWorkstation(testDb().settings(), isPg(), giveAway, [this] { return card->card->FileSave(); }));
+    EXPECT_EQ(dialogs().last().text,
+              isPg() ? QStringLiteral("车辆「浙A10001」的车主已被其他窗口或其他用户修改，本次修改没有保存。\n"
+                                      "是否重新读取该车辆的资料？您修改过的颜色保留不变，再次保存时写入。")
+                     : QStringLiteral("第1行车牌号已存在,请检查!"));
+    EXPECT_EQ(stored("颜色"), QStringLiteral("白"));
+}
+
 } // namespace
 
 GD_INSTANTIATE_DB_TEST(PartnerVehicleWriteBackTest);
