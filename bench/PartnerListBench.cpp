@@ -1,15 +1,21 @@
 // The partner list over 50 000 partners and 60 000 vehicles: opening it (the tree of contact types
 // and the first screen of the customers painted) and a search by the beginning of a name, each
 // against the statements the list ran, run bare (StatementReplay: captured on a first run outside
-// the timings) into a plain QTreeWidget and a QTableView of the list's size, painted as well.
+// the timings) into a plain QTreeWidget and a QTableView of the list's size, painted as well. And
+// the customer card of a fleet customer with 300 vehicles, saved with its phone changed and none of
+// its vehicles: the save itself with the card read back, counting the statements that wrote or
+// locked a vehicle row (none is wanted).
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
+#include "ParameterCollection.h"
 #include "SearchBox.h"
 #include "StatementReplay.h"
 #include "TransactionGuard.h"
 #include "VSFlexGrid.h"
+#include "Wldw.h"
 #include "Wldw_S.h"
+#include "jqTxt_S.h"
 
 #include <QApplication>
 
@@ -24,6 +30,11 @@ constexpr int Partners = 50000;
 constexpr int Vehicles = 60000;
 constexpr int CustomerList = 200040;
 const QString Prefix = QStringLiteral("客户公司1234");
+// The fleet customer: a partner after the others, of the first customer type, with vehicles of its
+// own after the others'.
+constexpr int FleetCustomer = Partners + 1;
+constexpr int FleetVehicles = 300;
+constexpr int CustomerCard = 200045;
 
 // Four customer types below 01, and partners numbered 1..Partners: four in five customers, the
 // rest suppliers; 60 000 vehicles spread over them.
@@ -52,6 +63,18 @@ void fill(Database& db)
                 .arg(Vehicles)
                 .arg(Partners)
                 .arg(d.concat({QStringLiteral("'浙A'"), d.toText(QStringLiteral("100000 + i"))})));
+    benchRun(db, QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 地址, 电话号码, 是否停用)"
+                                " VALUES (%1, 11, 'W900000', '车队客户', '人民路1号', '0571-88000000', 0)")
+                     .arg(FleetCustomer));
+    benchRun(db, QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名, 车型, 颜色, 车架号, 发动机号, 行驶里程)"
+                                " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                " SELECT %2 + i, %3, %4, '大众', '帕萨特', '白', %5, %6, %7 FROM n")
+                     .arg(FleetVehicles)
+                     .arg(Vehicles)
+                     .arg(FleetCustomer)
+                     .arg(d.concat({QStringLiteral("'浙F'"), d.toText(QStringLiteral("10000 + i"))}),
+                          d.concat({QStringLiteral("'LSVAA4182E2'"), d.toText(QStringLiteral("100000 + i"))}),
+                          d.concat({QStringLiteral("'E'"), number}), d.toText(QStringLiteral("50000 + i"))));
     if (!transaction.commit())
         qFatal("fill: %s", qPrintable(db.Errors().Description()));
 }
@@ -153,12 +176,69 @@ void BM_SearchNamePrefixBareQuery(benchmark::State& state, const QString& backen
     replayBare(state, e.database->db().connection(), captured(e, backend, true), {}, ListSize);
 }
 
+// The fleet customer's card as its list opens it, in 修改.
+std::unique_ptr<Wldw> openFleetCard(BenchAccountSet& e, QWidget* host)
+{
+    auto card = std::make_unique<Wldw>(host);
+    ParameterCollection parameters;
+    parameters.Add(QStringLiteral("lLx"), 2);
+    parameters.Add(QStringLiteral("lLbID"), 11);
+    parameters.Add(QStringLiteral("lProgID"), CustomerList);
+    card->setDesignParameters(&parameters);
+    card->Init(e.system.get(), CustomerCard, FleetCustomer);
+    card->RecordTop();
+    card->resize(host->size());
+    card->show();
+    QCoreApplication::processEvents();
+    return card;
+}
+
+// The fleet customer's phone changed on its card and saved, none of its 300 vehicles touched: the
+// save with the card read back after it. The card is opened once and put in 修改 before each run,
+// untimed.
+void BM_CardSaveOfAFleetCustomersPhone(benchmark::State& state, const QString& backend)
+{
+    BenchAccountSet& e = environment(backend);
+    Database& db = e.database->db();
+    QWidget host;
+    host.resize(ListSize);
+    host.show();
+    std::unique_ptr<Wldw> card = openFleetCard(e, &host);
+    if (card->GetID() != FleetCustomer) {
+        state.SkipWithError("the fleet customer is not shown");
+        return;
+    }
+    auto* phone = card->findChild<jqTxt_S*>(QStringLiteral("jqTxt(5)"));
+    qint64 vehicleStatements = 0;
+    int runs = 0;
+    db.setStatementTrace([&vehicleStatements](const QString& text, const QVariantList&) {
+        const QString statement = text.trimmed().toLower();
+        if (statement.contains(QStringLiteral("pdmcar"))
+            && (!statement.startsWith(QStringLiteral("select")) || statement.contains(QStringLiteral(" for "))))
+            ++vehicleStatements;
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        card->FileEdit();
+        phone->setText(QStringLiteral("0571-8%1").arg(++runs, 7, 10, QLatin1Char('0')));
+        state.ResumeTiming();
+        if (!card->FileSave()) {
+            state.SkipWithError("the save was refused");
+            break;
+        }
+        QCoreApplication::processEvents();
+    }
+    db.setStatementTrace({});
+    state.counters["vehicle_statements_per_save"] = runs > 0 ? double(vehicleStatements) / runs : 0.0;
+}
+
 void registerFor(const QString& backend)
 {
     registerForBackend(backend, {{"BM_ListOpen", &BM_ListOpen},
                                  {"BM_ListOpenBareQueries", &BM_ListOpenBareQueries},
                                  {"BM_ListSearchNamePrefix", &BM_ListSearchNamePrefix},
-                                 {"BM_SearchNamePrefixBareQuery", &BM_SearchNamePrefixBareQuery}});
+                                 {"BM_SearchNamePrefixBareQuery", &BM_SearchNamePrefixBareQuery},
+                                 {"BM_CardSaveOfAFleetCustomersPhone", &BM_CardSaveOfAFleetCustomersPhone}});
 }
 
 }  // namespace

@@ -234,13 +234,10 @@ bool deleteVehicles(Database& db, qint64 partnerId, const QList<qint64>& vehicle
     return true;
 }
 
-bool writeVehicle(Database& db, qint64 partnerId, qint64 vehicleId, bool isNew, const QVariantMap& values)
+bool insertVehicle(Database& db, qint64 partnerId, qint64 vehicleId, const QVariantMap& values)
 {
-    SqlCommand command = db.Command(isNew
-        ? QStringLiteral(" InSert Into PDMcar(ID,往来ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程)"
-                         " Values (:id,:owner,:plate,:make,:model,:colour,:frame,:engine,:mileage)")
-        : QStringLiteral("Update PDMcar set 车牌号=:plate,车名=:make,车型=:model,颜色=:colour,车架号=:frame,"
-                         "发动机号=:engine,行驶里程=:mileage,rowver=rowver+1 WHERE ID=:id and 往来ID=:owner"));
+    SqlCommand command = db.Command(QStringLiteral(" InSert Into PDMcar(ID,往来ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程)"
+                                                   " Values (:id,:owner,:plate,:make,:model,:colour,:frame,:engine,:mileage)"));
     command.bind(QStringLiteral("id"), vehicleId).bind(QStringLiteral("owner"), partnerId);
     bindAll(command, values);
     return command.Execute() >= 0;

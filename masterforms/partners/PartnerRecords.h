@@ -37,9 +37,10 @@ QString highestCode(Database& db, qint64 type, int kind);
 // the caller's transaction; false with the database's text in its errors.
 bool deleteVehicles(Database& db, qint64 partnerId, const QList<qint64>& vehicles);
 
-// Writes one vehicle row of the partner's grid, keyed plate, make, model, colour, frame, engine
-// and mileage; false with the database's text in its errors.
-bool writeVehicle(Database& db, qint64 partnerId, qint64 vehicleId, bool isNew, const QVariantMap& values);
+// A new vehicle row of the partner's grid, keyed plate, make, model, colour, frame, engine and
+// mileage; false with the database's text in its errors. A stored vehicle takes only what its
+// clerk changed (PartnerVehicles).
+bool insertVehicle(Database& db, qint64 partnerId, qint64 vehicleId, const QVariantMap& values);
 
 // The partner card that a list of this kind opens when its options name none.
 int defaultCardProgram(int kind);

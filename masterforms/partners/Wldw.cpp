@@ -45,7 +45,8 @@ Wldw::Wldw(QWidget* parent)
                 .select = PartnerRecords::cardSelect(), .formTitle = QStringLiteral("WldwAdd"),
                 .libraryTitle = masterFormsTitle(), .layoutName = QStringLiteral("Wldw"),
                 .master = MasterUse::Master::Partner, .versionColumn = QStringLiteral("rowver")},
-               parent)
+               parent),
+      m_vehicles(PlateCol)
 {
     setObjectName(QStringLiteral("Wldw"));
     declareFindFields(this, {{"公司编号", "单位编号", "text"}, {"公司名称", "单位名称", "text"}, {"所属类别", "所属类别", "text"},
@@ -225,10 +226,13 @@ void Wldw::showRecord(const Recordset&)
     Recordset rs = db.Command(QStringLiteral("SELECT * FROM PDMcar WHERE 往来ID=:id order by ID"))
                        .bind(QStringLiteral("id"), currentId())
                        .Recordset();
-    fillLines(m_grid, rs,
-              {QStringLiteral("车牌号"), QStringLiteral("车名"), QStringLiteral("车型"), QStringLiteral("颜色"),
-               QStringLiteral("车架号"), QStringLiteral("发动机号"), QStringLiteral("行驶里程"), QStringLiteral("ID")},
-              PlateCol);
+    fillLines(m_grid, rs, PartnerVehicles::columns(), PlateCol);
+    m_vehicles.keep(rs);
+}
+
+void Wldw::clearRecord()
+{
+    m_vehicles.clear();
 }
 
 void Wldw::newStarted(bool copied)
@@ -296,12 +300,19 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
         if (trimmedCell(m_grid, row, PlateCol).isEmpty())
             continue;
         qint64 vehicle = ValueConverter::ToLong(m_grid->CellValue(row, IdCol));
-        const bool newVehicle = vehicle <= 0;
-        if (newVehicle) {
-            *error = records().NewID(QStringLiteral("PDMcar"), QStringLiteral("ID"), vehicle);
-            if (!error->isEmpty())
+        if (vehicle > 0) {
+            FieldWriteBack::Conflict conflict;
+            if (!m_vehicles.writeBack(db, m_grid, row, vehicle, id, &conflict, error))
                 return false;
+            if (conflict.stale) {
+                refuseVehicleChange(row, vehicle, conflict);
+                return false;
+            }
+            continue;
         }
+        *error = records().NewID(QStringLiteral("PDMcar"), QStringLiteral("ID"), vehicle);
+        if (!error->isEmpty())
+            return false;
         const QVariantMap values{
             {QStringLiteral("plate"), trimmedCell(m_grid, row, PlateCol)},
             {QStringLiteral("make"), trimmedCell(m_grid, row, MakeCol)},
@@ -311,10 +322,38 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
             {QStringLiteral("engine"), trimmedCell(m_grid, row, EngineCol)},
             {QStringLiteral("mileage"), trimmedCell(m_grid, row, MileageCol)},
         };
-        if (!PartnerRecords::writeVehicle(db, id, vehicle, newVehicle, values))
+        if (!PartnerRecords::insertVehicle(db, id, vehicle, values))
             return false;
     }
     return true;
+}
+
+// Another workstation changed a field of a vehicle that the clerk changed too. Nothing is written;
+// once the save is rolled back the clerk is told the vehicle and the fields, and may take the
+// vehicle as it stands now with the cells the clerk changed kept, which the next save then writes.
+void Wldw::refuseVehicleChange(int row, qint64 vehicle, const FieldWriteBack::Conflict& conflict)
+{
+    const QString plate = m_vehicles.plateRead(vehicle);
+    if (conflict.gone) {
+        refuseSave(QStringLiteral("车牌号码「%1」已经被其他窗口或其他用户删除，本次修改没有保存。").arg(plate), m_grid,
+                   model().staleTitle);
+        return;
+    }
+    const QStringList mine = m_vehicles.changedFields(m_grid, row, vehicle);
+    const QString theirs = conflict.fields.isEmpty() ? QStringLiteral("资料") : conflict.fields.join(QStringLiteral("、"));
+    refuseSaveAsking(QStringLiteral("车辆「%1」的%2已被其他窗口或其他用户修改，本次修改没有保存。\n"
+                                    "是否重新读取该车辆的资料？您修改过的%3保留不变，再次保存时写入。")
+                         .arg(plate, theirs, mine.join(QStringLiteral("、"))),
+                     model().staleTitle, [this, vehicle] {
+                         for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
+                             if (ValueConverter::ToId(m_grid->CellValue(row, IdCol)) != vehicle)
+                                 continue;
+                             QString error;
+                             if (!m_vehicles.reread(*database(), m_grid, row, vehicle, &error))
+                                 fail(QStringLiteral("LoadCar"), error);
+                             return;
+                         }
+                     });
 }
 
 bool Wldw::deleteRecord(qint64 id, QStringList* done, QString* error)

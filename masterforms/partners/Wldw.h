@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "CardForm.h"
+#include "PartnerVehicles.h"
 
 class QLabel;
 class jqGrid;
@@ -27,6 +28,7 @@ protected:
     void takeParameters(ParameterCollection* parameters) override;
     SqlCondition recordSet() const override;
     void showRecord(const Recordset& rs) override;
+    void clearRecord() override;
     void newStarted(bool copied) override;
     bool canSave() override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
@@ -38,6 +40,7 @@ private:
     void buildControls();
     void buildVehicleGrid();
     void setCaptionsByKind();
+    void refuseVehicleChange(int row, qint64 vehicle, const FieldWriteBack::Conflict& conflict);
 
     int m_kind = 0;
     qint64 m_typeId = 0;
@@ -48,4 +51,5 @@ private:
     QLabel* m_lbl = nullptr;
     QList<jqTxt_S*> m_txt;
     jqGrid* m_grid = nullptr;
+    PartnerVehicles m_vehicles;
 };

@@ -6,6 +6,7 @@
 
 #include "Database.h"
 #include "EditTextRules.h"
+#include "FieldWriteBack.h"
 #include "PartnerCode.h"
 #include "RecordHelper.h"
 #include "Recordset.h"
@@ -296,56 +297,18 @@ bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 
     // A vehicle other than the one read was never shown by this form: nothing of it is written.
     if (!shown.read || shown.vehicle.id != vehicle.id)
         return true;
-    const std::vector<VehicleField> fields = fieldsOf(shown, vehicle, ownerId);
-    QStringList sets;
-    QStringList checks;
-    QVariantList values;
-    QVariantList storedValues;
-    QList<const VehicleField*> written;
-    bool cardShows = false;
-    for (const VehicleField& field : fields) {
+    QList<FieldWriteBack::Field> written;
+    for (const VehicleField& field : fieldsOf(shown, vehicle, ownerId)) {
         if (!field.changed())
             continue;
         const QString column = QString::fromUtf8(field.column);
-        const bool isOwner = column == QStringLiteral("往来ID");
-        sets << QStringLiteral("%1=:v%2").arg(column).arg(values.size());
-        checks << QStringLiteral("coalesce(%1,%2)=:w%3").arg(column, isOwner ? QStringLiteral("0") : QStringLiteral("''")).arg(values.size());
-        values << field.now;
-        storedValues << field.stored;
         // The vehicle card neither shows nor writes the engine number: a change of it alone raises
         // no version that would refuse a card being edited.
-        cardShows = cardShows || column != QStringLiteral("发动机号");
-        written << &field;
+        written.append({column, QString::fromUtf8(field.caption), field.now, field.stored,
+                        column == QStringLiteral("往来ID"), column != QStringLiteral("发动机号")});
     }
-    if (sets.isEmpty())
-        return true;
-    // The version is raised: a card that shows these fields must not write its older copy over them.
-    if (cardShows)
-        sets << QStringLiteral("rowver=rowver+1");
-    SqlCommand update = db.Command(QStringLiteral("update pdmcar set %1 where ID=:id and %2")
-                                       .arg(sets.join(QLatin1Char(',')), checks.join(QStringLiteral(" and "))));
-    for (qsizetype i = 0; i < values.size(); ++i)
-        update.bind(QStringLiteral("v%1").arg(i), values.at(i)).bind(QStringLiteral("w%1").arg(i), storedValues.at(i));
-    const qint64 count = update.bind(QStringLiteral("id"), vehicle.id).Execute();
-    if (count < 0)
-        return failure(db, error);
-    if (count > 0)
-        return true;
-    conflict->stale = true;
-    Vehicle now;
-    qint64 ownerNow = 0;
-    bool found = false;
-    if (!storedOf(db, vehicle.id, &now, &ownerNow, &found, error))
-        return false;
-    conflict->gone = !found;
-    if (!found)
-        return true;
-    const QVariant current[] = {now.plate, now.engine, now.frame, now.name, now.model, ownerNow};
-    for (const VehicleField* field : std::as_const(written)) {
-        if (current[field - fields.data()] != field->stored)
-            conflict->fields << QString::fromUtf8(field->caption);
-    }
-    return true;
+    return FieldWriteBack::write(db, QStringLiteral("pdmcar"), QStringLiteral("ID"), vehicle.id, written,
+                                 QStringLiteral("rowver"), conflict, error);
 }
 
 QStringList changedFields(const Shown& shown, const Vehicle& vehicle, qint64 ownerId)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "FieldWriteBack.h"
+
 class Database;
 class RecordHelper;
 
@@ -82,13 +84,8 @@ struct Shown
 bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* ownerId, bool* found, QString* error);
 
 // A field of the vehicle that another workstation changed since the form read it, where the
-// clerk changed it too: its caption, for the words that tell the clerk.
-struct Conflict
-{
-    bool stale = false;  // nothing was written
-    bool gone = false;   // the vehicle's row is no more
-    QStringList fields;  // "车架号", "车型", …
-};
+// clerk changed it too: its caption ("车架号", "车型", …), for the words that tell the clerk.
+using Conflict = FieldWriteBack::Conflict;
 
 // The vehicle's master row takes what the clerk changed of it on the document since `shown` (the
 // plate stored without blanks, the owner), and nothing else, so that what another workstation

@@ -1,11 +1,13 @@
 #include <memory>
 
+#include "../partners/CardDriver.h"
 #include "AppInfo.h"
 #include "Car.h"
 #include "DialogService.h"
 #include "PartnerRecords.h"
 #include "ScriptedDialogs.h"
 #include "VehicleFixture.h"
+#include "jqGrid.h"
 #include "jqTxt_S.h"
 
 // Two cards on one vehicle, in two windows of one account set or on two workstations: the card
@@ -113,11 +115,14 @@ TEST_P(CarStaleSaveTest, AVehicleChangedThroughItsOwnersCardCountsAsChanged)
     ScriptedDialogs dialogs;
     older = openCard(&system());
     ASSERT_TRUE(older->FileEdit());
-    const QVariantMap vehicle{{QStringLiteral("plate"), QStringLiteral("浙A55555")}, {QStringLiteral("make"), QStringLiteral("奥迪")},
-                              {QStringLiteral("model"), QString()}, {QStringLiteral("colour"), QString()},
-                              {QStringLiteral("frame"), QString()}, {QStringLiteral("engine"), QString()},
-                              {QStringLiteral("mileage"), QString()}};
-    ASSERT_TRUE(PartnerRecords::writeVehicle(db(), 1, 5, false, vehicle));
+    {
+        CardDriver owners(system(), PartnerRecords::Customer, 1, 200040, 1);
+        ASSERT_TRUE(owners.card->RecordTop());
+        ASSERT_EQ(owners.card->GetID(), 1);
+        ASSERT_TRUE(owners.card->FileEdit());
+        owners.grid()->SetCell(1, 2, QStringLiteral("奥迪"));
+        ASSERT_TRUE(owners.card->FileSave()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    }
     older->box(Car::BoxRemark)->setText(QStringLiteral("旧卡片"));
     dialogs.answer(DialogService::No);
     EXPECT_FALSE(older->FileSave());
