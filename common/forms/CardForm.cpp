@@ -1020,7 +1020,7 @@ bool CardForm::FileDelete()
     QString refusal;
     QString error;
     if (!RecordDelete::test(db, id, tests, &used, &refusal, &error)) {
-        deleteFailed(QStringLiteral("sCulterUse::") + error, LogLevelError);
+        deleteFailed(error, LogLevelError);
         return false;
     }
     if (used) {

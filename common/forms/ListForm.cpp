@@ -526,7 +526,7 @@ bool ListForm::mayDelete(Database& db, qint64 id)
     QString refusal;
     QString error;
     if (!RecordDelete::test(db, id, deleteTests(), &used, &refusal, &error)) {
-        emit ErrMessage(QStringLiteral("sCulterUse::") + error, LogLevelError, m_model.listTitle);
+        emit ErrMessage(error, LogLevelError, m_model.listTitle);
         return false;
     }
     if (used && !refusal.isEmpty())

@@ -142,6 +142,7 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
             planning << was.value(0, int(i));
     }
     bool asked = true;
+    DatabaseError failure;
     // Only the id travels as a value; every table, column and expression is named here.
     for (const UseOf& of : tableOf(master).uses) {
         const QString name = of.program
@@ -158,6 +159,7 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
         const Recordset rs = db.Command(question).bind(QStringLiteral("id"), id).Recordset();
         if (!rs.isValid() || !db.Errors().isEmpty()) {
             *error = db.Errors().Description();
+            failure = db.Errors();
             asked = false;
             break;
         }
@@ -179,6 +181,10 @@ bool find(Database& db, Master master, qint64 id, Use* use, QString* error)
             return false;
         }
     }
+    // The caller tells the question's trouble by its kind (a statement the server cancelled among
+    // them), not by the giving back's.
+    if (!asked)
+        db.Errors() = failure;
     return asked;
 }
 

@@ -29,7 +29,8 @@ struct Use
     bool found() const { return !what.isEmpty(); }
 };
 
-// Without locks, before the delete's question. False with the database's reason.
+// Without locks, before the delete's question. False with the database's reason, the failed
+// question's error left in the database's Errors().
 bool find(Database& db, Master master, qint64 id, Use* use, QString* error);
 
 // Inside the delete's transaction, before anything is read: the row is locked (FOR UPDATE on the

@@ -34,10 +34,14 @@ struct RecordDelete
 
     bool deleted = false;
     QStringList done;      // the texts of the steps, to tell after the commit
-    QString error;         // what to tell when nothing was deleted
+    QString error;         // what to tell when nothing was deleted, in the program's words where a test failed
     int level = LogLevelInformation;  // the level to tell it with
 
-    // Before the question, outside a transaction: false with the reason when a test failed;
+    // The in-use test failed because the server cancelled its statement (its time bound, an
+    // administrator): what the clerk reads, the driver's words going to the log.
+    static QString cancelledText();
+
+    // Before the question, outside a transaction: false with what to tell when a test failed;
     // otherwise whether the record is in use, and what to tell then (empty: the form's own test
     // has told it already).
     static bool test(Database& db, qint64 id, const Tests& tests, bool* used, QString* refusal, QString* error);

@@ -407,7 +407,7 @@ bool Cpml_S::FileDelete()
         if (outcome.level == LogLevelNotice)
             DialogService::MsgBox(outcome.error, DialogService::Information, QStringLiteral("提示:"));
         else
-            emit ErrMessage(outcome.error, LogLevelInformation, ListTitle);
+            emit ErrMessage(outcome.error, outcome.level, ListTitle);
         return false;
     }
     // Told only once the product is really gone.

@@ -577,6 +577,8 @@ void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
         m_error.setConflict(description, sql, code);
     else if (isDiskFull(error))
         m_error.setDiskFull(description, sql, code);
+    else if (isCancelled(error))
+        m_error.setCancelled(work, description, sql, code);
     else if (isIoError(error))
         m_error.setIoError(work, description, sql, code);
     else if (isUnreadable(error))
@@ -676,6 +678,13 @@ bool Database::isConflict(const QSqlError& error) const
 bool Database::isDiskFull(const QSqlError& error) const
 {
     return isSqlite() ? sqlitePrimaryCode(error) == SQLITE_FULL : error.nativeErrorCode() == QLatin1String("53100");
+}
+
+// PostgreSQL: the server cancelled the statement (query_canceled), for the session's
+// statement_timeout or at an administrator's pg_cancel_backend. The session stays.
+bool Database::isCancelled(const QSqlError& error) const
+{
+    return isPgsql() && error.nativeErrorCode() == QLatin1String("57014");
 }
 
 bool Database::connectionLost() const

@@ -145,6 +145,20 @@ void DatabaseError::setUnreadable(Work work, const QString& detail, const QStrin
     setOwnWords(Kind::Unreadable, unreadableText(work), detail, sql, nativeText);
 }
 
+// What ran too long for the shop's bound, or what an administrator stopped, is no fault of the
+// clerk's: the work is rolled back whole, and the same work done again normally goes through.
+QString DatabaseError::cancelledText(Work work)
+{
+    if (work == Work::Reading)
+        return QStringLiteral("数据库服务器中止了刚才的查询（超过了服务器规定的执行时间，或被管理员取消），刚才的操作没有完成，请重新操作。");
+    return QStringLiteral("数据库服务器中止了正在执行的操作（超过了服务器规定的执行时间，或被管理员取消）：本次的修改没有保存，请重新操作。");
+}
+
+void DatabaseError::setCancelled(Work work, const QString& detail, const QString& sql, const QString& nativeText)
+{
+    setOwnWords(Kind::Cancelled, cancelledText(work), detail, sql, nativeText);
+}
+
 // Met at the start of the program, or when the next statement connects again: nothing was read
 // or written yet, and whoever keeps the server, the network or the file can mend it.
 QString DatabaseError::cannotOpenText(bool server, const QString& name)

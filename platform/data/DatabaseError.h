@@ -41,6 +41,10 @@ public:
     // could not be opened. Description() is then cannotOpenText(), and detail() keeps the
     // driver's words and what of the configuration was tried.
     bool isCannotOpen() const { return m_kind == Kind::CannotOpen; }
+    // The server cancelled the statement (PostgreSQL: SQLSTATE 57014): a statement_timeout the shop
+    // set ran out, or an administrator cancelled it. The session stays; a transaction it was in is
+    // undone whole. Description() is then cancelledText(), and detail() keeps the driver's words.
+    bool isCancelled() const { return m_kind == Kind::Cancelled; }
     // Description() is words of our own for a trouble of the database itself, whichever statement
     // met it, rather than the driver's words about the statement.
     bool hasOwnWords() const { return m_kind != Kind::Driver; }
@@ -66,6 +70,7 @@ public:
     static QString connectionLostText(Work work);
     static QString ioErrorText(Work work);
     static QString unreadableText(Work work);
+    static QString cancelledText(Work work);
     // server: a database on the server, else a database file; `name` is its database or file.
     static QString cannotOpenText(bool server, const QString& name);
 
@@ -78,6 +83,7 @@ public:
     void setConnectionLost(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     void setIoError(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     void setUnreadable(Work work, const QString& detail, const QString& sql, const QString& nativeText);
+    void setCancelled(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     // `reason`: why, in our own words, when it is known; the words then name it.
     void setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText,
                        const QString& reason = QString());
@@ -86,7 +92,7 @@ public:
     void addNote(const QString& note);
 
 private:
-    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError, Unreadable, CannotOpen };
+    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError, Unreadable, CannotOpen, Cancelled };
     void setOwnWords(Kind kind, const QString& text, const QString& detail, const QString& sql, const QString& nativeText);
 
     QString m_description;

@@ -290,12 +290,51 @@ bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* ownerId,
     return true;
 }
 
-bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, Conflict* conflict,
+// A form whose read of the vehicle failed when its clerk began (修改, the vehicle chosen) knows
+// only what its boxes showed then. The row as it stands now, read inside the save's transaction,
+// is taken as stored, each field the clerk changed only where the row still holds what the boxes
+// showed: a field another workstation changed since is refused as such, never written over.
+static bool storedNow(Database& db, Shown* shown, const Vehicle& vehicle, qint64 ownerId, Conflict* conflict, QString* error)
+{
+    Vehicle now;
+    qint64 ownerNow = 0;
+    bool found = false;
+    if (!storedOf(db, vehicle.id, &now, &ownerNow, &found, error))
+        return false;
+    if (!found) {
+        conflict->stale = conflict->gone = true;
+        return true;
+    }
+    shown->stored = now;
+    shown->storedOwner = ownerNow;
+    shown->read = true;
+    // As the boxes show a stored row: trimmed, the plate without blanks.
+    const QVariant showsNow[] = {VehiclePlate::stored(now.plate), now.engine.trimmed(), now.frame.trimmed(),
+                                 now.name.trimmed(), now.model.trimmed(), ownerNow};
+    const std::vector<VehicleField> fields = fieldsOf(*shown, vehicle, ownerId);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].changed() && showsNow[i] != fields[i].was)
+            conflict->fields << QString::fromUtf8(fields[i].caption);
+    }
+    conflict->stale = !conflict->fields.isEmpty();
+    return true;
+}
+
+bool writeBack(Database& db, const Shown& asShown, const Vehicle& vehicle, qint64 ownerId, Conflict* conflict,
                QString* error)
 {
     *conflict = Conflict();
-    // A vehicle other than the one read was never shown by this form: nothing of it is written.
-    if (!shown.read || shown.vehicle.id != vehicle.id)
+    // A vehicle other than the one shown was never shown by this form: nothing of it is written.
+    if (asShown.vehicle.id <= 0 || asShown.vehicle.id != vehicle.id)
+        return true;
+    Shown shown = asShown;
+    if (!shown.read && !changedFields(shown, vehicle, ownerId).isEmpty()) {
+        if (!storedNow(db, &shown, vehicle, ownerId, conflict, error))
+            return false;
+        if (conflict->stale)
+            return true;
+    }
+    if (!shown.read)
         return true;
     QList<FieldWriteBack::Field> written;
     for (const VehicleField& field : fieldsOf(shown, vehicle, ownerId)) {

@@ -70,7 +70,8 @@ bool insertVehicle(Database& db, RecordHelper& records, const Vehicle& vehicle, 
                    qint64* vehicleId, QString* error);
 // The vehicle and its owner as a form read them when its clerk began to change them (修改, or the
 // vehicle chosen): the boxes as they showed it, and its row as stored then, which a save checks
-// each field it writes against. `read` is false until the row was read (a plate not yet known).
+// each field it writes against. `read` is false until the row was read (a plate not yet known, a
+// read that failed).
 struct Shown
 {
     Vehicle vehicle;
@@ -91,7 +92,9 @@ using Conflict = FieldWriteBack::Conflict;
 // plate stored without blanks, the owner), and nothing else, so that what another workstation
 // changed of the vehicle meanwhile stays. Each field is written only where it is still stored as
 // the form read it; when one is not, nothing is written and *conflict names the fields another
-// workstation changed (read inside the caller's transaction: no question is asked here).
+// workstation changed (read inside the caller's transaction: no question is asked here). Where the
+// form's read failed (`read` false), the row as it stands now is the stored one, and a field the
+// clerk changed is written only where that row still holds what the form showed.
 bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, Conflict* conflict,
                QString* error);
 

@@ -314,7 +314,7 @@ TEST_P(CardFormTest, ARecordInUseIsNotDeletedEvenWhenItBecameSoAfterTheQuestion)
         {"in use", true, false, false, {QStringLiteral("不能删除已启用的往来单位!"), 2, QStringLiteral("TestAdd")}, 1},
         {"in use by the time it runs", false, true, false,
          {QStringLiteral("不能删除已启用的往来单位!"), 2, QStringLiteral("TestAdd")}, 2},
-        {"the test fails", false, false, true, {QStringLiteral("sCulterUse::无法检查"), 8, QStringLiteral("TestAdd")}, 1},
+        {"the test fails", false, false, true, {QStringLiteral("检查该记录是否已被使用时出错，记录没有删除：无法检查"), 8, QStringLiteral("TestAdd")}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

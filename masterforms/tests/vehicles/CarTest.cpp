@@ -16,10 +16,12 @@
 #include "Car.h"
 #include "Car_S.h"
 #include "VSFlexGrid.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "GridCellTyping.h"
 #include "ParameterCollection.h"
+#include "RecordDelete.h"
 #include "RecordingHost.h"
 #include "ScriptedDialogs.h"
 #include "ListPicker.h"
@@ -531,6 +533,42 @@ TEST_P(CarTest, DeleteStopsAtNoAndAtVehiclesInUse)
     EXPECT_EQ(host.last("ErrMessage"), (QVariantList{QStringLiteral("不能删除已启用的往来单位!"), 2, QStringLiteral("CarAdd")}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=5")), 1);
 
+}
+
+// A delete whose question about the documents that name the vehicle the server cancels (its
+// statement_timeout, an administrator) tells the clerk in the program's words that the check was
+// stopped and nothing deleted, where "sCulterUse::" and the driver's English were shown; the
+// driver's words go to the log, and the delete asked again goes through.
+TEST_P(CarTest, ADeleteWhoseInUseQuestionTheServerCancelsSaysSoAndDeletesNothing)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's cancel";
+    EXPECT_EQ(RecordDelete::cancelledText(),
+              QStringLiteral("检查该记录是否已被单据使用时，数据库服务器中止了查询（超过了服务器规定的执行时间，或被管理员取消）："
+                             "记录没有删除，请重新操作。"));
+    addVehicle(5, QStringLiteral("浙A55555"), 1);
+    Car& form = open(5);
+    QStringList logged;
+    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
+    std::unique_ptr<Database> other;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogService::Yes).whileShown([this, &other](const ShownDialog&) { other = holdOrdersWithTimeout(); });
+        EXPECT_FALSE(form.FileDelete());
+        EXPECT_EQ(dialogs.shown().size(), 1);
+    }
+    ASSERT_TRUE(other);
+    ordersReleased(*other);
+    Database::setTroubleLog({});
+    EXPECT_EQ(host.last("ErrMessage"), (QVariantList{RecordDelete::cancelledText(), 8, QStringLiteral("CarAdd")}));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("canceling statement"))) << logged.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=5")), 1);
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::Yes).answer(DialogService::Yes);
+    EXPECT_TRUE(form.FileDelete());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=5")), 0);
 }
 
 TEST_P(CarTest, RemovingAReminderRowDeletesOnlyThatReminder)

@@ -7,9 +7,11 @@
 
 #include "../FindArray.h"
 #include "Car_S.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "ParameterCollection.h"
+#include "RecordDelete.h"
 #include "RecordingHost.h"
 #include "ScriptedDialogs.h"
 #include "SearchBox.h"
@@ -218,6 +220,40 @@ TEST_P(Car_STest, DeleteRefusesVehiclesInUseAndTakesTheRemindersAlong)
     EXPECT_EQ(count(QStringLiteral("select count(*) from t_zx where 前置单据ID=1")), 1);
     EXPECT_EQ(plates(), (QStringList{QStringLiteral("浙A10001"), QStringLiteral("浙A30003"), QStringLiteral("浙A40004")}));
     EXPECT_EQ(host.last("ErrMessage"), (QVariantList{QStringLiteral("成功删除数据,车辆ID号=3"), 1, QStringLiteral("车辆列表")}));
+}
+
+// The list's delete whose question under the vehicle's lock the server cancels, after the clerk
+// said yes: told in the program's words that the check was stopped and nothing deleted, where
+// "sCulterUse::" and the driver's English were shown; nothing is left held, and the delete asked
+// again goes through.
+TEST_P(Car_STest, ADeleteWhoseInUseQuestionTheServerCancelsUnderTheLockSaysSoAndDeletesNothing)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's cancel";
+    Car_S& form = open();
+    form.grid()->setRow(2);  // 浙A20002
+    QStringList logged;
+    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
+    std::unique_ptr<Database> other;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogService::Yes).whileShown([this, &other](const ShownDialog&) { other = holdOrdersWithTimeout(); });
+        EXPECT_FALSE(form.FileDelete());
+        EXPECT_EQ(dialogs.shown().size(), 1);
+    }
+    ASSERT_TRUE(other);
+    ordersReleased(*other);
+    Database::setTroubleLog({});
+    EXPECT_EQ(host.last("ErrMessage"), (QVariantList{RecordDelete::cancelledText(), 8, QStringLiteral("车辆列表")}));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("canceling statement"))) << logged.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=3")), 1);
+    EXPECT_FALSE(db().InTransaction());
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(DialogService::Yes);
+    EXPECT_TRUE(form.FileDelete());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=3")), 0);
 }
 
 TEST_P(Car_STest, ListWithoutEntryProgramStillDeletesTheCardsReminders)

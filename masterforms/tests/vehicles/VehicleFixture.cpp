@@ -73,6 +73,22 @@ void VehicleFixture::addDocumentTable(const QString& table)
     exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (单据ID integer, 车牌ID integer)").arg(table));
 }
 
+std::unique_ptr<Database> VehicleFixture::holdOrdersWithTimeout()
+{
+    std::unique_ptr<Database> other = testDb().openAnother();
+    EXPECT_TRUE(other->BeginTrans());
+    EXPECT_GE(other->Command(QStringLiteral("LOCK TABLE qxdj IN ACCESS EXCLUSIVE MODE")).Execute(), 0)
+        << other->Errors().Description().toStdString();
+    EXPECT_GE(db().Command(QStringLiteral("SET statement_timeout = 300")).Execute(), 0);
+    return other;
+}
+
+void VehicleFixture::ordersReleased(Database& other)
+{
+    EXPECT_TRUE(other.RollbackTrans());
+    EXPECT_GE(db().Command(QStringLiteral("SET statement_timeout TO DEFAULT")).Execute(), 0);
+}
+
 QVariant VehicleFixture::scalar(const QString& sql, const QVariantMap& values)
 {
     SqlCommand command = db().Command(sql);

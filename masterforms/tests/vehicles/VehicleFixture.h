@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 #include "AccountSetFixture.h"
 
 // An account set with the administrator signed in and helpers that write the rows the vehicle
@@ -26,6 +28,13 @@ protected:
                      int warningDays);
     // A document table that names vehicles by 车牌ID, as the repair documents do.
     void addDocumentTable(const QString& table);
+
+    // On the server: another workstation's transaction holding the repair orders' table against
+    // every reader, and this connection's statements cancelled by the server after a short wait,
+    // as a statement_timeout the shop set cancels them: a delete's question about the orders that
+    // name a vehicle waits and is cancelled. Ended by ordersReleased().
+    std::unique_ptr<Database> holdOrdersWithTimeout();
+    void ordersReleased(Database& other);
 
     QVariant scalar(const QString& sql, const QVariantMap& values = {});
     int count(const QString& sql, const QVariantMap& values = {}) { return scalar(sql, values).toInt(); }

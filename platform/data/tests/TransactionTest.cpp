@@ -319,6 +319,42 @@ TEST_P(TransactionTest, WorkTheServerUndoesForAnotherUsersSaysSoInChinese)
     EXPECT_NE(stale.detail(), stale.Description());
 }
 
+// A statement the server cancels (its statement_timeout, an administrator's pg_cancel_backend)
+// is told in Chinese as the server's stop, outside a transaction as a read not done and inside one
+// as a change not saved, where the clerk read "ERROR:  canceling statement due to statement
+// timeout"; the driver's words go to the trouble log, and the session works on.
+TEST_P(TransactionTest, AStatementTheServerCancelsSaysSoInChinese)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's statement_timeout and its cancel";
+    using Work = DatabaseError::Work;
+    QStringList logged;
+    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
+    ASSERT_EQ(db().Command(QStringLiteral("SET statement_timeout = 100")).Execute(), 0);
+    for (const Work work : {Work::Reading, Work::Writing}) {
+        SCOPED_TRACE(int(work));
+        logged.clear();
+        if (work == Work::Writing) {
+            ASSERT_TRUE(db().BeginTrans());
+        }
+        EXPECT_FALSE(db().Command(QStringLiteral("SELECT pg_sleep(5)")).Scalar().isValid());
+        const DatabaseError cancelled = db().Errors();
+        if (work == Work::Writing) {
+            ASSERT_TRUE(db().RollbackTrans());
+        }
+        EXPECT_TRUE(cancelled.isCancelled());
+        EXPECT_EQ(cancelled.Description(), DatabaseError::cancelledText(work));
+        EXPECT_EQ(cancelled.nativeText(), QStringLiteral("57014"));
+        EXPECT_TRUE(cancelled.detail().contains(QStringLiteral("canceling statement"))) << cancelled.detail().toStdString();
+        EXPECT_EQ(logged, QStringList{cancelled.detail()});
+    }
+    EXPECT_EQ(DatabaseError::cancelledText(Work::Writing),
+              QStringLiteral("数据库服务器中止了正在执行的操作（超过了服务器规定的执行时间，或被管理员取消）：本次的修改没有保存，请重新操作。"));
+    ASSERT_EQ(db().Command(QStringLiteral("SET statement_timeout TO DEFAULT")).Execute(), 0);
+    EXPECT_EQ(db().Command(QStringLiteral("SELECT 1")).Scalar().toInt(), 1);
+    Database::setTroubleLog({});
+}
+
 // A full disk: on the file database a journal write refused for want of space, at each of the
 // writes a piece of work makes (in its statements, where a small cache spills, and at its
 // commit); on the server its own disk full (SQLSTATE 53100, raised here as the server raises it,

@@ -238,6 +238,64 @@ TEST_P(Qx_AddLostDatabaseTest, AnEditAfterASaveStoredButNotReadBackReadsTheOrder
     EXPECT_EQ(text(QStringLiteral("SELECT 送修人 FROM qxdj WHERE 单据ID=1")), QStringLiteral("李四"));
 }
 
+// 修改 whose read of the vehicle fails leaves what the order showed as the clerk's starting point:
+// the save reads the vehicle's row as it stands and writes the 车架号 the clerk typed, keeping what
+// another workstation changed of another field, or refuses it naming 车架号 where the other changed
+// that too, where the save wrote no vehicle field and said "保存数据成功!".
+TEST_P(Qx_AddLostDatabaseTest, AVehicleChangeBegunWhileTheVehicleCouldNotBeReadIsWrittenOrRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* elsewhere;  // another workstation's change after 修改
+        const char* stored;     // 车架号|车型 after the save
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no change elsewhere", nullptr, "VIN-ORDER|帕萨特", false},
+        {"车型 changed elsewhere", "UPDATE pdmcar SET 车型='途观' WHERE ID=1", "VIN-ORDER|途观", false},
+        {"车架号 changed elsewhere", "UPDATE pdmcar SET 车架号='VIN-OTHER' WHERE ID=1", "VIN-OTHER|帕萨特", true},
+    };
+    const QString vehicleRead = QStringLiteral("select ID,车牌号,发动机号,车架号,车名,车型,往来ID from pdmcar");
+    const QString remarkOf = QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号='LSVAA4182E2100001', 车型='帕萨特' WHERE ID=1")));
+        const QString remark = text(remarkOf);
+        open(1);
+        show();
+        {
+            LostAtStatement lost(db(), testDb().settings(), m_disk.get(), vehicleRead);
+            ASSERT_TRUE(form->FileEdit());
+            EXPECT_EQ(lost.problem(), QString());
+        }
+        ASSERT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("LSVAA4182E2100001"));
+        type(QxBox::Frame, QStringLiteral("VIN-ORDER"));
+        type(QxBox::Remark, QStringLiteral("改了车架号"));
+        if (c.elsewhere) {
+            ASSERT_EQ(testDb().openAnother()->Command(QString::fromUtf8(c.elsewhere)).Execute(), 1);
+        }
+        if (c.refused)
+            dialogs.answer(DialogService::No);
+        host.clear();
+        const qsizetype before = dialogs.shown().size();
+        EXPECT_EQ(form->FileSave(), !c.refused) << messages().toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT 车架号 FROM pdmcar WHERE ID=1")) + QLatin1Char('|')
+                      + text(QStringLiteral("SELECT 车型 FROM pdmcar WHERE ID=1")),
+                  QString::fromUtf8(c.stored));
+        if (c.refused) {
+            EXPECT_EQ(dialogs.texts().mid(before),
+                      QStringList{QStringLiteral("车辆「浙A12345」的车架号已被其他窗口或其他用户修改，本次修改没有保存。\n"
+                                                 "是否重新读取该车辆的资料？您修改过的车架号保留不变，再次保存时写入。")});
+            EXPECT_EQ(text(remarkOf), remark);
+            EXPECT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("VIN-ORDER"));
+        } else {
+            EXPECT_EQ(text(remarkOf), QStringLiteral("改了车架号"));
+        }
+        form.reset();
+    }
+}
+
 // 审核 and 弃审 whose read of the order's state fails: the clerk reads why, once, and the form
 // allows neither, where 审核 went on to the audit run and 弃审 added that the order was not
 // audited. The next try is allowed.
