@@ -1009,8 +1009,10 @@ void Database::setDepth(int depth, bool lost)
         HeldLocks::transactionBegan();
     const bool ended = m_depth > 0 && depth == 0;
     m_depth = depth;
-    if (depth == 0)
+    if (depth == 0) {
         m_transactionGone = false;
+        m_keysInside = false;
+    }
     if (ended && lost)
         HeldLocks::transactionLost();
     else if (ended)

@@ -94,6 +94,15 @@ public:
     // whole with those words, a lost session told as a change lost, and every statement, level and
     // commit is refused until its outermost level is rolled back, as after a lost connection.
     void failTransaction(const DatabaseError& cause);
+    // Whether the running transaction's keys are still taken on the key session: not once this
+    // session was lost or the transaction failed (nothing of it can be stored any more, and the key
+    // session, behind the same network, would only add a wait of its own before the clerk is told),
+    // nor once the key session failed it (keepKeysInside), until the outermost level ends.
+    bool takesKeysApart() const { return m_depth > 0 && !m_keysInside && !m_transactionGone && !connectionLost(); }
+    // The key session failed for want of a session (lost, never let in, or not let in again): the
+    // rest of the running transaction takes its keys itself, so that no key waits for a session
+    // the server refuses or a network that is gone.
+    void keepKeysInside() { m_keysInside = true; }
 
     // Sees every statement a command runs, in the drivers' terms ("?" and the values in order),
     // before it runs: the benchmarks run the same statements bare. Empty: none.
@@ -203,6 +212,7 @@ private:
     // outside the transaction it was written for, as on the server after a lost connection (which
     // its closed session tells).
     bool m_transactionGone = false;
+    bool m_keysInside = false;                       // the running transaction takes its keys itself
     std::unique_ptr<Database> m_keys;                // the server: the key session, once asked for
     Database* m_keysOf = nullptr;                    // a key session: the connection whose keys it takes
     quint64 m_failsTogether = 0;                     // bit n: the level at depth n + 1 fails together

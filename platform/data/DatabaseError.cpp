@@ -54,11 +54,20 @@ QString DatabaseError::lockWaitText()
 
 QString DatabaseError::numberingWaitText(Numbering numbering)
 {
-    return numbering == Numbering::Documents
-               ? QStringLiteral("其他工作站正在保存同类单据，占用了本店的单据编号：本次的修改没有保存。"
-                                "编号最迟约一分钟后释放，请稍后再试。")
-               : QStringLiteral("其他工作站正在保存同类业务，占用了本店的凭证号：本次的修改没有保存。"
-                                "凭证号最迟约一分钟后释放，请稍后再试。");
+    switch (numbering) {
+    case Numbering::Documents:
+        return QStringLiteral("其他工作站正在保存同类单据，占用了本店的单据编号：本次的修改没有保存。"
+                              "编号最迟约一分钟后释放，请稍后再试。");
+    case Numbering::Vouchers:
+        return QStringLiteral("其他工作站正在保存同类业务，占用了本店的凭证号：本次的修改没有保存。"
+                              "凭证号最迟约一分钟后释放，请稍后再试。");
+    case Numbering::Keys:
+        break;
+    }
+    // Not the same document: any save that adds rows of the same kind (the lines of any order, any
+    // voucher) waits for the counter of their keys.
+    return QStringLiteral("其他工作站正在保存，占用了本店新记录的编号计数器：本次的修改没有保存。"
+                          "计数器最迟约一分钟后释放，请稍后再试。");
 }
 
 void DatabaseError::tellAsNumberingWait(Numbering numbering)

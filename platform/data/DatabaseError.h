@@ -52,8 +52,10 @@ public:
     static QString busyText();
     static QString lockWaitText();
     // The numbers that follow one another without a gap: a document's number (per program and
-    // day) and the ledger's voucher number (per program).
-    enum class Numbering { Documents, Vouchers };
+    // day) and the ledger's voucher number (per program); and the keys of new rows (per table and
+    // key column), which a save holds only where it takes them inside its own transaction (its
+    // server let no key session in).
+    enum class Numbering { Documents, Vouchers, Keys };
     // On the server a gapless number is held by the save that took it until that save ends, so the
     // next save of that kind waits for it: past the wait, what holds is another workstation's save
     // of that kind (one that stopped answering holds for about a minute), never the same document.

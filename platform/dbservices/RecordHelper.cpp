@@ -108,7 +108,7 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
     if (count < 1)
         return failure(QStringLiteral("无效的编号个数：%1").arg(count)).toString();
     if (m_db->InTransaction()) {
-        if (Database* keys = m_db->keySession()) {
+        if (Database* keys = m_db->keySession(); keys && m_db->takesKeysApart()) {
             QString error;
             if (takeApart(*keys, table, keyColumn, count, &first, &error))
                 return error;
@@ -121,21 +121,21 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
         // is rolled back and the one below makes what is missing.
         TransactionGuard usual(*m_db, Database::Level::FailsTogether);
         if (!usual.active())
-            return failure(m_db->Errors().Description()).toString();
+            return keysRefused();
         const QVariant last = bumpCounter(table, keyColumn, count);
         if (!last.isNull()) {
             if (!usual.commit())
-                return failure(m_db->Errors().Description()).toString();
+                return keysRefused();
             first = wholeNumber(last) - count + 1;
             m_error.clear();
             return QString();
         }
     }
     if (!counterMissing())
-        return failure(m_db->Errors().Description()).toString();
+        return keysRefused();
     TransactionGuard transaction(*m_db);
     if (!transaction.active())
-        return failure(m_db->Errors().Description()).toString();
+        return keysRefused();
     QVariant next = bumpCounter(table, keyColumn, count);
     if (next.isNull() && !m_db->Errors().isEmpty()) {
         // A database that the schema did not make lacks the counter table: make it and try again.
@@ -145,11 +145,11 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
     }
     if (next.isNull()) {
         if (!m_db->Errors().isEmpty())
-            return failure(m_db->Errors().Description()).toString();
+            return keysRefused();
         // The first id of this table follows the ids it already holds.
         const QVariant largest = m_db->Command(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table)).Scalar();
         if (!m_db->Errors().isEmpty())
-            return failure(m_db->Errors().Description()).toString();
+            return keysRefused();
         const QString start = QStringLiteral("INSERT INTO %1 (tablename, keycolumn, lastid) VALUES (:t, :k, :n)").arg(counterTable())
                               + m_db->dialect().upsertTail({QStringLiteral("tablename"), QStringLiteral("keycolumn")}, {});
         if (m_db->Command(start)
@@ -157,13 +157,13 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
                 .bind(QStringLiteral("k"), keyColumn.toLower())
                 .bind(QStringLiteral("n"), largest.isNull() ? qint64(0) : wholeNumber(largest))
                 .Execute() < 0)
-            return failure(m_db->Errors().Description()).toString();
+            return keysRefused();
         next = bumpCounter(table, keyColumn, count);
         if (next.isNull())
-            return failure(m_db->Errors().Description()).toString();
+            return keysRefused();
     }
     if (!transaction.commit())
-        return failure(m_db->Errors().Description()).toString();
+        return keysRefused();
     first = wholeNumber(next) - count + 1;
     m_error.clear();
     return QString();
@@ -172,39 +172,49 @@ QString RecordHelper::NewIDs(const QString& table, const QString& keyColumn, int
 bool RecordHelper::takeApart(Database& keys, const QString& table, const QString& keyColumn, int count, qint64* first,
                              QString* error)
 {
-    QVariant last = bumpCounter(keys, table, keyColumn, count);
-    // A second session the server does not let in (its connection limit, a pool of one session
-    // per workstation) leaves the keys to the save's own transaction, as on the file database:
-    // the save goes on, and only a workstation hung inside a save holds up others again.
-    if (last.isNull() && !keys.everConnected())
-        return false;
-    // A key session the server ended while it sat idle (a restart, an idle bound of the server's)
-    // is made again once: a key it may have taken before it went is a gap, which harms nothing.
-    if (last.isNull() && keys.Errors().isConnectionLost())
-        last = bumpCounter(keys, table, keyColumn, count);
-    if (!last.isNull()) {
+    const QVariant last = bumpCounter(keys, table, keyColumn, count);
+    bool taken = !last.isNull();
+    if (taken) {
         *first = wholeNumber(last) - count + 1;
+    } else if (!keys.Errors().hasOwnWords()) {
+        // No counter row (or table) yet: made there too, in a short transaction of its own.
+        RecordHelper made(&keys);
+        taken = made.NewIDs(table, keyColumn, count, *first).isEmpty();
+        // What the key session can't see (a table the caller's own transaction made) is counted
+        // inside that transaction, as on the file database.
+        if (!taken && !keys.Errors().hasOwnWords())
+            return false;
+    }
+    if (taken) {
         m_error.clear();
         error->clear();
         return true;
     }
-    if (!keys.Errors().hasOwnWords()) {
-        // No counter row (or table) yet: made there too, in a short transaction of its own.
-        RecordHelper made(&keys);
-        if (made.NewIDs(table, keyColumn, count, *first).isEmpty()) {
-            m_error.clear();
-            error->clear();
-            return true;
-        }
-        // What the key session can't see (a table the caller's own transaction made) is counted
-        // inside that transaction, as on the file database.
-        if (!keys.Errors().hasOwnWords())
-            return false;
+    // A key session the server never let in, ended (a restart, an idle bound of the server's, an
+    // administrator) or lets in no more (its connection limit, a pool of one session per
+    // workstation), or one behind a cut link, leaves the keys of the rest of the save to the save's
+    // own transaction, as on the file database: the save goes on where its own session works and
+    // is told its own session's trouble where it doesn't, without waiting for a new key session.
+    // A key it may have taken before it went is a gap, which harms nothing; the next save's first
+    // key makes the session again.
+    if (keys.Errors().isConnectionLost() || keys.Errors().isCannotOpen()) {
+        m_db->keepKeysInside();
+        return false;
     }
-    m_db->failTransaction(keys.Errors());
+    DatabaseError cause = keys.Errors();
+    cause.tellAsNumberingWait(DatabaseError::Numbering::Keys);
+    m_db->failTransaction(cause);
     *first = 0;
     *error = failure(m_db->Errors().Description()).toString();
     return true;
+}
+
+// Past the wait for a counter row, another workstation's save holds it: one that takes its keys
+// inside its own transaction, its server having let no key session in.
+QString RecordHelper::keysRefused()
+{
+    m_db->Errors().tellAsNumberingWait(DatabaseError::Numbering::Keys);
+    return failure(m_db->Errors().Description()).toString();
 }
 
 qint64 RecordHelper::NewID(const QString& table, const QString& keyColumn)

@@ -117,10 +117,14 @@ private:
     QVariant bumpCounter(const QString& table, const QString& keyColumn, int count);
     static QVariant bumpCounter(Database& db, const QString& table, const QString& keyColumn, int count);
     // On the server, inside the caller's transaction: the ids taken on the key session. True when
-    // that settled it: the first id in *first, or why not in *error, a trouble of the key session
-    // having failed the caller's transaction (Database::failTransaction). False when the key
-    // session can't take them, and the transaction takes them itself.
+    // that settled it: the first id in *first, or why not in *error, a trouble of the database met
+    // on the key session having failed the caller's transaction (Database::failTransaction). False
+    // when the key session can't take them (no session, or a table only the transaction sees), and
+    // the transaction takes them itself.
     bool takeApart(Database& keys, const QString& table, const QString& keyColumn, int count, qint64* first, QString* error);
+    // NewIDs' failure in the words the database's trouble has; a counter row's lock waited for in
+    // vain is told as another workstation's save holding the shop's key counter.
+    QString keysRefused();
     // Locks the counter row of the key: the rows changed (1 when it is there), -1 on a failure.
     qint64 takeCounter(const QString& table, const QString& keyColumn);
     // Locks the counter row of the key, making it when missing; false on a failure.

@@ -4,11 +4,13 @@
 #include "EndedSession.h"
 #include "LostAtStatement.h"
 #include "OtherWorkstation.h"
+#include "StoppedWorkstation.h"
 #include "TestDatabase.h"
 #include "TransactionGuard.h"
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -256,70 +258,143 @@ TEST_P(RecordHelperDb, TheIdsOfASaveUnderWayHoldUpNoOtherSave)
     EXPECT_EQ(other.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 5);
 }
 
-// The key session of a save is ended by the server just as the key is taken. Ended once (it sat
-// idle through a restart of the server, or past an idle bound of the server's), it is made again
-// and the save goes on. Ended again, the save's transaction fails as a whole with the words of a
-// lost connection, refusing every statement and the commit until it is rolled back, and nothing of
-// it is stored; the next save makes the key session anew.
-TEST_P(RecordHelperDb, AKeySessionThatEndsIsMadeAgainOnceOrFailsTheSave)
+// A login of its own that the server lets in `limit` times (a role's connection limit, as a pool
+// of one session per workstation gives), allowed every table the test made so far; gone with the
+// test's sessions of it.
+class LimitedRole
+{
+public:
+    LimitedRole(TestDatabase& database, int limit)
+        : m_database(database), m_name(QStringLiteral("gd_limit%1_%2").arg(QCoreApplication::applicationPid()).arg(++s_made))
+    {
+        m_made = database.exec(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER CONNECTION LIMIT %2").arg(m_name).arg(limit))
+                 && database.exec(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(m_name));
+    }
+    ~LimitedRole()
+    {
+        m_database.exec(QStringLiteral("DROP OWNED BY %1").arg(m_name));
+        m_database.exec(QStringLiteral("DROP ROLE %1").arg(m_name));
+    }
+    LimitedRole(const LimitedRole&) = delete;
+    LimitedRole& operator=(const LimitedRole&) = delete;
+
+    bool made() const { return m_made; }
+    // Waits until the server has let go of every session of the login: a closed connection's
+    // session ends a moment after the close, and counts against the limit until then.
+    bool idle(Database& admin) const
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (admin.Command(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = :u"))
+                    .bind(QStringLiteral("u"), m_name)
+                    .Scalar()
+                    .toInt()
+                == 0)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    ConnectionSettings settings(const ConnectionSettings& of) const
+    {
+        ConnectionSettings settings = of;
+        settings.user = m_name;
+        return settings;
+    }
+
+private:
+    static inline int s_made = 0;
+    TestDatabase& m_database;
+    QString m_name;
+    bool m_made = false;
+};
+
+// The key session of a save fails just as a key is taken, after it has worked: the server ended it
+// (a restart, an idle bound of the server's, an administrator), at its first statement or in the
+// middle of making a counter row the set lacked (a set made by the account-set tool holds none),
+// and perhaps lets no new session in (the login's connection limit full meanwhile). The save's own
+// session works: it takes its keys in its own transaction and commits, with no key given twice and
+// no counter behind its table; the next save takes its keys on a key session made again, or itself
+// while none is let in. Every such save was refused as a lost connection where the session was not
+// let in again or was making the row.
+TEST_P(RecordHelperDb, AKeySessionThatFailsLeavesTheKeysToTheSave)
 {
     if (!isPg())
         GTEST_SKIP() << "the server's sessions";
+    ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE qxhf (回访ID integer PRIMARY KEY)")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxhf (回访ID) VALUES (7)")));
+    ASSERT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 51) << "the counter's table and row are there";
+    ASSERT_EQ(helper.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 3);
+    const LimitedRole role(testDb(), 2);  // the workstation's two sessions
+    ASSERT_TRUE(role.made());
     Database admin;
     ASSERT_TRUE(admin.openWith(testDb().settings())) << admin.Errors().Description().toStdString();
-    const QString sessions = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()");
-    QSet<qint64> before;
-    for (Recordset rs = admin.Command(sessions).Recordset(); !rs.Eof(); rs.MoveNext())
-        before.insert(rs.Fields(0).toLongLong());
-    // Ends the sessions made since: the key session's.
-    const auto endKeySession = [&] {
-        bool ended = false;
-        for (Recordset rs = admin.Command(sessions).Recordset(); !rs.Eof(); rs.MoveNext()) {
-            if (!before.contains(rs.Fields(0).toLongLong()))
-                ended = endServerSession(admin, rs.Fields(0)) || ended;
-        }
-        return ended;
-    };
     const struct
     {
         const char* name;
-        int endings;
-        qint64 row;
-    } cases[] = {{"ended once", 1, 60}, {"ended again when made again", 2, 61}};
+        const char* table;
+        const char* keyColumn;
+        const char* endsAt;  // the key session's statement that its end meets
+        bool full;           // the login's limit is full once the key session ended
+    } cases[] = {
+        {"ended", "pdmcar", "ID", "UPDATE xt_ids", false},
+        {"ended, the server full", "pdmcar", "ID", "UPDATE xt_ids", true},
+        {"ended while it makes the counter row", "qxhf", "回访ID", "SELECT MAX", false},
+        {"ended while it makes the counter row, the server full", "qxhf", "回访ID", "INSERT INTO xt_ids", true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TransactionGuard save(db(), Database::Level::FailsTogether);
-        ASSERT_GE(helper.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 3) << "the key session is open";
-        int ended = 0;
-        db().keySession()->setStatementTrace([&](const QString&, const QVariantList&) {
-            if (ended < c.endings && endKeySession())
-                ++ended;
-        });
-        qint64 id = 0;
-        const QString refused = helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 1, id);
-        db().keySession()->setStatementTrace({});
-        EXPECT_EQ(ended, c.endings);
-        const QString insert = QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (%1, '新', 1)").arg(c.row);
-        if (c.endings == 1) {
+        const QString table = QString::fromUtf8(c.table);
+        const QString keyColumn = QString::fromUtf8(c.keyColumn);
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM xt_ids WHERE tablename = 'qxhf'")));
+        ASSERT_TRUE(role.idle(admin));
+        Database clerk;
+        ASSERT_TRUE(clerk.openWith(role.settings(testDb().settings()))) << clerk.Errors().Description().toStdString();
+        RecordHelper keys(&clerk);
+        std::unique_ptr<Database> filler;
+        // Takes a key in a save of its own and stores a row under it.
+        const auto save = [&] {
+            TransactionGuard saving(clerk, Database::Level::FailsTogether);
+            qint64 id = 0;
+            const QString refused = keys.NewIDs(table, keyColumn, 1, id);
             EXPECT_EQ(refused, QString());
-            EXPECT_GT(id, 50);
-            EXPECT_EQ(db().Command(insert).Execute(), 1) << db().Errors().Description().toStdString();
-            EXPECT_TRUE(save.commit()) << db().Errors().Description().toStdString();
-            continue;
+            const bool stored = clerk.Command(QStringLiteral("INSERT INTO %1 (%2) VALUES (:id)").arg(table, keyColumn))
+                                    .bind(QStringLiteral("id"), id)
+                                    .Execute()
+                                == 1;
+            EXPECT_TRUE(stored) << clerk.Errors().Description().toStdString();
+            EXPECT_TRUE(saving.commit()) << clerk.Errors().Description().toStdString();
+            return refused.isEmpty() && stored ? id : 0;
+        };
+        {
+            TransactionGuard first(clerk, Database::Level::FailsTogether);
+            ASSERT_GT(keys.NewID(QStringLiteral("pdmwldw"), QStringLiteral("往来ID")), 3) << "the key session works";
+            ASSERT_TRUE(first.commit());
         }
-        const QString lost = DatabaseError::connectionLostText(DatabaseError::Work::Writing);
-        EXPECT_EQ(refused, lost);
-        EXPECT_EQ(id, 0);
-        EXPECT_TRUE(db().InTransaction());
-        EXPECT_EQ(db().Command(insert).Execute(), -1);
-        EXPECT_EQ(db().Errors().Description(), lost);
-        EXPECT_FALSE(save.commit());
+        const QVariant keyPid = clerk.keySession()->Command(QStringLiteral("SELECT pg_backend_pid()")).Scalar();
+        bool ended = false;
+        clerk.keySession()->setStatementTrace([&](const QString& text, const QVariantList&) {
+            if (ended || !text.contains(QLatin1String(c.endsAt)))
+                return;
+            ended = endServerSession(admin, keyPid);
+            if (c.full) {
+                filler = std::make_unique<Database>();
+                EXPECT_TRUE(filler->openWith(role.settings(testDb().settings()))) << filler->Errors().Description().toStdString();
+            }
+        });
+        EXPECT_GT(save(), 0);
+        EXPECT_TRUE(ended);
+        EXPECT_GT(save(), 0) << "the next save";
+        clerk.keySession()->setStatementTrace({});
+        EXPECT_EQ(clerk.keySession()->isOpen(), !c.full) << "made again where the server lets it in";
+        const QVariant behind = admin.Command(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 > (SELECT lastid FROM xt_ids "
+                                                             "WHERE tablename = :t AND keycolumn = :k)")
+                                                  .arg(table, keyColumn))
+                                    .bind(QStringLiteral("t"), table.toLower())
+                                    .bind(QStringLiteral("k"), keyColumn.toLower())
+                                    .Scalar();
+        EXPECT_EQ(behind.toInt(), 0) << "the counter is past every key of its table";
+        EXPECT_GT(helper.NewID(table, keyColumn), 0) << "another workstation's key follows";
     }
-    EXPECT_FALSE(db().InTransaction());
-    EXPECT_EQ(testDb().openAnother()->Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar WHERE ID >= 60")).Scalar().toInt(), 1);
-    TransactionGuard next(db(), Database::Level::FailsTogether);
-    EXPECT_GT(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 50);
-    EXPECT_TRUE(next.commit()) << db().Errors().Description().toStdString();
 }
 
 // A server that lets each login in once (a role's connection limit, a pool of one session per
@@ -328,16 +403,12 @@ TEST_P(RecordHelperDb, ASaveWhoseKeySessionTheServerRefusesTakesItsKeysItself)
 {
     if (!isPg())
         GTEST_SKIP() << "the server's sessions";
-    const QString role = QStringLiteral("gd_one_%1").arg(QCoreApplication::applicationPid());
-    const auto run = [this](const QString& sql) { return exec(sql); };
     ASSERT_GT(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 50) << "the counter's table and row are there";
-    ASSERT_TRUE(run(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER CONNECTION LIMIT 1").arg(role)));
-    ASSERT_TRUE(run(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role)));
+    const LimitedRole role(testDb(), 1);
+    ASSERT_TRUE(role.made());
     {
-        ConnectionSettings settings = testDb().settings();
-        settings.user = role;
         Database clerk;
-        ASSERT_TRUE(clerk.openWith(settings)) << clerk.Errors().Description().toStdString();
+        ASSERT_TRUE(clerk.openWith(role.settings(testDb().settings()))) << clerk.Errors().Description().toStdString();
         RecordHelper keys;
         keys.Init(&clerk);
         TransactionGuard save(clerk, Database::Level::FailsTogether);
@@ -351,8 +422,85 @@ TEST_P(RecordHelperDb, ASaveWhoseKeySessionTheServerRefusesTakesItsKeysItself)
             << clerk.Errors().Description().toStdString();
         EXPECT_TRUE(save.commit()) << clerk.Errors().Description().toStdString();
     }
-    EXPECT_TRUE(run(QStringLiteral("DROP OWNED BY %1").arg(role)));
-    EXPECT_TRUE(run(QStringLiteral("DROP ROLE %1").arg(role)));
+}
+
+// A workstation whose network was cut inside a save: its own session is lost first (the server
+// ends it, or the workstation's keepalives find the host silent). Nothing of the save can be stored
+// any more, and the key session, behind the same network, would wait out its own bounds before the
+// clerk is told: a key asked for then is refused at once with the lost connection's words, and
+// nothing runs on the key session. The key session asks the server for the same bounds as the
+// save's own session, the shop's own among them.
+TEST_P(RecordHelperDb, ASaveWhoseOwnSessionIsLostUsesTheKeySessionNoMore)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's sessions";
+    const ConnectionSettings shop = testDb().settingsWith(QStringLiteral("-c lock_timeout=200"));
+    ASSERT_TRUE(db().openWith(shop)) << db().Errors().Description().toStdString();
+    TransactionGuard save(db(), Database::Level::FailsTogether);
+    ASSERT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 51);
+    const QString bounds = QStringLiteral("SELECT string_agg(name || '=' || setting, ',' ORDER BY name) FROM pg_settings "
+                                          "WHERE name IN ('idle_in_transaction_session_timeout', 'lock_timeout', "
+                                          "'tcp_keepalives_idle', 'tcp_keepalives_interval', 'tcp_keepalives_count', "
+                                          "'tcp_user_timeout')");
+    const QString own = db().Command(bounds).Scalar().toString();
+    EXPECT_TRUE(own.contains(QLatin1String("lock_timeout=200"))) << own.toStdString();
+    EXPECT_EQ(db().keySession()->Command(bounds).Scalar().toString(), own);
+
+    ASSERT_TRUE(endServerSession(db(), testDb().settings()));
+    EXPECT_EQ(db().Command(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 往来ID) VALUES (51, '新', 1)")).Execute(), -1);
+    int keyStatements = 0;
+    db().keySession()->setStatementTrace([&](const QString&, const QVariantList&) { ++keyStatements; });
+    qint64 id = 0;
+    EXPECT_EQ(helper.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 1, id),
+              DatabaseError::connectionLostText(DatabaseError::Work::Writing));
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(keyStatements, 0);
+    db().keySession()->setStatementTrace({});
+    EXPECT_FALSE(save.commit());
+    EXPECT_EQ(testDb().openAnother()->Command(QStringLiteral("SELECT lastid FROM xt_ids WHERE tablename = 'pdmcar' "
+                                                             "AND keycolumn = 'id'")).Scalar().toLongLong(),
+              51);
+}
+
+// A workstation hung inside a save whose keys it took in its own transaction (its server let no
+// key session in) holds the counter of that table's keys until the server ends its session. Another
+// workstation's save of new rows of the table waits for it, on its key session or in its own
+// transaction, and is told that another workstation's save holds the shop's counter of new records,
+// not that someone works on the same document; once the hung save is gone the counter is free.
+TEST_P(RecordHelperDb, AKeyCounterAHungSaveHoldsIsToldAsTheShopsCounter)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the file database's write lock serialises the writers";
+    ASSERT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 51);
+    const LimitedRole hungRole(testDb(), 1);
+    const LimitedRole otherRole(testDb(), 1);
+    ASSERT_TRUE(hungRole.made() && otherRole.made());
+    StoppedWorkstation hung(hungRole.settings(testDb().settings()), [](Database& db) {
+        RecordHelper keys(&db);
+        qint64 id = 0;
+        return keys.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 1, id);
+    });
+    ASSERT_EQ(hung.holding(), QString());
+    const struct
+    {
+        const char* name;
+        bool keySession;
+    } cases[] = {{"its keys on its key session", true}, {"its keys in its own transaction", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConnectionSettings briefly = testDb().settingsWith(QStringLiteral("-c lock_timeout=200"));
+        Database other;
+        ASSERT_TRUE(other.openWith(c.keySession ? briefly : otherRole.settings(briefly))) << other.Errors().Description().toStdString();
+        RecordHelper keys(&other);
+        TransactionGuard save(other, Database::Level::FailsTogether);
+        qint64 id = 0;
+        EXPECT_EQ(keys.NewIDs(QStringLiteral("pdmcar"), QStringLiteral("ID"), 1, id),
+                  DatabaseError::numberingWaitText(DatabaseError::Numbering::Keys));
+        EXPECT_EQ(other.Errors().Description(), DatabaseError::numberingWaitText(DatabaseError::Numbering::Keys));
+        EXPECT_EQ(other.keySession()->everConnected(), c.keySession);
+    }
+    EXPECT_EQ(hung.end(), QString());
+    EXPECT_EQ(helper.NewID(QStringLiteral("pdmcar"), QStringLiteral("ID")), 52) << "the counter is free again";
 }
 
 TEST_P(RecordHelperDb, ConcurrentWritersNeverShareAnId)
