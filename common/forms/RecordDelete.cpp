@@ -9,10 +9,37 @@ namespace {
 
 const QString TestFailed = QStringLiteral("检查该记录是否已被使用时出错，记录没有删除");
 
-// Nothing was deleted. A trouble of the database is told in its own words, the server's cancel of
-// the test named as the test's; a failed statement's driver words (a fault of the program's) go to
-// the log, and the clerk reads that the test failed. A reason of the form's own is told as it is.
-QString testFailed(const DatabaseError& trouble, const QString& reason)
+// The tests, the master's first: locked when `locked` (inside the delete's transaction).
+bool runTests(Database& db, qint64 id, const RecordDelete::Tests& tests, bool locked, bool* used, QString* refusal,
+              QString* error)
+{
+    *used = false;
+    refusal->clear();
+    if (tests.master) {
+        MasterUse::Use use;
+        if (!(locked ? MasterUse::lockAndFind(db, *tests.master, id, &use, error)
+                     : MasterUse::find(db, *tests.master, id, &use, error))) {
+            *error = RecordDelete::failedText(db.Errors(), *error);
+            return false;
+        }
+        if (use.found()) {
+            *used = true;
+            *refusal = tests.inUseText.isEmpty() ? MasterUse::refusal(*tests.master, use) : tests.inUseText;
+            return true;
+        }
+    }
+    if (tests.inUse && !tests.inUse(id, used, error)) {
+        *error = RecordDelete::failedText(db.Errors(), *error);
+        return false;
+    }
+    if (*used)
+        *refusal = tests.inUseText;
+    return true;
+}
+
+}  // namespace
+
+QString RecordDelete::failedText(const DatabaseError& trouble, const QString& reason)
 {
     if (trouble.isCancelled())
         return RecordDelete::cancelledText();
@@ -24,36 +51,6 @@ QString testFailed(const DatabaseError& trouble, const QString& reason)
     }
     return TestFailed + QStringLiteral("：") + reason;
 }
-
-// The tests, the master's first: locked when `locked` (inside the delete's transaction).
-bool runTests(Database& db, qint64 id, const RecordDelete::Tests& tests, bool locked, bool* used, QString* refusal,
-              QString* error)
-{
-    *used = false;
-    refusal->clear();
-    if (tests.master) {
-        MasterUse::Use use;
-        if (!(locked ? MasterUse::lockAndFind(db, *tests.master, id, &use, error)
-                     : MasterUse::find(db, *tests.master, id, &use, error))) {
-            *error = testFailed(db.Errors(), *error);
-            return false;
-        }
-        if (use.found()) {
-            *used = true;
-            *refusal = tests.inUseText.isEmpty() ? MasterUse::refusal(*tests.master, use) : tests.inUseText;
-            return true;
-        }
-    }
-    if (tests.inUse && !tests.inUse(id, used, error)) {
-        *error = testFailed(db.Errors(), *error);
-        return false;
-    }
-    if (*used)
-        *refusal = tests.inUseText;
-    return true;
-}
-
-}  // namespace
 
 QString RecordDelete::cancelledText()
 {

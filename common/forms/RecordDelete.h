@@ -10,6 +10,7 @@
 #include "MasterUse.h"
 
 class Database;
+class DatabaseError;
 
 // The delete of a record that a card or a list has asked the user about: in one transaction, the
 // in-use test asked again inside it (a document may have taken the record since the question),
@@ -40,6 +41,11 @@ struct RecordDelete
     // The in-use test failed because the server cancelled its statement (its time bound, an
     // administrator): what the clerk reads, the driver's words going to the log.
     static QString cancelledText();
+    // What the clerk reads when an in-use test failed with `reason` while the database reported
+    // `trouble`: nothing was deleted. A trouble of the database is told in its own words, the
+    // server's cancel as the test's; a failed statement's driver words go to the log, and the clerk
+    // reads that the test failed. A reason of the form's own is told as it is.
+    static QString failedText(const DatabaseError& trouble, const QString& reason);
 
     // Before the question, outside a transaction: false with what to tell when a test failed;
     // otherwise whether the record is in use, and what to tell then (empty: the form's own test

@@ -113,7 +113,8 @@ TEST_P(FirstDayClickThroughTest, AShopImportsItsListsThenDrawsReturnsAndLends)
     QString notice;
     onModal([&](QWidget* picker) {
         auto* label = picker->findChild<QLabel*>(QStringLiteral("lblEmpty"));
-        notice = label && label->isVisibleTo(picker) ? label->text() : QString();
+        // Read as a clerk reads it: the joiners that keep an option on one line are invisible.
+        notice = label && label->isVisibleTo(picker) ? label->text().remove(QChar(0x2060)) : QString();
         picker->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
     click(QStringLiteral("仓库 F3"), [&] {

@@ -99,7 +99,8 @@ protected:
     static QString emptyNotice(QWidget* picker)
     {
         auto* label = picker->findChild<QLabel*>(QStringLiteral("lblEmpty"));
-        return label && label->isVisibleTo(picker) ? label->text() : QString();
+        // Read as a clerk reads it: the joiners that keep an option on one line are invisible.
+        return label && label->isVisibleTo(picker) ? label->text().remove(QChar(0x2060)) : QString();
     }
 
     // A new product under 发动机配件 in the product card that 产品目录's 新建 opens.

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ContactTypes.h"
 #include "Database.h"
+#include "RecordDelete.h"
 #include "DialogService.h"
 #include "FrmLxlx.h"
 #include "LogLevel.h"
@@ -220,7 +221,8 @@ void Wldw_S::deleteGroup()
     if (refuseTypeDelete(asked))
         return;
     if (asked == ContactTypes::DeleteRefusal::Failed) {
-        emit ErrMessage(QStringLiteral("iscandelete出错，原因：") + error, LogLevelError, WldwListTitle);
+        emit ErrMessage(QStringLiteral("iscandelete出错，原因：") + RecordDelete::failedText(db.Errors(), error), LogLevelError,
+                        WldwListTitle);
         return;
     }
     if (DialogService::MsgBox(QStringLiteral("是否删除当前记录:") + node->text(0), DialogService::Question | DialogService::YesNo,

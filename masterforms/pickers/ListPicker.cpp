@@ -20,6 +20,7 @@
 #include "SqlCommand.h"
 #include "SystemObject.h"
 #include "ValueConverter.h"
+#include "WrappedText.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ bool ListPicker::Refresh()
     }
     // Nothing to offer is said, not shown as an empty window the user must guess about.
     const bool empty = m_list->topLevelItemCount() == 0;
-    m_empty->setText(empty ? emptyNotice() : QString());
+    m_empty->setText(empty ? WrappedText::keepWordsWhole(emptyNotice()) : QString());
     m_empty->setVisible(empty);
     if (empty && m_system)
         m_system->Database()->ReleaseConnection();

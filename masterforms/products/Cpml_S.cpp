@@ -465,7 +465,8 @@ void Cpml_S::deleteGroup()
             return;
         break;
     case ProductCategories::DeleteCheck::Failed:
-        emit ErrMessage(QStringLiteral("iscandelete出错，原因：") + error, LogLevelError, ListTitle);
+        emit ErrMessage(QStringLiteral("iscandelete出错，原因：") + RecordDelete::failedText(db.Errors(), error), LogLevelError,
+                        ListTitle);
         return;
     case ProductCategories::DeleteCheck::Allowed:
         break;

@@ -2,10 +2,13 @@
 #include "CardDriver.h"
 #include "PartnerFixture.h"
 
+#include "Database.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
 #include "FormMessage.h"
 #include "FrmLxlx.h"
 #include "ParameterCollection.h"
+#include "RecordDelete.h"
 #include "SearchBox.h"
 #include "ListGridOle.h"
 #include "VSFlexGrid.h"
@@ -327,6 +330,33 @@ TEST_P(Wldw_STest, ALevelOneTypeGoesWithoutTouchingAnyPartner)
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 联系类型ID=11")), 1);
     for (const QString& e : events.errMessages)
         EXPECT_FALSE(e.contains(QStringLiteral("出错"))) << e.toStdString();
+}
+
+// The question whether partners are filed under a type, cancelled by the server (its time bound, an
+// administrator): the clerk reads the program's words, the driver's go to the log, the type stays.
+TEST_P(Wldw_STest, ATypeDeleteWhoseQuestionTheServerCancelsSaysSoAndKeepsTheType)
+{
+    if (!isPg())
+        GTEST_SKIP() << "the server's cancel";
+    addType(20, QStringLiteral("临时客户"), QStringLiteral("05"), 2);
+    auto list = openList(200040);
+    select(*list, QStringLiteral("05"));
+    QStringList logged;
+    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
+    std::unique_ptr<Database> other = testDb().openAnother();
+    ASSERT_TRUE(other->BeginTrans());
+    ASSERT_GE(other->Command(QStringLiteral("LOCK TABLE pdmwldw IN ACCESS EXCLUSIVE MODE")).Execute(), 0);
+    ASSERT_GE(db().Command(QStringLiteral("SET statement_timeout = 300")).Execute(), 0);
+    EXPECT_TRUE(list->runTreeMenu(QStringLiteral("mnuDelete")));
+    EXPECT_TRUE(other->RollbackTrans());
+    EXPECT_GE(db().Command(QStringLiteral("SET statement_timeout TO DEFAULT")).Execute(), 0);
+    Database::setTroubleLog({});
+    ASSERT_FALSE(events.errMessages.isEmpty());
+    EXPECT_EQ(events.errMessages.last(),
+              QStringLiteral("iscandelete出错，原因：") + RecordDelete::cancelledText() + QStringLiteral("|8|往来单位"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("canceling statement"))) << logged.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID=20")), 1);
 }
 
 // A type that a partner is filed under while its delete is asked about stays.

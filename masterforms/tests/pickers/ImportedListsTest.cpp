@@ -21,7 +21,8 @@ protected:
         QString notice;
         shownAndCancelled(name, parameters, [&](QWidget* window) {
             auto* label = window->findChild<QLabel*>(QStringLiteral("lblEmpty"));
-            notice = label && label->isVisibleTo(window) ? label->text() : QString();
+            // Read as a clerk reads it: the joiners that keep an option on one line are invisible.
+            notice = label && label->isVisibleTo(window) ? label->text().remove(QChar(0x2060)) : QString();
         });
         return notice;
     }
