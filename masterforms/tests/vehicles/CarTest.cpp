@@ -548,21 +548,8 @@ TEST_P(CarTest, ADeleteWhoseInUseQuestionTheServerCancelsSaysSoAndDeletesNothing
                              "记录没有删除，请重新操作。"));
     addVehicle(5, QStringLiteral("浙A55555"), 1);
     Car& form = open(5);
-    QStringList logged;
-    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
-    std::unique_ptr<Database> other;
-    {
-        ScriptedDialogs dialogs;
-        dialogs.answer(DialogService::Yes).whileShown([this, &other](const ShownDialog&) { other = holdOrdersWithTimeout(); });
-        EXPECT_FALSE(form.FileDelete());
-        EXPECT_EQ(dialogs.shown().size(), 1);
-    }
-    ASSERT_TRUE(other);
-    ordersReleased(*other);
-    Database::setTroubleLog({});
+    deleteWhileTheQuestionIsCancelled([&form] { return form.FileDelete(); });
     EXPECT_EQ(host.last("ErrMessage"), (QVariantList{RecordDelete::cancelledText(), 8, QStringLiteral("CarAdd")}));
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged.first().contains(QStringLiteral("canceling statement"))) << logged.first().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=5")), 1);
 
     ScriptedDialogs dialogs;

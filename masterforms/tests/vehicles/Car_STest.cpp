@@ -232,21 +232,8 @@ TEST_P(Car_STest, ADeleteWhoseInUseQuestionTheServerCancelsUnderTheLockSaysSoAnd
         GTEST_SKIP() << "the server's cancel";
     Car_S& form = open();
     form.grid()->setRow(2);  // 浙A20002
-    QStringList logged;
-    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
-    std::unique_ptr<Database> other;
-    {
-        ScriptedDialogs dialogs;
-        dialogs.answer(DialogService::Yes).whileShown([this, &other](const ShownDialog&) { other = holdOrdersWithTimeout(); });
-        EXPECT_FALSE(form.FileDelete());
-        EXPECT_EQ(dialogs.shown().size(), 1);
-    }
-    ASSERT_TRUE(other);
-    ordersReleased(*other);
-    Database::setTroubleLog({});
+    deleteWhileTheQuestionIsCancelled([&form] { return form.FileDelete(); });
     EXPECT_EQ(host.last("ErrMessage"), (QVariantList{RecordDelete::cancelledText(), 8, QStringLiteral("车辆列表")}));
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged.first().contains(QStringLiteral("canceling statement"))) << logged.first().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=3")), 1);
     EXPECT_FALSE(db().InTransaction());
 

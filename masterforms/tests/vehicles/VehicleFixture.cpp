@@ -2,6 +2,9 @@
 
 #include "../LibraryClasses.h"
 #include "Database.h"
+#include "DatabaseError.h"
+#include "DialogService.h"
+#include "ScriptedDialogs.h"
 
 void VehicleFixture::SetUp()
 {
@@ -73,20 +76,29 @@ void VehicleFixture::addDocumentTable(const QString& table)
     exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (单据ID integer, 车牌ID integer)").arg(table));
 }
 
-std::unique_ptr<Database> VehicleFixture::holdOrdersWithTimeout()
+void VehicleFixture::deleteWhileTheQuestionIsCancelled(const std::function<bool()>& remove)
 {
-    std::unique_ptr<Database> other = testDb().openAnother();
-    EXPECT_TRUE(other->BeginTrans());
-    EXPECT_GE(other->Command(QStringLiteral("LOCK TABLE qxdj IN ACCESS EXCLUSIVE MODE")).Execute(), 0)
-        << other->Errors().Description().toStdString();
-    EXPECT_GE(db().Command(QStringLiteral("SET statement_timeout = 300")).Execute(), 0);
-    return other;
-}
-
-void VehicleFixture::ordersReleased(Database& other)
-{
-    EXPECT_TRUE(other.RollbackTrans());
+    QStringList logged;
+    Database::setTroubleLog([&logged](const DatabaseError& error) { logged << error.detail(); });
+    std::unique_ptr<Database> other;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(DialogService::Yes).whileShown([this, &other](const ShownDialog&) {
+            other = testDb().openAnother();
+            EXPECT_TRUE(other->BeginTrans());
+            EXPECT_GE(other->Command(QStringLiteral("LOCK TABLE qxdj IN ACCESS EXCLUSIVE MODE")).Execute(), 0)
+                << other->Errors().Description().toStdString();
+            EXPECT_GE(db().Command(QStringLiteral("SET statement_timeout = 300")).Execute(), 0);
+        });
+        EXPECT_FALSE(remove());
+        EXPECT_EQ(dialogs.shown().size(), 1);
+    }
+    Database::setTroubleLog({});
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->RollbackTrans());
     EXPECT_GE(db().Command(QStringLiteral("SET statement_timeout TO DEFAULT")).Execute(), 0);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("canceling statement"))) << logged.first().toStdString();
 }
 
 QVariant VehicleFixture::scalar(const QString& sql, const QVariantMap& values)

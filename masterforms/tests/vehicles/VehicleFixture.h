@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
+#include <functional>
 
 #include "AccountSetFixture.h"
 
@@ -29,12 +29,13 @@ protected:
     // A document table that names vehicles by 车牌ID, as the repair documents do.
     void addDocumentTable(const QString& table);
 
-    // On the server: another workstation's transaction holding the repair orders' table against
-    // every reader, and this connection's statements cancelled by the server after a short wait,
-    // as a statement_timeout the shop set cancels them: a delete's question about the orders that
-    // name a vehicle waits and is cancelled. Ended by ordersReleased().
-    std::unique_ptr<Database> holdOrdersWithTimeout();
-    void ordersReleased(Database& other);
+    // On the server: `remove`, a delete its clerk says yes to, while another workstation's
+    // transaction holds the repair orders' table against every reader and this connection's
+    // statements are cancelled by the server after a short wait, as a statement_timeout the shop set
+    // cancels them: the delete's question about the orders that name a vehicle waits and is
+    // cancelled. Checks that the delete failed after its one question and that the driver's words
+    // went to the log, once; the orders are free again afterwards.
+    void deleteWhileTheQuestionIsCancelled(const std::function<bool()>& remove);
 
     QVariant scalar(const QString& sql, const QVariantMap& values = {});
     int count(const QString& sql, const QVariantMap& values = {}) { return scalar(sql, values).toInt(); }
