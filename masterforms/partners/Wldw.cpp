@@ -299,7 +299,7 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
         if (trimmedCell(m_grid, row, PlateCol).isEmpty())
             continue;
-        qint64 vehicle = ValueConverter::ToLong(m_grid->CellValue(row, IdCol));
+        qint64 vehicle = ValueConverter::ToId(m_grid->CellValue(row, IdCol));
         if (vehicle > 0) {
             FieldWriteBack::Conflict conflict;
             if (!m_vehicles.writeBack(db, m_grid, row, vehicle, id, &conflict, error))
