@@ -13,6 +13,12 @@
 #include "DatabaseError.h"
 #include "ToolSetsTest.h"
 
+// The waits of the sessions on the test's database, the imports': other tests' waits on the same
+// server are not theirs.
+const QString WaitingOnThisDatabase = QStringLiteral(
+    "SELECT COUNT(*) FROM pg_locks WHERE NOT granted"
+    " AND pid IN (SELECT pid FROM pg_stat_activity WHERE datname = current_database())");
+
 // The lists through the account-set tool, on each backend: into and out of the set --code names,
 // wherever it lives, every word its own.
 class AccountListsToolTest : public ToolSetsTest
@@ -131,7 +137,7 @@ TEST_P(AccountListsToolTest, AnImportStoppedUntilTheServerEndedItsSessionSaysItI
     QElapsedTimer clock;
     clock.start();
     const auto waiting = [&] {
-        return holder->Command(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).Scalar().toInt();
+        return holder->Command(WaitingOnThisDatabase).Scalar().toInt();
     };
     while (waiting() < 1 && clock.elapsed() < 20000)
         QThread::msleep(50);
@@ -199,9 +205,7 @@ TEST_P(AccountListsToolTest, TwoImportsAtOnceStoreEachEntryOnce)
         import.start();
     }
     const auto waiting = [&] {
-        return holder->Command(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"))
-            .Scalar()
-            .toInt();
+        return holder->Command(WaitingOnThisDatabase).Scalar().toInt();
     };
     QElapsedTimer clock;
     clock.start();
