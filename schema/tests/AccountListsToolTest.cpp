@@ -13,11 +13,11 @@
 #include "DatabaseError.h"
 #include "ToolSetsTest.h"
 
-// The waits of the sessions on the test's database, the imports': other tests' waits on the same
-// server are not theirs.
+// The imports' waits for the tables of the test's database (a lock on a table names its database):
+// other tests' waits on the same server are not theirs.
 const QString WaitingOnThisDatabase = QStringLiteral(
     "SELECT COUNT(*) FROM pg_locks WHERE NOT granted"
-    " AND pid IN (SELECT pid FROM pg_stat_activity WHERE datname = current_database())");
+    " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
 
 // The lists through the account-set tool, on each backend: into and out of the set --code names,
 // wherever it lives, every word its own.
