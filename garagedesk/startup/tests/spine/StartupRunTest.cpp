@@ -322,4 +322,22 @@ TEST_P(StartupRunTest, ASetOneStepBehindTheBuildIsRefusedBeforeAnythingOpensOnIt
     EXPECT_EQ(gSystem, nullptr);
 }
 
+// A record of the steps the database will not read (a table of the same name the shop made over
+// it) refuses the set too, in the program's words; the database's own go to the log.
+TEST_P(StartupRunTest, ASetWhoseStepsCannotBeReadIsRefusedInTheProgramsWords)
+{
+    ASSERT_TRUE(exec(QStringLiteral("DROP TABLE xt_upgrade")));
+    ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE xt_upgrade (stepname integer)")));
+    bool signInShown = false;
+    startupWindows().signIn = [&signInShown] { signInShown = true; };
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(harness.run(folder()));
+    const QString text = QStringLiteral("读不出帐套[默认帐套]的数据库升级记录，不能使用：请先运行 "
+                                        "garagedesk-newaccount --config <配置文件> --upgrade 升级帐套，再启动程序");
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.last().text, text);
+    EXPECT_FALSE(signInShown);
+    EXPECT_EQ(log().filter(QStringLiteral("version")).size(), 1) << "the database's words, in the log";
+}
+
 GD_INSTANTIATE_DB_TEST(StartupRunTest);
