@@ -149,8 +149,11 @@ TEST_F(NewAccountToolTest, NeverTakesThePasswordFromTheCommandLine)
                            QStringLiteral("--admin"), QStringLiteral("boss")};
     EXPECT_EQ(run(base + QStringList{QStringLiteral("--password"), QStringLiteral("x")}), 2);
     EXPECT_EQ(run(base + QStringList{QStringLiteral("--password-stdin"), QStringLiteral("Boss-Pa55")}), 2);
-    // An empty password is refused as well.
+    // An empty password is refused as well, and one with a space at an end, which the sign-in
+    // window drops from what is typed: it could never sign in.
     EXPECT_EQ(run(base + QStringList{QStringLiteral("--password-stdin")}, "\n"), 1);
+    EXPECT_EQ(run(base + QStringList{QStringLiteral("--password-stdin")}, "Boss-Pa55 \n"), 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("管理员[boss]的密码不能以空格开头或结尾"))) << output.toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("data.db"))));
 }
 

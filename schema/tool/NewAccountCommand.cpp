@@ -21,6 +21,7 @@
 #include "FileTrouble.h"
 #include "Passfile.h"
 #include "PasswordPrompt.h"
+#include "PasswordReset.h"
 #include "SchemaBuilder.h"
 #include "TransactionGuard.h"
 
@@ -68,8 +69,8 @@ const QList<QCommandLineOption>& toolOptions()
         {QStringLiteral("phone"), QStringLiteral("单位电话：打印单据的抬头"), QStringLiteral("文字")},
         {QStringLiteral("admin"), QStringLiteral("管理员用户名（必需）"), QStringLiteral("名称")},
         {QStringLiteral("admin-fullname"), QStringLiteral("管理员姓名"), QStringLiteral("文字")},
-        {QStringLiteral("password-file"), QStringLiteral("从文件第一行读管理员密码"), QStringLiteral("文件")},
-        {QStringLiteral("password-stdin"), QStringLiteral("从标准输入第一行读管理员密码")},
+        {QStringLiteral("password-file"), QStringLiteral("从文件第一行读管理员的密码（--set-password：用户的新密码）"), QStringLiteral("文件")},
+        {QStringLiteral("password-stdin"), QStringLiteral("从标准输入第一行读管理员的密码（--set-password：用户的新密码）")},
         {QStringLiteral("demo"), QStringLiteral("加入演示数据")},
         {QStringLiteral("skip-existing"), QStringLiteral("帐套编号已存在时什么也不做并成功结束")},
         {QStringLiteral("upgrade"), QStringLiteral("不建帐套，只把参数文件所指的系统数据库及其各帐套升级到本版本的数据库结构")},
@@ -83,6 +84,10 @@ const QList<QCommandLineOption>& toolOptions()
          QStringLiteral("文件")},
         {QStringLiteral("export-lists"),
          QStringLiteral("不建帐套，把参数文件所指的帐套 --code 中的这些名单写成同样格式的 CSV 文件"), QStringLiteral("文件")},
+        {QStringLiteral("set-password"),
+         QStringLiteral("不建帐套，为参数文件所指的帐套 --code 的这个用户重新设定密码，不需要旧密码；新密码取自 --password-file "
+                        "或 --password-stdin，两者都不给时在终端上输入两次"),
+         QStringLiteral("用户")},
     };
     return options;
 }
@@ -98,7 +103,7 @@ QString dashed(const QString& name)
 QString helpText()
 {
     QString text = QStringLiteral("用法：garagedesk-newaccount [选项]\n"
-                                  "创建帐套及其第一个管理员；或者升级帐套、改帐套的抬头、导入导出帐套的名单。\n\n选项：\n");
+                                  "创建帐套及其第一个管理员；或者升级帐套、改帐套的抬头、导入导出帐套的名单、重新设定用户的密码。\n\n选项：\n");
     for (const QCommandLineOption& option : toolOptions()) {
         QStringList names;
         for (const QString& name : option.names())
@@ -204,6 +209,8 @@ bool NewAccountCommand::parse(const QStringList& arguments)
     };
     m_importLists = path(QStringLiteral("import-lists"));
     m_exportLists = path(QStringLiteral("export-lists"));
+    if (const std::optional<QString> user = path(QStringLiteral("set-password")))
+        m_setPassword = user->trimmed();
     m_passwordFile = parser.value(QStringLiteral("password-file"));
     m_passwordStdin = parser.isSet(QStringLiteral("password-stdin"));
 
@@ -257,8 +264,14 @@ bool NewAccountCommand::checkModes()
         modes << QStringLiteral("--import-lists");
     if (m_exportLists)
         modes << QStringLiteral("--export-lists");
+    if (m_setPassword)
+        modes << QStringLiteral("--set-password");
     if (modes.size() > 1) {
         fail(QStringLiteral("%1 只能用一个").arg(modes.join(QStringLiteral("、"))), {}, 2);
+        return false;
+    }
+    if (!m_passwordFile.isEmpty() && m_passwordStdin) {
+        fail(QStringLiteral("--password-file 与 --password-stdin 只能用一个"), {}, 2);
         return false;
     }
     if (!modes.isEmpty()) {
@@ -270,6 +283,10 @@ bool NewAccountCommand::checkModes()
             fail(QStringLiteral("--set-letterhead 需要 --company、--address 或 --phone"), {}, 2);
             return false;
         }
+        if (m_setPassword && m_setPassword->isEmpty()) {
+            fail(QStringLiteral("--set-password 后面须是用户名"), {}, 2);
+            return false;
+        }
         return true;
     }
     if (m_options.adminName.isEmpty()) {
@@ -278,10 +295,6 @@ bool NewAccountCommand::checkModes()
     }
     if (m_setDatabase && m_configFile.isEmpty()) {
         fail(QStringLiteral("--set-database 需要 --config"), {}, 2);
-        return false;
-    }
-    if (!m_passwordFile.isEmpty() && m_passwordStdin) {
-        fail(QStringLiteral("--password-file 与 --password-stdin 只能用一个"), {}, 2);
         return false;
     }
     return true;
@@ -489,28 +502,6 @@ bool NewAccountCommand::writeHeader()
     return !changed || saveConfig(document);
 }
 
-bool NewAccountCommand::readPassword()
-{
-    QString error;
-    bool ok = false;
-    if (!m_passwordFile.isEmpty())
-        ok = PasswordPrompt::fromFile(m_passwordFile, &m_options.adminPassword, &error);
-    else if (m_passwordStdin)
-        ok = PasswordPrompt::fromStdin(&m_options.adminPassword, &error);
-    else
-        ok = PasswordPrompt::fromTerminal(QStringLiteral("管理员[%1]的密码：").arg(m_options.adminName),
-                                          &m_options.adminPassword, &error);
-    if (!ok) {
-        fail(error);
-        return false;
-    }
-    if (m_options.adminPassword.isEmpty()) {
-        fail(QStringLiteral("管理员密码不能为空"));
-        return false;
-    }
-    return true;
-}
-
 int NewAccountCommand::create(ConnectionSettings settings)
 {
     // The configuration names the database only once the set stands in it; a file that could not
@@ -547,8 +538,10 @@ int NewAccountCommand::create(ConnectionSettings settings)
         if (m_options.databaseName.isEmpty() && system.holdsSetInItself())
             return fail(takenPlaceText(settings));
     }
-    if (!readPassword())
-        return 1;
+    QString error;
+    if (!PasswordPrompt::read(m_passwordFile, m_passwordStdin, QStringLiteral("管理员[%1]的密码").arg(m_options.adminName),
+                              &m_options.adminPassword, &error))
+        return fail(error);
     if (!there) {
         // A shop's first set is typed in a fresh program folder, which has no data folder yet.
         QString trouble;
@@ -558,7 +551,6 @@ int NewAccountCommand::create(ConnectionSettings settings)
         if (!open(db, settings))
             return 1;
     }
-    QString error;
     QString builderDetail;
     if (!SchemaBuilder::createAccountSet(db, m_options, &error, &builderDetail))
         return failLogged(QStringLiteral("帐套[%1]没有建立").arg(m_options.code), builderDetail, error);
@@ -649,7 +641,11 @@ int NewAccountCommand::upgrade(const ConnectionSettings& settings)
 
 void NewAccountCommand::Refusal::take(const Database& db, const QString& text)
 {
-    const DatabaseError& trouble = db.Errors();
+    take(db.Errors(), text);
+}
+
+void NewAccountCommand::Refusal::take(const DatabaseError& trouble, const QString& text)
+{
     if (trouble.isEmpty()) {
         shown = text;
         return;
@@ -794,6 +790,26 @@ int NewAccountCommand::exportLists(const ConnectionSettings& settings)
     return exitCode;
 }
 
+int NewAccountCommand::setPassword(const ConnectionSettings& settings)
+{
+    const QString& code = m_options.code;
+    const QString& user = *m_setPassword;
+    const int exitCode = onSet(settings, PasswordReset::refusedText(code, user),
+                               [&](Database&, Database& set, Refusal* refusal) {
+                                   PasswordReset reset(set, code, user);
+                                   const bool done = reset.run([&](QString* password, QString* error) {
+                                       return PasswordPrompt::read(m_passwordFile, m_passwordStdin,
+                                                                   QStringLiteral("用户[%1]的新密码").arg(user), password, error);
+                                   });
+                                   refusal->error = reset.error();
+                                   refusal->take(reset.trouble(), QString());
+                                   return done;
+                               });
+    if (exitCode == 0)
+        out() << "帐套[" << code << "]用户[" << user << "]的密码已经重新设定" << Qt::endl;
+    return exitCode;
+}
+
 int NewAccountCommand::run(const QStringList& arguments)
 {
     if (!parse(arguments))
@@ -826,5 +842,7 @@ int NewAccountCommand::run(const QStringList& arguments)
         return importLists(settings);
     if (m_exportLists)
         return exportLists(settings);
+    if (m_setPassword)
+        return setPassword(settings);
     return create(settings);
 }

@@ -24,7 +24,8 @@ class xml_document;
 // of the configuration file that the demonstration shows). With --upgrade it instead brings the
 // account sets of a configuration up to the schema of this build; with --set-letterhead it
 // changes the letterhead an existing set prints and the system database lists; with
-// --import-lists and --export-lists it reads and writes a set's lists (AccountLists).
+// --import-lists and --export-lists it reads and writes a set's lists (AccountLists); with
+// --set-password it sets a user's password anew (PasswordReset).
 class NewAccountCommand
 {
 public:
@@ -52,7 +53,6 @@ private:
     // file has none; for a shop's own set, its telephone (or none) where the file has none or the
     // demonstration's.
     bool writeHeader();
-    bool readPassword();
     int create(ConnectionSettings settings);
     // --code is listed in the system database `db`.
     bool isListed(Database& db);
@@ -80,6 +80,7 @@ private:
         QString logged;
         // The trouble `db` met, if any, else `text` as the detail.
         void take(const Database& db, const QString& text);
+        void take(const DatabaseError& trouble, const QString& text);
     };
     // Work on the set --code names (`set`, which is `system` when the set lives in the system
     // database); false with *refusal filled.
@@ -88,6 +89,7 @@ private:
     int onSet(const ConnectionSettings& settings, const QString& refused, const SetWork& work);
     int importLists(const ConnectionSettings& settings);
     int exportLists(const ConnectionSettings& settings);
+    int setPassword(const ConnectionSettings& settings);
     // Gives the set in `setDb` the parts of the letterhead the command line names (the result in
     // *letterhead), with the registry row in the same transaction when the set lives in the system
     // database (`registry`).
@@ -109,6 +111,8 @@ private:
     bool m_setLetterhead = false;
     std::optional<QString> m_importLists;
     std::optional<QString> m_exportLists;
+    // The user whose password --set-password sets.
+    std::optional<QString> m_setPassword;
     bool m_helpShown = false;
     QString m_passwordFile;
     bool m_passwordStdin = false;

@@ -90,3 +90,21 @@ bool PasswordPrompt::fromStdin(QString* password, QString* error)
     *password = firstLine(in.readLine());
     return true;
 }
+
+bool PasswordPrompt::read(const QString& file, bool stdinLine, const QString& what, QString* password, QString* error)
+{
+    const bool ok = !file.isEmpty() ? fromFile(file, password, error)
+                    : stdinLine     ? fromStdin(password, error)
+                                    : fromTerminal(what + QStringLiteral("："), password, error);
+    if (!ok)
+        return false;
+    if (password->isEmpty()) {
+        *error = what + QStringLiteral("不能为空");
+        return false;
+    }
+    if (password->startsWith(u' ') || password->endsWith(u' ')) {
+        *error = QStringLiteral("%1不能以空格开头或结尾：登录窗口不计首尾的空格，这样的密码无法登录").arg(what);
+        return false;
+    }
+    return true;
+}

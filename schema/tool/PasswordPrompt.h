@@ -13,4 +13,9 @@ public:
     // The first line, without its line end.
     static bool fromFile(const QString& path, QString* password, QString* error);
     static bool fromStdin(QString* password, QString* error);
+    // The password from the file `file` names, else from standard input (`stdinLine`), else asked
+    // on the terminal as `what` ("用户[boss]的新密码"); false with the reason in *error, also for
+    // one the sign-in window could never take: empty, or with a space at either end, which the
+    // window drops from what is typed.
+    static bool read(const QString& file, bool stdinLine, const QString& what, QString* password, QString* error);
 };

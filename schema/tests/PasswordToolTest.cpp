@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "DatabaseError.h"
+#include "PasswordHash.h"
+#include "SecurityObject.h"
+#include "ToolSetsTest.h"
+#include "UserAccounts.h"
+
+// A user's password set anew through the account-set tool, on each backend, for a shop whose only
+// login's password is forgotten: the old one is not asked, and the program's own sign-in takes the
+// new one. Sets 001 (in the system database) and 002 (in its own) each have the administrator boss.
+class PasswordToolTest : public ToolSetsTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolSetsTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        create(QStringLiteral("001"), {});
+        create(QStringLiteral("002"), {});
+        QString error;
+        ASSERT_GT(UserAccounts::createUser(setDb(QStringLiteral("002")), QStringLiteral("clerk"), QStringLiteral("Clerk-Pa55"),
+                                           false, {}, &error),
+                  0)
+            << error.toStdString();
+    }
+
+    // The sign-in's own check, as the sign-in window makes it.
+    bool signsIn(const QString& code, const QString& user, const QString& password)
+    {
+        SecurityObject security(&setDb(code));
+        security.setUserName(user);
+        return security.Login(password);
+    }
+
+    // The users of both sets by set and name, every column, the stored passwords among them.
+    QMap<QString, QStringList> users()
+    {
+        QMap<QString, QStringList> rows;
+        for (const QString& code : {QStringLiteral("001"), QStringLiteral("002")}) {
+            for (const QStringList& row : everyRow(setDb(code), QStringLiteral("su_user"), QStringLiteral("id")))
+                rows.insert(code + QLatin1Char('/') + row.filter(QStringLiteral("username=")).value(0), row);
+        }
+        return rows;
+    }
+
+    QString storedHash(const QString& code, const QString& user)
+    {
+        return setDb(code)
+            .Command(QStringLiteral("SELECT passwordhash FROM su_user WHERE username = :name"))
+            .bind(QStringLiteral(":name"), user)
+            .Scalar()
+            .toString();
+    }
+
+    QString file(const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("password.txt"));
+        QFile made(path);
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Set anew from standard input or a file, in the system database or a set's own, the password
+// signs in and the old one is refused; it is stored as creation and 修改密码 store it, and 修改密码
+// takes it as the old password. Every other user of either set keeps every column as it was.
+TEST_P(PasswordToolTest, TheNewPasswordSignsInAndTheOldOneIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        QString code;
+        QString user;
+        QString old;
+        QString password;
+        QByteArray bytes;  // the file's or the input's
+        bool fromFile;
+    };
+    const Case cases[] = {
+        {"the set in the system database, from standard input", QStringLiteral("001"), QStringLiteral("boss"),
+         QStringLiteral("Boss-Pa55"), QStringLiteral("New Pa55"), "New Pa55\n", false},
+        {"a set in its own database, from a file written on another system", QStringLiteral("002"), QStringLiteral("clerk"),
+         QStringLiteral("Clerk-Pa55"), QStringLiteral("新密码-2024"), "新密码-2024\r\nsecond line\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMap<QString, QStringList> others = users();
+        const QString key = c.code + QStringLiteral("/username=") + c.user;
+        ASSERT_EQ(others.remove(key), 1);
+        QStringList arguments{QStringLiteral("--code"), c.code, QStringLiteral("--set-password"), c.user};
+        arguments << (c.fromFile ? QStringList{QStringLiteral("--password-file"), file(c.bytes)}
+                                 : QStringList{QStringLiteral("--password-stdin")});
+        ASSERT_EQ(tool(arguments, c.fromFile ? QByteArray() : c.bytes), 0) << output.toStdString();
+        EXPECT_EQ(said, QStringLiteral("帐套[%1]用户[%2]的密码已经重新设定\n").arg(c.code, c.user));
+        EXPECT_EQ(output, QString());
+
+        EXPECT_TRUE(signsIn(c.code, c.user, c.password));
+        EXPECT_FALSE(signsIn(c.code, c.user, c.old));
+        const QString stored = storedHash(c.code, c.user);
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHash::DefaultIterations)))
+            << stored.toStdString();
+        QMap<QString, QStringList> after = users();
+        after.remove(key);
+        EXPECT_EQ(after, others);
+
+        SecurityObject security(&setDb(c.code));
+        security.setUserName(c.user);
+        ASSERT_TRUE(security.Login(c.password));
+        EXPECT_TRUE(security.ChangePassword(c.password, QStringLiteral("Third-Pa55")));
+        EXPECT_TRUE(signsIn(c.code, c.user, QStringLiteral("Third-Pa55")));
+    }
+}
+
+// A set or a user that is not there, and a call the tool cannot take, change nothing and say so.
+// A user who is not there is told before the password is asked: no password comes, and asked,
+// the tool would say that it is empty. The user is named as the sign-in names it, case and all.
+TEST_P(PasswordToolTest, AMissingSetOrUserOrAWrongCallChangesNothingAndSaysSo)
+{
+    const QMap<QString, QStringList> before = users();
+    const QStringList stdinLine{QStringLiteral("--password-stdin")};
+    const QStringList boss{QStringLiteral("--set-password"), QStringLiteral("boss")};
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        QByteArray input;
+        int code;
+        QString said;  // exactly, after the tool's name
+    };
+    const Case cases[] = {
+        {"a set that is not there", QStringList{QStringLiteral("--code"), QStringLiteral("009")} + boss + stdinLine, {}, 1,
+         QStringLiteral("找不到帐套[009]\n")},
+        {"a user that is not there", QStringList{QStringLiteral("--set-password"), QStringLiteral("bob")} + stdinLine, {}, 1,
+         QStringLiteral("帐套[001]中没有用户[bob]，密码没有改\n")},
+        {"a user of the other set", QStringList{QStringLiteral("--set-password"), QStringLiteral("clerk")} + stdinLine, {}, 1,
+         QStringLiteral("帐套[001]中没有用户[clerk]，密码没有改\n")},
+        {"a user named in other letters", QStringList{QStringLiteral("--code"), QStringLiteral("002"), QStringLiteral("--set-password"),
+                                                      QStringLiteral("BOSS")} + stdinLine,
+         {}, 1, QStringLiteral("帐套[002]中没有用户[BOSS]，密码没有改\n")},
+        {"an empty password", boss + stdinLine, "\n", 1, QStringLiteral("用户[boss]的新密码不能为空\n")},
+        {"a password the sign-in window would cut", boss + stdinLine, "New-Pa55 \n", 1,
+         QStringLiteral("用户[boss]的新密码不能以空格开头或结尾：登录窗口不计首尾的空格，这样的密码无法登录\n")},
+        {"a password on the command line", boss + QStringList{QStringLiteral("New-Pa55")}, {}, 2,
+         QStringLiteral("多余的参数：New-Pa55；密码不能写在命令行上\n")},
+        {"no user", QStringList{QStringLiteral("--set-password"), QString()} + stdinLine, "New-Pa55\n", 2,
+         QStringLiteral("--set-password 后面须是用户名\n")},
+        {"two password sources", boss + stdinLine + QStringList{QStringLiteral("--password-file"), QStringLiteral("p.txt")},
+         "New-Pa55\n", 2, QStringLiteral("--password-file 与 --password-stdin 只能用一个\n")},
+        {"two modes", boss + stdinLine + QStringList{QStringLiteral("--upgrade")}, "New-Pa55\n", 2,
+         QStringLiteral("--upgrade、--set-password 只能用一个\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tool(c.arguments, c.input), c.code);
+        EXPECT_EQ(output, QStringLiteral("garagedesk-newaccount: ") + c.said);
+        EXPECT_EQ(said, QString());
+    }
+    EXPECT_EQ(users(), before);
+    EXPECT_TRUE(signsIn(QStringLiteral("001"), QStringLiteral("boss"), QStringLiteral("Boss-Pa55")));
+}
+
+// A store the database refuses — the user's row held past the wait by another session, on the
+// server by a lock on the row, on the file database by another writer — leaves the old password
+// and is told in the tool's words, the database's own in the log. The password is in no output
+// and in no log, nor is what it is stored as.
+TEST_P(PasswordToolTest, AStoreTheDatabaseRefusesIsToldInItsOwnWordsAndThePasswordIsNowhere)
+{
+    ConnectionSettings quick = testDb().settings();
+    if (isPg())
+        quick.options += QStringLiteral(" options='-c lock_timeout=200'");
+    TempProgramFolder folder(quick);
+    std::unique_ptr<Database> holder = testDb().openAnother();
+    ASSERT_TRUE(holder->BeginTrans());
+    if (isPg()) {
+        ASSERT_TRUE(holder->Command(QStringLiteral("SELECT id FROM su_user WHERE username = 'boss' FOR UPDATE")).Recordset().isValid());
+    }
+    const QString password = QStringLiteral("Secret-新-77");
+    QString shown;
+    const QStringList arguments{QStringLiteral("--config"), folder.configFile(), QStringLiteral("--set-password"),
+                                QStringLiteral("boss"), QStringLiteral("--password-stdin")};
+    EXPECT_EQ(runTool(arguments, (password + QLatin1Char('\n')).toUtf8(), &output, toolEnvironment(quick), &shown), 1);
+    ASSERT_TRUE(holder->RollbackTrans());
+
+    expectOwnWords(output);
+    EXPECT_TRUE(output.startsWith(QStringLiteral("garagedesk-newaccount: 帐套[001]用户[boss]的密码没有改\n详情：")
+                                  + (isPg() ? DatabaseError::lockWaitText() : DatabaseError::busyText())))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("数据库或系统的原话已写入日志 ") + folder.path())) << output.toStdString();
+    const QString log = toolLog(folder.configFile());
+    EXPECT_TRUE(log.contains(isPg() ? QStringLiteral("lock timeout") : QStringLiteral("locked"))) << log.toStdString();
+    EXPECT_EQ(shown, QString());
+    for (const QString& text : {output, log})
+        EXPECT_FALSE(text.contains(password) || text.contains(QStringLiteral("pbkdf2"))) << text.toStdString();
+    EXPECT_TRUE(signsIn(QStringLiteral("001"), QStringLiteral("boss"), QStringLiteral("Boss-Pa55")));
+    EXPECT_FALSE(signsIn(QStringLiteral("001"), QStringLiteral("boss"), password));
+
+    // Once the row is free, the same call sets it; nothing it says or logs holds the password.
+    EXPECT_EQ(runTool(arguments, (password + QLatin1Char('\n')).toUtf8(), &output, toolEnvironment(quick), &shown), 0)
+        << output.toStdString();
+    EXPECT_TRUE(signsIn(QStringLiteral("001"), QStringLiteral("boss"), password));
+    for (const QString& text : {output, shown, toolLog(folder.configFile())})
+        EXPECT_FALSE(text.contains(password)) << text.toStdString();
+}
+
+GD_INSTANTIATE_DB_TEST(PasswordToolTest);
