@@ -4,6 +4,7 @@
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "ValueConverter.h"
+#include "VehicleWriteBack.h"
 #include "jqGrid.h"
 
 namespace {
@@ -87,11 +88,12 @@ bool PartnerVehicles::writeBack(Database& db, const jqGrid* grid, int row, qint6
         if (now == read->at(i).trimmed())
             continue;
         const QString column = QString::fromUtf8(Columns[i].column);
-        written.append({column, column, nonNull(now), read->at(i), false, Columns[i].versioned});
+        written.append({column, column, nonNull(now), read->at(i), false, Columns[i].versioned, {}});
     }
     // A vehicle given to another owner since (on its vehicle card) is that owner's to change.
     if (!written.isEmpty())
-        written.append({QStringLiteral("往来ID"), QStringLiteral("车主"), partnerId, partnerId, true, false});
+        written.append({QStringLiteral("往来ID"), QStringLiteral("车主"), partnerId, partnerId, true, false,
+                        VehicleWriteBack::owner()});
     return FieldWriteBack::write(db, QStringLiteral("pdmcar"), QStringLiteral("ID"), id, written, QStringLiteral("rowver"),
                                  conflict, error);
 }

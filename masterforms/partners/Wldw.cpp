@@ -17,6 +17,7 @@
 #include "TextBoxSetup.h"
 #include "UiHelper.h"
 #include "ValueConverter.h"
+#include "VehicleWriteBack.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
@@ -329,21 +330,17 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
 }
 
 // Another workstation changed a field of a vehicle that the clerk changed too. Nothing is written;
-// once the save is rolled back the clerk is told the vehicle and the fields, and may take the
-// vehicle as it stands now with the cells the clerk changed kept, which the next save then writes.
+// once the save is rolled back the clerk is told the vehicle, the fields and what each holds now,
+// and may take the vehicle as it stands now with the cells the clerk changed kept, which the next
+// save then writes over it.
 void Wldw::refuseVehicleChange(int row, qint64 vehicle, const FieldWriteBack::Conflict& conflict)
 {
     const QString plate = m_vehicles.plateRead(vehicle);
     if (conflict.gone) {
-        refuseSave(QStringLiteral("车牌号码「%1」已经被其他窗口或其他用户删除，本次修改没有保存。").arg(plate), m_grid,
-                   model().staleTitle);
+        refuseSave(VehicleWriteBack::goneRefusal(plate), m_grid, model().staleTitle);
         return;
     }
-    const QStringList mine = m_vehicles.changedFields(m_grid, row, vehicle);
-    const QString theirs = conflict.fields.isEmpty() ? QStringLiteral("资料") : conflict.fields.join(QStringLiteral("、"));
-    refuseSaveAsking(QStringLiteral("车辆「%1」的%2已被其他窗口或其他用户修改，本次修改没有保存。\n"
-                                    "是否重新读取该车辆的资料？您修改过的%3保留不变，再次保存时写入。")
-                         .arg(plate, theirs, mine.join(QStringLiteral("、"))),
+    refuseSaveAsking(VehicleWriteBack::changedRefusal(plate, conflict, m_vehicles.changedFields(m_grid, row, vehicle)),
                      model().staleTitle, [this, vehicle] {
                          for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
                              if (ValueConverter::ToId(m_grid->CellValue(row, IdCol)) != vehicle)

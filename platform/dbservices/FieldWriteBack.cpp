@@ -25,9 +25,11 @@ bool sameAsStored(const FieldWriteBack::Field& field, const QVariant& current)
     return ValueConverter::ToText(current) == ValueConverter::ToText(field.stored);
 }
 
-// The fields that changed since they were read, with *found false when the row is gone.
+// The fields that changed since they were read, each with what it holds now, with *found false
+// when the row is gone.
 bool changedSince(Database& db, const QString& table, const QString& keyColumn, qint64 id,
-                  const QList<FieldWriteBack::Field>& fields, bool* found, QStringList* changed, QString* error)
+                  const QList<FieldWriteBack::Field>& fields, bool* found, QList<FieldWriteBack::Change>* changed,
+                  QString* error)
 {
     QStringList columns;
     for (const FieldWriteBack::Field& field : fields)
@@ -44,8 +46,13 @@ bool changedSince(Database& db, const QString& table, const QString& keyColumn, 
     if (!*found)
         return true;
     for (int i = 0; i < fields.size(); ++i) {
-        if (!sameAsStored(fields.at(i), rs.Fields(i)))
-            *changed << fields.at(i).caption;
+        const FieldWriteBack::Field& field = fields.at(i);
+        if (sameAsStored(field, rs.Fields(i)))
+            continue;
+        FieldWriteBack::Change change{field.caption, QString()};
+        if (!FieldWriteBack::storedAs(db, field, rs.Fields(i), &change.storedNow, error))
+            return false;
+        *changed << change;
     }
     return true;
 }
@@ -101,6 +108,30 @@ bool write(Database& db, const QString& table, const QString& keyColumn, qint64 
     if (!changedSince(db, table, keyColumn, id, fields, &found, &conflict->fields, error))
         return false;
     conflict->gone = !found;
+    return true;
+}
+
+bool storedAs(Database& db, const Field& field, const QVariant& value, QString* text, QString* error)
+{
+    const KeyOf& key = field.namedBy;
+    if (key.table.isEmpty()) {
+        *text = ValueConverter::ToText(value).trimmed();
+        return true;
+    }
+    for (const QString& name : {key.table, key.keyColumn, key.nameColumn}) {
+        if (!RowWriter::isPlainName(name)) {
+            *error = QStringLiteral("不是表或列的名称：") + name;
+            return false;
+        }
+    }
+    const QVariant name = db.Command(QStringLiteral("select %1 from %2 where %3=:key").arg(key.nameColumn, key.table, key.keyColumn))
+                              .bind(QStringLiteral("key"), ValueConverter::ToId(value))
+                              .Scalar();
+    if (!db.Errors().isEmpty()) {
+        *error = db.Errors().Description();
+        return false;
+    }
+    *text = ValueConverter::ToText(name).trimmed();
     return true;
 }
 

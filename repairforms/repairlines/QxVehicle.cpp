@@ -13,6 +13,7 @@
 #include "SqlCommand.h"
 #include "ValueConverter.h"
 #include "VehiclePlate.h"
+#include "VehicleWriteBack.h"
 
 namespace {
 
@@ -104,6 +105,16 @@ std::vector<VehicleField> fieldsOf(const QxVehicle::Shown& shown, const QxVehicl
         {"车型", "车型", shown.vehicle.model, vehicle.model, shown.stored.model},
         {"往来ID", "车主", shown.ownerId, ownerId, shown.storedOwner},
     };
+}
+
+// The field as FieldWriteBack writes it. The vehicle card neither shows nor writes the engine
+// number: a change of it alone raises no version that would refuse a card being edited.
+FieldWriteBack::Field writtenField(const VehicleField& field)
+{
+    const QString column = QString::fromUtf8(field.column);
+    const bool owner = column == QStringLiteral("往来ID");
+    return {column, QString::fromUtf8(field.caption), field.now, field.stored, owner,
+            column != QStringLiteral("发动机号"), owner ? VehicleWriteBack::owner() : FieldWriteBack::KeyOf()};
 }
 
 const QString CardWhere = QStringLiteral(" where inactive=1 and (pdmhy.会员卡SN号=:n or pdmhy.会员卡号=:s1"
@@ -313,8 +324,13 @@ static bool storedNow(Database& db, Shown* shown, const Vehicle& vehicle, qint64
                                  now.name.trimmed(), now.model.trimmed(), ownerNow};
     const std::vector<VehicleField> fields = fieldsOf(*shown, vehicle, ownerId);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].changed() && showsNow[i] != fields[i].was)
-            conflict->fields << QString::fromUtf8(fields[i].caption);
+        if (!fields[i].changed() || showsNow[i] == fields[i].was)
+            continue;
+        const FieldWriteBack::Field field = writtenField(fields[i]);
+        FieldWriteBack::Change change{field.caption, QString()};
+        if (!FieldWriteBack::storedAs(db, field, field.stored, &change.storedNow, error))
+            return false;
+        conflict->fields << change;
     }
     conflict->stale = !conflict->fields.isEmpty();
     return true;
@@ -338,13 +354,8 @@ bool writeBack(Database& db, const Shown& asShown, const Vehicle& vehicle, qint6
         return true;
     QList<FieldWriteBack::Field> written;
     for (const VehicleField& field : fieldsOf(shown, vehicle, ownerId)) {
-        if (!field.changed())
-            continue;
-        const QString column = QString::fromUtf8(field.column);
-        // The vehicle card neither shows nor writes the engine number: a change of it alone raises
-        // no version that would refuse a card being edited.
-        written.append({column, QString::fromUtf8(field.caption), field.now, field.stored,
-                        column == QStringLiteral("往来ID"), column != QStringLiteral("发动机号")});
+        if (field.changed())
+            written.append(writtenField(field));
     }
     return FieldWriteBack::write(db, QStringLiteral("pdmcar"), QStringLiteral("ID"), vehicle.id, written,
                                  QStringLiteral("rowver"), conflict, error);

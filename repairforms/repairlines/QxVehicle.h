@@ -84,17 +84,19 @@ struct Shown
 // untouched) when there is no such row.
 bool storedOf(Database& db, qint64 vehicleId, Vehicle* vehicle, qint64* ownerId, bool* found, QString* error);
 
-// A field of the vehicle that another workstation changed since the form read it, where the
-// clerk changed it too: its caption ("车架号", "车型", …), for the words that tell the clerk.
+// The fields of the vehicle that another workstation changed since the form read it, where the
+// clerk changed them too: each caption ("车架号", "车型", "车主", …) with what the row held then (the
+// owner by name), for the words that tell the clerk.
 using Conflict = FieldWriteBack::Conflict;
 
 // The vehicle's master row takes what the clerk changed of it on the document since `shown` (the
 // plate stored without blanks, the owner), and nothing else, so that what another workstation
 // changed of the vehicle meanwhile stays. Each field is written only where it is still stored as
 // the form read it; when one is not, nothing is written and *conflict names the fields another
-// workstation changed (read inside the caller's transaction: no question is asked here). Where the
-// form's read failed (`read` false), the row as it stands now is the stored one, and a field the
-// clerk changed is written only where that row still holds what the form showed.
+// workstation changed and what they hold (read inside the caller's transaction: no question is
+// asked here). Where the form's read failed (`read` false), the row as it stands now is the stored
+// one, and a field the clerk changed is written only where that row still holds what the form
+// showed.
 bool writeBack(Database& db, const Shown& shown, const Vehicle& vehicle, qint64 ownerId, Conflict* conflict,
                QString* error);
 

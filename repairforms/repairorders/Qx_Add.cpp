@@ -22,6 +22,7 @@
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
 #include "ValueConverter.h"
+#include "VehicleWriteBack.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 #include "jqVSTabCtl.h"
@@ -331,22 +332,18 @@ bool Qx_Add::writeHeader(qint64 id, bool isNew, const QString&)
 }
 
 // Another workstation changed a field of the vehicle that the clerk changed too. Nothing is
-// written; once the save is rolled back the clerk is told which fields, and may take the vehicle
-// as it stands now with the fields the clerk changed kept, which the next save then writes.
+// written; once the save is rolled back the clerk is told which fields and what each holds now,
+// and may take the vehicle as it stands now with the fields the clerk changed kept, which the next
+// save then writes over it.
 void Qx_Add::refuseVehicleChange(const QxVehicle::Conflict& conflict)
 {
     const QString plate = m_header->shownVehicle().vehicle.plate;
     if (conflict.gone) {
-        refuseSave(QStringLiteral("车牌号码「%1」已经被其他窗口或其他用户删除，本次修改没有保存。").arg(plate), nullptr,
-                   operationTitle());
+        refuseSave(VehicleWriteBack::goneRefusal(plate), nullptr, operationTitle());
         return;
     }
-    const QStringList mine = m_header->changedVehicleFields();
-    const QString theirs = conflict.fields.isEmpty() ? QStringLiteral("资料") : conflict.fields.join(QStringLiteral("、"));
-    refuseSaveAsking(QStringLiteral("车辆「%1」的%2已被其他窗口或其他用户修改，本次修改没有保存。\n"
-                                    "是否重新读取该车辆的资料？您修改过的%3保留不变，再次保存时写入。")
-                         .arg(plate, theirs, mine.join(QStringLiteral("、"))),
-                     operationTitle(), [this] { m_header->rereadVehicle(); });
+    refuseSaveAsking(VehicleWriteBack::changedRefusal(plate, conflict, m_header->changedVehicleFields()), operationTitle(),
+                     [this] { m_header->rereadVehicle(); });
 }
 
 void Qx_Add::addRecordValues(RowValues& values, qint64, bool)

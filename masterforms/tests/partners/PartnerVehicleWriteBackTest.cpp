@@ -12,12 +12,13 @@
 #include "jqTxt_S.h"
 
 #include <memory>
+#include <vector>
 
 // The customer card of 张伟 is open in 修改 while another workstation stores the vehicle's mileage
 // reading by an order or changes its 车型 on the vehicle card. The card's save writes a vehicle
 // only where its clerk changed a cell of it, and then only those fields, each where the row still
-// holds what the card read; the same field changed on both refuses the save, naming the vehicle
-// and the field, with nothing stored and the clerk's typing kept.
+// holds what the card read; the same field changed on both refuses the save, naming the vehicle,
+// the field and what the other stored, with nothing stored and the clerk's typing kept.
 
 namespace {
 
@@ -25,9 +26,6 @@ enum Col { PlateCol = 1, MakeCol, ModelCol, ColourCol, FrameCol, EngineCol, Mile
 constexpr int PhoneBox = 5;
 constexpr int VehicleCardProgram = 200021;
 constexpr qint64 TheVehicle = 101;
-
-// What the other workstation does to 浙A10001 meanwhile, as the program runs it.
-enum class Elsewhere { Reading, Model };
 
 // An order's reading as the repair order's save stores it (QxVehicle::writeReading; the repair
 // forms are not linked here): the vehicle's row locked on the server, then the reading written
@@ -93,7 +91,7 @@ protected:
     }
 
     // The vehicle card of 浙A10001 on another workstation: 车型 changed and saved.
-    void changeModelOnVehicleCard()
+    void changeModelOnVehicleCard(const QString& model = QStringLiteral("帕萨特E"))
     {
         std::unique_ptr<Database> otherDb = testDb().openAnother();
         SystemObject otherSystem;
@@ -103,7 +101,7 @@ protected:
         ASSERT_TRUE(vehicleCard.Init(&otherSystem, VehicleCardProgram, int(TheVehicle)));
         vehicleCard.Refresh();
         ASSERT_TRUE(vehicleCard.FileEdit());
-        vehicleCard.box(Car::BoxModel)->setText(QStringLiteral("帕萨特E"));
+        vehicleCard.box(Car::BoxModel)->setText(model);
         ASSERT_TRUE(vehicleCard.FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
     }
 
@@ -118,14 +116,15 @@ protected:
     qint64 version() { return count(QStringLiteral("SELECT rowver FROM pdmcar WHERE ID = 101")); }
     QString phone() { return scalar(QStringLiteral("SELECT 电话号码 FROM pdmwldw WHERE 往来ID = 1")).toString(); }
 
-    // The card's save while the other workstation's statements of `change` run: on the server
+    // The card's save once the vehicle card elsewhere saved `model` as 车型 (none: not opened),
+    // while an order elsewhere stores its reading (`reading`): the order's statements on the server
     // held until the save waits on the vehicle's row (`waits`), else committed before it.
-    bool saveWhile(Elsewhere change, bool waits)
+    bool saveWhile(const char* model, bool reading, bool waits)
     {
-        if (change == Elsewhere::Model) {
-            changeModelOnVehicleCard();
+        if (model)
+            changeModelOnVehicleCard(QString::fromUtf8(model));
+        if (!reading)
             return card->card->FileSave();
-        }
         return afterOtherWorkstation(testDb().settings(), waits && isPg(), storeReading,
                                      [this] { return card->card->FileSave(); });
     }
@@ -169,7 +168,7 @@ TEST_P(PartnerVehicleWriteBackTest, AColourChangeIsWrittenAndAReadingStoredMeanw
     typePhone();
     typeCell(ColourCol, QStringLiteral("红"));
     const qint64 versionBefore = version();
-    ASSERT_TRUE(saveWhile(Elsewhere::Reading, true)) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(saveWhile(nullptr, true, true)) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(stored("颜色"), QStringLiteral("红"));
     EXPECT_EQ(stored("行驶里程"), QStringLiteral("58600"));
     EXPECT_EQ(stored("车型"), QStringLiteral("帕萨特C"));
@@ -201,54 +200,78 @@ TEST_P(PartnerVehicleWriteBackTest, OnlyWhatTheVehicleCardShowsRaisesTheVehicles
     }
 }
 
-// The same field changed on the card and elsewhere: the save is refused naming the plate and the
-// field, nothing of it is stored (the phone neither), the clerk's typing stays; the yes reads the
-// vehicle as it stands with the clerk's cell kept, which the next save writes.
+// The same field changed on the card and elsewhere: the save is refused naming the plate, the
+// field and what the other workstation stored there (which the clerk's value, kept, writes over at
+// the next save); nothing of it is stored (the phone neither), the clerk's typing stays; the yes
+// reads the vehicle as it stands with the clerk's cells kept, which the next save writes.
 TEST_P(PartnerVehicleWriteBackTest, TheSameFieldChangedElsewhereRefusesTheSave)
 {
-    const struct
+    // A cell the clerk types, and what the other workstation stores in its column meanwhile.
+    struct Typed
     {
-        const char* name;
-        Elsewhere change;
         int col;
         const char* column;
         const char* typed;
         const char* theirs;
-    } cases[] = {{"车型 on the vehicle card", Elsewhere::Model, ModelCol, "车型", "帕萨特D", "帕萨特E"},
-                 {"a reading by an order", Elsewhere::Reading, MileageCol, "行驶里程", "58000", "58600"}};
+    };
+    const Typed model{ModelCol, "车型", "帕萨特D", "帕萨特E"};
+    const Typed mileage{MileageCol, "行驶里程", "58000", "58600"};
+    const struct
+    {
+        const char* name;
+        const char* model;  // saved on the vehicle card elsewhere; none: not opened
+        bool reading;       // an order elsewhere stores its reading
+        std::vector<Typed> cells;
+        const char* words;
+    } cases[] = {
+        {"车型 on the vehicle card", "帕萨特E", false, {model},
+         "车辆「浙A10001」的车型已被其他窗口或其他用户修改为「帕萨特E」，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的车型保留不变，再次保存时写入。"},
+        {"a reading by an order", nullptr, true, {mileage},
+         "车辆「浙A10001」的行驶里程已被其他窗口或其他用户修改为「58600」，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的行驶里程保留不变，再次保存时写入。"},
+        {"车型 on the vehicle card and a reading by an order", "帕萨特E", true, {model, mileage},
+         "车辆「浙A10001」的车型（现为「帕萨特E」）、行驶里程（现为「58600」）已被其他窗口或其他用户修改，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的车型、行驶里程保留不变，再次保存时写入。"},
+        {"车型 emptied on the vehicle card", "", false, {{ModelCol, "车型", "帕萨特D", ""}},
+         "车辆「浙A10001」的车型已被其他窗口或其他用户修改为空，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的车型保留不变，再次保存时写入。"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车型 = '帕萨特C', 颜色 = '白', 行驶里程 = '57900' WHERE ID = 101")));
         ASSERT_TRUE(exec(QStringLiteral("UPDATE qxdj SET 公里数 = '' WHERE 单据ID = 2001")));
         ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmwldw SET 电话号码 = '0571-1' WHERE 往来ID = 1")));
         openCard();
-        const QString column = QString::fromUtf8(c.column);
-        const QString typed = QString::fromUtf8(c.typed);
         typePhone();
-        typeCell(c.col, typed);
+        for (const Typed& t : c.cells)
+            typeCell(t.col, QString::fromUtf8(t.typed));
 
+        // A 车型 the vehicle card committed refuses the save's write before it could wait on the
+        // order's reading: that one commits first.
         dialogs().answer(DialogService::No);
-        EXPECT_FALSE(saveWhile(c.change, true));
-        EXPECT_EQ(dialogs().last().text,
-                  QStringLiteral("车辆「浙A10001」的%1已被其他窗口或其他用户修改，本次修改没有保存。\n"
-                                 "是否重新读取该车辆的资料？您修改过的%1保留不变，再次保存时写入。")
-                      .arg(column));
-        EXPECT_EQ(stored(c.column), QString::fromUtf8(c.theirs));
+        EXPECT_FALSE(saveWhile(c.model, c.reading, !c.model));
+        EXPECT_EQ(dialogs().last().text, QString::fromUtf8(c.words));
+        for (const Typed& t : c.cells) {
+            EXPECT_EQ(stored(t.column), QString::fromUtf8(t.theirs));
+            EXPECT_EQ(cell(t.col), QString::fromUtf8(t.typed));
+        }
         EXPECT_EQ(phone(), QStringLiteral("0571-1")) << "nothing of the save is stored";
-        EXPECT_EQ(cell(c.col), typed);
         EXPECT_EQ(card->box(PhoneBox)->Text(), QStringLiteral("13900000001"));
         EXPECT_EQ(card->card->state(), CardForm::State::Editing);
 
         ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 颜色 = '黑' WHERE ID = 101")));  // yet another change, of another field
         dialogs().answer(DialogService::Yes);
         EXPECT_FALSE(card->card->FileSave());
-        EXPECT_EQ(cell(c.col), typed);
+        for (const Typed& t : c.cells)
+            EXPECT_EQ(cell(t.col), QString::fromUtf8(t.typed));
         EXPECT_EQ(cell(ColourCol), QStringLiteral("黑")) << "the cells the clerk left read as they stand";
 
         const qsizetype asked = dialogs().shown().size();
         ASSERT_TRUE(card->card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(dialogs().shown().size(), asked);
-        EXPECT_EQ(stored(c.column), typed);
+        for (const Typed& t : c.cells)
+            EXPECT_EQ(stored(t.column), QString::fromUtf8(t.typed));
         EXPECT_EQ(stored("颜色"), QStringLiteral("黑"));
         EXPECT_EQ(phone(), QStringLiteral("13900000001"));
     }
@@ -256,7 +279,8 @@ TEST_P(PartnerVehicleWriteBackTest, TheSameFieldChangedElsewhereRefusesTheSave)
 
 // A vehicle given to another customer meanwhile is not written from this customer's card: its
 // plate is refused before the save begins, or, on the server, where the other workstation's
-// change is still open then, the save's write finds the vehicle another's after its wait.
+// change is still open then, the save's write finds the vehicle another's after its wait, and the
+// words name the owner it has now.
 TEST_P(PartnerVehicleWriteBackTest, AVehicleGivenToAnotherOwnerMeanwhileIsNotWritten)
 {
     addPartner(2, 11, QStringLiteral("C19"), QStringLiteral("李娜"));
@@ -270,7 +294,7 @@ TEST_P(PartnerVehicleWriteBackTest, AVehicleGivenToAnotherOwnerMeanwhileIsNotWri
         dialogs().answer(DialogService::No);
     EXPECT_FALSE(afterOtherWorkstation(testDb().settings(), isPg(), giveAway, [this] { return card->card->FileSave(); }));
     EXPECT_EQ(dialogs().last().text,
-              isPg() ? QStringLiteral("车辆「浙A10001」的车主已被其他窗口或其他用户修改，本次修改没有保存。\n"
+              isPg() ? QStringLiteral("车辆「浙A10001」的车主已被其他窗口或其他用户修改为「李娜」，本次修改没有保存。\n"
                                       "是否重新读取该车辆的资料？您修改过的颜色保留不变，再次保存时写入。")
                      : QStringLiteral("第1行车牌号已存在,请检查!"));
     EXPECT_EQ(stored("颜色"), QStringLiteral("白"));

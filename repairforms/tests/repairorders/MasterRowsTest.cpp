@@ -17,6 +17,9 @@
 
 #include <QToolButton>
 
+#include <utility>
+#include <vector>
+
 // What another workstation deletes or changes of the master data while a repair document is
 // entered: a save that names a part, customer or vehicle deleted meanwhile is refused naming it
 // and stores nothing, a delete that comes while a save holds the row finds the save's use, a line
@@ -448,7 +451,7 @@ const ElsewhereCase ElsewhereCases[] = {
     {"another order's 车架号", Elsewhere::Frame, true},
 };
 
-const QString FrameRefusal = QStringLiteral("车辆「浙A12345」的车架号已被其他窗口或其他用户修改，本次修改没有保存。\n"
+const QString FrameRefusal = QStringLiteral("车辆「浙A12345」的车架号已被其他窗口或其他用户修改为「VIN-OTHER」，本次修改没有保存。\n"
                                             "是否重新读取该车辆的资料？您修改过的车架号保留不变，再次保存时写入。");
 
 class VehicleWriteBackTest : public MasterRowsTest
@@ -535,7 +538,8 @@ protected:
 
 // The clerk's order 1 is being changed (车架号, 备注 and a new part line) while the other workstation
 // saves its order of the same vehicle. Only a change of the same field refuses the clerk's save; the
-// refusal names the vehicle and the field, keeps everything the clerk typed, and its yes takes the
+// refusal names the vehicle, the field and what the other stored there, keeps everything the clerk
+// typed, and its yes takes the
 // vehicle as it stands with the clerk's 车架号 kept, which the next save writes.
 TEST_P(VehicleWriteBackTest, AChangeElsewhereRefusesOnlyAChangeOfTheSameField)
 {
@@ -581,6 +585,47 @@ TEST_P(VehicleWriteBackTest, AChangeElsewhereRefusesOnlyAChangeOfTheSameField)
         EXPECT_EQ(vehicle(), c.refused ? QStringLiteral("VIN-ORDER|迈腾|90000") : expected);
         EXPECT_EQ(text(QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID = 1")), QStringLiteral("客户要求改车架号"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qxdjmx WHERE 单据ID = 1 AND 产品ID = %1").arg(NewPart)), 1);
+        form.reset();
+    }
+}
+
+// What the refusal says the other workstation stored in the fields the clerk changed too: each of
+// two fields with its value, an emptied one as such, and the owner, whose column holds an id, by
+// the name the clerk knows.
+TEST_P(VehicleWriteBackTest, TheRefusalSaysWhatTheOtherWorkstationStored)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, const char*>> typed;  // box, text
+        const char* elsewhere;                           // of the vehicle 浙A12345
+        const char* words;
+    } cases[] = {
+        {"车架号 and 车型", {{QxBox::Frame, "VIN-ORDER"}, {QxBox::Model, "途观"}}, "车架号 = 'VIN-OTHER', 车型 = '迈腾'",
+         "车辆「浙A12345」的车架号（现为「VIN-OTHER」）、车型（现为「迈腾」）已被其他窗口或其他用户修改，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的车架号、车型保留不变，再次保存时写入。"},
+        {"车型 emptied", {{QxBox::Model, "途观"}}, "车型 = ''",
+         "车辆「浙A12345」的车型已被其他窗口或其他用户修改为空，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的车型保留不变，再次保存时写入。"},
+        {"another owner", {{QxBox::Owner, "王五"}}, "往来ID = 2",
+         "车辆「浙A12345」的车主已被其他窗口或其他用户修改为「李娜」，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的车主保留不变，再次保存时写入。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号 = 'LSVAA4182E2100001', 车型 = '帕萨特', 往来ID = 1 WHERE ID = 1")));
+        open(1);
+        show();
+        ASSERT_TRUE(form->FileEdit());
+        for (const auto& [index, typed] : c.typed)
+            type(index, QString::fromUtf8(typed));
+        ASSERT_EQ(testDb().openAnother()->Command(QStringLiteral("UPDATE pdmcar SET %1, rowver = rowver + 1 WHERE ID = 1")
+                                                      .arg(QString::fromUtf8(c.elsewhere)))
+                      .Execute(),
+                  1);
+        dialogs.answer(DialogService::No);
+        EXPECT_FALSE(form->FileSave());
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.words));
         form.reset();
     }
 }

@@ -240,27 +240,38 @@ TEST_P(Qx_AddLostDatabaseTest, AnEditAfterASaveStoredButNotReadBackReadsTheOrder
 
 // 修改 whose read of the vehicle fails leaves what the order showed as the clerk's starting point:
 // the save reads the vehicle's row as it stands and writes the 车架号 the clerk typed, keeping what
-// another workstation changed of another field, or refuses it naming 车架号 where the other changed
-// that too, where the save wrote no vehicle field and said "保存数据成功!".
+// another workstation changed of another field, or refuses it naming 车架号 and what the other
+// stored there where the other changed that too (the owner by name), where the save wrote no
+// vehicle field and said "保存数据成功!".
 TEST_P(Qx_AddLostDatabaseTest, AVehicleChangeBegunWhileTheVehicleCouldNotBeReadIsWrittenOrRefused)
 {
     struct Case
     {
         const char* name;
+        int box;                // what the clerk changes
+        const char* typed;
         const char* elsewhere;  // another workstation's change after 修改
-        const char* stored;     // 车架号|车型 after the save
-        bool refused;
+        const char* stored;     // 车架号|车型|往来ID after the save
+        const char* refusal;    // none: saved
     };
     const Case cases[] = {
-        {"no change elsewhere", nullptr, "VIN-ORDER|帕萨特", false},
-        {"车型 changed elsewhere", "UPDATE pdmcar SET 车型='途观' WHERE ID=1", "VIN-ORDER|途观", false},
-        {"车架号 changed elsewhere", "UPDATE pdmcar SET 车架号='VIN-OTHER' WHERE ID=1", "VIN-OTHER|帕萨特", true},
+        {"no change elsewhere", QxBox::Frame, "VIN-ORDER", nullptr, "VIN-ORDER|帕萨特|1", nullptr},
+        {"车型 changed elsewhere", QxBox::Frame, "VIN-ORDER", "UPDATE pdmcar SET 车型='途观' WHERE ID=1", "VIN-ORDER|途观|1",
+         nullptr},
+        {"车架号 changed elsewhere", QxBox::Frame, "VIN-ORDER", "UPDATE pdmcar SET 车架号='VIN-OTHER' WHERE ID=1",
+         "VIN-OTHER|帕萨特|1",
+         "车辆「浙A12345」的车架号已被其他窗口或其他用户修改为「VIN-OTHER」，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的车架号保留不变，再次保存时写入。"},
+        {"the owner changed elsewhere", QxBox::Owner, "李娜", "UPDATE pdmcar SET 往来ID=3 WHERE ID=1",
+         "LSVAA4182E2100001|帕萨特|3",
+         "车辆「浙A12345」的车主已被其他窗口或其他用户修改为「城东物流有限公司」，本次修改没有保存。\n"
+         "是否重新读取该车辆的资料？您修改过的车主保留不变，再次保存时写入。"},
     };
     const QString vehicleRead = QStringLiteral("select ID,车牌号,发动机号,车架号,车名,车型,往来ID from pdmcar");
     const QString remarkOf = QStringLiteral("SELECT 备注 FROM qxdj WHERE 单据ID=1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号='LSVAA4182E2100001', 车型='帕萨特' WHERE ID=1")));
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmcar SET 车架号='LSVAA4182E2100001', 车型='帕萨特', 往来ID=1 WHERE ID=1")));
         const QString remark = text(remarkOf);
         open(1);
         show();
@@ -270,27 +281,24 @@ TEST_P(Qx_AddLostDatabaseTest, AVehicleChangeBegunWhileTheVehicleCouldNotBeReadI
             EXPECT_EQ(lost.problem(), QString());
         }
         ASSERT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("LSVAA4182E2100001"));
-        type(QxBox::Frame, QStringLiteral("VIN-ORDER"));
-        type(QxBox::Remark, QStringLiteral("改了车架号"));
+        type(c.box, QString::fromUtf8(c.typed));
+        type(QxBox::Remark, QStringLiteral("改了车辆"));
         if (c.elsewhere) {
             ASSERT_EQ(testDb().openAnother()->Command(QString::fromUtf8(c.elsewhere)).Execute(), 1);
         }
-        if (c.refused)
+        if (c.refusal)
             dialogs.answer(DialogService::No);
         host.clear();
         const qsizetype before = dialogs.shown().size();
-        EXPECT_EQ(form->FileSave(), !c.refused) << messages().toStdString();
-        EXPECT_EQ(text(QStringLiteral("SELECT 车架号 FROM pdmcar WHERE ID=1")) + QLatin1Char('|')
-                      + text(QStringLiteral("SELECT 车型 FROM pdmcar WHERE ID=1")),
+        EXPECT_EQ(form->FileSave(), !c.refusal) << messages().toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT 车架号 || '|' || 车型 || '|' || 往来ID FROM pdmcar WHERE ID=1")),
                   QString::fromUtf8(c.stored));
-        if (c.refused) {
-            EXPECT_EQ(dialogs.texts().mid(before),
-                      QStringList{QStringLiteral("车辆「浙A12345」的车架号已被其他窗口或其他用户修改，本次修改没有保存。\n"
-                                                 "是否重新读取该车辆的资料？您修改过的车架号保留不变，再次保存时写入。")});
+        if (c.refusal) {
+            EXPECT_EQ(dialogs.texts().mid(before), QStringList{QString::fromUtf8(c.refusal)});
             EXPECT_EQ(text(remarkOf), remark);
-            EXPECT_EQ(box(QxBox::Frame)->Text(), QStringLiteral("VIN-ORDER"));
+            EXPECT_EQ(box(c.box)->Text(), QString::fromUtf8(c.typed));
         } else {
-            EXPECT_EQ(text(remarkOf), QStringLiteral("改了车架号"));
+            EXPECT_EQ(text(remarkOf), QStringLiteral("改了车辆"));
         }
         form.reset();
     }
