@@ -188,8 +188,9 @@ QString frmLogin::setSection() const
 QStringList frmLogin::storedUsers(int count) const
 {
     QStringList users;
+    const QString section = setSection();
     for (int i = 1; i <= count; ++i) {
-        const QString name = UserSettings::GetSetting(appName(), setSection(), kLogonUser + QString::number(i));
+        const QString name = UserSettings::GetSetting(appName(), section, kLogonUser + QString::number(i));
         if (name.isEmpty())
             break;
         users.append(name);
