@@ -63,6 +63,35 @@ protected:
     QString setSection() { return kMain + u'\\' + system().AccountSet()->LocalKey(); }
     QString stored(const QString& key) { return UserSettings::GetSetting(kLoginApp, setSection(), key, QStringLiteral("<missing>")); }
 
+    // The sign-in of `set` offers to remember the password and lists the recent users.
+    static void rememberOn(Database& set)
+    {
+        setSetting(set, QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
+        setSetting(set, QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
+    }
+    // What a run has on another set of this workstation (`set`, a database of its own).
+    struct OtherRun
+    {
+        explicit OtherRun(Database& set) : security(&set) {}
+        SystemObject system;
+        SecurityObject security;
+    };
+    std::unique_ptr<OtherRun> runOn(Database& set)
+    {
+        auto run = std::make_unique<OtherRun>(set);
+        EXPECT_TRUE(run->system.Init(&set, programFolder().configFile(), programFolder().path()));
+        run->system.AppSettings()->setItem(QStringLiteral("application.appname"), kLoginApp);
+        return run;
+    }
+    // A set made apart from the fixture's, as the demonstration's and a shop's are.
+    std::unique_ptr<TestDatabase> setMadeApart()
+    {
+        auto set = std::make_unique<TestDatabase>(backend(), contents());
+        EXPECT_TRUE(set->isReady()) << set->error().toStdString();
+        EXPECT_TRUE(set->isReady() && giveOwnIdentity(set->db()));
+        return set;
+    }
+
     // What the builds that knew no set left among the user's values: the admin signed in last
     // with the password remembered, the clerk before; ZT names the set they opened last (`chosen`,
     // none where null).
@@ -303,17 +332,13 @@ TEST_P(LoginWindowTest, RememberedPasswordIsKeptScrambledAndFilledIn)
 // in to it last, and that user's password, and nothing of the other.
 TEST_P(LoginWindowTest, EachSetOffersOnlyWhatWasRememberedOfIt)
 {
-    TestDatabase otherDb(backend(), contents());
-    ASSERT_TRUE(otherDb.isReady()) << otherDb.error().toStdString();
-    ASSERT_TRUE(giveOwnIdentity(otherDb.db()));
-    SystemObject otherSystem;
-    ASSERT_TRUE(otherSystem.Init(&otherDb.db(), programFolder().configFile(), programFolder().path()));
-    otherSystem.AppSettings()->setItem(QStringLiteral("application.appname"), kLoginApp);
-    SecurityObject otherSecurity(&otherDb.db());
-    for (Database* set : {&db(), &otherDb.db()}) {
-        setSetting(*set, QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
-        setSetting(*set, QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
-    }
+    const auto otherDb = setMadeApart();
+    ASSERT_FALSE(HasFailure());
+    const auto otherRun = runOn(otherDb->db());
+    SystemObject& otherSystem = otherRun->system;
+    SecurityObject& otherSecurity = otherRun->security;
+    for (Database* set : {&db(), &otherDb->db()})
+        rememberOn(*set);
 
     auto w = open();
     userBox(*w)->setText(clerkName());
@@ -347,9 +372,7 @@ TEST_P(LoginWindowTest, EachSetOffersOnlyWhatWasRememberedOfIt)
 // on; where there are several sets and none is named, it is removed. The choice itself stays.
 TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedIsOfferedByTheSetItWasRememberedFor)
 {
-    setSetting(QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
-    setSetting(QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
-    setSetting(QStringLiteral("su"), QStringLiteral("loginusercount"), QStringLiteral("5"));
+    rememberOn(db());
     const struct
     {
         const char* what;
@@ -391,20 +414,14 @@ TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedIsOfferedByTheSetItWasRemember
 // offered by it alone.
 TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedWaitsForTheSetZTNamed)
 {
-    TestDatabase shopDb(backend(), contents());
-    ASSERT_TRUE(shopDb.isReady()) << shopDb.error().toStdString();
-    ASSERT_TRUE(giveOwnIdentity(shopDb.db()));
-    ASSERT_TRUE(shopDb.exec(QStringLiteral("UPDATE sysdatabase SET zt_code = '002', zt_name = '二店'")));
+    const auto shopDb = setMadeApart();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(shopDb->exec(QStringLiteral("UPDATE sysdatabase SET zt_code = '002', zt_name = '二店'")));
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO sysdatabase (zt_code, zt_name, zt_database) VALUES ('002', '二店', 'shop2')")));
-    SystemObject shop;
-    ASSERT_TRUE(shop.Init(&shopDb.db(), programFolder().configFile(), programFolder().path()));
-    shop.AppSettings()->setItem(QStringLiteral("application.appname"), kLoginApp);
-    SecurityObject shopSecurity(&shopDb.db());
-    for (Database* set : {&db(), &shopDb.db()}) {
-        setSetting(*set, QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
-        setSetting(*set, QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
-        setSetting(*set, QStringLiteral("su"), QStringLiteral("loginusercount"), QStringLiteral("5"));
-    }
+    const auto shopRun = runOn(shopDb->db());
+    SystemObject& shop = shopRun->system;
+    for (Database* set : {&db(), &shopDb->db()})
+        rememberOn(*set);
     rememberAsAnOlderBuild(QStringLiteral("002"));
 
     // Two starts on 001, which the choice writes into ZT each time.
@@ -413,7 +430,7 @@ TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedWaitsForTheSetZTNamed)
         expectOffered(*open(), false);
     }
     start(shop, db(), QStringLiteral("002"));
-    frmLogin shopWindow(&shop, &shopSecurity);
+    frmLogin shopWindow(&shop, &shopRun->security);
     expectOffered(shopWindow, true);
     EXPECT_EQ(UserSettings::Keys(kLoginApp, kMain), QStringList{QStringLiteral("ZT")});
     start(system(), db(), QStringLiteral("001"));
@@ -449,13 +466,10 @@ TEST_P(LoginWindowTest, ASetReachedAnotherWayOffersWhatWasRememberedOfIt)
     }
     Database movedDb;
     ASSERT_TRUE(movedDb.openWith(reached)) << movedDb.Errors().Description().toStdString();
-    SystemObject moved;
-    ASSERT_TRUE(moved.Init(&movedDb, programFolder().configFile(), programFolder().path()));
-    moved.AppSettings()->setItem(QStringLiteral("application.appname"), kLoginApp);
-    EXPECT_NE(moved.AccountSet()->PlaceKey(), system().AccountSet()->PlaceKey());
-    SecurityObject movedSecurity(&movedDb);
-    SetMemory::carryToSet(moved);
-    frmLogin w(&moved, &movedSecurity);
+    const auto moved = runOn(movedDb);
+    EXPECT_NE(moved->system.AccountSet()->PlaceKey(), system().AccountSet()->PlaceKey());
+    SetMemory::carryToSet(moved->system);
+    frmLogin w(&moved->system, &moved->security);
     EXPECT_EQ(userBox(w)->Text(), clerkName());
     EXPECT_EQ(passwordBox(w)->text(), clerkPassword());
     EXPECT_EQ(rememberBox(w)->Value(), 1);
