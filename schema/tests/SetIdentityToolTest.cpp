@@ -14,7 +14,7 @@ class SetIdentityToolTest : public ToolSetsTest
 protected:
     QString identity(const QString& code) { return AccountSet::Identity(setDb(code)); }
 
-    // The settings of a set but its identity, as "section/item=value".
+    // Every settings row of a set but its identity, each as one line of its columns.
     QStringList otherSettings(const QString& code)
     {
         QStringList rows;
@@ -51,7 +51,7 @@ TEST_P(SetIdentityToolTest, EachSetHoldsAnIdentityOfItsOwnThatTheUpgradeGivesOnc
     EXPECT_EQ(made.size(), 3);
 
     // As older builds left them: no identity and step 086 not recorded; the third set holds one
-    // of its own already (copied back from a backup), which stays.
+    // already, which stays.
     const QString kept = identity(QStringLiteral("003"));
     for (const QString& code : codes) {
         if (code != QLatin1String("003"))

@@ -1,6 +1,7 @@
 #include "NavFixture.h"
 
 #include "AccountSet.h"
+#include "AppSettings.h"
 #include "LogBoxes.h"
 #include "LogSettings.h"
 #include "LogWriter.h"
@@ -11,7 +12,6 @@
 #include "Pilot_S.h"
 #include "SetMemory.h"
 #include "UserSettings.h"
-#include "AppSettings.h"
 
 #include <QAction>
 #include <QDir>
