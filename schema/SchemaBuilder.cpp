@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "AccountSet.h"
 #include "Database.h"
 #include "ShopViews.h"
 #include "SqlScript.h"
@@ -23,6 +24,8 @@ const QString Root = QStringLiteral(":/schema");
 // The step whose rows come from outside the set's database: the letterhead the system database
 // registered the set with.
 const QString LetterheadStep = QStringLiteral("082");
+// The step whose row is made here, not by its file: a random identity of each set's own.
+const QString IdentityStep = QStringLiteral("086");
 
 QStringList sqlFiles(const QString& folder)
 {
@@ -159,6 +162,8 @@ bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
             return failNaming(shopViews.error(), QFileInfo(step.files.constFirst()).fileName());
         if (step.version == LetterheadStep && !fillEmptyLetterhead(registered))
             return false;
+        if (step.version == IdentityStep && !AccountSet::GiveIdentity(m_db))
+            return failOn(QString(), QFileInfo(step.files.constFirst()).fileName());
         if (m_db.Command(QStringLiteral("INSERT INTO xt_upgrade (version, upgradename, upgradedate)"
                                         " VALUES (:version, :name, %1)")
                              .arg(m_db.dialect().serverNow()))

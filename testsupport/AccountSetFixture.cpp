@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 
+#include "AccountSet.h"
 #include "AppInfo.h"
 #include "ErrorInfo.h"
 #include "PasswordHash.h"
@@ -135,4 +136,12 @@ bool AccountSetFixture::signIn(const QString& userName, const QString& password)
     m_system->AppInfo()->setUserName(m_security->UserName());
     m_system->AppInfo()->setLoginDate(QDate::currentDate());
     return true;
+}
+
+bool AccountSetFixture::giveOwnIdentity(Database& set)
+{
+    return set.Command(QStringLiteral("DELETE FROM xt_accinformation WHERE system_code = 'system' AND item_code = 'setidentity'"))
+                   .Execute()
+               == 1
+           && AccountSet::GiveIdentity(set) && !AccountSet::Identity(set).isEmpty();
 }

@@ -37,6 +37,10 @@ protected:
     int adminId() const { return m_adminId; }
     int clerkId() const { return m_clerkId; }
 
+    // The databases of the fixture are copies of one made once, the set's identity
+    // (AccountSet::Identity) included: gives `set` one of its own, as a set made apart has.
+    static bool giveOwnIdentity(Database& set);
+
     // Signs the user in as the sign-in window does (SecurityObject, then AppInfo); false when
     // the password is refused.
     bool signIn(const QString& userName, const QString& password);

@@ -1,8 +1,6 @@
 #include "RecentFavourites.h"
 
-#include "AccountSet.h"
 #include "AtomicFile.h"
-#include "AppInfo.h"
 #include "DialogService.h"
 #include "FileUtilities.h"
 #include "LegacyText.h"
@@ -12,6 +10,7 @@
 #include "NavigationHost.h"
 #include "Pilot_S.h"
 #include "PopupMenu.h"
+#include "SetMemory.h"
 #include "SystemObject.h"
 #include "TempFiles.h"
 #include "clsRecent.h"
@@ -41,16 +40,12 @@ RecentFavourites::RecentFavourites(NavigationHost& host, SystemObject& system, N
 
 QString RecentFavourites::modeFolder() const
 {
-    const QString temp = m_system.AppInfo() ? m_system.AppInfo()->TempPath() : QString();
-    return QDir(temp).filePath(QStringLiteral("mode"));
+    return SetMemory::modeFolder(m_system);
 }
 
 QString RecentFavourites::recentFile(const SystemObject& system, const QString& group)
 {
-    const QString temp = system.AppInfo() ? system.AppInfo()->TempPath() : QString();
-    const QString set = system.AccountSet() ? system.AccountSet()->LocalKey() : QString();
-    const QString name = TempFiles::PlainFileName(group + QStringLiteral(".mod"));
-    return QDir(QDir(temp).filePath(QStringLiteral("mode/") + set)).filePath(name);
+    return QDir(SetMemory::recentFolder(system)).filePath(TempFiles::PlainFileName(group + QStringLiteral(".mod")));
 }
 
 void RecentFavourites::LoadRecentNode(const QString& group)

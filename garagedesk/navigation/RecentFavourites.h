@@ -36,9 +36,9 @@ public:
     // The popup of the favourites: delete the selected entry (not on the root) or clear them all.
     void sfShowMenuFav(const QPoint& position, bool isRoot);
 
-    // <temp>/mode/<set>/<group>.mod: the documents opened in one set are not another's (<set> is
-    // the set's LocalKey), and the group caption is reduced to a plain file name. A list an older
-    // build kept in <temp>/mode itself served whatever set was open and is not read.
+    // <temp>/mode/<set>/<group>.mod (SetMemory::recentFolder): the documents opened in one set are
+    // not another's, and the group caption is reduced to a plain file name. A list an older build
+    // kept in <temp>/mode itself is carried to its set at the start, not read from there.
     static QString recentFile(const SystemObject& system, const QString& group);
     QString currentRecentFile() const { return m_currentFile; }
 

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "DialogService.h"
 #include "Logging.h"
+#include "SetMemory.h"
 #include "UserSettings.h"
 #include "SystemObject.h"
 #include "bMain.h"
@@ -57,6 +58,8 @@ bool ChooseAccountSet(QString* shown)
     set->setAttribute(attribute.isNull() ? QString() : attribute.toString());
 
     const int count = CountAccountSets(db, set->Attribute());
+    // ZT still names the set an older build opened last; the choice below replaces it.
+    SetMemory::claimUnkeyed(*gSystem, db, set->Attribute(), count);
     if (count == 0) {
         set->setCode(QString());
         Log(emptySetText(), LogLevelWarning,

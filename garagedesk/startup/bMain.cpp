@@ -18,6 +18,7 @@
 #include "ProgramFile.h"
 #include "QtTranslations.h"
 #include "SecurityObject.h"
+#include "SetMemory.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
 #include "ThemeManager.h"
@@ -372,6 +373,9 @@ bool Main(const QStringList& arguments)
                         gSystem->GetText(QStringLiteral("/main/prompt"), gSystem->AppInfo()->AppTitle()));
             return endRun();
         }
+
+        // The set's identity, which names what the workstation remembers of it, is there from here on.
+        SetMemory::carryToSet(*gSystem);
 
         gLogSettings->setApplication(gSystem->AppInfo()->AppTitle());
         Log(QStringLiteral("系统正常启动,登录操作"), LogLevelInformation);

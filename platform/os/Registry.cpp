@@ -401,6 +401,30 @@ bool Registry::deleteValue(const QString& keyPath, const QString& name)
     return key && key->removeValue(name) && saveHive(located->path.root, *located->hive);
 }
 
+bool Registry::moveValues(const QString& fromKey, const QString& toKey, const QStringList& names)
+{
+    auto located = locateToChange(fromKey);
+    const auto target = parsePath(toKey);
+    if (!located || !target || target->root != located->path.root)
+        return false;
+    QList<RegistryValue> moved;
+    if (RegistryHive::Key* from = located->hive->find(located->path.names)) {
+        for (const QString& name : names) {
+            if (const RegistryValue* value = from->value(name)) {
+                moved.append(*value);
+                from->removeValue(name);
+            }
+        }
+    }
+    if (moved.isEmpty())
+        return true;
+    // Created only now: a new key may move the keys beside it in memory.
+    RegistryHive::Key& to = located->hive->create(target->names);
+    for (const RegistryValue& value : moved)
+        to.setValue(value);
+    return saveHive(located->path.root, *located->hive);
+}
+
 bool Registry::exportKey(const QString& keyPath, const QString& filePath, bool recursive)
 {
     if (QFile::exists(filePath))

@@ -45,6 +45,11 @@ public:
     static bool writeDword(const QString& keyPath, const QString& name, quint32 number);
     static bool writeBinary(const QString& keyPath, const QString& name, const QByteArray& bytes);
     static bool deleteValue(const QString& keyPath, const QString& name);
+    // Moves the named values of one key to another key of the same hive in one write of the hive,
+    // so that a value is never left in both keys or in neither. The target is created when
+    // missing and a value of the same name there is replaced; names the source lacks are passed
+    // over. False when the keys are of two hives or the hive cannot be read or written.
+    static bool moveValues(const QString& fromKey, const QString& toKey, const QStringList& names);
 
     // Writes the key (and, when recursive, its subkeys) as REGEDIT4 text into a new file; an
     // existing file is left alone and the export fails.

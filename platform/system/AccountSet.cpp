@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUuid>
 
 AccountSet::AccountSet(QObject* parent)
     : QObject(parent)
@@ -53,7 +54,25 @@ bool AccountSet::Load(const QString& key, bool* ok)
     return finish(true);
 }
 
+namespace {
+
+const QString IdentitySection = QStringLiteral("system");
+const QString IdentityItem = QStringLiteral("setidentity");
+
+QString hexKey(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+} // namespace
+
 QString AccountSet::LocalKey() const
+{
+    const QString identity = m_db ? Identity(*m_db) : QString();
+    return identity.isEmpty() ? PlaceKey() : hexKey(QStringLiteral("identity:") + identity);
+}
+
+QString AccountSet::PlaceKey() const
 {
     QString place;
     if (m_db) {
@@ -68,7 +87,36 @@ QString AccountSet::LocalKey() const
                         .join(QLatin1Char('\n'));
         }
     }
-    return QString::fromLatin1(QCryptographicHash::hash(place.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    return hexKey(place);
+}
+
+QString AccountSet::Identity(Database& db)
+{
+    const QVariant identity = db.Command(QStringLiteral("SELECT item_value FROM xt_accinformation"
+                                                        " WHERE system_code = :section AND item_code = :item"))
+                                  .bind(QStringLiteral(":section"), IdentitySection)
+                                  .bind(QStringLiteral(":item"), IdentityItem)
+                                  .Scalar();
+    return identity.isNull() ? QString() : identity.toString().trimmed();
+}
+
+bool AccountSet::GiveIdentity(Database& db)
+{
+    const Dialect& d = db.dialect();
+    const QString sql = QStringLiteral("INSERT INTO xt_accinformation (system_code, item_code, item_name, item_value, item_text)"
+                                       " SELECT %1, %2, '帐套标识', %3, ''"
+                                       " WHERE NOT EXISTS (SELECT 1 FROM xt_accinformation"
+                                       " WHERE system_code = :section2 AND item_code = :item2)")
+                            .arg(d.toText(QStringLiteral(":section")), d.toText(QStringLiteral(":item")),
+                                 d.toText(QStringLiteral(":identity")));
+    return db.Command(sql)
+               .bind(QStringLiteral(":section"), IdentitySection)
+               .bind(QStringLiteral(":item"), IdentityItem)
+               .bind(QStringLiteral(":identity"), QUuid::createUuid().toString(QUuid::Id128))
+               .bind(QStringLiteral(":section2"), IdentitySection)
+               .bind(QStringLiteral(":item2"), IdentityItem)
+               .Execute()
+           >= 0;
 }
 
 #include "moc_AccountSet.cpp"

@@ -45,11 +45,23 @@ public:
     QString Phone() const { return m_phone; }
 
     // The name under which this workstation keeps what it remembers of the set (the last user at
-    // sign-in, the recent documents): one of the database the set's work runs on, a file by its
-    // own path, a server's database by host, port and name. No two sets share a database, and
-    // sets of one code in two system databases (the demonstration's and a shop's) are told apart.
-    // Hex digits, so that it names a registry key or a folder as it is.
+    // sign-in, the recent documents): taken from the identity the set's own database holds, so
+    // that a move of the set's file with the program folder, or a new address or name of its
+    // server, keeps it. Sets made apart never share one, the demonstration's and a shop's of one
+    // code among them. A set whose identity cannot be read is named by PlaceKey. Hex digits, so
+    // that it names a registry key or a folder as it is.
     QString LocalKey() const;
+    // The name earlier builds used: one of the place the set's database is reached at, a file by
+    // its own path, a server's database by host, port and name. Read only to carry what they kept.
+    QString PlaceKey() const;
+
+    // The identity the set in `db` holds (xt_accinformation, system/setidentity): random, written
+    // once when the set is made, or by the upgrade that brings step 086 to a set made before.
+    // Empty where the database holds none or cannot be read.
+    static QString Identity(Database& db);
+    // Gives the set in `db` a new identity where it holds none; one it holds stays. False on a
+    // database error.
+    static bool GiveIdentity(Database& db);
 
 private:
     Database* m_db = nullptr;

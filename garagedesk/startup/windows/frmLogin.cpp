@@ -1,7 +1,6 @@
 #include "frmLogin.h"
 
 #include "ASpinnerBox.h"
-#include "AccountSet.h"
 #include "AppInfo.h"
 #include "AppSettings.h"
 #include "Button2.h"
@@ -10,6 +9,7 @@
 #include "DialogService.h"
 #include "ErrorInfo.h"
 #include "SecurityObject.h"
+#include "SetMemory.h"
 #include "StartupHooks.h"
 #include "SystemObject.h"
 #include "UserDirectory.h"
@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -183,26 +182,15 @@ QString frmLogin::text(const QString& key, const QString& defaultText) const
 
 QString frmLogin::setSection() const
 {
-    const AccountSet* set = m_system ? m_system->AccountSet() : nullptr;
-    return kMain + u'\\' + (set ? set->LocalKey() : QString());
-}
-
-void frmLogin::dropUnkeyedMemory() const
-{
-    static const QRegularExpression remembered(QStringLiteral("^(LogonUser\\d*|remerber|remerberString)$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QString app = appName();
-    for (const QString& key : UserSettings::Keys(app, kMain)) {
-        if (remembered.match(key).hasMatch())
-            UserSettings::DeleteSetting(app, kMain, key);
-    }
+    return m_system ? SetMemory::section(*m_system) : kMain;
 }
 
 QStringList frmLogin::storedUsers(int count) const
 {
     QStringList users;
+    const QString section = setSection();
     for (int i = 1; i <= count; ++i) {
-        const QString name = UserSettings::GetSetting(appName(), setSection(), kLogonUser + QString::number(i));
+        const QString name = UserSettings::GetSetting(appName(), section, kLogonUser + QString::number(i));
         if (name.isEmpty())
             break;
         users.append(name);
@@ -248,9 +236,6 @@ void frmLogin::loadSteps()
         }
     }
 
-    // Older builds remembered one user and password for every set the workstation opened; which
-    // set they were of is not known, so none is offered them.
-    dropUnkeyedMemory();
     const QString section = setSection();
     const QString remember = trimSpaces(systemSetting(kRemember, QStringLiteral("su"))).toLower();
     if (remember != QLatin1String("0") && remember != QLatin1String("false")) {

@@ -57,8 +57,6 @@ private:
     // The section of the per-user values that holds what the window remembers for the account set
     // it signs in to: the user, the recent users, and the password when it is to be remembered.
     QString setSection() const;
-    // Removes what older builds remembered for whatever set was open, unkeyed.
-    void dropUnkeyedMemory() const;
 
     SystemObject* m_system = nullptr;
     SecurityObject* m_security = nullptr;

@@ -118,6 +118,35 @@ TEST_F(RegistryTest, DeleteKeyTakesItsSubkeysAlong)
     EXPECT_FALSE(Registry::subKeys(kKey + QStringLiteral("\\a")).has_value());
 }
 
+// What the sign-in remembered is carried from one key to another: the named values leave the one
+// and reach the other in the same write, replacing a value of that name; the others stay put.
+TEST_F(RegistryTest, MoveValuesCarriesTheNamedValuesInOneWrite)
+{
+    const QString from = kKey + QStringLiteral("\\main");
+    const QString to = from + QStringLiteral("\\set");
+    ASSERT_TRUE(Registry::writeString(from, QStringLiteral("LogonUser"), QStringLiteral("admin")));
+    ASSERT_TRUE(Registry::writeDword(from, QStringLiteral("remerber"), 1));
+    ASSERT_TRUE(Registry::writeString(from, QStringLiteral("ZT"), QStringLiteral("001")));
+    ASSERT_TRUE(Registry::writeString(to, QStringLiteral("REMERBER"), QStringLiteral("0")));
+    ASSERT_TRUE(Registry::writeString(to, QStringLiteral("other"), QStringLiteral("x")));
+
+    ASSERT_TRUE(Registry::moveValues(from, to, {QStringLiteral("logonuser"), QStringLiteral("remerber"),
+                                                QStringLiteral("missing")}));
+    EXPECT_EQ(*Registry::values(from), QList<RegistryValue>{RegistryValue::fromString(QStringLiteral("ZT"), QStringLiteral("001"))});
+    EXPECT_EQ(*Registry::values(to), (QList<RegistryValue>{RegistryValue::fromDword(QStringLiteral("REMERBER"), 1),
+                                                           RegistryValue::fromString(QStringLiteral("other"), QStringLiteral("x")),
+                                                           RegistryValue::fromString(QStringLiteral("LogonUser"), QStringLiteral("admin"))}));
+
+    // Nothing to move writes nothing; a key of another hive or no key at all is refused.
+    const QByteArray hive = readBytes(userHive());
+    EXPECT_TRUE(Registry::moveValues(from, to, {QStringLiteral("LogonUser")}));
+    EXPECT_TRUE(Registry::moveValues(kKey + QStringLiteral("\\none"), to, {QStringLiteral("ZT")}));
+    EXPECT_FALSE(Registry::moveValues(from, QStringLiteral("HKEY_LOCAL_MACHINE\\Software"), {QStringLiteral("ZT")}));
+    EXPECT_FALSE(Registry::moveValues(from, QStringLiteral("nowhere\\x"), {QStringLiteral("ZT")}));
+    EXPECT_EQ(readBytes(userHive()), hive);
+    EXPECT_EQ(Registry::readString(from, QStringLiteral("ZT")), QStringLiteral("001"));
+}
+
 TEST_F(RegistryTest, UserHiveIsPrivateAndWrittenWhole)
 {
     ASSERT_TRUE(Registry::writeString(kKey, QStringLiteral("remerberString"), QStringLiteral("x")));

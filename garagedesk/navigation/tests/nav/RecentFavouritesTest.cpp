@@ -1,6 +1,7 @@
 #include "NavFixture.h"
 
 #include "AccountSet.h"
+#include "AppSettings.h"
 #include "LogBoxes.h"
 #include "LogSettings.h"
 #include "LogWriter.h"
@@ -9,6 +10,8 @@
 #include "MenuExec.h"
 #include "NavTreeView.h"
 #include "Pilot_S.h"
+#include "SetMemory.h"
+#include "UserSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -136,8 +139,9 @@ TEST_P(RecentFavouritesTest, EachSetKeepsItsOwnRecentDocuments)
     const QStringList opened = children("TRec");
     ASSERT_EQ(opened.size(), 2);
 
-    TestDatabase shop(backend());
+    TestDatabase shop(backend(), contents());
     ASSERT_TRUE(shop.isReady()) << shop.error().toStdString();
+    ASSERT_TRUE(giveOwnIdentity(shop.db()));
     system().AccountSet()->setDatabase(&shop.db());
     host().activate(QStringLiteral("工具管理"));
     host().activate(QStringLiteral("维修管理"));
@@ -150,13 +154,34 @@ TEST_P(RecentFavouritesTest, EachSetKeepsItsOwnRecentDocuments)
     EXPECT_EQ(children("TRec"), opened);
 }
 
-// A list an older build kept beside the favourites served whatever set was open: no set offers it.
-TEST_P(RecentFavouritesTest, RecentFileOfAnOlderInstallationIsNotOffered)
+// The lists earlier builds kept are carried to the set at the start: one kept beside the
+// favourites (in the old code page) by a build that knew no set, for the set ZT named, and one kept
+// under the set's place. A group whose list the set has already keeps it; the favourites stay.
+TEST_P(RecentFavouritesTest, RecentListsOfEarlierBuildsAreOfferedByTheirSet)
 {
+    const QString app = QStringLiteral("nav-test");
+    system().AppSettings()->setItem(QStringLiteral("application.appname"), app);
+    ASSERT_TRUE(system().AccountSet()->Load(QStringLiteral("001")));
+    UserSettings::SaveSetting(app, QStringLiteral("main"), QStringLiteral("ZT"), QStringLiteral("001"));
     QStringEncoder gbk("GB18030");
-    writeFile(modeFile(QStringLiteral("工具管理.mod")), gbk.encode(QStringLiteral("// 最近\r\nnam=维修委托\r\ndat=100101\r\n")));
+    writeFile(modeFile(QStringLiteral("工具管理.mod")), gbk.encode(QStringLiteral("// 最近\r\nnam=工具借用\r\ndat=200101\r\n")));
+    writeFile(modeFile(QStringLiteral("维修管理.mod")), "nam=older\r\ndat=100102\r\n");
+    writeFile(modeFile(system().AccountSet()->PlaceKey() + QStringLiteral("/维修管理.mod")),
+              "nam=维修委托\r\ndat=100101\r\n");
+    writeFile(modeFile(QStringLiteral("Fav.fav")), "nam=维修委托\r\ndat=TFav100101\r\n");
+
+    SetMemory::claimUnkeyed(system(), db(), QString(), 1);
+    SetMemory::carryToSet(system());
     host().activate(QStringLiteral("工具管理"));
-    EXPECT_TRUE(children("TRec").isEmpty());
+    EXPECT_EQ(children("TRec"), QStringList{QStringLiteral("200101=工具借用")});
+    host().activate(QStringLiteral("维修管理"));
+    EXPECT_EQ(children("TRec"), QStringList{QStringLiteral("100101=维修委托")});
+    EXPECT_EQ(children("TFav"), QStringList{QStringLiteral("100101=维修委托")});
+    QStringList left = QDir(modeFile(QString())).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList kept{QStringLiteral("Fav.fav"), system().AccountSet()->LocalKey()};
+    kept.sort();
+    EXPECT_EQ(left, kept);
     // A group caption is reduced to a plain file name inside the set's folder.
     EXPECT_EQ(nav().RecentFileName(QStringLiteral("../../x")), setFile(QStringLiteral("x.mod")));
 }

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
+#include "SetMemory.h"
 #include "UserSettings.h"
 #include "bMain.h"
 #include "frmZT.h"
@@ -103,6 +104,33 @@ TEST_P(AccountSetChoiceTest, ChooserListsHighestCodeFirstAndPreselectsTheRemembe
     EXPECT_EQ(preselected, QStringLiteral("02"));
     EXPECT_EQ(system().AccountSet()->Name(), QStringLiteral("03"));
     EXPECT_EQ(remembered(), QStringLiteral("03"));
+}
+
+// What a build that knew no set remembered belongs to the set ZT named before the choice replaced
+// it: the set chosen instead does not take it, the set ZT named does when it is opened.
+TEST_P(AccountSetChoiceTest, WhatAnOlderBuildRememberedStaysForTheSetZTNamedBeforeTheChoice)
+{
+    useAttribute(QStringLiteral("A"));
+    const QString app = UserSettings::applicationName(gSystem);
+    const QString main = QStringLiteral("main");
+    UserSettings::SaveSetting(app, main, QStringLiteral("ZT"), QStringLiteral("02"));
+    UserSettings::SaveSetting(app, main, QStringLiteral("LogonUser"), adminName());
+    ScriptedDialogs dialogs;
+    dialogs.onModal([&](QWidget* window) {
+        auto* list = window->findChild<QTreeWidget*>(QStringLiteral("LIST_VIEW_GRID"));
+        ASSERT_NE(list, nullptr);
+        list->setCurrentItem(list->topLevelItem(0));
+        window->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+    });
+    ASSERT_TRUE(ChooseAccountSet());
+    ASSERT_EQ(system().AccountSet()->SetCode(), QStringLiteral("03"));
+    SetMemory::carryToSet(system());
+    EXPECT_EQ(UserSettings::GetSetting(app, main, QStringLiteral("LogonUser")), adminName());
+
+    ASSERT_TRUE(system().AccountSet()->Load(QStringLiteral("02")));
+    SetMemory::carryToSet(system());
+    EXPECT_FALSE(UserSettings::find(app, main, QStringLiteral("LogonUser")).has_value());
+    EXPECT_EQ(UserSettings::GetSetting(app, SetMemory::section(system()), QStringLiteral("LogonUser")), adminName());
 }
 
 TEST_P(AccountSetChoiceTest, LeavingTheChooserWithoutOk)

@@ -2,13 +2,18 @@
 #include "DialogService.h"
 #include "ScriptedDialogs.h"
 #include "SchemaSteps.h"
+#include "Scrambler.h"
 #include "SecurityObject.h"
+#include "SetMemory.h"
 #include "StartupHarness.h"
 #include "UserSettings.h"
 #include "ValueConverter.h"
 #include "XPCombo.h"
 #include "frmLogin.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -106,6 +111,47 @@ TEST_P(StartupRunTest, FullRunReachesTheMainWindowWithPluginsAndRecords)
     ShutDown();
     EXPECT_TRUE(anyLineHas(log(), QStringLiteral("<user>admin</user><message>正在注销用户并退出系统！")));
     EXPECT_EQ(gSystem, nullptr);
+}
+
+// The first start after an update in place: what the older build remembered without a set (the
+// admin with the password, and the recent documents of a menu group) is offered by the set it was
+// remembered for, ZT naming it; the sign-in window fills the password as before, and the values
+// and documents are kept under the set from then on. The favourites stay the installation's.
+TEST_P(StartupRunTest, TheFirstStartAfterTheUpdateFillsTheSignInWithWhatTheOlderBuildRemembered)
+{
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '1' WHERE system_code = 'su' AND item_code = 'remerber'")));
+    const QString main = QStringLiteral("main");
+    UserSettings::SaveSetting(appName, main, QStringLiteral("LogonUser"), adminName());
+    UserSettings::SaveSetting(appName, main, QStringLiteral("remerber"), QStringLiteral("1"));
+    UserSettings::SaveSetting(appName, main, QStringLiteral("remerberString"),
+                              Scrambler().Scramble(adminPassword(), Scrambler::userKey()));
+    UserSettings::SaveSetting(appName, main, QStringLiteral("ZT"), QStringLiteral("默认帐套"));
+    const QDir mode(folder() + QStringLiteral("/temp/mode"));
+    ASSERT_TRUE(mode.mkpath(QStringLiteral(".")));
+    for (const QString& name : {QStringLiteral("维修管理.mod"), QStringLiteral("Fav.fav")}) {
+        QFile file(mode.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("nam=维修委托\r\ndat=100101\r\n");
+    }
+
+    QStringList offered;
+    startupWindows().signIn = [&offered] {
+        frmLogin window(gSystem, gSecurity);
+        offered << window.findChild<XPCombo*>(QStringLiteral("CobUser"))->Text()
+                << window.findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->text();
+        window.CheckLogin();
+    };
+    QWidget* opened = nullptr;
+    startupWindows().openMainWindow = [&opened] { return opened = new QWidget; };
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(harness.run(folder()));
+    std::unique_ptr<QWidget> mainWindow(opened);
+    EXPECT_EQ(offered, (QStringList{adminName(), adminPassword()}));
+    EXPECT_TRUE(gSecurity->LoggedIn());
+    EXPECT_EQ(UserSettings::Keys(appName, main), QStringList{QStringLiteral("ZT")});
+    EXPECT_EQ(mode.entryList(QDir::Files), QStringList{QStringLiteral("Fav.fav")});
+    EXPECT_TRUE(QFileInfo::exists(QDir(SetMemory::recentFolder(*gSystem)).filePath(QStringLiteral("维修管理.mod"))));
+    EXPECT_TRUE(anyLineHas(log(), QStringLiteral("旧版本保存的登录信息和最近常用单据已经归入帐套[001]")));
 }
 
 // The sign-in record names the installed version where the installation wrote one, and says

@@ -3,12 +3,15 @@
 
 #include "ASpinnerBox.h"
 #include "AccountSet.h"
+#include "AccountSetChoice.h"
 #include "AppInfo.h"
 #include "AppSettings.h"
 #include "CheckBox_XP.h"
 #include "DialogService.h"
+#include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "Scrambler.h"
+#include "SetMemory.h"
 #include "UserSettings.h"
 #include "XPCombo.h"
 #include "LanguageTexts.h"
@@ -59,6 +62,69 @@ protected:
     // Where the window keeps what it remembers of the fixture's set.
     QString setSection() { return kMain + u'\\' + system().AccountSet()->LocalKey(); }
     QString stored(const QString& key) { return UserSettings::GetSetting(kLoginApp, setSection(), key, QStringLiteral("<missing>")); }
+
+    // The sign-in of `set` offers to remember the password and lists the recent users.
+    static void rememberOn(Database& set)
+    {
+        setSetting(set, QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
+        setSetting(set, QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
+    }
+    // What a run has on another set of this workstation (`set`, a database of its own).
+    struct OtherRun
+    {
+        explicit OtherRun(Database& set) : security(&set) {}
+        SystemObject system;
+        SecurityObject security;
+    };
+    std::unique_ptr<OtherRun> runOn(Database& set)
+    {
+        auto run = std::make_unique<OtherRun>(set);
+        EXPECT_TRUE(run->system.Init(&set, programFolder().configFile(), programFolder().path()));
+        run->system.AppSettings()->setItem(QStringLiteral("application.appname"), kLoginApp);
+        return run;
+    }
+    // A set made apart from the fixture's, as the demonstration's and a shop's are.
+    std::unique_ptr<TestDatabase> setMadeApart()
+    {
+        auto set = std::make_unique<TestDatabase>(backend(), contents());
+        EXPECT_TRUE(set->isReady()) << set->error().toStdString();
+        EXPECT_TRUE(set->isReady() && giveOwnIdentity(set->db()));
+        return set;
+    }
+
+    // What the builds that knew no set left among the user's values: the admin signed in last
+    // with the password remembered, the clerk before; ZT names the set they opened last (`chosen`,
+    // none where null).
+    void rememberAsAnOlderBuild(const QString& chosen)
+    {
+        const QList<QPair<QString, QString>> older{
+            {QStringLiteral("LogonUser"), adminName()},
+            {QStringLiteral("LogonUser1"), adminName()},
+            {QStringLiteral("LogonUser2"), clerkName()},
+            {QStringLiteral("remerber"), QStringLiteral("1")},
+            {QStringLiteral("remerberString"), Scrambler().Scramble(adminPassword(), Scrambler::userKey())},
+        };
+        for (const auto& [key, value] : older)
+            UserSettings::SaveSetting(kLoginApp, kMain, key, value);
+        if (!chosen.isNull())
+            UserSettings::SaveSetting(kLoginApp, kMain, QStringLiteral("ZT"), chosen);
+    }
+    // The start of this build as far as the sign-in, on the installation whose system database is
+    // `listing`: the choice remembers set `code` in ZT, which it opens.
+    static void start(SystemObject& on, Database& listing, const QString& code)
+    {
+        SetMemory::claimUnkeyed(on, listing, QString(), CountAccountSets(listing, QString()));
+        UserSettings::SaveSetting(kLoginApp, kMain, QStringLiteral("ZT"), code);
+        ASSERT_TRUE(on.AccountSet()->Load(code)) << on.AccountSet()->lastError().toStdString();
+        SetMemory::carryToSet(on);
+    }
+    void expectOffered(frmLogin& w, bool offered)
+    {
+        EXPECT_EQ(userBox(w)->Text(), offered ? adminName() : QString());
+        EXPECT_EQ(userBox(w)->ListCount(), offered ? 2 : 0);
+        EXPECT_EQ(passwordBox(w)->text(), offered ? adminPassword() : QString());
+        EXPECT_EQ(rememberBox(w)->Value(), offered ? 1 : 0);
+    }
 
     std::unique_ptr<frmLogin> open() { return std::make_unique<frmLogin>(&system(), &security()); }
     static XPCombo* userBox(frmLogin& w) { return w.findChild<XPCombo*>(QStringLiteral("CobUser")); }
@@ -266,16 +332,13 @@ TEST_P(LoginWindowTest, RememberedPasswordIsKeptScrambledAndFilledIn)
 // in to it last, and that user's password, and nothing of the other.
 TEST_P(LoginWindowTest, EachSetOffersOnlyWhatWasRememberedOfIt)
 {
-    TestDatabase otherDb(backend(), contents());
-    ASSERT_TRUE(otherDb.isReady()) << otherDb.error().toStdString();
-    SystemObject otherSystem;
-    ASSERT_TRUE(otherSystem.Init(&otherDb.db(), programFolder().configFile(), programFolder().path()));
-    otherSystem.AppSettings()->setItem(QStringLiteral("application.appname"), kLoginApp);
-    SecurityObject otherSecurity(&otherDb.db());
-    for (Database* set : {&db(), &otherDb.db()}) {
-        setSetting(*set, QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
-        setSetting(*set, QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
-    }
+    const auto otherDb = setMadeApart();
+    ASSERT_FALSE(HasFailure());
+    const auto otherRun = runOn(otherDb->db());
+    SystemObject& otherSystem = otherRun->system;
+    SecurityObject& otherSecurity = otherRun->security;
+    for (Database* set : {&db(), &otherDb->db()})
+        rememberOn(*set);
 
     auto w = open();
     userBox(*w)->setText(clerkName());
@@ -304,30 +367,112 @@ TEST_P(LoginWindowTest, EachSetOffersOnlyWhatWasRememberedOfIt)
     EXPECT_EQ(passwordBox(otherAgain)->text(), QString());
 }
 
-// What an older build remembered served every set the workstation opened; which set it was of is
-// not known, so no set offers it, and the password is not left behind either.
-TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedForAnySetIsDropped)
+// What a build that knew no set remembered (user, recent users, flag, password) is offered by the
+// set ZT named, by its code or its name, or by the only set, and is kept under that set from then
+// on; where there are several sets and none is named, it is removed. The choice itself stays.
+TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedIsOfferedByTheSetItWasRememberedFor)
+{
+    rememberOn(db());
+    const struct
+    {
+        const char* what;
+        QString chosen;
+        bool secondSet;
+        bool offered;
+    } cases[] = {
+        {"ZT names the set by its code", QStringLiteral("001"), false, true},
+        {"ZT names the set by its name", QStringLiteral("默认帐套"), false, true},
+        {"no ZT, the only set", QString(), false, true},
+        {"ZT names a set that is gone, the only set", QStringLiteral("009"), false, true},
+        {"ZT names a set that is gone, two sets", QStringLiteral("009"), true, false},
+        {"no ZT, two sets", QString(), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Registry::deleteKey(UserSettings::keyPath(kLoginApp, kMain));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM sysdatabase WHERE zt_code = '002'")));
+        if (c.secondSet) {
+            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO sysdatabase (zt_code, zt_name, zt_database) VALUES ('002', '二店', 'shop2')")));
+        }
+        rememberAsAnOlderBuild(c.chosen);
+
+        start(system(), db(), QStringLiteral("001"));
+        auto w = open();
+        expectOffered(*w, c.offered);
+        EXPECT_EQ(UserSettings::Keys(kLoginApp, kMain), QStringList{QStringLiteral("ZT")});
+        if (c.offered) {
+            EXPECT_EQ(stored(QStringLiteral("LogonUser2")), clerkName());
+            // Offered as before, the next start too.
+            start(system(), db(), QStringLiteral("001"));
+            expectOffered(*open(), true);
+        }
+    }
+}
+
+// A workstation that sees several sets may open another set first after the update: what an older
+// build remembered for the set ZT named waits for that set, however many starts later, and is
+// offered by it alone.
+TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedWaitsForTheSetZTNamed)
+{
+    const auto shopDb = setMadeApart();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(shopDb->exec(QStringLiteral("UPDATE sysdatabase SET zt_code = '002', zt_name = '二店'")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO sysdatabase (zt_code, zt_name, zt_database) VALUES ('002', '二店', 'shop2')")));
+    const auto shopRun = runOn(shopDb->db());
+    SystemObject& shop = shopRun->system;
+    for (Database* set : {&db(), &shopDb->db()})
+        rememberOn(*set);
+    rememberAsAnOlderBuild(QStringLiteral("002"));
+
+    // Two starts on 001, which the choice writes into ZT each time.
+    for (int i = 0; i < 2; ++i) {
+        start(system(), db(), QStringLiteral("001"));
+        expectOffered(*open(), false);
+    }
+    start(shop, db(), QStringLiteral("002"));
+    frmLogin shopWindow(&shop, &shopRun->security);
+    expectOffered(shopWindow, true);
+    EXPECT_EQ(UserSettings::Keys(kLoginApp, kMain), QStringList{QStringLiteral("ZT")});
+    start(system(), db(), QStringLiteral("001"));
+    expectOffered(*open(), false);
+}
+
+// What the builds that named a set by its place kept is carried to the set's own key; from there
+// the set offers it wherever it is reached: its file moved with the program folder, its server
+// named another way.
+TEST_P(LoginWindowTest, ASetReachedAnotherWayOffersWhatWasRememberedOfIt)
 {
     setSetting(QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
-    setSetting(QStringLiteral("system"), QStringLiteral("loginuserstyle"), QStringLiteral("2"));
-    const QList<QPair<QString, QString>> older{
-        {QStringLiteral("LogonUser"), adminName()},
-        {QStringLiteral("LogonUser1"), adminName()},
-        {QStringLiteral("LogonUser2"), clerkName()},
-        {QStringLiteral("remerber"), QStringLiteral("1")},
-        {QStringLiteral("remerberString"), Scrambler().Scramble(adminPassword(), Scrambler::userKey())},
-        {QStringLiteral("ZT"), QStringLiteral("001")},
-    };
-    for (const auto& [key, value] : older)
-        UserSettings::SaveSetting(kLoginApp, kMain, key, value);
+    const QString placed = kMain + u'\\' + system().AccountSet()->PlaceKey();
+    UserSettings::SaveSetting(kLoginApp, placed, QStringLiteral("LogonUser"), clerkName());
+    UserSettings::SaveSetting(kLoginApp, placed, QStringLiteral("remerber"), QStringLiteral("1"));
+    UserSettings::SaveSetting(kLoginApp, placed, QStringLiteral("remerberString"),
+                              Scrambler().Scramble(clerkPassword(), Scrambler::userKey()));
+    SetMemory::carryToSet(system());
+    EXPECT_FALSE(Registry::keyExists(UserSettings::keyPath(kLoginApp, placed)));
+    {
+        auto w = open();
+        EXPECT_EQ(userBox(*w)->Text(), clerkName());
+        EXPECT_EQ(passwordBox(*w)->text(), clerkPassword());
+    }
 
-    auto w = open();
-    EXPECT_EQ(userBox(*w)->Text(), QString());
-    EXPECT_EQ(userBox(*w)->ListCount(), 0);
-    EXPECT_EQ(passwordBox(*w)->text(), QString());
-    EXPECT_EQ(rememberBox(*w)->Value(), 0);
-    // The chosen set is the workstation's, not a set's: it stays.
-    EXPECT_EQ(UserSettings::Keys(kLoginApp, kMain), QStringList{QStringLiteral("ZT")});
+    QTemporaryDir elsewhere;
+    ConnectionSettings reached = testDb().settings();
+    if (isPg()) {
+        reached.host = reached.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : QStringLiteral("localhost");
+    } else {
+        reached.file = elsewhere.filePath(QStringLiteral("moved.db"));
+        ASSERT_TRUE(exec(QStringLiteral("VACUUM INTO '%1'").arg(reached.file)));
+    }
+    Database movedDb;
+    ASSERT_TRUE(movedDb.openWith(reached)) << movedDb.Errors().Description().toStdString();
+    const auto moved = runOn(movedDb);
+    EXPECT_NE(moved->system.AccountSet()->PlaceKey(), system().AccountSet()->PlaceKey());
+    SetMemory::carryToSet(moved->system);
+    frmLogin w(&moved->system, &moved->security);
+    EXPECT_EQ(userBox(w)->Text(), clerkName());
+    EXPECT_EQ(passwordBox(w)->text(), clerkPassword());
+    EXPECT_EQ(rememberBox(w)->Value(), 1);
 }
 
 GD_INSTANTIATE_DB_TEST(LoginWindowTest);

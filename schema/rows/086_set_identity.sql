@@ -1,0 +1,6 @@
+-- The set's identity: a random text of its own in xt_accinformation (system/setidentity), under
+-- which a workstation keeps what it remembers of the set (the sign-in's users and password, the
+-- recent documents). Where the set's database lives, and how a workstation reaches it, may change
+-- (a program folder moved with its file, a server given a new address); the identity does not.
+-- SchemaBuilder writes it when it applies this step, to a new set as to one made before, each
+-- its own; a set that already holds one keeps it.
