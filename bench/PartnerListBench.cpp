@@ -2,9 +2,10 @@
 // and the first screen of the customers painted) and a search by the beginning of a name, each
 // against the statements the list ran, run bare (StatementReplay: captured on a first run outside
 // the timings) into a plain QTreeWidget and a QTableView of the list's size, painted as well. And
-// the customer card of a fleet customer with 300 vehicles, saved with its phone changed and none of
-// its vehicles: the save itself with the card read back, counting the statements that wrote or
-// locked a vehicle row (none is wanted).
+// the customer card of a fleet customer with 300 vehicles, and of one with 3 000, saved with its
+// phone changed and none of its vehicles: the save itself with the card read back, counting the
+// statements it ran and those that wrote or locked a vehicle row (none is wanted). The save's
+// instructions: valgrind --tool=callgrind --toggle-collect='CardForm::FileSave()'.
 // SQLite always; PostgreSQL as well when GARAGEDESK_PG names a server.
 
 #include "BenchAccountSet.h"
@@ -30,11 +31,25 @@ constexpr int Partners = 50000;
 constexpr int Vehicles = 60000;
 constexpr int CustomerList = 200040;
 const QString Prefix = QStringLiteral("客户公司1234");
-// The fleet customer: a partner after the others, of the first customer type, with vehicles of its
-// own after the others'.
-constexpr int FleetCustomer = Partners + 1;
-constexpr int FleetVehicles = 300;
+// The fleet customers: partners after the others, of the first customer type, each with vehicles of
+// its own after the others'.
+struct Fleet
+{
+    int customer;
+    int vehicles;
+    int firstVehicle;  // the ids of its vehicles follow this one
+    const char* plates;  // the beginning of its plates
+};
+constexpr Fleet Fleets[] = {{Partners + 1, 300, Vehicles, "浙F"}, {Partners + 2, 3000, Vehicles + 300, "浙G"}};
 constexpr int CustomerCard = 200045;
+
+const Fleet& fleetOf(int vehicles)
+{
+    for (const Fleet& fleet : Fleets)
+        if (fleet.vehicles == vehicles)
+            return fleet;
+    qFatal("no fleet of %d vehicles", vehicles);
+}
 
 // Four customer types below 01, and partners numbered 1..Partners: four in five customers, the
 // rest suppliers; 60 000 vehicles spread over them.
@@ -63,18 +78,22 @@ void fill(Database& db)
                 .arg(Vehicles)
                 .arg(Partners)
                 .arg(d.concat({QStringLiteral("'浙A'"), d.toText(QStringLiteral("100000 + i"))})));
-    benchRun(db, QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 地址, 电话号码, 是否停用)"
-                                " VALUES (%1, 11, 'W900000', '车队客户', '人民路1号', '0571-88000000', 0)")
-                     .arg(FleetCustomer));
-    benchRun(db, QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名, 车型, 颜色, 车架号, 发动机号, 行驶里程)"
-                                " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                " SELECT %2 + i, %3, %4, '大众', '帕萨特', '白', %5, %6, %7 FROM n")
-                     .arg(FleetVehicles)
-                     .arg(Vehicles)
-                     .arg(FleetCustomer)
-                     .arg(d.concat({QStringLiteral("'浙F'"), d.toText(QStringLiteral("10000 + i"))}),
-                          d.concat({QStringLiteral("'LSVAA4182E2'"), d.toText(QStringLiteral("100000 + i"))}),
-                          d.concat({QStringLiteral("'E'"), number}), d.toText(QStringLiteral("50000 + i"))));
+    for (const Fleet& fleet : Fleets) {
+        benchRun(db, QStringLiteral("INSERT INTO pdmwldw (往来ID, 联系类型ID, 公司编号, 公司名称, 地址, 电话号码, 是否停用)"
+                                    " VALUES (%1, 11, 'W9%1', '车队客户%2', '人民路1号', '0571-88000000', 0)")
+                         .arg(fleet.customer)
+                         .arg(fleet.vehicles));
+        benchRun(db, QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名, 车型, 颜色, 车架号, 发动机号, 行驶里程)"
+                                    " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                    " SELECT %2 + i, %3, %4, '大众', '帕萨特', '白', %5, %6, %7 FROM n")
+                         .arg(fleet.vehicles)
+                         .arg(fleet.firstVehicle)
+                         .arg(fleet.customer)
+                         .arg(d.concat({QStringLiteral("'%1'").arg(QString::fromUtf8(fleet.plates)),
+                                        d.toText(QStringLiteral("10000 + i"))}),
+                              d.concat({QStringLiteral("'LSVAA4182E2'"), d.toText(QStringLiteral("100000 + i"))}),
+                              d.concat({QStringLiteral("'E'"), number}), d.toText(QStringLiteral("50000 + i"))));
+    }
     if (!transaction.commit())
         qFatal("fill: %s", qPrintable(db.Errors().Description()));
 }
@@ -176,8 +195,8 @@ void BM_SearchNamePrefixBareQuery(benchmark::State& state, const QString& backen
     replayBare(state, e.database->db().connection(), captured(e, backend, true), {}, ListSize);
 }
 
-// The fleet customer's card as its list opens it, in 修改.
-std::unique_ptr<Wldw> openFleetCard(BenchAccountSet& e, QWidget* host)
+// A fleet customer's card as its list opens it.
+std::unique_ptr<Wldw> openFleetCard(BenchAccountSet& e, QWidget* host, int customer)
 {
     auto card = std::make_unique<Wldw>(host);
     ParameterCollection parameters;
@@ -185,7 +204,7 @@ std::unique_ptr<Wldw> openFleetCard(BenchAccountSet& e, QWidget* host)
     parameters.Add(QStringLiteral("lLbID"), 11);
     parameters.Add(QStringLiteral("lProgID"), CustomerList);
     card->setDesignParameters(&parameters);
-    card->Init(e.system.get(), CustomerCard, FleetCustomer);
+    card->Init(e.system.get(), CustomerCard, customer);
     card->RecordTop();
     card->resize(host->size());
     card->show();
@@ -193,25 +212,29 @@ std::unique_ptr<Wldw> openFleetCard(BenchAccountSet& e, QWidget* host)
     return card;
 }
 
-// The fleet customer's phone changed on its card and saved, none of its 300 vehicles touched: the
-// save with the card read back after it. The card is opened once and put in 修改 before each run,
+// A fleet customer's phone changed on its card and saved, none of its vehicles touched: the save
+// with the card read back after it. The card is opened once and put in 修改 before each run,
 // untimed.
+template <int FleetVehicles>
 void BM_CardSaveOfAFleetCustomersPhone(benchmark::State& state, const QString& backend)
 {
+    const Fleet& fleet = fleetOf(FleetVehicles);
     BenchAccountSet& e = environment(backend);
     Database& db = e.database->db();
     QWidget host;
     host.resize(ListSize);
     host.show();
-    std::unique_ptr<Wldw> card = openFleetCard(e, &host);
-    if (card->GetID() != FleetCustomer) {
+    std::unique_ptr<Wldw> card = openFleetCard(e, &host, fleet.customer);
+    if (card->GetID() != fleet.customer) {
         state.SkipWithError("the fleet customer is not shown");
         return;
     }
     auto* phone = card->findChild<jqTxt_S*>(QStringLiteral("jqTxt(5)"));
+    qint64 statements = 0;
     qint64 vehicleStatements = 0;
     int runs = 0;
-    db.setStatementTrace([&vehicleStatements](const QString& text, const QVariantList&) {
+    db.setStatementTrace([&statements, &vehicleStatements](const QString& text, const QVariantList&) {
+        ++statements;
         const QString statement = text.trimmed().toLower();
         if (statement.contains(QStringLiteral("pdmcar"))
             && (!statement.startsWith(QStringLiteral("select")) || statement.contains(QStringLiteral(" for "))))
@@ -221,6 +244,8 @@ void BM_CardSaveOfAFleetCustomersPhone(benchmark::State& state, const QString& b
         state.PauseTiming();
         card->FileEdit();
         phone->setText(QStringLiteral("0571-8%1").arg(++runs, 7, 10, QLatin1Char('0')));
+        statements = 0;
+        vehicleStatements = 0;
         state.ResumeTiming();
         if (!card->FileSave()) {
             state.SkipWithError("the save was refused");
@@ -229,7 +254,9 @@ void BM_CardSaveOfAFleetCustomersPhone(benchmark::State& state, const QString& b
         QCoreApplication::processEvents();
     }
     db.setStatementTrace({});
-    state.counters["vehicle_statements_per_save"] = runs > 0 ? double(vehicleStatements) / runs : 0.0;
+    // Of the last save: each save runs the same statements.
+    state.counters["statements_per_save"] = double(statements);
+    state.counters["vehicle_statements_per_save"] = double(vehicleStatements);
 }
 
 void registerFor(const QString& backend)
@@ -238,7 +265,8 @@ void registerFor(const QString& backend)
                                  {"BM_ListOpenBareQueries", &BM_ListOpenBareQueries},
                                  {"BM_ListSearchNamePrefix", &BM_ListSearchNamePrefix},
                                  {"BM_SearchNamePrefixBareQuery", &BM_SearchNamePrefixBareQuery},
-                                 {"BM_CardSaveOfAFleetCustomersPhone", &BM_CardSaveOfAFleetCustomersPhone}});
+                                 {"BM_CardSaveOfAFleetCustomersPhone/300", &BM_CardSaveOfAFleetCustomersPhone<300>},
+                                 {"BM_CardSaveOfAFleetCustomersPhone/3000", &BM_CardSaveOfAFleetCustomersPhone<3000>}});
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace PartnerRecords {
 
 namespace {
@@ -189,15 +191,35 @@ QString cardSelect()
         " PDMGY.雇员ID");
 }
 
-bool plateOfAnotherPartner(Database& db, qint64 partnerId, const QString& plate)
+bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& plates, QSet<QString>* taken,
+                           QString* error)
 {
-    if (!tableExists(db, QStringLiteral("pdmcar")))
-        return false;
-    return ValueConverter::ToLong(db.Command(QStringLiteral("select count(*) from PDMcar where 往来ID<>:id and 车牌号=:plate"))
-                                      .bind(QStringLiteral("id"), partnerId)
-                                      .bind(QStringLiteral("plate"), plate)
-                                      .Scalar())
-           > 0;
+    taken->clear();
+    if (plates.isEmpty() || !tableExists(db, QStringLiteral("pdmcar")))
+        return true;
+    QStringList distinct = plates;
+    distinct.removeDuplicates();
+    // Plates by position, as many to a statement as stays well under the values one statement may
+    // bind on either backend (999 on older SQLite builds).
+    constexpr qsizetype PlatesPerStatement = 500;
+    for (qsizetype from = 0; from < distinct.size(); from += PlatesPerStatement) {
+        const qsizetype count = std::min(PlatesPerStatement, distinct.size() - from);
+        // 车牌号 in (…) compares as 车牌号=… does, value by value.
+        SqlCommand command = db.Command(QStringLiteral("select distinct 车牌号 from PDMcar where 往来ID<>? and 车牌号 in (%1)")
+                                            .arg(QStringList(count, QStringLiteral("?")).join(QLatin1Char(','))));
+        command.reserveValues(count + 1);
+        command.addValue(partnerId);
+        for (qsizetype i = from; i < from + count; ++i)
+            command.addValue(distinct.at(i));
+        Recordset rs = command.Recordset();
+        if (!rs.isValid() || !db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            taken->insert(ValueConverter::ToText(rs.Fields(0)));
+    }
+    return true;
 }
 
 QString highestCode(Database& db, qint64 type, int kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -26,8 +27,11 @@ QString listRowTables();
 // the find dialog offers.
 QString cardSelect();
 
-// True when a vehicle of another partner than `partnerId` has the plate.
-bool plateOfAnotherPartner(Database& db, qint64 partnerId, const QString& plate);
+// Into `taken`, those of `plates` that a vehicle of another partner than `partnerId` has, the
+// plates compared as the column compares them (case and blanks count on both backends), a few
+// statements for any number of plates. False with the database's words in `error`.
+bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& plates, QSet<QString>* taken,
+                           QString* error);
 
 // The highest partner code of the contact type, or of the kind when no type is given; empty when
 // there is none yet.

@@ -23,7 +23,9 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
+#include <QSet>
 
 MASTERFORMS_CLASS(Wldw);
 
@@ -37,6 +39,35 @@ const QString VehicleInUse = QStringLiteral("该车辆信息已经被使用，�
 QString trimmedCell(jqGrid* grid, int row, int col)
 {
     return grid->CellValue(row, col).toString().trimmed();
+}
+
+// The words of a refused plate and the row the clerk is sent to; row 0: none is refused.
+struct PlateRefusal
+{
+    QString text;
+    int row = 0;
+};
+
+// The grid's rows with a plate (`rows`, in the grid's order) and their plates, each tested against
+// the plates of other partners (`taken`) first and then against the rows below it, the nearest of
+// which is named: one pass from the bottom finds each row's next twin.
+PlateRefusal firstPlateRefusal(const QList<int>& rows, const QStringList& plates, const QSet<QString>& taken)
+{
+    QList<int> twin(plates.size(), 0);
+    QHash<QString, int> below;
+    below.reserve(plates.size());
+    for (qsizetype i = plates.size() - 1; i >= 0; --i) {
+        twin[i] = below.value(plates.at(i), 0);
+        below.insert(plates.at(i), rows.at(i));
+    }
+    for (qsizetype i = 0; i < plates.size(); ++i) {
+        const int row = rows.at(i);
+        if (taken.contains(plates.at(i)))
+            return {QStringLiteral("第%1行车牌号已存在,请检查!").arg(row), row};
+        if (twin.at(i) > 0)
+            return {QStringLiteral("第%1行车牌号与第%2行重复,请检查!").arg(row).arg(twin.at(i)), twin.at(i)};
+    }
+    return {};
 }
 
 }  // namespace
@@ -250,35 +281,39 @@ void Wldw::newStarted(bool copied)
     }
 }
 
-// Every partner has at least one vehicle; a plate is its partner's alone and stands once in the grid.
+// Every partner has at least one vehicle; a plate is its partner's alone and stands once in the
+// grid. The plates are looked up together, not row by row; the first row in the grid's order that
+// breaks either rule is refused (firstPlateRefusal).
 bool Wldw::canSave()
 {
-    auto refusePlate = [this](const QString& text, int row) {
-        DialogService::MsgBox(text, DialogService::OKOnly, QStringLiteral("提示："));
-        m_grid->setRow(row);
-        m_grid->setCol(PlateCol);
-        m_grid->setFocus();
-        return false;
-    };
-    bool anyVehicle = false;
+    QList<int> rows;
+    QStringList plates;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
         const QString plate = trimmedCell(m_grid, row, PlateCol);
         if (plate.isEmpty())
             continue;
-        anyVehicle = true;
-        if (PartnerRecords::plateOfAnotherPartner(*database(), currentId(), plate))
-            return refusePlate(QStringLiteral("第%1行车牌号已存在,请检查!").arg(row), row);
-        for (int other = row + 1; other < m_grid->Rows(); ++other) {
-            if (trimmedCell(m_grid, other, PlateCol) == plate)
-                return refusePlate(QStringLiteral("第%1行车牌号与第%2行重复,请检查!").arg(row).arg(other), other);
-        }
+        rows << row;
+        plates << plate;
     }
-    if (!anyVehicle) {
+    if (plates.isEmpty()) {
         DialogService::MsgBox(QStringLiteral("无车辆信息,请输入!"), DialogService::OKOnly, QStringLiteral("提示："));
         m_grid->setFocus();
         return false;
     }
-    return true;
+    QSet<QString> taken;
+    QString error;
+    if (!PartnerRecords::platesOfOtherPartners(*database(), currentId(), plates, &taken, &error)) {
+        fail(QStringLiteral("IsCanSave"), error);
+        return false;
+    }
+    const PlateRefusal refusal = firstPlateRefusal(rows, plates, taken);
+    if (refusal.row == 0)
+        return true;
+    DialogService::MsgBox(refusal.text, DialogService::OKOnly, QStringLiteral("提示："));
+    m_grid->setRow(refusal.row);
+    m_grid->setCol(PlateCol);
+    m_grid->setFocus();
+    return false;
 }
 
 bool Wldw::writeLines(qint64 id, bool, QString* error)

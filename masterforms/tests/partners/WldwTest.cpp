@@ -169,6 +169,85 @@ TEST_P(WldwTest, SavesAreRefusedWithTheirMessages)
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw")), 4);
 }
 
+// A plate is refused at the first row in the grid's order that holds another partner's plate or a
+// plate that a later row holds too, the other partner's tested first for each row and the nearest
+// later row named; the grid is sent to the row the words end with. Plates compare as typed, less
+// their outer blanks, against the stored ones as they stand: case and a stored blank count.
+TEST_P(WldwTest, PlatesAreRefusedAtTheFirstRowThatFails)
+{
+    addVehicle(110, 9, QStringLiteral("浙b20001"));
+    addVehicle(111, 9, QStringLiteral("浙B20002 "));
+    struct Case
+    {
+        QStringList plates;
+        QString message;  // empty: the save goes through
+        int row;          // where the grid is sent
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("浙C1"), QStringLiteral("浙A10009")}, QStringLiteral("第2行车牌号已存在,请检查!"), 2},
+        {{QStringLiteral(" 浙A10009 ")}, QStringLiteral("第1行车牌号已存在,请检查!"), 1},
+        {{QStringLiteral("浙C1"), QString(), QStringLiteral("浙C2"), QStringLiteral("浙C1"), QStringLiteral("浙C1")},
+         QStringLiteral("第1行车牌号与第4行重复,请检查!"), 4},
+        {{QStringLiteral("浙C1"), QStringLiteral("浙A10009"), QStringLiteral("浙C1")}, QStringLiteral("第1行车牌号与第3行重复,请检查!"), 3},
+        {{QStringLiteral("浙A10009"), QStringLiteral("浙C2"), QStringLiteral("浙A10009")}, QStringLiteral("第1行车牌号已存在,请检查!"), 1},
+        {{QStringLiteral("浙C1"), QStringLiteral("浙A10009"), QStringLiteral("浙C2"), QStringLiteral("浙C2")},
+         QStringLiteral("第2行车牌号已存在,请检查!"), 2},
+        {{QStringLiteral("浙C1"), QStringLiteral("浙c1"), QStringLiteral("浙B20001"), QStringLiteral("浙B20002")}, QString(), 0},
+    };
+    int code = 30;
+    for (const Case& c : cases) {
+        const std::string plates = c.plates.join(QLatin1Char('|')).toStdString();
+        CardDriver d(system(), 2, 11, 200040);
+        ASSERT_TRUE(d.card->FileNew());
+        ++code;
+        d.fill(QStringLiteral("C%1").arg(code), QStringLiteral("新客户%1").arg(code), c.plates);
+        const int before = int(dialogs().shown().size());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(d.card->FileSave()) << plates << ": " << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_FALSE(d.card->FileSave()) << plates;
+        ASSERT_EQ(dialogs().shown().size(), before + 1) << plates;
+        EXPECT_EQ(dialogs().last().text, c.message) << plates;
+        EXPECT_EQ(d.grid()->Row(), c.row) << plates;
+        EXPECT_EQ(d.grid()->Col(), 1) << plates;
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw")), 5) << "only the last partner was saved";
+}
+
+// A customer with more vehicles than one statement looks up: every plate is looked up, its own
+// plates pass, and a refusal still names the row, whichever part of the grid it is in.
+TEST_P(WldwTest, AFleetOfManyVehiclesIsSavedAndItsPlatesAreAllChecked)
+{
+    exec(QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                        " SELECT i + 1 FROM n WHERE i < 1200) SELECT 1000 + i, 3, '浙H' || CAST(1000 + i AS VARCHAR(10)), '大众'"
+                        " FROM n"));
+    CardDriver d(system(), 2, 11, 200040, 3);
+    ASSERT_TRUE(d.card->RecordTop());
+    ASSERT_EQ(d.grid()->Rows() - d.grid()->FirstDataRow(), 1201);
+    ASSERT_TRUE(d.card->FileEdit());
+    d.box(5)->setText(QStringLiteral("0571-2"));
+    ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select 电话号码 from pdmwldw where 往来ID=3")).toString(), QStringLiteral("0571-2"));
+
+    struct Case
+    {
+        QString plate;  // typed into row 1101
+        QString message;
+    };
+    ASSERT_EQ(d.grid()->CellValue(3, 1).toString(), QStringLiteral("浙H1002"));
+    for (const Case& c : {Case{QStringLiteral("浙A10009"), QStringLiteral("第1101行车牌号已存在,请检查!")},
+                          Case{QStringLiteral("浙H1002"), QStringLiteral("第3行车牌号与第1101行重复,请检查!")}}) {
+        ASSERT_TRUE(d.card->FileEdit());
+        d.grid()->SetCell(1101, 1, c.plate);
+        EXPECT_FALSE(d.card->FileSave()) << c.plate.toStdString();
+        EXPECT_EQ(dialogs().last().text, c.message);
+        EXPECT_EQ(d.grid()->Row(), 1101);
+        ASSERT_TRUE(d.card->FileCancel());
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 往来ID=3")), 1201);
+}
+
 TEST_P(WldwTest, TheOpeningReceivableTakesOnlyAnAmount)
 {
     CardDriver d(system(), 2, 11, 200040);
