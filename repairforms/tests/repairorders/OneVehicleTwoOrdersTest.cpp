@@ -101,16 +101,24 @@ const TwoOrdersCase TwoOrdersCases[] = {
 class OneVehicleTwoOrdersTest : public QxAddFixture
 {
 protected:
-    // A new order of the vehicle, filled as a clerk fills it: the plate chosen, a reading and a part.
+    // A new order of the vehicle, filled as a clerk fills it: the vehicle named, a reading and a
+    // part. A typed plate locks the vehicle's boxes; one taken from the owner's member number
+    // leaves them open, and the clerk changes its 车型 there.
     void fillNewOrder(const QString& mileage, bool changesModel)
     {
         open(0);
         show();
         ASSERT_TRUE(form->FileNew());
-        type(QxBox::Plate, QStringLiteral("浙A12345"));
-        type(QxBox::Mileage, mileage);
-        if (changesModel)
+        if (changesModel) {
+            type(QxBox::Member, QStringLiteral("HY0001"));
+            leave(QxBox::Member);
+            ASSERT_EQ(box(QxBox::Plate)->Text(), QStringLiteral("浙A12345"));
+            ASSERT_FALSE(box(QxBox::Model)->editor()->isReadOnly());
             type(QxBox::Model, ChangedModel);
+        } else {
+            type(QxBox::Plate, QStringLiteral("浙A12345"));
+        }
+        type(QxBox::Mileage, mileage);
         typeCell(QxLines::Parts, 1, 1, QStringLiteral("FD001"));
     }
 
@@ -118,12 +126,12 @@ protected:
     // other writes its order once the save waits for the number (on the file database first).
     bool saveWhileTheOtherHoldsTheNumber(OtherOrder& other)
     {
-        const auto first = [&other](Database& db) { return other.holdAndNumber(db, workDate(), Program); };
-        const auto then = [&other](Database& db) { return other.write(db, Program); };
         if (!isPg()) {
             const auto whole = [&other](Database& db) { return other.save(db, workDate(), Program); };
             return afterOtherWorkstation(testDb().settings(), false, whole, [this] { return form->FileSave(); });
         }
+        const auto first = [&other](Database& db) { return other.holdAndNumber(db, workDate(), Program); };
+        const auto then = [&other](Database& db) { return other.write(db, Program); };
         OtherWorkstation elsewhere(testDb().settings(), first, then);
         EXPECT_EQ(elsewhere.holding(), QString());
         const bool saved = form->FileSave();
@@ -183,7 +191,7 @@ TEST_P(OneVehicleTwoOrdersTest, TwoNewOrdersOfOneVehicleBothStoreEachWithItsOwnN
         OtherOrder other;
         other.changesModel = c.otherHoldsTheNumber && c.changesModel;
         other.mileage = QString::number(reading - 500);
-        fillNewOrder(clerksReading, !c.otherHoldsTheNumber && c.changesModel);
+        ASSERT_NO_FATAL_FAILURE(fillNewOrder(clerksReading, !c.otherHoldsTheNumber && c.changesModel));
         const qint64 lastNumber = counter();
 
         const bool saved = c.otherHoldsTheNumber ? saveWhileTheOtherHoldsTheNumber(other) : saveWhileTheOtherWaitsForTheNumber(other);
