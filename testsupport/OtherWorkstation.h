@@ -15,6 +15,21 @@
 #include "SqlCommand.h"
 #include "ValueConverter.h"
 
+// Whether a connection to the watcher's database waits on a lock, within a few seconds: seen from
+// `watcher`, a connection outside the transactions it watches, whose every read is fresh.
+inline bool lockWaiterSeen(Database& watcher)
+{
+    const QString waiting =
+        QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        if (ValueConverter::ToLong(watcher.Command(waiting).Scalar()) > 0)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
 // Another workstation on the server, working on the same rows as the form under test: on a thread
 // and connection of its own it begins a transaction and runs its statements (the first locks the
 // row it works on, as every save, delete and audit does), then holds the transaction open until a
@@ -25,11 +40,14 @@
 // Instead of statements it may run steps of its own code: the first before it holds, the second
 // (if any) once another connection waits, both in the one transaction. A step answers an empty
 // text, or what failed. Its deadlock check is put off, so that in a deadlock the server undoes the
-// other connection's work, the one under test.
+// other connection's work, the one under test. Started with Hold::No, it commits once its steps
+// ran: a workstation whose steps wait on the form's work in their turn (the test sees that wait
+// with lockWaiterSeen, and lets the form go on).
 class OtherWorkstation
 {
 public:
     using Step = std::function<QString(Database&)>;
+    enum class Hold { UntilAWait, No };
 
     OtherWorkstation(const ConnectionSettings& settings, const QStringList& statements)
         : OtherWorkstation(settings, [statements](Database& db) {
@@ -41,8 +59,8 @@ public:
           })
     {
     }
-    OtherWorkstation(const ConnectionSettings& settings, Step first, Step then = {})
-        : m_held(m_holding.get_future()), m_thread([this, settings, first, then] { work(settings, first, then); })
+    OtherWorkstation(const ConnectionSettings& settings, Step first, Step then = {}, Hold hold = Hold::UntilAWait)
+        : m_hold(hold), m_held(m_holding.get_future()), m_thread([this, settings, first, then] { work(settings, first, then); })
     {
     }
     ~OtherWorkstation()
@@ -81,17 +99,7 @@ private:
             db.RollbackTrans();
             return;
         }
-        // Seen from a connection outside the transaction, whose every read is fresh.
-        const QString waiting = QStringLiteral(
-            "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            if (ValueConverter::ToLong(watcher.Command(waiting).Scalar()) > 0) {
-                m_sawWaiter = true;
-                break;
-            }
-            QThread::msleep(20);
-        }
+        m_sawWaiter = m_hold == Hold::UntilAWait && lockWaiterSeen(watcher);
         if (then)
             m_error = then(db);
         if (!m_error.isEmpty()) {
@@ -102,6 +110,7 @@ private:
             m_error = QStringLiteral("commit: ") + db.Errors().Description();
     }
 
+    Hold m_hold;
     std::promise<QString> m_holding;
     std::future<QString> m_held;
     QString m_error;

@@ -17,6 +17,11 @@ QString Dialect::forKeyShare() const
     return QString();
 }
 
+QString Dialect::forNoKeyUpdate() const
+{
+    return QString();
+}
+
 QString Dialect::lockTablesAgainstWrites(const QStringList&) const
 {
     return QString();

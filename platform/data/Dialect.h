@@ -23,6 +23,13 @@ public:
     // their keys changed) until the transaction ends, while other readers and writers of their
     // other columns go on: on the server; empty on the file database, as forUpdate.
     virtual QString forKeyShare() const;
+    // " FOR NO KEY UPDATE" at the end of a SELECT that locks the rows it reads for a write of their
+    // other columns until the transaction ends: another such lock, forUpdate and a delete wait for
+    // it, but forKeyShare's holds do not, nor it for them. A transaction that holds a row by
+    // forKeyShare and later writes it takes this, so that another transaction's hold of the same
+    // row never makes it wait while that one waits for something it holds. On the server; empty on
+    // the file database, as forUpdate.
+    virtual QString forNoKeyUpdate() const;
     // A statement that keeps every other transaction from writing to the tables until this one
     // ends, once those that have written to them already have ended: on the server; empty on the
     // file database, whose write lock already does. Two such transactions wait for each other.

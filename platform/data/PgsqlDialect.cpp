@@ -8,6 +8,8 @@ QString PgsqlDialect::forUpdate() const { return QStringLiteral(" FOR UPDATE"); 
 
 QString PgsqlDialect::forKeyShare() const { return QStringLiteral(" FOR KEY SHARE"); }
 
+QString PgsqlDialect::forNoKeyUpdate() const { return QStringLiteral(" FOR NO KEY UPDATE"); }
+
 // SHARE ROW EXCLUSIVE waits for the writers already at work and keeps new ones out; unlike SHARE
 // it also excludes itself, so that two such transactions that go on to write to the tables
 // follow each other instead of deadlocking.

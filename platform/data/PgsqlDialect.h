@@ -10,6 +10,7 @@ public:
     QString limit(int n) const override;
     QString forUpdate() const override;
     QString forKeyShare() const override;
+    QString forNoKeyUpdate() const override;
     QString lockTablesAgainstWrites(const QStringList& tables) const override;
     QString tableLocksOfOthers(const QStringList& tables) const override;
     QString limitLockWait(int milliseconds) const override;

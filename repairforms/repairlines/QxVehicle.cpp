@@ -379,8 +379,11 @@ bool writeReading(Database& db, qint64 vehicleId, qint64 orderId, const QString&
     // On the server the vehicle's row is locked first, in a statement of its own: the update's
     // question about later orders then sees every order committed while it waited (a statement
     // that waits on a row checks that row again, not the orders it asked about). The file
-    // database's write lock already orders the saves.
-    const QString lock = db.dialect().forUpdate();
+    // database's write lock already orders the saves. The lock is one that a save's hold of the
+    // vehicle as its named master does not block: another new order of the vehicle holds it while
+    // it waits for the day's number, which this save holds, and would deadlock with a lock that
+    // waited for that hold. Two readings of the vehicle still follow each other.
+    const QString lock = db.dialect().forNoKeyUpdate();
     if (!lock.isEmpty()) {
         db.Command(QStringLiteral("select ID from pdmcar where ID=:id") + lock).bind(QStringLiteral("id"), vehicleId).Scalar();
         if (failed(db, error))
