@@ -68,26 +68,35 @@ QString hexKey(const QString& text)
 
 QString AccountSet::LocalKey() const
 {
-    const QString identity = m_db ? Identity(*m_db) : QString();
-    return identity.isEmpty() ? PlaceKey() : hexKey(QStringLiteral("identity:") + identity);
+    // The identity is read once for the database the set is reached at: a later read that failed
+    // (a lost connection, a busy file) would otherwise name the set by its place for a while, and
+    // what it remembered meanwhile would stand apart from the rest.
+    const QString reachedAt = place();
+    if (m_identity.isEmpty() || m_identityPlace != reachedAt) {
+        m_identity = m_db ? Identity(*m_db) : QString();
+        m_identityPlace = reachedAt;
+    }
+    return m_identity.isEmpty() ? hexKey(reachedAt) : hexKey(QStringLiteral("identity:") + m_identity);
 }
 
 QString AccountSet::PlaceKey() const
 {
-    QString place;
-    if (m_db) {
-        const ConnectionSettings settings = m_db->settings();
-        if (settings.isSqlite()) {
-            // One file reached by two spellings of its path is one set.
-            const QFileInfo file(settings.file);
-            const QString canonical = file.canonicalFilePath();
-            place = QStringLiteral("sqlite:") + (canonical.isEmpty() ? file.absoluteFilePath() : canonical);
-        } else {
-            place = QStringList{settings.driver, settings.host.toLower(), QString::number(settings.port), settings.database}
-                        .join(QLatin1Char('\n'));
-        }
+    return hexKey(place());
+}
+
+QString AccountSet::place() const
+{
+    if (!m_db)
+        return QString();
+    const ConnectionSettings settings = m_db->settings();
+    if (settings.isSqlite()) {
+        // One file reached by two spellings of its path is one set.
+        const QFileInfo file(settings.file);
+        const QString canonical = file.canonicalFilePath();
+        return QStringLiteral("sqlite:") + (canonical.isEmpty() ? file.absoluteFilePath() : canonical);
     }
-    return hexKey(place);
+    return QStringList{settings.driver, settings.host.toLower(), QString::number(settings.port), settings.database}
+        .join(QLatin1Char('\n'));
 }
 
 QString AccountSet::Identity(Database& db)

@@ -64,6 +64,9 @@ public:
     static bool GiveIdentity(Database& db);
 
 private:
+    // Where the set's database is reached: its file, or its server and database.
+    QString place() const;
+
     Database* m_db = nullptr;
     QString m_attribute;
     QString m_key;
@@ -75,4 +78,7 @@ private:
     QString m_companyName;
     QString m_address;
     QString m_phone;
+    // The identity LocalKey read, and the place of the database it was read from.
+    mutable QString m_identity;
+    mutable QString m_identityPlace;
 };
