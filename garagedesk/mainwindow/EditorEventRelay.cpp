@@ -27,7 +27,13 @@ const QStringList& openingEvents()
 
 bool mayOpen(SystemObject* system, int progId)
 {
-    if (system->Rights(progId).HasRight(1))
+    UserRights rights;
+    QString error;
+    if (!system->readRights(progId, &rights, &error)) {
+        DialogService::MsgBox(error, DialogService::Critical, QStringLiteral("错误："));
+        return false;
+    }
+    if (rights.HasRight(1))
         return true;
     DialogService::MsgBox(QStringLiteral("当前菜单没有操作权限！"), DialogService::Information, QStringLiteral("提示："));
     return false;

@@ -9,6 +9,7 @@
 #include "SystemObject.h"
 #include "TransactionGuard.h"
 #include "ValueConverter.h"
+#include "VehiclePlate.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -204,9 +205,9 @@ bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& pl
     constexpr qsizetype PlatesPerStatement = 500;
     for (qsizetype from = 0; from < distinct.size(); from += PlatesPerStatement) {
         const qsizetype count = std::min(PlatesPerStatement, distinct.size() - from);
-        // 车牌号 in (…) compares as 车牌号=… does, value by value.
-        SqlCommand command = db.Command(QStringLiteral("select distinct 车牌号 from PDMcar where 往来ID<>? and 车牌号 in (%1)")
-                                            .arg(QStringList(count, QStringLiteral("?")).join(QLatin1Char(','))));
+        const QString key = VehiclePlate::keyExpression(QStringLiteral("车牌号"));
+        SqlCommand command = db.Command(QStringLiteral("select distinct %1 from PDMcar where 往来ID<>? and %1 in (%2)")
+                                            .arg(key, QStringList(count, QStringLiteral("?")).join(QLatin1Char(','))));
         command.reserveValues(count + 1);
         command.addValue(partnerId);
         for (qsizetype i = from; i < from + count; ++i)

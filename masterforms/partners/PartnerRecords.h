@@ -27,9 +27,9 @@ QString listRowTables();
 // the find dialog offers.
 QString cardSelect();
 
-// Into `taken`, those of `plates` that a vehicle of another partner than `partnerId` has, the
-// plates compared as the column compares them (case and blanks count on both backends), a few
-// statements for any number of plates. False with the database's words in `error`.
+// Into `taken`, those of `plates` (VehiclePlate::key) that a vehicle of another partner than
+// `partnerId` has, its stored plate compared by its key too, a few statements for any number of
+// plates. False with the database's words in `error`.
 bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& plates, QSet<QString>* taken,
                            QString* error);
 

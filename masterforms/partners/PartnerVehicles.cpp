@@ -4,6 +4,7 @@
 #include "Recordset.h"
 #include "SqlCommand.h"
 #include "ValueConverter.h"
+#include "VehiclePlate.h"
 #include "VehicleWriteBack.h"
 #include "jqGrid.h"
 
@@ -88,7 +89,9 @@ bool PartnerVehicles::writeBack(Database& db, const jqGrid* grid, int row, qint6
         if (now == read->at(i).trimmed())
             continue;
         const QString column = QString::fromUtf8(Columns[i].column);
-        written.append({column, column, nonNull(now), read->at(i), false, Columns[i].versioned, {}});
+        // The plate as the vehicle card and the repair order store it.
+        const QString stored = column == QStringLiteral("车牌号") ? VehiclePlate::stored(now) : now;
+        written.append({column, column, nonNull(stored), read->at(i), false, Columns[i].versioned, {}});
     }
     // A vehicle given to another owner since (on its vehicle card) is that owner's to change.
     if (!written.isEmpty())

@@ -17,6 +17,7 @@
 #include "TextBoxSetup.h"
 #include "UiHelper.h"
 #include "ValueConverter.h"
+#include "VehiclePlate.h"
 #include "VehicleWriteBack.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -282,14 +283,15 @@ void Wldw::newStarted(bool copied)
 }
 
 // Every partner has at least one vehicle; a plate is its partner's alone and stands once in the
-// grid. The plates are looked up together, not row by row; the first row in the grid's order that
-// breaks either rule is refused (firstPlateRefusal).
+// grid, "浙a 12345" being the car 浙A12345 as on the vehicle card. The plates are looked up
+// together, not row by row; the first row in the grid's order that breaks either rule is refused
+// (firstPlateRefusal).
 bool Wldw::canSave()
 {
     QList<int> rows;
     QStringList plates;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        const QString plate = trimmedCell(m_grid, row, PlateCol);
+        const QString plate = VehiclePlate::key(trimmedCell(m_grid, row, PlateCol));
         if (plate.isEmpty())
             continue;
         rows << row;
@@ -350,7 +352,7 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
         if (!error->isEmpty())
             return false;
         const QVariantMap values{
-            {QStringLiteral("plate"), trimmedCell(m_grid, row, PlateCol)},
+            {QStringLiteral("plate"), VehiclePlate::stored(trimmedCell(m_grid, row, PlateCol))},
             {QStringLiteral("make"), trimmedCell(m_grid, row, MakeCol)},
             {QStringLiteral("model"), trimmedCell(m_grid, row, ModelCol)},
             {QStringLiteral("colour"), trimmedCell(m_grid, row, ColourCol)},

@@ -67,6 +67,15 @@ void PickerBase::showError(const QString& text, const QString& title) const
     DialogService::MsgBox(text, DialogService::Critical, title);
 }
 
+UserRights PickerBase::cardRights(int cardProgram) const
+{
+    UserRights rights;
+    QString error;
+    if (m_system && !m_system->readRights(cardProgram, &rights, &error))
+        showError(error);
+    return rights;
+}
+
 SystemObject* PickerBase::system() const
 {
     return m_system;

@@ -7,6 +7,7 @@
 
 #include "IDesignUI.h"
 #include "IPickerUI.h"
+#include "UserRights.h"
 
 class ParameterCollection;
 class PickerParameters;
@@ -58,6 +59,9 @@ protected:
     SystemObject* system() const;
     int progId() const { return m_progId; }
     void showError(const QString& text, const QString& title = QStringLiteral("错误：")) const;
+    // The clerk's rights on the card a picker offers to add or change; none, with the database's
+    // words shown, where they could not be read, so that the clerk knows why its buttons are gone.
+    UserRights cardRights(int cardProgram) const;
 
     QPointer<SystemObject> m_system;
     int m_progId = 0;

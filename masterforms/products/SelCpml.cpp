@@ -410,7 +410,7 @@ bool SelCpml::Refresh()
 {
     if (!m_system)
         return true;
-    const UserRights rights = m_system->Rights(ProgramNumber::ProductCard);
+    const UserRights rights = cardRights(ProgramNumber::ProductCard);
     m_buttons[CmdNew]->setVisible(rights.CanAdd());
     m_buttons[CmdEdit]->setVisible(rights.CanEdit() || rights.CanAdd());
 

@@ -223,7 +223,7 @@ bool SelCar::Refresh()
 {
     if (!m_system)
         return false;
-    const UserRights rights = m_system->Rights(ProgramNumber::VehicleCard);
+    const UserRights rights = cardRights(ProgramNumber::VehicleCard);
     m_new->setVisible(rights.CanAdd());
     m_edit->setVisible(rights.CanEdit() || rights.CanAdd());
     buildStaffList();

@@ -107,10 +107,25 @@ int SystemObject::signedInUserId() const
 
 ::UserRights SystemObject::Rights(int progId) const
 {
+    ::UserRights rights;
+    QString error;
+    readRights(progId, &rights, &error);
+    return rights;
+}
+
+bool SystemObject::readRights(int progId, ::UserRights* rights, QString* error) const
+{
+    *rights = ::UserRights(progId, {});
     const int user = signedInUserId();
     if (!m_db || user <= 0)
-        return ::UserRights(progId, {});
-    return ::UserRights(progId, UserAccounts::rights(*m_db, user, progId));
+        return true;
+    const QSet<int> granted = UserAccounts::rights(*m_db, user, progId);
+    if (!m_db->Errors().isEmpty()) {
+        *error = m_db->Errors().Description();
+        return false;
+    }
+    *rights = ::UserRights(progId, granted);
+    return true;
 }
 
 ::MessageTexts* SystemObject::MessageTexts()

@@ -68,6 +68,10 @@ public:
     ::ModuleInfo ModuleInfo(const QString& moduleCode, int unused = 0) const;
     // The signed-in user's rights (AppInfo::UserID) on the program; none before sign-in.
     ::UserRights Rights(int progId) const;
+    // As Rights, but false with the database's words in `error` where the rights could not be
+    // read (the server restarted under the workstation, the file unreadable): a read that failed
+    // is no refusal of a right, and the clerk is told what it is.
+    bool readRights(int progId, ::UserRights* rights, QString* error) const;
     // The signed-in user's numbered texts.
     ::MessageTexts* MessageTexts();
     // The picker service of a lookup name (names compare without case); never null.

@@ -171,8 +171,8 @@ TEST_P(WldwTest, SavesAreRefusedWithTheirMessages)
 
 // A plate is refused at the first row in the grid's order that holds another partner's plate or a
 // plate that a later row holds too, the other partner's tested first for each row and the nearest
-// later row named; the grid is sent to the row the words end with. Plates compare as typed, less
-// their outer blanks, against the stored ones as they stand: case and a stored blank count.
+// later row named; the grid is sent to the row the words end with. Plates compare as the vehicle
+// card compares them, without their blanks and the case of their letters, the stored ones too.
 TEST_P(WldwTest, PlatesAreRefusedAtTheFirstRowThatFails)
 {
     addVehicle(110, 9, QStringLiteral("浙b20001"));
@@ -192,7 +192,13 @@ TEST_P(WldwTest, PlatesAreRefusedAtTheFirstRowThatFails)
         {{QStringLiteral("浙A10009"), QStringLiteral("浙C2"), QStringLiteral("浙A10009")}, QStringLiteral("第1行车牌号已存在,请检查!"), 1},
         {{QStringLiteral("浙C1"), QStringLiteral("浙A10009"), QStringLiteral("浙C2"), QStringLiteral("浙C2")},
          QStringLiteral("第2行车牌号已存在,请检查!"), 2},
-        {{QStringLiteral("浙C1"), QStringLiteral("浙c1"), QStringLiteral("浙B20001"), QStringLiteral("浙B20002")}, QString(), 0},
+        {{QStringLiteral("浙C1"), QStringLiteral("浙c1")}, QStringLiteral("第1行车牌号与第2行重复,请检查!"), 2},
+        {{QStringLiteral("浙C 1"), QStringLiteral("浙C2"), QStringLiteral("浙C\u30001")},
+         QStringLiteral("第1行车牌号与第3行重复,请检查!"), 3},
+        {{QStringLiteral("浙C1"), QStringLiteral("浙a 10009")}, QStringLiteral("第2行车牌号已存在,请检查!"), 2},
+        {{QStringLiteral("浙B20001")}, QStringLiteral("第1行车牌号已存在,请检查!"), 1},
+        {{QStringLiteral("浙C1"), QStringLiteral("浙B20002")}, QStringLiteral("第2行车牌号已存在,请检查!"), 2},
+        {{QStringLiteral("浙C1"), QStringLiteral("浙C2"), QStringLiteral("浙B20003")}, QString(), 0},
     };
     int code = 30;
     for (const Case& c : cases) {
@@ -213,6 +219,27 @@ TEST_P(WldwTest, PlatesAreRefusedAtTheFirstRowThatFails)
         EXPECT_EQ(d.grid()->Col(), 1) << plates;
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw")), 5) << "only the last partner was saved";
+}
+
+// A plate typed with blanks is stored without them, as the vehicle card and the repair order store
+// it, on a new vehicle row and on a stored vehicle whose plate the clerk changed.
+TEST_P(WldwTest, APlateIsStoredWithoutItsBlanks)
+{
+    CardDriver d(system(), 2, 11, 200040);
+    ASSERT_TRUE(d.card->FileNew());
+    d.fill(QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙c 7")});
+    ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select 车牌号 from pdmcar A inner join pdmwldw B on A.往来ID=B.往来ID"
+                                    " where B.公司编号='C30'")).toString(),
+              QStringLiteral("浙c7"));
+
+    CardDriver e(system(), 2, 11, 200040, 1);
+    ASSERT_TRUE(e.card->RecordTop());
+    ASSERT_TRUE(e.card->FileEdit());
+    ASSERT_EQ(e.grid()->CellValue(1, 8).toString(), QStringLiteral("101"));
+    e.grid()->SetCell(1, 1, QStringLiteral("浙A\u3000200 01"));
+    ASSERT_TRUE(e.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select 车牌号 from pdmcar where ID=101")).toString(), QStringLiteral("浙A20001"));
 }
 
 // A customer with more vehicles than one statement looks up: every plate is looked up, its own

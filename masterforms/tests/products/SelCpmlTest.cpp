@@ -507,4 +507,25 @@ TEST_P(SelCpmlLostDatabaseTest, ATypedCodeWhoseReadFailsIsToldAndTypedAgainIsFou
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
 }
 
+// An opening whose read of the clerk's rights on the product card fails is told in the database's
+// words, where the picker came up without 新增 and 编辑 and nothing said why; the list is read
+// all the same, and the next opening offers both buttons again.
+TEST_P(SelCpmlLostDatabaseTest, ARightsReadThatFailsIsToldAndTheNextOpeningOffersNewAndEdit)
+{
+    SelCpml picker;
+    ASSERT_TRUE(picker.Init(&system(), 500005, QString()));
+    ScriptedDialogs dialogs;
+    {
+        LostAtStatement lost(*system().Database(), testDb().settings(), m_disk.get(), QStringLiteral("su_rights"));
+        picker.Refresh();
+        ASSERT_EQ(lost.problem(), QString());
+    }
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{LostAtStatement::words(isPg(), DatabaseError::Work::Reading)});
+    EXPECT_FALSE(shownCodes(picker).isEmpty());
+    picker.Refresh();
+    for (const SelCpml::Button button : {SelCpml::CmdNew, SelCpml::CmdEdit})
+        EXPECT_FALSE(picker.findChild<QPushButton*>(QStringLiteral("Cmd(%1)").arg(button))->isHidden()) << button;
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+}
+
 GD_INSTANTIATE_DB_TEST(SelCpmlLostDatabaseTest);

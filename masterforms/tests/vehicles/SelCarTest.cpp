@@ -215,6 +215,27 @@ TEST_P(SelCarLostDatabaseTest, APlateWhoseReadFailsIsToldAndTypedAgainIsFound)
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
 }
 
+// An opening whose read of the clerk's rights on the vehicle card fails is told in the database's
+// words, where the picker came up without 新增 and 编辑 and nothing said why; the list is read
+// all the same, and the next opening offers both buttons again.
+TEST_P(SelCarLostDatabaseTest, ARightsReadThatFailsIsToldAndTheNextOpeningOffersNewAndEdit)
+{
+    picker = std::make_unique<SelCar>();
+    ASSERT_TRUE(picker->Init(&system(), SelCarAskingProgram, QStringLiteral("pdmcar")));
+    ScriptedDialogs dialogs;
+    {
+        LostAtStatement lost(*system().Database(), testDb().settings(), m_disk.get(), QStringLiteral("su_rights"));
+        picker->Refresh();
+        ASSERT_EQ(lost.problem(), QString());
+    }
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{LostAtStatement::words(isPg(), DatabaseError::Work::Reading)});
+    EXPECT_EQ(plates().size(), 4);
+    picker->Refresh();
+    EXPECT_FALSE(child<QPushButton>("cmdNew")->isHidden());
+    EXPECT_FALSE(child<QPushButton>("cmdEdit")->isHidden());
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+}
+
 TEST_P(SelCarTest, ConfirmingHandsBackTheRowAsARecord)
 {
     SelCar& form = open();

@@ -1,7 +1,11 @@
 #include "HostingFixture.h"
 
+#include "Database.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
 #include "EditorPages.h"
+#include "FullDisk.h"
+#include "LostAtStatement.h"
 #include "MainControls.h"
 #include "Panel.h"
 #include "ParameterCollection.h"
@@ -302,5 +306,39 @@ TEST_P(RelayTest, UnloadDuringStartLeavesNothing)
 }
 
 GD_INSTANTIATE_DB_TEST(RelayTest);
+
+// The relay when the database goes away under it: on the server its session ends (a restart, an
+// administrator), on the file database a read of the file fails.
+class RelayLostDatabaseTest : public OverFullDisk<RelayTest>
+{
+};
+
+// A record opened from a list reads the clerk's right on its program first. A read that fails is
+// told in the database's words and opens nothing, where the clerk read that the menu was not theirs
+// to open; the next opening goes through.
+TEST_P(RelayLostDatabaseTest, ARightsReadThatFailsIsToldAsWhatItIs)
+{
+    RecordingEditor* editor = sender(Host::Tab);
+    ASSERT_NE(editor, nullptr);
+    const qsizetype windowsBefore = hostWindows().size();
+    const qsizetype shownBefore = dialogs().shown().size();
+    const QVariantList record{500010, QStringLiteral("1024"), QVariant()};
+    {
+        LostAtStatement lost(*system().Database(), testDb().settings(), m_disk.get(), QStringLiteral("su_rights"));
+        editor->raise(QStringLiteral("detaile"), record);
+        ASSERT_EQ(lost.problem(), QString());
+    }
+    EXPECT_EQ(hostWindows().size(), windowsBefore);
+    ASSERT_EQ(dialogs().shown().size(), shownBefore + 1);
+    EXPECT_EQ(dialogs().last().text, LostAtStatement::words(isPg(), DatabaseError::Work::Reading));
+
+    editor->raise(QStringLiteral("detaile"), record);
+    ASSERT_EQ(hostWindows().size(), windowsBefore + 1);
+    EXPECT_EQ(hostWindows().last()->vID(), 1024.0);
+    EXPECT_EQ(dialogs().shown().size(), shownBefore + 1);
+    closeWindows();
+}
+
+GD_INSTANTIATE_DB_TEST(RelayLostDatabaseTest);
 
 } // namespace
