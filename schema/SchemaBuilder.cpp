@@ -147,8 +147,9 @@ bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
     if (all.isEmpty())
         return fail(QStringLiteral("没有适用于 %1 的数据库脚本").arg(m_db.driver()));
     const QSet<QString> applied = appliedVersions();
+    const bool newSet = !hasSchema();
     QHash<qint64, QString> programsBefore;
-    if (hasSchema() && !readPrograms(&programsBefore))
+    if (!newSet && !readPrograms(&programsBefore))
         return false;
     for (const Step& step : all) {
         if (applied.contains(step.version))
@@ -162,7 +163,7 @@ bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
             return failNaming(shopViews.error(), QFileInfo(step.files.constFirst()).fileName());
         if (step.version == LetterheadStep && !fillEmptyLetterhead(registered))
             return false;
-        if (step.version == IdentityStep && !AccountSet::GiveIdentity(m_db))
+        if (step.version == IdentityStep && !AccountSet::GiveIdentity(m_db, newSet))
             return failOn(QString(), QFileInfo(step.files.constFirst()).fileName());
         if (m_db.Command(QStringLiteral("INSERT INTO xt_upgrade (version, upgradename, upgradedate)"
                                         " VALUES (:version, :name, %1)")

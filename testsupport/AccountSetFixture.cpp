@@ -145,3 +145,11 @@ bool AccountSetFixture::giveOwnIdentity(Database& set)
                == 1
            && AccountSet::GiveIdentity(set) && !AccountSet::Identity(set).isEmpty();
 }
+
+bool AccountSetFixture::madeBeforeItsIdentity(Database& set)
+{
+    return set.Command(QStringLiteral("UPDATE xt_accinformation SET item_text = ''"
+                                      " WHERE system_code = 'system' AND item_code = 'setidentity'"))
+               .Execute()
+           == 1;
+}

@@ -40,6 +40,9 @@ protected:
     // The databases of the fixture are copies of one made once, the set's identity
     // (AccountSet::Identity) included: gives `set` one of its own, as a set made apart has.
     static bool giveOwnIdentity(Database& set);
+    // The set in `set` as a build before set identities made it, which the upgrade then gave its
+    // identity (AccountSet::MadeWithIdentity false): what older builds remembered may be its.
+    static bool madeBeforeItsIdentity(Database& set);
 
     // Signs the user in as the sign-in window does (SecurityObject, then AppInfo); false when
     // the password is refused.

@@ -71,6 +71,11 @@ void carryRecentFiles(const QString& from, const QString& to, const QStringList&
     }
 }
 
+void logDropped()
+{
+    Log(QStringLiteral("旧版本保存的登录信息和最近常用单据不属于本机能打开的任何帐套，已经删除"), LogLevelInformation);
+}
+
 void dropUnkeyed(const QString& app, const QString& mode)
 {
     for (const QString& name : signInValues(app, MainSection))
@@ -78,7 +83,7 @@ void dropUnkeyed(const QString& app, const QString& mode)
     for (const QString& name : recentListFiles(mode))
         QFile::remove(QDir(mode).filePath(name));
     UserSettings::DeleteSetting(app, MainSection, GivenToSet);
-    Log(QStringLiteral("旧版本保存的登录信息和最近常用单据不属于本机能打开的任何帐套，已经删除"), LogLevelInformation);
+    logDropped();
 }
 
 } // namespace
@@ -146,13 +151,31 @@ void SetMemory::carryToSet(const SystemObject& system)
     const QString target = setSubsection(key);
 
     const QString placed = setSubsection(place);
+    const QString placedFolder = QDir(mode).filePath(place);
+    const bool givenHere = UserSettings::find(app, MainSection, GivenToSet) == set->SetCode();
+    // No build that kept its memory by place or without a set ever opened a set made with its
+    // identity: what those builds kept at its place, or for its code or name, was another set's,
+    // made there or so named before it (most often the demonstration's, which a shop's own set
+    // replaced).
+    if (set->MadeWithIdentity()) {
+        const QStringList placedFiles = recentListFiles(placedFolder);
+        const bool placedValues = !UserSettings::Keys(app, placed).isEmpty();
+        Registry::deleteKey(UserSettings::keyPath(app, placed));
+        for (const QString& name : placedFiles)
+            QFile::remove(QDir(placedFolder).filePath(name));
+        QDir().rmdir(placedFolder);
+        if (givenHere)
+            dropUnkeyed(app, mode);
+        else if (placedValues || !placedFiles.isEmpty())
+            logDropped();
+        return;
+    }
     carrySignInValues(app, placed, target, UserSettings::Keys(app, placed));
     Registry::deleteKey(UserSettings::keyPath(app, placed));
-    const QString placedFolder = QDir(mode).filePath(place);
     carryRecentFiles(placedFolder, QDir(mode).filePath(key), recentListFiles(placedFolder));
     QDir().rmdir(placedFolder);
 
-    if (UserSettings::find(app, MainSection, GivenToSet) != set->SetCode())
+    if (!givenHere)
         return;
     carrySignInValues(app, MainSection, target, signInValues(app, MainSection));
     carryRecentFiles(mode, QDir(mode).filePath(key), recentListFiles(mode));

@@ -33,6 +33,7 @@ public:
     // Runs once the set of the run is open and brought up, before the sign-in: what earlier builds
     // kept for it (under its place, or under main and given to it above) is carried to its key.
     // A key that already holds sign-in values keeps them, and a group's recent documents already
-    // there stay; what is not carried is removed.
+    // there stay; what is not carried is removed. A set made with its identity takes none of it:
+    // those builds never opened it, so what they kept there was a set's made before it.
     static void carryToSet(const SystemObject& system);
 };

@@ -58,6 +58,8 @@ namespace {
 
 const QString IdentitySection = QStringLiteral("system");
 const QString IdentityItem = QStringLiteral("setidentity");
+// The identity row's text where the identity came with the set.
+const QString MadeWithSet = QStringLiteral("建帐时给定");
 
 QString hexKey(const QString& text)
 {
@@ -109,23 +111,36 @@ QString AccountSet::Identity(Database& db)
     return identity.isNull() ? QString() : identity.toString().trimmed();
 }
 
-bool AccountSet::GiveIdentity(Database& db)
+bool AccountSet::GiveIdentity(Database& db, bool madeWithIt)
 {
     const Dialect& d = db.dialect();
     const QString sql = QStringLiteral("INSERT INTO xt_accinformation (system_code, item_code, item_name, item_value, item_text)"
-                                       " SELECT %1, %2, '帐套标识', %3, ''"
+                                       " SELECT %1, %2, '帐套标识', %3, %4"
                                        " WHERE NOT EXISTS (SELECT 1 FROM xt_accinformation"
                                        " WHERE system_code = :section2 AND item_code = :item2)")
                             .arg(d.toText(QStringLiteral(":section")), d.toText(QStringLiteral(":item")),
-                                 d.toText(QStringLiteral(":identity")));
+                                 d.toText(QStringLiteral(":identity")), d.toText(QStringLiteral(":made")));
     return db.Command(sql)
                .bind(QStringLiteral(":section"), IdentitySection)
                .bind(QStringLiteral(":item"), IdentityItem)
                .bind(QStringLiteral(":identity"), QUuid::createUuid().toString(QUuid::Id128))
+               .bind(QStringLiteral(":made"), madeWithIt ? MadeWithSet : QStringLiteral(""))
                .bind(QStringLiteral(":section2"), IdentitySection)
                .bind(QStringLiteral(":item2"), IdentityItem)
                .Execute()
            >= 0;
+}
+
+bool AccountSet::MadeWithIdentity() const
+{
+    if (!m_db)
+        return false;
+    const QVariant text = m_db->Command(QStringLiteral("SELECT item_text FROM xt_accinformation"
+                                                       " WHERE system_code = :section AND item_code = :item"))
+                              .bind(QStringLiteral(":section"), IdentitySection)
+                              .bind(QStringLiteral(":item"), IdentityItem)
+                              .Scalar();
+    return text.toString() == MadeWithSet;
 }
 
 #include "moc_AccountSet.cpp"

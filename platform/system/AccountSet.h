@@ -60,8 +60,12 @@ public:
     // Empty where the database holds none or cannot be read.
     static QString Identity(Database& db);
     // Gives the set in `db` a new identity where it holds none; one it holds stays. False on a
-    // database error.
-    static bool GiveIdentity(Database& db);
+    // database error. `madeWithIt`: the set is being made, so no build before set identities ever
+    // opened it; the identity row says so.
+    static bool GiveIdentity(Database& db, bool madeWithIt = false);
+    // True when the set got its identity as it was made (GiveIdentity's `madeWithIt`); false for a
+    // set made before, which an upgrade gave one, and when the database cannot answer.
+    bool MadeWithIdentity() const;
 
 private:
     // Where the set's database is reached: its file, or its server and database.

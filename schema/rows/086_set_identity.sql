@@ -4,3 +4,5 @@
 -- (a program folder moved with its file, a server given a new address); the identity does not.
 -- SchemaBuilder writes it when it applies this step, to a new set as to one made before, each
 -- its own; a set that already holds one keeps it.
+-- The row's item_text tells the two apart: a new set's says 建帐时给定, since no build that kept
+-- what it remembered by the set's place or without a set ever opened it; one made before has none.

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -80,7 +81,15 @@ TEST_P(AccountListsToolTest, SaysWhyAFileIsNotTaken)
         {"no such set", {QStringLiteral("--code"), QStringLiteral("009"), QStringLiteral("--export-lists"), fifo}, 1,
          "找不到帐套[009]"},
         {"two modes", {QStringLiteral("--import-lists"), fifo, QStringLiteral("--upgrade")}, 2, "只能用一个"},
+        {"an import of no path", {QStringLiteral("--import-lists"), QString()}, 2, "--import-lists 后面须是文件的路径"},
+        {"an export to no path", {QStringLiteral("--export-lists"), QString()}, 2, "--export-lists 后面须是文件的路径"},
     }, [&](const QStringList& arguments) { return tool(arguments); }, output);
+    // A folder that is not there is named as what stands in the way; none is made for the file.
+    const QString gone = m_dir.filePath(QStringLiteral("gone"));
+    EXPECT_EQ(tool({QStringLiteral("--export-lists"), gone + QStringLiteral("/lists.csv")}), 1);
+    expectOwnWords(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("\n详情：文件夹 %1 不存在\n").arg(gone))) << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_EQ(count(QStringLiteral("001"), "pdmgy"), 0);
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);

@@ -13,6 +13,12 @@ class SetIdentityToolTest : public ToolSetsTest
 {
 protected:
     QString identity(const QString& code) { return AccountSet::Identity(setDb(code)); }
+    bool madeWithIdentity(const QString& code)
+    {
+        AccountSet set;
+        set.setDatabase(&setDb(code));
+        return set.MadeWithIdentity();
+    }
 
     // Every settings row of a set but its identity, each as one line of its columns.
     QStringList otherSettings(const QString& code)
@@ -46,6 +52,7 @@ TEST_P(SetIdentityToolTest, EachSetHoldsAnIdentityOfItsOwnThatTheUpgradeGivesOnc
     QSet<QString> made;
     for (const QString& code : codes) {
         EXPECT_TRUE(hex.match(identity(code)).hasMatch()) << identity(code).toStdString();
+        EXPECT_TRUE(madeWithIdentity(code)) << code.toStdString();
         made.insert(identity(code));
     }
     EXPECT_EQ(made.size(), 3);
@@ -71,6 +78,8 @@ TEST_P(SetIdentityToolTest, EachSetHoldsAnIdentityOfItsOwnThatTheUpgradeGivesOnc
         given[code] = identity(code);
         EXPECT_TRUE(hex.match(given[code]).hasMatch()) << given[code].toStdString();
         EXPECT_FALSE(made.contains(given[code]) && code != QLatin1String("003"));
+        // Only the set that kept its identity got it as it was made.
+        EXPECT_EQ(madeWithIdentity(code), code == QLatin1String("003"));
         EXPECT_EQ(otherSettings(code), before[code]);
     }
     EXPECT_EQ(given[QStringLiteral("003")], kept);

@@ -283,6 +283,13 @@ bool NewAccountCommand::checkModes()
             fail(QStringLiteral("--set-letterhead 需要 --company、--address 或 --phone"), {}, 2);
             return false;
         }
+        for (const auto& [option, path] : {std::pair{QStringLiteral("--import-lists"), m_importLists},
+                                           std::pair{QStringLiteral("--export-lists"), m_exportLists}}) {
+            if (path && path->isEmpty()) {
+                fail(QStringLiteral("%1 后面须是文件的路径").arg(option), {}, 2);
+                return false;
+            }
+        }
         if (m_setPassword && m_setPassword->isEmpty()) {
             fail(QStringLiteral("--set-password 后面须是用户名"), {}, 2);
             return false;
@@ -782,8 +789,15 @@ int NewAccountCommand::exportLists(const ConnectionSettings& settings)
     int entries = 0;
     const int exitCode = onSet(settings, QStringLiteral("帐套[%1]的名单没有导出").arg(code),
                                [&](Database&, Database& set, Refusal* refusal) {
-                                   return AccountLists::exportFile(set, *m_exportLists, &entries, &refusal->error,
-                                                                   &refusal->logged);
+                                   if (AccountLists::exportFile(set, *m_exportLists, &entries, &refusal->error,
+                                                                &refusal->logged))
+                                       return true;
+                                   // The system says "No such file or directory" of a missing
+                                   // folder and of a file alike; the words name what is in the way.
+                                   const QFileInfo target(*m_exportLists);
+                                   if (!target.exists() || target.isFile())
+                                       refusal->shown = FileTrouble::ofWritable(*m_exportLists, true);
+                                   return false;
                                });
     if (exitCode == 0)
         out() << "帐套[" << code << "]的名单已写入 " << *m_exportLists << "：" << entries << " 条" << Qt::endl;

@@ -402,6 +402,22 @@ void frmLogin::CheckLogin()
     accept();
 }
 
+void frmLogin::PasswordChanged(SystemObject* system, const QString& user, const QString& password)
+{
+    if (!system)
+        return;
+    const QString name = UserSettings::applicationName(system);
+    const QString section = SetMemory::section(*system);
+    // The sign-in keeps the user as typed and signs in with it trimmed.
+    if (trimSpaces(UserSettings::GetSetting(name, section, kLogonUser)) != trimSpaces(user)
+        || UserSettings::GetNumber(name, section, kRemember) == 0
+        || UserSettings::GetSetting(name, section, kRememberedPassword).isEmpty())
+        return;
+    const QString key = password.isEmpty() ? QString() : Scrambler::userKey();
+    UserSettings::SaveSetting(name, section, kRememberedPassword,
+                              key.isEmpty() ? QString() : Scrambler().Scramble(password, key));
+}
+
 QStringList frmLogin::RememberedUsers(const QStringList& stored, const QString& user, int count)
 {
     // Kept as the bracketed text list it has always been, so that existing lists carry over

@@ -36,6 +36,10 @@ public:
     // The hint shown when the language file has none: what the shipped language file says (every
     // account set gets its administrator's password when it is created).
     static QString defaultHint() { return QStringLiteral("提示：管理员密码在建立帐套时设定"); }
+    // `user` changed the password to `password` while signed in to the set of `system`: where this
+    // workstation remembers that user's password for the set, it now remembers the new one, so that
+    // the next sign-in fills what signs in. Another user's remembered password is left alone.
+    static void PasswordChanged(SystemObject* system, const QString& user, const QString& password);
 
     void reject() override;
 

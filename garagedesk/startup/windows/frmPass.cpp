@@ -7,6 +7,7 @@
 #include "StartupHooks.h"
 #include "SystemObject.h"
 #include "ThemeManager.h"
+#include "frmLogin.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -167,6 +168,7 @@ void frmPass::CmdOK_Click()
         return;
     }
     if (m_security->ChangePassword(Oldpassword->text(), newpassword->text())) {
+        frmLogin::PasswordChanged(m_system, m_security->UserName(), newpassword->text());
         StartupHooks::Log(QStringLiteral("祝贺你，修改密码成功！"), LogLevelNotice);
         StartupHooks::LogAction(QStringLiteral("修改当用户密码"), m_progId);
         accept();

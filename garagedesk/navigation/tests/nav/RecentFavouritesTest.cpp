@@ -159,6 +159,7 @@ TEST_P(RecentFavouritesTest, EachSetKeepsItsOwnRecentDocuments)
 // under the set's place. A group whose list the set has already keeps it; the favourites stay.
 TEST_P(RecentFavouritesTest, RecentListsOfEarlierBuildsAreOfferedByTheirSet)
 {
+    ASSERT_TRUE(madeBeforeItsIdentity(db()));
     const QString app = QStringLiteral("nav-test");
     system().AppSettings()->setItem(QStringLiteral("application.appname"), app);
     ASSERT_TRUE(system().AccountSet()->Load(QStringLiteral("001")));

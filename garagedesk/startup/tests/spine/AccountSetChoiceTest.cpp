@@ -110,6 +110,7 @@ TEST_P(AccountSetChoiceTest, ChooserListsHighestCodeFirstAndPreselectsTheRemembe
 // it: the set chosen instead does not take it, the set ZT named does when it is opened.
 TEST_P(AccountSetChoiceTest, WhatAnOlderBuildRememberedStaysForTheSetZTNamedBeforeTheChoice)
 {
+    ASSERT_TRUE(madeBeforeItsIdentity(db()));
     useAttribute(QStringLiteral("A"));
     const QString app = UserSettings::applicationName(gSystem);
     const QString main = QStringLiteral("main");

@@ -119,6 +119,7 @@ TEST_P(StartupRunTest, FullRunReachesTheMainWindowWithPluginsAndRecords)
 // and documents are kept under the set from then on. The favourites stay the installation's.
 TEST_P(StartupRunTest, TheFirstStartAfterTheUpdateFillsTheSignInWithWhatTheOlderBuildRemembered)
 {
+    ASSERT_TRUE(madeBeforeItsIdentity(db()));
     ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_accinformation SET item_value = '1' WHERE system_code = 'su' AND item_code = 'remerber'")));
     const QString main = QStringLiteral("main");
     UserSettings::SaveSetting(appName, main, QStringLiteral("LogonUser"), adminName());

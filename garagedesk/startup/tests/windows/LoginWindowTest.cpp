@@ -19,6 +19,9 @@
 #include "frmLogin.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -372,6 +375,7 @@ TEST_P(LoginWindowTest, EachSetOffersOnlyWhatWasRememberedOfIt)
 // on; where there are several sets and none is named, it is removed. The choice itself stays.
 TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedIsOfferedByTheSetItWasRememberedFor)
 {
+    ASSERT_TRUE(madeBeforeItsIdentity(db()));
     rememberOn(db());
     const struct
     {
@@ -442,6 +446,7 @@ TEST_P(LoginWindowTest, WhatAnOlderBuildRememberedWaitsForTheSetZTNamed)
 // named another way.
 TEST_P(LoginWindowTest, ASetReachedAnotherWayOffersWhatWasRememberedOfIt)
 {
+    ASSERT_TRUE(madeBeforeItsIdentity(db()));
     setSetting(QStringLiteral("su"), QStringLiteral("remerber"), QStringLiteral("1"));
     const QString placed = kMain + u'\\' + system().AccountSet()->PlaceKey();
     UserSettings::SaveSetting(kLoginApp, placed, QStringLiteral("LogonUser"), clerkName());
@@ -473,6 +478,55 @@ TEST_P(LoginWindowTest, ASetReachedAnotherWayOffersWhatWasRememberedOfIt)
     EXPECT_EQ(userBox(w)->Text(), clerkName());
     EXPECT_EQ(passwordBox(w)->text(), clerkPassword());
     EXPECT_EQ(rememberBox(w)->Value(), 1);
+}
+
+// A shop's own set, made by this build where the demonstration's was (its file or database, its
+// name 默认帐套) before this build first started there: what the older builds remembered of the
+// demonstration, without a set or under its place, is not the shop's. Its sign-in offers none of
+// it, its recent documents are its own, and what was remembered is removed.
+TEST_P(LoginWindowTest, ASetMadeByThisBuildTakesNothingOlderBuildsRememberedWhereItIsNow)
+{
+    ASSERT_TRUE(system().AccountSet()->MadeWithIdentity());
+    rememberOn(db());
+    system().AppInfo()->setTempPath(programFolder().filePath(QStringLiteral("temp")));
+    const QString placed = kMain + u'\\' + system().AccountSet()->PlaceKey();
+    const QDir mode(SetMemory::modeFolder(system()));
+    const struct
+    {
+        const char* what;
+        bool underPlace;
+        QString chosen;
+    } cases[] = {
+        {"without a set, ZT naming the set's name", false, QStringLiteral("默认帐套")},
+        {"without a set, the only set", false, QString()},
+        {"under the place of the set's file or database", true, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Registry::deleteKey(UserSettings::keyPath(kLoginApp, kMain));
+        const QString recent = c.underPlace ? system().AccountSet()->PlaceKey() + QStringLiteral("/维修管理.mod")
+                                            : QStringLiteral("维修管理.mod");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(mode.filePath(recent)).absolutePath()));
+        QFile file(mode.filePath(recent));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("nam=维修委托\r\ndat=100101\r\n");
+        file.close();
+        if (c.underPlace) {
+            UserSettings::SaveSetting(kLoginApp, placed, QStringLiteral("LogonUser"), adminName());
+            UserSettings::SaveSetting(kLoginApp, placed, QStringLiteral("remerber"), QStringLiteral("1"));
+            UserSettings::SaveSetting(kLoginApp, placed, QStringLiteral("remerberString"),
+                                      Scrambler().Scramble(adminPassword(), Scrambler::userKey()));
+        } else {
+            rememberAsAnOlderBuild(c.chosen);
+        }
+
+        start(system(), db(), QStringLiteral("001"));
+        expectOffered(*open(), false);
+        EXPECT_EQ(UserSettings::Keys(kLoginApp, kMain), QStringList{QStringLiteral("ZT")});
+        EXPECT_FALSE(Registry::keyExists(UserSettings::keyPath(kLoginApp, placed)));
+        EXPECT_FALSE(QFileInfo::exists(mode.filePath(recent)));
+        EXPECT_FALSE(QFileInfo::exists(QDir(SetMemory::recentFolder(system())).filePath(QStringLiteral("维修管理.mod"))));
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(LoginWindowTest);

@@ -1,8 +1,13 @@
 #include "AccountSetFixture.h"
 #include "WindowTestSupport.h"
 
+#include "AppSettings.h"
+#include "CheckBox_XP.h"
+#include "Database.h"
 #include "DialogService.h"
 #include "ScriptedDialogs.h"
+#include "XPCombo.h"
+#include "frmLogin.h"
 #include "frmPass.h"
 
 #include <QLineEdit>
@@ -99,6 +104,64 @@ TEST_P(PassWindowTest, EmptyNewPasswordAsksFirst)
     dialogs.answer(DialogService::Yes);
     window->CmdOK_Click();
     EXPECT_TRUE(security().VerifyPassword(QString()));
+}
+
+// A workstation that remembers a user's password for the set fills it at the next sign-in: after
+// that user changes it here, what it fills is the new one, and it signs in. What it remembers of
+// another user, or a password it was told not to keep, stays as it was.
+TEST_P(PassWindowTest, TheNextSignInFillsThePasswordTheUserChangedTo)
+{
+    ASSERT_EQ(db().Command(QStringLiteral("UPDATE xt_accinformation SET item_value = '1'"
+                                          " WHERE system_code = 'su' AND item_code = 'remerber'"))
+                  .Execute(),
+              1);
+    system().AppSettings()->setItem(QStringLiteral("application.appname"), QStringLiteral("garagedesk-pass-test"));
+    struct Row {
+        const char* what;
+        QString user;     // who signed in last on this workstation, as typed
+        bool remember;    // with 保存密码 ticked
+        bool changedOwn;  // the administrator, who then changes the password
+    };
+    const Row rows[] = {
+        {"the user who changed it", QStringLiteral(" admin"), true, true},
+        {"another user", clerkName(), true, false},
+        {"nothing kept", adminName(), false, true},
+    };
+    QString current = adminPassword();
+    int round = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString typed = row.changedOwn ? current : clerkPassword();
+        security().Logout();
+        {
+            frmLogin login(&system(), &security());
+            login.findChild<XPCombo*>(QStringLiteral("CobUser"))->setText(row.user);
+            login.findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->setText(typed);
+            login.findChild<CheckBox_XP*>(QStringLiteral("chkRemberme"))->setValue(row.remember ? 1 : 0);
+            login.CheckLogin();
+            ASSERT_TRUE(security().LoggedIn());
+        }
+        security().Logout();
+        ASSERT_TRUE(signIn(adminName(), current));
+        const QString fresh = QStringLiteral("Fresh-Pa55-%1").arg(++round);
+        frmPass change(&system(), &security());
+        change.findChild<QLineEdit*>(QStringLiteral("Oldpassword"))->setText(current);
+        change.findChild<QLineEdit*>(QStringLiteral("newpassword"))->setText(fresh);
+        change.findChild<QLineEdit*>(QStringLiteral("newpasswordagain"))->setText(fresh);
+        change.CmdOK_Click();
+        ASSERT_TRUE(security().VerifyPassword(fresh));
+        current = fresh;
+        security().Logout();
+
+        frmLogin next(&system(), &security());
+        const QString filled = next.findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->text();
+        EXPECT_EQ(filled, !row.remember ? QString() : row.changedOwn ? fresh : typed);
+        if (!filled.isEmpty()) {
+            next.CheckLogin();
+            EXPECT_TRUE(security().LoggedIn());
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+        }
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(PassWindowTest);
