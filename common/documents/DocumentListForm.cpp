@@ -753,6 +753,8 @@ void DocumentListForm::onButton(NavToolbarButton* button)
         bool close = true;
         emit UnLoad(&close);
     } else if (key == QLatin1String("check")) {
+        // The button cancels the audit of a document it finds audited.
+        button->guardSecondClick();
         audit();
     } else {
         buttonClicked(key);

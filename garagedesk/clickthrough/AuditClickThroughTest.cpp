@@ -3,6 +3,7 @@
 #include "ClassRegistry.h"
 #include "EditorBase.h"
 #include "MenuPrograms.h"
+#include "NavToolbarButton.h"
 #include "SqlCommand.h"
 #include "TestDatabase.h"
 #include "VSFlexGrid.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -94,6 +96,41 @@ TEST_P(AuditClickThroughTest, AFilledOrderIsAuditedAndCancelledFromTheList)
     EXPECT_EQ(mark(filled.id), QStringLiteral("01")) << joined(cancelled);
     EXPECT_EQ(db().Command(QStringLiteral("SELECT status FROM qxdj WHERE 单据ID = %1").arg(filled.id)).Scalar().toString(),
               QStringLiteral("填单"));
+}
+
+// A clerk double-clicks 审核 in the settlement list out of habit: the settlement is audited once,
+// and the second click of the double click, which would find it audited and cancel that without a
+// word, presses nothing. A click of its own afterwards cancels the audit, as the button does.
+TEST_P(AuditClickThroughTest, ADoubleClickOnTheListsAuditLeavesTheSettlementAudited)
+{
+    const auto settlement = [this](const QString& column) {
+        return db().Command(QStringLiteral("SELECT %1 FROM qxjs WHERE progid = 500013 AND smark = '01' ORDER BY 单据ID").arg(column))
+            .Scalar()
+            .toString();
+    };
+    const QString id = settlement(QStringLiteral("单据ID"));
+    const QString number = settlement(QStringLiteral("结算单号"));
+    ASSERT_FALSE(id.isEmpty()) << "the demonstration set holds no filled settlement";
+    const auto stored = [&] {
+        return db().Command(QStringLiteral("SELECT smark FROM qxjs WHERE 单据ID = %1").arg(id)).Scalar().toString();
+    };
+    ASSERT_TRUE(openProgram(QStringLiteral("020107")));
+    EditorBase* list = currentEditor();
+    ASSERT_TRUE(selectShown(list, number).grid);
+    NavToolbarButton* check = listButton(list, QStringLiteral("check"));
+    ASSERT_TRUE(check && check->isEnabled());
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    const QPoint at = check->mapTo(&window(), check->rect().center());
+
+    const Outcome doubled = click(QStringLiteral("双击审核"), [&] {
+        QTest::mouseDClick(window().windowHandle(), Qt::LeftButton, {}, at);
+    });
+    EXPECT_EQ(stored(), QStringLiteral("02")) << joined(doubled);
+
+    ASSERT_TRUE(selectShown(list, number).grid);
+    const Outcome cancelled = press(list, "check");
+    EXPECT_EQ(stored(), QStringLiteral("01")) << joined(cancelled);
 }
 
 TEST_P(AuditClickThroughTest, DispatchedAndSettledOrdersRefuseTheCancellation)

@@ -1,6 +1,10 @@
 #include "NavToolbarButton.h"
 
+#include "SecondClickGuard.h"
+
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -32,6 +36,32 @@ QSize NavToolbarButton::sizeHint() const
         return {SeparatorWidth, DefaultHeight};
     const QSize own = QToolButton::sizeHint();
     return {std::max(int(DefaultWidth), own.width()), std::max(int(DefaultHeight), own.height())};
+}
+
+void NavToolbarButton::guardSecondClick() const
+{
+    // A click the program made itself came with no press to time the rest from.
+    if (m_releasing)
+        SecondClickGuard::afterClick(m_pressTime, m_pressAt);
+}
+
+void NavToolbarButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressTime = event->timestamp();
+        m_pressAt = event->globalPosition();
+    }
+    QToolButton::mousePressEvent(event);
+}
+
+void NavToolbarButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // What the click runs may close the list, and the button with it.
+    const QPointer<NavToolbarButton> self(this);
+    m_releasing = event->button() == Qt::LeftButton;
+    QToolButton::mouseReleaseEvent(event);
+    if (self)
+        m_releasing = false;
 }
 
 void NavToolbarButton::paintEvent(QPaintEvent* event)

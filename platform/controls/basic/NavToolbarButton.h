@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QToolButton>
 
@@ -37,10 +38,20 @@ public:
 
     QSize sizeHint() const override;
 
+    // Called by the handler of a click that the next click would undo (审核 of a list, which
+    // cancels the audit of a document it finds audited): the rest of a double click, told by its
+    // time stamps however long the handling took, presses nothing.
+    void guardSecondClick() const;
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_key;
     int m_style;
+    bool m_releasing = false;  // the clicked signal of a release runs its handlers inside it
+    ulong m_pressTime = 0;
+    QPointF m_pressAt;
 };
