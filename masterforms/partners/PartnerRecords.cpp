@@ -42,6 +42,35 @@ QList<qint64> staffOf(SystemObject& system, const QString& category)
     return ids;
 }
 
+// Into `taken`, those of `plates` that `column` (a column or an expression of the code) gives for
+// a vehicle of another partner than `partnerId`, a few statements for any number of plates.
+bool platesAmongOthers(Database& db, qint64 partnerId, const QString& column, const QStringList& plates,
+                       QSet<QString>* taken, QString* error)
+{
+    QStringList distinct = plates;
+    distinct.removeDuplicates();
+    // Plates by position, as many to a statement as stays well under the values one statement may
+    // bind on either backend (999 on older SQLite builds).
+    constexpr qsizetype PlatesPerStatement = 500;
+    for (qsizetype from = 0; from < distinct.size(); from += PlatesPerStatement) {
+        const qsizetype count = std::min(PlatesPerStatement, distinct.size() - from);
+        SqlCommand command = db.Command(QStringLiteral("select distinct %1 from PDMcar where 往来ID<>? and %1 in (%2)")
+                                            .arg(column, QStringList(count, QStringLiteral("?")).join(QLatin1Char(','))));
+        command.reserveValues(count + 1);
+        command.addValue(partnerId);
+        for (qsizetype i = from; i < from + count; ++i)
+            command.addValue(distinct.at(i));
+        Recordset rs = command.Recordset();
+        if (!rs.isValid() || !db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            taken->insert(ValueConverter::ToText(rs.Fields(0)));
+    }
+    return true;
+}
+
 }  // namespace
 
 int defaultCardProgram(int kind)
@@ -192,35 +221,15 @@ QString cardSelect()
         " PDMGY.雇员ID");
 }
 
-bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& plates, QSet<QString>* taken,
-                           QString* error)
+bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& typed, const QStringList& asStored,
+                           PlatesTaken* taken, QString* error)
 {
-    taken->clear();
-    if (plates.isEmpty() || !tableExists(db, QStringLiteral("pdmcar")))
+    *taken = PlatesTaken();
+    if ((typed.isEmpty() && asStored.isEmpty()) || !tableExists(db, QStringLiteral("pdmcar")))
         return true;
-    QStringList distinct = plates;
-    distinct.removeDuplicates();
-    // Plates by position, as many to a statement as stays well under the values one statement may
-    // bind on either backend (999 on older SQLite builds).
-    constexpr qsizetype PlatesPerStatement = 500;
-    for (qsizetype from = 0; from < distinct.size(); from += PlatesPerStatement) {
-        const qsizetype count = std::min(PlatesPerStatement, distinct.size() - from);
-        const QString key = VehiclePlate::keyExpression(QStringLiteral("车牌号"));
-        SqlCommand command = db.Command(QStringLiteral("select distinct %1 from PDMcar where 往来ID<>? and %1 in (%2)")
-                                            .arg(key, QStringList(count, QStringLiteral("?")).join(QLatin1Char(','))));
-        command.reserveValues(count + 1);
-        command.addValue(partnerId);
-        for (qsizetype i = from; i < from + count; ++i)
-            command.addValue(distinct.at(i));
-        Recordset rs = command.Recordset();
-        if (!rs.isValid() || !db.Errors().isEmpty()) {
-            *error = db.Errors().Description();
-            return false;
-        }
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            taken->insert(ValueConverter::ToText(rs.Fields(0)));
-    }
-    return true;
+    return platesAmongOthers(db, partnerId, VehiclePlate::keyExpression(QStringLiteral("车牌号")), typed, &taken->typed,
+                             error)
+        && platesAmongOthers(db, partnerId, QStringLiteral("车牌号"), asStored, &taken->asStored, error);
 }
 
 QString highestCode(Database& db, qint64 type, int kind)

@@ -27,11 +27,19 @@ QString listRowTables();
 // the find dialog offers.
 QString cardSelect();
 
-// Into `taken`, those of `plates` (VehiclePlate::key) that a vehicle of another partner than
-// `partnerId` has, its stored plate compared by its key too, a few statements for any number of
-// plates. False with the database's words in `error`.
-bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& plates, QSet<QString>* taken,
-                           QString* error);
+// The plates of a partner's grid that vehicles of other partners than `partnerId` hold, a few
+// statements for any number of plates. A plate its clerk typed or changed (`typed`, each its
+// VehiclePlate::key) is compared by its key with theirs; one the clerk left as the card read it
+// (`asStored`, trimmed) exactly, as 车牌号= compares: a pair such as 浙B 77777 and 浙B77777 that
+// earlier builds stored for two partners stops neither's save. False with the database's words in
+// `error`.
+struct PlatesTaken
+{
+    QSet<QString> typed;     // keys
+    QSet<QString> asStored;  // plates as stored
+};
+bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& typed, const QStringList& asStored,
+                           PlatesTaken* taken, QString* error);
 
 // The highest partner code of the contact type, or of the kind when no type is given; empty when
 // there is none yet.

@@ -76,6 +76,12 @@ QString PartnerVehicles::plateRead(qint64 id) const
     return m_read.value(id).value(0).trimmed();
 }
 
+bool PartnerVehicles::plateTyped(const jqGrid* grid, int row, qint64 id) const
+{
+    const auto read = m_read.constFind(id);
+    return read == m_read.cend() || cell(grid, row, 0) != read->at(0).trimmed();
+}
+
 bool PartnerVehicles::writeBack(Database& db, const jqGrid* grid, int row, qint64 id, qint64 partnerId,
                                 FieldWriteBack::Conflict* conflict, QString* error) const
 {

@@ -30,6 +30,10 @@ public:
     QStringList changedFields(const jqGrid* grid, int row, qint64 id) const;
     // The plate the vehicle had when the card read it.
     QString plateRead(qint64 id) const;
+    // Whether the clerk typed the plate of the grid's row: a vehicle the card did not read (a new
+    // row), or one whose plate cell the clerk changed from what the card read. A plate retyped as
+    // it was is left alone.
+    bool plateTyped(const jqGrid* grid, int row, qint64 id) const;
 
     // The vehicle of the grid's row takes what the clerk changed of it (FieldWriteBack::write),
     // while it is still the partner's: nothing for a vehicle the card did not read. Inside the

@@ -26,7 +26,6 @@
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
-#include <QSet>
 
 MASTERFORMS_CLASS(Wldw);
 
@@ -49,24 +48,41 @@ struct PlateRefusal
     int row = 0;
 };
 
-// The grid's rows with a plate (`rows`, in the grid's order) and their plates, each tested against
-// the plates of other partners (`taken`) first and then against the rows below it, the nearest of
-// which is named: one pass from the bottom finds each row's next twin.
-PlateRefusal firstPlateRefusal(const QList<int>& rows, const QStringList& plates, const QSet<QString>& taken)
+// A row of the grid with a plate: its key, the plate as the cell holds it (trimmed), and whether
+// the clerk typed it (PartnerVehicles::plateTyped).
+struct GridPlate
+{
+    int row = 0;
+    QString key;
+    QString text;
+    bool typed = false;
+};
+
+// The grid's plates, in the grid's order, each tested against the plates of other partners
+// (`taken`) first and then against the rows below it, the nearest of which is named: one pass from
+// the bottom finds each row's next twin. A typed plate is compared by its key, with the other
+// partners' and with every row; one the clerk left as the card read it only exactly with the other
+// partners' (as before plates had a key), and with the rows by key only where the twin is typed:
+// two plates stored by earlier builds, 浙B 20001 and 浙B20001, stop no save.
+PlateRefusal firstPlateRefusal(const QList<GridPlate>& plates, const PartnerRecords::PlatesTaken& taken)
 {
     QList<int> twin(plates.size(), 0);
     QHash<QString, int> below;
+    QHash<QString, int> typedBelow;
     below.reserve(plates.size());
     for (qsizetype i = plates.size() - 1; i >= 0; --i) {
-        twin[i] = below.value(plates.at(i), 0);
-        below.insert(plates.at(i), rows.at(i));
+        const GridPlate& plate = plates.at(i);
+        twin[i] = (plate.typed ? below : typedBelow).value(plate.key, 0);
+        below.insert(plate.key, plate.row);
+        if (plate.typed)
+            typedBelow.insert(plate.key, plate.row);
     }
     for (qsizetype i = 0; i < plates.size(); ++i) {
-        const int row = rows.at(i);
-        if (taken.contains(plates.at(i)))
-            return {QStringLiteral("第%1行车牌号已存在,请检查!").arg(row), row};
+        const GridPlate& plate = plates.at(i);
+        if (plate.typed ? taken.typed.contains(plate.key) : taken.asStored.contains(plate.text))
+            return {QStringLiteral("第%1行车牌号已存在,请检查!").arg(plate.row), plate.row};
         if (twin.at(i) > 0)
-            return {QStringLiteral("第%1行车牌号与第%2行重复,请检查!").arg(row).arg(twin.at(i)), twin.at(i)};
+            return {QStringLiteral("第%1行车牌号与第%2行重复,请检查!").arg(plate.row).arg(twin.at(i)), twin.at(i)};
     }
     return {};
 }
@@ -283,18 +299,25 @@ void Wldw::newStarted(bool copied)
 }
 
 // Every partner has at least one vehicle; a plate is its partner's alone and stands once in the
-// grid, "浙a 12345" being the car 浙A12345 as on the vehicle card. The plates are looked up
-// together, not row by row; the first row in the grid's order that breaks either rule is refused
-// (firstPlateRefusal).
+// grid, "浙a 12345" being the car 浙A12345 as on the vehicle card. What earlier builds stored, which
+// compared plates as typed, is the shop's: a plate the clerk left as the card read it is compared
+// as it stands (firstPlateRefusal). The plates are looked up together, not row by row; the first
+// row in the grid's order that breaks either rule is refused.
 bool Wldw::canSave()
 {
-    QList<int> rows;
-    QStringList plates;
+    QList<GridPlate> plates;
+    QStringList typed;
+    QStringList asStored;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        const QString plate = VehiclePlate::key(trimmedCell(m_grid, row, PlateCol));
-        if (plate.isEmpty())
+        const QString text = trimmedCell(m_grid, row, PlateCol);
+        if (text.isEmpty())
             continue;
-        rows << row;
+        const GridPlate plate{row, VehiclePlate::key(text), text,
+                              m_vehicles.plateTyped(m_grid, row, ValueConverter::ToId(m_grid->CellValue(row, IdCol)))};
+        if (plate.typed)
+            typed << plate.key;
+        else
+            asStored << plate.text;
         plates << plate;
     }
     if (plates.isEmpty()) {
@@ -302,13 +325,13 @@ bool Wldw::canSave()
         m_grid->setFocus();
         return false;
     }
-    QSet<QString> taken;
+    PartnerRecords::PlatesTaken taken;
     QString error;
-    if (!PartnerRecords::platesOfOtherPartners(*database(), currentId(), plates, &taken, &error)) {
+    if (!PartnerRecords::platesOfOtherPartners(*database(), currentId(), typed, asStored, &taken, &error)) {
         fail(QStringLiteral("IsCanSave"), error);
         return false;
     }
-    const PlateRefusal refusal = firstPlateRefusal(rows, plates, taken);
+    const PlateRefusal refusal = firstPlateRefusal(plates, taken);
     if (refusal.row == 0)
         return true;
     DialogService::MsgBox(refusal.text, DialogService::OKOnly, QStringLiteral("提示："));

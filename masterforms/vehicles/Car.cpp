@@ -149,13 +149,15 @@ void Car::loadReminders(qint64 id)
         fail(QStringLiteral("LoadData"), error);
 }
 
-void Car::showRecord(const Recordset&)
+void Car::showRecord(const Recordset& rs)
 {
+    m_plateRead = ValueConverter::ToText(rs.Fields(QStringLiteral("车牌号")));
     loadReminders(currentId());
 }
 
 void Car::clearRecord()
 {
+    m_plateRead.clear();
     m_reminders->clear();
 }
 
@@ -173,12 +175,15 @@ void Car::editStarted()
     loadReminders(currentId());
 }
 
-// One car, one plate: "浙A 12345" is the car 浙A12345 already stored.
+// One car, one plate: "浙A 12345" is the car 浙A12345 already stored. A plate stored by an earlier
+// build that the clerk left alone is compared as it was then, so that a change of the vehicle's
+// colour is not refused for a twin such as 浙B 77777 beside 浙B77777.
 bool Car::canSave()
 {
     bool taken = false;
     QString error;
-    if (!VehicleData::plateTaken(*database(), currentId(), trimmedText(m_boxes[BoxPlate]), &taken, &error)) {
+    if (!VehicleData::plateTaken(*database(), currentId(), trimmedText(m_boxes[BoxPlate]), plateTyped(savesNew()), &taken,
+                                 &error)) {
         DialogService::MsgBox(QStringLiteral("IsCanSave:") + error, DialogService::Critical, masterFormsTitle());
         return false;
     }
@@ -189,15 +194,22 @@ bool Car::canSave()
     return true;
 }
 
-// The plate as the vehicles keep it; a new vehicle starts with empty texts for the columns that
-// other forms fill (engine, gearbox, mileage), a change leaves them as those forms wrote them.
+// The plate as the vehicles keep it, or as it is stored where the clerk left it; a new vehicle
+// starts with empty texts for the columns that other forms fill (engine, gearbox, mileage), a
+// change leaves them as those forms wrote them.
 void Car::addRecordValues(RowValues& values, qint64, bool isNew)
 {
-    values.set(QStringLiteral("车牌号"), VehiclePlate::stored(trimmedText(m_boxes[BoxPlate])));
+    values.set(QStringLiteral("车牌号"),
+               plateTyped(isNew) ? VehiclePlate::stored(trimmedText(m_boxes[BoxPlate])) : m_plateRead);
     if (!isNew)
         return;
     for (const char* column : {"发动机号", "变速箱号", "行驶里程"})
         values.set(QString::fromUtf8(column), QStringLiteral(""));
+}
+
+bool Car::plateTyped(bool isNew) const
+{
+    return isNew || trimmedText(m_boxes[BoxPlate]) != m_plateRead.trimmed();
 }
 
 bool Car::writeLines(qint64 id, bool, QString* error)

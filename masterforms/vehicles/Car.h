@@ -44,8 +44,11 @@ protected:
 private:
     void buildControls();
     void loadReminders(qint64 id);
+    // Whether the clerk typed the plate: a new vehicle's, or one changed from the plate read.
+    bool plateTyped(bool isNew) const;
 
     CarReminders* m_reminders = nullptr;
     QList<jqTxt_S*> m_boxes;
     jqGrid* m_grid = nullptr;
+    QString m_plateRead;  // the plate of the vehicle shown, as stored
 };

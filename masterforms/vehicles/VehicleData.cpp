@@ -34,12 +34,13 @@ QString carNamesSelect()
         " left join pdmsjzd B on A.车名=B.名称 and B.类型='车名' order by B.代码,A.车名");
 }
 
-bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool* taken, QString* error)
+bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool typed, bool* taken, QString* error)
 {
-    const QVariant others = db.Command(QStringLiteral("select count(*) from pdmcar where ID<>:id and ")
-                                       + VehiclePlate::keyExpression(QStringLiteral("车牌号")) + QStringLiteral("=:plate"))
+    const QString column = typed ? VehiclePlate::keyExpression(QStringLiteral("车牌号")) : QStringLiteral("车牌号");
+    const QVariant others = db.Command(QStringLiteral("select count(*) from pdmcar where ID<>:id and ") + column
+                                       + QStringLiteral("=:plate"))
                                 .bind(QStringLiteral("id"), vehicleId)
-                                .bind(QStringLiteral("plate"), VehiclePlate::key(plate))
+                                .bind(QStringLiteral("plate"), typed ? VehiclePlate::key(plate) : plate)
                                 .Scalar();
     if (!db.Errors().isEmpty()) {
         *error = db.Errors().Description();

@@ -42,6 +42,39 @@ protected:
         addVehicle(109, 9, QStringLiteral("浙A10009"));
     }
 
+    // Plates as builds that compared them as typed stored them, each vehicle used by a repair order
+    // or a maintenance record: 张伟's 浙B 77777 and 浙A12345 (rows 2 and 3 of his grid) beside 李娜's
+    // 浙B77777 and 浙a 12345 (her rows 2 and 3), and 王强's 浙B 20001 and 浙B20001 (his rows 2 and 3).
+    void addPlatesOfEarlierBuilds()
+    {
+        for (const auto& [id, partner, plate] : EarlierPlates) {
+            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名) VALUES (%1, %2, '%3', '大众')")
+                                 .arg(id)
+                                 .arg(partner)
+                                 .arg(QString::fromUtf8(plate))));
+            if (id % 2 == 1)
+                ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, 客户ID, 车牌ID) VALUES (%1, %2, %1)").arg(id).arg(partner)));
+            else
+                ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar_by (id, 车牌ID, sign) VALUES (%1, %1, 1)").arg(id)));
+        }
+    }
+
+    // Every plate of addPlatesOfEarlierBuilds as it was stored, blanks and case.
+    void expectEarlierPlatesAsStored()
+    {
+        for (const auto& [id, partner, plate] : EarlierPlates)
+            EXPECT_EQ(scalar(QStringLiteral("select 车牌号 from pdmcar where ID=%1").arg(id)).toString(), QString::fromUtf8(plate));
+    }
+
+    struct EarlierPlate
+    {
+        int id;
+        int partner;
+        const char* plate;
+    };
+    static constexpr EarlierPlate EarlierPlates[] = {{201, 1, "浙B 77777"}, {202, 1, "浙A12345"}, {203, 2, "浙B77777"},
+                                                     {204, 2, "浙a 12345"}, {205, 3, "浙B 20001"}, {206, 3, "浙B20001"}};
+
     // The first partner's card edited, its vehicle 104 (added by the test, the second row) removed.
     void removeVehicle104(CardDriver& d)
     {
@@ -273,6 +306,98 @@ TEST_P(WldwTest, AFleetOfManyVehiclesIsSavedAndItsPlatesAreAllChecked)
         ASSERT_TRUE(d.card->FileCancel());
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 往来ID=3")), 1201);
+}
+
+// Plates stored by earlier builds that are twins by their key, in two customers' grids or in one,
+// stop no save of a card whose clerk left them alone: a change of the phone, a plate retyped as it
+// was, a change of another field of the vehicle. Each plate stays as it was stored.
+TEST_P(WldwTest, TwinPlatesOfEarlierBuildsTheClerkLeftAloneStopNoSave)
+{
+    addPlatesOfEarlierBuilds();
+    for (const qint64 partner : {1, 2, 3}) {
+        SCOPED_TRACE(partner);
+        CardDriver d(system(), 2, 11, 200040, partner);
+        ASSERT_TRUE(d.card->RecordTop());
+        ASSERT_EQ(d.card->GetID(), partner);
+        ASSERT_EQ(d.grid()->CellValue(2, 8).toLongLong(), 199 + 2 * partner);
+        ASSERT_TRUE(d.card->FileEdit());
+        d.box(5)->setText(QStringLiteral("0571-9%1").arg(partner));
+        ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select 电话号码 from pdmwldw where 往来ID=%1").arg(partner)).toString(),
+                  QStringLiteral("0571-9%1").arg(partner));
+
+        ASSERT_TRUE(d.card->FileEdit());
+        d.grid()->SetCell(2, 1, d.grid()->CellValue(2, 1).toString());
+        d.grid()->SetCell(3, 1, QStringLiteral(" ") + d.grid()->CellValue(3, 1).toString());
+        d.grid()->SetCell(3, 4, QStringLiteral("红"));
+        ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select 颜色 from pdmcar where ID=%1").arg(200 + 2 * partner)).toString(),
+                  QStringLiteral("红"));
+    }
+    expectEarlierPlatesAsStored();
+}
+
+// A plate the clerk types or changes is compared by its key with every stored one: another
+// customer's twin is refused at its row, and a row typed as the twin of another row of the grid is
+// refused as the duplicate it is, with the words and the row of every other refusal of a plate.
+TEST_P(WldwTest, ATypedPlateIsRefusedForAStoredTwinByItsKey)
+{
+    addPlatesOfEarlierBuilds();
+    struct Case
+    {
+        qint64 partner;
+        int row;  // the row typed: 4 is a new one
+        QString plate;
+        QString message;
+        int sentTo;
+    };
+    const QList<Case> cases{
+        {3, 4, QStringLiteral("浙b77777"), QStringLiteral("第4行车牌号已存在,请检查!"), 4},
+        {1, 2, QStringLiteral("浙B77777"), QStringLiteral("第2行车牌号已存在,请检查!"), 2},
+        {2, 1, QStringLiteral("浙A 12345"), QStringLiteral("第1行车牌号已存在,请检查!"), 1},
+        {3, 1, QStringLiteral("浙b 20001"), QStringLiteral("第1行车牌号与第2行重复,请检查!"), 2},
+        {3, 4, QStringLiteral("浙B2000 1"), QStringLiteral("第2行车牌号与第4行重复,请检查!"), 4},
+        {1, 4, QStringLiteral("浙B 77777"), QStringLiteral("第2行车牌号与第4行重复,请检查!"), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plate.toStdString());
+        CardDriver d(system(), 2, 11, 200040, c.partner);
+        ASSERT_TRUE(d.card->RecordTop());
+        ASSERT_EQ(d.card->GetID(), c.partner);
+        ASSERT_TRUE(d.card->FileEdit());
+        if (d.grid()->Rows() <= c.row)
+            d.grid()->setRows(c.row + 1);
+        d.grid()->SetCell(c.row, 1, c.plate);
+        const int before = int(dialogs().shown().size());
+        EXPECT_FALSE(d.card->FileSave());
+        ASSERT_EQ(dialogs().shown().size(), before + 1);
+        EXPECT_EQ(dialogs().last().text, c.message);
+        EXPECT_EQ(d.grid()->Row(), c.sentTo);
+        EXPECT_EQ(d.grid()->Col(), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 10);
+    expectEarlierPlatesAsStored();
+}
+
+// A plate the clerk left alone is still refused where another customer's is stored the same to the
+// character, as plates were compared before they had a key.
+TEST_P(WldwTest, AnUntouchedPlateStoredExactlyAsAnotherCustomersIsRefused)
+{
+    addPlatesOfEarlierBuilds();
+    addVehicle(207, 1, QStringLiteral("浙D 40004"));
+    addVehicle(208, 2, QStringLiteral("浙D 40004"));
+    for (const qint64 partner : {1, 2}) {
+        CardDriver d(system(), 2, 11, 200040, partner);
+        ASSERT_TRUE(d.card->RecordTop());
+        ASSERT_TRUE(d.card->FileEdit());
+        d.box(5)->setText(QStringLiteral("0571-2"));
+        const int before = int(dialogs().shown().size());
+        EXPECT_FALSE(d.card->FileSave()) << partner;
+        ASSERT_EQ(dialogs().shown().size(), before + 1);
+        EXPECT_EQ(dialogs().last().text, QStringLiteral("第4行车牌号已存在,请检查!"));
+        EXPECT_EQ(d.grid()->Row(), 4);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 电话号码='0571-2'")), 0);
 }
 
 TEST_P(WldwTest, TheOpeningReceivableTakesOnlyAnAmount)
