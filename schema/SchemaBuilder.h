@@ -71,6 +71,9 @@ private:
     bool registerSet(const AccountSetOptions& options, const Letterhead& letterhead);
     bool createSeparate(const AccountSetOptions& options);
     bool fail(const QString& description);
+    // The wait for another upgrade of the database ran out (`server`: for the upgrade's own lock,
+    // else for the file database's write lock).
+    bool failWaitedOut(bool server);
     // The trouble the database (`db`, else this builder's) met, in words of our own after `where`
     // when given, its driver's text kept for lastDetail(); `text` where it met none.
     bool failOn(const QString& text = QString(), const QString& where = QString());
