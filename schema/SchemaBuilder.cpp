@@ -249,12 +249,7 @@ bool SchemaBuilder::fillEmptyLetterhead(const std::optional<Letterhead>& registe
     return Letterhead::write(m_db, from, &error) || failOn(error);
 }
 
-// Two upgrades of one database at once would each find the same steps pending, and the second fail
-// on what the first made. The second waits for the first to end before it reads which steps are
-// applied, and then finds them done: on the server for a lock of the upgrade's own, taken first in
-// the transaction; on the file database for the write lock, which the transaction takes as it begins.
-// Each wait is the connection's own (the session's lock_timeout, the file's busy timeout); past it,
-// the words say what most likely held it.
+// The server's lock is the upgrade's alone; the file database's write lock is also every save's.
 bool SchemaBuilder::failWaitedOut(bool server)
 {
     m_detail = m_db.Errors().detail();
@@ -262,6 +257,11 @@ bool SchemaBuilder::failWaitedOut(bool server)
                        : QStringLiteral("另一个升级正在进行或其他用户正在保存数据，数据库暂时不能写入：请等它结束后再试"));
 }
 
+// Two upgrades of one database at once would each find the same steps pending, and the second fail
+// on what the first made. The second waits for the first to end before it reads which steps are
+// applied, and then finds them done: on the server for a lock of the upgrade's own, taken first in
+// the transaction; on the file database for the write lock, which the transaction takes as it begins.
+// Each wait is the connection's own (the session's lock_timeout, the file's busy timeout).
 bool SchemaBuilder::upgrade(const std::optional<Letterhead>& registered)
 {
     m_error.clear();
