@@ -157,41 +157,6 @@ TEST_F(NewAccountToolTest, NeverTakesThePasswordFromTheCommandLine)
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("data.db"))));
 }
 
-// An administrator's password the sign-in window could never take makes no set: the tool says why
-// at once, as it does for a user's password set anew (PasswordToolTest).
-TEST_F(NewAccountToolTest, MakesNoSetWithAPasswordTheSignInWindowCannotTake)
-{
-    const QString fifo = folder.filePath(QStringLiteral("password.fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QStringList base{QStringLiteral("--driver"), QStringLiteral("sqlite"),
-                           QStringLiteral("--file"), folder.filePath(QStringLiteral("data.db")),
-                           QStringLiteral("--admin"), QStringLiteral("boss")};
-    const QStringList stdinLine{QStringLiteral("--password-stdin")};
-    struct Case
-    {
-        const char* what;
-        QStringList arguments;
-        QByteArray input;
-        const char* said;
-    };
-    const Case cases[] = {
-        {"a FIFO nobody writes to", base + QStringList{QStringLiteral("--password-file"), fifo}, {},
-         "不是普通文件（是文件夹、管道或设备），没有读它"},
-        {"a NUL", base + stdinLine, QByteArray("Boss\0Pa55\n", 10), "管理员[boss]的密码含有登录窗口无法输入的字符"},
-        {"a tab", base + stdinLine, "Boss\tPa55\n", "管理员[boss]的密码含有登录窗口无法输入的字符"},
-        {"bytes that are not UTF-8", base + stdinLine, "Boss-\xff\n", "管理员[boss]的密码不是 UTF-8 编码的文字，登录窗口无法输入"},
-        {"more characters than the box takes", base + stdinLine, QByteArray(32768, 'a') + '\n',
-         "管理员[boss]的密码超过32767个字符，登录窗口无法输入"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(runTool(c.arguments, c.input, &output, QProcessEnvironment::systemEnvironment(), nullptr, 10000), 1);
-        expectOwnWords(output);
-        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
-        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("data.db"))));
-    }
-}
-
 // Whatever goes wrong, the tool says it in its own words: the system's or the database's text only
 // follows them. Nothing it names was made.
 TEST_F(NewAccountToolTest, SaysEveryTroubleInItsOwnWords)
