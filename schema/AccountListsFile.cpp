@@ -1,11 +1,10 @@
 #include "AccountListsFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "AtomicFile.h"
 #include "CsvText.h"
+#include "PlainFile.h"
 
 namespace {
 
@@ -16,45 +15,35 @@ QString megabytes(qint64 bytes)
 
 bool readText(const QString& path, QString* text, QString* error, QString* detail)
 {
-    const QFileInfo info(path);
-    // A FIFO or a device would be read until someone writes to it.
-    if (!info.isFile()) {
-        *error = info.exists() ? QStringLiteral("%1 不是普通文件，无法导入").arg(path) : QStringLiteral("找不到文件 %1").arg(path);
+    QByteArray bytes;
+    qint64 size = 0;
+    switch (PlainFile::read(path, AccountListsFile::LargestFile, &bytes, &size, detail)) {
+    case PlainFile::Trouble::None:
+        break;
+    case PlainFile::Trouble::Missing:
+        *error = QStringLiteral("找不到文件 %1").arg(path);
         return false;
-    }
-    const auto tooLarge = [&](const QString& size) {
-        return QStringLiteral("文件 %1 有 %2 MB，名单文件不会这么大（最多 %3 MB），没有导入：请看看是不是选错了文件")
-            .arg(path, size, megabytes(AccountListsFile::LargestFile));
-    };
-    if (info.size() > AccountListsFile::LargestFile) {
-        *error = tooLarge(megabytes(info.size()));
+    case PlainFile::Trouble::NotPlain:
+        *error = QStringLiteral("%1 不是普通文件，无法导入").arg(path);
         return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    case PlainFile::Trouble::TooLarge:
+        // A file that grew past the limit while it was read tells no size.
+        *error = QStringLiteral("文件 %1 有 %2 MB，名单文件不会这么大（最多 %3 MB），没有导入：请看看是不是选错了文件")
+                     .arg(path,
+                          size < 0 ? QStringLiteral("超过 %1").arg(megabytes(AccountListsFile::LargestFile)) : megabytes(size),
+                          megabytes(AccountListsFile::LargestFile));
+        return false;
+    case PlainFile::Trouble::CannotOpen:
         *error = QStringLiteral("无法读取文件 %1").arg(path);
-        *detail = file.errorString();
         return false;
-    }
-    // Read no further than the limit: a file may grow while it is read, or tell no size at all.
-    const QByteArray bytes = file.read(AccountListsFile::LargestFile + 1);
-    if (file.error() != QFileDevice::NoError) {
+    case PlainFile::Trouble::ReadFailed:
         *error = QStringLiteral("读取文件 %1 时出错，没有导入").arg(path);
-        *detail = file.errorString();
         return false;
     }
-    if (bytes.size() > AccountListsFile::LargestFile) {
-        *error = tooLarge(QStringLiteral("超过 %1").arg(megabytes(AccountListsFile::LargestFile)));
-        return false;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    *text = utf8.decode(bytes);
-    if (utf8.hasError()) {
+    if (!PlainFile::decodeUtf8(bytes, text)) {
         *error = QStringLiteral("文件 %1 不是 UTF-8 编码的文本：请在电子表格中另存为“CSV UTF-8（逗号分隔）”").arg(path);
         return false;
     }
-    if (text->startsWith(QChar(0xFEFF)))
-        text->remove(0, 1);
     return true;
 }
 

@@ -27,6 +27,9 @@ const QString LetterheadStep = QStringLiteral("082");
 // The step whose row is made here, not by its file: a random identity of each set's own.
 const QString IdentityStep = QStringLiteral("086");
 
+// The key under which an upgrade keeps another of the same database waiting ("gd_upgrd").
+constexpr qint64 UpgradeLock = 0x67645f7570677264;
+
 QStringList sqlFiles(const QString& folder)
 {
     return QDir(Root + QLatin1Char('/') + folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
@@ -246,13 +249,32 @@ bool SchemaBuilder::fillEmptyLetterhead(const std::optional<Letterhead>& registe
     return Letterhead::write(m_db, from, &error) || failOn(error);
 }
 
+// The server's lock is the upgrade's alone; the file database's write lock is also every save's.
+bool SchemaBuilder::failWaitedOut(bool server)
+{
+    m_detail = m_db.Errors().detail();
+    return fail(server ? QStringLiteral("另一个升级正在进行，请等它结束后再试")
+                       : QStringLiteral("另一个升级正在进行或其他用户正在保存数据，数据库暂时不能写入：请等它结束后再试"));
+}
+
+// Two upgrades of one database at once would each find the same steps pending, and the second fail
+// on what the first made. The second waits for the first to end before it reads which steps are
+// applied, and then finds them done: on the server for a lock of the upgrade's own, taken first in
+// the transaction; on the file database for the write lock, which the transaction takes as it begins.
+// Each wait is the connection's own (the session's lock_timeout, the file's busy timeout).
 bool SchemaBuilder::upgrade(const std::optional<Letterhead>& registered)
 {
     m_error.clear();
     m_detail.clear();
     TransactionGuard transaction(m_db);
     if (!transaction.active())
-        return failOn();
+        return m_db.Errors().isBusy() ? failWaitedOut(false) : failOn();
+    const QString lock = m_db.dialect().lockWork(QStringLiteral(":key"));
+    if (!lock.isEmpty()) {
+        m_db.Command(lock).bind(QStringLiteral(":key"), UpgradeLock).Scalar();
+        if (!m_db.Errors().isEmpty())
+            return m_db.Errors().isBusy() ? failWaitedOut(true) : failOn();
+    }
     if (!applyPending(registered))
         return false;
     if (!transaction.commit())

@@ -42,7 +42,9 @@ public:
     // gives administrators their rights on the programs those steps brought; the rights the set
     // had on its other programs stay as they are. An empty letterhead takes what the system
     // database lists for the set (step 082): `registered` for a set in a database of its own, else
-    // the row of the set that lives in this database, if any.
+    // the row of the set that lives in this database, if any. An upgrade of the same database that
+    // runs is waited for, for the connection's lock wait; past it, nothing is applied and the words
+    // say that another upgrade runs.
     bool upgrade(const std::optional<Letterhead>& registered = std::nullopt);
     bool applyDemo();
 
@@ -71,6 +73,9 @@ private:
     bool registerSet(const AccountSetOptions& options, const Letterhead& letterhead);
     bool createSeparate(const AccountSetOptions& options);
     bool fail(const QString& description);
+    // The wait for another upgrade of the database ran out (`server`: for the upgrade's own lock,
+    // else for the file database's write lock).
+    bool failWaitedOut(bool server);
     // The trouble the database (`db`, else this builder's) met, in words of our own after `where`
     // when given, its driver's text kept for lastDetail(); `text` where it met none.
     bool failOn(const QString& text = QString(), const QString& where = QString());

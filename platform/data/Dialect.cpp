@@ -27,6 +27,11 @@ QString Dialect::lockTablesAgainstWrites(const QStringList&) const
     return QString();
 }
 
+QString Dialect::lockWork(const QString&) const
+{
+    return QString();
+}
+
 QString Dialect::tableLocksOfOthers(const QStringList&) const
 {
     return QString();

@@ -34,6 +34,12 @@ public:
     // ends, once those that have written to them already have ended: on the server; empty on the
     // file database, whose write lock already does. Two such transactions wait for each other.
     virtual QString lockTablesAgainstWrites(const QStringList& tables) const;
+    // A statement that keeps every other transaction that runs it with the same key (a number the
+    // code names, bound to `keyPlaceholder`) waiting until this one ends: on the server, for work
+    // that must not run twice at once in one database whatever tables it reads or makes, the wait
+    // bounded by the session's lock_timeout; empty on the file database, whose write lock, taken at
+    // BEGIN, already keeps every other writer out.
+    virtual QString lockWork(const QString& keyPlaceholder) const;
     // Statements that bound how long the transaction's next lock waits, and give the wait back to
     // what the session had: on the server, where a lock queued behind a long transaction holds up
     // every later writer of its tables; empty on the file database, whose busy timeout bounds it.

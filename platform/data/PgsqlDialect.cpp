@@ -19,6 +19,13 @@ QString PgsqlDialect::lockTablesAgainstWrites(const QStringList& tables) const
                             : QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")));
 }
 
+// A lock of the transaction, given back when it ends, whichever way; other sessions' locks of
+// other keys and the rows and tables themselves are not touched.
+QString PgsqlDialect::lockWork(const QString& keyPlaceholder) const
+{
+    return QStringLiteral("SELECT pg_advisory_xact_lock(CAST(%1 AS bigint))").arg(keyPlaceholder);
+}
+
 // The tables are named by the code, never by a user; to_regclass finds each as the session's
 // search path does, and gives nothing for one that is not there.
 QString PgsqlDialect::tableLocksOfOthers(const QStringList& tables) const

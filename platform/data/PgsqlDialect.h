@@ -12,6 +12,7 @@ public:
     QString forKeyShare() const override;
     QString forNoKeyUpdate() const override;
     QString lockTablesAgainstWrites(const QStringList& tables) const override;
+    QString lockWork(const QString& keyPlaceholder) const override;
     QString tableLocksOfOthers(const QStringList& tables) const override;
     QString limitLockWait(int milliseconds) const override;
     QString unlimitLockWait() const override;

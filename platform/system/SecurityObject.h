@@ -16,6 +16,10 @@ class SecurityObject : public QObject
     Q_PROPERTY(QString UserID READ UserID)
 
 public:
+    // The most characters the sign-in window's password box takes (as Qt counts them, a character
+    // outside the basic plane two): a longer password could never be typed there to sign in.
+    static constexpr int LongestPassword = 32767;
+
     explicit SecurityObject(Database* db = nullptr, QObject* parent = nullptr);
 
     void setDatabase(Database* db) { m_db = db; }

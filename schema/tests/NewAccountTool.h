@@ -13,11 +13,12 @@
 #include "Database.h"
 #include "ValueConverter.h"
 
-// The account-set tool's exit code (-1 when it crashed); what it wrote to its error output goes
-// to *output, and to its standard output to *standardOutput when given.
+// The account-set tool's exit code (-1 when it crashed or was still running after `waitMs`, and
+// then ended); what it wrote to its error output goes to *output, and to its standard output to
+// *standardOutput when given.
 inline int runTool(const QStringList& arguments, const QByteArray& input, QString* output,
                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                   QString* standardOutput = nullptr)
+                   QString* standardOutput = nullptr, int waitMs = 60000)
 {
     QProcess tool;
     tool.setProgram(QStringLiteral(GARAGEDESK_NEWACCOUNT_TOOL));
@@ -26,7 +27,12 @@ inline int runTool(const QStringList& arguments, const QByteArray& input, QStrin
     tool.start();
     tool.write(input);
     tool.closeWriteChannel();
-    EXPECT_TRUE(tool.waitForFinished(60000));
+    const bool finished = tool.waitForFinished(waitMs);
+    EXPECT_TRUE(finished) << "still running after " << waitMs << " ms";
+    if (!finished) {
+        tool.kill();
+        tool.waitForFinished();
+    }
     *output = QString::fromUtf8(tool.readAllStandardError());
     if (standardOutput)
         *standardOutput = QString::fromUtf8(tool.readAllStandardOutput());

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "DatabaseError.h"
 #include "PasswordHash.h"
 #include "SecurityObject.h"
@@ -167,6 +169,91 @@ TEST_P(PasswordToolTest, AMissingSetOrUserOrAWrongCallChangesNothingAndSaysSo)
     EXPECT_TRUE(signsIn(QStringLiteral("001"), QStringLiteral("boss"), QStringLiteral("Boss-Pa55")));
 }
 
+// A password the sign-in window could never take is refused at once and in the tool's words, and
+// the old one stays: read from a file that is no plain file (a FIFO nobody writes to, a device
+// without end, a folder) or larger than any password's line, or holding a NUL, another control
+// character, bytes that are not UTF-8 or more characters than the window's box takes. A NUL in
+// standard input does not end the password there.
+TEST_P(PasswordToolTest, APasswordTheSignInWindowCannotTakeIsRefusedAtOnceAndTheOldOneStays)
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString control = QStringLiteral("用户[boss]的新密码含有登录窗口无法输入的字符（制表符、回车、空字符等控制字符）");
+    const QString notUtf8 = QStringLiteral("用户[boss]的新密码不是 UTF-8 编码的文字，登录窗口无法输入");
+    const QString tooLong = QStringLiteral("用户[boss]的新密码超过%1个字符，登录窗口无法输入").arg(SecurityObject::LongestPassword);
+    const QString notPlain = QStringLiteral("不是普通文件（是文件夹、管道或设备），没有读它：请给一个文件的路径");
+    struct Case
+    {
+        const char* what;
+        QString path;      // the password file, else
+        QByteArray bytes;  // the file's (when `path` is empty and `fromFile`) or the input's
+        bool fromFile;
+        QString said;
+    };
+    const Case cases[] = {
+        {"a FIFO nobody writes to", fifo, {}, true, QStringLiteral("密码文件 ") + fifo + QLatin1Char(' ') + notPlain},
+        {"a device without end", QStringLiteral("/dev/zero"), {}, true, QStringLiteral("密码文件 /dev/zero ") + notPlain},
+        {"a folder", m_dir.path(), {}, true, QStringLiteral("密码文件 ") + m_dir.path() + QLatin1Char(' ') + notPlain},
+        {"a file larger than any password's line", {}, QByteArray(200 * 1024, 'a'), true,
+         QStringLiteral("超过 128 KB，密码文件不会这么大，没有读它：请看看是不是选错了文件")},
+        {"a NUL in standard input", {}, QByteArray("st\0din-Pa55\n", 12), false, control},
+        {"a NUL in a file", {}, QByteArray("fi\0le-Pa55\n", 11), true, control},
+        {"a tab", {}, "Tab\tPa55\n", false, control},
+        {"a carriage return inside", {}, "CR\rPa55\r\n", true, control},
+        {"a delete", {}, "Del\x7fPa55\n", false, control},
+        {"bytes that are not UTF-8", {}, "GBK-\xd0\xc2\xc3\xdc\xc2\xeb\n", true, notUtf8},
+        {"a character cut off at the end", {}, "Cut-\xe4\xb8", false, notUtf8},
+        {"one character more than the box takes", {}, QByteArray(SecurityObject::LongestPassword + 1, 'a') + '\n', true,
+         tooLong},
+        {"a line of NULs without end", {}, QByteArray(200 * 1024, '\0'), false, tooLong},
+    };
+    const QMap<QString, QStringList> before = users();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList arguments{QStringLiteral("--set-password"), QStringLiteral("boss")};
+        if (c.fromFile)
+            arguments << QStringLiteral("--password-file") << (c.path.isEmpty() ? file(c.bytes) : c.path);
+        else
+            arguments << QStringLiteral("--password-stdin");
+        // A tool that waited for the FIFO's writer is ended and fails the test; it may not hang it.
+        EXPECT_EQ(tool(arguments, c.fromFile ? QByteArray() : c.bytes, 10000), 1);
+        EXPECT_TRUE(output.contains(c.said)) << output.toStdString();
+        expectOwnWords(output);
+        EXPECT_EQ(said, QString());
+    }
+    EXPECT_EQ(users(), before);
+    EXPECT_TRUE(signsIn(QStringLiteral("001"), QStringLiteral("boss"), QStringLiteral("Boss-Pa55")));
+}
+
+// Any password one can type in the sign-in window's box is taken, from a file or from standard
+// input: Chinese characters and punctuation, up to exactly as many characters as the box takes.
+TEST_P(PasswordToolTest, EveryPasswordTheBoxTakesIsSetAndSignsIn)
+{
+    const QString pattern = QStringLiteral("新密码，含标点！“引号”Pa55-#@ ");
+    QString longest;
+    while (longest.size() < SecurityObject::LongestPassword)
+        longest += pattern;
+    longest.truncate(SecurityObject::LongestPassword - 1);
+    longest += QLatin1Char('X');
+    ASSERT_EQ(longest.size(), SecurityObject::LongestPassword);
+    const QString shortOne = QStringLiteral("修改·密码：2024（新）");
+    for (const bool fromFile : {true, false}) {
+        for (const QString& password : {shortOne, longest}) {
+            SCOPED_TRACE(testing::Message() << (fromFile ? "from a file, " : "from standard input, ") << password.size()
+                                            << " characters");
+            const QByteArray line = password.toUtf8() + '\n';
+            QStringList arguments{QStringLiteral("--code"), QStringLiteral("002"), QStringLiteral("--set-password"),
+                                  QStringLiteral("clerk")};
+            arguments << (fromFile ? QStringList{QStringLiteral("--password-file"), file(line)}
+                                   : QStringList{QStringLiteral("--password-stdin")});
+            ASSERT_EQ(tool(arguments, fromFile ? QByteArray() : line), 0) << output.toStdString();
+            EXPECT_EQ(said, QStringLiteral("帐套[002]用户[clerk]的密码已经重新设定\n"));
+            EXPECT_TRUE(signsIn(QStringLiteral("002"), QStringLiteral("clerk"), password));
+            EXPECT_FALSE(signsIn(QStringLiteral("002"), QStringLiteral("clerk"), password.chopped(1)));
+        }
+    }
+}
+
 // A store the database refuses — the user's row held past the wait by another session, on the
 // server by a lock on the row, on the file database by another writer — leaves the old password
 // and is told in the tool's words, the database's own in the log. The password is in no output
@@ -208,6 +295,44 @@ TEST_P(PasswordToolTest, AStoreTheDatabaseRefusesIsToldInItsOwnWordsAndThePasswo
     EXPECT_TRUE(signsIn(QStringLiteral("001"), QStringLiteral("boss"), password));
     for (const QString& text : {output, shown, toolLog(folder.configFile())})
         EXPECT_FALSE(text.contains(password)) << text.toStdString();
+}
+
+// An administrator's password the sign-in window could never take makes no set: the tool says why
+// at once, as it does for a user's password set anew.
+TEST(NewAccountPasswordTest, MakesNoSetWithAPasswordTheSignInWindowCannotTake)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString output;
+    const QString fifo = folder.filePath(QStringLiteral("password.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QStringList base{QStringLiteral("--driver"), QStringLiteral("sqlite"),
+                           QStringLiteral("--file"), folder.filePath(QStringLiteral("data.db")),
+                           QStringLiteral("--admin"), QStringLiteral("boss")};
+    const QStringList stdinLine{QStringLiteral("--password-stdin")};
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        QByteArray input;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a FIFO nobody writes to", base + QStringList{QStringLiteral("--password-file"), fifo}, {},
+         "不是普通文件（是文件夹、管道或设备），没有读它"},
+        {"a NUL", base + stdinLine, QByteArray("Boss\0Pa55\n", 10), "管理员[boss]的密码含有登录窗口无法输入的字符"},
+        {"a tab", base + stdinLine, "Boss\tPa55\n", "管理员[boss]的密码含有登录窗口无法输入的字符"},
+        {"bytes that are not UTF-8", base + stdinLine, "Boss-\xff\n", "管理员[boss]的密码不是 UTF-8 编码的文字，登录窗口无法输入"},
+        {"more characters than the box takes", base + stdinLine, QByteArray(32768, 'a') + '\n',
+         "管理员[boss]的密码超过32767个字符，登录窗口无法输入"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(runTool(c.arguments, c.input, &output, QProcessEnvironment::systemEnvironment(), nullptr, 10000), 1);
+        expectOwnWords(output);
+        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
+        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("data.db"))));
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(PasswordToolTest);

@@ -38,11 +38,11 @@ protected:
     }
 
     // The tool on the folder's configuration; what it wrote to its error output goes to `output`,
-    // what it did (its standard output) to `said`.
-    int tool(const QStringList& arguments, const QByteArray& input = QByteArray())
+    // what it did (its standard output) to `said`. One still running after `waitMs` is ended.
+    int tool(const QStringList& arguments, const QByteArray& input = QByteArray(), int waitMs = 60000)
     {
         return runTool(QStringList{QStringLiteral("--config"), m_folder->configFile()} + arguments, input, &output,
-                       toolEnvironment(testDb().settings()), &said);
+                       toolEnvironment(testDb().settings()), &said, waitMs);
     }
 
     void create(const QString& code, const QStringList& arguments)

@@ -107,6 +107,7 @@ void frmLogin::buildControls()
     m_password = new QLineEdit(identity);
     m_password->setObjectName(QStringLiteral("Txt(2)"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(SecurityObject::LongestPassword);
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_password->setContextMenuPolicy(Qt::NoContextMenu);
     m_password->installEventFilter(this);

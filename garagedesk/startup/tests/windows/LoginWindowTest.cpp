@@ -11,7 +11,9 @@
 #include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "Scrambler.h"
+#include "SecurityObject.h"
 #include "SetMemory.h"
+#include "UserAccounts.h"
 #include "UserSettings.h"
 #include "XPCombo.h"
 #include "LanguageTexts.h"
@@ -171,6 +173,24 @@ TEST_P(LoginWindowTest, SignInOutcomes)
             EXPECT_TRUE(support->logged.contains(row.logged)) << support->logged.join(u'|').toStdString();
         }
     }
+}
+
+// The password box takes as many characters as the account-set tool lets a password have, and a
+// password that long signs in from it; one more is not typed.
+TEST_P(LoginWindowTest, ThePasswordBoxTakesTheLongestPasswordTheToolStores)
+{
+    const QString longest = QString(SecurityObject::LongestPassword - 1, QChar(0x5BC6)) + QLatin1Char('9');
+    const int admin = UserAccounts::userId(db(), adminName());
+    ASSERT_GT(admin, 0);
+    ASSERT_TRUE(UserAccounts::setPassword(db(), admin, longest));
+    security().Logout();
+    auto w = open();
+    userBox(*w)->setText(adminName());
+    passwordBox(*w)->setText(longest);
+    QTest::keyClicks(passwordBox(*w), QStringLiteral("x"));
+    EXPECT_EQ(passwordBox(*w)->text(), longest);
+    w->CheckLogin();
+    EXPECT_TRUE(security().LoggedIn());
 }
 
 // The product name is one caption with its shadow, not two names side by side; the date row
