@@ -1,6 +1,5 @@
 #include "SelCar.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -574,14 +573,6 @@ bool SelCar::chooseAmong(const QList<qint64>& ids, const QString& typed)
         return false;
     m_grid->setRow(m_grid->FixedRows());
 
-    QWidget* const formerParent = parentWidget();
-    const QSize designed = size();
-    QDialog dialog(QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("PickerDialog"));
-    dialog.setWindowTitle(QStringLiteral("车牌号[%1]对应多辆车，请选择").arg(typed.trimmed()));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(this);
     // Nothing in the window brings other vehicles into the list: the choice is among these.
     const QList<QWidget*> widening{m_types, m_refresh, m_new, m_edit};
     QList<bool> enabled;
@@ -589,17 +580,8 @@ bool SelCar::chooseAmong(const QList<qint64>& ids, const QString& typed)
         enabled.append(widget->isEnabled());
         widget->setEnabled(false);
     }
-    show();
-    dialog.resize(designed.expandedTo(dialog.sizeHint()));
     m_grid->setFocus();
-    PickerService::closeOnEscape(&dialog);
-    connect(this, &SelCar::DoSelect, &dialog, &QDialog::accept);
-    connect(this, &SelCar::DoCancel, &dialog, &QDialog::reject);
-    const int result = DialogService::showModal(&dialog, dialog.parentWidget());
-    disconnect(this, nullptr, &dialog, nullptr);
-    layout->removeWidget(this);
-    hide();
-    setParent(formerParent);
+    const int result = PickerService::showPickerWindow(this, QStringLiteral("车牌号[%1]对应多辆车，请选择").arg(typed.trimmed()));
     for (int i = 0; i < widening.size(); ++i)
         widening.at(i)->setEnabled(enabled.at(i));
     if (result != QDialog::Accepted) {
