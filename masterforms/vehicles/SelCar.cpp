@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -27,6 +29,7 @@
 #include "ParameterCollection.h"
 #include "PickerParameter.h"
 #include "PickerParameters.h"
+#include "PickerService.h"
 #include "ProgramNumbers.h"
 #include "SystemObject.h"
 #include "VSFlexGrid.h"
@@ -51,6 +54,41 @@ const QStringList RowFields = {
 const QString VehicleColumns = QStringLiteral(
     "select B.ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程,公司编号,公司名称,地址,联系人,电话号码,联系类型,"
     "A.往来ID,A.联系类型ID from pdmcar B inner join vtpdmwldw A on A.往来ID=B.往来ID");
+
+// A vehicle a typed plate or frame number found: its key, its plate and frame number as stored.
+struct TypedMatch
+{
+    qint64 id = 0;
+    QString plate;
+    QString frame;
+};
+
+// Which of `found` (in the order of their keys) the typed text names: the vehicles whose plate is
+// stored as typed; else those whose plate has the typed one's key (older builds stored plates as
+// typed, so one key may stand for several owners' vehicles); else the first whose frame number it
+// is. More than one is the clerk's to choose, never one taken silently.
+QList<int> vehiclesNamedBy(const QList<TypedMatch>& found, const QString& typed)
+{
+    const QString spelt = typed.trimmed();
+    const QString key = VehiclePlate::key(typed);
+    QList<int> exact;
+    QList<int> byKey;
+    QList<int> byFrame;
+    for (int i = 0; i < found.size(); ++i) {
+        const TypedMatch& row = found.at(i);
+        if (row.plate.trimmed() == spelt)
+            exact.append(i);
+        else if (row.frame == typed && VehiclePlate::key(row.plate) != key)
+            byFrame.append(i);
+        else
+            byKey.append(i);
+    }
+    if (!exact.isEmpty())
+        return exact;
+    if (!byKey.isEmpty())
+        return byKey;
+    return byFrame.mid(0, 1);
+}
 
 } // namespace
 
@@ -317,7 +355,7 @@ void SelCar::loadVehicleList()
         sql += QStringLiteral(" and 类型编码 like :typeprefix") + db->dialect().likeEscape();
         values.insert(QStringLiteral("typeprefix"), Dialect::escapeLike(prefix) + QLatin1Char('%'));
     }
-    sql += QStringLiteral(" order by 公司编号");
+    sql += QStringLiteral(" order by 公司编号,B.ID");
     QString error;
     if (!m_grid->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values), &error)) {
         showError(error);
@@ -471,7 +509,8 @@ bool SelCar::Validate(const QString&, const QString&, const QString&, const QStr
         Database* db = m_system->Database();
         QVariantMap values;
         QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and (")
-                      + VehiclePlate::keyExpression(QStringLiteral("车牌号")) + QStringLiteral("=:plate or 车架号=:typed)");
+                      + VehiclePlate::keyExpression(QStringLiteral("车牌号"))
+                      + QStringLiteral("=:plate or 车架号=:typed) order by B.ID");
         values.insert(QStringLiteral("plate"), VehiclePlate::key(psText));
         values.insert(QStringLiteral("typed"), psText);
         SqlCommand command = db->Command(sql);
@@ -481,15 +520,75 @@ bool SelCar::Validate(const QString&, const QString&, const QString&, const QStr
         // gives it: taken as nothing found, the typed plate stood for a vehicle to add.
         if (!rs.isValid())
             showError(db->Errors().Description());
-        if (rs.isValid() && !rs.Eof())
-            m_record->fillFrom(rs);
         db->ReleaseConnection();
+        QList<TypedMatch> found;
+        for (; rs.isValid() && !rs.Eof(); rs.MoveNext()) {
+            found.append({ValueConverter::ToId(rs.Fields(QStringLiteral("ID"))),
+                          ValueConverter::ToText(rs.Fields(QStringLiteral("车牌号"))),
+                          ValueConverter::ToText(rs.Fields(QStringLiteral("车架号")))});
+        }
+        const QList<int> named = vehiclesNamedBy(found, psText);
+        if (named.size() == 1) {
+            rs.setAbsolutePosition(named.first() + 1);
+            m_record->fillFrom(rs);
+        } else if (named.size() > 1) {
+            QList<qint64> ids;
+            for (int index : named)
+                ids.append(found.at(index).id);
+            chooseAmong(ids, psText);
+        }
     }
     m_value = m_record->l车辆ID;
     m_text = m_record->s车牌号;
     sReturnField_Code = QString::number(m_record->l车辆ID);
     sReturnField_Name = m_text;
     return false;
+}
+
+bool SelCar::chooseAmong(const QList<qint64>& ids, const QString& typed)
+{
+    Database* db = m_system->Database();
+    QVariantMap values;
+    QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and B.ID in (");
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString name = QStringLiteral("car%1").arg(i);
+        sql += (i > 0 ? QStringLiteral(",:") : QStringLiteral(":")) + name;
+        values.insert(name, ids.at(i));
+    }
+    sql += QStringLiteral(") order by B.ID");
+    // The list holds these vehicles alone until the picker is next shown, which loads them all.
+    m_loaded = false;
+    {
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+    }
+    QString error;
+    const bool loaded = m_grid->LoadSource(std::make_unique<ListGridQuerySource>(db, sql, values), &error);
+    db->ReleaseConnection();
+    if (!loaded) {
+        showError(error);
+        return false;
+    }
+    if (m_grid->Rows() <= m_grid->FixedRows())
+        return false;
+    m_grid->setRow(m_grid->FixedRows());
+
+    // Nothing in the window brings other vehicles into the list: the choice is among these.
+    const QList<QWidget*> widening{m_types, m_refresh, m_new, m_edit};
+    QList<bool> enabled;
+    for (QWidget* widget : widening) {
+        enabled.append(widget->isEnabled());
+        widget->setEnabled(false);
+    }
+    m_grid->setFocus();
+    const int result = PickerService::showPickerWindow(this, QStringLiteral("车牌号[%1]对应多辆车，请选择").arg(typed.trimmed()));
+    for (int i = 0; i < widening.size(); ++i)
+        widening.at(i)->setEnabled(enabled.at(i));
+    if (result != QDialog::Accepted) {
+        m_record->clearLookup();
+        return false;
+    }
+    return m_record->l车辆ID > 0;
 }
 
 void SelCar::focusInEvent(QFocusEvent* event)

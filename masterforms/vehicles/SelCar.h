@@ -18,7 +18,8 @@ class clsWldw;
 
 // The vehicle picker ("pdmcar"): every vehicle whose owner is an active partner at leaf level,
 // narrowed by contact type, searched or filtered as the user types; the choice goes back as one
-// clsWldw record. Validate resolves a typed plate or frame number without showing the picker.
+// clsWldw record. Validate resolves a typed plate or frame number without showing the picker;
+// where the plate names several vehicles, the picker shows them alone for the clerk to choose.
 class SelCar : public PickerBase
 {
     Q_OBJECT
@@ -57,6 +58,9 @@ private:
     void requestForm(bool edit);
     void askSearchColumns();
     void parseSearchColumns();
+    // The picker's window with the list narrowed to `ids`, for the clerk to choose the vehicle of
+    // the typed plate; false (and no vehicle) when the clerk cancels or the list cannot be read.
+    bool chooseAmong(const QList<qint64>& ids, const QString& typed);
     QString layoutFile() const;
     // The owner conditions every vehicle query carries: active leaf partners, the user's staff
     // rights and the picker's "属性" and "类型" parameters; values are bound.

@@ -157,33 +157,7 @@ bool PickerService::Show(const QVariant& a, const QVariant& b, QString& text, QV
     m_picker->Refresh();
     if (!text.isEmpty())
         m_picker->setText(text);
-
-    // The picker's own size (as its form gave it, or as the user left it last time), not the
-    // least its layout needs: the columns of its list are what the clerk chooses by.
-    const QSize designed = widget->size();
-    QDialog dialog(QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("PickerDialog"));
-    dialog.setWindowTitle(widget->windowTitle());
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(widget);
-    widget->show();
-    QSize size = designed.expandedTo(dialog.sizeHint());
-    if (const QScreen* screen = dialog.screen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
-    dialog.resize(size);
-    closeOnEscape(&dialog);
-    const auto accepted = QObject::connect(m_object, SIGNAL(DoSelect()), &dialog, SLOT(accept()));
-    const auto rejected = QObject::connect(m_object, SIGNAL(DoCancel()), &dialog, SLOT(reject()));
-    const int result = DialogService::showModal(&dialog, dialog.parentWidget());
-    QObject::disconnect(accepted);
-    QObject::disconnect(rejected);
-    // The picker outlives the window: its data stays loaded for the next lookup.
-    if (m_object) {
-        layout->removeWidget(widget);
-        widget->hide();
-        widget->setParent(nullptr);
-    }
+    const int result = showPickerWindow(widget, widget->windowTitle());
     if (result != QDialog::Accepted || !m_picker) {
         m_selection = nullptr;
         return false;
@@ -192,6 +166,39 @@ bool PickerService::Show(const QVariant& a, const QVariant& b, QString& text, QV
     value = m_picker->Value();
     m_selection = m_picker->Objects();
     return true;
+}
+
+int PickerService::showPickerWindow(QWidget* picker, const QString& title)
+{
+    // The picker's own size (as its form gave it, or as the user left it last time), not the
+    // least its layout needs: the columns of its list are what the clerk chooses by.
+    const QPointer<QWidget> widget(picker);
+    QWidget* const formerParent = picker->parentWidget();
+    const QSize designed = picker->size();
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("PickerDialog"));
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picker);
+    picker->show();
+    QSize size = designed.expandedTo(dialog.sizeHint());
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    dialog.resize(size);
+    closeOnEscape(&dialog);
+    const auto accepted = QObject::connect(picker, SIGNAL(DoSelect()), &dialog, SLOT(accept()));
+    const auto rejected = QObject::connect(picker, SIGNAL(DoCancel()), &dialog, SLOT(reject()));
+    const int result = DialogService::showModal(&dialog, dialog.parentWidget());
+    QObject::disconnect(accepted);
+    QObject::disconnect(rejected);
+    // The picker outlives the window: its data stays loaded for the next lookup.
+    if (widget) {
+        layout->removeWidget(widget);
+        widget->hide();
+        widget->setParent(formerParent);
+    }
+    return result;
 }
 
 bool PickerService::ValidateText(const QString& text, const QString& text2, const QString& text3,

@@ -59,6 +59,10 @@ public:
     bool typedRefused() const { return m_typedRefused; }
 
     IPickerUI* picker() const { return m_picker; }
+    // Shows a picker's widget modally in a window of its own under `title`, until the picker
+    // signals DoSelect (accepted) or DoCancel, or Esc closes it; the widget then leaves the window,
+    // hidden, its list kept for the next lookup. The window's QDialog result.
+    static int showPickerWindow(QWidget* picker, const QString& title);
     // Esc closes the picker window as 取消 does, whichever of its controls holds the focus (a
     // search box would otherwise take it to clear its text, a grid to end an edit). A popup of
     // its own (a menu, a list) still closes first.

@@ -1,0 +1,118 @@
+#include "EntryFormFixture.h"
+#include "QxForm.h"
+#include "Qx_Add.h"
+
+#include <QPushButton>
+
+#include "ClassRegistry.h"
+#include "DialogService.h"
+#include "SelCar.h"
+#include "VSFlexGrid.h"
+
+// A new repair order whose plate is typed where older builds stored a plate twice, as typed: 张伟's
+// 浙B 77777 (the lower ID) and 李娜's 浙B77777 share one key. The order's plate box looks the plate
+// up with the vehicle picker itself, as the program does.
+
+namespace {
+
+constexpr qint64 ZhangCar = 801;
+constexpr qint64 LiCar = 802;
+const QString VehiclePicker = QStringLiteral("platetwins.SelCar");
+
+class PlateTwinsTest : public EntryFormFixture<Qx_Add>
+{
+protected:
+    PlateTwinsTest() : EntryFormFixture({500005, {QStringLiteral("pdmcpml"), QStringLiteral("pdmwldw")}}) {}
+
+    void SetUp() override
+    {
+        EntryFormFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ClassRegistry::instance().add(VehiclePicker, [](QObject*) -> QObject* { return new SelCar; });
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE xt_pickers SET progClsID='%1' WHERE pickername='pdmcar'").arg(VehiclePicker)));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 发动机号, 车架号, 车名, 车型, 往来ID, 行驶里程)"
+                                        " VALUES (%1, '浙B 77777', 'ENG-801', 'VIN801', '丰田', '凯美瑞', 1, '1000')")
+                             .arg(ZhangCar)));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 车牌号, 发动机号, 车架号, 车名, 车型, 往来ID, 行驶里程)"
+                                        " VALUES (%1, '浙B77777', 'ENG-802', 'VIN802', '本田', '雅阁', 2, '2000')")
+                             .arg(LiCar)));
+        openForm(0, {});
+        showAt(1100, 720);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        ClassRegistry::instance().unregister(VehiclePicker);
+        EntryFormFixture::TearDown();
+    }
+
+    // Plate, its vehicle's key, owner, owner's key, member number, sender, phone, engine number.
+    QString header() const
+    {
+        return QStringList{box(QxBox::Plate)->Text(), box(QxBox::Plate)->Value().toString(), box(QxBox::Owner)->Text(),
+                           box(QxBox::Owner)->Value().toString(), box(QxBox::Member)->Text(), box(QxBox::Sender)->Text(),
+                           box(QxBox::Phone)->Text(), box(QxBox::Engine)->Text()}
+            .join(QLatin1Char('|'));
+    }
+};
+
+const QString Zhang = QStringLiteral("浙B 77777|801|张伟|1|HY0001|张伟|13900000001|ENG-801");
+const QString Li = QStringLiteral("浙B77777|802|李娜|2||李娜|13900000002|ENG-802");
+
+// Either plate typed as it is stored takes that vehicle and its owner, and the order is saved for
+// that owner; on the file database 浙B77777 took 张伟's vehicle, the first stored, without a word.
+TEST_P(PlateTwinsTest, APlateTypedAsStoredTakesItsOwnVehicleAndOwner)
+{
+    const struct
+    {
+        const char* typed;
+        const QString& header;
+        qint64 owner;
+    } table[] = {{"浙B77777", Li, 2}, {"浙B 77777", Zhang, 1}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed);
+        ASSERT_TRUE(form->FileNew());
+        type(QxBox::Plate, QString::fromUtf8(row.typed));
+        EXPECT_EQ(header(), row.header);
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << messages().toStdString();
+        ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+        const QString saved = QStringLiteral(" FROM qxdj WHERE 单据ID=%1").arg(form->GetID());
+        EXPECT_EQ(number(QStringLiteral("SELECT 客户ID") + saved), row.owner);
+        EXPECT_EQ(number(QStringLiteral("SELECT 车牌ID") + saved), row.owner == 1 ? ZhangCar : LiCar);
+    }
+}
+
+// A spelling of neither asks which vehicle is meant, listing both with their owners; the one
+// chosen fills the order. Cancelled, no vehicle is taken: the box keeps the plate as typed and the
+// owner, card and contact of the vehicle shown before go, as for a plate that is not found.
+TEST_P(PlateTwinsTest, APlateOfNeitherSpellingIsTheClerksChoiceAndACancelTakesNoOwner)
+{
+    ASSERT_TRUE(form->FileNew());
+    QStringList owners;
+    dialogs.onModal([&](QWidget* window) {
+        auto* picker = window->findChild<SelCar*>();
+        ASSERT_TRUE(picker);
+        VSFlexGrid* grid = picker->grid();
+        for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
+            owners << grid->TextMatrix(row, 9);
+        grid->setRow(grid->FixedRows() + 1);
+        picker->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    type(QxBox::Plate, QStringLiteral("浙b77777"));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("车牌号[浙b77777]对应多辆车，请选择"));
+    EXPECT_EQ(owners, (QStringList{QStringLiteral("张伟"), QStringLiteral("李娜")}));
+    EXPECT_EQ(header(), Li);
+
+    type(QxBox::Plate, QStringLiteral("浙b 77777"));  // nothing queued: the window is closed
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(header(), QStringLiteral("浙b 77777|浙b 77777||0||||"));
+    EXPECT_FALSE(box(QxBox::Owner)->Locked()) << "the owner is the clerk's to give";
+    EXPECT_EQ(dialogs.messageTexts(), QStringList());
+}
+
+GD_INSTANTIATE_DB_TEST(PlateTwinsTest);
+
+} // namespace
