@@ -16,6 +16,8 @@
 
 namespace {
 
+quint64 g_windowsShown = 0;
+
 // Sees the keys of the whole application while its dialog is open, before any control does.
 class EscapeCloses : public QObject
 {
@@ -168,8 +170,14 @@ bool PickerService::Show(const QVariant& a, const QVariant& b, QString& text, QV
     return true;
 }
 
+quint64 PickerService::windowsShown()
+{
+    return g_windowsShown;
+}
+
 int PickerService::showPickerWindow(QWidget* picker, const QString& title)
 {
+    ++g_windowsShown;
     // The picker's own size (as its form gave it, or as the user left it last time), not the
     // least its layout needs: the columns of its list are what the clerk chooses by.
     const QPointer<QWidget> widget(picker);

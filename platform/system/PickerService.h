@@ -63,6 +63,9 @@ public:
     // signals DoSelect (accepted) or DoCancel, or Esc closes it; the widget then leaves the window,
     // hidden, its list kept for the next lookup. The window's QDialog result.
     static int showPickerWindow(QWidget* picker, const QString& title);
+    // How many picker windows came up so far: a form whose lookup of typed text brought one up (a
+    // choice among several records the text names) knows the clerk was asked.
+    static quint64 windowsShown();
     // Esc closes the picker window as 取消 does, whichever of its controls holds the focus (a
     // search box would otherwise take it to clear its text, a grid to end an edit). A popup of
     // its own (a menu, a list) still closes first.

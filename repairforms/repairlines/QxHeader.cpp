@@ -255,16 +255,21 @@ void QxHeader::lockVehicleBoxes()
 {
     if (!m_layout.addsNewRecords)
         return;
-    const bool newPlate = unmatched(box(QxBox::Plate));
-    for (int index : std::initializer_list<int>{QxBox::Engine, QxBox::Frame, m_layout.nameBox, QxBox::Model}) {
-        box(index)->setLocked(!newPlate);
-        if (newPlate)
-            box(index)->setText(QString());
-    }
-    box(QxBox::Owner)->setLocked(!newPlate);
-    if (!newPlate)
+    if (unmatched(box(QxBox::Plate))) {
+        releaseVehicleBoxes();
         return;
-    // Nothing of the vehicle looked up before stays: its owner, the owner's card and contact.
+    }
+    for (int index : std::initializer_list<int>{QxBox::Engine, QxBox::Frame, m_layout.nameBox, QxBox::Model, QxBox::Owner})
+        box(index)->setLocked(true);
+}
+
+void QxHeader::releaseVehicleBoxes()
+{
+    for (int index : std::initializer_list<int>{QxBox::Engine, QxBox::Frame, m_layout.nameBox, QxBox::Model}) {
+        box(index)->setLocked(false);
+        box(index)->setText(QString());
+    }
+    box(QxBox::Owner)->setLocked(false);
     for (int index : std::initializer_list<int>{QxBox::Owner, m_layout.memberBox})
         setBox(index, 0, QString());
     for (int index : std::initializer_list<int>{QxBox::Sender, QxBox::Phone})
@@ -291,6 +296,7 @@ void QxHeader::plateTyped(const QString& text, const QString& text2, const QStri
     QString code;
     QString name;
     const quint64 toldBefore = DialogService::messageBoxesShown();
+    const quint64 askedBefore = PickerService::windowsShown();
     PickerService* vehicles = lookUp(QStringLiteral("pdmcar"), text, text2, text3, &code, &name);
     if (vehicles && vehicles->Selection()) {
         fillVehicle(vehicles->Selection());
@@ -298,6 +304,13 @@ void QxHeader::plateTyped(const QString& text, const QString& text2, const QStri
     } else if (DialogService::messageBoxesShown() != toldBefore) {
         // The vehicles could not be read, and the clerk was told: the plate is no new vehicle for
         // that, and the box looks it up again at its next check.
+        return;
+    } else if (m_layout.addsNewRecords && PickerService::windowsShown() != askedBefore) {
+        // The clerk was asked which of the vehicles sharing the plate is meant and chose none: none
+        // is taken, and the plate is no vehicle to add either, which would be one more car of that
+        // plate beside theirs. The box is emptied for the plate to be typed again.
+        setBox(QxBox::Plate, 0, QString());
+        releaseVehicleBoxes();
         return;
     } else if (m_layout.addsNewRecords) {
         // Not in the master data: the typed plate stands for a vehicle to add.

@@ -58,6 +58,9 @@ public:
     // LockVehicleBoxes: a new plate opens the vehicle and owner boxes, emptied, for typing; a known
     // one keeps them locked.
     void lockVehicleBoxes();
+    // The vehicle boxes and the owner are the clerk's to fill: nothing of a vehicle looked up
+    // before stays, its owner, the owner's card and contact included.
+    void releaseVehicleBoxes();
 
     // Cansave and the questions before a save: false when a box is wrong (told) or the user does
     // not want the new vehicle or owner (a repair order's only).

@@ -85,8 +85,9 @@ TEST_P(PlateTwinsTest, APlateTypedAsStoredTakesItsOwnVehicleAndOwner)
 }
 
 // A spelling of neither asks which vehicle is meant, listing both with their owners; the one
-// chosen fills the order. Cancelled, no vehicle is taken: the box keeps the plate as typed and the
-// owner, card and contact of the vehicle shown before go, as for a plate that is not found.
+// chosen fills the order. Cancelled, no vehicle is taken and none is added: the plate box is
+// emptied for the plate to be typed again, and the owner, card and contact of the vehicle shown
+// before go. Kept as a vehicle to add, the plate would have made a third car of that key.
 TEST_P(PlateTwinsTest, APlateOfNeitherSpellingIsTheClerksChoiceAndACancelTakesNoOwner)
 {
     ASSERT_TRUE(form->FileNew());
@@ -108,9 +109,13 @@ TEST_P(PlateTwinsTest, APlateOfNeitherSpellingIsTheClerksChoiceAndACancelTakesNo
 
     type(QxBox::Plate, QStringLiteral("浙b 77777"));  // nothing queued: the window is closed
     EXPECT_EQ(dialogs.shown().size(), 2);
-    EXPECT_EQ(header(), QStringLiteral("浙b 77777|浙b 77777||0||||"));
+    EXPECT_EQ(header(), QStringLiteral("|0||0||||"));
     EXPECT_FALSE(box(QxBox::Owner)->Locked()) << "the owner is the clerk's to give";
     EXPECT_EQ(dialogs.messageTexts(), QStringList());
+    const qint64 vehiclesBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).toLongLong();
+    form->FileSave();
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("请输入车牌号码!")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).toLongLong(), vehiclesBefore);
 }
 
 GD_INSTANTIATE_DB_TEST(PlateTwinsTest);
