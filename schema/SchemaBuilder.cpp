@@ -16,6 +16,7 @@
 #include "TransactionGuard.h"
 #include "UserAccounts.h"
 #include "UserRights.h"
+#include "VehiclePlate.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ const QString Root = QStringLiteral(":/schema");
 const QString LetterheadStep = QStringLiteral("082");
 // The step whose row is made here, not by its file: a random identity of each set's own.
 const QString IdentityStep = QStringLiteral("086");
+// The step whose index is made here, not by its file: the plate's key on pdmcar, from the very
+// expression the statements compare (VehiclePlate::keyExpression).
+const QString PlateKeyStep = QStringLiteral("088");
 
 // The key under which an upgrade keeps another of the same database waiting ("gd_upgrd").
 constexpr qint64 UpgradeLock = 0x67645f7570677264;
@@ -33,6 +37,18 @@ constexpr qint64 UpgradeLock = 0x67645f7570677264;
 QStringList sqlFiles(const QString& folder)
 {
     return QDir(Root + QLatin1Char('/') + folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+}
+
+// Replaces the index step 087 wrote out by hand (upper(), which the server folds by its locale,
+// and two blanks of the many the program removes) with one on the program's own key, so that the
+// statements comparing it are answered from the index on both backends.
+bool indexPlateKeys(Database& db)
+{
+    return db.Command(QStringLiteral("DROP INDEX IF EXISTS pdmcar_plate_key")).Execute() >= 0
+           && db.Command(QStringLiteral("CREATE INDEX pdmcar_plate_key ON pdmcar (%1)")
+                             .arg(VehiclePlate::keyExpression(QStringLiteral("车牌号"))))
+                      .Execute()
+                  >= 0;
 }
 
 int previousPeriod(int period)
@@ -167,6 +183,8 @@ bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
         if (step.version == LetterheadStep && !fillEmptyLetterhead(registered))
             return false;
         if (step.version == IdentityStep && !AccountSet::GiveIdentity(m_db, newSet))
+            return failOn(QString(), QFileInfo(step.files.constFirst()).fileName());
+        if (step.version == PlateKeyStep && !indexPlateKeys(m_db))
             return failOn(QString(), QFileInfo(step.files.constFirst()).fileName());
         if (m_db.Command(QStringLiteral("INSERT INTO xt_upgrade (version, upgradename, upgradedate)"
                                         " VALUES (:version, :name, %1)")

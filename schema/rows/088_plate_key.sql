@@ -1,0 +1,8 @@
+-- A plate is compared by one key, the program's (VehiclePlate::key): without any blank (a tab, a
+-- no-break space and the full-width blank among them) and with a-z as A-Z; every other character, a
+-- full-width letter among them, stands for itself. Step 087's index was written out by hand with
+-- upper(), which the server folds by its locale (full-width letters too) where the file database
+-- does not, and took out only the plain and the full-width blank: on the server a plate typed
+-- exactly as another customer's stored one could be saved beside it. SchemaBuilder drops that index
+-- when it applies this step and makes pdmcar_plate_key again from VehiclePlate::keyExpression, the
+-- expression the statements compare, on a new set as on one made before.
