@@ -381,7 +381,8 @@ void QxHeader::natureTyped(const QString& text, const QString& text2, const QStr
 
 void QxHeader::boxLeft(int index)
 {
-    if (!m_form->formEditing())
+    // A box that lost the focus to the window of the plate's lookup was not left by the clerk.
+    if (!m_form->formEditing() || box(QxBox::Plate)->judging())
         return;
     if (index == m_layout.memberBox && m_memberTyped) {
         loadHYMess();

@@ -103,7 +103,9 @@ void RepairDocumentForm::plateLeft()
         return;
     jqTxt_S* plate = box(QxBox::Plate);
     jqTxt_S* before = box(QxBox::PlateBefore);
-    if (plate->Text() == before->Text())
+    // While the typed plate is looked up it names no vehicle yet: the offer waits for the plate's
+    // own leaving, once the vehicle is taken.
+    if (plate->judging() || plate->Text() == before->Text())
         return;
     // Offered once per vehicle, also when nothing is due or the offer is declined: the plate as
     // it is now is the one the lines were offered for.

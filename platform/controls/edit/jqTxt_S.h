@@ -50,6 +50,10 @@ public:
     // A locked box takes no typing and opens no lookup.
     bool Locked() const { return m_locked; }
     void setLocked(bool locked);
+    // Whether the box is judging what was typed into it: its form's lookup may have a window up
+    // meanwhile (a choice among the records the text names), and the form's boxes lose the focus
+    // to it without the clerk leaving them.
+    bool judging() const { return m_judging; }
     // 0 left, 1 right, 2 centred.
     int Alignment() const { return m_alignment; }
     void setAlignment(int alignment);

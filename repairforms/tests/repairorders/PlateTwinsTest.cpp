@@ -3,11 +3,13 @@
 #include "Qx_Add.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include "ClassRegistry.h"
 #include "DialogService.h"
 #include "SelCar.h"
 #include "VSFlexGrid.h"
+#include "frmBY_List.h"
 
 // A new repair order whose plate is typed where older builds stored a plate twice, as typed: 张伟's
 // 浙B 77777 (the lower ID) and 李娜's 浙B77777 share one key. The order's plate box looks the plate
@@ -121,3 +123,49 @@ TEST_P(PlateTwinsTest, APlateOfNeitherSpellingIsTheClerksChoiceAndACancelTakesNo
 GD_INSTANTIATE_DB_TEST(PlateTwinsTest);
 
 } // namespace
+
+// While the clerk chooses, the order's boxes lose the focus to the window without the clerk leaving
+// them: the due maintenance is offered once the vehicle is chosen, for that vehicle, where it came
+// up over the choice for the vehicle shown before.
+TEST_P(PlateTwinsTest, TheMaintenanceOfferWaitsForTheChosenVehicle)
+{
+    ASSERT_TRUE(exec(QStringLiteral(
+        "INSERT INTO pdmcar_by (id, 车牌ID, 保养项目ID, 上次保养日期, 上次公里数, 上次汽修明细ID, 预计保养日期, 实际保养日期,"
+        " 汽修明细ID, 汽修ID, sign) VALUES (901, %1, 1, '2025-01-10 00:00:00', '900', 0, '2026-03-10 00:00:00',"
+        " '1900-01-01 00:00:00', 0, 0, 0), (902, %2, 1, '2025-01-10 00:00:00', '900', 0, '2026-03-10 00:00:00',"
+        " '1900-01-01 00:00:00', 0, 0, 0)")
+                         .arg(ZhangCar)
+                         .arg(LiCar)));
+    ASSERT_TRUE(form->FileNew());
+    QStringList offers;
+    const auto offer = [&](QWidget* window) {
+        auto* due = qobject_cast<frmBY_List*>(window);
+        ASSERT_TRUE(due);
+        offers << box(QxBox::Plate)->Value().toString();
+        QTest::mouseClick(due->command(1), Qt::LeftButton);
+    };
+    dialogs.onModal(offer);
+    type(QxBox::Plate, QStringLiteral("浙B 77777"));
+    leave(QxBox::Plate);
+    ASSERT_EQ(offers, QStringList{QString::number(ZhangCar)});
+
+    bool choosing = false;
+    dialogs.onModal([&](QWidget* window) {
+        auto* picker = window->findChild<SelCar*>();
+        ASSERT_TRUE(picker);
+        choosing = true;
+        leave(QxBox::Owner);
+        leave(QxBox::Mileage);
+        choosing = false;
+        picker->grid()->setRow(picker->grid()->FixedRows() + 1);
+        picker->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    dialogs.onModal([&](QWidget* window) {
+        EXPECT_FALSE(choosing) << "offered over the choice";
+        offer(window);
+    });
+    type(QxBox::Plate, QStringLiteral("浙b77777"));
+    leave(QxBox::Plate);
+    EXPECT_EQ(offers, (QStringList{QString::number(ZhangCar), QString::number(LiCar)}));
+    EXPECT_EQ(header(), Li);
+}
