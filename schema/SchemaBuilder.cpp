@@ -46,7 +46,7 @@ bool indexPlateKeys(Database& db)
 {
     return db.Command(QStringLiteral("DROP INDEX IF EXISTS pdmcar_plate_key")).Execute() >= 0
            && db.Command(QStringLiteral("CREATE INDEX pdmcar_plate_key ON pdmcar (%1)")
-                             .arg(VehiclePlate::keyExpression(QStringLiteral("车牌号"))))
+                             .arg(db.dialect().plateKey(QStringLiteral("车牌号"))))
                       .Execute()
                   >= 0;
 }

@@ -454,6 +454,8 @@ void CardForm::display(const Recordset& rs, const QString& position)
         if (!field.column.isEmpty() && !field.shownByForm)
             box->setText(ValueConverter::ToText(rs.Fields(field.column)));
     }
+    for (UniqueCheck& check : m_uniqueChecks)
+        check.shown = ValueConverter::ToText(rs.Fields(check.column)).trimmed();
     if (m_recordLabel)
         m_recordLabel->setText(QStringLiteral("记录：") + (position.isEmpty() ? NoPosition : position));
     showRecord(rs);
@@ -772,17 +774,30 @@ bool CardForm::requiredFieldsGiven()
     return true;
 }
 
+qint64 CardForm::othersHolding(const jqTxt_S* box, const QString& column)
+{
+    // The table and the columns are named in the code; only the id and the text are values.
+    Database& db = *database();
+    SqlCommand twin = db.Command(QStringLiteral("select count(*) from %1 where %2<>:id and %3=:value")
+                                     .arg(m_model.table, m_model.keyColumn, column));
+    twin.bind(QStringLiteral("id"), m_id).bind(QStringLiteral("value"), trimmedText(box));
+    const qint64 others = ValueConverter::ToLong(twin.Scalar());
+    return db.Errors().isEmpty() ? others : -1;
+}
+
+bool CardForm::uniqueValueTyped(const UniqueCheck& check) const
+{
+    return savesNew() || trimmedText(check.box) != check.shown;
+}
+
 bool CardForm::uniqueValuesFree()
 {
-    Database& db = *database();
     for (const UniqueCheck& check : std::as_const(m_uniqueChecks)) {
-        // The table and the columns are named in the code; only the id and the text are values.
-        SqlCommand twin = db.Command(QStringLiteral("select count(*) from %1 where %2<>:id and %3=:value")
-                                         .arg(m_model.table, m_model.keyColumn, check.column));
-        twin.bind(QStringLiteral("id"), m_id).bind(QStringLiteral("value"), trimmedText(check.box));
-        const qint64 others = ValueConverter::ToLong(twin.Scalar());
-        if (!db.Errors().isEmpty()) {
-            DialogService::MsgBox(QStringLiteral("IsCanSave:") + db.Errors().Description(), DialogService::Critical,
+        if (!uniqueValueTyped(check))
+            continue;
+        const qint64 others = othersHolding(check.box, check.column);
+        if (others < 0) {
+            DialogService::MsgBox(QStringLiteral("IsCanSave:") + database()->Errors().Description(), DialogService::Critical,
                                   m_model.libraryTitle);
             return false;
         }
@@ -792,6 +807,32 @@ bool CardForm::uniqueValuesFree()
         }
     }
     return true;
+}
+
+bool CardForm::uniqueValuesStillFree()
+{
+    for (const UniqueCheck& check : std::as_const(m_uniqueChecks)) {
+        if (!uniqueValueTyped(check))
+            continue;
+        const qint64 others = othersHolding(check.box, check.column);
+        if (others < 0)
+            return false;
+        if (others > 0) {
+            refuseSave(DatabaseError::valueTakenText(check.box->Caption().trimmed(), trimmedText(check.box)), check.box);
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<ValueLock::Value> CardForm::lockedValues() const
+{
+    QList<ValueLock::Value> values = typedValues();
+    for (const UniqueCheck& check : m_uniqueChecks)
+        if (uniqueValueTyped(check))
+            values.append({check.box->Caption().trimmed(), check.column + QLatin1Char('=') + trimmedText(check.box),
+                       trimmedText(check.box)});
+    return values;
 }
 
 bool CardForm::FileSave()
@@ -942,10 +983,16 @@ CardForm::SaveFailure CardForm::writeAll(qint64* id, bool isNew)
     if (!transaction.active())
         return failed(SaveFailure::Record);
     QString error;
+    // The values checked against other rows are locked before any row, and checked under the lock
+    // once the record's own row is held: a twin another workstation saved meanwhile is found.
+    if (!ValueLock::lock(db, lockedValues()))
+        return failed(SaveFailure::Record);
     const qint64 claimed = claimedRecord(*id, isNew);
     // A card without a table of its own (a ledger row) is claimed by what it writes through.
     const bool claims = claimed > 0 && !m_model.table.isEmpty();
     if (claims && !claimRecord(claimed, &error))
+        return failed(SaveFailure::Record, error);
+    if (!uniqueValuesStillFree() || !typedValuesFree(isNew, &error))
         return failed(SaveFailure::Record, error);
     // The rows the record names are held before the save's first write, the raised version
     // included: a delete of one of them holds its row first and then waits for the writers of the

@@ -25,6 +25,7 @@
 #include "RecordHelper.h"
 #include "SqlCondition.h"
 #include "SystemObject.h"
+#include "ValueLock.h"
 
 class QCheckBox;
 class QLabel;
@@ -299,6 +300,14 @@ protected:
     // before anything is written: the rows of other tables the record names (a document's parts,
     // customer, vehicle) held to the commit. False with a refusal given (refuseSave) or the reason.
     virtual bool holdNamedRows(bool /*isNew*/, QString* /*error*/) { return true; }
+    // The typed values the save checks against other rows besides the unique checks' (a plate):
+    // each is locked first in the save's transaction, before any row (ValueLock), so that two saves
+    // of one value follow each other and the second finds the first's row.
+    virtual QList<ValueLock::Value> typedValues() const { return {}; }
+    // Inside the save's transaction, the typed values locked and the claimed row locked, before
+    // anything is written: the card's checks of those values against the other rows, as they stand
+    // now. False with a refusal given (refuseSave) or the reason.
+    virtual bool typedValuesFree(bool /*isNew*/, QString* /*error*/) { return true; }
     // After the save committed, before the record is read back.
     virtual void saveCommitted(qint64 /*id*/) {}
     // Whether a stored line may go; a refusal is told by the card.
@@ -438,7 +447,15 @@ private:
     bool showResult(const QVariant& result, const Recordset& rs, const QString& position, bool keepWhenMissing);
 
     bool requiredFieldsGiven();
+    // The unique checks' values the clerk typed or changed: free among the other rows (before the
+    // save, told at once), and free still inside the save's transaction under their locks (another
+    // workstation may have saved one since), where a refusal names the value.
     bool uniqueValuesFree();
+    bool uniqueValuesStillFree();
+    QList<ValueLock::Value> lockedValues() const;
+    // How many other rows of the table hold the box's trimmed text in the column; -1 when the read
+    // failed.
+    qint64 othersHolding(const jqTxt_S* box, const QString& column);
     SaveFailure writeAll(qint64* id, bool isNew);
     // The row locked, the card's tests under the lock and its version compared with the one shown;
     // false when the save stops (a refusal given, or the reason in *error). The version is raised
@@ -472,7 +489,12 @@ private:
         jqTxt_S* box;
         QString column;
         QString duplicateText;
+        // The column as the record shown holds it, trimmed: a value the clerk left alone is the
+        // shop's, compared with nothing, so that twins an earlier build stored refuse no save.
+        QString shown{};
     };
+    // Whether the save compares the check's value with the other rows: always for a new record.
+    bool uniqueValueTyped(const UniqueCheck& check) const;
     QList<UniqueCheck> m_uniqueChecks;
     QLabel* m_recordLabel = nullptr;
     QCheckBox* m_copyCheck = nullptr;

@@ -227,7 +227,7 @@ bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& ty
     *taken = PlatesTaken();
     if ((typed.isEmpty() && asStored.isEmpty()) || !tableExists(db, QStringLiteral("pdmcar")))
         return true;
-    return platesAmongOthers(db, partnerId, VehiclePlate::keyExpression(QStringLiteral("车牌号")), typed, &taken->typed,
+    return platesAmongOthers(db, partnerId, db.dialect().plateKey(QStringLiteral("车牌号")), typed, &taken->typed,
                              error)
         && platesAmongOthers(db, partnerId, QStringLiteral("车牌号"), asStored, &taken->asStored, error);
 }

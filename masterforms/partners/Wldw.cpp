@@ -312,7 +312,7 @@ bool Wldw::canSave()
         const QString text = trimmedCell(m_grid, row, PlateCol);
         if (text.isEmpty())
             continue;
-        const GridPlate plate{row, VehiclePlate::key(text), text,
+        const GridPlate plate{row, VehiclePlate::typedKey(text), text,
                               m_vehicles.plateTyped(m_grid, row, ValueConverter::ToId(m_grid->CellValue(row, IdCol)))};
         if (plate.typed)
             typed << plate.key;

@@ -70,7 +70,7 @@ struct TypedMatch
 QList<int> vehiclesNamedBy(const QList<TypedMatch>& found, const QString& typed)
 {
     const QString spelt = typed.trimmed();
-    const QString key = VehiclePlate::key(typed);
+    const QString key = VehiclePlate::typedKey(typed);
     QList<int> exact;
     QList<int> byKey;
     QList<int> byFrame;
@@ -509,9 +509,9 @@ bool SelCar::Validate(const QString&, const QString&, const QString&, const QStr
         Database* db = m_system->Database();
         QVariantMap values;
         QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and (")
-                      + VehiclePlate::keyExpression(QStringLiteral("车牌号"))
+                      + db->dialect().plateKey(QStringLiteral("车牌号"))
                       + QStringLiteral("=:plate or 车架号=:typed) order by B.ID");
-        values.insert(QStringLiteral("plate"), VehiclePlate::key(psText));
+        values.insert(QStringLiteral("plate"), VehiclePlate::typedKey(psText));
         values.insert(QStringLiteral("typed"), psText);
         SqlCommand command = db->Command(sql);
         PartnerFilter::bindAll(command, values);

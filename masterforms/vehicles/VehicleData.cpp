@@ -36,11 +36,11 @@ QString carNamesSelect()
 
 bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool typed, bool* taken, QString* error)
 {
-    const QString column = typed ? VehiclePlate::keyExpression(QStringLiteral("车牌号")) : QStringLiteral("车牌号");
+    const QString column = typed ? db.dialect().plateKey(QStringLiteral("车牌号")) : QStringLiteral("车牌号");
     const QVariant others = db.Command(QStringLiteral("select count(*) from pdmcar where ID<>:id and ") + column
                                        + QStringLiteral("=:plate"))
                                 .bind(QStringLiteral("id"), vehicleId)
-                                .bind(QStringLiteral("plate"), typed ? VehiclePlate::key(plate) : plate)
+                                .bind(QStringLiteral("plate"), typed ? VehiclePlate::typedKey(plate) : plate)
                                 .Scalar();
     if (!db.Errors().isEmpty()) {
         *error = db.Errors().Description();

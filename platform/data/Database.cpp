@@ -583,6 +583,8 @@ void Database::failFrom(const QSqlError& error, const QString& sql, Work work)
         m_error.setIoError(work, description, sql, code);
     else if (isUnreadable(error))
         m_error.setUnreadable(work, description, sql, code);
+    else if (isDuplicate(error))
+        m_error.setDuplicate(description, sql, code);
     else {
         fail(description, sql, code);
         return;
@@ -678,6 +680,14 @@ bool Database::isConflict(const QSqlError& error) const
 bool Database::isDiskFull(const QSqlError& error) const
 {
     return isSqlite() ? sqlitePrimaryCode(error) == SQLITE_FULL : error.nativeErrorCode() == QLatin1String("53100");
+}
+
+// PostgreSQL: unique_violation. SQLite: SQLITE_CONSTRAINT_UNIQUE or SQLITE_CONSTRAINT_PRIMARYKEY
+// (the driver reports the extended code).
+bool Database::isDuplicate(const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode();
+    return isPgsql() ? code == QLatin1String("23505") : (code == QLatin1String("2067") || code == QLatin1String("1555"));
 }
 
 // PostgreSQL: the server cancelled the statement (query_canceled), for the session's

@@ -181,6 +181,7 @@ private:
     bool isConflict(const QSqlError& error) const;
     bool isDiskFull(const QSqlError& error) const;
     bool isCancelled(const QSqlError& error) const;
+    bool isDuplicate(const QSqlError& error) const;
     bool isSqlite() const { return m_settings.isSqlite(); }
     bool isPgsql() const { return m_settings.isPgsql(); }
     bool innermostLevelFailsTogether() const;

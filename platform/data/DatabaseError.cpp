@@ -77,6 +77,40 @@ void DatabaseError::tellAsNumberingWait(Numbering numbering)
         m_description = numberingWaitText(numbering);
 }
 
+QString DatabaseError::valueWaitText(const QString& what, const QString& value)
+{
+    return QStringLiteral("其他工作站正在保存相同的%1[%2]：本次的修改没有保存，请稍后再试。").arg(what, value);
+}
+
+void DatabaseError::tellAsValueWait(const QString& what, const QString& value)
+{
+    if (m_kind == Kind::Busy && m_nativeText == QLatin1String("55P03"))
+        m_description = valueWaitText(what, value);
+}
+
+// The row written is the one refused, and with it the work of the transaction; the clerk changes
+// the value and saves again.
+QString DatabaseError::duplicateText()
+{
+    return QStringLiteral("其他用户刚刚保存了相同的编号或名称：本次的修改没有保存，请修改后再试。");
+}
+
+QString DatabaseError::valueTakenText(const QString& what, const QString& value)
+{
+    return QStringLiteral("%1[%2]已经被其他用户使用：本次的修改没有保存，请修改后再试。").arg(what, value);
+}
+
+void DatabaseError::tellAsValueTaken(const QString& what, const QString& value)
+{
+    if (m_kind == Kind::Duplicate)
+        m_description = valueTakenText(what, value);
+}
+
+void DatabaseError::setDuplicate(const QString& detail, const QString& sql, const QString& nativeText)
+{
+    setOwnWords(Kind::Duplicate, duplicateText(), detail, sql, nativeText);
+}
+
 void DatabaseError::setBusy(const QString& text, const QString& detail, const QString& sql, const QString& nativeText)
 {
     setOwnWords(Kind::Busy, text, detail, sql, nativeText);

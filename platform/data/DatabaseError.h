@@ -45,6 +45,12 @@ public:
     // set ran out, or an administrator cancelled it. The session stays; a transaction it was in is
     // undone whole. Description() is then cancelledText(), and detail() keeps the driver's words.
     bool isCancelled() const { return m_kind == Kind::Cancelled; }
+    // A row was refused for a value that another row of its table holds in a column that must be
+    // unique (PostgreSQL: SQLSTATE 23505; SQLite: SQLITE_CONSTRAINT_UNIQUE or _PRIMARYKEY): another
+    // workstation saved the same code or name since the form checked it. Description() is then
+    // duplicateText(), and detail() keeps the driver's words. A form that knows which value it was
+    // names it (tellAsValueTaken).
+    bool isDuplicate() const { return m_kind == Kind::Duplicate; }
     // Description() is words of our own for a trouble of the database itself, whichever statement
     // met it, rather than the driver's words about the statement.
     bool hasOwnWords() const { return m_kind != Kind::Driver; }
@@ -64,6 +70,16 @@ public:
     // as the numbering's: the words become numberingWaitText(), the driver's stay in detail(). Any
     // other error is left as it is.
     void tellAsNumberingWait(Numbering numbering);
+    // A value a save checks against other rows (a plate, a code, a name) is locked by that save until
+    // it ends (ValueLock), so the next save of the same value waits for it: past the wait, another
+    // workstation is saving that very value (`what`, the clerk's name for it, and the value as
+    // typed). The server's lock wait is told so; any other error is left as it is.
+    static QString valueWaitText(const QString& what, const QString& value);
+    void tellAsValueWait(const QString& what, const QString& value);
+    static QString duplicateText();
+    // A duplicate (isDuplicate()) of a value the form knows: the words name it.
+    static QString valueTakenText(const QString& what, const QString& value);
+    void tellAsValueTaken(const QString& what, const QString& value);
     // The server undid the work to break a deadlock or a serialization conflict with another
     // user's (SQLSTATE 40P01, 40001): Description() is then conflictText(), and detail() keeps the
     // driver's own words.
@@ -86,6 +102,7 @@ public:
     void setIoError(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     void setUnreadable(Work work, const QString& detail, const QString& sql, const QString& nativeText);
     void setCancelled(Work work, const QString& detail, const QString& sql, const QString& nativeText);
+    void setDuplicate(const QString& detail, const QString& sql, const QString& nativeText);
     // `reason`: why, in our own words, when it is known; the words then name it.
     void setCannotOpen(bool server, const QString& name, const QString& detail, const QString& nativeText,
                        const QString& reason = QString());
@@ -94,7 +111,7 @@ public:
     void addNote(const QString& note);
 
 private:
-    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError, Unreadable, CannotOpen, Cancelled };
+    enum class Kind { Driver, Busy, Conflict, DiskFull, ConnectionLost, IoError, Unreadable, CannotOpen, Cancelled, Duplicate };
     void setOwnWords(Kind kind, const QString& text, const QString& detail, const QString& sql, const QString& nativeText);
 
     QString m_description;

@@ -1,5 +1,7 @@
 #include "Dialect.h"
 
+#include "VehiclePlate.h"
+
 Dialect::~Dialect() = default;
 
 QString Dialect::noLock() const
@@ -153,4 +155,21 @@ QString Dialect::upsertTail(const QStringList& keyColumns, const QStringList& up
     for (const QString& c : updateColumns)
         sets << QStringLiteral("%1 = excluded.%1").arg(c);
     return tail + QLatin1String("UPDATE SET ") + sets.join(QLatin1String(", "));
+}
+
+// The file database's upper() changes a-z alone (it has no other idea of case without ICU, which
+// this build's library lacks), and replace() works on characters. Its parser takes no more than
+// about 27 calls nested in one another inside a statement (3.40), so each removed character costs a
+// level: the plate's 25 blanks leave room for a statement of one sub-select around the key.
+QString Dialect::withoutCharactersLatinUpper(const QString& expr, const QString& removed) const
+{
+    QString sql = expr;
+    for (const QChar c : removed)
+        sql = QStringLiteral("replace(%1,'%2','')").arg(sql, c == QLatin1Char('\'') ? QStringLiteral("''") : QString(c));
+    return QStringLiteral("upper(%1)").arg(sql);
+}
+
+QString Dialect::plateKey(const QString& column) const
+{
+    return withoutCharactersLatinUpper(column, VehiclePlate::keyBlanks());
 }

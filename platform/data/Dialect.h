@@ -81,6 +81,17 @@ public:
     virtual QString dayColumn(const QString& column) const;
     virtual QVariant dayValue(const QDate& day) const;
     virtual QString likeEscape() const;                        // " ESCAPE '\\'"
+    // `expr` without every character of `removed` (characters of the basic plane) and with a-z as
+    // A-Z, every other character standing as it is: read by whole characters on the file database
+    // and on the server whatever the database's encoding (in SQL_ASCII the server's text functions
+    // read bytes, so no character of more than one byte may be cut or folded there), and by no
+    // locale. The characters go into the statement as literals, since neither backend spells a
+    // character by its code as the other reads it; none of them ends a quoted text.
+    virtual QString withoutCharactersLatinUpper(const QString& expr, const QString& removed) const;
+    // The key of the plate in `column` (a column or placeholder the code names), as
+    // VehiclePlate::key gives it: the statements compare it with a bound VehiclePlate::typedKey, and
+    // the index on pdmcar is made from this very text, so that they are answered from it.
+    QString plateKey(const QString& column) const;
     static QString escapeLike(const QString& typed);           // escapes %, _ and the escape character
 
     // Date parts and differences.

@@ -141,3 +141,22 @@ QString PgsqlDialect::columnTypes() const
     return QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute"
                           " WHERE attrelid = to_regclass(:table) AND attnum > 0 AND NOT attisdropped");
 }
+
+// The server's upper() folds by the database's locale (full-width letters too), and in SQL_ASCII
+// its text functions read bytes. translate() changes single characters and takes out those it has
+// no counterpart for; in SQL_ASCII it reads bytes, which is right for the characters of one byte:
+// a byte below 128 is never part of a longer character in the UTF-8 the program writes. A longer
+// character is taken out by replace(), which matches its whole byte sequence, and a UTF-8 sequence
+// found in UTF-8 text always begins at a character.
+QString PgsqlDialect::withoutCharactersLatinUpper(const QString& expr, const QString& removed) const
+{
+    QString sql = expr;
+    QString single;
+    for (const QChar c : removed) {
+        if (c.unicode() < 0x80)
+            single.append(c == QLatin1Char('\'') ? QStringLiteral("''") : QString(c));
+        else
+            sql = QStringLiteral("replace(%1,'%2','')").arg(sql, QString(c));
+    }
+    return QStringLiteral("translate(%1,'abcdefghijklmnopqrstuvwxyz%2','ABCDEFGHIJKLMNOPQRSTUVWXYZ')").arg(sql, single);
+}

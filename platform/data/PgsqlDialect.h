@@ -31,6 +31,7 @@ public:
     QString toNumeric(const QString& expr) const override;
     QString toTimestamp(const QString& expr) const override;
     QString caseInsensitiveLike() const override;
+    QString withoutCharactersLatinUpper(const QString& expr, const QString& removed) const override;
     QString autoIdColumn() const override;
     QString numericType() const override;
     QString timestampType() const override;

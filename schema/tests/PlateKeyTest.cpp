@@ -29,7 +29,7 @@ protected:
         // The server is shown the statement with the key written in (it prepares no EXPLAIN) and
         // told to scan only where nothing else answers, since a few rows are cheaper to scan.
         const QString statement = QStringLiteral("SELECT ID FROM pdmcar WHERE %1 = '浙C10001'")
-                                      .arg(VehiclePlate::keyExpression(QStringLiteral("车牌号")));
+                                      .arg(db().dialect().plateKey(QStringLiteral("车牌号")));
         if (isPg() && !exec(QStringLiteral("SET enable_seqscan = off")))
             return QString();
         const Recordset plan = db().Command((isPg() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))
@@ -66,8 +66,8 @@ TEST_P(PlateKeyTest, TheDatabaseComputesTheProgramsKeyOfEveryPlate)
         if (QChar(c).isSpace())
             plates << QStringLiteral("浙C") + QChar(c) + QStringLiteral("10001");
     }
-    const QString typedKey = QStringLiteral("SELECT ") + VehiclePlate::keyExpression(QStringLiteral(":plate"));
-    const QString storedKey = QStringLiteral("SELECT ") + VehiclePlate::keyExpression(QStringLiteral("车牌号"))
+    const QString typedKey = QStringLiteral("SELECT ") + db().dialect().plateKey(QStringLiteral(":plate"));
+    const QString storedKey = QStringLiteral("SELECT ") + db().dialect().plateKey(QStringLiteral("车牌号"))
                               + QStringLiteral(" FROM pdmcar WHERE ID = :id");
     for (int i = 0; i < plates.size(); ++i) {
         const QString& plate = plates.at(i);
@@ -112,7 +112,7 @@ TEST_P(PlateKeyTest, TheIndexIsOnTheProgramsKeyInANewSetAndAfterTheUpgrade)
         if (!isPg()) {
             EXPECT_EQ(db().Command(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'pdmcar_plate_key'")).Scalar().toString(),
                       QStringLiteral("CREATE INDEX pdmcar_plate_key ON pdmcar (%1)")
-                          .arg(VehiclePlate::keyExpression(QStringLiteral("车牌号"))));
+                          .arg(db().dialect().plateKey(QStringLiteral("车牌号"))));
         }
         const QString plan = planOfLookUp();
         EXPECT_TRUE(plan.contains(QLatin1String("pdmcar_plate_key"))) << plan.toStdString();
@@ -120,7 +120,7 @@ TEST_P(PlateKeyTest, TheIndexIsOnTheProgramsKeyInANewSetAndAfterTheUpgrade)
             << plan.toStdString();
         if (upgraded) {
             EXPECT_EQ(db().Command(QStringLiteral("SELECT ID FROM pdmcar WHERE %1 = :key")
-                                       .arg(VehiclePlate::keyExpression(QStringLiteral("车牌号"))))
+                                       .arg(db().dialect().plateKey(QStringLiteral("车牌号"))))
                           .bind(QStringLiteral("key"), VehiclePlate::key(QStringLiteral("浙c10001")))
                           .Scalar()
                           .toInt(),

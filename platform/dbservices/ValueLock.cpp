@@ -1,0 +1,47 @@
+#include "ValueLock.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QtEndian>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Database.h"
+#include "SqlCommand.h"
+
+namespace ValueLock {
+
+qint64 keyOf(const Value& value)
+{
+    // The kind keeps a customer's code from waiting for a plate spelt alike; a lock of the
+    // program's own work (an upgrade) is a number of its own, which a hash meets by chance alone.
+    const QByteArray hash = QCryptographicHash::hash(value.what.toUtf8() + '\x1f' + value.compared.toUtf8(),
+                                                     QCryptographicHash::Sha256);
+    return qFromBigEndian<qint64>(hash.constData());
+}
+
+bool lock(Database& db, const QList<Value>& values)
+{
+    const QString statement = db.dialect().lockWork(QStringLiteral(":key"));
+    if (statement.isEmpty() || values.isEmpty())
+        return true;
+    std::vector<std::pair<qint64, const Value*>> keys;
+    keys.reserve(values.size());
+    for (const Value& value : values)
+        keys.emplace_back(keyOf(value), &value);
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               keys.end());
+    for (const auto& [key, value] : keys) {
+        db.Command(statement).bind(QStringLiteral(":key"), key).Scalar();
+        if (!db.Errors().isEmpty()) {
+            db.Errors().tellAsValueWait(value->what, value->shown.isEmpty() ? value->compared : value->shown);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace ValueLock

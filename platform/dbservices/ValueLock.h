@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// A check of a typed value against the other rows (is this plate, code or name taken?) is made
+// inside the save's transaction and serialised with every other save of the same value, so that two
+// clerks saving it at one moment store it once: the second waits for the first and then finds its
+// row. A form that decided "new" when the value was typed looks again under the lock.
+namespace ValueLock {
+
+struct Value
+{
+    QString what;      // the clerk's name of the value ("车牌号", "客户编号"), for the words of a wait
+    QString compared;  // the value as the check compares it (a plate's key); one lock per distinct one
+    QString shown;     // as the clerk typed it, for the words; empty: `compared`
+};
+
+// Locks each value for the rest of the caller's transaction, before the check reads anything. On
+// the server a transaction lock on a number made from the value and its kind (a few values are
+// locked in the order of their numbers, so that two saves of several never deadlock); on the file
+// database nothing more is needed, the write lock taken as the transaction began keeps every other
+// save out. Take them first in the transaction, before any row lock: a save that held a row while
+// it waited for a value could deadlock with one that holds the value and needs the row. A wait that
+// runs out is told as another workstation's save of that value (DatabaseError::valueWaitText).
+// False with the database's words standing.
+bool lock(Database& db, const QList<Value>& values);
+
+// The number a value is locked under; the same on every workstation and build.
+qint64 keyOf(const Value& value);
+
+} // namespace ValueLock
