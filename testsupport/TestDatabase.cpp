@@ -114,7 +114,7 @@ TestDatabase::TestDatabase(const QString& backend, const Contents* contents, con
             }
             contents = nullptr;  // already holds what build would write
         }
-    } else if (backend == QLatin1String("pgsql")) {
+    } else if (backend == QLatin1String("pgsql") || backend == AsciiBackend) {
         if (!createPg(contents))
             return;
     } else {
@@ -160,6 +160,15 @@ TestDatabase::~TestDatabase()
         dropPg();
 }
 
+// The encoding of the databases a backend's tests run in: UTF8, or SQL_ASCII as older shops'
+// servers made them (a cluster made under the C locale without an encoding), where the server's
+// text functions read bytes.
+QString TestDatabase::pgEncoding() const
+{
+    return m_backend == AsciiBackend ? QStringLiteral(" ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C'")
+                                     : QStringLiteral(" ENCODING 'UTF8'");
+}
+
 bool TestDatabase::createPg(const Contents* contents)
 {
     const QString keyValues = pgKeyValues();
@@ -178,7 +187,7 @@ bool TestDatabase::createPg(const Contents* contents)
     if (contents && !ensurePgTemplate(admin, *contents, &source))
         return false;
     const QString name = freshPgName();
-    if (admin.Command(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2%3").arg(name, source, pgCopyStrategy(admin)))
+    if (admin.Command(QStringLiteral("CREATE DATABASE %1%4 TEMPLATE %2%3").arg(name, source, pgCopyStrategy(admin), pgEncoding()))
             .Execute()
         < 0) {
         m_error = QStringLiteral("cannot create database %1 from %2: %3").arg(name, source, admin.Errors().Description());
@@ -191,7 +200,8 @@ bool TestDatabase::createPg(const Contents* contents)
 
 bool TestDatabase::ensurePgTemplate(Database& admin, const Contents& contents, QString* templateName)
 {
-    const QString name = pgTemplateName(contents.identity);
+    const QString name = pgTemplateName(m_backend == AsciiBackend ? contents.identity + QStringLiteral(" in SQL_ASCII")
+                                                                  : contents.identity);
     if (!pgDatabaseExists(admin, name)) {
         // Another test program's build (or the ten-year set's) takes longer than a session's
         // bound on a lock wait: this one waits it out.
@@ -217,7 +227,7 @@ bool TestDatabase::buildPgTemplate(Database& admin, const Contents& contents, co
     // Left behind by a builder that died; while the lock is held nobody else touches it.
     if (pgDatabaseExists(admin, building))
         admin.Command(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(building)).Execute();
-    if (admin.Command(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(building)).Execute() < 0) {
+    if (admin.Command(QStringLiteral("CREATE DATABASE %1%2 TEMPLATE template0").arg(building, pgEncoding())).Execute() < 0) {
         m_error = QStringLiteral("cannot create database %1: %2").arg(building, admin.Errors().Description());
         return false;
     }
@@ -303,6 +313,14 @@ QStringList TestDatabase::backends()
         }();
         Q_UNUSED(told)
     }
+    return list;
+}
+
+QStringList TestDatabase::backendsWithAscii()
+{
+    QStringList list = backends();
+    if (list.contains(QStringLiteral("pgsql")))
+        list << AsciiBackend;
     return list;
 }
 

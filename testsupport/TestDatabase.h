@@ -21,7 +21,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 // A fresh database for one test on one backend: "sqlite" (a file in a temporary folder, removed
 // afterwards) or "pgsql" (a uniquely named database on the server that GARAGEDESK_PG names,
-// dropped afterwards with FORCE). Empty, unless the test asks for Contents.
+// dropped afterwards with FORCE; "pgsql_ascii" the same in the SQL_ASCII encoding). Empty, unless the test asks for Contents.
 class TestDatabase
 {
 public:
@@ -59,12 +59,17 @@ public:
 
     // {"sqlite"} plus "pgsql" when GARAGEDESK_PG is set (says once when it is not).
     static QStringList backends();
+    // backends() plus AsciiBackend when GARAGEDESK_PG is set: a database of that server in the
+    // SQL_ASCII encoding, as a cluster made under the C locale without an encoding makes it.
+    static QStringList backendsWithAscii();
+    static inline const QString AsciiBackend = QStringLiteral("pgsql_ascii");
     static QString pgKeyValues();                               // the text of GARAGEDESK_PG
     static QString pgTemplateName(const QString& identity);     // the template database of Contents
     static std::string paramName(const ::testing::TestParamInfo<QString>& info);
 
 private:
     bool createPg(const Contents* contents);
+    QString pgEncoding() const;
     bool keepSqliteFile(const QString& path);
     bool ensurePgTemplate(Database& admin, const Contents& contents, QString* templateName);
     bool buildPgTemplate(Database& admin, const Contents& contents, const QString& name);
@@ -92,7 +97,7 @@ protected:
     TestDatabase& testDb() { return *m_testDb; }
     // The backend of the run; a suite whose parameter carries more than the backend says which.
     virtual QString backend() const { return GetParam(); }
-    bool isPg() const { return backend() == QLatin1String("pgsql"); }
+    bool isPg() const { return backend() == QLatin1String("pgsql") || backend() == TestDatabase::AsciiBackend; }
     bool exec(const QString& sql) { return m_testDb->exec(sql); }
 
     std::unique_ptr<TestDatabase> m_testDb;
@@ -100,3 +105,6 @@ protected:
 
 #define GD_INSTANTIATE_DB_TEST(Suite) \
     INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(TestDatabase::backends()), &TestDatabase::paramName)
+// The same on a server database in SQL_ASCII besides: for what reads, cuts or compares text.
+#define GD_INSTANTIATE_DB_TEST_WITH_ASCII(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(TestDatabase::backendsWithAscii()), &TestDatabase::paramName)

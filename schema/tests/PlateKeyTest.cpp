@@ -57,6 +57,9 @@ TEST_P(PlateKeyTest, TheDatabaseComputesTheProgramsKeyOfEveryPlate)
         QStringLiteral("浙c10001"),           QStringLiteral(" 浙ｃ 1000１\r\n"), QStringLiteral("浙é10001"),
         QStringLiteral("浙abcdefghijklmnopqrstuvwxyz"), QStringLiteral("浙ABCXYZ@[`{"), QStringLiteral("浙ς10001"),
         QStringLiteral("\u200B浙C10001\uFEFF"),
+        // Characters of several bytes on a server database that reads bytes (SQL_ASCII).
+        QStringLiteral("鲁a12345"), QStringLiteral("皖B 2345"), QStringLiteral("冀c\u30003"), QStringLiteral("鄂d4"),
+        QStringLiteral("桂e5"), QStringLiteral("吉f6"), QStringLiteral("宁g7"), QStringLiteral("港h8"), QStringLiteral("浙ｂ10001"),
         // Characters as the databases count them, one beyond the basic plane among them; and past
         // the characters the key reads, which stand as they are on both sides.
         QString::fromUcs4(U"\U00020000浙c 1\U0001F697a"), QStringLiteral("浙a 1 2 3 4 5 6 7 8 9 0 a b c\t"),
@@ -129,4 +132,4 @@ TEST_P(PlateKeyTest, TheIndexIsOnTheProgramsKeyInANewSetAndAfterTheUpgrade)
     }
 }
 
-GD_INSTANTIATE_DB_TEST(PlateKeyTest);
+GD_INSTANTIATE_DB_TEST_WITH_ASCII(PlateKeyTest);
