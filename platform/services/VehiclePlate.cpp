@@ -70,6 +70,24 @@ QString typedKey(const QString& typed)
     return key(stored(typed));
 }
 
+bool tooLong(const QString& typed)
+{
+    const QString plate = stored(typed);
+    if (plate.size() <= LongestStored)
+        return false;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < plate.size(); ++i) {
+        if (!(plate.at(i).isLowSurrogate() && i > 0 && plate.at(i - 1).isHighSurrogate()))
+            ++characters;
+    }
+    return characters > LongestStored;
+}
+
+QString tooLongText()
+{
+    return QStringLiteral("车牌号不能超过%1个字符,请检查!").arg(LongestStored);
+}
+
 QString keyBlanks()
 {
     QString blanks;

@@ -22,6 +22,15 @@ QString key(const QString& plate);
 // The key of a typed plate: the key of what would be stored of it.
 QString typedKey(const QString& typed);
 
+// The most characters a plate is stored with (as the databases count them: one beyond the basic
+// plane is one). No plate comes near it, and a text far longer than a plate (a paste of a whole
+// cell's column) would be refused by the server's index on the plate in its own words.
+constexpr qsizetype LongestStored = 20;
+// Whether what would be stored of a typed plate is longer than LongestStored.
+bool tooLong(const QString& typed);
+// What a form says of such a plate, before it saves anything.
+QString tooLongText();
+
 // The blanks the key takes out, one character each, all of the basic plane: the list each
 // database's dialect spells the key's SQL from.
 QString keyBlanks();

@@ -64,3 +64,15 @@ TEST(VehiclePlateTest, OnlyLatinLettersAToZTakeTheUpperCase)
         EXPECT_EQ(VehiclePlate::typedKey(c.typed), c.key) << c.typed.toStdString();
     EXPECT_EQ(VehiclePlate::key(QStringLiteral("浙b\u200B7 7")), QStringLiteral("浙B\u200B77"));
 }
+
+// A plate is at most LongestStored characters as stored: the blanks a clerk types between its parts
+// do not count, and a character beyond the basic plane counts once.
+TEST(VehiclePlateTest, APlateLongerThanAnyIsToldBeforeItIsStored)
+{
+    const QString twenty = QStringLiteral("浙B123456789012345678");
+    EXPECT_FALSE(VehiclePlate::tooLong(twenty));
+    EXPECT_TRUE(VehiclePlate::tooLong(twenty + QStringLiteral("9")));
+    EXPECT_FALSE(VehiclePlate::tooLong(QStringLiteral("浙B") + QString(19, QLatin1Char(' ')) + QStringLiteral("77777")));
+    EXPECT_FALSE(VehiclePlate::tooLong(QString::fromUcs4(U"\U0001F697").repeated(20)));
+    EXPECT_TRUE(VehiclePlate::tooLong(QString(80000, QLatin1Char('A'))));
+}
