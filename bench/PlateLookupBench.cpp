@@ -18,14 +18,14 @@
 #include "BenchAccountSet.h"
 #include "DialogScript.h"
 #include "DialogService.h"
+#include "EarlierPlateIndex.h"
 #include "PartnerFilter.h"
+#include "PlateKeyIndex.h"
 #include "SelCar.h"
-#include "SqlScript.h"
 #include "StatementReplay.h"
 #include "TransactionGuard.h"
 #include "VehiclePlate.h"
 
-#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -75,6 +75,10 @@ QStringList twinPlates()
     return plates;
 }
 
+// f4480719's key of a stored plate (VehiclePlate::keyExpression then), and step 087's index on it.
+const QString BaselineKeyExpression =
+    EarlierPlateIndex::keyExpression(EarlierPlateIndex::Build::Step087, QStringLiteral("车牌号"));
+
 // One contact type of customers, 50 000 of them, and 60 000 vehicles among them (plates 浙A100001
 // on), the twins after them; then step 087's index, which the baseline reads, beside today's, and
 // the planner's statistics of every table.
@@ -106,11 +110,7 @@ void fill(Database& db)
         if (!db.Errors().isEmpty())
             qFatal("twin %s: %s", qPrintable(twins.at(i)), qPrintable(db.Errors().Description()));
     }
-    QFile step087(QStringLiteral(":/schema/%1/087_plate_key.sql").arg(db.driver()));
-    if (!step087.open(QIODevice::ReadOnly))
-        qFatal("step 087's index is not in the build");
-    for (const QString& statement : SqlScript::split(QString::fromUtf8(step087.readAll())))
-        benchRun(db, statement);
+    benchRun(db, QStringLiteral("CREATE INDEX %1 ON pdmcar (%2)").arg(PlateKeyIndex::Earlier, BaselineKeyExpression));
     if (!transaction.commit())
         qFatal("fill: %s", qPrintable(db.Errors().Description()));
     benchRun(db, QStringLiteral("ANALYZE"));
@@ -121,13 +121,11 @@ BenchAccountSet& environment(const QString& backend)
     return benchAccountSet(backend, fill);
 }
 
-// f4480719's SelCar::Validate: its columns and owner conditions, its key of the stored plate
-// (VehiclePlate::keyExpression then) and of the typed one (VehiclePlate::key then: without what
-// QChar::isSpace calls white space, a-z as A-Z).
+// f4480719's SelCar::Validate: its columns and owner conditions, and its key of the typed plate
+// (VehiclePlate::key then: without what QChar::isSpace calls white space, a-z as A-Z).
 const QString VehicleColumns = QStringLiteral(
     "select B.ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程,公司编号,公司名称,地址,联系人,电话号码,联系类型,"
     "A.往来ID,A.联系类型ID from pdmcar B inner join vtpdmwldw A on A.往来ID=B.往来ID");
-const QString BaselineKeyExpression = QStringLiteral("upper(replace(replace(车牌号,' ',''),'\u3000',''))");
 
 QString baselineKey(const QString& typed)
 {
@@ -156,9 +154,10 @@ int validate(SelCar& picker, const QString& typed)
 }
 
 // The sides of each case: f4480719's look-up; today's SelCar::Validate's statement; the same
-// look-up with today's key asked in a sub-select of its own (the file database then reads the key
-// from the index alone, where it computes the key of each vehicle found again to test the OR of a
-// join: what would bring today's look-up back to f4480719's); SelCar::Validate itself.
+// look-up with the vehicles of the key and of the frame number selected first, on their own
+// (Dialect::amongSelected): the file database then reads the key from the index alone, where it
+// computes the key of each vehicle found again to test the OR of a join, which costs today's key
+// some twenty function calls a vehicle; SelCar::Validate itself.
 enum Side { Baseline, Today, Mended, Validate };
 const char* const SideNames[] = {"f4480719", "today", "mended", "SelCar"};
 
@@ -224,10 +223,10 @@ const ReplayStatement& lookUp(BenchAccountSet& e, const QString& backend, const 
     if (side == Baseline) {
         slot = ownLookUp(e, QStringLiteral("(%1=:plate or 车架号=:typed)").arg(BaselineKeyExpression), typed, baselineKey(typed));
     } else if (side == Mended) {
-        slot = ownLookUp(e,
-                         QStringLiteral("B.ID in (select ID from pdmcar where %1=:plate union all select ID from pdmcar"
-                                        " where 车架号=:typed) order by B.ID")
-                             .arg(key),
+        const QString vehicles = QStringLiteral("select ID from pdmcar where %1=:plate union all select ID from pdmcar"
+                                                " where 车架号=:typed")
+                                     .arg(key);
+        slot = ownLookUp(e, db.dialect().amongSelected(QStringLiteral("B.ID"), vehicles) + QStringLiteral(" order by B.ID"),
                          typed, VehiclePlate::typedKey(typed));
     } else {
         CapturedRun today;

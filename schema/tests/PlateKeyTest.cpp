@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QStringList>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "AccountSetFixture.h"
 #include "Database.h"
+#include "EarlierPlateIndex.h"
 #include "PlateKeyIndex.h"
 #include "Recordset.h"
 #include "SchemaBuilder.h"
 #include "SqlCommand.h"
-#include "SqlScript.h"
 #include "VehiclePlate.h"
 
 namespace {
@@ -40,30 +40,6 @@ QStringList plates()
     return plates;
 }
 
-// The expression step 088's builds made pdmcar_plate_key from, as they wrote it: the key of a
-// plate's first twenty characters, each on its own, spelt flat, with the blanks of that time.
-QString keyExpressionOf088(const QString& column)
-{
-    constexpr char16_t blanks[] = {0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
-                                   0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
-                                   0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
-    const QString lowerLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    QString removed;
-    for (const char16_t blank : blanks)
-        removed.append(QChar(blank));
-    const QString lower = QLatin1Char('\'') + lowerLetters + QLatin1Char('\'');
-    removed = QLatin1Char('\'') + removed + lowerLetters + QLatin1Char('\'');
-    QStringList parts;
-    for (int i = 1; i <= 20; ++i) {
-        const QString character = QStringLiteral("substr(%1,%2,1)").arg(column).arg(i);
-        parts << QStringLiteral("substr('%1',length(rtrim(replace(%2,%3,'#'),%2)),1)")
-                         .arg(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), lower, character)
-                     + QStringLiteral("||trim(%1,%2)").arg(character, removed);
-    }
-    parts << QStringLiteral("substr(%1,21)").arg(column);
-    return QLatin1Char('(') + parts.join(QStringLiteral("||")) + QLatin1Char(')');
-}
-
 } // namespace
 
 // A plate's key is one definition: VehiclePlate::key in the program, Dialect::plateKey in the
@@ -71,21 +47,6 @@ QString keyExpressionOf088(const QString& column)
 class PlateKeyTest : public AccountSetFixture
 {
 protected:
-    // What an earlier build left: its index on pdmcar, and the steps it had not applied.
-    struct EarlierBuild
-    {
-        const char* what;
-        bool (PlateKeyTest::*putBack)();
-        QStringList notApplied;
-    };
-
-    // Step 087's builds, and step 088's.
-    static QList<EarlierBuild> earlierBuilds()
-    {
-        return {{"a set of step 087", &PlateKeyTest::putBackIndexOf087, {QStringLiteral("088"), QStringLiteral("089")}},
-                {"a set of step 088", &PlateKeyTest::putBackIndexOf088, {QStringLiteral("089")}}};
-    }
-
     QString keyOf(const QString& sql, const QString& name, const QVariant& value)
     {
         const QVariant key = db().Command(sql).bind(name, value).Scalar();
@@ -126,34 +87,12 @@ protected:
         return names;
     }
 
-    bool putBackIndexOf087()
+    bool putBack(EarlierPlateIndex::Build build)
     {
-        QFile released(QStringLiteral(":/schema/%1/087_plate_key.sql").arg(db().driver()));
-        if (!released.open(QIODevice::ReadOnly))
-            return false;
-        for (const QString& statement : SqlScript::split(QString::fromUtf8(released.readAll()))) {
-            if (!exec(statement))
-                return false;
-        }
-        return true;
-    }
-
-    bool putBackIndexOf088()
-    {
-        return exec(QStringLiteral("CREATE INDEX %1 ON pdmcar (%2)")
-                        .arg(PlateKeyIndex::Earlier, keyExpressionOf088(QStringLiteral("车牌号"))));
-    }
-
-    // The set as the earlier build left it, its rows as they are.
-    bool putBack(const EarlierBuild& build)
-    {
-        if (!exec(QStringLiteral("DROP INDEX %1").arg(PlateKeyIndex::Name)) || !(this->*build.putBack)())
-            return false;
-        for (const QString& version : build.notApplied) {
-            if (!exec(QStringLiteral("DELETE FROM xt_upgrade WHERE version = '%1'").arg(version)))
-                return false;
-        }
-        return true;
+        QString error;
+        const bool done = EarlierPlateIndex::putBack(db(), build, &error);
+        EXPECT_TRUE(done) << error.toStdString();
+        return done;
     }
 
     // The analyses of a table the server counted.
@@ -242,12 +181,17 @@ TEST_P(PlateKeyTest, AnUpgradeLeavesOneIndexOnTheKeyWhicheverBuildMadeTheSet)
     for (int i = 0; i < all.size(); ++i)
         ASSERT_TRUE(insertVehicle(1000 + i, all.at(i)));
     ASSERT_TRUE(exec(QStringLiteral("CREATE VIEW shop_plates AS SELECT ID, 车牌号 FROM pdmcar")));
-    const QList<EarlierBuild> builds = QList<EarlierBuild>{{"a new set", nullptr, {}}} + earlierBuilds();
-    for (const EarlierBuild& build : builds) {
-        SCOPED_TRACE(build.what);
+    using Build = EarlierPlateIndex::Build;
+    const struct
+    {
+        const char* what;
+        std::optional<Build> build;
+    } sets[] = {{"a new set", std::nullopt}, {"a set of step 087", Build::Step087}, {"a set of step 088", Build::Step088}};
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.what);
         qint64 analysesBefore = 0;
-        if (build.putBack) {
-            ASSERT_TRUE(putBack(build));
+        if (set.build) {
+            ASSERT_TRUE(putBack(*set.build));
             EXPECT_EQ(plateIndexes(), QStringList{PlateKeyIndex::Earlier});
             analysesBefore = analyses(QStringLiteral("pdmlxlx"));
             SchemaBuilder builder(db());
@@ -274,7 +218,7 @@ TEST_P(PlateKeyTest, AnUpgradeLeavesOneIndexOnTheKeyWhicheverBuildMadeTheSet)
             EXPECT_EQ(vehiclesOfKey(VehiclePlate::key(all.at(i))), expectedVehiclesOfKey(all, VehiclePlate::key(all.at(i))));
         }
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shop_plates")), all.size());
-        if (isPg() && build.putBack) {
+        if (isPg() && set.build) {
             EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = '%1'").arg(PlateKeyIndex::Name)), 0);
             EXPECT_GT(analyses(QStringLiteral("pdmlxlx")), analysesBefore);
         }
@@ -291,7 +235,7 @@ TEST_P(PlateKeyTest, AnUpgradeWaitsForAWorkstationReadingTheVehiclesOnlyBriefly)
     if (!isPg())
         GTEST_SKIP() << "the file database's readers read on beside the upgrade's write";
     ASSERT_TRUE(insertVehicle(7, QStringLiteral("浙c\t10001")));
-    ASSERT_TRUE(putBack(earlierBuilds().last()));
+    ASSERT_TRUE(putBack(EarlierPlateIndex::Build::Step088));
     std::unique_ptr<Database> workstation = testDb().openAnother();
     ASSERT_TRUE(workstation->BeginTrans());
     EXPECT_EQ(workstation->Command(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).Scalar().toInt(), 1);
