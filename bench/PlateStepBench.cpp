@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -65,8 +66,10 @@ BenchDatabases& databases()
     return *all;
 }
 
-// A workstation reading vehicles while the upgrade runs, on its own connection, as fast as it can;
-// the longest single read is what a clerk would feel.
+// A workstation reading vehicles while the upgrade runs, on its own connection, a vehicle every few
+// milliseconds; the longest single read is what a clerk would feel. It pauses between reads as a
+// clerk would: a reader in the upgrade's own process that read without end would contend with it
+// for the file database library's allocator (one lock in a process), which no workstation does.
 class Workstation
 {
 public:
@@ -103,6 +106,7 @@ private:
                 m_failure = db.Errors().Description();
             m_longestMs = std::max(m_longestMs, double(timer.nsecsElapsed()) / 1e6);
             ++m_reads;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         db.Close();
     }
