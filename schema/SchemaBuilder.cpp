@@ -283,7 +283,7 @@ bool SchemaBuilder::upgrade(const std::optional<Letterhead>& registered)
     m_detail.clear();
     m_warning.clear();
     m_applied = 0;
-    if (!refuseUnfitDatabase(DatabaseEncoding::Use::Upgrade))
+    if (!refuseUnfitEncoding(DatabaseEncoding::Use::Upgrade))
         return false;
     TransactionGuard transaction(m_db);
     if (!transaction.active())
@@ -453,8 +453,8 @@ bool SchemaBuilder::create(const AccountSetOptions& options)
         return fail(QStringLiteral("管理员密码不能为空"));
     if (!m_db.isOpen())
         return fail(QStringLiteral("数据库没有连接"));
-    if (!refuseUnfitDatabase(DatabaseEncoding::Use::Create)
-        || (!options.databaseName.isEmpty() && !refuseUnfitNewDatabase(options.databaseName)))
+    if (!refuseUnfitEncoding(DatabaseEncoding::Use::Create)
+        || (!options.databaseName.isEmpty() && !refuseUnfitEncoding(DatabaseEncoding::Use::Create, options.databaseName)))
         return false;
     if (!options.databaseName.isEmpty())
         return createSeparate(options);
@@ -466,40 +466,31 @@ bool SchemaBuilder::isServer() const
     return m_db.driver() == QLatin1String("pgsql");
 }
 
-bool SchemaBuilder::refuseUnfitDatabase(DatabaseEncoding::Use use)
+bool SchemaBuilder::refuseUnfitEncoding(DatabaseEncoding::Use use, const QString& newDatabase)
 {
     if (!isServer())
         return true;
-    const std::optional<QString> encoding = DatabaseEncoding::of(m_db);
+    const std::optional<QString> encoding =
+        DatabaseEncoding::of(m_db, newDatabase.isEmpty() ? QString() : DatabaseEncoding::NewDatabaseTemplate);
     if (!encoding)
         return failOn();
     if (DatabaseEncoding::holdsSets(*encoding))
         return true;
-    return fail(DatabaseEncoding::refusalText(m_db.Properties(QStringLiteral("database")).toString(), *encoding, use));
-}
-
-bool SchemaBuilder::refuseUnfitNewDatabase(const QString& name)
-{
-    if (!isServer())
-        return true;
-    const std::optional<QString> encoding = DatabaseEncoding::of(m_db, DatabaseEncoding::NewDatabaseTemplate);
-    if (!encoding)
-        return failOn();
-    if (DatabaseEncoding::holdsSets(*encoding))
-        return true;
-    return fail(DatabaseEncoding::newDatabaseRefusalText(name, *encoding));
+    return fail(newDatabase.isEmpty()
+                    ? DatabaseEncoding::refusalText(m_db.Properties(QStringLiteral("database")).toString(), *encoding, use)
+                    : DatabaseEncoding::newDatabaseRefusalText(newDatabase, *encoding));
 }
 
 // The server plans a statement by the statistics of its tables, and has none for an index an
 // upgrade just made on an expression (the plate's key) until the tables are analysed: the shop's
 // automatic analysis waits for a tenth of a table's rows to change, and never comes to a small
 // table, so the first plates typed after an update read every vehicle. So every upgrade that
-// applied a step, and every new set, is analysed at once: after the commit, which holds no lock of
-// the upgrade while it runs (an analysis lets reads and writes go on), about 2 s for 1.5 million
-// vehicles. Only the set's own schema, its tables named as the server quotes them: the server's
-// shared catalogues are its administrator's, and refused to anyone else with a warning each. A failure leaves the upgrade done (what it
-// committed stands, and an upgrade run again would find nothing to do): it is told beside it, for
-// the log, and the statistics come as before.
+// applied a step, and every new set, is analysed at once: after the commit, so that no lock of the
+// upgrade is held meanwhile (an analysis lets reads and writes go on), a second or two for 1.5
+// million vehicles. Only the set's own schema, its tables named as the server quotes them: the
+// server's shared catalogues are its administrator's, refused to anyone else with a warning each.
+// A failure leaves the upgrade done (what it committed stands, and an upgrade run again would find
+// nothing to do): it is told beside it, for the log, and the statistics come as they came before.
 void SchemaBuilder::gatherStatistics()
 {
     if (!isServer())

@@ -84,9 +84,8 @@ private:
     bool createSeparate(const AccountSetOptions& options);
     bool isServer() const;
     // On the server, refuses a database whose encoding cannot hold a set: the connection's own, or
-    // the one a set's own database would be made in.
-    bool refuseUnfitDatabase(DatabaseEncoding::Use use);
-    bool refuseUnfitNewDatabase(const QString& name);
+    // (`newDatabase` named) the one a set's own database of that name would be made in.
+    bool refuseUnfitEncoding(DatabaseEncoding::Use use, const QString& newDatabase = QString());
     void gatherStatistics();
     bool fail(const QString& description);
     // The wait for another upgrade of the database ran out (`server`: for the upgrade's own lock,
