@@ -281,16 +281,6 @@ Timed timedOf(Side side, int c)
     return table[side][c];
 }
 
-void pace(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMicrosecond);
-    const int iterations = qEnvironmentVariableIntValue("GD_BENCH_ITERATIONS");
-    if (iterations > 0)
-        b->Iterations(iterations);
-    else
-        b->MinTime(2);
-}
-
 // GD_BENCH_OWN_CONNECTION: each statement row runs on a connection of its own, whose server
 // process it names on standard error (to count the server's instructions of one row apart).
 void runRow(benchmark::State& state, const std::string& row, const QString& backend, int caseIndex, Side side)
@@ -329,8 +319,9 @@ void registerFor(const QString& backend)
         for (const Side side : {Baseline, Today, Mended, Validate}) {
             const std::string name = std::string("TypedPlate/") + Cases[c].name + "/" + SideNames[side] + "/"
                                      + backend.toStdString();
-            pace(benchmark::RegisterBenchmark(name.c_str(),
-                                              [name, backend, c, side](benchmark::State& s) { runRow(s, name, backend, c, side); }));
+            paceRuns(benchmark::RegisterBenchmark(
+                         name.c_str(), [name, backend, c, side](benchmark::State& s) { runRow(s, name, backend, c, side); }),
+                     benchmark::kMicrosecond, 2);
         }
     }
 }

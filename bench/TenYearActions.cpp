@@ -310,16 +310,9 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
         s.before();
 }
 
-// GD_BENCH_ITERATIONS=n runs each side exactly n times, once: under a profiler the count of
-// what one run does is then the total divided by n.
 void pace(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond);
-    const int iterations = qEnvironmentVariableIntValue("GD_BENCH_ITERATIONS");
-    if (iterations > 0)
-        b->Iterations(iterations);
-    else
-        b->MinTime(1);
+    paceRuns(b, benchmark::kMillisecond, 1);
 }
 
 void registerFor(const std::vector<Action>& actions, const QString& backend)

@@ -9,6 +9,19 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace {
+
+// A statement of the benchmark's own; false with *error naming it.
+bool run(QSqlQuery& query, const QString& sql, QString* error)
+{
+    if (query.exec(sql))
+        return true;
+    *error = sql + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+} // namespace
+
 TenYearStatistics::State TenYearStatistics::fromEnvironment()
 {
     const QString state = qEnvironmentVariable("GARAGEDESK_TENYEAR_STATISTICS").trimmed();
@@ -46,12 +59,7 @@ bool TenYearStatistics::firstDay(const QString& backend)
 bool TenYearStatistics::drop(Database& db, QString* error)
 {
     QSqlQuery query(db.connection());
-    const auto run = [&](const QString& sql) {
-        if (query.exec(sql))
-            return true;
-        *error = sql + QStringLiteral(": ") + query.lastError().text();
-        return false;
-    };
+    const auto run = [&](const QString& sql) { return ::run(query, sql, error); };
     if (db.driver() == QLatin1String("sqlite")) {
         // The planner keeps what it loaded with the schema: only a connection opened afresh forgets it.
         const bool dropped = run(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"))
@@ -83,12 +91,7 @@ bool TenYearStatistics::drop(Database& db, QString* error)
 bool TenYearStatistics::upgradeFromStep088(Database& db, QString* error)
 {
     QSqlQuery query(db.connection());
-    const auto run = [&](const QString& sql) {
-        if (query.exec(sql))
-            return true;
-        *error = sql + QStringLiteral(": ") + query.lastError().text();
-        return false;
-    };
+    const auto run = [&](const QString& sql) { return ::run(query, sql, error); };
     // The server's automatic analysis comes to a table once 50 of its rows and a tenth of the rest
     // have changed: a small table (the contact types, the shop's settings) never had statistics,
     // nor a size from a vacuum.
