@@ -171,10 +171,17 @@ std::shared_ptr<Qx_Add> openNewOrder(TenYear& t, QWidget* host)
     return form;
 }
 
-// A vehicle in the middle of the set: its plate as stored, and its id.
+// A vehicle from the middle of the set on that the order's picker offers (its owner a customer,
+// filed under a contact type without sub-types, in use): its plate as stored, and its id.
 std::pair<QString, qint64> vehicleToType(TenYear& t)
 {
-    const qint64 id = scalar(t.db(), QStringLiteral("SELECT MAX(ID) FROM pdmcar")) / 2;
+    const qint64 middle = scalar(t.db(), QStringLiteral("SELECT MAX(ID) FROM pdmcar")) / 2;
+    const qint64 id = t.db()
+                          .Command(QStringLiteral("SELECT MIN(B.ID) FROM pdmcar B INNER JOIN vtpdmwldw A ON A.往来ID = B.往来ID"
+                                                  " WHERE B.ID >= ? AND A.属性 = 2 AND A.是否明细 = 1 AND A.是否停用 = 0"))
+                          .addValue(middle)
+                          .Scalar()
+                          .toLongLong();
     return {t.db().Command(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID = ?")).addValue(id).Scalar().toString(), id};
 }
 
