@@ -10,6 +10,7 @@
 
 #include "Database.h"
 #include "SqlCommand.h"
+#include "VehiclePlate.h"
 
 namespace ValueLock {
 
@@ -20,6 +21,35 @@ qint64 keyOf(const Value& value)
     const QByteArray hash = QCryptographicHash::hash(value.what.toUtf8() + '\x1f' + value.compared.toUtf8(),
                                                      QCryptographicHash::Sha256);
     return qFromBigEndian<qint64>(hash.constData());
+}
+
+Value Unique::lock() const
+{
+    return {what, table + QLatin1Char('.') + column + QLatin1Char('=') + value, value};
+}
+
+qint64 Unique::othersHolding(Database& db, qint64 id) const
+{
+    const QString rows = among.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(among);
+    const QVariant others = db.Command(QStringLiteral("select count(*) from %1 where %2<>:id and %3=:value%4")
+                                           .arg(table, keyColumn, column, rows))
+                                .bind(QStringLiteral("id"), id)
+                                .bind(QStringLiteral("value"), value)
+                                .Scalar();
+    return db.Errors().isEmpty() ? others.toLongLong() : -1;
+}
+
+QList<Value> locksOf(const QList<Unique>& values)
+{
+    QList<Value> locks;
+    for (const Unique& value : values)
+        locks.append(value.lock());
+    return locks;
+}
+
+Value plate(const QString& typed)
+{
+    return {QStringLiteral("车牌号"), VehiclePlate::typedKey(typed), VehiclePlate::stored(typed)};
 }
 
 bool lock(Database& db, const QList<Value>& values)

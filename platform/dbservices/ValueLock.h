@@ -31,4 +31,27 @@ bool lock(Database& db, const QList<Value>& values);
 // The number a value is locked under; the same on every workstation and build.
 qint64 keyOf(const Value& value);
 
+// A value that no other row of its table may hold in its column (a code, a name), as a save
+// checks it: locked, and then counted among the other rows inside the save's transaction.
+struct Unique
+{
+    QString what;    // the clerk's name of the value ("类别编码"), for the words of a wait or a refusal
+    QString table;   // the table, its key and the value's column, as the code names them
+    QString keyColumn;
+    QString column;
+    QString value;   // as the save writes it
+    QString among{}; // the rows the value is unique among, a condition of the code's own; empty: all
+
+    Value lock() const;
+    // How many rows of the table other than the row of `id` hold the value; -1 when the read
+    // failed, the database's words standing.
+    qint64 othersHolding(Database& db, qint64 id) const;
+};
+QList<Value> locksOf(const QList<Unique>& values);
+
+// A typed plate as every form that checks one against the stored vehicles locks it (the customer
+// card's grid, the vehicle card, the repair order's new vehicle): by its key, so that the saves of
+// 浙A 12345 and 浙a12345 follow each other wherever they are made.
+Value plate(const QString& typed);
+
 } // namespace ValueLock

@@ -11,9 +11,10 @@
 #include "VehicleFixture.h"
 #include "jqTxt_S.h"
 
-// The vehicle card compares a typed plate with the stored ones by the key, the same on both
-// backends: one typed exactly as a stored plate is refused whatever it holds (full-width letters,
-// a blank the program takes out), and a full-width letter of the other case is another plate.
+// The vehicle card compares a typed plate with the stored ones by the key of what it would store,
+// the same on both backends and on a server database in SQL_ASCII: one typed as a stored plate is
+// refused whatever it holds (full-width letters, blanks, the invisible marks a paste brings), and a
+// full-width letter of the other case is another plate.
 class CarPlateKeyTest : public VehicleFixture
 {
 protected:
@@ -26,6 +27,9 @@ protected:
         // As another program or an older build stored them.
         addVehicle(7, QStringLiteral("浙ｃ10001"), 1);
         addVehicle(8, QStringLiteral("浙B\t20002"), 1);
+        addVehicle(9, QStringLiteral("浙B77777"), 1);
+        addVehicle(10, QStringLiteral("鲁A12345"), 1);
+        addVehicle(11, QStringLiteral("皖B6789X"), 1);
     }
 
     // Text reaches the box as an input method commits it.
@@ -51,6 +55,18 @@ TEST_P(CarPlateKeyTest, APlateTypedAsAStoredOneIsRefusedAndAFullWidthLetterOfThe
         {QStringLiteral("浙ｃ10001"), true},
         {QStringLiteral("浙B\t20002"), true},
         {QStringLiteral("浙b20002"), true},
+        {QStringLiteral("浙B") + QString(19, QLatin1Char(' ')) + QStringLiteral("77777"), true},
+        {QStringLiteral("\uFEFF浙B77777"), true},
+        {QStringLiteral("浙B\u200B77777"), true},
+        {QStringLiteral("浙B\u200C77777"), true},
+        {QStringLiteral("浙B\u200D77777"), true},
+        {QStringLiteral("浙B7777\u20607"), true},
+        {QStringLiteral("\u200E浙B77777"), true},
+        {QStringLiteral("浙B77777\u200F"), true},
+        {QStringLiteral("鲁A12345"), true},
+        {QStringLiteral("鲁a 12345"), true},
+        {QStringLiteral("皖B6789X"), true},
+        {QStringLiteral("皖b6789x"), true},
         {QStringLiteral("浙Ｃ10001"), false},
     };
     for (const Case& c : cases) {
@@ -73,7 +89,7 @@ TEST_P(CarPlateKeyTest, APlateTypedAsAStoredOneIsRefusedAndAFullWidthLetterOfThe
         EXPECT_FALSE(card->FileSave());
         EXPECT_EQ(dialogs.last().text, QStringLiteral("车牌号已存在,请检查!"));
     }
-    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 6);
 }
 
-GD_INSTANTIATE_DB_TEST(CarPlateKeyTest);
+GD_INSTANTIATE_DB_TEST_WITH_ASCII(CarPlateKeyTest);
