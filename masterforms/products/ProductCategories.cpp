@@ -1,6 +1,7 @@
 #include "ProductCategories.h"
 
 #include "Database.h"
+#include "DatabaseError.h"
 #include "Dialect.h"
 #include "MasterUse.h"
 #include "ProductCodeScheme.h"
@@ -85,8 +86,13 @@ bool save(Database& db, Category& category, SaveStep* failed, QString* error)
         transaction.rollback();
         return false;
     };
-    if (!transaction.active())
+    if (!transaction.active() || !ValueLock::lock(db, ValueLock::locksOf(category.unique)))
         return fail(SaveStep::Write);
+    for (const ValueLock::Unique& value : std::as_const(category.unique)) {
+        const qint64 others = value.othersHolding(db, qMax<qint64>(category.id, 0));
+        if (others != 0)
+            return others < 0 ? fail(SaveStep::Write) : fail(SaveStep::Taken, DatabaseError::valueTakenText(value.what, value.value));
+    }
 
     const bool isNew = category.id <= 0;
     qint64 id = category.id;

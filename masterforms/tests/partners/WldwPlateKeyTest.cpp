@@ -1,3 +1,4 @@
+#include "../PlateTwins.h"
 #include "CardDriver.h"
 
 #include "jqGrid.h"
@@ -18,46 +19,20 @@ protected:
         exec(QStringLiteral("UPDATE pdmlxlx SET 是否明细=0 WHERE 编码='01'"));
         addPartner(1, 11, QStringLiteral("C17"), QStringLiteral("张伟"));
         addPartner(2, 11, QStringLiteral("C18"), QStringLiteral("李娜"));
-        // As another program or an older build stored them.
-        addVehicle(101, 1, QStringLiteral("浙ｃ10001"));
-        addVehicle(102, 1, QStringLiteral("浙B\t20002"));
-        addVehicle(103, 1, QStringLiteral("浙d\u00A030003"));
-        addVehicle(104, 2, QStringLiteral("浙B77777"));
-        addVehicle(105, 2, QStringLiteral("鲁A12345"));
-        addVehicle(106, 2, QStringLiteral("皖B6789X"));
+        // Those of 张伟 and 李娜 in turn.
+        qint64 id = 100;
+        for (const QString& plate : PlateTwins::stored()) {
+            ++id;
+            addVehicle(id, id % 2 + 1, plate);
+        }
     }
 };
 
 // Each plate typed in the second row of a new customer's grid, below one nobody holds.
 TEST_P(WldwPlateKeyTest, APlateTypedAsAnotherCustomersIsRefusedAtItsRow)
 {
-    struct Case
-    {
-        QString plate;
-        bool refused;
-    };
-    const Case cases[] = {
-        {QStringLiteral("浙ｃ10001"), true},
-        {QStringLiteral("浙B\t20002"), true},
-        {QStringLiteral("浙b20002"), true},
-        {QStringLiteral("浙d\u00A030003"), true},
-        {QStringLiteral("浙D 30003"), true},
-        {QStringLiteral("浙B") + QString(19, QLatin1Char(' ')) + QStringLiteral("77777"), true},
-        {QStringLiteral("\uFEFF浙B77777"), true},
-        {QStringLiteral("浙B\u200B77777"), true},
-        {QStringLiteral("浙B\u200C77777"), true},
-        {QStringLiteral("浙B\u200D77777"), true},
-        {QStringLiteral("浙B7777\u20607"), true},
-        {QStringLiteral("\u200E浙B77777"), true},
-        {QStringLiteral("浙B77777\u200F"), true},
-        {QStringLiteral("鲁A12345"), true},
-        {QStringLiteral("鲁a 12345"), true},
-        {QStringLiteral("皖B6789X"), true},
-        {QStringLiteral("皖b6789x"), true},
-        {QStringLiteral("浙Ｃ10001"), false},
-    };
     int code = 30;
-    for (const Case& c : cases) {
+    for (const PlateTwins::Typed& c : PlateTwins::typed()) {
         SCOPED_TRACE(c.plate.toStdString());
         CardDriver d(system(), 2, 11, 200040);
         ASSERT_TRUE(d.card->FileNew());

@@ -1,4 +1,6 @@
 #include "../FindFieldsCheck.h"
+#include "../SecondWorkstation.h"
+#include "BeforeStatement.h"
 #include "CardDriver.h"
 
 #include "Database.h"
@@ -418,6 +420,43 @@ TEST_P(WldwTest, APlateStoredAlikeForTwoCustomersStopsNeithersSave)
         EXPECT_EQ(dialogs().last().text, QStringLiteral("第1行车牌号已存在,请检查!"));
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 公司编号='C30'")), 0);
+}
+
+// Two clerks press 新建 at once and are both offered P004; the other's save lands after this card's
+// check before its save. The code is asked again under its lock inside the save: the card refuses
+// it in words that name P004, nothing of its save stored, and stays as the clerk left it.
+TEST_P(WldwTest, ACodeAnotherWorkstationSavedMeanwhileIsNamedAndTheCardKeepsItsTyping)
+{
+    addPartner(4, 11, QStringLiteral("P003"), QStringLiteral("赵敏"));
+    SecondWorkstation other(testDb(), programFolder(), adminName());
+    CardDriver mine(system(), 2, 11, 200040);
+    CardDriver theirs(other.system(), 2, 11, 200040);
+    ASSERT_TRUE(mine.card->FileNew());
+    ASSERT_TRUE(theirs.card->FileNew());
+    ASSERT_EQ(mine.box(1)->Text(), QStringLiteral("P004"));
+    ASSERT_EQ(theirs.box(1)->Text(), QStringLiteral("P004"));
+    mine.fill(QStringLiteral("P004"), QStringLiteral("孙丽"), {QStringLiteral("浙C30001")});
+    mine.box(5)->setText(QStringLiteral("13900000030"));
+    theirs.fill(QStringLiteral("P004"), QStringLiteral("周杰"), {QStringLiteral("浙C30002")});
+    {
+        // The name is checked after the code, both before the save's transaction.
+        BeforeStatement meanwhile(*system().Database(), QStringLiteral("公司名称="),
+                                  [&theirs] { EXPECT_TRUE(theirs.card->FileSave()); });
+        EXPECT_FALSE(mine.card->FileSave());
+        EXPECT_TRUE(meanwhile.ran());
+    }
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("客户编号[P004]已经被其他用户使用：本次的修改没有保存，请修改后再试。"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 公司编号='P004'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 公司名称='孙丽'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 车牌号='浙C30001'")), 0);
+    EXPECT_EQ(mine.card->state(), CardForm::State::Adding);
+    EXPECT_EQ(mine.box(2)->Text(), QStringLiteral("孙丽"));
+    EXPECT_EQ(mine.box(5)->Text(), QStringLiteral("13900000030"));
+    EXPECT_EQ(mine.grid()->CellValue(1, 1).toString(), QStringLiteral("浙C30001"));
+
+    mine.box(1)->setText(QStringLiteral("P005"));
+    ASSERT_TRUE(mine.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 公司编号='P005' and 公司名称='孙丽'")), 1);
 }
 
 TEST_P(WldwTest, TheOpeningReceivableTakesOnlyAnAmount)

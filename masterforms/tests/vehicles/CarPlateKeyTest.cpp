@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../PlateTwins.h"
 #include "Car.h"
 #include "ParameterCollection.h"
 #include "ScriptedDialogs.h"
@@ -24,12 +25,9 @@ protected:
         if (HasFatalFailure())
             return;
         addPartner(1, QStringLiteral("C001"), QStringLiteral("张伟"));
-        // As another program or an older build stored them.
-        addVehicle(7, QStringLiteral("浙ｃ10001"), 1);
-        addVehicle(8, QStringLiteral("浙B\t20002"), 1);
-        addVehicle(9, QStringLiteral("浙B77777"), 1);
-        addVehicle(10, QStringLiteral("鲁A12345"), 1);
-        addVehicle(11, QStringLiteral("皖B6789X"), 1);
+        int id = 6;
+        for (const QString& plate : PlateTwins::stored())
+            addVehicle(++id, plate, 1);
     }
 
     // Text reaches the box as an input method commits it.
@@ -46,30 +44,7 @@ protected:
 
 TEST_P(CarPlateKeyTest, APlateTypedAsAStoredOneIsRefusedAndAFullWidthLetterOfTheOtherCaseIsNot)
 {
-    struct Case
-    {
-        QString plate;
-        bool refused;
-    };
-    const Case cases[] = {
-        {QStringLiteral("浙ｃ10001"), true},
-        {QStringLiteral("浙B\t20002"), true},
-        {QStringLiteral("浙b20002"), true},
-        {QStringLiteral("浙B") + QString(19, QLatin1Char(' ')) + QStringLiteral("77777"), true},
-        {QStringLiteral("\uFEFF浙B77777"), true},
-        {QStringLiteral("浙B\u200B77777"), true},
-        {QStringLiteral("浙B\u200C77777"), true},
-        {QStringLiteral("浙B\u200D77777"), true},
-        {QStringLiteral("浙B7777\u20607"), true},
-        {QStringLiteral("\u200E浙B77777"), true},
-        {QStringLiteral("浙B77777\u200F"), true},
-        {QStringLiteral("鲁A12345"), true},
-        {QStringLiteral("鲁a 12345"), true},
-        {QStringLiteral("皖B6789X"), true},
-        {QStringLiteral("皖b6789x"), true},
-        {QStringLiteral("浙Ｃ10001"), false},
-    };
-    for (const Case& c : cases) {
+    for (const PlateTwins::Typed& c : PlateTwins::typed()) {
         SCOPED_TRACE(c.plate.toStdString());
         auto card = std::make_unique<Car>();
         ParameterCollection parameters;
@@ -89,7 +64,7 @@ TEST_P(CarPlateKeyTest, APlateTypedAsAStoredOneIsRefusedAndAFullWidthLetterOfThe
         EXPECT_FALSE(card->FileSave());
         EXPECT_EQ(dialogs.last().text, QStringLiteral("车牌号已存在,请检查!"));
     }
-    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 6);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 7);
 }
 
 GD_INSTANTIATE_DB_TEST_WITH_ASCII(CarPlateKeyTest);
