@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QList>
+
 #include "PlainFile.h"
 
 namespace {
@@ -45,6 +47,35 @@ Line readLine(FILE* in, QByteArray* line)
 QString tooLongText(const QString& what)
 {
     return QStringLiteral("%1超过%2个字符，登录窗口无法输入").arg(what).arg(SecurityObject::LongestPassword);
+}
+
+enum class Untypable { None, Control, Invisible };
+
+// The first character in `password` that no keyboard types, by its kind. Besides the controls
+// (a tab, a NUL) these are the characters a paste or an editor brings unseen: format characters
+// (zero-width spaces and joiners, direction marks, a byte-order mark inside), line and paragraph
+// separators, private-use characters, code points with no character or never to have one (U+FFFF),
+// and U+FFFD, which a converter put where bytes were not text. Read by code point, not by the
+// QString's units: a character outside the basic plane, held as two surrogates, is typed as any other.
+Untypable untypable(const QString& password)
+{
+    for (const char32_t c : password.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+            return Untypable::Control;
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Other_Surrogate:
+            return Untypable::Invisible;
+        default:
+            if (c == QChar::ReplacementCharacter)
+                return Untypable::Invisible;
+        }
+    }
+    return Untypable::None;
 }
 
 // What the terminal's handlers need, set before they are installed and left alone while they are.
@@ -241,11 +272,17 @@ bool PasswordPrompt::read(const QString& file, bool stdinLine, const QString& wh
         *error = tooLongText(what);
         return false;
     }
-    for (const QChar c : std::as_const(*password)) {
-        if (c.category() == QChar::Other_Control) {
-            *error = QStringLiteral("%1含有登录窗口无法输入的字符（制表符、回车、空字符等控制字符）").arg(what);
-            return false;
-        }
+    switch (untypable(*password)) {
+    case Untypable::None:
+        break;
+    case Untypable::Control:
+        *error = QStringLiteral("%1含有登录窗口无法输入的字符（制表符、回车、空字符等控制字符）").arg(what);
+        return false;
+    case Untypable::Invisible:
+        *error = QStringLiteral("%1含有键盘打不出的字符（零宽空格、方向标记等格式字符，行或段落分隔符，"
+                                "私用区字符，未分配的码位，或替换字符 U+FFFD）")
+                     .arg(what);
+        return false;
     }
     if (password->startsWith(u' ') || password->endsWith(u' ')) {
         *error = QStringLiteral("%1不能以空格开头或结尾：登录窗口不计首尾的空格，这样的密码无法登录").arg(what);
