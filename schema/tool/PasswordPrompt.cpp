@@ -85,8 +85,8 @@ termios hiddenModes{};
 
 constexpr int caughtSignals[] = {SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Handlers call only what is safe in one (tcsetattr, sigaction, sigprocmask, raise) and keep errno
-// for the read they interrupt.
+// Handlers call only what is safe in one (tcsetattr, sigaction, signal, sigprocmask, raise) and
+// keep errno for the read they interrupt.
 void onContinue(int)
 {
     const int error = errno;
