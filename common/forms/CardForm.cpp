@@ -830,8 +830,7 @@ QList<ValueLock::Value> CardForm::lockedValues() const
     QList<ValueLock::Value> values = typedValues();
     for (const UniqueCheck& check : m_uniqueChecks)
         if (uniqueValueTyped(check))
-            values.append({check.box->Caption().trimmed(), check.column + QLatin1Char('=') + trimmedText(check.box),
-                       trimmedText(check.box)});
+            values.append(ValueLock::columnValue(m_model.table, check.column, trimmedText(check.box), check.box->Caption().trimmed()));
     return values;
 }
 
