@@ -540,7 +540,9 @@ bool QxHeader::confirmSave()
 }
 
 // The plate box's own look-up, twins chosen among as there. The order's sender and phone stay as the
-// clerk typed them; empty, they take the owner's contact as a plate typed now would.
+// clerk typed them; empty, they take the owner's contact as a plate typed now would. What the clerk
+// typed of the vehicle fills the fields its row leaves empty, which the save then writes to it as
+// the clerk's changes; a field the row holds keeps what it holds.
 bool QxHeader::takeStoredPlate()
 {
     jqTxt_S* plate = box(QxBox::Plate);
@@ -562,11 +564,16 @@ bool QxHeader::takeStoredPlate()
                != DialogService::Yes)
         return false;
     const QxVehicle::Contact typed = contact();
+    const QxVehicle::Vehicle typedVehicle = vehicle();
     fillVehicle(record);
-    if (!typed.person.isEmpty())
-        box(QxBox::Sender)->setText(typed.person);
-    if (!typed.phone.isEmpty())
-        box(QxBox::Phone)->setText(typed.phone);
+    const std::pair<int, QString> kept[] = {{QxBox::Sender, typed.person},       {QxBox::Phone, typed.phone},
+                                            {QxBox::Engine, typedVehicle.engine}, {QxBox::Frame, typedVehicle.frame},
+                                            {m_layout.nameBox, typedVehicle.name}, {QxBox::Model, typedVehicle.model}};
+    for (const auto& [index, text] : kept) {
+        const bool ordersOwn = index == QxBox::Sender || index == QxBox::Phone;
+        if (!text.isEmpty() && (ordersOwn || box(index)->Text().trimmed().isEmpty()))
+            box(index)->setText(text);
+    }
     lockVehicleBoxes();
     return loadHy();
 }

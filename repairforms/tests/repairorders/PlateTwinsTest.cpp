@@ -37,6 +37,7 @@ struct OtherSave
     QString owner;       // a new customer's name
     qint64 ownerId = 0;  // the car stored under this customer instead
     bool looks = true;   // false: stored without a look, as older builds stored twins
+    QString engine = QString();
     bool refused = false;
     qint64 vehicle = 0;
     qint64 customer = 0;
@@ -68,7 +69,7 @@ struct OtherSave
             return QStringLiteral("the other's customer: ") + error;
         if (plate.isEmpty())
             return QString();
-        if (!QxVehicle::insertVehicle(db, keys, {0, plate, {}, {}, {}, {}}, customer, QString(), &vehicle, &error))
+        if (!QxVehicle::insertVehicle(db, keys, {0, plate, engine, {}, {}, {}}, customer, QString(), &vehicle, &error))
             return QStringLiteral("the other's vehicle: ") + error;
         return QString();
     }
@@ -143,13 +144,15 @@ protected:
     int customersNamed(const QString& name) { return count(QStringLiteral("SELECT COUNT(*) FROM pdmwldw WHERE 公司名称='%1'").arg(name)); }
     qint64 ofOrder(const char* column) { return number(QStringLiteral("SELECT %1 FROM qxdj WHERE 单据ID=%2").arg(QString::fromUtf8(column)).arg(form->GetID())); }
 
-    // A new order of a plate and a customer new when typed, with the sender the clerk typed.
+    // A new order of a plate and a customer new when typed, with the engine number and the sender
+    // the clerk typed.
     void typeNewOrder(const QString& plate, const QString& owner)
     {
         ASSERT_TRUE(form->FileNew());
         type(QxBox::Plate, plate);
         ASSERT_TRUE(QxHeader::unmatched(box(QxBox::Plate))) << "new when typed";
         type(QxBox::Owner, owner);
+        type(QxBox::Engine, QStringLiteral("ENG-TYPED"));
         type(QxBox::Sender, QStringLiteral("王师傅"));
     }
 
@@ -327,6 +330,7 @@ TEST_P(PlateTwinsTest, ANewPlateStoredElsewhereBeforeTheSaveIsTakenWithItsOwner)
         const char* plate;  // nullptr: the customer alone
         qint64 owner;       // 0: the clerk's new customer, stored with it
         bool looks = true;  // false: stored as older builds stored twins
+        const char* engine = "";
     };
     const QString taking = QStringLiteral("车牌号码[%1]已在基础库中，车主为[李娜]，不是本单的[%2]：是否改用基础库中的车辆及其车主？");
     const QString adding = QStringLiteral("车牌号码不存在于基础库，新建入基础库？");
@@ -342,7 +346,7 @@ TEST_P(PlateTwinsTest, ANewPlateStoredElsewhereBeforeTheSaveIsTakenWithItsOwner)
     } table[] = {
         {"the car with the typed customer", "浙C10001", {{"浙C10001", 0}}, nullptr, 0, false, 0},
         {"a twin by the key with the typed customer", "浙c 10002", {{"浙C10002", 0}}, nullptr, 0, false, 0},
-        {"the car of another customer, accepted", "浙C10003", {{"浙C10003", 2}}, &taking, DialogService::Yes, false, 2},
+        {"the car of another customer, accepted", "浙C10003", {{"浙C10003", 2, true, "ENG-STORED"}}, &taking, DialogService::Yes, false, 2},
         {"the car of another customer, declined", "浙C10004", {{"浙C10004", 2}}, &taking, DialogService::No, false, -1},
         {"the customer alone", "浙C10005", {{nullptr, 0}}, &adding, DialogService::Yes, false, 0},
         {"two twins stored", "浙c10006", {{"浙C 10006", 1, false}, {"浙C10006", 2, false}}, nullptr, 0, true, 2},
@@ -355,8 +359,10 @@ TEST_P(PlateTwinsTest, ANewPlateStoredElsewhereBeforeTheSaveIsTakenWithItsOwner)
         ASSERT_NO_FATAL_FAILURE(typeNewOrder(typed, name));
         qint64 vehicle = 0;
         qint64 customer = 0;
+        QString engine = QStringLiteral("ENG-TYPED");
         for (const Stored& stored : row.stored) {
-            OtherSave card{true, QString::fromUtf8(stored.plate), name, stored.owner, stored.looks};
+            OtherSave card{true, QString::fromUtf8(stored.plate), name, stored.owner, stored.looks, QString::fromUtf8(stored.engine)};
+            engine = card.engine.isEmpty() ? engine : card.engine;
             ASSERT_NO_FATAL_FAILURE(saveElsewhere(card));
             vehicle = card.vehicle;
             customer = stored.owner > 0 ? customer : card.customer;
@@ -401,6 +407,8 @@ TEST_P(PlateTwinsTest, ANewPlateStoredElsewhereBeforeTheSaveIsTakenWithItsOwner)
             EXPECT_EQ(text(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID=%1").arg(ofOrder("车牌ID"))), typed);
         }
         EXPECT_EQ(text(QStringLiteral("SELECT 送修人 FROM qxdj WHERE 单据ID=%1").arg(form->GetID())), QStringLiteral("王师傅"));
+        EXPECT_EQ(text(QStringLiteral("SELECT 发动机号 FROM pdmcar WHERE ID=%1").arg(ofOrder("车牌ID"))), engine)
+            << "the clerk's engine number where the stored car had none, else the car's";
     }
 }
 
