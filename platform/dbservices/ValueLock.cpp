@@ -14,18 +14,29 @@
 
 namespace ValueLock {
 
+Value plate(const QString& typed)
+{
+    return {QStringLiteral("车牌号"), QStringLiteral("pdmcar.车牌号~") + VehiclePlate::typedKey(typed),
+            VehiclePlate::stored(typed)};
+}
+
+Value columnValue(const QString& table, const QString& column, const QString& text, const QString& what)
+{
+    const QString trimmed = text.trimmed();
+    return {what, QStringLiteral("%1.%2=%3").arg(table.toLower(), column, trimmed), trimmed};
+}
+
 qint64 keyOf(const Value& value)
 {
-    // The kind keeps a customer's code from waiting for a plate spelt alike; a lock of the
-    // program's own work (an upgrade) is a number of its own, which a hash meets by chance alone.
-    const QByteArray hash = QCryptographicHash::hash(value.what.toUtf8() + '\x1f' + value.compared.toUtf8(),
-                                                     QCryptographicHash::Sha256);
+    // What a value is of keeps a customer's code from waiting for a plate spelt alike; a lock of
+    // the program's own work (an upgrade) is a number of its own, which a hash meets by chance alone.
+    const QByteArray hash = QCryptographicHash::hash(value.compared.toUtf8(), QCryptographicHash::Sha256);
     return qFromBigEndian<qint64>(hash.constData());
 }
 
 Value Unique::lock() const
 {
-    return {what, table + QLatin1Char('.') + column + QLatin1Char('=') + value, value};
+    return columnValue(table, column, value, what);
 }
 
 qint64 Unique::othersHolding(Database& db, qint64 id) const
@@ -47,11 +58,6 @@ QList<Value> locksOf(const QList<Unique>& values)
     return locks;
 }
 
-Value plate(const QString& typed)
-{
-    return {QStringLiteral("车牌号"), VehiclePlate::typedKey(typed), VehiclePlate::stored(typed)};
-}
-
 bool lock(Database& db, const QList<Value>& values)
 {
     const QString statement = db.dialect().lockWork(QStringLiteral(":key"));
@@ -67,7 +73,7 @@ bool lock(Database& db, const QList<Value>& values)
     for (const auto& [key, value] : keys) {
         db.Command(statement).bind(QStringLiteral(":key"), key).Scalar();
         if (!db.Errors().isEmpty()) {
-            db.Errors().tellAsValueWait(value->what, value->shown.isEmpty() ? value->compared : value->shown);
+            db.Errors().tellAsValueWait(value->what, value->shown);
             return false;
         }
     }

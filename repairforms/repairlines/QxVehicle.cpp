@@ -225,6 +225,42 @@ bool cardOf(Database& db, const QString& typed, Card* card, QString* error)
     return true;
 }
 
+ValueLock::Value plateLock(const QString& typedPlate)
+{
+    return {QStringLiteral("车牌号"), VehiclePlate::typedKey(typedPlate), VehiclePlate::stored(typedPlate)};
+}
+
+// As the customer card's check of its name box locks it (the box's caption, the column and the
+// trimmed name).
+ValueLock::Value ownerNameLock(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return {QStringLiteral("客户名称"), QStringLiteral("公司名称=") + trimmed, trimmed};
+}
+
+static bool anyRow(Database& db, SqlCommand command, bool* found, QString* error)
+{
+    *found = ValueConverter::ToLong(command.Scalar()) > 0;
+    return !failed(db, error);
+}
+
+bool plateStored(Database& db, const QString& typedPlate, bool* stored, QString* error)
+{
+    return anyRow(db,
+                  db.Command(QStringLiteral("select count(*) from pdmcar where ") + db.dialect().plateKey(QStringLiteral("车牌号"))
+                             + QStringLiteral("=:key"))
+                      .bind(QStringLiteral("key"), VehiclePlate::typedKey(typedPlate)),
+                  stored, error);
+}
+
+bool ownerStored(Database& db, const QString& name, bool* stored, QString* error)
+{
+    return anyRow(db,
+                  db.Command(QStringLiteral("select count(*) from pdmwldw where 公司名称=:name"))
+                      .bind(QStringLiteral("name"), name.trimmed()),
+                  stored, error);
+}
+
 bool insertOwner(Database& db, RecordHelper& records, const QString& name, const Contact& contact, qint64* ownerId,
                  QString* error)
 {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "FieldWriteBack.h"
+#include "ValueLock.h"
 
 class Database;
 class RecordHelper;
@@ -58,6 +59,16 @@ bool cardOfOwner(Database& db, const QString& typed, Card* card, QString* error)
 // The active card that a typed text names, with its owner and the owner's first vehicle; a card
 // with member id 0 when none does.
 bool cardOf(Database& db, const QString& typed, Card* card, QString* error);
+
+// The locks a save that adds a vehicle or a customer takes on its plate and name (ValueLock), the
+// ones the customer card and the vehicle card take on a plate or a name typed there: two saves of
+// one plate (by its key) or of one name, an order's or a card's, follow each other.
+ValueLock::Value plateLock(const QString& typedPlate);
+ValueLock::Value ownerNameLock(const QString& name);
+// Whether a vehicle is stored whose plate has the typed plate's key, or a partner of that name (any
+// kind: a name is the partner's alone), whether a picker offers it or not.
+bool plateStored(Database& db, const QString& typedPlate, bool* stored, QString* error);
+bool ownerStored(Database& db, const QString& name, bool* stored, QString* error);
 
 // A new customer named as typed: its key from RecordHelper, the first detail contact type of
 // customers (the first type of customers when there is none) and the next code of that type's
