@@ -292,19 +292,14 @@ QList<ValueLock::Unique> FrmLxlx::uniqueValues(const QString& fullCode) const
 bool FrmLxlx::uniqueValuesStillFree(Database& db, const QString& fullCode, QString* taken, jqTxt_S** box)
 {
     const QList<ValueLock::Unique> unique = uniqueValues(fullCode);
-    if (!ValueLock::lock(db, ValueLock::locksOf(unique)))
+    qsizetype i = -1;
+    if (!ValueLock::lockUnique(db, unique, qMax<qint64>(shownId(), 0), &i))
         return false;
-    for (qsizetype i = 0; i < unique.size(); ++i) {
-        const qint64 others = unique.at(i).othersHolding(db, qMax<qint64>(shownId(), 0));
-        if (others < 0)
-            return false;
-        if (others > 0) {
-            *taken = DatabaseError::valueTakenText(unique.at(i).what, unique.at(i).value);
-            *box = i == 0 ? m_txtName : m_txtCode;
-            return false;
-        }
-    }
-    return true;
+    if (i < 0)
+        return true;
+    *taken = DatabaseError::valueTakenText(unique.at(i).what, unique.at(i).value);
+    *box = i == 0 ? m_txtName : m_txtCode;
+    return false;
 }
 
 bool FrmLxlx::save()

@@ -86,12 +86,12 @@ bool save(Database& db, Category& category, SaveStep* failed, QString* error)
         transaction.rollback();
         return false;
     };
-    if (!transaction.active() || !ValueLock::lock(db, ValueLock::locksOf(category.unique)))
+    qsizetype taken = -1;
+    if (!transaction.active() || !ValueLock::lockUnique(db, category.unique, qMax<qint64>(category.id, 0), &taken))
         return fail(SaveStep::Write);
-    for (const ValueLock::Unique& value : std::as_const(category.unique)) {
-        const qint64 others = value.othersHolding(db, qMax<qint64>(category.id, 0));
-        if (others != 0)
-            return others < 0 ? fail(SaveStep::Write) : fail(SaveStep::Taken, DatabaseError::valueTakenText(value.what, value.value));
+    if (taken >= 0) {
+        const ValueLock::Unique& value = category.unique.at(taken);
+        return fail(SaveStep::Taken, DatabaseError::valueTakenText(value.what, value.value));
     }
 
     const bool isNew = category.id <= 0;

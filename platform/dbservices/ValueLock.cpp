@@ -50,12 +50,24 @@ qint64 Unique::othersHolding(Database& db, qint64 id) const
     return db.Errors().isEmpty() ? others.toLongLong() : -1;
 }
 
-QList<Value> locksOf(const QList<Unique>& values)
+bool lockUnique(Database& db, const QList<Unique>& values, qint64 id, qsizetype* taken)
 {
+    *taken = -1;
     QList<Value> locks;
     for (const Unique& value : values)
         locks.append(value.lock());
-    return locks;
+    if (!lock(db, locks))
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const qint64 others = values.at(i).othersHolding(db, id);
+        if (others < 0)
+            return false;
+        if (others > 0) {
+            *taken = i;
+            return true;
+        }
+    }
+    return true;
 }
 
 bool lock(Database& db, const QList<Value>& values)

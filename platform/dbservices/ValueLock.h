@@ -57,6 +57,9 @@ struct Unique
     // failed, the database's words standing.
     qint64 othersHolding(Database& db, qint64 id) const;
 };
-QList<Value> locksOf(const QList<Unique>& values);
+// Inside a save's transaction, before any row lock: locks the values and asks each again among the
+// rows other than `id`'s; *taken is the index of the first another row holds, -1 when none. False
+// when a wait or a read failed, the database's words standing.
+bool lockUnique(Database& db, const QList<Unique>& values, qint64 id, qsizetype* taken);
 
 } // namespace ValueLock

@@ -213,19 +213,14 @@ QString MemberBook::save(MemberEntry& entry, const QList<ValueLock::Unique>& uni
 
 QString MemberBook::uniqueValuesFree(qint64 memberId, const QList<ValueLock::Unique>& unique, qsizetype* taken)
 {
-    if (!ValueLock::lock(db(), ValueLock::locksOf(unique)))
+    qsizetype first = -1;
+    if (!ValueLock::lockUnique(db(), unique, memberId, &first))
         return db().Errors().Description();
-    for (qsizetype i = 0; i < unique.size(); ++i) {
-        const qint64 others = unique.at(i).othersHolding(db(), memberId);
-        if (others < 0)
-            return db().Errors().Description();
-        if (others > 0) {
-            if (taken)
-                *taken = i;
-            return DatabaseError::valueTakenText(unique.at(i).what, unique.at(i).value);
-        }
-    }
-    return QString();
+    if (first < 0)
+        return QString();
+    if (taken)
+        *taken = first;
+    return DatabaseError::valueTakenText(unique.at(first).what, unique.at(first).value);
 }
 
 QString MemberBook::holdMember(MemberEntry& entry)
