@@ -225,17 +225,9 @@ bool cardOf(Database& db, const QString& typed, Card* card, QString* error)
     return true;
 }
 
-ValueLock::Value plateLock(const QString& typedPlate)
-{
-    return {QStringLiteral("车牌号"), VehiclePlate::typedKey(typedPlate), VehiclePlate::stored(typedPlate)};
-}
-
-// As the customer card's check of its name box locks it (the box's caption, the column and the
-// trimmed name).
 ValueLock::Value ownerNameLock(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    return {QStringLiteral("客户名称"), QStringLiteral("公司名称=") + trimmed, trimmed};
+    return ValueLock::columnValue(QStringLiteral("pdmwldw"), QStringLiteral("公司名称"), name, QStringLiteral("客户名称"));
 }
 
 static bool anyRow(Database& db, SqlCommand command, bool* found, QString* error)

@@ -60,10 +60,9 @@ bool cardOfOwner(Database& db, const QString& typed, Card* card, QString* error)
 // with member id 0 when none does.
 bool cardOf(Database& db, const QString& typed, Card* card, QString* error);
 
-// The locks a save that adds a vehicle or a customer takes on its plate and name (ValueLock), the
-// ones the customer card and the vehicle card take on a plate or a name typed there: two saves of
-// one plate (by its key) or of one name, an order's or a card's, follow each other.
-ValueLock::Value plateLock(const QString& typedPlate);
+// The lock a save that adds a customer takes on its name (ValueLock), the one every partner card
+// takes on a name typed there: two saves of one name, an order's or a card's, follow each other. A
+// plate's is ValueLock::plate, the cards' too.
 ValueLock::Value ownerNameLock(const QString& name);
 // Whether a vehicle is stored whose plate has the typed plate's key, or a partner of that name (any
 // kind: a name is the partner's alone), whether a picker offers it or not.

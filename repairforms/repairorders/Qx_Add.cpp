@@ -295,7 +295,7 @@ QList<ValueLock::Value> Qx_Add::typedValues() const
 {
     QList<ValueLock::Value> values;
     if (QxHeader::unmatched(box(QxBox::Plate)))
-        values << QxVehicle::plateLock(box(QxBox::Plate)->Text());
+        values << ValueLock::plate(box(QxBox::Plate)->Text());
     if (QxHeader::unmatched(box(QxBox::Owner)))
         values << QxVehicle::ownerNameLock(box(QxBox::Owner)->Text());
     return values;

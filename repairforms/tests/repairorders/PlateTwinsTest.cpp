@@ -45,12 +45,13 @@ struct OtherSave
     QString operator()(Database& db)
     {
         QList<ValueLock::Value> locks;
-        // The card's locks spelt as the card makes them: an order's must be these.
+        // The card's locks as the cards make them (a plate's key; the name box's unique check on
+        // pdmWLDW): an order's must be these.
         if (!plate.isEmpty())
-            locks << (asCard ? ValueLock::Value{QStringLiteral("车牌号"), VehiclePlate::typedKey(plate), plate}
-                             : QxVehicle::plateLock(plate));
+            locks << ValueLock::plate(plate);
         if (ownerId <= 0)
-            locks << (asCard ? ValueLock::Value{QStringLiteral("客户名称"), QStringLiteral("公司名称=") + owner, owner}
+            locks << (asCard ? ValueLock::columnValue(QStringLiteral("pdmWLDW"), QStringLiteral("公司名称"), owner,
+                                                      QStringLiteral("  客户名称"))
                              : QxVehicle::ownerNameLock(owner));
         if (!ValueLock::lock(db, locks))
             return QStringLiteral("the other's lock: ") + db.Errors().Description();
