@@ -34,6 +34,42 @@ qint64 keyOf(const Value& value)
     return qFromBigEndian<qint64>(hash.constData());
 }
 
+Value Unique::lock() const
+{
+    return columnValue(table, column, value, what);
+}
+
+qint64 Unique::othersHolding(Database& db, qint64 id) const
+{
+    const QString rows = among.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(among);
+    const QVariant others = db.Command(QStringLiteral("select count(*) from %1 where %2<>:id and %3=:value%4")
+                                           .arg(table, keyColumn, column, rows))
+                                .bind(QStringLiteral("id"), id)
+                                .bind(QStringLiteral("value"), value)
+                                .Scalar();
+    return db.Errors().isEmpty() ? others.toLongLong() : -1;
+}
+
+bool lockUnique(Database& db, const QList<Unique>& values, qint64 id, qsizetype* taken)
+{
+    *taken = -1;
+    QList<Value> locks;
+    for (const Unique& value : values)
+        locks.append(value.lock());
+    if (!lock(db, locks))
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const qint64 others = values.at(i).othersHolding(db, id);
+        if (others < 0)
+            return false;
+        if (others > 0) {
+            *taken = i;
+            return true;
+        }
+    }
+    return true;
+}
+
 bool lock(Database& db, const QList<Value>& values)
 {
     const QString statement = db.dialect().lockWork(QStringLiteral(":key"));

@@ -41,4 +41,25 @@ bool lock(Database& db, const QList<Value>& values);
 // The number a value is locked under (of `compared` alone); the same on every workstation and build.
 qint64 keyOf(const Value& value);
 
+// A value that no other row of its table may hold in its column (a code, a name), as a save
+// checks it: locked, and then counted among the other rows inside the save's transaction.
+struct Unique
+{
+    QString what;    // the clerk's name of the value ("类别编码"), for the words of a wait or a refusal
+    QString table;   // the table, its key and the value's column, as the code names them
+    QString keyColumn;
+    QString column;
+    QString value;   // as the save writes it
+    QString among{}; // the rows the value is unique among, a condition of the code's own; empty: all
+
+    Value lock() const;  // columnValue()
+    // How many rows of the table other than the row of `id` hold the value; -1 when the read
+    // failed, the database's words standing.
+    qint64 othersHolding(Database& db, qint64 id) const;
+};
+// Inside a save's transaction, before any row lock: locks the values and asks each again among the
+// rows other than `id`'s; *taken is the index of the first another row holds, -1 when none. False
+// when a wait or a read failed, the database's words standing.
+bool lockUnique(Database& db, const QList<Unique>& values, qint64 id, qsizetype* taken);
+
 } // namespace ValueLock
