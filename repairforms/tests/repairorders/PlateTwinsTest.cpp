@@ -120,6 +120,36 @@ TEST_P(PlateTwinsTest, APlateOfNeitherSpellingIsTheClerksChoiceAndACancelTakesNo
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).toLongLong(), vehiclesBefore);
 }
 
+// 李娜's 浙B77777 typed on a new order while the picker does not offer it (李娜 stopped): the clerk
+// is told that the vehicle of that plate cannot be chosen here, naming no owner; the box takes no
+// vehicle and no owner, and the order is saved neither on 张伟, whose 浙B 77777 it filled in
+// without a word, nor with the plate as a vehicle to add. With 李娜 active again, her vehicle is
+// taken as ever.
+TEST_P(PlateTwinsTest, APlateStoredOnAVehicleThePickerDoesNotOfferFillsInNoOther)
+{
+    const QString told = QStringLiteral("车牌号[浙B77777]的车辆不能在这里选择");
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmwldw SET 是否停用=1 WHERE 往来ID=2")));
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙B77777"));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{told});
+    EXPECT_EQ(box(QxBox::Plate)->Value().toLongLong(), 0);
+    EXPECT_EQ(header().section(QLatin1Char('|'), 2), QStringLiteral("|0||||")) << "no owner, card or contact";
+    const qint64 vehiclesBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).toLongLong();
+    const qint64 ordersBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM qxdj")).toLongLong();
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_TRUE(dialogs.messageTexts().contains(told));
+    EXPECT_FALSE(messages().contains(QStringLiteral("张伟"))) << messages().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).toLongLong(), vehiclesBefore);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM qxdj")).toLongLong(), ordersBefore);
+
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmwldw SET 是否停用=0 WHERE 往来ID=2")));
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙B77777"));
+    EXPECT_EQ(header(), Li);
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT 客户ID FROM qxdj WHERE 单据ID=%1").arg(form->GetID())), 2);
+}
+
 GD_INSTANTIATE_DB_TEST(PlateTwinsTest);
 
 } // namespace
