@@ -138,7 +138,8 @@ TEST_P(PlateTwinsTest, APlateStoredOnAVehicleThePickerDoesNotOfferFillsInNoOther
     const qint64 ordersBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM qxdj")).toLongLong();
     EXPECT_FALSE(form->FileSave());
     EXPECT_TRUE(dialogs.messageTexts().contains(told));
-    EXPECT_FALSE(messages().contains(QStringLiteral("张伟"))) << messages().toStdString();
+    for (const QString& owner : {QStringLiteral("李娜"), QStringLiteral("张伟")})
+        EXPECT_FALSE(messages().contains(owner)) << messages().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).toLongLong(), vehiclesBefore);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM qxdj")).toLongLong(), ordersBefore);
 
