@@ -301,22 +301,49 @@ TEST_P(PlateTwinsTest, APlateOfNeitherSpellingIsTheClerksChoiceAndACancelTakesNo
 }
 
 // A mark a paste brings along unseen (a zero-width space) makes no look-alike of 李娜's plate: the
-// plate is hers, or one the clerk is to choose (nothing chosen here, the box is emptied); a save
-// adds no vehicle either way.
+// plate typed is hers, and a save adds no vehicle.
 TEST_P(PlateTwinsTest, AnInvisibleMarkMakesNoLookAlikeVehicle)
 {
     ASSERT_TRUE(form->FileNew());
     type(QxBox::Plate, QStringLiteral("浙B77777\u200B"));
-    if (dialogs.shown().isEmpty()) {
-        EXPECT_EQ(header(), Li);
-    } else {
-        EXPECT_EQ(box(QxBox::Plate)->Text(), QString());
-    }
+    EXPECT_EQ(dialogs.shown().size(), 0);
+    EXPECT_EQ(header(), Li);
     type(QxBox::Owner, QStringLiteral("新客户"));
     const int vehicles = count(QStringLiteral("SELECT COUNT(*) FROM pdmcar"));
     form->FileSave();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar")), vehicles) << messages().toStdString();
     EXPECT_EQ(vehiclesOfKey(QStringLiteral("浙B77777")), 2);
+}
+
+// 李娜's 浙B77777 typed on a new order while the picker does not offer it (李娜 stopped): the clerk
+// is told that the vehicle of that plate cannot be chosen here, naming no owner; the box takes no
+// vehicle and no owner, and the order is saved neither on 张伟, whose 浙B 77777 it filled in
+// without a word, nor with the plate as a vehicle to add. With 李娜 active again, her vehicle is
+// taken as ever.
+TEST_P(PlateTwinsTest, APlateStoredOnAVehicleThePickerDoesNotOfferFillsInNoOther)
+{
+    const QString told = QStringLiteral("车牌号[浙B77777]的车辆不能在这里选择");
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmwldw SET 是否停用=1 WHERE 往来ID=2")));
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙B77777"));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{told});
+    EXPECT_EQ(box(QxBox::Plate)->Value().toLongLong(), 0);
+    EXPECT_EQ(header().section(QLatin1Char('|'), 2), QStringLiteral("|0||||")) << "no owner, card or contact";
+    const qint64 vehiclesBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).toLongLong();
+    const qint64 ordersBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM qxdj")).toLongLong();
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_TRUE(dialogs.messageTexts().contains(told));
+    for (const QString& owner : {QStringLiteral("李娜"), QStringLiteral("张伟")})
+        EXPECT_FALSE(messages().contains(owner)) << messages().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pdmcar")).toLongLong(), vehiclesBefore);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM qxdj")).toLongLong(), ordersBefore);
+
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmwldw SET 是否停用=0 WHERE 往来ID=2")));
+    ASSERT_TRUE(form->FileNew());
+    type(QxBox::Plate, QStringLiteral("浙B77777"));
+    EXPECT_EQ(header(), Li);
+    ASSERT_TRUE(form->FileSave()) << messages().toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT 客户ID FROM qxdj WHERE 单据ID=%1").arg(form->GetID())), 2);
 }
 
 // A vehicle the customer card stored after the clerk typed its plate as new is the order's at the
