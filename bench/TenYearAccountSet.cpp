@@ -547,6 +547,9 @@ std::unique_ptr<TestDatabase> TenYearAccountSet::open(const QString& backend, do
     QString error;
     if (database->isReady() && without && !TenYearStatistics::drop(database->db(), &error))
         qFatal("%s: cannot take the statistics out of the ten-year set: %s", qPrintable(backend), qPrintable(error));
+    if (database->isReady() && TenYearStatistics::fromEnvironment() == TenYearStatistics::Upgraded
+        && !TenYearStatistics::upgradeFromStep088(database->db(), &error))
+        qFatal("%s: cannot upgrade the ten-year set from step 088: %s", qPrintable(backend), qPrintable(error));
     return database;
 }
 

@@ -43,6 +43,12 @@ std::function<void(TenYear&)>& preparation()
     return prepare;
 }
 
+std::function<void(TenYear&)>& signedIn()
+{
+    static std::function<void(TenYear&)> hook;
+    return hook;
+}
+
 double msSince(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -123,7 +129,8 @@ TenYear& tenYear(const QString& backend)
     t.database = TenYearAccountSet::open(backend, TenYearAccountSet::scaleFromEnvironment(), true);
     if (!t.database->isReady())
         qFatal("%s: %s", qPrintable(backend), qPrintable(t.database->error()));
-    if (TenYearStatistics::fromEnvironment() != TenYearStatistics::Full && backend == QLatin1String("sqlite")
+    const TenYearStatistics::State statistics = TenYearStatistics::fromEnvironment();
+    if ((statistics == TenYearStatistics::None || statistics == TenYearStatistics::Sessions) && backend == QLatin1String("sqlite")
         && scalar(t.db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")) > 0)
         qFatal("sqlite: the set still has statistics");
     if (preparation())
@@ -137,6 +144,8 @@ TenYear& tenYear(const QString& backend)
     t.system->AppInfo()->setLoginDate(TenYearAccountSet::loginDate());
     if (TenYearStatistics::firstDay(backend))
         firstDay(t);
+    if (signedIn())
+        signedIn()(t);
     return t;
 }
 
@@ -301,16 +310,9 @@ void runBare(benchmark::State& state, const Action& a, const QString& backend)
         s.before();
 }
 
-// GD_BENCH_ITERATIONS=n runs each side exactly n times, once: under a profiler the count of
-// what one run does is then the total divided by n.
 void pace(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond);
-    const int iterations = qEnvironmentVariableIntValue("GD_BENCH_ITERATIONS");
-    if (iterations > 0)
-        b->Iterations(iterations);
-    else
-        b->MinTime(1);
+    paceRuns(b, benchmark::kMillisecond, 1);
 }
 
 void registerFor(const std::vector<Action>& actions, const QString& backend)
@@ -355,9 +357,10 @@ QString lastDialog()
 }
 
 int runTenYearBenchmarks(int argc, char** argv, const std::vector<Action>& actions,
-                         const std::function<void(TenYear&)>& prepare)
+                         const std::function<void(TenYear&)>& prepare, const std::function<void(TenYear&)>& whenSignedIn)
 {
     preparation() = prepare;
+    signedIn() = whenSignedIn;
     return runWidgetBenchmarks(
         argc, argv,
         [&actions] {

@@ -15,6 +15,8 @@
 //   GARAGEDESK_TENYEAR_STATISTICS=sessions  the SQLite set with the statistics the program's own
 //                                           first day leaves (rows named "sqlite-sessions"; see
 //                                           TenYearStatistics)
+//   GARAGEDESK_TENYEAR_STATISTICS=upgraded  the set as this build's upgrade leaves a shop's set of
+//                                           step 088 (rows named "<backend>-upgraded")
 //   GD_BENCH_SHOW_STATEMENTS                each action's statements on standard error
 //   GD_BENCH_ITERATIONS=n                   each side run exactly n times (for a profiler)
 
@@ -138,6 +140,8 @@ MakeSession opens(Open open)
 }
 
 // Registers the form and the bare side of every action on every backend and runs the benchmarks.
-// `prepare` runs once per backend on the set opened, before the SystemObject starts.
+// `prepare` runs once per backend on the set opened, before the SystemObject starts; `signedIn`
+// once the administrator is signed in, before any benchmark.
 int runTenYearBenchmarks(int argc, char** argv, const std::vector<Action>& actions,
-                         const std::function<void(TenYear&)>& prepare);
+                         const std::function<void(TenYear&)>& prepare,
+                         const std::function<void(TenYear&)>& signedIn = {});

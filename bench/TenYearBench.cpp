@@ -3,10 +3,14 @@
 // user more than one screen on the way (a move to the next record and back: two records seen) is
 // painted on the bare side as often and at the same points among its statements.
 //   GARAGEDESK_TENYEAR_SCALE                the set's scale (default 1, the full size)
-//   GARAGEDESK_TENYEAR_STATISTICS=none|sessions  the planner's statistics of the set (TenYearStatistics)
+//   GARAGEDESK_TENYEAR_STATISTICS=none|sessions|upgraded  the planner's statistics of the set
+//                                           (TenYearStatistics); upgraded: the first plate typed into
+//                                           a new repair order once the set is upgraded is timed too,
+//                                           and told on standard error
 //   GD_BENCH_SHOW_STATEMENTS, GD_BENCH_ITERATIONS=n   see TenYearActions.h
 
 #include "Car_S.h"
+#include "ClassRegistry.h"
 #include "Cpml_S.h"
 #include "Database.h"
 #include "DialogScript.h"
@@ -17,16 +21,24 @@
 #include "PGD_S.h"
 #include "ParameterCollection.h"
 #include "QxLines.h"
+#include "QxForm.h"
 #include "Qx_Add.h"
 #include "Qx_S.h"
 #include "SelCar.h"
 #include "SelCpml.h"
 #include "SqlCommand.h"
 #include "TenYearActions.h"
+#include "TenYearStatistics.h"
 #include "Wldw_S.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -147,6 +159,64 @@ MakeSession filtersOrders(std::vector<std::pair<int, QString>> boxes)
     };
 }
 
+// A new repair order in its form, shown in the host.
+std::shared_ptr<Qx_Add> openNewOrder(TenYear& t, QWidget* host)
+{
+    auto form = std::make_shared<Qx_Add>(host);
+    RunReports::watch(form.get());
+    form->setDesignParameters(nullptr);
+    if (!form->Init(t.system.get(), QxProgram, 0) || !form->FileNew())
+        qFatal("a new repair order did not open");
+    showForm(form.get(), host);
+    return form;
+}
+
+// A vehicle in the middle of the set: its plate as stored, and its id.
+std::pair<QString, qint64> vehicleToType(TenYear& t)
+{
+    const qint64 id = scalar(t.db(), QStringLiteral("SELECT MAX(ID) FROM pdmcar")) / 2;
+    return {t.db().Command(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID = ?")).addValue(id).Scalar().toString(), id};
+}
+
+// The plate typed into the order's plate box and judged, as when the clerk leaves the box (the
+// vehicle picker looks it up: SelCar::Validate); the vehicle the box took, 0 for none. An empty
+// plate empties the box.
+qint64 typePlate(Qx_Add& order, const QString& plate)
+{
+    jqTxt_S* box = order.findChild<jqTxt_S*>(QStringLiteral("jqTxt(%1)").arg(QxBox::Plate));
+    box->editor()->selectAll();
+    if (plate.isEmpty()) {
+        box->editor()->del();
+    } else {
+        QInputMethodEvent typed;
+        typed.setCommitString(plate);
+        QApplication::sendEvent(box->editor(), &typed);
+    }
+    box->IsValid();
+    return box->Value().toLongLong();
+}
+
+// The upgraded state: the first plate a clerk types into a new repair order once the set is
+// upgraded (the typed-plate row then times the plates typed after it).
+void firstTypedPlate(TenYear& t)
+{
+    if (TenYearStatistics::fromEnvironment() != TenYearStatistics::Upgraded)
+        return;
+    QWidget host;
+    host.resize(TenYearScreen);
+    host.show();
+    const std::shared_ptr<Qx_Add> order = openNewOrder(t, &host);
+    const auto [plate, vehicle] = vehicleToType(t);
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 taken = typePlate(*order, plate);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (taken != vehicle)
+        qFatal("%s: the first plate typed, %s, took vehicle %lld, not %lld", qPrintable(t.db().driver()), qPrintable(plate),
+               taken, vehicle);
+    fprintf(stderr, "%s: the first plate typed after the upgrade was looked up in %.2f ms\n", qPrintable(t.db().driver()), ms);
+}
+
 std::shared_ptr<Qx_Add> openOrder(TenYear& t, QWidget* host, qint64 id)
 {
     auto form = std::make_shared<Qx_Add>(host);
@@ -258,6 +328,26 @@ const std::vector<Action>& actions()
              return s;
          },
          true},
+        // A plate typed into a new order's plate box, the box left: the vehicle picker looks the
+        // plate up (SelCar::Validate) and the order takes the vehicle and its owner. Each run types
+        // into the box emptied (untimed).
+        {"TypePlateInOrder",
+         [](TenYear& t, QWidget* host) {
+             std::shared_ptr<Qx_Add> form = openNewOrder(t, host);
+             const auto vehicle = std::make_shared<std::pair<QString, qint64>>(vehicleToType(t));
+             auto taken = std::make_shared<qint64>(0);
+             Session s;
+             s.before = [form] { typePlate(*form, QString()); };
+             s.run = [form, vehicle, taken] {
+                 *taken = typePlate(*form, vehicle->first);
+                 replayPaint();
+             };
+             s.check = [vehicle, taken]() -> QString {
+                 return *taken == vehicle->second ? QString() : QStringLiteral("the typed plate took no vehicle");
+             };
+             s.keep = {form, vehicle, taken};
+             return s;
+         }},
         {"ProductPickerSearch",
          [](TenYear& t, QWidget* host) {
              // The first search of a picker opened afresh (untimed) each run.
@@ -312,5 +402,8 @@ const std::vector<Action>& actions()
 
 int main(int argc, char** argv)
 {
-    return runTenYearBenchmarks(argc, argv, actions(), prepareOrders);
+    // The order's plate box looks a plate up with the vehicle picker its set names, as the
+    // program's registration of the library's classes gives it.
+    ClassRegistry::instance().add(QStringLiteral("masterforms.SelCar"), [](QObject*) -> QObject* { return new SelCar; });
+    return runTenYearBenchmarks(argc, argv, actions(), prepareOrders, firstTypedPlate);
 }

@@ -1,9 +1,26 @@
 #include "TenYearStatistics.h"
 
 #include "Database.h"
+#include "EarlierPlateIndex.h"
+#include "SchemaBuilder.h"
+
+#include <QElapsedTimer>
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+// A statement of the benchmark's own; false with *error naming it.
+bool run(QSqlQuery& query, const QString& sql, QString* error)
+{
+    if (query.exec(sql))
+        return true;
+    *error = sql + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+} // namespace
 
 TenYearStatistics::State TenYearStatistics::fromEnvironment()
 {
@@ -14,7 +31,9 @@ TenYearStatistics::State TenYearStatistics::fromEnvironment()
         return None;
     if (state == QLatin1String("sessions"))
         return Sessions;
-    qFatal("GARAGEDESK_TENYEAR_STATISTICS=%s: full, none or sessions", qPrintable(state));
+    if (state == QLatin1String("upgraded"))
+        return Upgraded;
+    qFatal("GARAGEDESK_TENYEAR_STATISTICS=%s: full, none, sessions or upgraded", qPrintable(state));
 }
 
 QString TenYearStatistics::label(const QString& backend)
@@ -24,6 +43,8 @@ QString TenYearStatistics::label(const QString& backend)
         return backend + QStringLiteral("-nostats");
     case Sessions:
         return firstDay(backend) ? backend + QStringLiteral("-sessions") : backend;
+    case Upgraded:
+        return backend + QStringLiteral("-upgraded");
     case Full:
         break;
     }
@@ -38,12 +59,7 @@ bool TenYearStatistics::firstDay(const QString& backend)
 bool TenYearStatistics::drop(Database& db, QString* error)
 {
     QSqlQuery query(db.connection());
-    const auto run = [&](const QString& sql) {
-        if (query.exec(sql))
-            return true;
-        *error = sql + QStringLiteral(": ") + query.lastError().text();
-        return false;
-    };
+    const auto run = [&](const QString& sql) { return ::run(query, sql, error); };
     if (db.driver() == QLatin1String("sqlite")) {
         // The planner keeps what it loaded with the schema: only a connection opened afresh forgets it.
         const bool dropped = run(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"))
@@ -70,4 +86,37 @@ bool TenYearStatistics::drop(Database& db, QString* error)
                                  " (SELECT oid FROM pg_class WHERE relnamespace = 'public'::regnamespace)"))
            && run(QStringLiteral("UPDATE pg_class SET reltuples = -1, relpages = 0, relallvisible = 0"
                                  " WHERE relnamespace = 'public'::regnamespace AND relkind IN ('r', 'i', 'm')"));
+}
+
+bool TenYearStatistics::upgradeFromStep088(Database& db, QString* error)
+{
+    QSqlQuery query(db.connection());
+    const auto run = [&](const QString& sql) { return ::run(query, sql, error); };
+    // The server's automatic analysis comes to a table once 50 of its rows and a tenth of the rest
+    // have changed: a small table (the contact types, the shop's settings) never had statistics,
+    // nor a size from a vacuum.
+    const QString small = QStringLiteral(
+        "SELECT oid FROM pg_class WHERE relnamespace = 'public'::regnamespace AND relkind = 'r' AND reltuples < 50"
+        " UNION SELECT indexrelid FROM pg_index WHERE indrelid IN (SELECT oid FROM pg_class"
+        " WHERE relnamespace = 'public'::regnamespace AND relkind = 'r' AND reltuples < 50)");
+    if (db.driver() == QLatin1String("pgsql")
+        && !(run(QStringLiteral("CREATE TEMPORARY TABLE never_analysed AS ") + small)
+             && run(QStringLiteral("DELETE FROM pg_statistic WHERE starelid IN (SELECT oid FROM never_analysed)"))
+             && run(QStringLiteral("UPDATE pg_class SET reltuples = -1, relpages = 0, relallvisible = 0"
+                                   " WHERE oid IN (SELECT oid FROM never_analysed)"))
+             && run(QStringLiteral("DROP TABLE never_analysed"))))
+        return false;
+    query = QSqlQuery();
+    if (!EarlierPlateIndex::putBack(db, EarlierPlateIndex::Build::Step088, error))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    SchemaBuilder builder(db);
+    if (!builder.upgrade()) {
+        *error = builder.lastError() + QLatin1Char(' ') + builder.lastDetail();
+        return false;
+    }
+    fprintf(stderr, "%s: the upgrade of the set of step 088 took %.2f s%s%s\n", qPrintable(db.driver()),
+            double(timer.elapsed()) / 1e3, builder.lastWarning().isEmpty() ? "" : ": ", qPrintable(builder.lastWarning()));
+    return true;
 }

@@ -13,10 +13,15 @@ class Database;
 //                    list, a plate filter and a date filter, and closed by the program's connection
 //                    (rows named "sqlite-sessions"). The server gathers its own, so PostgreSQL keeps
 //                    the full ones there.
+//   upgraded         what a shop's set has once this build's upgrade ran on a set of step 088: the
+//                    statistics the server's automatic analysis leaves (none of a table of fewer
+//                    rows than it waits for, 50; the file database: all), step 088's index on the
+//                    plate's key put back without any, then SchemaBuilder::upgrade (rows named
+//                    "<backend>-upgraded"); how long the upgrade took is told on standard error.
 class TenYearStatistics
 {
 public:
-    enum State { Full, None, Sessions };
+    enum State { Full, None, Sessions, Upgraded };
 
     static State fromEnvironment();
     // The backend as the benchmarks name their rows in the state.
@@ -29,4 +34,6 @@ public:
     // (as a superuser): the tables and indexes are left as if never analysed nor vacuumed (no column
     // statistics, no size estimate), and the server's automatic analysis is kept off them for the run.
     static bool drop(Database& db, QString* error);
+    // The upgraded state, from the full statistics of an open copy of the set.
+    static bool upgradeFromStep088(Database& db, QString* error);
 };

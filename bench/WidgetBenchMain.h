@@ -34,6 +34,19 @@ private:
     int m_failed = 0;
 };
 
+// Each run of a benchmark timed in `unit` for `minTime` seconds at least, or, with
+// GD_BENCH_ITERATIONS=n, exactly n times, once: under a profiler the count of what one run does is
+// then the total divided by n.
+inline void paceRuns(benchmark::internal::Benchmark* b, benchmark::TimeUnit unit, double minTime)
+{
+    b->Unit(unit);
+    const int iterations = qEnvironmentVariableIntValue("GD_BENCH_ITERATIONS");
+    if (iterations > 0)
+        b->Iterations(iterations);
+    else
+        b->MinTime(minTime);
+}
+
 // The offscreen platform with one screen of the given size (its own default is 800 x 800, smaller
 // than any desktop a shop would use).
 inline void useOffscreenScreen(const QSize& size)

@@ -11,6 +11,8 @@
 
 #include "AccountSet.h"
 #include "Database.h"
+#include "DatabaseEncoding.h"
+#include "PlateKeyIndex.h"
 #include "ShopViews.h"
 #include "SqlScript.h"
 #include "TransactionGuard.h"
@@ -28,8 +30,10 @@ const QString LetterheadStep = QStringLiteral("082");
 // The step whose row is made here, not by its file: a random identity of each set's own.
 const QString IdentityStep = QStringLiteral("086");
 // The step whose index is made here, not by its file: the plate's key on pdmcar, from the very
-// expression the statements compare (VehiclePlate::keyExpression).
-const QString PlateKeyStep = QStringLiteral("088");
+// expression the statements compare (Dialect::plateKey). Step 088 made it once, in place of step
+// 087's, while the vehicles could not be read; it does nothing now, so that a set of step 087 is
+// not given an index this step drops again.
+const QString PlateIndexStep = QStringLiteral("089");
 
 // The key under which an upgrade keeps another of the same database waiting ("gd_upgrd").
 constexpr qint64 UpgradeLock = 0x67645f7570677264;
@@ -37,18 +41,6 @@ constexpr qint64 UpgradeLock = 0x67645f7570677264;
 QStringList sqlFiles(const QString& folder)
 {
     return QDir(Root + QLatin1Char('/') + folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-}
-
-// Replaces the index step 087 wrote out by hand (upper(), which the server folds by its locale,
-// and two blanks of the many the program removes) with one on the program's own key, so that the
-// statements comparing it are answered from the index on both backends.
-bool indexPlateKeys(Database& db)
-{
-    return db.Command(QStringLiteral("DROP INDEX IF EXISTS pdmcar_plate_key")).Execute() >= 0
-           && db.Command(QStringLiteral("CREATE INDEX pdmcar_plate_key ON pdmcar (%1)")
-                             .arg(db.dialect().plateKey(QStringLiteral("车牌号"))))
-                      .Execute()
-                  >= 0;
 }
 
 int previousPeriod(int period)
@@ -184,8 +176,12 @@ bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
             return false;
         if (step.version == IdentityStep && !AccountSet::GiveIdentity(m_db, newSet))
             return failOn(QString(), QFileInfo(step.files.constFirst()).fileName());
-        if (step.version == PlateKeyStep && !indexPlateKeys(m_db))
-            return failOn(QString(), QFileInfo(step.files.constFirst()).fileName());
+        if (step.version == PlateIndexStep && !PlateKeyIndex::replaceEarlier(m_db)) {
+            if (!m_db.Errors().isBusy())
+                return failOn(QString(), QFileInfo(step.files.constFirst()).fileName());
+            m_detail = m_db.Errors().detail();
+            return fail(PlateKeyIndex::inUseText());
+        }
         if (m_db.Command(QStringLiteral("INSERT INTO xt_upgrade (version, upgradename, upgradedate)"
                                         " VALUES (:version, :name, %1)")
                              .arg(m_db.dialect().serverNow()))
@@ -194,6 +190,7 @@ bool SchemaBuilder::applyPending(const std::optional<Letterhead>& registered)
                 .Execute()
             < 0)
             return failOn();
+        ++m_applied;
     }
     return grantBroughtPrograms(programsBefore);
 }
@@ -284,6 +281,10 @@ bool SchemaBuilder::upgrade(const std::optional<Letterhead>& registered)
 {
     m_error.clear();
     m_detail.clear();
+    m_warning.clear();
+    m_applied = 0;
+    if (!refuseUnfitEncoding(DatabaseEncoding::Use::Upgrade))
+        return false;
     TransactionGuard transaction(m_db);
     if (!transaction.active())
         return m_db.Errors().isBusy() ? failWaitedOut(false) : failOn();
@@ -297,6 +298,8 @@ bool SchemaBuilder::upgrade(const std::optional<Letterhead>& registered)
         return false;
     if (!transaction.commit())
         return failOn();
+    if (m_applied > 0)
+        gatherStatistics();
     return true;
 }
 
@@ -386,6 +389,7 @@ bool SchemaBuilder::fillAccountSet(const AccountSetOptions& options, bool regist
     }
     if (!transaction.commit())
         return failOn();
+    gatherStatistics();
     return true;
 }
 
@@ -426,6 +430,8 @@ bool SchemaBuilder::createSeparate(const AccountSetOptions& options)
         m_detail = setBuilder.lastDetail();
         return fail(setBuilder.lastError());
     }
+    if (!setBuilder.lastWarning().isEmpty())
+        m_warning = setBuilder.lastWarning();
     Letterhead printed;
     QString error;
     if (!Letterhead::read(*setDb, &printed, &error))
@@ -438,6 +444,7 @@ bool SchemaBuilder::create(const AccountSetOptions& options)
 {
     m_error.clear();
     m_detail.clear();
+    m_warning.clear();
     if (options.code.trimmed().isEmpty())
         return fail(QStringLiteral("帐套编号不能为空"));
     if (options.adminName.trimmed().isEmpty())
@@ -446,9 +453,57 @@ bool SchemaBuilder::create(const AccountSetOptions& options)
         return fail(QStringLiteral("管理员密码不能为空"));
     if (!m_db.isOpen())
         return fail(QStringLiteral("数据库没有连接"));
+    if (!refuseUnfitEncoding(DatabaseEncoding::Use::Create)
+        || (!options.databaseName.isEmpty() && !refuseUnfitEncoding(DatabaseEncoding::Use::Create, options.databaseName)))
+        return false;
     if (!options.databaseName.isEmpty())
         return createSeparate(options);
     return fillAccountSet(options, true);
+}
+
+bool SchemaBuilder::isServer() const
+{
+    return m_db.driver() == QLatin1String("pgsql");
+}
+
+bool SchemaBuilder::refuseUnfitEncoding(DatabaseEncoding::Use use, const QString& newDatabase)
+{
+    if (!isServer())
+        return true;
+    const std::optional<QString> encoding =
+        DatabaseEncoding::of(m_db, newDatabase.isEmpty() ? QString() : DatabaseEncoding::NewDatabaseTemplate);
+    if (!encoding)
+        return failOn();
+    if (DatabaseEncoding::holdsSets(*encoding))
+        return true;
+    return fail(newDatabase.isEmpty()
+                    ? DatabaseEncoding::refusalText(m_db.Properties(QStringLiteral("database")).toString(), *encoding, use)
+                    : DatabaseEncoding::newDatabaseRefusalText(newDatabase, *encoding));
+}
+
+// The server plans a statement by the statistics of its tables, and has none for an index an
+// upgrade just made on an expression (the plate's key) until the tables are analysed: the shop's
+// automatic analysis waits for a tenth of a table's rows to change, and never comes to a small
+// table, so the first plates typed after an update read every vehicle. So every upgrade that
+// applied a step, and every new set, is analysed at once: after the commit, so that no lock of the
+// upgrade is held meanwhile (an analysis lets reads and writes go on), a second or two for 1.5
+// million vehicles. Only the set's own schema, its tables named as the server quotes them: the
+// server's shared catalogues are its administrator's, refused to anyone else with a warning each.
+// A failure leaves the upgrade done (what it committed stands, and an upgrade run again would find
+// nothing to do): it is told beside it, for the log, and the statistics come as they came before.
+void SchemaBuilder::gatherStatistics()
+{
+    if (!isServer())
+        return;
+    const QVariant tables = m_db.Command(QStringLiteral("SELECT string_agg(format('%I', relname), ', ') FROM pg_class"
+                                                        " WHERE relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"
+                                                        " AND relkind IN ('r', 'm', 'p')"))
+                                .Scalar();
+    if (m_db.Errors().isEmpty() && !tables.toString().isEmpty())
+        m_db.Command(QStringLiteral("ANALYZE ") + tables.toString()).Execute();
+    if (!m_db.Errors().isEmpty())
+        m_warning = QStringLiteral("服务器没能更新数据库的统计信息（ANALYZE），查询可能较慢，直到服务器自行更新：%1")
+                        .arg(m_db.Errors().detail());
 }
 
 bool SchemaBuilder::createAccountSet(Database& db, const AccountSetOptions& options, QString* error, QString* detail)

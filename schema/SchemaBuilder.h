@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "AccountSetOptions.h"
+#include "DatabaseEncoding.h"
 #include "Letterhead.h"
 
 class Database;
@@ -32,7 +33,10 @@ public:
     explicit SchemaBuilder(Database& db);
 
     // Creates a new account set with its first administrator (see AccountSetOptions). The
-    // configured connection of `db` is the system database that lists the sets.
+    // configured connection of `db` is the system database that lists the sets. On the server
+    // nothing is made where the system database, or the database of a set's own the server would
+    // make (DatabaseEncoding::NewDatabaseTemplate's encoding), cannot hold the set's text; a new set
+    // is analysed once made (see lastWarning()).
     // *error: words of our own; *detail: the driver's text behind them, for a log.
     static bool createAccountSet(Database& db, const AccountSetOptions& options, QString* error = nullptr,
                                  QString* detail = nullptr);
@@ -44,7 +48,9 @@ public:
     // database lists for the set (step 082): `registered` for a set in a database of its own, else
     // the row of the set that lives in this database, if any. An upgrade of the same database that
     // runs is waited for, for the connection's lock wait; past it, nothing is applied and the words
-    // say that another upgrade runs.
+    // say that another upgrade runs. On the server a database that cannot hold the set's text
+    // (DatabaseEncoding) is refused before anything changes, and an upgrade that applied a step is
+    // analysed once committed (see lastWarning()).
     bool upgrade(const std::optional<Letterhead>& registered = std::nullopt);
     bool applyDemo();
 
@@ -59,6 +65,10 @@ public:
     // The driver's text behind lastError(), for a log; empty where the trouble was none of the
     // database's.
     QString lastDetail() const { return m_detail; }
+    // After a creation or an upgrade that succeeded: words of our own with the server's text
+    // behind them, for a log, where the analysis that followed the commit failed (the work
+    // stands); empty otherwise.
+    QString lastWarning() const { return m_warning; }
 
 private:
     bool applyPending(const std::optional<Letterhead>& registered = std::nullopt);
@@ -72,6 +82,11 @@ private:
     bool refuseTakenPlace(const AccountSetOptions& options);
     bool registerSet(const AccountSetOptions& options, const Letterhead& letterhead);
     bool createSeparate(const AccountSetOptions& options);
+    bool isServer() const;
+    // On the server, refuses a database whose encoding cannot hold a set: the connection's own, or
+    // (`newDatabase` named) the one a set's own database of that name would be made in.
+    bool refuseUnfitEncoding(DatabaseEncoding::Use use, const QString& newDatabase = QString());
+    void gatherStatistics();
     bool fail(const QString& description);
     // The wait for another upgrade of the database ran out (`server`: for the upgrade's own lock,
     // else for the file database's write lock).
@@ -87,4 +102,6 @@ private:
     Database& m_db;
     QString m_error;
     QString m_detail;
+    QString m_warning;
+    int m_applied = 0;  // steps the upgrade applied
 };

@@ -147,8 +147,10 @@ bool Car_Yj::loadRows(Database* db, QString* error)
     const QString item = m_item->Text().trimmed();
     if (!item.isEmpty())
         sql += QStringLiteral(" and 摘要=:item");
-    // A reminder whose vehicle is gone sorts first on both backends.
-    sql += QStringLiteral(" Order by ") + dialect.coalesce(QStringLiteral("车牌号"), QStringLiteral("''"));
+    // A reminder whose vehicle is gone sorts first on both backends; one vehicle's in the order they
+    // were made, whatever plan the server's statistics choose.
+    sql += QStringLiteral(" Order by ") + dialect.coalesce(QStringLiteral("车牌号"), QStringLiteral("''"))
+           + QStringLiteral(", A.杂项ID");
     SqlCommand command = db->Command(sql);
     command.bind(QStringLiteral("source"), m_source).bind(QStringLiteral("nodate"), CarYjNoDate);
     if (!item.isEmpty())

@@ -3,6 +3,8 @@
 -- full-width letter among them, stands for itself. Step 087's index was written out by hand with
 -- upper(), which the server folds by its locale (full-width letters too) where the file database
 -- does not, and took out only the plain and the full-width blank: on the server a plate typed
--- exactly as another customer's stored one could be saved beside it. SchemaBuilder drops that index
--- when it applies this step and makes pdmcar_plate_key again from VehiclePlate::keyExpression, the
--- expression the statements compare, on a new set as on one made before.
+-- exactly as another customer's stored one could be saved beside it. When builds of this step
+-- applied it, SchemaBuilder dropped that index and made pdmcar_plate_key again from the key's
+-- expression of the time (a plate's first twenty characters, spelt flat), holding every reader of
+-- the vehicles out meanwhile. It does nothing now: step 089 makes the index on the key beside the
+-- one a set has, whichever build made it, and drops that one only then.

@@ -65,6 +65,10 @@ TEST_P(SchemaBuilderTest, CreatesTheAccountSetWithItsAdministrator)
     ASSERT_GT(programs, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM su_rights WHERE id = %1").arg(boss)), programs);
     EXPECT_EQ(UserAccounts::rights(db(), boss, 100027), UserRights::all());
+    // The server plans the new set's first statements with statistics of its tables.
+    if (isPg()) {
+        EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = 'xt_objects'")), 0);
+    }
 
     // Upgrading a current set changes nothing: a program the shop added itself is no upgrade's.
     const int steps = count(QStringLiteral("SELECT COUNT(*) FROM xt_upgrade"));
@@ -244,6 +248,52 @@ TEST_P(SchemaBuilderTest, ASetInItsOwnDatabaseIsListedInTheSystemDatabase)
     // The same name again is refused.
     o.code = QStringLiteral("02");
     EXPECT_FALSE(SchemaBuilder::createAccountSet(db(), o, &error));
+}
+
+// A server database in an encoding that cannot hold the set's Chinese text (LATIN1 and the like)
+// is refused before anything is made, a set's own database included, and so is an upgrade of a
+// set there, in words that name the database and its encoding and say how to make one in UTF8. A
+// database in SQL_ASCII holds the set.
+TEST_P(SchemaBuilderTest, AServerDatabaseThatCannotHoldTheSetsTextIsRefusedBeforeAnythingIsMade)
+{
+    if (!isPg())
+        GTEST_SKIP() << "a file database holds any text";
+    for (const QString& encoding : {QStringLiteral("LATIN1"), QStringLiteral("SQL_ASCII")}) {
+        SCOPED_TRACE(encoding.toStdString());
+        const bool holds = encoding == QLatin1String("SQL_ASCII");
+        const QString name = QStringLiteral("gdenc_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        ASSERT_TRUE(exec(QStringLiteral("CREATE DATABASE %1 ENCODING '%2' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0")
+                             .arg(name, encoding)));
+        auto dropIt = qScopeGuard([&] {
+            db().Command(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)).Execute();
+        });
+        ConnectionSettings settings = testDb().settings();
+        settings.database = name;
+        Database system;
+        ASSERT_TRUE(system.openWith(settings)) << system.Errors().Description().toStdString();
+        QString error;
+        if (!holds) {
+            AccountSetOptions separate = options();
+            separate.databaseName = name + QStringLiteral("_set");
+            EXPECT_FALSE(SchemaBuilder::createAccountSet(system, separate, &error));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = '%1'").arg(separate.databaseName)), 0);
+        }
+        EXPECT_EQ(SchemaBuilder::createAccountSet(system, options(), &error), holds) << error.toStdString();
+        if (holds) {
+            EXPECT_GT(UserAccounts::userId(system, QStringLiteral("boss")), 0);
+            continue;
+        }
+        for (const QString& named : {name, QStringLiteral("LATIN1"), QStringLiteral("ENCODING 'UTF8' TEMPLATE template0")})
+            EXPECT_TRUE(error.contains(named)) << error.toStdString();
+        EXPECT_EQ(system.connection().tables(), QStringList());
+
+        ASSERT_EQ(system.Command(QStringLiteral("CREATE TABLE xt_upgrade (version varchar(10))")).Execute(), 0)
+            << system.Errors().Description().toStdString();
+        SchemaBuilder upgrade(system);
+        EXPECT_FALSE(upgrade.upgrade());
+        EXPECT_TRUE(upgrade.lastError().contains(QLatin1String("LATIN1"))) << upgrade.lastError().toStdString();
+        EXPECT_EQ(system.connection().tables(), QStringList{QStringLiteral("xt_upgrade")});
+    }
 }
 
 GD_INSTANTIATE_DB_TEST(SchemaBuilderTest);

@@ -1,0 +1,8 @@
+-- The plate's key is the whole plate without its blanks, a-z as A-Z (Dialect::plateKey), and the
+-- index on pdmcar that answers the statements comparing it must be made from that very expression.
+-- Step 088 dropped step 087's index and made it again in its place, while no workstation could
+-- read a vehicle (26 s on the server for 1.5 million vehicles, a minute and more on the file
+-- database), and left the server without statistics for the new expression until an analysis,
+-- so that each plate typed read every vehicle. SchemaBuilder makes the index (PlateKeyIndex) beside
+-- the one an earlier build left, step 087's or step 088's, and drops that one only then, briefly
+-- waiting for the readers of the moment; the server then analyses the set once the upgrade commits.
