@@ -258,9 +258,10 @@ void CardForm::declareLines(jqGrid* grid, int idColumn, const SavedLines& saved)
         CardFormSave::learnLengths(*database(), m_declaredLines.last().saved);
 }
 
-void CardForm::addUniqueCheck(jqTxt_S* box, const QString& column, const QString& duplicateText)
+void CardForm::addUniqueCheck(jqTxt_S* box, const QString& column, const QString& duplicateText,
+                              std::function<bool()> applies)
 {
-    m_uniqueChecks.append({box, column, duplicateText});
+    m_uniqueChecks.append({box, column, duplicateText, {}, std::move(applies)});
 }
 
 void CardForm::setCopyCheck(QCheckBox* check)
@@ -297,6 +298,8 @@ QString CardForm::trimmedText(const jqTxt_S* box)
 
 void CardForm::refuse(const QString& text, QWidget* focus, const QString& title)
 {
+    if (focus)
+        reveal(focus);
     DialogService::MsgBox(text, DialogService::Information, title);
     if (focus)
         UiHelper::FocusNext(focus);
@@ -767,27 +770,26 @@ bool CardForm::requiredFieldsGiven()
         const bool missing = trimmedText(box).isEmpty()
                              || (field.need == Field::TextAndValue && ValueConverter::ToLong(box->Value()) <= 0);
         if (missing) {
-            refuse(box->Caption().trimmed() + QStringLiteral("不能为空，请修改后重试！"), box, QStringLiteral("操作提示"));
+            refuseEmpty(box);
             return false;
         }
     }
     return true;
 }
 
-qint64 CardForm::othersHolding(const jqTxt_S* box, const QString& column)
+void CardForm::refuseEmpty(jqTxt_S* box)
 {
-    // The table and the columns are named in the code; only the id and the text are values.
-    Database& db = *database();
-    SqlCommand twin = db.Command(QStringLiteral("select count(*) from %1 where %2<>:id and %3=:value")
-                                     .arg(m_model.table, m_model.keyColumn, column));
-    twin.bind(QStringLiteral("id"), m_id).bind(QStringLiteral("value"), trimmedText(box));
-    const qint64 others = ValueConverter::ToLong(twin.Scalar());
-    return db.Errors().isEmpty() ? others : -1;
+    refuse(box->Caption().trimmed() + QStringLiteral("不能为空，请修改后重试！"), box, QStringLiteral("操作提示"));
+}
+
+ValueLock::Unique CardForm::uniqueValue(const UniqueCheck& check) const
+{
+    return {check.box->Caption().trimmed(), m_model.table, m_model.keyColumn, check.column, trimmedText(check.box)};
 }
 
 bool CardForm::uniqueValueTyped(const UniqueCheck& check) const
 {
-    return savesNew() || trimmedText(check.box) != check.shown;
+    return (!check.applies || check.applies()) && (savesNew() || trimmedText(check.box) != check.shown);
 }
 
 bool CardForm::uniqueValuesFree()
@@ -795,7 +797,7 @@ bool CardForm::uniqueValuesFree()
     for (const UniqueCheck& check : std::as_const(m_uniqueChecks)) {
         if (!uniqueValueTyped(check))
             continue;
-        const qint64 others = othersHolding(check.box, check.column);
+        const qint64 others = uniqueValue(check).othersHolding(*database(), m_id);
         if (others < 0) {
             DialogService::MsgBox(QStringLiteral("IsCanSave:") + database()->Errors().Description(), DialogService::Critical,
                                   m_model.libraryTitle);
@@ -814,7 +816,7 @@ bool CardForm::uniqueValuesStillFree()
     for (const UniqueCheck& check : std::as_const(m_uniqueChecks)) {
         if (!uniqueValueTyped(check))
             continue;
-        const qint64 others = othersHolding(check.box, check.column);
+        const qint64 others = uniqueValue(check).othersHolding(*database(), m_id);
         if (others < 0)
             return false;
         if (others > 0) {
@@ -830,8 +832,7 @@ QList<ValueLock::Value> CardForm::lockedValues() const
     QList<ValueLock::Value> values = typedValues();
     for (const UniqueCheck& check : m_uniqueChecks)
         if (uniqueValueTyped(check))
-            values.append({check.box->Caption().trimmed(), check.column + QLatin1Char('=') + trimmedText(check.box),
-                       trimmedText(check.box)});
+            values.append(uniqueValue(check).lock());
     return values;
 }
 
@@ -868,6 +869,8 @@ bool CardForm::FileSave()
                     == DialogService::Yes)
                     refusal.yes();
             } else if (!refusal.text.isEmpty()) {
+                if (refusal.focus)
+                    reveal(refusal.focus);
                 DialogService::MsgBox(refusal.text, refusal.icon < 0 ? int(DialogService::Information) : refusal.icon,
                                       refusal.title);
                 if (refusal.focus)

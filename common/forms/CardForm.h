@@ -240,8 +240,10 @@ protected:
     void declareLines(jqGrid* grid, int idColumn, const SavedLines& saved);
     void setRecordLabel(QLabel* label) { m_recordLabel = label; }
     // A box whose trimmed text no other record of the table may hold in `column`; checked after the
-    // required fields, in the order declared, refused with `duplicateText`.
-    void addUniqueCheck(jqTxt_S* box, const QString& column, const QString& duplicateText);
+    // required fields, in the order declared, refused with `duplicateText`. Where `applies` is given,
+    // only while it answers true (a setting of the shop's).
+    void addUniqueCheck(jqTxt_S* box, const QString& column, const QString& duplicateText,
+                        std::function<bool()> applies = {});
     // The check box "数据引用": when checked, a new record starts as a copy of the one shown.
     void setCopyCheck(QCheckBox* check);
     // The box that takes the focus when a new record starts.
@@ -327,6 +329,9 @@ protected:
     // Before the card moves among its records (navigation, a filter, a change of status, the move
     // after a delete); finds and read-backs in between keep to the set of the last move.
     virtual void moving() {}
+    // Before a refusal sends the focus to a control: the control shown where the card hides it (a
+    // page of the card's other than the one shown).
+    virtual void reveal(QWidget* /*control*/) {}
     // A box's pop-up request, with what the box raised (its value, help key, help query, text).
     virtual void popupRequested(const QVariant& v, const QVariant& a, const QVariant& b, const QVariant& c);
 
@@ -371,6 +376,8 @@ protected:
     // record is shown, a new or an edit begins, and after a commit.
     void lineRemoved(qint64 lineId) { m_removedLines.append(lineId); markDirty(); }
     const QList<qint64>& removedLines() const { return m_removedLines; }
+    // The refusal of a required box left empty: the box by its caption.
+    void refuseEmpty(jqTxt_S* box);
     // A refusal: an information box, the focus to the box that is wrong.
     void refuse(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("提示："));
     // "<formTitle>-->step::description" as an error of the library.
@@ -453,9 +460,6 @@ private:
     bool uniqueValuesFree();
     bool uniqueValuesStillFree();
     QList<ValueLock::Value> lockedValues() const;
-    // How many other rows of the table hold the box's trimmed text in the column; -1 when the read
-    // failed.
-    qint64 othersHolding(const jqTxt_S* box, const QString& column);
     SaveFailure writeAll(qint64* id, bool isNew);
     // The row locked, the card's tests under the lock and its version compared with the one shown;
     // false when the save stops (a refusal given, or the reason in *error). The version is raised
@@ -492,7 +496,9 @@ private:
         // The column as the record shown holds it, trimmed: a value the clerk left alone is the
         // shop's, compared with nothing, so that twins an earlier build stored refuse no save.
         QString shown{};
+        std::function<bool()> applies{};
     };
+    ValueLock::Unique uniqueValue(const UniqueCheck& check) const;
     // Whether the save compares the check's value with the other rows: always for a new record.
     bool uniqueValueTyped(const UniqueCheck& check) const;
     QList<UniqueCheck> m_uniqueChecks;

@@ -173,6 +173,8 @@ void HyJb::buildForm()
         addField({b});
     }
     box(ValidityBox)->hide();
+    addUniqueCheck(box(CodeBox), QStringLiteral("级别编号"), QStringLiteral("级别编号重复,请检查!"));
+    addUniqueCheck(box(NameBox), QStringLiteral("级别名称"), QStringLiteral("级别名称重复,请检查!"));
     setFirstBox(box(CodeBox));
 
     auto* rights = new QLabel(QStringLiteral("会员权益"), m_view);
@@ -331,32 +333,16 @@ bool HyJb::FileCancel()
     return true;
 }
 
+// Whether a code or a name is another level's is asked as the card asks its unique values
+// (addUniqueCheck), before the save and again under their locks inside it.
 bool HyJb::canSave()
 {
-    const QString code = trimmedText(box(CodeBox));
-    const QString name = trimmedText(box(NameBox));
-    if (code.isEmpty()) {
+    if (trimmedText(box(CodeBox)).isEmpty()) {
         refuse(QStringLiteral("没有具体的级别编号,请录入!"));
         return false;
     }
-    if (name.isEmpty()) {
+    if (trimmedText(box(NameBox)).isEmpty()) {
         refuse(QStringLiteral("没有具体的级别名称,请录入!"));
-        return false;
-    }
-    bool ok = true;
-    Database& db = *database();
-    const bool codeTaken = LevelRecords::otherLevelWith(db, currentId(), QStringLiteral("级别编号"), code, &ok) != 0;
-    if (ok && codeTaken) {
-        refuse(QStringLiteral("级别编号重复,请检查!"), box(CodeBox));
-        return false;
-    }
-    const bool nameTaken = ok && LevelRecords::otherLevelWith(db, currentId(), QStringLiteral("级别名称"), name, &ok) != 0;
-    if (ok && nameTaken) {
-        refuse(QStringLiteral("级别名称重复,请检查!"), box(NameBox));
-        return false;
-    }
-    if (!ok) {
-        failure(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description());
         return false;
     }
     return true;

@@ -12,17 +12,6 @@ Recordset levels(Database& db)
     return db.Command(QStringLiteral("select * from PDMHyjb order by 会员级别ID")).Recordset();
 }
 
-qint64 otherLevelWith(Database& db, qint64 id, const QString& column, const QString& value, bool* ok)
-{
-    const QVariant other = db.Command(QStringLiteral("select 会员级别ID from PDMHyjb where ") + column
-                                      + QStringLiteral("=:value and 会员级别ID<>:id"))
-                               .bind(QStringLiteral("value"), value)
-                               .bind(QStringLiteral("id"), id)
-                               .Scalar();
-    *ok = db.Errors().isEmpty();
-    return ValueConverter::ToLong(other);
-}
-
 bool writeLevel(Database& db, qint64 id, bool isNew, const QVariantMap& values, const QMap<QString, Money>& numbers)
 {
     const QString sql =

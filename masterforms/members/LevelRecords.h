@@ -15,10 +15,6 @@ namespace LevelRecords {
 // Every level in the order of its id, as the tree lists them.
 Recordset levels(Database& db);
 
-// The id of another level than `id` that holds the value in the column (级别编号 or 级别名称), or 0;
-// `ok` false when the test could not run.
-qint64 otherLevelWith(Database& db, qint64 id, const QString& column, const QString& value, bool* ok);
-
 // The level's columns that the window writes: in `values` code, name, months and remark; in
 // `numbers` the rates, amounts and points, kept to four decimals as the columns hold them,
 // keyed salesPoints, salesDiscount, servicePoints, serviceDiscount, openingValue,

@@ -3,6 +3,7 @@
 #include "CodeScheme.h"
 #include "ContactTypes.h"
 #include "Database.h"
+#include "DatabaseError.h"
 #include "DialogService.h"
 #include "LogLevel.h"
 #include "MasterFormsTitle.h"
@@ -254,19 +255,13 @@ bool FrmLxlx::canSave(const QString& fullCode)
     }
     Database& db = *m_system->Database();
     const qint64 id = shownId();
-    auto exists = [&](const QString& column, const QString& value) {
-        return ValueConverter::ToLong(db.Command(QStringLiteral("select count(*) from pdmlxlx where 联系类型ID<>:id and %1=:v").arg(column))
-                                          .bind(QStringLiteral("id"), qMax<qint64>(id, 0))
-                                          .bind(QStringLiteral("v"), value)
-                                          .Scalar())
-               > 0;
-    };
-    if (exists(QStringLiteral("联系类型"), name)) {
+    const QList<ValueLock::Unique> unique = uniqueValues(fullCode);
+    if (unique.at(0).othersHolding(db, qMax<qint64>(id, 0)) > 0) {
         DialogService::MsgBox(id > 0 ? QStringLiteral("联系名称重复,请检查!") : QStringLiteral("类型名称重复,请检查!"),
                               DialogService::Information, LxlxHint);
         return false;
     }
-    if (exists(QStringLiteral("编码"), fullCode)) {
+    if (db.Errors().isEmpty() && unique.at(1).othersHolding(db, qMax<qint64>(id, 0)) > 0) {
         DialogService::MsgBox(QStringLiteral("编码重复,请检查!"), DialogService::Information, LxlxHint);
         m_txtCode->setFocus();
         return false;
@@ -286,6 +281,27 @@ bool FrmLxlx::canSave(const QString& fullCode)
     return true;
 }
 
+QList<ValueLock::Unique> FrmLxlx::uniqueValues(const QString& fullCode) const
+{
+    const QString table = QStringLiteral("pdmlxlx");
+    const QString key = QStringLiteral("联系类型ID");
+    return {{QStringLiteral("类型名称"), table, key, QStringLiteral("联系类型"), m_txtName->Text().trimmed()},
+            {QStringLiteral("类型编码"), table, key, QStringLiteral("编码"), fullCode}};
+}
+
+bool FrmLxlx::uniqueValuesStillFree(Database& db, const QString& fullCode, QString* taken, jqTxt_S** box)
+{
+    const QList<ValueLock::Unique> unique = uniqueValues(fullCode);
+    qsizetype i = -1;
+    if (!ValueLock::lockUnique(db, unique, qMax<qint64>(shownId(), 0), &i))
+        return false;
+    if (i < 0)
+        return true;
+    *taken = DatabaseError::valueTakenText(unique.at(i).what, unique.at(i).value);
+    *box = i == 0 ? m_txtName : m_txtCode;
+    return false;
+}
+
 bool FrmLxlx::save()
 {
     if (!m_system)
@@ -303,7 +319,17 @@ bool FrmLxlx::save()
     // One transaction: the new type exists before its parent stops being a leaf and before the
     // parent's partners move to it, so a failure leaves the tree as it was.
     TransactionGuard transaction(db);
-    bool ok = transaction.active();
+    QString taken;
+    jqTxt_S* takenBox = nullptr;
+    bool ok = transaction.active() && uniqueValuesStillFree(db, fullCode, &taken, &takenBox);
+    // Another workstation saved the name or the code since the check before the save: told once
+    // the transaction is over, the window left as it is.
+    if (!taken.isEmpty()) {
+        transaction.rollback();
+        DialogService::MsgBox(taken, DialogService::Information, LxlxHint);
+        takenBox->setFocus();
+        return false;
+    }
     if (ok && isNew) {
         RecordHelper records(&db);
         ok = records.NewID(QStringLiteral("pdmlxlx"), QStringLiteral("联系类型ID"), id).isEmpty();

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
+#include "ValueLock.h"
+
+class Database;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -49,6 +53,12 @@ private:
     bool typeInUse(const QString& code);
     void showRecord(qint64 id);
     bool canSave(const QString& fullCode);
+    // The name and the code the type is saved with, each its own among the types: asked before
+    // the save, and again under their locks inside it.
+    QList<ValueLock::Unique> uniqueValues(const QString& fullCode) const;
+    // Inside the save's transaction: false with the words that name a value another workstation
+    // saved since in `taken` (the box in `box`), or with `taken` empty when the read failed.
+    bool uniqueValuesStillFree(Database& db, const QString& fullCode, QString* taken, jqTxt_S** box);
     int segmentLength(const QString& parentCode) const;
     int chosenKind() const;
     qint64 shownId() const;

@@ -9,7 +9,6 @@
 #include "SystemObject.h"
 #include "TransactionGuard.h"
 #include "ValueConverter.h"
-#include "VehiclePlate.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -40,35 +39,6 @@ QList<qint64> staffOf(SystemObject& system, const QString& category)
     for (rs.MoveFirst(); rs.isValid() && !rs.Eof(); rs.MoveNext())
         ids << ValueConverter::ToLong(rs.Fields(0));
     return ids;
-}
-
-// Into `taken`, those of `plates` that `column` (a column or an expression of the code) gives for
-// a vehicle of another partner than `partnerId`, a few statements for any number of plates.
-bool platesAmongOthers(Database& db, qint64 partnerId, const QString& column, const QStringList& plates,
-                       QSet<QString>* taken, QString* error)
-{
-    QStringList distinct = plates;
-    distinct.removeDuplicates();
-    // Plates by position, as many to a statement as stays well under the values one statement may
-    // bind on either backend (999 on older SQLite builds).
-    constexpr qsizetype PlatesPerStatement = 500;
-    for (qsizetype from = 0; from < distinct.size(); from += PlatesPerStatement) {
-        const qsizetype count = std::min(PlatesPerStatement, distinct.size() - from);
-        SqlCommand command = db.Command(QStringLiteral("select distinct %1 from PDMcar where 往来ID<>? and %1 in (%2)")
-                                            .arg(column, QStringList(count, QStringLiteral("?")).join(QLatin1Char(','))));
-        command.reserveValues(count + 1);
-        command.addValue(partnerId);
-        for (qsizetype i = from; i < from + count; ++i)
-            command.addValue(distinct.at(i));
-        Recordset rs = command.Recordset();
-        if (!rs.isValid() || !db.Errors().isEmpty()) {
-            *error = db.Errors().Description();
-            return false;
-        }
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            taken->insert(ValueConverter::ToText(rs.Fields(0)));
-    }
-    return true;
 }
 
 }  // namespace
@@ -221,15 +191,36 @@ QString cardSelect()
         " PDMGY.雇员ID");
 }
 
-bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& typed, const QStringList& asStored,
-                           PlatesTaken* taken, QString* error)
+bool platesTaken(Database& db, const QStringList& keys, const QSet<qint64>& shown, QSet<QString>* taken,
+                 QString* error)
 {
-    *taken = PlatesTaken();
-    if ((typed.isEmpty() && asStored.isEmpty()) || !tableExists(db, QStringLiteral("pdmcar")))
+    taken->clear();
+    if (keys.isEmpty() || !tableExists(db, QStringLiteral("pdmcar")))
         return true;
-    return platesAmongOthers(db, partnerId, db.dialect().plateKey(QStringLiteral("车牌号")), typed, &taken->typed,
-                             error)
-        && platesAmongOthers(db, partnerId, QStringLiteral("车牌号"), asStored, &taken->asStored, error);
+    QStringList distinct = keys;
+    distinct.removeDuplicates();
+    const QString key = db.dialect().plateKey(QStringLiteral("车牌号"));
+    // Plates by position, as many to a statement as stays well under the values one statement may
+    // bind on either backend (999 on older SQLite builds).
+    constexpr qsizetype PlatesPerStatement = 500;
+    for (qsizetype from = 0; from < distinct.size(); from += PlatesPerStatement) {
+        const qsizetype count = std::min(PlatesPerStatement, distinct.size() - from);
+        SqlCommand command = db.Command(QStringLiteral("select ID,%1 from PDMcar where %1 in (%2)")
+                                            .arg(key, QStringList(count, QStringLiteral("?")).join(QLatin1Char(','))));
+        command.reserveValues(count);
+        for (qsizetype i = from; i < from + count; ++i)
+            command.addValue(distinct.at(i));
+        Recordset rs = command.Recordset();
+        if (!rs.isValid() || !db.Errors().isEmpty()) {
+            *error = db.Errors().Description();
+            return false;
+        }
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            if (!shown.contains(ValueConverter::ToId(rs.Fields(0))))
+                taken->insert(ValueConverter::ToText(rs.Fields(1)));
+        }
+    }
+    return true;
 }
 
 QString highestCode(Database& db, qint64 type, int kind)

@@ -27,19 +27,13 @@ QString listRowTables();
 // the find dialog offers.
 QString cardSelect();
 
-// The plates of a partner's grid that vehicles of other partners than `partnerId` hold, a few
-// statements for any number of plates. A plate its clerk typed or changed (`typed`, each its
-// VehiclePlate::key) is compared by its key with theirs; one the clerk left as the card read it
-// (`asStored`, trimmed) exactly, as 车牌号= compares: a pair such as 浙B 77777 and 浙B77777 that
-// earlier builds stored for two partners stops neither's save. False with the database's words in
-// `error`.
-struct PlatesTaken
-{
-    QSet<QString> typed;     // keys
-    QSet<QString> asStored;  // plates as stored
-};
-bool platesOfOtherPartners(Database& db, qint64 partnerId, const QStringList& typed, const QStringList& asStored,
-                           PlatesTaken* taken, QString* error);
+// Which of `keys` (VehiclePlate::typedKey of the plates a partner's clerk typed) a stored vehicle
+// has that is not among `shown` (the vehicles of the card's grid, which the card compares by their
+// cells, and those it removes): another partner's, or one the partner was given elsewhere since its
+// card read its vehicles. A few statements for any number of plates; false with the database's
+// words in `error`.
+bool platesTaken(Database& db, const QStringList& keys, const QSet<qint64>& shown, QSet<QString>* taken,
+                 QString* error);
 
 // The highest partner code of the contact type, or of the kind when no type is given; empty when
 // there is none yet.

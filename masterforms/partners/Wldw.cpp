@@ -48,38 +48,28 @@ struct PlateRefusal
     int row = 0;
 };
 
-// A row of the grid with a plate: its key, the plate as the cell holds it (trimmed), and whether
-// the clerk typed it (PartnerVehicles::plateTyped).
-struct GridPlate
-{
-    int row = 0;
-    QString key;
-    QString text;
-    bool typed = false;
-};
-
-// The grid's plates, in the grid's order, each tested against the plates of other partners
-// (`taken`) first and then against the rows below it, the nearest of which is named: one pass from
-// the bottom finds each row's next twin. A typed plate is compared by its key, with the other
-// partners' and with every row; one the clerk left as the card read it only exactly with the other
-// partners' (as before plates had a key), and with the rows by key only where the twin is typed:
-// two plates stored by earlier builds, 浙B 20001 and 浙B20001, stop no save.
-PlateRefusal firstPlateRefusal(const QList<GridPlate>& plates, const PartnerRecords::PlatesTaken& taken)
+// The grid's plates, in the grid's order, each tested against the stored vehicles outside the grid
+// (`taken`, the keys of typed plates they hold) first and then against the rows below it, the
+// nearest of which is named: one pass from the bottom finds each row's next twin. A typed plate is
+// compared by its key with the stored vehicles and with every row; one the clerk left as the card
+// read it is the shop's and is compared with nothing, a row typed as its twin excepted: two plates
+// stored by earlier builds, 浙B 20001 and 浙B20001, or 浙A10001 of two customers, stop no save.
+PlateRefusal firstPlateRefusal(const QList<Wldw::GridPlate>& plates, const QSet<QString>& taken)
 {
     QList<int> twin(plates.size(), 0);
     QHash<QString, int> below;
     QHash<QString, int> typedBelow;
     below.reserve(plates.size());
     for (qsizetype i = plates.size() - 1; i >= 0; --i) {
-        const GridPlate& plate = plates.at(i);
+        const Wldw::GridPlate& plate = plates.at(i);
         twin[i] = (plate.typed ? below : typedBelow).value(plate.key, 0);
         below.insert(plate.key, plate.row);
         if (plate.typed)
             typedBelow.insert(plate.key, plate.row);
     }
     for (qsizetype i = 0; i < plates.size(); ++i) {
-        const GridPlate& plate = plates.at(i);
-        if (plate.typed ? taken.typed.contains(plate.key) : taken.asStored.contains(plate.text))
+        const Wldw::GridPlate& plate = plates.at(i);
+        if (plate.typed && taken.contains(plate.key))
             return {QStringLiteral("第%1行车牌号已存在,请检查!").arg(plate.row), plate.row};
         if (twin.at(i) > 0)
             return {QStringLiteral("第%1行车牌号与第%2行重复,请检查!").arg(plate.row).arg(twin.at(i)), twin.at(i)};
@@ -298,46 +288,82 @@ void Wldw::newStarted(bool copied)
     }
 }
 
-// Every partner has at least one vehicle; a plate is its partner's alone and stands once in the
-// grid, "浙a 12345" being the car 浙A12345 as on the vehicle card. What earlier builds stored, which
-// compared plates as typed, is the shop's: a plate the clerk left as the card read it is compared
-// as it stands (firstPlateRefusal). The plates are looked up together, not row by row; the first
-// row in the grid's order that breaks either rule is refused.
-bool Wldw::canSave()
+QList<Wldw::GridPlate> Wldw::gridPlates() const
 {
     QList<GridPlate> plates;
-    QStringList typed;
-    QStringList asStored;
     for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
         const QString text = trimmedCell(m_grid, row, PlateCol);
-        if (text.isEmpty())
+        const qint64 vehicle = ValueConverter::ToId(m_grid->CellValue(row, IdCol));
+        const bool typed = m_vehicles.plateTyped(m_grid, row, vehicle);
+        // Blanks and the invisible marks of a paste alone are no plate.
+        if (typed ? VehiclePlate::stored(text).isEmpty() : text.isEmpty())
             continue;
-        const GridPlate plate{row, VehiclePlate::typedKey(text), text,
-                              m_vehicles.plateTyped(m_grid, row, ValueConverter::ToId(m_grid->CellValue(row, IdCol)))};
-        if (plate.typed)
-            typed << plate.key;
-        else
-            asStored << plate.text;
-        plates << plate;
+        plates.append({row, vehicle, text, typed ? VehiclePlate::typedKey(text) : VehiclePlate::key(text), typed});
     }
+    return plates;
+}
+
+void Wldw::sendGridTo(int row)
+{
+    m_grid->setRow(row);
+    m_grid->setCol(PlateCol);
+    m_grid->setFocus();
+}
+
+// Every partner has at least one vehicle, and a plate the clerk typed is no longer than a plate
+// can be. Whether a plate is another's is asked inside the save's transaction (typedValuesFree).
+bool Wldw::canSave()
+{
+    const QList<GridPlate> plates = gridPlates();
     if (plates.isEmpty()) {
         DialogService::MsgBox(QStringLiteral("无车辆信息,请输入!"), DialogService::OKOnly, QStringLiteral("提示："));
         m_grid->setFocus();
         return false;
     }
-    PartnerRecords::PlatesTaken taken;
-    QString error;
-    if (!PartnerRecords::platesOfOtherPartners(*database(), currentId(), typed, asStored, &taken, &error)) {
-        fail(QStringLiteral("IsCanSave"), error);
-        return false;
+    for (const GridPlate& plate : plates) {
+        if (plate.typed && VehiclePlate::tooLong(plate.text)) {
+            DialogService::MsgBox(VehiclePlate::tooLongText(), DialogService::OKOnly, QStringLiteral("提示："));
+            sendGridTo(plate.row);
+            return false;
+        }
     }
+    return true;
+}
+
+QList<ValueLock::Value> Wldw::typedValues() const
+{
+    QList<ValueLock::Value> values;
+    for (const GridPlate& plate : gridPlates()) {
+        if (plate.typed)
+            values.append(ValueLock::plate(plate.text));
+    }
+    return values;
+}
+
+// A plate is its vehicle's alone and stands once in the grid, "浙a 12345" being the car 浙A12345
+// as on the vehicle card. Asked under the locks of the typed plates, so that a vehicle of one of
+// them that another workstation saved meanwhile (a customer card, a vehicle card, a repair order)
+// is found; the plates are looked up together, not row by row, and the first row in the grid's
+// order that breaks either rule is refused.
+bool Wldw::typedValuesFree(bool, QString* error)
+{
+    const QList<GridPlate> plates = gridPlates();
+    QStringList typed;
+    QSet<qint64> shown(removedLines().cbegin(), removedLines().cend());
+    for (const GridPlate& plate : plates) {
+        if (plate.typed)
+            typed << plate.key;
+        if (plate.vehicle > 0)
+            shown.insert(plate.vehicle);
+    }
+    QSet<QString> taken;
+    if (!PartnerRecords::platesTaken(*database(), typed, shown, &taken, error))
+        return false;
     const PlateRefusal refusal = firstPlateRefusal(plates, taken);
     if (refusal.row == 0)
         return true;
-    DialogService::MsgBox(refusal.text, DialogService::OKOnly, QStringLiteral("提示："));
-    m_grid->setRow(refusal.row);
-    m_grid->setCol(PlateCol);
-    m_grid->setFocus();
+    sendGridTo(refusal.row);
+    refuseSave(refusal.text, m_grid, QStringLiteral("提示："), DialogService::OKOnly);
     return false;
 }
 
@@ -357,10 +383,9 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
     }
     if (!PartnerRecords::deleteVehicles(db, id, removedLines()))
         return false;
-    for (int row = m_grid->FirstDataRow(); row < m_grid->Rows(); ++row) {
-        if (trimmedCell(m_grid, row, PlateCol).isEmpty())
-            continue;
-        qint64 vehicle = ValueConverter::ToId(m_grid->CellValue(row, IdCol));
+    for (const GridPlate& plate : gridPlates()) {
+        const int row = plate.row;
+        qint64 vehicle = plate.vehicle;
         if (vehicle > 0) {
             FieldWriteBack::Conflict conflict;
             if (!m_vehicles.writeBack(db, m_grid, row, vehicle, id, &conflict, error))
@@ -375,7 +400,7 @@ bool Wldw::writeLines(qint64 id, bool, QString* error)
         if (!error->isEmpty())
             return false;
         const QVariantMap values{
-            {QStringLiteral("plate"), VehiclePlate::stored(trimmedCell(m_grid, row, PlateCol))},
+            {QStringLiteral("plate"), VehiclePlate::stored(plate.text)},
             {QStringLiteral("make"), trimmedCell(m_grid, row, MakeCol)},
             {QStringLiteral("model"), trimmedCell(m_grid, row, ModelCol)},
             {QStringLiteral("colour"), trimmedCell(m_grid, row, ColourCol)},

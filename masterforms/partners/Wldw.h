@@ -21,6 +21,17 @@ public:
     explicit Wldw(QWidget* parent = nullptr);
     ~Wldw() override;
 
+    // A row of the vehicle grid with a plate: the vehicle's id (0: a new row), the plate as the
+    // cell holds it (trimmed), its key and whether the clerk typed it (PartnerVehicles::plateTyped).
+    struct GridPlate
+    {
+        int row = 0;
+        qint64 vehicle = 0;
+        QString text;
+        QString key;
+        bool typed = false;
+    };
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -31,6 +42,8 @@ protected:
     void clearRecord() override;
     void newStarted(bool copied) override;
     bool canSave() override;
+    QList<ValueLock::Value> typedValues() const override;
+    bool typedValuesFree(bool isNew, QString* error) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     bool canRemoveLine(qint64 vehicle) override;
     bool deleteRecord(qint64 id, QStringList* done, QString* error) override;
@@ -40,6 +53,9 @@ private:
     void buildControls();
     void buildVehicleGrid();
     void setCaptionsByKind();
+    // The rows that hold a vehicle, in the grid's order.
+    QList<GridPlate> gridPlates() const;
+    void sendGridTo(int row);
     void refuseVehicleChange(int row, qint64 vehicle, const FieldWriteBack::Conflict& conflict);
 
     int m_kind = 0;

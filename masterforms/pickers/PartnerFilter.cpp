@@ -56,7 +56,13 @@ QString inList(const QString& prefix, const QList<int>& numbers, QVariantMap& va
 QString conditions(Database& db, const QString& staff, const QString& kinds, const QString& typePrefix,
                    QVariantMap& values)
 {
-    QString where = QStringLiteral(" where A.是否明细=1 and A.是否停用=0");
+    return QStringLiteral(" where ") + condition(db, staff, kinds, typePrefix, values);
+}
+
+QString condition(Database& db, const QString& staff, const QString& kinds, const QString& typePrefix,
+                  QVariantMap& values)
+{
+    QString where = QStringLiteral("A.是否明细=1 and A.是否停用=0");
     if (!staff.isEmpty()) {
         QList<int> employees;
         where += numbersOf(staff, employees) && !employees.isEmpty()

@@ -28,6 +28,11 @@ QString inList(const QString& prefix, const QList<int>& numbers, QVariantMap& va
 QString conditions(Database& db, const QString& staff, const QString& kinds, const QString& typePrefix,
                    QVariantMap& values);
 
+// The same conditions as one predicate, without " where": for a statement that reads beyond the
+// partners offered and asks of each row whether its partner is.
+QString condition(Database& db, const QString& staff, const QString& kinds, const QString& typePrefix,
+                  QVariantMap& values);
+
 void bindAll(SqlCommand& command, const QVariantMap& values);
 
 } // namespace PartnerFilter

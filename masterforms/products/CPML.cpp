@@ -216,6 +216,11 @@ void CPML::declareFields()
                    BoxCategory));
     addField(saved({m_boxes[BoxCode], QStringLiteral("物品编码"), {}, Field::Text}, BoxCode));
     addField(saved({m_boxes[BoxName], QStringLiteral("物品名称"), {}, Field::Text}, BoxName));
+    // A code is the product's alone over the whole catalogue; a name only where the shop says so.
+    addUniqueCheck(m_boxes[BoxCode], QStringLiteral("物品编码"), QStringLiteral("商品编码重复,请检查!"));
+    addUniqueCheck(m_boxes[BoxName], QStringLiteral("物品名称"), QStringLiteral("商品名称重复,请检查!"), [this] {
+        return ValueConverter::ToDouble(system()->Setting(QStringLiteral("cpmlnameuniquely"), QStringLiteral("pdm")).Value()) == 1;
+    });
     for (int index = BoxSpec; index < BoxCount; ++index) {
         const QString column = QString::fromUtf8(Boxes[index].column);
         if (index == BoxSpec && m_category.kind == RepairItems)
@@ -363,29 +368,10 @@ bool CPML::canEdit()
     return hasRight(UserRights::Edit, QStringLiteral("没有修改单据的权限！"));
 }
 
-bool CPML::canSave()
+void CPML::reveal(QWidget* control)
 {
-    const struct { int box; const char* column; const char* duplicate; } checks[] = {
-        {BoxCode, "物品编码", "商品编码重复,请检查!"}, {BoxName, "物品名称", "商品名称重复,请检查!"}};
-    const bool namesUnique =
-        ValueConverter::ToDouble(system()->Setting(QStringLiteral("cpmlnameuniquely"), QStringLiteral("pdm")).Value()) == 1;
-    for (const auto& check : checks) {
-        if (check.box == BoxName && !namesUnique)
-            continue;
-        bool taken = false;
-        QString error;
-        if (!CPMLData::codeTaken(*database(), currentId(), QString::fromUtf8(check.column),
-                                 trimmedText(m_boxes[check.box]), &taken, &error)) {
-            DialogService::MsgBox(QStringLiteral("IsCanSave:") + error, DialogService::OKOnly);
-            return false;
-        }
-        if (taken) {
-            showPage(PageBasic);
-            refuse(QString::fromUtf8(check.duplicate), m_boxes[check.box]);
-            return false;
-        }
-    }
-    return true;
+    if (m_page != PageBasic && m_boxes[BoxCode]->parentWidget()->isAncestorOf(control))
+        showPage(PageBasic);
 }
 
 // The check box says the opposite of the column: checked is out of use.

@@ -48,7 +48,7 @@ protected:
     void setEditableMore(bool on) override;
     void newStarted(bool copied) override;
     bool canEdit() override;
-    bool canSave() override;
+    void reveal(QWidget* control) override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     void saveCommitted(qint64 id) override;

@@ -92,21 +92,6 @@ QString highestCode(Database& db, qint64 categoryId)
     return ValueConverter::ToText(command.Scalar());
 }
 
-bool codeTaken(Database& db, qint64 id, const QString& column, const QString& value, bool* taken, QString* error)
-{
-    // The column is one of the two the card names in its code.
-    SqlCommand command =
-        db.Command(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 产品ID<>:id AND %1=:value").arg(column));
-    command.bind(QStringLiteral("id"), id).bind(QStringLiteral("value"), value);
-    const QVariant count = command.Scalar();
-    if (!db.Errors().isEmpty()) {
-        *error = db.Errors().Description();
-        return false;
-    }
-    *taken = ValueConverter::ToLong(count) > 0;
-    return true;
-}
-
 bool writeProduct(Database& db, qint64 id, bool isNew, const QVariantMap& values)
 {
     static const QStringList columns{

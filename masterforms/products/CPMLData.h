@@ -31,10 +31,6 @@ QString cardSelect();
 // The highest product code of a category (of the whole catalogue for category 0); empty when none.
 QString highestCode(Database& db, qint64 categoryId);
 
-// Whether another product than `id` holds the code (or the name); false with the reason when the
-// test failed.
-bool codeTaken(Database& db, qint64 id, const QString& column, const QString& value, bool* taken, QString* error);
-
 // The product's own row. Keys of values: the columns of pdmcpml the card writes.
 bool writeProduct(Database& db, qint64 id, bool isNew, const QVariantMap& values);
 

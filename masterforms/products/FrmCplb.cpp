@@ -134,6 +134,7 @@ void FrmCplb::resetControls()
     }
     m_box[CodeBox]->Setup()->setMaxLength(0);
     m_lblId->setText(QStringLiteral("0"));
+    m_nameRead.clear();
     m_lblParent->clear();
     for (QRadioButton* option : m_opt) {
         option->setVisible(true);
@@ -241,7 +242,8 @@ void FrmCplb::LoadCategory(qint64 id)
     m_lblParent->setText(parent);
     m_lblId->setText(QString::number(id));
     m_box[CodeBox]->setText(code.mid(parent.size()));
-    m_box[NameBox]->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("类别名称"))));
+    m_nameRead = ValueConverter::ToText(rs.Fields(QStringLiteral("类别名称"))).trimmed();
+    m_box[NameBox]->setText(m_nameRead);
     m_box[RemarkBox]->setText(ValueConverter::ToText(rs.Fields(QStringLiteral("备注"))));
     auto lookup = [&](int box, const QVariant& id, const QString& sql) {
         m_box[box]->setValue(ValueConverter::ToLong(id));
@@ -272,13 +274,10 @@ bool FrmCplb::Cansave(const QString& fullCode)
     }
     Database& db = *m_system->Database();
     const qint64 id = qMax<qint64>(shownId(), 0);
-    const bool uniqueNames = ValueConverter::ToLong(m_system->Setting(QStringLiteral("cplbnameuniquely"), QStringLiteral("pdm")).Value()) == 1;
-    if (uniqueNames) {
-        const qint64 named = ValueConverter::ToLong(db.Command(QStringLiteral("select count(*) from pdmcplb where 类别ID<>:id and 类别名称=:name"))
-                                                        .bind(QStringLiteral("id"), id)
-                                                        .bind(QStringLiteral("name"), name)
-                                                        .Scalar());
-        if (!db.Errors().isEmpty()) {
+    const QList<ValueLock::Unique> unique = uniqueValues(fullCode);
+    if (unique.size() > 1) {
+        const qint64 named = unique.at(1).othersHolding(db, id);
+        if (named < 0) {
             emit ErrMessage(QStringLiteral("Cansave中出错，原因：") + db.Errors().Description(), LogLevelError, CplbWindowTitle);
             return false;
         }
@@ -313,6 +312,19 @@ bool FrmCplb::Cansave(const QString& fullCode)
     return true;
 }
 
+QList<ValueLock::Unique> FrmCplb::uniqueValues(const QString& fullCode) const
+{
+    const QString table = QStringLiteral("pdmcplb");
+    const QString key = QStringLiteral("类别ID");
+    QList<ValueLock::Unique> unique{{QStringLiteral("类别编码"), table, key, QStringLiteral("类别编码"), fullCode}};
+    const QString name = m_box[NameBox]->Text().trimmed();
+    const bool namesApart =
+        ValueConverter::ToLong(m_system->Setting(QStringLiteral("cplbnameuniquely"), QStringLiteral("pdm")).Value()) == 1;
+    if (namesApart && (shownId() <= 0 || name != m_nameRead))
+        unique.append({QStringLiteral("类别名称"), table, key, QStringLiteral("类别名称"), name});
+    return unique;
+}
+
 bool FrmCplb::SaveCategory()
 {
     if (!m_system)
@@ -332,6 +344,7 @@ bool FrmCplb::SaveCategory()
     category.receivable = ValueConverter::ToLong(m_box[ReceivableBox]->Value());
     category.level = m_scheme.LevelCount(category.code);
     category.addBelow = category.id <= 0 && !category.parentCode.isEmpty() && category.parentCode == m_openedCode;
+    category.unique = uniqueValues(category.code);
 
     Database& db = *m_system->Database();
     ProductCategories::SaveStep failed = ProductCategories::SaveStep::None;
@@ -339,7 +352,9 @@ bool FrmCplb::SaveCategory()
     const bool saved = ProductCategories::save(db, category, &failed, &error);
     db.ReleaseConnection();
     if (!saved) {
-        if (failed == ProductCategories::SaveStep::NewId || failed == ProductCategories::SaveStep::Supplier)
+        if (failed == ProductCategories::SaveStep::Taken)
+            DialogService::MsgBox(error, DialogService::Information, CplbHint);
+        else if (failed == ProductCategories::SaveStep::NewId || failed == ProductCategories::SaveStep::Supplier)
             DialogService::MsgBox(error, DialogService::OKOnly, QString());
         else
             emit ErrMessage(QStringLiteral("数据库操作错误，原因：") + error, LogLevelError, CplbWindowTitle);

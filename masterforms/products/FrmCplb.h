@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 #include "ProductCodeScheme.h"
+#include "ValueLock.h"
 
 class QLabel;
 class QPushButton;
@@ -56,6 +58,10 @@ private:
     bool CheckCategoryInUse(const QString& code);
     void LoadCategory(qint64 id);
     bool Cansave(const QString& fullCode);
+    // The code, and the name where the shop keeps names apart (cplbnameuniquely) and the clerk
+    // typed or changed it, each the category's own: asked before the save and again under their
+    // locks inside it.
+    QList<ValueLock::Unique> uniqueValues(const QString& fullCode) const;
     void showKind(const QString& kind, bool onlyThis);
     QString chosenKind() const;
     qint64 shownId() const;
@@ -63,6 +69,7 @@ private:
     QPointer<SystemObject> m_system;
     ProductCodeScheme m_scheme{QString()};
     QString m_openedCode;
+    QString m_nameRead;  // the name of the category shown, as stored
     int m_progId = 0;
     int m_mode = 0;
 

@@ -1,6 +1,7 @@
 #include "ProductCategories.h"
 
 #include "Database.h"
+#include "DatabaseError.h"
 #include "Dialect.h"
 #include "MasterUse.h"
 #include "ProductCodeScheme.h"
@@ -85,8 +86,13 @@ bool save(Database& db, Category& category, SaveStep* failed, QString* error)
         transaction.rollback();
         return false;
     };
-    if (!transaction.active())
+    qsizetype taken = -1;
+    if (!transaction.active() || !ValueLock::lockUnique(db, category.unique, qMax<qint64>(category.id, 0), &taken))
         return fail(SaveStep::Write);
+    if (taken >= 0) {
+        const ValueLock::Unique& value = category.unique.at(taken);
+        return fail(SaveStep::Taken, DatabaseError::valueTakenText(value.what, value.value));
+    }
 
     const bool isNew = category.id <= 0;
     qint64 id = category.id;

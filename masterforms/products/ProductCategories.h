@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "ValueLock.h"
+
 class Database;
 class ProductCodeScheme;
 class SqlCommand;
@@ -63,12 +65,14 @@ struct Category
     int level = 0;
     bool addBelow = false;   // added below the category the user chose: it becomes a parent and
                              // hands its products to the new category
+    QList<ValueLock::Unique> unique{};  // what no other category may hold (its code, maybe its name)
 };
 
-enum class SaveStep { None, NewId, Write, Parent, Products, Supplier, Kind, Commit };
+enum class SaveStep { None, Taken, NewId, Write, Parent, Products, Supplier, Kind, Commit };
 
 // Saves the category in one transaction. On failure nothing is written, `failed` names the step
-// and `error` holds the database's text.
+// and `error` holds the database's text, or for Taken the words that name a unique value another
+// workstation saved since the dialog checked it (asked first, under the values' locks).
 bool save(Database& db, Category& category, SaveStep* failed, QString* error);
 
 enum class DeleteCheck { Allowed, SystemCategory, HasChildren, InUse, MoveToParent, Failed };

@@ -175,23 +175,46 @@ void Car::editStarted()
     loadReminders(currentId());
 }
 
-// One car, one plate: "浙A 12345" is the car 浙A12345 already stored. A plate stored by an earlier
-// build that the clerk left alone is compared as it was then, so that a change of the vehicle's
-// colour is not refused for a twin such as 浙B 77777 beside 浙B77777.
+// A plate the clerk typed is a plate: blanks and the invisible marks of a paste alone are none,
+// and it is no longer than a plate can be. Whether it is another vehicle's is asked inside the
+// save's transaction (typedValuesFree).
 bool Car::canSave()
 {
-    bool taken = false;
-    QString error;
-    if (!VehicleData::plateTaken(*database(), currentId(), trimmedText(m_boxes[BoxPlate]), plateTyped(savesNew()), &taken,
-                                 &error)) {
-        DialogService::MsgBox(QStringLiteral("IsCanSave:") + error, DialogService::Critical, masterFormsTitle());
+    if (!plateTyped(savesNew()))
+        return true;
+    jqTxt_S* plate = m_boxes[BoxPlate];
+    if (VehiclePlate::stored(trimmedText(plate)).isEmpty()) {
+        refuseEmpty(plate);
         return false;
     }
-    if (taken) {
-        refuse(QStringLiteral("车牌号已存在,请检查!"), m_boxes[BoxPlate]);
+    if (VehiclePlate::tooLong(trimmedText(plate))) {
+        refuse(VehiclePlate::tooLongText(), plate);
         return false;
     }
     return true;
+}
+
+QList<ValueLock::Value> Car::typedValues() const
+{
+    if (!plateTyped(savesNew()))
+        return {};
+    return {ValueLock::plate(trimmedText(m_boxes[BoxPlate]))};
+}
+
+// One car, one plate: "浙A 12345" is the car 浙A12345 already stored. Asked under the plate's lock,
+// so that a vehicle of the plate another workstation saved meanwhile is found. A plate the clerk
+// left alone is the shop's and is compared with nothing: a twin such as 浙B 77777 beside 浙B77777,
+// or one stored alike for two customers, refuses no change of the vehicle's colour.
+bool Car::typedValuesFree(bool isNew, QString* error)
+{
+    if (!plateTyped(isNew))
+        return true;
+    bool taken = false;
+    if (!VehicleData::plateTaken(*database(), isNew ? 0 : currentId(), trimmedText(m_boxes[BoxPlate]), &taken, error))
+        return false;
+    if (taken)
+        refuseSave(QStringLiteral("车牌号已存在,请检查!"), m_boxes[BoxPlate]);
+    return !taken;
 }
 
 // The plate as the vehicles keep it, or as it is stored where the clerk left it; a new vehicle

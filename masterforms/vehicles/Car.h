@@ -34,6 +34,8 @@ protected:
     void newStarted(bool copied) override;
     void editStarted() override;
     bool canSave() override;
+    QList<ValueLock::Value> typedValues() const override;
+    bool typedValuesFree(bool isNew, QString* error) override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;
     bool writeLines(qint64 id, bool isNew, QString* error) override;
     void saveCommitted(qint64 id) override;

@@ -51,31 +51,44 @@ const QStringList RowFields = {
     QStringLiteral("电话号码"), QStringLiteral("联系类型"), QStringLiteral("往来ID"), QStringLiteral("联系类型ID"),
 };
 
-const QString VehicleColumns = QStringLiteral(
+const QString VehicleFields = QStringLiteral(
     "select B.ID,车牌号,车名,车型,颜色,车架号,发动机号,行驶里程,公司编号,公司名称,地址,联系人,电话号码,联系类型,"
-    "A.往来ID,A.联系类型ID from pdmcar B inner join vtpdmwldw A on A.往来ID=B.往来ID");
+    "A.往来ID,A.联系类型ID");
+const QString VehicleSource = QStringLiteral(" from pdmcar B inner join vtpdmwldw A on A.往来ID=B.往来ID");
+const QString VehicleColumns = VehicleFields + VehicleSource;
 
-// A vehicle a typed plate or frame number found: its key, its plate and frame number as stored.
+// A vehicle a typed plate or frame number found: its key, its plate and frame number as stored,
+// and whether the picker offers it.
 struct TypedMatch
 {
     qint64 id = 0;
     QString plate;
     QString frame;
+    bool offered = false;
 };
 
-// Which of `found` (in the order of their keys) the typed text names: the vehicles whose plate is
+// The vehicles of `found` (in the order of their keys) the typed text names, or none and `barred`
+// where its plate is stored as typed on a vehicle the picker does not offer: that vehicle is
+// meant, and no other of its key may stand in for it. Else the offered vehicles whose plate is
 // stored as typed; else those whose plate has the typed one's key (older builds stored plates as
 // typed, so one key may stand for several owners' vehicles); else the first whose frame number it
 // is. More than one is the clerk's to choose, never one taken silently.
-QList<int> vehiclesNamedBy(const QList<TypedMatch>& found, const QString& typed)
+QList<int> vehiclesNamedBy(const QList<TypedMatch>& found, const QString& typed, bool* barred)
 {
-    const QString spelt = typed.trimmed();
+    const QString spelt = VehiclePlate::withoutMarks(typed).trimmed();
     const QString key = VehiclePlate::typedKey(typed);
     QList<int> exact;
     QList<int> byKey;
     QList<int> byFrame;
+    *barred = false;
     for (int i = 0; i < found.size(); ++i) {
         const TypedMatch& row = found.at(i);
+        if (row.plate.trimmed() == spelt && !row.offered) {
+            *barred = true;
+            return {};
+        }
+        if (!row.offered)
+            continue;
         if (row.plate.trimmed() == spelt)
             exact.append(i);
         else if (row.frame == typed && VehiclePlate::key(row.plate) != key)
@@ -331,10 +344,10 @@ void SelCar::fillContactTypes()
     }
 }
 
-QString SelCar::ownerConditions(QVariantMap& values) const
+QString SelCar::offered(QVariantMap& values) const
 {
-    return PartnerFilter::conditions(*m_system->Database(), m_staff, parameterText(QStringLiteral("属性")),
-                                     parameterText(QStringLiteral("类型")), values);
+    return PartnerFilter::condition(*m_system->Database(), m_staff, parameterText(QStringLiteral("属性")),
+                                    parameterText(QStringLiteral("类型")), values);
 }
 
 void SelCar::loadVehicleList()
@@ -344,7 +357,7 @@ void SelCar::loadVehicleList()
     m_grid->setRows(m_grid->FixedRows());
     Database* db = m_system->Database();
     QVariantMap values;
-    QString sql = VehicleColumns + ownerConditions(values);
+    QString sql = VehicleColumns + QStringLiteral(" where ") + offered(values);
     const QString type = m_types->currentText().trimmed();
     if (!type.isEmpty() && type != AllTypes) {
         // The chosen type with every sub-type: its code is their prefix.
@@ -506,36 +519,31 @@ bool SelCar::Validate(const QString&, const QString&, const QString&, const QStr
     m_record = new clsWldw(this);
     m_record->clearLookup();
     if (m_system) {
-        Database* db = m_system->Database();
-        QVariantMap values;
-        QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and (")
-                      + db->dialect().plateKey(QStringLiteral("车牌号"))
-                      + QStringLiteral("=:plate or 车架号=:typed) order by B.ID");
-        values.insert(QStringLiteral("plate"), VehiclePlate::typedKey(psText));
-        values.insert(QStringLiteral("typed"), psText);
-        SqlCommand command = db->Command(sql);
-        PartnerFilter::bindAll(command, values);
-        Recordset rs = command.Recordset();
-        // A read that failed (the server restarted, the disk under the file) is told as the database
-        // gives it: taken as nothing found, the typed plate stood for a vehicle to add.
-        if (!rs.isValid())
-            showError(db->Errors().Description());
-        db->ReleaseConnection();
+        Recordset rs = readTyped(psText);
         QList<TypedMatch> found;
         for (; rs.isValid() && !rs.Eof(); rs.MoveNext()) {
             found.append({ValueConverter::ToId(rs.Fields(QStringLiteral("ID"))),
                           ValueConverter::ToText(rs.Fields(QStringLiteral("车牌号"))),
-                          ValueConverter::ToText(rs.Fields(QStringLiteral("车架号")))});
+                          ValueConverter::ToText(rs.Fields(QStringLiteral("车架号"))),
+                          ValueConverter::ToLong(rs.Fields(QStringLiteral("可选"))) != 0});
         }
-        const QList<int> named = vehiclesNamedBy(found, psText);
-        if (named.size() == 1) {
+        bool barred = false;
+        const QList<int> named = vehiclesNamedBy(found, psText, &barred);
+        const QString spelt = VehiclePlate::withoutMarks(psText).trimmed();
+        if (barred) {
+            // Its owner stopped, beyond the clerk's rights or not of the kind the form asks for:
+            // the owner is not named, and the box takes nothing, as when the clerk declines the
+            // choice among a plate's vehicles.
+            DialogService::MsgBox(QStringLiteral("车牌号[%1]的车辆不能在这里选择").arg(spelt), DialogService::Exclamation,
+                                  QStringLiteral("提示"));
+        } else if (named.size() == 1) {
             rs.setAbsolutePosition(named.first() + 1);
             m_record->fillFrom(rs);
         } else if (named.size() > 1) {
             QList<qint64> ids;
             for (int index : named)
                 ids.append(found.at(index).id);
-            chooseAmong(ids, psText);
+            chooseAmong(ids, spelt);
         }
     }
     m_value = m_record->l车辆ID;
@@ -545,11 +553,38 @@ bool SelCar::Validate(const QString&, const QString&, const QString&, const QStr
     return false;
 }
 
+Recordset SelCar::readTyped(const QString& typed)
+{
+    // The vehicles of the key whatever their owners, each saying whether the picker offers it: a
+    // plate stored as typed on one it does not offer keeps the others of its key from being taken,
+    // and one statement answers that from the index on the key. A vehicle whose owner's row is
+    // gone stays unread, as ever: joined to the partners' view outwards, the file database would
+    // read the whole view and every vehicle.
+    Database* db = m_system->Database();
+    QVariantMap values;
+    const QString sql = VehicleFields + QLatin1Char(',')
+                        + db->dialect().iif(offered(values), QStringLiteral("1"), QStringLiteral("0"))
+                        + QStringLiteral(" as 可选") + VehicleSource + QStringLiteral(" where ")
+                        + db->dialect().plateKey(QStringLiteral("车牌号"))
+                        + QStringLiteral("=:plate or 车架号=:typed order by B.ID");
+    values.insert(QStringLiteral("plate"), VehiclePlate::typedKey(typed));
+    values.insert(QStringLiteral("typed"), typed);
+    SqlCommand command = db->Command(sql);
+    PartnerFilter::bindAll(command, values);
+    Recordset rs = command.Recordset();
+    // A read that failed (the server restarted, the disk under the file) is told as the database
+    // gives it: taken as nothing found, the typed plate stood for a vehicle to add.
+    if (!rs.isValid())
+        showError(db->Errors().Description());
+    db->ReleaseConnection();
+    return rs;
+}
+
 bool SelCar::chooseAmong(const QList<qint64>& ids, const QString& typed)
 {
     Database* db = m_system->Database();
     QVariantMap values;
-    QString sql = VehicleColumns + ownerConditions(values) + QStringLiteral(" and B.ID in (");
+    QString sql = VehicleColumns + QStringLiteral(" where ") + offered(values) + QStringLiteral(" and B.ID in (");
     for (int i = 0; i < ids.size(); ++i) {
         const QString name = QStringLiteral("car%1").arg(i);
         sql += (i > 0 ? QStringLiteral(",:") : QStringLiteral(":")) + name;
@@ -581,7 +616,7 @@ bool SelCar::chooseAmong(const QList<qint64>& ids, const QString& typed)
         widget->setEnabled(false);
     }
     m_grid->setFocus();
-    const int result = PickerService::showPickerWindow(this, QStringLiteral("车牌号[%1]对应多辆车，请选择").arg(typed.trimmed()));
+    const int result = PickerService::showPickerWindow(this, QStringLiteral("车牌号[%1]对应多辆车，请选择").arg(typed));
     for (int i = 0; i < widening.size(); ++i)
         widening.at(i)->setEnabled(enabled.at(i));
     if (result != QDialog::Accepted) {

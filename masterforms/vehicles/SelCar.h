@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "PickerBase.h"
+#include "Recordset.h"
 
 class GridHelper;
 class QCheckBox;
@@ -58,13 +59,18 @@ private:
     void requestForm(bool edit);
     void askSearchColumns();
     void parseSearchColumns();
+    // The vehicles whose plate has the key of `typed`, or whose frame number it is, in the order of
+    // their keys; an invalid set, told, when the read fails.
+    Recordset readTyped(const QString& typed);
     // The picker's window with the list narrowed to `ids`, for the clerk to choose the vehicle of
-    // the typed plate; false (and no vehicle) when the clerk cancels or the list cannot be read.
+    // the plate, as typed and seen; false (and no vehicle) when the clerk cancels or the list
+    // cannot be read.
     bool chooseAmong(const QList<qint64>& ids, const QString& typed);
     QString layoutFile() const;
-    // The owner conditions every vehicle query carries: active leaf partners, the user's staff
-    // rights and the picker's "属性" and "类型" parameters; values are bound.
-    QString ownerConditions(QVariantMap& values) const;
+    // The owner conditions of the vehicles the picker offers, as one predicate: active leaf
+    // partners, the user's staff rights and the picker's "属性" and "类型" parameters; values are
+    // bound.
+    QString offered(QVariantMap& values) const;
 
     GridHelper* m_gridHelper = nullptr;
     clsWldw* m_record = nullptr;

@@ -34,13 +34,12 @@ QString carNamesSelect()
         " left join pdmsjzd B on A.车名=B.名称 and B.类型='车名' order by B.代码,A.车名");
 }
 
-bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool typed, bool* taken, QString* error)
+bool plateTaken(Database& db, qint64 vehicleId, const QString& typed, bool* taken, QString* error)
 {
-    const QString column = typed ? db.dialect().plateKey(QStringLiteral("车牌号")) : QStringLiteral("车牌号");
-    const QVariant others = db.Command(QStringLiteral("select count(*) from pdmcar where ID<>:id and ") + column
-                                       + QStringLiteral("=:plate"))
+    const QVariant others = db.Command(QStringLiteral("select count(*) from pdmcar where ID<>:id and ")
+                                       + db.dialect().plateKey(QStringLiteral("车牌号")) + QStringLiteral("=:plate"))
                                 .bind(QStringLiteral("id"), vehicleId)
-                                .bind(QStringLiteral("plate"), typed ? VehiclePlate::typedKey(plate) : plate)
+                                .bind(QStringLiteral("plate"), VehiclePlate::typedKey(typed))
                                 .Scalar();
     if (!db.Errors().isEmpty()) {
         *error = db.Errors().Description();

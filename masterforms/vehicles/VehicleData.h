@@ -17,11 +17,9 @@ QString listRowSelect();
 // lacks comes too).
 QString carNamesSelect();
 
-// Whether another vehicle than `vehicleId` has the plate: a plate its clerk typed (`typed`)
-// compared without blanks and case (VehiclePlate), a stored one the clerk left alone exactly, as
-// 车牌号= compares, as it was compared when earlier builds stored it. False with the database's text
-// when the check could not run.
-bool plateTaken(Database& db, qint64 vehicleId, const QString& plate, bool typed, bool* taken, QString* error);
+// Whether another vehicle than `vehicleId` has the plate its clerk typed, compared by the key
+// (VehiclePlate::typedKey). False with the database's text when the check could not run.
+bool plateTaken(Database& db, qint64 vehicleId, const QString& typed, bool* taken, QString* error);
 
 // An active customer by name or code, for an owner typed without a partner picker.
 struct Owner

@@ -50,6 +50,13 @@ QString stored(const QString& typed)
     return plate;
 }
 
+QString withoutMarks(const QString& typed)
+{
+    QString seen = typed;
+    seen.removeIf([](QChar c) { return among(Marks, c); });
+    return seen;
+}
+
 QString key(const QString& plate)
 {
     // UTF-16 units one by one: every blank and a-z are of the basic plane, and a surrogate is

@@ -15,6 +15,10 @@ namespace VehiclePlate {
 // direction marks and controls).
 QString stored(const QString& typed);
 
+// The typed text without the invisible marks that stored() takes out, its blanks kept: the plate
+// as the clerk sees it, to compare with a plate as older builds stored it.
+QString withoutMarks(const QString& typed);
+
 // The key of a plate as it is stored: without its blanks, with a-z in upper case, over the whole
 // plate. What the database computes of a stored plate (Dialect::plateKey) is this.
 QString key(const QString& plate);

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Database.h"
+#include "DatabaseError.h"
 #include "ModuleInfo.h"
 #include "PasswordHash.h"
 #include "RecordHelper.h"
@@ -166,14 +167,14 @@ QString MemberBook::writeMember(MemberEntry& entry)
 // left the card. The new opening lines are added before the old ones are taken out of the
 // balances, so that this posting, as every other one, takes its numbers and ids before any
 // balance row.
-QString MemberBook::save(MemberEntry& entry)
+QString MemberBook::save(MemberEntry& entry, const QList<ValueLock::Unique>& unique, qsizetype* taken)
 {
     const qint64 givenId = entry.memberId;
     TransactionGuard transaction(db());
     if (!transaction.active())
         return db().Errors().Description();
-    QString error;
-    if (givenId != 0)
+    QString error = uniqueValuesFree(givenId, unique, taken);
+    if (error.isEmpty() && givenId != 0)
         error = holdMember(entry);
     if (error.isEmpty())
         error = writeMember(entry);
@@ -208,6 +209,18 @@ QString MemberBook::save(MemberEntry& entry)
     }
     db().ReleaseConnection();
     return error;
+}
+
+QString MemberBook::uniqueValuesFree(qint64 memberId, const QList<ValueLock::Unique>& unique, qsizetype* taken)
+{
+    qsizetype first = -1;
+    if (!ValueLock::lockUnique(db(), unique, memberId, &first))
+        return db().Errors().Description();
+    if (first < 0)
+        return QString();
+    if (taken)
+        *taken = first;
+    return DatabaseError::valueTakenText(unique.at(first).what, unique.at(first).value);
 }
 
 QString MemberBook::holdMember(MemberEntry& entry)

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "Money.h"
+#include "ValueLock.h"
 #include "Voucher.h"
 
 class Database;
@@ -60,8 +61,10 @@ public:
     bool hasCredit(qint64 partnerId, qint64 memberId, const QString& account) const;
 
     // Inserts a new member (with the id it takes) or updates the editable fields of one, and
-    // replaces the opening lines of the accounts still open.
-    QString save(MemberEntry& entry);
+    // replaces the opening lines of the accounts still open. The values no other member may hold
+    // (`unique`) are locked first and asked again: one another workstation saved since answers the
+    // words that name it, its index in *taken.
+    QString save(MemberEntry& entry, const QList<ValueLock::Unique>& unique = {}, qsizetype* taken = nullptr);
     // The stored password matches the typed one; an empty stored one matches only empty text.
     bool passwordMatches(qint64 memberId, const QString& typed) const;
     QString changeCard(qint64 memberId, const QString& card, const QString& password);
@@ -85,6 +88,7 @@ private:
     QString takeOut(const QList<qint64>& ids);
     // Holds an existing member's row for the save and closes the openings that a credit holds now.
     QString holdMember(MemberEntry& entry);
+    QString uniqueValuesFree(qint64 memberId, const QList<ValueLock::Unique>& unique, qsizetype* taken);
     QString writeMember(MemberEntry& entry);
 
     SystemObject* m_system;

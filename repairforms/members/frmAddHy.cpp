@@ -189,6 +189,8 @@ void frmAddHy::Ux_Init(SystemObject* pcSystem, int plProgID, qint64 plHyID, clsK
     m_progId = plProgID;
     m_memberId = plHyID;
     m_accounts = pcKjType;
+    m_numberRead.clear();
+    m_cardRead.clear();
     for (jqTxt_S* box : m_box) {
         box->setText(QString());
         box->setValue(QVariant());
@@ -229,6 +231,8 @@ void frmAddHy::loadMember()
         {SerialBox, "会员卡SN号"}, {CardTypeBox, "会员卡类型"}};
     for (const auto& text : texts)
         m_box[text.box]->setText(ValueConverter::ToText(rs.Fields(QString::fromUtf8(text.field))));
+    m_numberRead = m_box[NumberBox]->Text().trimmed();
+    m_cardRead = m_box[CardBox]->Text().trimmed();
     const struct { int box; const char* field; } dates[] = {
         {JoinedBox, "入会时间"}, {IssuedBox, "发卡时间"}, {ClosingBox, "截止时间"}, {ValidBox, "有效期"}};
     for (const auto& date : dates)
@@ -283,18 +287,30 @@ bool frmAddHy::isCanSave()
         return refuse(m_box[LevelBox]->Caption().trimmed() + QStringLiteral("输入有误,请重新输入！"), AddHyAction, LevelBox);
     if (m_memberId == 0 && m_box[PasswordBox]->Text() != m_box[ConfirmBox]->Text())
         return refuse(QStringLiteral("两次会员密码输入不同，请修改后重试！"), AddHyAction, ConfirmBox);
-    const struct { const char* column; int box; const char* text; } unique[] = {
-        {"会员编号", NumberBox, "会员编号重复,请检查!"}, {"会员卡号", CardBox, "会员卡号重复,请检查!"}};
-    for (const auto& test : unique) {
-        const QVariant found = db.Command(QStringLiteral("select 会员ID from pdmhy where inactive=1 and 会员ID<>:id and %1=:typed")
-                                              .arg(QString::fromUtf8(test.column)))
-                                   .bind(QStringLiteral("id"), m_memberId)
-                                   .bind(QStringLiteral("typed"), m_box[test.box]->Text().trimmed())
-                                   .Scalar();
-        if (!found.isNull())
-            return refuse(QString::fromUtf8(test.text), AddHyHint, test.box);
+    QList<int> boxes;
+    const QList<ValueLock::Unique> unique = uniqueValues(&boxes);
+    for (qsizetype i = 0; i < unique.size(); ++i) {
+        if (unique.at(i).othersHolding(db, m_memberId) > 0)
+            return refuse(boxes.at(i) == NumberBox ? QStringLiteral("会员编号重复,请检查!") : QStringLiteral("会员卡号重复,请检查!"),
+                          AddHyHint, boxes.at(i));
     }
     return true;
+}
+
+QList<ValueLock::Unique> frmAddHy::uniqueValues(QList<int>* boxes) const
+{
+    QList<ValueLock::Unique> unique;
+    const struct { const char* column; int box; const QString& read; } columns[] = {
+        {"会员编号", NumberBox, m_numberRead}, {"会员卡号", CardBox, m_cardRead}};
+    for (const auto& column : columns) {
+        const QString typed = m_box[column.box]->Text().trimmed();
+        if (m_memberId != 0 && typed == column.read)
+            continue;
+        unique.append({QString::fromUtf8(column.column), QStringLiteral("pdmhy"), QStringLiteral("会员ID"),
+                       QString::fromUtf8(column.column), typed, QStringLiteral("inactive=1")});
+        boxes->append(column.box);
+    }
+    return unique;
 }
 
 QDate frmAddHy::dateOf(int index) const
@@ -334,7 +350,13 @@ bool frmAddHy::save()
         return false;
     MemberEntry member = entry();
     MemberBook book(m_system, m_progId, *m_accounts);
-    const QString error = book.save(member);
+    QList<int> boxes;
+    const QList<ValueLock::Unique> unique = uniqueValues(&boxes);
+    qsizetype taken = -1;
+    const QString error = book.save(member, unique, &taken);
+    // Another workstation saved the number or the card since the check: the dialog stays as it is.
+    if (taken >= 0)
+        return refuse(error, AddHyHint, boxes.at(taken));
     if (!error.isEmpty()) {
         DialogService::MsgBox(QStringLiteral("保存时出错：") + error, DialogService::OKOnly, QString());
         return false;

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "MemberBook.h"
+#include "ValueLock.h"
 
 class QPushButton;
 class SystemObject;
@@ -41,6 +42,9 @@ private:
     void levelChosen(qint64 levelId);
     void customerChosen(QObject* record);
     bool isCanSave();
+    // The number and the card no other active member may hold, where the clerk typed or changed
+    // them: asked before the save and again under their locks inside it. `boxes` their boxes.
+    QList<ValueLock::Unique> uniqueValues(QList<int>* boxes) const;
     bool refuse(const QString& text, const QString& title, int focusBox);
     MemberEntry entry() const;
     QDate dateOf(int index) const;
@@ -48,6 +52,8 @@ private:
     QPointer<SystemObject> m_system;
     int m_progId = 0;
     qint64 m_memberId = 0;
+    QString m_numberRead;  // the member's number and card as stored, for a member edited
+    QString m_cardRead;
     clsKjType* m_accounts = nullptr;
     jqTxt_S* m_box[BoxCount] = {};
     QPushButton* m_done = nullptr;

@@ -6,6 +6,7 @@
 #include "PickerService.h"
 #include "QxForm.h"
 #include "SystemObject.h"
+#include "TextBoxSetup.h"
 #include "UiHelper.h"
 #include "VehiclePlate.h"
 #include "ValueConverter.h"
@@ -290,8 +291,8 @@ void QxHeader::plateHelp(const QVariant& a, const QVariant& b, QString* text, QV
     lockVehicleBoxes();
 }
 
-void QxHeader::plateTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value,
-                          QString* display)
+QxHeader::PlateLookup QxHeader::lookUpPlate(const QString& text, const QString& text2, const QString& text3,
+                                            QObject** record)
 {
     QString code;
     QString name;
@@ -299,13 +300,33 @@ void QxHeader::plateTyped(const QString& text, const QString& text2, const QStri
     const quint64 askedBefore = PickerService::windowsShown();
     PickerService* vehicles = lookUp(QStringLiteral("pdmcar"), text, text2, text3, &code, &name);
     if (vehicles && vehicles->Selection()) {
-        fillVehicle(vehicles->Selection());
+        *record = vehicles->Selection();
+        return PickerService::windowsShown() != askedBefore ? PlateLookup::Chosen : PlateLookup::Found;
+    }
+    if (DialogService::messageBoxesShown() != toldBefore)
+        return PlateLookup::Failed;
+    return PickerService::windowsShown() != askedBefore ? PlateLookup::Cancelled : PlateLookup::NotFound;
+}
+
+void QxHeader::plateTyped(const QString& text, const QString& text2, const QString& text3, QVariant* value,
+                          QString* display)
+{
+    // Longer than any plate (a paste of a whole column): told now in the program's words, where the
+    // server's index would refuse it at the save in its own.
+    if (m_layout.addsNewRecords && VehiclePlate::tooLong(text)) {
+        DialogService::MsgBox(VehiclePlate::tooLongText(), DialogService::Information, DocumentForm::operationTitle());
+        return;
+    }
+    QObject* record = nullptr;
+    const PlateLookup found = lookUpPlate(text, text2, text3, &record);
+    if (found == PlateLookup::Found || found == PlateLookup::Chosen) {
+        fillVehicle(record);
         loadHy();
-    } else if (DialogService::messageBoxesShown() != toldBefore) {
+    } else if (found == PlateLookup::Failed) {
         // The vehicles could not be read, and the clerk was told: the plate is no new vehicle for
         // that, and the box looks it up again at its next check.
         return;
-    } else if (m_layout.addsNewRecords && PickerService::windowsShown() != askedBefore) {
+    } else if (m_layout.addsNewRecords && found == PlateLookup::Cancelled) {
         // The clerk was asked which of the vehicles sharing the plate is meant and chose none: none
         // is taken, and the plate is no vehicle to add either, which would be one more car of that
         // plate beside theirs. The box is emptied for the plate to be typed again.
@@ -484,9 +505,11 @@ QxVehicle::Contact QxHeader::contact() const
 bool QxHeader::confirmSave()
 {
     const QString title = DocumentForm::operationTitle();
-    if (box(QxBox::Plate)->Text().trimmed().isEmpty()) {
+    jqTxt_S* plate = box(QxBox::Plate);
+    // Blanks and the marks a paste brings are no plate: nothing of them would be stored.
+    if (VehiclePlate::stored(plate->Text()).isEmpty()) {
         DialogService::MsgBox(QStringLiteral("请输入车牌号码!"), DialogService::Information, title);
-        UiHelper::FocusNext(box(QxBox::Plate));
+        UiHelper::FocusNext(plate);
         return false;
     }
     jqTxt_S* owner = box(QxBox::Owner);
@@ -498,16 +521,113 @@ bool QxHeader::confirmSave()
     }
     if (!m_layout.addsNewRecords)
         return true;
+    if (!takeStoredPlate() || !takeStoredOwner())
+        return false;
+    const bool newPlate = unmatched(plate);
+    const bool newOwner = unmatched(owner);
+    if ((newPlate && !storedBeyondPickers(QxBox::Plate)) || (newOwner && !storedBeyondPickers(QxBox::Owner)))
+        return false;
     const int asked = DialogService::Information | DialogService::YesNo;
     const QString question = QStringLiteral("操作问询");
     // A new plate brings its owner along without a question of its own.
-    if (unmatched(box(QxBox::Plate)))
+    if (newPlate)
         return DialogService::MsgBox(QStringLiteral("车牌号码不存在于基础库，新建入基础库？"), asked, question)
                == DialogService::Yes;
-    if (unmatched(owner))
+    if (newOwner)
         return DialogService::MsgBox(QStringLiteral("车主不存在于基础库，新建入基础库？"), asked, question)
                == DialogService::Yes;
     return true;
+}
+
+// The plate box's own look-up, twins chosen among as there. The order's sender and phone stay as the
+// clerk typed them; empty, they take the owner's contact as a plate typed now would. What the clerk
+// typed of the vehicle fills the fields its row leaves empty, which the save then writes to it as
+// the clerk's changes; a field the row holds keeps what it holds.
+bool QxHeader::takeStoredPlate()
+{
+    jqTxt_S* plate = box(QxBox::Plate);
+    if (!unmatched(plate))
+        return true;
+    QObject* record = nullptr;
+    const PlateLookup found = lookUpPlate(plate->Text(), plate->Setup()->HelpKey(), plate->Setup()->HelpQuery(), &record);
+    if (found == PlateLookup::NotFound)
+        return true;
+    if (found != PlateLookup::Found && found != PlateLookup::Chosen)
+        return false;
+    // A choice among twins listed their owners; a vehicle found alone is asked for where its owner
+    // is not the one the clerk typed.
+    if (found == PlateLookup::Found && !ownerIsTheTypedOne(record)
+        && DialogService::MsgBox(QStringLiteral("车牌号码[%1]已在基础库中，车主为[%2]，不是本单的[%3]：是否改用基础库中的车辆及其车主？")
+                                     .arg(record->property("s车牌号").toString(), record->property("s公司名称").toString(),
+                                          box(QxBox::Owner)->Text().trimmed()),
+                                 DialogService::Information | DialogService::YesNo, QStringLiteral("操作问询"))
+               != DialogService::Yes)
+        return false;
+    const QxVehicle::Contact typed = contact();
+    const QxVehicle::Vehicle typedVehicle = vehicle();
+    fillVehicle(record);
+    const std::pair<int, QString> kept[] = {{QxBox::Sender, typed.person},       {QxBox::Phone, typed.phone},
+                                            {QxBox::Engine, typedVehicle.engine}, {QxBox::Frame, typedVehicle.frame},
+                                            {m_layout.nameBox, typedVehicle.name}, {QxBox::Model, typedVehicle.model}};
+    for (const auto& [index, text] : kept) {
+        const bool ordersOwn = index == QxBox::Sender || index == QxBox::Phone;
+        if (!text.isEmpty() && (ordersOwn || box(index)->Text().trimmed().isEmpty()))
+            box(index)->setText(text);
+    }
+    lockVehicleBoxes();
+    return loadHy();
+}
+
+// A customer of the typed name stored since is the order's, never added a second time.
+bool QxHeader::takeStoredOwner()
+{
+    jqTxt_S* owner = box(QxBox::Owner);
+    if (!unmatched(owner))
+        return true;
+    const quint64 toldBefore = DialogService::messageBoxesShown();
+    QString code;
+    QString name;
+    if (lookUp(QStringLiteral("pdmwldw"), owner->Text(), owner->Setup()->HelpKey(), owner->Setup()->HelpQuery(), &code,
+               &name)
+        && idOf(code) > 0) {
+        setBox(QxBox::Owner, idOf(code), name);
+        ownerChosen();
+    }
+    return DialogService::messageBoxesShown() == toldBefore;
+}
+
+// The same customer, or the name typed for a customer to add.
+bool QxHeader::ownerIsTheTypedOne(const QObject* vehicle) const
+{
+    const jqTxt_S* owner = box(QxBox::Owner);
+    if (unmatched(owner))
+        return owner->Text().trimmed() == vehicle->property("s公司名称").toString().trimmed();
+    return idOf(owner->Value()) == idOf(vehicle->property("l往来ID"));
+}
+
+// What the pickers do not offer (the vehicle of a stopped customer or of a supplier, a name another
+// kind of partner bears) is not the clerk's to take here, nor to add beside it: told in the cards'
+// words.
+bool QxHeader::storedBeyondPickers(int index)
+{
+    jqTxt_S* typed = box(index);
+    const bool isPlate = index == QxBox::Plate;
+    Database& db = *m_form->formSystem()->Database();
+    bool stored = false;
+    QString error;
+    const bool read = isPlate ? QxVehicle::plateStored(db, typed->Text(), &stored, &error)
+                              : QxVehicle::ownerStored(db, typed->Text(), &stored, &error);
+    if (!read) {
+        DialogService::MsgBox(QStringLiteral("Cansave中出错，原因：") + error, DialogService::Critical,
+                              DocumentForm::operationTitle());
+        return false;
+    }
+    if (!stored)
+        return true;
+    DialogService::MsgBox(isPlate ? QStringLiteral("车牌号已存在,请检查!") : QStringLiteral("公司名称重复,请检查!"),
+                          DialogService::Information, QStringLiteral("提示："));
+    UiHelper::FocusNext(typed);
+    return false;
 }
 
 #include "moc_QxHeader.cpp"

@@ -63,7 +63,8 @@ public:
     void releaseVehicleBoxes();
 
     // Cansave and the questions before a save: false when a box is wrong (told) or the user does
-    // not want the new vehicle or owner (a repair order's only).
+    // not want the new vehicle or owner (a repair order's only). A plate or owner that was new when
+    // typed is looked up again first: another workstation may have stored it since.
     bool confirmSave();
 
     // The vehicle as the boxes show it.
@@ -99,6 +100,19 @@ private:
     // text, with the code and name it gave; null when it did not (or there is no picker).
     PickerService* lookUp(const QString& name, const QString& text, const QString& text2, const QString& text3,
                           QString* code, QString* found);
+    // How a typed plate was looked up: one vehicle found, or chosen by the clerk among those that
+    // share its key; none chosen (the choice cancelled), none found, or the read failed (told).
+    enum class PlateLookup { Found, Chosen, Cancelled, NotFound, Failed };
+    PlateLookup lookUpPlate(const QString& text, const QString& text2, const QString& text3, QObject** record);
+    // At the save, a plate or owner new when typed that was stored since is taken as if typed now
+    // (a vehicle with its owner, asked where that owner is another than the one typed); false when
+    // the save stops (told, refused by the clerk, the choice cancelled).
+    bool takeStoredPlate();
+    bool takeStoredOwner();
+    bool ownerIsTheTypedOne(const QObject* vehicle) const;
+    // A plate or name still new to the pickers that the master data holds all the same; false
+    // (told) when it does or the read failed.
+    bool storedBeyondPickers(int index);
     void ownerChosen();
     void setBox(int index, const QVariant& value, const QString& text);
     void setVehicle(const QxVehicle::Vehicle& vehicle);

@@ -225,6 +225,34 @@ bool cardOf(Database& db, const QString& typed, Card* card, QString* error)
     return true;
 }
 
+ValueLock::Value ownerNameLock(const QString& name)
+{
+    return ValueLock::columnValue(QStringLiteral("pdmwldw"), QStringLiteral("公司名称"), name, QStringLiteral("客户名称"));
+}
+
+static bool anyRow(Database& db, SqlCommand command, bool* found, QString* error)
+{
+    *found = ValueConverter::ToLong(command.Scalar()) > 0;
+    return !failed(db, error);
+}
+
+bool plateStored(Database& db, const QString& typedPlate, bool* stored, QString* error)
+{
+    return anyRow(db,
+                  db.Command(QStringLiteral("select count(*) from pdmcar where ") + db.dialect().plateKey(QStringLiteral("车牌号"))
+                             + QStringLiteral("=:key"))
+                      .bind(QStringLiteral("key"), VehiclePlate::typedKey(typedPlate)),
+                  stored, error);
+}
+
+bool ownerStored(Database& db, const QString& name, bool* stored, QString* error)
+{
+    return anyRow(db,
+                  db.Command(QStringLiteral("select count(*) from pdmwldw where 公司名称=:name"))
+                      .bind(QStringLiteral("name"), name.trimmed()),
+                  stored, error);
+}
+
 bool insertOwner(Database& db, RecordHelper& records, const QString& name, const Contact& contact, qint64* ownerId,
                  QString* error)
 {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "FieldWriteBack.h"
+#include "ValueLock.h"
 
 class Database;
 class RecordHelper;
@@ -58,6 +59,15 @@ bool cardOfOwner(Database& db, const QString& typed, Card* card, QString* error)
 // The active card that a typed text names, with its owner and the owner's first vehicle; a card
 // with member id 0 when none does.
 bool cardOf(Database& db, const QString& typed, Card* card, QString* error);
+
+// The lock a save that adds a customer takes on its name (ValueLock), the one every partner card
+// takes on a name typed there: two saves of one name, an order's or a card's, follow each other. A
+// plate's is ValueLock::plate, the cards' too.
+ValueLock::Value ownerNameLock(const QString& name);
+// Whether a vehicle is stored whose plate has the typed plate's key, or a partner of that name (any
+// kind: a name is the partner's alone), whether a picker offers it or not.
+bool plateStored(Database& db, const QString& typedPlate, bool* stored, QString* error);
+bool ownerStored(Database& db, const QString& name, bool* stored, QString* error);
 
 // A new customer named as typed: its key from RecordHelper, the first detail contact type of
 // customers (the first type of customers when there is none) and the next code of that type's

@@ -22,6 +22,7 @@
 #include "SystemObject.h"
 #include "TextBoxSetup.h"
 #include "ValueConverter.h"
+#include "VehiclePlate.h"
 #include "VehicleWriteBack.h"
 #include "jqGrid.h"
 #include "jqTxt_S.h"
@@ -286,6 +287,50 @@ bool Qx_Add::canSave()
 {
     lookUpTypedMember();
     return m_header->confirmSave();
+}
+
+// A plate or owner the save adds: each locked first in its transaction (the cards lock the same
+// values), so that two saves of one new vehicle or customer, orders' or cards', follow each other.
+QList<ValueLock::Value> Qx_Add::typedValues() const
+{
+    QList<ValueLock::Value> values;
+    if (QxHeader::unmatched(box(QxBox::Plate)))
+        values << ValueLock::plate(box(QxBox::Plate)->Text());
+    if (QxHeader::unmatched(box(QxBox::Owner)))
+        values << QxVehicle::ownerNameLock(box(QxBox::Owner)->Text());
+    return values;
+}
+
+// Under those locks: a vehicle or customer another workstation stored after the save's look-up
+// (canSave) refuses the save, nothing of it stored and the order as typed. Saved again, the look-up
+// takes the one stored.
+bool Qx_Add::typedValuesFree(bool, QString* error)
+{
+    Database& db = *database();
+    const struct
+    {
+        int box;
+        bool (*stored)(Database&, const QString&, bool*, QString*);
+        const char* words;
+        QString shown;
+    } added[] = {
+        {QxBox::Plate, &QxVehicle::plateStored, "车牌号码[%1]刚由其他工作站存入基础库，本单没有保存：请再次保存，本单将使用基础库中的车辆。",
+         VehiclePlate::stored(box(QxBox::Plate)->Text())},
+        {QxBox::Owner, &QxVehicle::ownerStored, "车主[%1]刚由其他工作站存入基础库，本单没有保存：请再次保存，本单将使用基础库中的车主。",
+         trimmedText(box(QxBox::Owner))},
+    };
+    for (const auto& value : added) {
+        bool stored = false;
+        if (!QxHeader::unmatched(box(value.box)))
+            continue;
+        if (!value.stored(db, box(value.box)->Text(), &stored, error))
+            return false;
+        if (stored) {
+            refuseSave(QString::fromUtf8(value.words).arg(value.shown), box(value.box), operationTitle());
+            return false;
+        }
+    }
+    return true;
 }
 
 // The owner and the vehicle first: a name or plate not yet known is added, a known vehicle takes

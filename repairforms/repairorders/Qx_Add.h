@@ -29,6 +29,8 @@ protected:
     void documentStarted() override;
     void documentEditable(bool on) override;
     bool canSave() override;
+    QList<ValueLock::Value> typedValues() const override;
+    bool typedValuesFree(bool isNew, QString* error) override;
     bool writeHeader(qint64 id, bool isNew, const QString& number) override;
     bool writeDocumentLines(qint64 id, QString* error) override;
     void addRecordValues(RowValues& values, qint64 id, bool isNew) override;

@@ -11,6 +11,47 @@
 #include "ToolSetsTest.h"
 #include "UserAccounts.h"
 
+namespace {
+
+// Characters no keyboard types, which a paste or an editor brings unseen: refused in a password as
+// a control character is, each inside an otherwise good one.
+struct Untypable
+{
+    const char* what;
+    char32_t c;
+};
+const Untypable untypables[] = {
+    {"a zero-width space", 0x200B},
+    {"a zero-width joiner", 0x200D},
+    {"a left-to-right mark", 0x200E},
+    {"a right-to-left override", 0x202E},
+    {"a byte-order mark inside", 0xFEFF},
+    {"a soft hyphen", 0x00AD},
+    {"a tag character outside the basic plane", 0xE0001},
+    {"a line separator", 0x2028},
+    {"a paragraph separator", 0x2029},
+    {"a private-use character", 0xE000},
+    {"a private-use character outside the basic plane", 0xF0000},
+    {"U+FFFF", 0xFFFF},
+    {"a noncharacter", 0xFDD0},
+    {"an unassigned code point", 0x0378},
+    {"the replacement character", 0xFFFD},
+};
+
+QByteArray lineWith(char32_t c)
+{
+    // Not through fromUcs4, which would take a lone U+FEFF for a byte-order mark and drop it.
+    return "Pa55-" + QStringView(QChar::fromUcs4(c)).toUtf8() + "-word\n";
+}
+
+QString untypableText(const QString& what)
+{
+    return what + QStringLiteral("含有键盘打不出的字符（零宽空格、方向标记等格式字符，行或段落分隔符，"
+                                 "私用区字符，未分配的码位，或替换字符 U+FFFD）");
+}
+
+} // namespace
+
 // A user's password set anew through the account-set tool, on each backend, for a shop whose only
 // login's password is forgotten: the old one is not asked, and the program's own sign-in takes the
 // new one. Sets 001 (in the system database) and 002 (in its own) each have the administrator boss.
@@ -90,7 +131,7 @@ TEST_P(PasswordToolTest, TheNewPasswordSignsInAndTheOldOneIsRefused)
         {"the set in the system database, from standard input", QStringLiteral("001"), QStringLiteral("boss"),
          QStringLiteral("Boss-Pa55"), QStringLiteral("New Pa55"), "New Pa55\n", false},
         {"a set in its own database, from a file written on another system", QStringLiteral("002"), QStringLiteral("clerk"),
-         QStringLiteral("Clerk-Pa55"), QStringLiteral("新密码-2024"), "新密码-2024\r\nsecond line\r\n", true},
+         QStringLiteral("Clerk-Pa55"), QStringLiteral("新密码-2024"), "\xef\xbb\xbf新密码-2024\r\nsecond line\r\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,8 +213,9 @@ TEST_P(PasswordToolTest, AMissingSetOrUserOrAWrongCallChangesNothingAndSaysSo)
 // A password the sign-in window could never take is refused at once and in the tool's words, and
 // the old one stays: read from a file that is no plain file (a FIFO nobody writes to, a device
 // without end, a folder) or larger than any password's line, or holding a NUL, another control
-// character, bytes that are not UTF-8 or more characters than the window's box takes. A NUL in
-// standard input does not end the password there.
+// character, a character no keyboard types, bytes that are not UTF-8 (a surrogate written out among
+// them) or more characters than the window's box takes. A NUL in standard input does not end the
+// password there.
 TEST_P(PasswordToolTest, APasswordTheSignInWindowCannotTakeIsRefusedAtOnceAndTheOldOneStays)
 {
     const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
@@ -190,7 +232,7 @@ TEST_P(PasswordToolTest, APasswordTheSignInWindowCannotTakeIsRefusedAtOnceAndThe
         bool fromFile;
         QString said;
     };
-    const Case cases[] = {
+    QList<Case> cases = {
         {"a FIFO nobody writes to", fifo, {}, true, QStringLiteral("密码文件 ") + fifo + QLatin1Char(' ') + notPlain},
         {"a device without end", QStringLiteral("/dev/zero"), {}, true, QStringLiteral("密码文件 /dev/zero ") + notPlain},
         {"a folder", m_dir.path(), {}, true, QStringLiteral("密码文件 ") + m_dir.path() + QLatin1Char(' ') + notPlain},
@@ -203,10 +245,13 @@ TEST_P(PasswordToolTest, APasswordTheSignInWindowCannotTakeIsRefusedAtOnceAndThe
         {"a delete", {}, "Del\x7fPa55\n", false, control},
         {"bytes that are not UTF-8", {}, "GBK-\xd0\xc2\xc3\xdc\xc2\xeb\n", true, notUtf8},
         {"a character cut off at the end", {}, "Cut-\xe4\xb8", false, notUtf8},
+        {"a surrogate written out", {}, "Sur-\xed\xa0\x80-Pa55\n", true, notUtf8},
         {"one character more than the box takes", {}, QByteArray(SecurityObject::LongestPassword + 1, 'a') + '\n', true,
          tooLong},
         {"a line of NULs without end", {}, QByteArray(200 * 1024, '\0'), false, tooLong},
     };
+    for (const Untypable& u : untypables)
+        cases.append({u.what, {}, lineWith(u.c), cases.size() % 2 == 0, untypableText(QStringLiteral("用户[boss]的新密码"))});
     const QMap<QString, QStringList> before = users();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,7 +281,8 @@ TEST_P(PasswordToolTest, EveryPasswordTheBoxTakesIsSetAndSignsIn)
     longest.truncate(SecurityObject::LongestPassword - 1);
     longest += QLatin1Char('X');
     ASSERT_EQ(longest.size(), SecurityObject::LongestPassword);
-    const QString shortOne = QStringLiteral("修改·密码：2024（新）");
+    // An ideographic space and a character outside the basic plane, as an input method types them.
+    const QString shortOne = QStringLiteral("修改·密码：2024（新）　𠀀");
     for (const bool fromFile : {true, false}) {
         for (const QString& password : {shortOne, longest}) {
             SCOPED_TRACE(testing::Message() << (fromFile ? "from a file, " : "from standard input, ") << password.size()
@@ -298,7 +344,7 @@ TEST_P(PasswordToolTest, AStoreTheDatabaseRefusesIsToldInItsOwnWordsAndThePasswo
 }
 
 // An administrator's password the sign-in window could never take makes no set: the tool says why
-// at once, as it does for a user's password set anew.
+// at once, as it does for a user's password set anew, for each character no keyboard types too.
 TEST(NewAccountPasswordTest, MakesNoSetWithAPasswordTheSignInWindowCannotTake)
 {
     QTemporaryDir folder;
@@ -315,9 +361,9 @@ TEST(NewAccountPasswordTest, MakesNoSetWithAPasswordTheSignInWindowCannotTake)
         const char* what;
         QStringList arguments;
         QByteArray input;
-        const char* said;
+        QString said;
     };
-    const Case cases[] = {
+    QList<Case> cases = {
         {"a FIFO nobody writes to", base + QStringList{QStringLiteral("--password-file"), fifo}, {},
          "不是普通文件（是文件夹、管道或设备），没有读它"},
         {"a NUL", base + stdinLine, QByteArray("Boss\0Pa55\n", 10), "管理员[boss]的密码含有登录窗口无法输入的字符"},
@@ -326,11 +372,13 @@ TEST(NewAccountPasswordTest, MakesNoSetWithAPasswordTheSignInWindowCannotTake)
         {"more characters than the box takes", base + stdinLine, QByteArray(32768, 'a') + '\n',
          "管理员[boss]的密码超过32767个字符，登录窗口无法输入"},
     };
+    for (const Untypable& u : untypables)
+        cases.append({u.what, base + stdinLine, lineWith(u.c), untypableText(QStringLiteral("管理员[boss]的密码"))});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(runTool(c.arguments, c.input, &output, QProcessEnvironment::systemEnvironment(), nullptr, 10000), 1);
         expectOwnWords(output);
-        EXPECT_TRUE(output.contains(QString::fromUtf8(c.said))) << output.toStdString();
+        EXPECT_TRUE(output.contains(c.said)) << output.toStdString();
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("data.db"))));
     }
 }

@@ -1,9 +1,15 @@
 #include "PasswordPrompt.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <iterator>
 
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <QList>
 
 #include "PlainFile.h"
 
@@ -43,21 +49,137 @@ QString tooLongText(const QString& what)
     return QStringLiteral("%1超过%2个字符，登录窗口无法输入").arg(what).arg(SecurityObject::LongestPassword);
 }
 
+enum class Untypable { None, Control, Invisible };
+
+// The first character in `password` that no keyboard types, by its kind. Besides the controls
+// (a tab, a NUL) these are the characters a paste or an editor brings unseen: format characters
+// (zero-width spaces and joiners, direction marks, a byte-order mark inside), line and paragraph
+// separators, private-use characters, code points with no character or never to have one (U+FFFF),
+// and U+FFFD, which a converter put where bytes were not text. Read by code point, not by the
+// QString's units: a character outside the basic plane, held as two surrogates, is typed as any other.
+Untypable untypable(const QString& password)
+{
+    for (const char32_t c : password.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+            return Untypable::Control;
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Other_Surrogate:
+            return Untypable::Invisible;
+        default:
+            if (c == QChar::ReplacementCharacter)
+                return Untypable::Invisible;
+        }
+    }
+    return Untypable::None;
+}
+
+// What the terminal's handlers need, set before they are installed and left alone while they are.
+int hiddenFd = -1;
+termios shownModes{};
+termios hiddenModes{};
+
+constexpr int caughtSignals[] = {SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Handlers call only what is safe in one (tcsetattr, sigaction, signal, sigprocmask, raise) and
+// keep errno for the read they interrupt.
+void onContinue(int)
+{
+    const int error = errno;
+    tcsetattr(hiddenFd, TCSANOW, &hiddenModes);
+    errno = error;
+}
+
+void onStop(int signal)
+{
+    const int error = errno;
+    tcsetattr(hiddenFd, TCSANOW, &shownModes);
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    struct sigaction ours {};
+    sigaction(signal, &stop, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    // Continued; or never stopped, when no shell could take the terminal back (an orphaned group).
+    sigprocmask(SIG_BLOCK, &only, nullptr);
+    sigaction(signal, &ours, nullptr);
+    tcsetattr(hiddenFd, TCSANOW, &hiddenModes);
+    errno = error;
+}
+
+void onEnd(int signal)
+{
+    tcsetattr(hiddenFd, TCSANOW, &shownModes);
+    std::signal(signal, SIG_DFL);
+    raise(signal);  // delivered as the handler returns, and ends the tool
+}
+
+// Turns the terminal's echo off for as long as it lives, and keeps it off: stopped (Ctrl+Z), the
+// tool gives the terminal back as it found it, and continued (fg), turns echo off again, since the
+// shell that had the terminal meanwhile turned it on; ended by a signal, it gives the terminal back
+// first. Modes change with TCSANOW: TCSAFLUSH would throw away what was typed ahead, the second
+// line of two pasted at once. A signal ignored when the tool started is left ignored.
+class HiddenInput
+{
+public:
+    explicit HiddenInput(int fd)
+    {
+        m_hidden = tcgetattr(fd, &shownModes) == 0;
+        if (!m_hidden)
+            return;
+        hiddenFd = fd;
+        hiddenModes = shownModes;
+        hiddenModes.c_lflag &= ~tcflag_t(ECHO);
+        for (std::size_t i = 0; i < std::size(caughtSignals); ++i) {
+            const int signal = caughtSignals[i];
+            struct sigaction ours {};
+            ours.sa_handler = signal == SIGCONT ? onContinue : signal == SIGTSTP ? onStop : onEnd;
+            ours.sa_flags = SA_RESTART;
+            sigaction(signal, nullptr, &m_previous[i]);
+            if (m_previous[i].sa_handler != SIG_IGN)
+                sigaction(signal, &ours, nullptr);
+        }
+        tcsetattr(fd, TCSANOW, &hiddenModes);
+    }
+
+    ~HiddenInput()
+    {
+        if (!m_hidden)
+            return;
+        // No handler may hide the terminal again between its restoring and theirs going.
+        sigset_t caught;
+        sigemptyset(&caught);
+        for (const int signal : caughtSignals)
+            sigaddset(&caught, signal);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &caught, &before);
+        tcsetattr(hiddenFd, TCSANOW, &shownModes);
+        for (std::size_t i = 0; i < std::size(caughtSignals); ++i)
+            sigaction(caughtSignals[i], &m_previous[i], nullptr);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
+    HiddenInput(const HiddenInput&) = delete;
+    HiddenInput& operator=(const HiddenInput&) = delete;
+
+private:
+    bool m_hidden = false;
+    struct sigaction m_previous[std::size(caughtSignals)] {};
+};
+
 Line readHidden(FILE* tty, const QString& prompt, QByteArray* text)
 {
     std::fputs(prompt.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
-    const int fd = fileno(tty);
-    termios saved{};
-    const bool canHide = tcgetattr(fd, &saved) == 0;
-    if (canHide) {
-        termios hidden = saved;
-        hidden.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(fd, TCSAFLUSH, &hidden);
-    }
     const Line read = readLine(tty, text);
-    if (canHide)
-        tcsetattr(fd, TCSAFLUSH, &saved);
+    // The line end typed was not shown either.
     std::fputc('\n', stderr);
     return read;
 }
@@ -73,9 +195,13 @@ bool PasswordPrompt::fromTerminal(const QString& what, QByteArray* password, QSt
     }
     QByteArray first;
     QByteArray second;
-    Line read = readHidden(tty, what + QStringLiteral("："), &first);
-    if (read == Line::Read)
-        read = readHidden(tty, QStringLiteral("再次输入："), &second);
+    Line read = Line::Ended;
+    {
+        const HiddenInput hidden(fileno(tty));
+        read = readHidden(tty, what + QStringLiteral("："), &first);
+        if (read == Line::Read)
+            read = readHidden(tty, QStringLiteral("再次输入："), &second);
+    }
     std::fclose(tty);
     if (read == Line::TooLong) {
         *error = tooLongText(what);
@@ -146,11 +272,17 @@ bool PasswordPrompt::read(const QString& file, bool stdinLine, const QString& wh
         *error = tooLongText(what);
         return false;
     }
-    for (const QChar c : std::as_const(*password)) {
-        if (c.category() == QChar::Other_Control) {
-            *error = QStringLiteral("%1含有登录窗口无法输入的字符（制表符、回车、空字符等控制字符）").arg(what);
-            return false;
-        }
+    switch (untypable(*password)) {
+    case Untypable::None:
+        break;
+    case Untypable::Control:
+        *error = QStringLiteral("%1含有登录窗口无法输入的字符（制表符、回车、空字符等控制字符）").arg(what);
+        return false;
+    case Untypable::Invisible:
+        *error = QStringLiteral("%1含有键盘打不出的字符（零宽空格、方向标记等格式字符，行或段落分隔符，"
+                                "私用区字符，未分配的码位，或替换字符 U+FFFD）")
+                     .arg(what);
+        return false;
     }
     if (password->startsWith(u' ') || password->endsWith(u' ')) {
         *error = QStringLiteral("%1不能以空格开头或结尾：登录窗口不计首尾的空格，这样的密码无法登录").arg(what);

@@ -27,7 +27,8 @@ public:
     // The password from the file `file` names, else from standard input (`stdinLine`), else asked
     // on the terminal as `what` ("用户[boss]的新密码"); false with the reason in *error, also for
     // one the sign-in window could never take: empty, not UTF-8, longer than its box, with a
-    // control character (a tab, a carriage return, a NUL) or with a space at either end, which the
-    // window drops from what is typed.
+    // control character (a tab, a carriage return, a NUL) or another no keyboard types (a zero-width
+    // space, a direction mark, U+2028, a private-use character, U+FFFF, U+FFFD), or with a space at
+    // either end, which the window drops from what is typed.
     static bool read(const QString& file, bool stdinLine, const QString& what, QString* password, QString* error);
 };

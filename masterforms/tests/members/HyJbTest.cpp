@@ -1,5 +1,6 @@
 #include "MemberFixture.h"
 
+#include "BeforeStatement.h"
 #include "HyJb.h"
 #include "ValueConverter.h"
 
@@ -225,6 +226,31 @@ TEST_P(HyJbTest, EditKeepsItsOwnCodeAndRefusesAnotherLevels)
         ASSERT_TRUE(form->FileCancel());
     }
     EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb where 级别编号='02' and 级别名称='银卡会员'")), 1);
+}
+
+// Another workstation saves a level of the code after this window's check before its save: the code
+// is asked again under its lock inside the save, refused in words that name it, nothing stored, and
+// the window keeps what its clerk typed.
+TEST_P(HyJbTest, ACodeAnotherWorkstationSavedMeanwhileIsNamed)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(form->FileNew());
+    type(form->box(HyJb::CodeBox), QStringLiteral("02"));
+    type(form->box(HyJb::NameBox), QStringLiteral("金卡会员"));
+    const std::unique_ptr<Database> other = testDb().openAnother();
+    {
+        BeforeStatement meanwhile(db(), QStringLiteral("级别名称="), [&other] {
+            EXPECT_EQ(other->Command(QStringLiteral("INSERT INTO PDMHyjb (会员级别ID, 级别编号, 级别名称) VALUES (90, '02', '银卡会员')"))
+                          .Execute(),
+                      1);
+        });
+        EXPECT_FALSE(form->FileSave());
+        EXPECT_TRUE(meanwhile.ran());
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("级别编号[02]已经被其他用户使用：本次的修改没有保存，请修改后再试。")});
+    EXPECT_EQ(number(QStringLiteral("select count(*) from PDMHyjb")), 1);
+    EXPECT_EQ(form->state(), CardForm::State::Adding);
+    EXPECT_EQ(form->box(HyJb::NameBox)->Text(), QStringLiteral("金卡会员"));
 }
 
 TEST_P(HyJbTest, EditWithoutALevelIsRefused)

@@ -1,5 +1,7 @@
 #include "PartnerFixture.h"
 
+#include "BeforeStatement.h"
+#include "Database.h"
 #include "DialogService.h"
 #include "FrmLxlx.h"
 #include "jqTxt_S.h"
@@ -124,6 +126,30 @@ TEST_P(FrmLxlxTest, ChecksBeforeASave)
     ASSERT_TRUE(run(QStringLiteral("0101"), FrmLxlx::EditType, 2, 11, QStringLiteral("05"), QStringLiteral("个人客户")));
     EXPECT_TRUE(saved) << "a leaf keeps its own name and may change its code";
     EXPECT_EQ(scalar(QStringLiteral("select 编码 from pdmlxlx where 联系类型ID=11")).toString(), QStringLiteral("0105"));
+}
+
+// Another workstation saves a type of the name after this window's checks of the name: the name is
+// asked again under its lock inside the save, refused in words that name it, nothing stored, and the
+// window stays up with what its clerk typed.
+TEST_P(FrmLxlxTest, ANameAnotherWorkstationSavedMeanwhileIsNamed)
+{
+    const std::unique_ptr<Database> other = testDb().openAnother();
+    {
+        // The code is checked after the name, before the save's transaction.
+        BeforeStatement meanwhile(db(), QStringLiteral("and 编码="), [&other] {
+            EXPECT_EQ(other->Command(QStringLiteral("INSERT INTO pdmlxlx (联系类型ID, 联系类型, 编码, 是否明细, 级次, 属性)"
+                                                    " VALUES (90, '临时客户', '09', 1, 1, 2)"))
+                          .Execute(),
+                      1);
+        });
+        run(QStringLiteral("02"), FrmLxlx::AddSibling, 2, 0, QStringLiteral("06"), QStringLiteral("临时客户"));
+        EXPECT_TRUE(meanwhile.ran());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(lastBox().text, QStringLiteral("类型名称[临时客户]已经被其他用户使用：本次的修改没有保存，请修改后再试。"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 联系类型='临时客户'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmlxlx where 编码='06'")), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(FrmLxlxTest, TheKindOptionsFollowTheList)

@@ -277,10 +277,10 @@ TEST_P(PartnerVehicleWriteBackTest, TheSameFieldChangedElsewhereRefusesTheSave)
     }
 }
 
-// A vehicle given to another customer meanwhile is not written from this customer's card: its
-// plate is refused before the save begins, or, on the server, where the other workstation's
-// change is still open then, the save's write finds the vehicle another's after its wait, and the
-// words name the owner it has now.
+// A vehicle given to another customer meanwhile is not written from this customer's card: the
+// save's write finds the vehicle another's (on the server after its wait for the other
+// workstation's change), and the words name the owner it has now. Its plate, which the clerk left
+// alone, is no twin of the vehicle's own.
 TEST_P(PartnerVehicleWriteBackTest, AVehicleGivenToAnotherOwnerMeanwhileIsNotWritten)
 {
     addPartner(2, 11, QStringLiteral("C19"), QStringLiteral("李娜"));
@@ -290,13 +290,10 @@ TEST_P(PartnerVehicleWriteBackTest, AVehicleGivenToAnotherOwnerMeanwhileIsNotWri
                    ? QString()
                    : db.Errors().Description();
     };
-    if (isPg())
-        dialogs().answer(DialogService::No);
+    dialogs().answer(DialogService::No);
     EXPECT_FALSE(afterOtherWorkstation(testDb().settings(), isPg(), giveAway, [this] { return card->card->FileSave(); }));
-    EXPECT_EQ(dialogs().last().text,
-              isPg() ? QStringLiteral("车辆「浙A10001」的车主已被其他窗口或其他用户修改为「李娜」，本次修改没有保存。\n"
-                                      "是否重新读取该车辆的资料？您修改过的颜色保留不变，再次保存时写入。")
-                     : QStringLiteral("第1行车牌号已存在,请检查!"));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("车辆「浙A10001」的车主已被其他窗口或其他用户修改为「李娜」，本次修改没有保存。\n"
+                                                    "是否重新读取该车辆的资料？您修改过的颜色保留不变，再次保存时写入。"));
     EXPECT_EQ(stored("颜色"), QStringLiteral("白"));
 }
 

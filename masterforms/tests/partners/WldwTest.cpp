@@ -1,4 +1,6 @@
 #include "../FindFieldsCheck.h"
+#include "../SecondWorkstation.h"
+#include "BeforeStatement.h"
 #include "CardDriver.h"
 
 #include "Database.h"
@@ -182,6 +184,12 @@ TEST_P(WldwTest, SavesAreRefusedWithTheirMessages)
         {QStringLiteral("S01"), QStringLiteral("新客户"), {QStringLiteral("浙C1")}, QStringLiteral("公司编号重复,请检查!"), info, hint},
         {QStringLiteral("C30"), QStringLiteral("华南汽配"), {QStringLiteral("浙C1")}, QStringLiteral("公司名称重复,请检查!"), info, hint},
         {QStringLiteral("C30"), QStringLiteral("新客户"), {}, QStringLiteral("无车辆信息,请输入!"), plain, hint},
+        {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("\u200B\u3000\uFEFF")}, QStringLiteral("无车辆信息,请输入!"),
+         plain, hint},
+        {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙C1"), QStringLiteral("浙A") + QString(19, QLatin1Char('1'))},
+         QStringLiteral("车牌号不能超过20个字符,请检查!"), plain, hint},
+        {QStringLiteral("C30"), QStringLiteral("新客户"), {QString(80000, QLatin1Char('A'))}, QStringLiteral("车牌号不能超过20个字符,请检查!"),
+         plain, hint},
         {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙A10009")}, QStringLiteral("第1行车牌号已存在,请检查!"), plain, hint},
         {QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙C1"), QStringLiteral("浙C2"), QStringLiteral(" 浙C1 ")},
          QStringLiteral("第1行车牌号与第3行重复,请检查!"), plain, hint},
@@ -254,17 +262,20 @@ TEST_P(WldwTest, PlatesAreRefusedAtTheFirstRowThatFails)
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw")), 5) << "only the last partner was saved";
 }
 
-// A plate typed with blanks is stored without them, as the vehicle card and the repair order store
-// it, on a new vehicle row and on a stored vehicle whose plate the clerk changed.
+// A plate typed with blanks or the invisible marks of a paste is stored without them, as the vehicle
+// card and the repair order store it, on a new vehicle row and on a stored vehicle whose plate the
+// clerk changed.
 TEST_P(WldwTest, APlateIsStoredWithoutItsBlanks)
 {
     CardDriver d(system(), 2, 11, 200040);
     ASSERT_TRUE(d.card->FileNew());
-    d.fill(QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("浙c 7")});
+    d.fill(QStringLiteral("C30"), QStringLiteral("新客户"), {QStringLiteral("\u200B "), QStringLiteral("\uFEFF浙c\u2060 7\u200F")});
     ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select 车牌号 from pdmcar A inner join pdmwldw B on A.往来ID=B.往来ID"
                                     " where B.公司编号='C30'")).toString(),
               QStringLiteral("浙c7"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar A inner join pdmwldw B on A.往来ID=B.往来ID where B.公司编号='C30'")),
+              1) << "a row of blanks and marks alone is no vehicle";
 
     CardDriver e(system(), 2, 11, 200040, 1);
     ASSERT_TRUE(e.card->RecordTop());
@@ -379,25 +390,73 @@ TEST_P(WldwTest, ATypedPlateIsRefusedForAStoredTwinByItsKey)
     expectEarlierPlatesAsStored();
 }
 
-// A plate the clerk left alone is still refused where another customer's is stored the same to the
-// character, as plates were compared before they had a key.
-TEST_P(WldwTest, AnUntouchedPlateStoredExactlyAsAnotherCustomersIsRefused)
+// Two customers each hold a vehicle stored as 浙A10001 (two clerks saved it at one moment, or an
+// earlier build stored it so), each in use. A plate the clerk left alone is compared with nothing:
+// a phone change saves on both cards and both plates stay as stored; a plate typed as theirs is
+// still refused, exactly or by its key.
+TEST_P(WldwTest, APlateStoredAlikeForTwoCustomersStopsNeithersSave)
 {
-    addPlatesOfEarlierBuilds();
-    addVehicle(207, 1, QStringLiteral("浙D 40004"));
-    addVehicle(208, 2, QStringLiteral("浙D 40004"));
+    addVehicle(207, 2, QStringLiteral("浙A10001"));
+    addRepairOrder(1, 1, 101);
+    addRepairOrder(2, 2, 207);
     for (const qint64 partner : {1, 2}) {
+        SCOPED_TRACE(partner);
         CardDriver d(system(), 2, 11, 200040, partner);
         ASSERT_TRUE(d.card->RecordTop());
+        ASSERT_EQ(d.card->GetID(), partner);
         ASSERT_TRUE(d.card->FileEdit());
-        d.box(5)->setText(QStringLiteral("0571-2"));
-        const int before = int(dialogs().shown().size());
-        EXPECT_FALSE(d.card->FileSave()) << partner;
-        ASSERT_EQ(dialogs().shown().size(), before + 1);
-        EXPECT_EQ(dialogs().last().text, QStringLiteral("第4行车牌号已存在,请检查!"));
-        EXPECT_EQ(d.grid()->Row(), 4);
+        d.box(5)->setText(QStringLiteral("0571-9%1").arg(partner));
+        ASSERT_TRUE(d.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select 电话号码 from pdmwldw where 往来ID=%1").arg(partner)).toString(),
+                  QStringLiteral("0571-9%1").arg(partner));
     }
-    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 电话号码='0571-2'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 车牌号='浙A10001' and ID in (101, 207)")), 2);
+
+    for (const QString& plate : {QStringLiteral("浙A10001"), QStringLiteral("浙a 10001")}) {
+        CardDriver d(system(), 2, 11, 200040);
+        ASSERT_TRUE(d.card->FileNew());
+        d.fill(QStringLiteral("C30"), QStringLiteral("新客户"), {plate});
+        EXPECT_FALSE(d.card->FileSave()) << plate.toStdString();
+        EXPECT_EQ(dialogs().last().text, QStringLiteral("第1行车牌号已存在,请检查!"));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 公司编号='C30'")), 0);
+}
+
+// Two clerks press 新建 at once and are both offered P004; the other's save lands after this card's
+// check before its save. The code is asked again under its lock inside the save: the card refuses
+// it in words that name P004, nothing of its save stored, and stays as the clerk left it.
+TEST_P(WldwTest, ACodeAnotherWorkstationSavedMeanwhileIsNamedAndTheCardKeepsItsTyping)
+{
+    addPartner(4, 11, QStringLiteral("P003"), QStringLiteral("赵敏"));
+    SecondWorkstation other(testDb(), programFolder(), adminName());
+    CardDriver mine(system(), 2, 11, 200040);
+    CardDriver theirs(other.system(), 2, 11, 200040);
+    ASSERT_TRUE(mine.card->FileNew());
+    ASSERT_TRUE(theirs.card->FileNew());
+    ASSERT_EQ(mine.box(1)->Text(), QStringLiteral("P004"));
+    ASSERT_EQ(theirs.box(1)->Text(), QStringLiteral("P004"));
+    mine.fill(QStringLiteral("P004"), QStringLiteral("孙丽"), {QStringLiteral("浙C30001")});
+    mine.box(5)->setText(QStringLiteral("13900000030"));
+    theirs.fill(QStringLiteral("P004"), QStringLiteral("周杰"), {QStringLiteral("浙C30002")});
+    {
+        // The name is checked after the code, both before the save's transaction.
+        BeforeStatement meanwhile(*system().Database(), QStringLiteral("公司名称="),
+                                  [&theirs] { EXPECT_TRUE(theirs.card->FileSave()); });
+        EXPECT_FALSE(mine.card->FileSave());
+        EXPECT_TRUE(meanwhile.ran());
+    }
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("客户编号[P004]已经被其他用户使用：本次的修改没有保存，请修改后再试。"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 公司编号='P004'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 公司名称='孙丽'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where 车牌号='浙C30001'")), 0);
+    EXPECT_EQ(mine.card->state(), CardForm::State::Adding);
+    EXPECT_EQ(mine.box(2)->Text(), QStringLiteral("孙丽"));
+    EXPECT_EQ(mine.box(5)->Text(), QStringLiteral("13900000030"));
+    EXPECT_EQ(mine.grid()->CellValue(1, 1).toString(), QStringLiteral("浙C30001"));
+
+    mine.box(1)->setText(QStringLiteral("P005"));
+    ASSERT_TRUE(mine.card->FileSave()) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmwldw where 公司编号='P005' and 公司名称='孙丽'")), 1);
 }
 
 TEST_P(WldwTest, TheOpeningReceivableTakesOnlyAnAmount)
@@ -605,13 +664,14 @@ TEST_P(WldwTest, AVehicleAnOrderTookAfterItsRowWasRemovedStays)
 TEST_P(WldwTest, VehiclesRemovedBeforeAFailedSaveGoAtTheNextSave)
 {
     addVehicle(104, 1, QStringLiteral("浙A10004"));
-    exec(QStringLiteral("CREATE UNIQUE INDEX gd_test_plate ON pdmcar (车牌号)"));
+    exec(QStringLiteral("CREATE UNIQUE INDEX gd_test_frame ON pdmcar (车架号) WHERE 车架号<>''"));
     CardDriver d(system(), 2, 11, 200040, 1);
     removeVehicle104(d);
     ASSERT_FALSE(HasFatalFailure());
     d.setPlates({QStringLiteral("浙A10001"), QStringLiteral("浙Z99999")});
-    // Meanwhile another workstation gives the partner a vehicle of that plate: the new row is refused.
-    addVehicle(105, 1, QStringLiteral("浙Z99999"));
+    d.grid()->SetCell(2, 5, QStringLiteral("LSV0001"));
+    // Meanwhile another workstation stores a vehicle of that frame number: the new row is refused.
+    exec(QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车架号) VALUES (105, 2, '浙Y1', 'LSV0001')"));
     EXPECT_FALSE(d.card->FileSave());
     ASSERT_EQ(d.events.errMessages.size(), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar where ID=104")), 1) << "rolled back with the save";

@@ -15,6 +15,7 @@
 
 #include "../LibraryClasses.h"
 #include "AccountSetFixture.h"
+#include "BeforeStatement.h"
 #include "CPML.h"
 #include "CPMLDrawings.h"
 #include "CPMLPicture.h"
@@ -389,6 +390,33 @@ TEST_P(CPMLTest, SaveRefusesDuplicatesAndMissingBoxesWritingNothing)
     newPart(QStringLiteral("NEW3"), QStringLiteral("机油滤清器"));
     ScriptedDialogs dialogs;
     EXPECT_TRUE(form.FileSave()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// Another workstation saves a product of the code after this card's check of the code before its
+// save: the code is asked again under its lock inside the save, refused in words that name it,
+// nothing stored, the card as the clerk left it.
+TEST_P(CPMLTest, ACodeAnotherWorkstationSavedMeanwhileIsNamed)
+{
+    exec(QStringLiteral("UPDATE xt_accinformation SET item_value='1' WHERE item_code='cpmlnameuniquely'"));
+    CPML& form = open(6);
+    newPart(QStringLiteral("NEW7"), QStringLiteral("新配件"));
+    const std::unique_ptr<Database> other = testDb().openAnother();
+    ScriptedDialogs dialogs;
+    {
+        // The name, unique here, is checked after the code, before the save's transaction.
+        BeforeStatement meanwhile(db(), QStringLiteral("物品名称="), [&other] {
+            EXPECT_EQ(other->Command(QStringLiteral("INSERT INTO pdmcpml (产品ID, 产品类别ID, 物品编码, 物品名称)"
+                                                    " VALUES (900, 6, 'NEW7', '另一配件')"))
+                          .Execute(),
+                      1);
+        });
+        EXPECT_FALSE(form.FileSave());
+        EXPECT_TRUE(meanwhile.ran());
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("配件编码[NEW7]已经被其他用户使用：本次的修改没有保存，请修改后再试。")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcpml WHERE 物品名称='新配件'")), 0);
+    EXPECT_EQ(form.state(), CardForm::State::Adding);
+    EXPECT_EQ(text(CPML::BoxName), QStringLiteral("新配件"));
 }
 
 TEST_P(CPMLTest, AProductOfTheStockLedgerStaysAndTheBoxSaysSo)

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "BeforeStatement.h"
 #include "CatalogueFixture.h"
 #include "Database.h"
 #include "DialogService.h"
@@ -140,10 +141,39 @@ TEST_P(CategoryWritesTest, EachRefusalKeepsTheDialogOpenAndWritesNothing)
     // Names are unique only when cplbnameuniquely is 1.
     ASSERT_TRUE(run(QStringLiteral("02"), FrmCplb::AddBeside, 0, QStringLiteral("05"), QStringLiteral("制动")));
     EXPECT_TRUE(saved);
+    const qint64 twin = returned.first;
     exec(QStringLiteral("UPDATE xt_accinformation SET item_value='1' WHERE system_code='pdm' AND item_code='cplbnameuniquely'"));
     ASSERT_TRUE(run(QStringLiteral("02"), FrmCplb::AddBeside, 0, QStringLiteral("06"), QStringLiteral("制动")));
     EXPECT_FALSE(saved);
     EXPECT_TRUE(dialogs().texts().contains(QStringLiteral("类别名称重复,请检查!")));
+    // A name stored before names were kept apart stops no edit that leaves it alone.
+    ASSERT_TRUE(run(QStringLiteral("05"), FrmCplb::EditCategory, twin, QStringLiteral("07"), QString()));
+    EXPECT_TRUE(saved) << dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select 类别编码 from pdmcplb where 类别ID=%1").arg(twin)), QStringLiteral("07"));
+}
+
+// Another workstation saves a category of the name after this dialog's check of the name: the name
+// is asked again under its lock inside the save, refused in words that name it, nothing stored, and
+// the dialog stays up.
+TEST_P(CategoryWritesTest, ANameAnotherWorkstationSavedMeanwhileIsNamed)
+{
+    exec(QStringLiteral("UPDATE xt_accinformation SET item_value='1' WHERE system_code='pdm' AND item_code='cplbnameuniquely'"));
+    const std::unique_ptr<Database> other = testDb().openAnother();
+    {
+        // The code is checked after the name, before the save's transaction.
+        BeforeStatement meanwhile(db(), QStringLiteral("and 类别编码="), [&other] {
+            EXPECT_EQ(other->Command(QStringLiteral("INSERT INTO pdmcplb (类别ID, 类别编码, 类别名称, 是否明细, 级次)"
+                                                    " VALUES (90, '09', '轮胎', 1, 1)"))
+                          .Execute(),
+                      1);
+        });
+        ASSERT_TRUE(run(QStringLiteral("02"), FrmCplb::AddBeside, 0, QStringLiteral("05"), QStringLiteral("轮胎")));
+        EXPECT_TRUE(meanwhile.ran());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(dialogs().messageTexts(), QStringList{QStringLiteral("类别名称[轮胎]已经被其他用户使用：本次的修改没有保存，请修改后再试。")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(number(QStringLiteral("select count(*) from pdmcplb where 类别编码='05'")), 0);
 }
 
 // A step that fails after the insert takes the insert back with it.

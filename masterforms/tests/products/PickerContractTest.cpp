@@ -89,7 +89,8 @@ TEST_P(PickerContractTest, TypedTextIsAnsweredInTheReturnedTexts)
     } cases[] = {
         {"pdmcar", {}, "浙A12345", "1", "浙A12345", "s公司名称", "张伟"},
         {"pdmcar", {}, "LSGUA84L7HE300003", "3", "浙A88001", "s公司名称", "城东物流有限公司"},  // the frame number
-        {"pdmcar", {{QStringLiteral("属性"), 1}}, "浙A12345", "0", "", nullptr, nullptr},  // suppliers only
+        // Suppliers only; by its key (typed as stored, the clerk is told that it cannot be chosen here).
+        {"pdmcar", {{QStringLiteral("属性"), 1}}, "浙a12345", "0", "", nullptr, nullptr},
         {"pdmcar", {}, "浙Z00000", "0", "", nullptr, nullptr},
         {"pdmcpml", {}, "FD001", "11", "FD001", "s物品名称", "机油滤清器"},
         {"pdmcpml", {}, "6901234500028", "12", "FD002", "n_s库存单位", "个"},  // the barcode
@@ -237,7 +238,7 @@ TEST_P(PickerContractTest, EveryPickerAnswersTheSharedMembersAlike)
 TEST_P(PickerContractTest, ParametersSetByTheCallerAreReadAndEmptiedByClear)
 {
     const struct { const char* key; const char* parameter; int value; const char* typed; const char* code; } cases[] = {
-        {"pdmcar", "属性", 1, "浙A12345", "0"},
+        {"pdmcar", "属性", 1, "浙a12345", "0"},  // a customer's, by its key
         {"pdmcpml", "对应科目编号", 5001, "JX001", "3"},
     };
     for (const auto& c : cases) {

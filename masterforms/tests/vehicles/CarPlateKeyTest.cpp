@@ -5,15 +5,17 @@
 
 #include <memory>
 
+#include "../PlateTwins.h"
 #include "Car.h"
 #include "ParameterCollection.h"
 #include "ScriptedDialogs.h"
 #include "VehicleFixture.h"
 #include "jqTxt_S.h"
 
-// The vehicle card compares a typed plate with the stored ones by the key, the same on both
-// backends: one typed exactly as a stored plate is refused whatever it holds (full-width letters,
-// a blank the program takes out), and a full-width letter of the other case is another plate.
+// The vehicle card compares a typed plate with the stored ones by the key of what it would store,
+// the same on both backends and on a server database in SQL_ASCII: one typed as a stored plate is
+// refused whatever it holds (full-width letters, blanks, the invisible marks a paste brings), and a
+// full-width letter of the other case is another plate.
 class CarPlateKeyTest : public VehicleFixture
 {
 protected:
@@ -23,9 +25,9 @@ protected:
         if (HasFatalFailure())
             return;
         addPartner(1, QStringLiteral("C001"), QStringLiteral("张伟"));
-        // As another program or an older build stored them.
-        addVehicle(7, QStringLiteral("浙ｃ10001"), 1);
-        addVehicle(8, QStringLiteral("浙B\t20002"), 1);
+        int id = 6;
+        for (const QString& plate : PlateTwins::stored())
+            addVehicle(++id, plate, 1);
     }
 
     // Text reaches the box as an input method commits it.
@@ -42,18 +44,7 @@ protected:
 
 TEST_P(CarPlateKeyTest, APlateTypedAsAStoredOneIsRefusedAndAFullWidthLetterOfTheOtherCaseIsNot)
 {
-    struct Case
-    {
-        QString plate;
-        bool refused;
-    };
-    const Case cases[] = {
-        {QStringLiteral("浙ｃ10001"), true},
-        {QStringLiteral("浙B\t20002"), true},
-        {QStringLiteral("浙b20002"), true},
-        {QStringLiteral("浙Ｃ10001"), false},
-    };
-    for (const Case& c : cases) {
+    for (const PlateTwins::Typed& c : PlateTwins::typed()) {
         SCOPED_TRACE(c.plate.toStdString());
         auto card = std::make_unique<Car>();
         ParameterCollection parameters;
@@ -73,7 +64,7 @@ TEST_P(CarPlateKeyTest, APlateTypedAsAStoredOneIsRefusedAndAFullWidthLetterOfThe
         EXPECT_FALSE(card->FileSave());
         EXPECT_EQ(dialogs.last().text, QStringLiteral("车牌号已存在,请检查!"));
     }
-    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 7);
 }
 
-GD_INSTANTIATE_DB_TEST(CarPlateKeyTest);
+GD_INSTANTIATE_DB_TEST_WITH_ASCII(CarPlateKeyTest);

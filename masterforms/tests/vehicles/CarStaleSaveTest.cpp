@@ -1,7 +1,7 @@
 #include <memory>
 
+#include "../SecondWorkstation.h"
 #include "../partners/CardDriver.h"
-#include "AppInfo.h"
 #include "Car.h"
 #include "DialogService.h"
 #include "PartnerRecords.h"
@@ -42,8 +42,7 @@ protected:
     {
         older.reset();
         newer.reset();
-        otherSystem.reset();
-        otherDb.reset();
+        other.reset();
     }
 
     std::unique_ptr<Car> openCard(SystemObject* run)
@@ -58,17 +57,13 @@ protected:
     {
         if (!ownConnection)
             return &system();
-        otherDb = testDb().openAnother();
-        otherSystem = std::make_unique<SystemObject>();
-        EXPECT_TRUE(otherSystem->Init(otherDb.get(), programFolder().configFile(), programFolder().path()));
-        otherSystem->AppInfo()->setUserName(adminName());
-        return otherSystem.get();
+        other = std::make_unique<SecondWorkstation>(testDb(), programFolder(), adminName());
+        return &other->system();
     }
 
     QString storedRemark() { return scalar(QStringLiteral("select 备注 from pdmcar where ID=5")).toString(); }
 
-    std::unique_ptr<Database> otherDb;
-    std::unique_ptr<SystemObject> otherSystem;
+    std::unique_ptr<SecondWorkstation> other;
     std::unique_ptr<Car> older;
     std::unique_ptr<Car> newer;
 };

@@ -138,19 +138,34 @@ TEST_P(CarStoredPlateTest, AChangedOrNewPlateIsRefusedForAStoredTwinByItsKey)
     expectPlatesAsStored();
 }
 
-// A plate the clerk left alone is still refused where another vehicle's is stored the same to the
-// character, as the card compared plates before they had a key.
-TEST_P(CarStoredPlateTest, AnUntouchedPlateStoredExactlyAsAnotherVehiclesIsRefused)
+// Two customers' vehicles stored alike to the character (two clerks saved the plate at one moment,
+// or an earlier build stored it so), each in use: a change of either's colour saves, the plates
+// kept as stored, and a plate typed as theirs is still refused.
+TEST_P(CarStoredPlateTest, APlateStoredAlikeForTwoVehiclesStopsNeithersSave)
 {
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名) VALUES (207, 1, '浙D 40004', '大众')")));
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名) VALUES (208, 2, '浙D 40004', '大众')")));
-    Car& form = open(207);
-    ASSERT_TRUE(form.FileEdit());
-    type(Car::BoxColour, QStringLiteral("红色"));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名) VALUES (207, 1, '浙A10001', '大众')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmcar (ID, 往来ID, 车牌号, 车名) VALUES (208, 2, '浙A10001', '大众')")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, 客户ID, 车牌ID) VALUES (207, 1, 207)")));
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO qxdj (单据ID, 客户ID, 车牌ID) VALUES (208, 2, 208)")));
     ScriptedDialogs dialogs;
-    EXPECT_FALSE(form.FileSave());
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("车牌号已存在,请检查!")});
-    EXPECT_EQ(stored("颜色", 207), QString());
+    for (const int id : {207, 208}) {
+        SCOPED_TRACE(id);
+        Car& form = open(id);
+        ASSERT_TRUE(form.FileEdit());
+        type(Car::BoxColour, QStringLiteral("红色"));
+        EXPECT_TRUE(form.FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored("颜色", id), QStringLiteral("红色"));
+        EXPECT_EQ(stored("车牌号", id), QStringLiteral("浙A10001"));
+    }
+    for (const char* plate : {"浙A10001", "浙a 10001"}) {
+        Car& form = open(201);
+        ASSERT_TRUE(form.FileNew());
+        type(Car::BoxOwner, QStringLiteral("张伟"));
+        type(Car::BoxPlate, QString::fromUtf8(plate));
+        EXPECT_FALSE(form.FileSave()) << plate;
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("车牌号已存在,请检查!"));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pdmcar")), 8);
 }
 
 } // namespace

@@ -141,7 +141,7 @@ struct Refusal
 {
     const char* name;
     const char* owner;
-    const char* plate;
+    QString plate;
     const char* message;
 };
 
@@ -196,20 +196,23 @@ TEST_P(CarTest, SaveRefusesMissingOwnerOrPlateAndPlatesInUse)
 {
     addVehicle(7, QStringLiteral("浙A00001"), 1);
     const Refusal refusals[] = {
-        {"no plate", "张伟", "", "车牌号码不能为空，请修改后重试！"},
-        {"blank plate", "张伟", "   ", "车牌号码不能为空，请修改后重试！"},
-        {"no owner", "", "浙A22222", "车主姓名不能为空，请修改后重试！"},
-        {"plate in use, blanks around", "张伟", " 浙A00001 ", "车牌号已存在,请检查!"},
-        {"plate in use, a blank inside", "张伟", "浙A 00001", "车牌号已存在,请检查!"},
-        {"plate in use, other letter case", "张伟", "浙a00001", "车牌号已存在,请检查!"},
-        {"plate in use, full-width blank", "张伟", "浙A\u300000001", "车牌号已存在,请检查!"},
+        {"no plate", "张伟", QString(), "车牌号码不能为空，请修改后重试！"},
+        {"blank plate", "张伟", QStringLiteral("   "), "车牌号码不能为空，请修改后重试！"},
+        {"blanks and marks alone", "张伟", QStringLiteral("\uFEFF\u200B \u2060"), "车牌号码不能为空，请修改后重试！"},
+        {"no owner", "", QStringLiteral("浙A22222"), "车主姓名不能为空，请修改后重试！"},
+        {"21 characters", "张伟", QStringLiteral("浙A") + QString(19, QLatin1Char('2')), "车牌号不能超过20个字符,请检查!"},
+        {"80 000 characters", "张伟", QString(80000, QLatin1Char('A')), "车牌号不能超过20个字符,请检查!"},
+        {"plate in use, blanks around", "张伟", QStringLiteral(" 浙A00001 "), "车牌号已存在,请检查!"},
+        {"plate in use, a blank inside", "张伟", QStringLiteral("浙A 00001"), "车牌号已存在,请检查!"},
+        {"plate in use, other letter case", "张伟", QStringLiteral("浙a00001"), "车牌号已存在,请检查!"},
+        {"plate in use, full-width blank", "张伟", QStringLiteral("浙A\u300000001"), "车牌号已存在,请检查!"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         Car& form = open();
         ASSERT_TRUE(form.FileNew());
         type(Car::BoxOwner, QString::fromUtf8(refusal.owner));
-        type(Car::BoxPlate, QString::fromUtf8(refusal.plate));
+        type(Car::BoxPlate, refusal.plate);
         ScriptedDialogs dialogs;
         EXPECT_FALSE(form.FileSave());
         EXPECT_EQ(dialogs.last().text, QString::fromUtf8(refusal.message));

@@ -146,6 +146,7 @@ struct ValidateCase
     const char* code;
     const char* name;
     int owner;
+    bool told = false;  // that the vehicle of the plate cannot be chosen here
 };
 
 TEST_P(SelCarTest, ValidateResolvesPlateOrFrameNumber)
@@ -155,7 +156,8 @@ TEST_P(SelCarTest, ValidateResolvesPlateOrFrameNumber)
         {"浙A20002", "2", "浙A20002", 2},
         {"VIN0003", "3", "浙B30003", 3},
         {"浙Z99999", "0", "", 0},
-        {"浙A40004", "0", "", 0},            // the owner is disabled
+        {"浙A40004", "0", "", 0, true},      // the owner is disabled: told, typed as stored
+        {"浙a40004", "0", "", 0},
         {"浙A60006", "0", "", 0},            // no owner
         {"x' or '1'='1", "0", "", 0},
         {"浙A1000%", "0", "", 0},
@@ -168,7 +170,10 @@ TEST_P(SelCarTest, ValidateResolvesPlateOrFrameNumber)
         SCOPED_TRACE(c.typed);
         QString code = QStringLiteral("?");
         QString name = QStringLiteral("?");
+        ScriptedDialogs dialogs;
         EXPECT_FALSE(picker->Validate(QString(), QString(), QString(), QString::fromUtf8(c.typed), code, name));
+        EXPECT_EQ(dialogs.messageTexts(), c.told ? QStringList{QStringLiteral("车牌号[%1]的车辆不能在这里选择").arg(QString::fromUtf8(c.typed))}
+                                                 : QStringList());
         EXPECT_EQ(code, QString::fromUtf8(c.code));
         EXPECT_EQ(name, QString::fromUtf8(c.name));
         auto* record = qobject_cast<clsWldw*>(picker->Objects());

@@ -12,6 +12,7 @@
 
 #include "AccountSetFixture.h"
 #include "AppInfo.h"
+#include "BeforeStatement.h"
 #include "Database.h"
 #include "DialogService.h"
 #include "HY_S.h"
@@ -316,6 +317,46 @@ TEST_P(MemberCardTest, EnrolEditChangeUpgradeAndCancelPostTheirLinesOrNothing)
         EXPECT_EQ(balances(), QString::fromUtf8(step.balances));
         EXPECT_EQ(member(), QString::fromUtf8(step.member));
     }
+}
+
+// Another workstation enrols a member of the number after this dialog's check of the number: the
+// number is asked again under its lock inside the save, refused in words that name it, nothing
+// stored (no member, no ledger line), and the dialog stays up with what its clerk typed.
+TEST_P(MemberCardTest, ANumberAnotherWorkstationSavedMeanwhileIsNamed)
+{
+    const std::unique_ptr<Database> other = testDb().openAnother();
+    enrol(0, [&](frmAddHy& d) {
+        fillNew(d, QStringLiteral("金卡"), QStringLiteral("8001"), QStringLiteral("s3cret"));
+        // The card is checked after the number, before the save's transaction.
+        BeforeStatement meanwhile(db(), QStringLiteral("and 会员卡号="), [&other] {
+            EXPECT_EQ(other->Command(QStringLiteral("INSERT INTO pdmhy (会员ID, 往来ID, 会员编号, 会员名称, 会员卡号, inactive)"
+                                                    " VALUES (90, 2, 'HY0001', '李娜', '9001', 1)"))
+                          .Execute(),
+                      1);
+        });
+        confirm(d);
+        EXPECT_TRUE(meanwhile.ran());
+        EXPECT_EQ(d.box(frmAddHy::NumberBox)->Text(), QStringLiteral("HY0001"));
+        EXPECT_EQ(d.box(frmAddHy::CardBox)->Text(), QStringLiteral("8001"));
+    });
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("会员编号[HY0001]已经被其他用户使用：本次的修改没有保存，请修改后再试。")});
+    EXPECT_EQ(db().Command(QStringLiteral("select count(*) from pdmhy where 往来ID=1")).Scalar().toInt(), 0);
+    EXPECT_EQ(lines(), QStringList());
+}
+
+// A number or card stored twice by an earlier build stops no edit that leaves it alone; one typed as
+// another member's is still refused.
+TEST_P(MemberCardTest, AStoredTwinStopsNoEditThatLeavesTheNumberAlone)
+{
+    enrol(0, [&](frmAddHy& d) { fillNew(d, QStringLiteral("普通卡"), QStringLiteral("8001"), QStringLiteral("s3cret")); confirm(d); });
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pdmhy (会员ID, 往来ID, 会员编号, 会员名称, 会员卡号, inactive)"
+                                    " VALUES (90, 2, 'HY0001', '李娜', '8001', 1)")));
+    enrol(1, [&](frmAddHy& d) { typeText(d.box(frmAddHy::PhoneBox), QStringLiteral("13900000001")); confirm(d); });
+    EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("会员保存成功！"));
+    EXPECT_EQ(db().Command(QStringLiteral("select 手机号码 from pdmhy where 会员ID=1")).Scalar().toString(), QStringLiteral("13900000001"));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE pdmhy SET 会员编号='HY0002' WHERE 会员ID=90")));
+    enrol(1, [&](frmAddHy& d) { typeText(d.box(frmAddHy::NumberBox), QStringLiteral("HY0002")); confirm(d); });
+    EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("会员编号重复,请检查!"));
 }
 
 // A posting onto the card that another workstation has not committed yet when the cancellation

@@ -140,6 +140,8 @@ TEST_P(BJ_AddTest, ASaveIsRefusedWithoutAKnownPlateAndOwner)
         {"no plate", "", nullptr, "请输入车牌号码!"},
         {"no owner", "浙A67890", "", "请输入车主姓名:!"},
         {"a plate the vehicles do not know", "浙Z99999", nullptr, "车牌号码:输入有误，请重新输入！"},
+        {"a plate longer than a plate", "浙ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", nullptr,
+         "车牌号码:输入有误，请重新输入！"},
         {"an owner the customers do not know", "浙A67890", "无名客户", "车主姓名:输入有误，请重新输入！"},
     };
     const int quotations = count(QStringLiteral("SELECT COUNT(*) FROM qxbj"));

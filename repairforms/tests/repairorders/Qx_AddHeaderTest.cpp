@@ -259,6 +259,12 @@ TEST_P(Qx_AddHeaderTest, ASaveAsksForWhatTheMasterDataLacks)
     const int vehicles = count(QStringLiteral("SELECT COUNT(*) FROM pdmcar"));
     EXPECT_FALSE(form->FileSave());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("请输入车牌号码!"));
+    type(QxBox::Plate, QStringLiteral("\u3000\u200B"));  // nothing of it would be stored
+    type(QxBox::Owner, QStringLiteral("新客户"));
+    EXPECT_FALSE(form->FileSave());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请输入车牌号码!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar")), vehicles);
+    type(QxBox::Owner, QString());
     type(QxBox::Plate, QStringLiteral("浙Z99999"));
     EXPECT_FALSE(form->FileSave());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("请输入车主姓名:!"));
@@ -329,23 +335,46 @@ TEST_P(Qx_AddHeaderTest, AnOwnerMadeAtASaveGetsATypeThePickersListAndTheNextCode
     }
 }
 
-// A plate is stored as typed without its blanks.
-TEST_P(Qx_AddHeaderTest, APlateIsSavedWithoutBlanks)
+// A plate is stored as typed without its blanks and the marks a paste brings; one longer than any
+// plate can be is refused in the program's words before the save, where the server's index refused
+// a paste of 80 000 characters in its own.
+TEST_P(Qx_AddHeaderTest, APlateIsSavedWithoutBlanksAndMarksAndNoLongerThanAPlate)
 {
+    const QString twenty = QStringLiteral("浙Z") + QString(18, QLatin1Char('9'));
     const struct {
-        const char* typed;
-        const char* stored;
-    } table[] = {{"浙Z 99999", "浙Z99999"}, {" 浙Z\u300088888 ", "浙Z88888"}, {"浙z 7 7 7 7 7", "浙z77777"}};
+        QString typed;
+        QString stored;  // empty: refused
+    } table[] = {
+        {QStringLiteral("浙Z 99999"), QStringLiteral("浙Z99999")},
+        {QStringLiteral(" 浙Z\u300088888 "), QStringLiteral("浙Z88888")},
+        {QStringLiteral("浙z 7 7 7 7 7"), QStringLiteral("浙z77777")},
+        {QStringLiteral("\uFEFF浙Z\u200B66666\u200D"), QStringLiteral("浙Z66666")},
+        {QStringLiteral("浙Z") + QString(19, QLatin1Char(' ')) + QStringLiteral("55555"), QStringLiteral("浙Z55555")},
+        {QStringLiteral(" ") + twenty, twenty},
+        {twenty + QStringLiteral("8"), {}},
+        {QString(80000, QLatin1Char('A')), {}},
+    };
     for (const auto& row : table) {
-        SCOPED_TRACE(row.typed);
+        SCOPED_TRACE(row.typed.left(24).toStdString());
         ASSERT_TRUE(form->FileNew());
-        type(QxBox::Plate, QString::fromUtf8(row.typed));
+        const int vehicles = count(QStringLiteral("SELECT COUNT(*) FROM pdmcar"));
+        type(QxBox::Plate, row.typed);
         type(QxBox::Owner, QStringLiteral("张伟"));
+        if (row.stored.isEmpty()) {
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("车牌号不能超过20个字符,请检查!"));
+            const qsizetype told = dialogs.shown().size();
+            EXPECT_FALSE(form->FileSave());
+            EXPECT_EQ(dialogs.shown().size(), told + 1);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("车牌号不能超过20个字符,请检查!"));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdmcar")), vehicles);
+            form->FileCancel();
+            continue;
+        }
         dialogs.answer(DialogService::Yes);
         ASSERT_TRUE(form->FileSave()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(text(QStringLiteral("SELECT 车牌号 FROM pdmcar WHERE ID=(SELECT 车牌ID FROM qxdj WHERE 单据ID=%1)")
                            .arg(form->GetID())),
-                  QString::fromUtf8(row.stored));
+                  row.stored);
     }
 }
 
