@@ -24,7 +24,6 @@
 #include "SelCar.h"
 #include "StatementReplay.h"
 #include "TransactionGuard.h"
-#include "VehiclePlate.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -154,7 +153,7 @@ int validate(SelCar& picker, const QString& typed)
 }
 
 // The sides of each case: f4480719's look-up; today's SelCar::Validate's statement; the same
-// look-up with the vehicles of the key and of the frame number selected first, on their own
+// statement with the vehicles of the key and of the frame number selected first, on their own
 // (Dialect::amongSelected): the file database then reads the key from the index alone, where it
 // computes the key of each vehicle found again to test the OR of a join, which costs today's key
 // some twenty function calls a vehicle; SelCar::Validate itself.
@@ -223,11 +222,14 @@ const ReplayStatement& lookUp(BenchAccountSet& e, const QString& backend, const 
     if (side == Baseline) {
         slot = ownLookUp(e, QStringLiteral("(%1=:plate or 车架号=:typed)").arg(BaselineKeyExpression), typed, baselineKey(typed));
     } else if (side == Mended) {
-        const QString vehicles = QStringLiteral("select ID from pdmcar where %1=:plate union all select ID from pdmcar"
-                                                " where 车架号=:typed")
-                                     .arg(key);
-        slot = ownLookUp(e, db.dialect().amongSelected(QStringLiteral("B.ID"), vehicles) + QStringLiteral(" order by B.ID"),
-                         typed, VehiclePlate::typedKey(typed));
+        // Today's statement with its condition alone spelt so; values and all else as they are.
+        slot = lookUp(e, backend, c, Today);
+        const QString condition = QStringLiteral(" where %1=? or 车架号=? order by B.ID").arg(key);
+        const QString vehicles = QStringLiteral("select ID from pdmcar where %1=? union all select ID from pdmcar where 车架号=?").arg(key);
+        if (!slot.text.endsWith(condition))
+            qFatal("today's look-up no longer ends with its condition on the key: %s", qPrintable(slot.text));
+        slot.text = slot.text.left(slot.text.size() - condition.size()) + QStringLiteral(" where ")
+                    + db.dialect().amongSelected(QStringLiteral("B.ID"), vehicles) + QStringLiteral(" order by B.ID");
     } else {
         CapturedRun today;
         std::unique_ptr<SelCar> picker = openPicker(e);
