@@ -10,7 +10,7 @@ bool run(Database& db, const QString& sql)
 }
 
 // The key's expression costs some twenty function calls a vehicle on the server, and the build
-// spends most of its time on them: 1.5 million vehicles take about 6 s alone, about 3 s with the
+// spends most of its time on them: 1.5 million vehicles take about 6 s alone, 2 to 3 s with the
 // server's parallel workers and this memory for the sort (64 MB by default). A server given more
 // keeps it; the setting ends with the upgrade's transaction.
 const QString SortMemory = QStringLiteral(
