@@ -152,15 +152,12 @@ int validate(SelCar& picker, const QString& typed)
     return code.toLongLong() > 0 ? 1 : 0;
 }
 
-// The sides of each case: f4480719's look-up; today's SelCar::Validate's statement; the same
-// statement with the vehicles of the key and of the frame number selected first, on their own
-// (Dialect::amongSelected): the file database then reads the key from the index alone, where it
-// computes the key of each vehicle found again to test the OR of a join, which costs today's key
-// some twenty function calls a vehicle; SelCar::Validate itself.
-enum Side { Baseline, Today, Mended, Validate };
-const char* const SideNames[] = {"f4480719", "today", "mended", "SelCar"};
+// The sides of each case: f4480719's look-up; today's SelCar::Validate's statement; SelCar::Validate
+// itself.
+enum Side { Baseline, Today, Validate };
+const char* const SideNames[] = {"f4480719", "today", "SelCar"};
 
-// A statement of the benchmark's own (the baseline's, the mended one) with the owner conditions
+// The baseline's statement with the owner conditions
 // SelCar gives the vehicles of the order's picker, run once through the program's connection to
 // take it in the drivers' terms.
 ReplayStatement ownLookUp(BenchAccountSet& e, const QString& condition, const QString& typed, const QString& key)
@@ -218,18 +215,8 @@ const ReplayStatement& lookUp(BenchAccountSet& e, const QString& backend, const 
         return slot;
     Database& db = e.database->db();
     const QString typed = QString::fromUtf8(c.typed);
-    const QString key = db.dialect().plateKey(QStringLiteral("车牌号"));
     if (side == Baseline) {
         slot = ownLookUp(e, QStringLiteral("(%1=:plate or 车架号=:typed)").arg(BaselineKeyExpression), typed, baselineKey(typed));
-    } else if (side == Mended) {
-        // Today's statement with its condition alone spelt so; values and all else as they are.
-        slot = lookUp(e, backend, c, Today);
-        const QString condition = QStringLiteral(" where %1=? or 车架号=? order by B.ID").arg(key);
-        const QString vehicles = QStringLiteral("select ID from pdmcar where %1=? union all select ID from pdmcar where 车架号=?").arg(key);
-        if (!slot.text.endsWith(condition))
-            qFatal("today's look-up no longer ends with its condition on the key: %s", qPrintable(slot.text));
-        slot.text = slot.text.left(slot.text.size() - condition.size()) + QStringLiteral(" where ")
-                    + db.dialect().amongSelected(QStringLiteral("B.ID"), vehicles) + QStringLiteral(" order by B.ID");
     } else {
         CapturedRun today;
         std::unique_ptr<SelCar> picker = openPicker(e);
@@ -276,10 +263,9 @@ template <int S, int C>
 using Timed = int (*)(QSqlQuery*, const QVariantList*, SelCar*, const QString*);
 Timed timedOf(Side side, int c)
 {
-    static const Timed table[4][3] = {{timed<0, 0>, timed<0, 1>, timed<0, 2>},
+    static const Timed table[3][3] = {{timed<0, 0>, timed<0, 1>, timed<0, 2>},
                                       {timed<1, 0>, timed<1, 1>, timed<1, 2>},
-                                      {timed<2, 0>, timed<2, 1>, timed<2, 2>},
-                                      {timed<3, 0>, timed<3, 1>, timed<3, 2>}};
+                                      {timed<2, 0>, timed<2, 1>, timed<2, 2>}};
     return table[side][c];
 }
 
@@ -318,7 +304,7 @@ void runRow(benchmark::State& state, const std::string& row, const QString& back
 void registerFor(const QString& backend)
 {
     for (int c = 0; c < int(std::size(Cases)); ++c) {
-        for (const Side side : {Baseline, Today, Mended, Validate}) {
+        for (const Side side : {Baseline, Today, Validate}) {
             const std::string name = std::string("TypedPlate/") + Cases[c].name + "/" + SideNames[side] + "/"
                                      + backend.toStdString();
             paceRuns(benchmark::RegisterBenchmark(

@@ -559,14 +559,17 @@ Recordset SelCar::readTyped(const QString& typed)
     // plate stored as typed on one it does not offer keeps the others of its key from being taken,
     // and one statement answers that from the index on the key. A vehicle whose owner's row is
     // gone stays unread, as ever: joined to the partners' view outwards, the file database would
-    // read the whole view and every vehicle.
+    // read the whole view and every vehicle. The vehicles of the key and of the frame number are
+    // selected first, each from its own index: tested as an OR beside the join, the file database
+    // computes the key again for every vehicle the index gave.
     Database* db = m_system->Database();
+    const Dialect& dialect = db->dialect();
     QVariantMap values;
-    const QString sql = VehicleFields + QLatin1Char(',')
-                        + db->dialect().iif(offered(values), QStringLiteral("1"), QStringLiteral("0"))
+    const QString vehicles = QStringLiteral("select ID from pdmcar where %1=:plate union all select ID from pdmcar where 车架号=:typed")
+                                 .arg(dialect.plateKey(QStringLiteral("车牌号")));
+    const QString sql = VehicleFields + QLatin1Char(',') + dialect.iif(offered(values), QStringLiteral("1"), QStringLiteral("0"))
                         + QStringLiteral(" as 可选") + VehicleSource + QStringLiteral(" where ")
-                        + db->dialect().plateKey(QStringLiteral("车牌号"))
-                        + QStringLiteral("=:plate or 车架号=:typed order by B.ID");
+                        + dialect.amongSelected(QStringLiteral("B.ID"), vehicles) + QStringLiteral(" order by B.ID");
     values.insert(QStringLiteral("plate"), VehiclePlate::typedKey(typed));
     values.insert(QStringLiteral("typed"), typed);
     SqlCommand command = db->Command(sql);
