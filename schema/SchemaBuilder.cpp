@@ -282,6 +282,7 @@ bool SchemaBuilder::upgrade(const std::optional<Letterhead>& registered)
     m_error.clear();
     m_detail.clear();
     m_warning.clear();
+    m_warningDetail.clear();
     m_applied = 0;
     if (!refuseUnfitEncoding(DatabaseEncoding::Use::Upgrade))
         return false;
@@ -430,8 +431,8 @@ bool SchemaBuilder::createSeparate(const AccountSetOptions& options)
         m_detail = setBuilder.lastDetail();
         return fail(setBuilder.lastError());
     }
-    if (!setBuilder.lastWarning().isEmpty())
-        m_warning = setBuilder.lastWarning();
+    m_warning = setBuilder.lastWarning();
+    m_warningDetail = setBuilder.lastWarningDetail();
     Letterhead printed;
     QString error;
     if (!Letterhead::read(*setDb, &printed, &error))
@@ -445,6 +446,7 @@ bool SchemaBuilder::create(const AccountSetOptions& options)
     m_error.clear();
     m_detail.clear();
     m_warning.clear();
+    m_warningDetail.clear();
     if (options.code.trimmed().isEmpty())
         return fail(QStringLiteral("帐套编号不能为空"));
     if (options.adminName.trimmed().isEmpty())
@@ -501,9 +503,10 @@ void SchemaBuilder::gatherStatistics()
                                 .Scalar();
     if (m_db.Errors().isEmpty() && !tables.toString().isEmpty())
         m_db.Command(QStringLiteral("ANALYZE ") + tables.toString()).Execute();
-    if (!m_db.Errors().isEmpty())
-        m_warning = QStringLiteral("服务器没能更新数据库的统计信息（ANALYZE），查询可能较慢，直到服务器自行更新：%1")
-                        .arg(m_db.Errors().detail());
+    if (!m_db.Errors().isEmpty()) {
+        m_warning = QStringLiteral("服务器没能更新数据库的统计信息（ANALYZE），查询可能较慢，直到服务器自行更新");
+        m_warningDetail = m_db.Errors().detail();
+    }
 }
 
 bool SchemaBuilder::createAccountSet(Database& db, const AccountSetOptions& options, QString* error, QString* detail)

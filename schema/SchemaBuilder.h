@@ -65,10 +65,11 @@ public:
     // The driver's text behind lastError(), for a log; empty where the trouble was none of the
     // database's.
     QString lastDetail() const { return m_detail; }
-    // After a creation or an upgrade that succeeded: words of our own with the server's text
-    // behind them, for a log, where the analysis that followed the commit failed (the work
-    // stands); empty otherwise.
+    // After a creation or an upgrade that succeeded: words of our own where the analysis that
+    // followed the commit failed (the work stands); empty otherwise. The server's text behind
+    // them, for a log, in lastWarningDetail().
     QString lastWarning() const { return m_warning; }
+    QString lastWarningDetail() const { return m_warningDetail; }
 
 private:
     bool applyPending(const std::optional<Letterhead>& registered = std::nullopt);
@@ -103,5 +104,6 @@ private:
     QString m_error;
     QString m_detail;
     QString m_warning;
+    QString m_warningDetail;
     int m_applied = 0;  // steps the upgrade applied
 };

@@ -150,6 +150,12 @@ int NewAccountCommand::failLogged(const QString& message, const QString& logged,
     return code;
 }
 
+void NewAccountCommand::tellWarning(const SchemaBuilder& builder)
+{
+    if (!builder.lastWarning().isEmpty())
+        failLogged(builder.lastWarning(), builder.lastWarningDetail(), QString(), 0);
+}
+
 int NewAccountCommand::failOn(const QString& message, const DatabaseError& error)
 {
     return failLogged(message, error.detail(), error.hasOwnWords() ? error.Description() : QString());
@@ -558,9 +564,10 @@ int NewAccountCommand::create(ConnectionSettings settings)
         if (!open(db, settings))
             return 1;
     }
-    QString builderDetail;
-    if (!SchemaBuilder::createAccountSet(db, m_options, &error, &builderDetail))
-        return failLogged(QStringLiteral("帐套[%1]没有建立").arg(m_options.code), builderDetail, error);
+    SchemaBuilder builder(db);
+    if (!builder.create(m_options))
+        return failLogged(QStringLiteral("帐套[%1]没有建立").arg(m_options.code), builder.lastDetail(), builder.lastError());
+    tellWarning(builder);
     if (m_setDatabase && !writeDatabaseElement(settings))
         return 1;
     if ((m_options.demo ? !m_configFile.isEmpty() : m_setDatabase) && !writeHeader())
@@ -625,6 +632,7 @@ int NewAccountCommand::upgrade(const ConnectionSettings& settings)
         return fail(QStringLiteral("系统数据库中还没有帐套，无可升级"));
     if (!system.upgrade())
         return failLogged(QStringLiteral("系统数据库没有升级"), system.lastDetail(), system.lastError());
+    tellWarning(system);
     // A set in a database of its own finds what it was registered with only here.
     QList<std::pair<QString, Letterhead>> separate;
     ::Recordset rs = db.Command(QStringLiteral("SELECT zt_database, zt_company, zt_address, zt_phone FROM sysdatabase"
@@ -642,6 +650,7 @@ int NewAccountCommand::upgrade(const ConnectionSettings& settings)
         SchemaBuilder set(db);
         if (!set.upgrade(registered))
             return failLogged(QStringLiteral("帐套数据库[%1]没有升级").arg(name), set.lastDetail(), set.lastError());
+        tellWarning(set);
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 
 class Database;
 class DatabaseError;
+class SchemaBuilder;
 class QCommandLineParser;
 
 namespace pugi {
@@ -102,6 +103,9 @@ private:
     // The tool's words and the database's own for its trouble, where it has them (a lock waited
     // out, a session the server ended); the driver's text to the log, as the program keeps it.
     int failOn(const QString& message, const DatabaseError& error);
+    // What a creation or an upgrade that succeeded met after its commit (SchemaBuilder::lastWarning),
+    // told as a failure is, the work standing.
+    void tellWarning(const SchemaBuilder& builder);
 
     QString m_configFile;
     ToolLog m_log;

@@ -9,8 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <QList>
-
 #include "PlainFile.h"
 
 namespace {
