@@ -397,17 +397,27 @@ private:
     }
 
     // A text longer than its column, or than the import's own bound where the column declares
-    // none, is refused, counted in whole characters.
+    // none, is refused, counted in whole characters (a column of a server database in SQL_ASCII
+    // counts bytes).
     bool fits(int row, const QString& table, const QString& column, int caption, const QString& text, int longest)
     {
         if (column.isEmpty() || text.isEmpty())
             return true;
         const int declared = m_db.declaredLength(table, column);
-        const int length = declared > 0 ? std::min(declared, longest) : longest;
-        if (ColumnText::length(text) <= length)
+        const ColumnText::Measure measure = declared > 0 ? m_db.textMeasure() : ColumnText::Measure::Characters;
+        const auto refuse = [&](int length, ColumnText::Measure counted) {
+            const int has = ColumnText::length(text, counted);
+            if (has <= length)
+                return false;
+            m_refusals.add(row, QStringLiteral("%1%2，“%3”有%4个%5")
+                                    .arg(header().at(caption), ColumnText::limitText(length, counted), text)
+                                    .arg(has)
+                                    .arg(counted == ColumnText::Measure::Utf8Bytes ? QStringLiteral("字节") : QString()));
             return true;
-        m_refusals.add(row, QStringLiteral("%1最多%2个字符，“%3”有%4个").arg(header().at(caption)).arg(length).arg(text).arg(ColumnText::length(text)));
-        return false;
+        };
+        if (measure == ColumnText::Measure::Characters)
+            return !refuse(declared > 0 ? std::min(declared, longest) : longest, measure);
+        return !refuse(longest, ColumnText::Measure::Characters) && !refuse(declared, measure);
     }
 
     // An entry that a row above names already is refused: which of the two rows the set should

@@ -64,7 +64,7 @@ QString writtenText(const SavedColumn& saved, const QString& text)
 
 bool textFits(const SavedColumn& saved, const QString& written)
 {
-    return saved.maxLength <= 0 || ColumnText::length(written) <= saved.maxLength;
+    return saved.maxLength <= 0 || ColumnText::length(written, saved.measure) <= saved.maxLength;
 }
 
 // What a kind makes of a text and, for a looked-up value or an amount, the value held beside it;
@@ -136,9 +136,9 @@ bool cellFits(const SavedColumn& saved, const jqGrid* grid, int row, int col)
     return CardFormSave::putCell(values, writtenAlways(saved), grid, row, col, true);
 }
 
-QString lengthRefusal(const QString& name, int maxLength)
+QString lengthRefusal(const QString& name, const SavedColumn& saved)
 {
-    return QStringLiteral("%1超出允许的长度（最多%2个字符），请修改后重试！").arg(name).arg(maxLength);
+    return QStringLiteral("%1超出允许的长度（%2），请修改后重试！").arg(name, ColumnText::limitText(saved.maxLength, saved.measure));
 }
 
 const jqTxt_S* textBox(const QWidget* control)
@@ -203,6 +203,7 @@ void learnLength(Database& db, const QString& table, SavedColumn& saved)
     for (const QString& kept : saved.keptIn)
         take(db.declaredLength(kept.section(QLatin1Char('.'), 0, 0), kept.section(QLatin1Char('.'), 1)));
     saved.maxLength = least;
+    saved.measure = least > 0 ? db.textMeasure() : ColumnText::Measure::Characters;
 }
 
 void learnLengths(Database& db, SavedLines& lines)
@@ -245,7 +246,7 @@ QString boxRefusal(const QWidget* control, const SavedColumn& saved)
     const jqTxt_S* box = textBox(control);
     const QString name = box ? box->Name() : QString();
     if (saved.maxLength > 0)
-        return lengthRefusal(name, saved.maxLength);
+        return lengthRefusal(name, saved);
     return name + QStringLiteral("超出允许的范围，请修改后重试！");
 }
 
@@ -254,7 +255,7 @@ QString cellRefusal(const jqGrid* grid, int row, int col, const SavedColumn& sav
     const QString title = grid->FormatString().split(QLatin1Char('|')).value(col).trimmed();
     const QString line = QStringLiteral("第%1行").arg(row - grid->FirstDataRow() + 1);
     if (saved.maxLength > 0)
-        return lengthRefusal(line + title, saved.maxLength);
+        return lengthRefusal(line + title, saved);
     return line + title + QStringLiteral("超出允许的范围，请修改后重试！");
 }
 

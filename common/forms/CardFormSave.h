@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "ColumnText.h"
+
 class Database;
 class QWidget;
 class RecordHelper;
@@ -39,6 +41,7 @@ struct SavedColumn
     When when = Always;
     QStringList keptIn{};
     int maxLength = 0;  // 0: no limit
+    ColumnText::Measure measure = ColumnText::Measure::Characters;  // what maxLength counts
 
     bool writes(bool isNew) const
     {

@@ -24,6 +24,21 @@ int ColumnLengths::of(Database& db, const QString& table, const QString& column)
     return found->value(column.toLower(), 0);
 }
 
+ColumnText::Measure ColumnLengths::measure(Database& db)
+{
+    if (m_measure)
+        return *m_measure;
+    if (db.driver() != QLatin1String("pgsql"))
+        return *(m_measure = ColumnText::Measure::Characters);
+    const QVariant encoding = db.Command(QStringLiteral("SHOW server_encoding")).Scalar();
+    // Not known (the read failed): characters, and the server asked again next time.
+    if (!db.Errors().isEmpty() || encoding.isNull())
+        return ColumnText::Measure::Characters;
+    m_measure = encoding.toString() == QLatin1String("SQL_ASCII") ? ColumnText::Measure::Utf8Bytes
+                                                                  : ColumnText::Measure::Characters;
+    return *m_measure;
+}
+
 int ColumnLengths::lengthOf(const QString& declaredType)
 {
     static const QRegularExpression text(QStringLiteral("char[a-z ]*\\(\\s*(\\d+)\\s*\\)"),

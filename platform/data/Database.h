@@ -77,6 +77,8 @@ public:
     // The most characters a text column keeps as its table declares it (varchar(n)); 0 for a
     // column declared without a length or not found. Read once per table and connection.
     int declaredLength(const QString& table, const QString& column) { return m_lengths.of(*this, table, column); }
+    // How the database counts a text against a declared length (ColumnLengths::measure).
+    ColumnText::Measure textMeasure() { return m_lengths.measure(*this); }
     QSqlDatabase connection() const;
     ConnectionSettings settings() const;
     QString configFile() const { return m_configFile; }

@@ -50,9 +50,12 @@ QString errorOf(const Database& db, const QString& fallback)
 QString overlong(Database& db, const char* column, const char* name, const QString& text)
 {
     const int length = db.declaredLength(QStringLiteral("gl_accvouch"), QString::fromLatin1(column));
-    if (length <= 0 || ColumnText::length(text) <= length)
+    if (length <= 0)
         return QString();
-    return QStringLiteral("凭证的%1超出允许的长度（最多%2个字符），不能保存").arg(QString::fromUtf8(name)).arg(length);
+    const ColumnText::Measure measure = db.textMeasure();
+    if (ColumnText::length(text, measure) <= length)
+        return QString();
+    return QStringLiteral("凭证的%1超出允许的长度（%2），不能保存").arg(QString::fromUtf8(name), ColumnText::limitText(length, measure));
 }
 
 // The first text of a voucher that is longer than its column; empty when all fit.

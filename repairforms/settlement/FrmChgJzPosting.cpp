@@ -45,7 +45,8 @@ QString SettlementStatusText(int sign)
 // column counts, between two characters a reader sees.
 QString memoOf(Database& db, const QString& remark)
 {
-    return ColumnText::fitted(remark, db.declaredLength(QStringLiteral("gl_accvouch"), QStringLiteral("cmemo")));
+    return ColumnText::fitted(remark, db.declaredLength(QStringLiteral("gl_accvouch"), QStringLiteral("cmemo")),
+                              db.textMeasure());
 }
 
 // Amounts below a tenth of a cent count as nothing.

@@ -12,11 +12,14 @@ class ColumnTextTest : public DbTest
 {
 };
 
-// Both backends count a text's characters as ColumnText does, and a text cut to a column's length
-// is kept whole: the server takes it where a count of halves would have cut it shorter, and
-// refuses one more character.
+// Both backends count a text's characters as ColumnText does (a server database in SQL_ASCII its
+// UTF-8 bytes, as the connection's measure says), and a text cut to a column's length is kept
+// whole: the server takes it where a count of halves would have cut it shorter, and refuses one
+// more character.
 TEST_P(ColumnTextTest, ATextIsCountedAsTheColumnCountsIt)
 {
+    const ColumnText::Measure measure = db().textMeasure();
+    EXPECT_EQ(measure, backend() == TestDatabase::AsciiBackend ? ColumnText::Measure::Utf8Bytes : ColumnText::Measure::Characters);
     ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE gd_names (name varchar(5))")));
     const QString texts[] = {
         QStringLiteral("张三"), QStringLiteral("𠮷野家"), QStringLiteral("😀😁😂🤣😃"), QStringLiteral("Rene\u0301e"),
@@ -25,8 +28,8 @@ TEST_P(ColumnTextTest, ATextIsCountedAsTheColumnCountsIt)
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(db().Command(QStringLiteral("SELECT length(CAST(:t AS text))")).bind(QStringLiteral("t"), text).Scalar().toInt(),
-                  ColumnText::length(text));
-        const QString kept = ColumnText::fitted(text, 5);
+                  ColumnText::length(text, measure));
+        const QString kept = ColumnText::fitted(text, 5, measure);
         ASSERT_EQ(db().Command(QStringLiteral("INSERT INTO gd_names (name) VALUES (:n)")).bind(QStringLiteral("n"), kept).Execute(), 1);
         EXPECT_EQ(db().Command(QStringLiteral("SELECT name FROM gd_names")).Scalar().toString(), kept);
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM gd_names")));
@@ -69,6 +72,31 @@ TEST(ColumnTextCutTest, ACutEndsBetweenTheCharactersAReaderSees)
     }
 }
 
+// Counted in UTF-8 bytes (a server database in SQL_ASCII), a cut still falls between the
+// characters a reader sees, never inside a character's bytes.
+TEST(ColumnTextCutTest, InBytesACutEndsBetweenWholeCharacters)
+{
+    const auto bytes = ColumnText::Measure::Utf8Bytes;
+    const struct
+    {
+        QString text;
+        int length;
+        QString kept;
+    } cases[] = {
+        {QStringLiteral("浙A12345"), 9, QStringLiteral("浙A12345")},
+        {QStringLiteral("浙A12345"), 8, QStringLiteral("浙A1234")},
+        {QStringLiteral("汽修厂"), 8, QStringLiteral("汽修")},
+        {QStringLiteral("ab😀"), 5, QStringLiteral("ab")},
+        {QStringLiteral("ab😀"), 6, QStringLiteral("ab😀")},
+        {QStringLiteral("é"), 1, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " " + std::to_string(c.length));
+        EXPECT_EQ(ColumnText::fitted(c.text, c.length, bytes), c.kept);
+        EXPECT_EQ(ColumnText::length(c.text, bytes), c.text.toUtf8().size());
+    }
+}
+
 } // namespace
 
-GD_INSTANTIATE_DB_TEST(ColumnTextTest);
+GD_INSTANTIATE_DB_TEST_WITH_ASCII(ColumnTextTest);

@@ -529,4 +529,33 @@ TEST_P(VoucherTest, TwoWorkstationsSavingAtOnceNeverShareAVoucherNumber)
 
 GD_INSTANTIATE_DB_TEST(VoucherTest);
 
+// A server database in SQL_ASCII counts a column's length in the bytes of the text's UTF-8 (three
+// for a Chinese character): a digest that fits by characters but not by bytes is refused there in
+// the ledger's words, where the server would refuse it in its own; it is added everywhere else.
+class VoucherTextBytesTest : public VoucherTest
+{
+};
+
+TEST_P(VoucherTextBytesTest, ADigestIsHeldToTheBytesWhereTheDatabaseCountsThem)
+{
+    const bool bytes = backend() == TestDatabase::AsciiBackend;
+    const QString ideographs = QString(QChar(0x5b57)).repeated(66);
+    const struct
+    {
+        QString digest;
+        bool added;
+    } cases[] = {{ideographs + QStringLiteral("ab"), true}, {ideographs + QStringLiteral("字"), !bytes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digest.size());
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM gl_accvouch")));
+        Voucher voucher = topUp(100, 0);
+        voucher.Lines().Item(1).cdigest = c.digest;
+        EXPECT_EQ(voucher.Add(&system()), c.added) << voucher.lastError().toStdString();
+        EXPECT_EQ(voucher.lastError(), c.added ? QString() : QStringLiteral("凭证的摘要超出允许的长度（最多200个字节，一个汉字占3个），不能保存"));
+        EXPECT_EQ(count(QStringLiteral("gl_accvouch")), c.added ? 2 : 0);
+    }
+}
+
+GD_INSTANTIATE_DB_TEST_WITH_ASCII(VoucherTextBytesTest);
+
 }  // namespace
